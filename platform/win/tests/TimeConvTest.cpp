@@ -1,0 +1,57 @@
+#include "platform/win/TimeConv.h"
+
+#include <gtest/gtest.h>
+
+using namespace qbwin;
+
+TEST(TimeConv, FileTimeAndUnixTime)
+{
+    EXPECT_EQ(FileTimeToInt64(TimeTToFileTime(0)), kFileTimeUnixEpoch);
+    EXPECT_EQ(FileTimeToTimeT(TimeTToFileTime(1700000000)), 1700000000);
+    SYSTEMTIME st;
+    ASSERT_TRUE(FileTimeToSystemTime(TimeTToFileTime(0), st));
+    EXPECT_EQ(st.wYear, 1970);
+    EXPECT_EQ(st.wMonth, 1);
+    EXPECT_EQ(st.wDay, 1);
+    EXPECT_EQ(st.wDayOfWeek, 4);
+}
+
+TEST(TimeConv, OleDatesAsTheSystemCountsThem)
+{
+    struct Case { WORD y, mo, d, h, mi; double date; };
+    const Case cases[] = {
+        {1899, 12, 30, 0, 0, 0.0},
+        {1900, 1, 1, 0, 0, 2.0},
+        {1899, 12, 29, 6, 0, -1.25}, // before the epoch the fraction still counts forward
+        {2000, 1, 1, 12, 0, 36526.5},
+        {9999, 12, 31, 0, 0, 2958465.0},
+    };
+    for (const auto& c : cases) {
+        SYSTEMTIME st{};
+        st.wYear = c.y; st.wMonth = c.mo; st.wDay = c.d; st.wHour = c.h; st.wMinute = c.mi;
+        DATE date = 0;
+        ASSERT_TRUE(SystemTimeToVariantTime(st, date));
+        EXPECT_DOUBLE_EQ(date, c.date);
+        SYSTEMTIME back{};
+        ASSERT_TRUE(VariantTimeToSystemTime(c.date, back));
+        EXPECT_EQ(back.wYear, c.y);
+        EXPECT_EQ(back.wMonth, c.mo);
+        EXPECT_EQ(back.wDay, c.d);
+        EXPECT_EQ(back.wHour, c.h);
+    }
+    SYSTEMTIME st{};
+    EXPECT_FALSE(VariantTimeToSystemTime(1e12, st));
+    st.wYear = 2023; st.wMonth = 2; st.wDay = 29;
+    DATE date;
+    EXPECT_FALSE(SystemTimeToVariantTime(st, date));
+}
+
+TEST(TimeConv, FileTimeThroughOleDate)
+{
+    FILETIME ft = TimeTToFileTime(1700000000);
+    DATE date;
+    ASSERT_TRUE(FileTimeToVariantTime(ft, date));
+    FILETIME back;
+    ASSERT_TRUE(VariantTimeToFileTime(date, back));
+    EXPECT_EQ(FileTimeToTimeT(back), 1700000000);
+}
