@@ -1,6 +1,7 @@
 #include "platform/win/TimeConv.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 
 namespace qbwin {
@@ -92,7 +93,12 @@ FILETIME Int64ToFileTime(std::int64_t ticks)
 
 FILETIME TimeTToFileTime(std::time_t t)
 {
-    return Int64ToFileTime(static_cast<std::int64_t>(t) * kTicksPerSecond + kFileTimeUnixEpoch);
+    // Saturates instead of overflowing for times no FILETIME can hold.
+    std::int64_t ticks;
+    if (__builtin_mul_overflow(static_cast<std::int64_t>(t), kTicksPerSecond, &ticks) ||
+        __builtin_add_overflow(ticks, kFileTimeUnixEpoch, &ticks))
+        ticks = t < 0 ? INT64_MIN : INT64_MAX;
+    return Int64ToFileTime(ticks);
 }
 
 std::time_t FileTimeToTimeT(const FILETIME& ft)

@@ -69,6 +69,8 @@ constexpr HRESULT STG_E_MEDIUMFULL = static_cast<HRESULT>(0x80030070u);
 constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005u);
 constexpr HRESULT DISP_E_OVERFLOW = static_cast<HRESULT>(0x8002000Au);
 constexpr HRESULT DISP_E_BADVARTYPE = static_cast<HRESULT>(0x80020008u);
+// End of a stream or enumeration (HRESULT_FROM_WIN32(ERROR_HANDLE_EOF)).
+constexpr HRESULT STRSAFE_E_END_OF_FILE = static_cast<HRESULT>(0x80070026u);
 
 // Win32 error codes used by the program.
 constexpr DWORD ERROR_SUCCESS = 0;

@@ -55,3 +55,9 @@ TEST(TimeConv, FileTimeThroughOleDate)
     ASSERT_TRUE(VariantTimeToFileTime(date, back));
     EXPECT_EQ(FileTimeToTimeT(back), 1700000000);
 }
+
+TEST(TimeConv, HugeTimesSaturateInsteadOfOverflowing)
+{
+    EXPECT_EQ(FileTimeToInt64(TimeTToFileTime(static_cast<std::time_t>(1) << 60)), INT64_MAX);
+    EXPECT_EQ(FileTimeToInt64(TimeTToFileTime(-(static_cast<std::time_t>(1) << 60))), INT64_MIN);
+}

@@ -1,0 +1,14 @@
+#include "core/CUICntxWaitGuard.h"
+
+#include "core/VQError.h"
+
+CUICntxWaitGuard::CUICntxWaitGuard(CVQUICntxPtr cntx) : m_cntx(std::move(cntx))
+{
+    VQVerifyNotNull(m_cntx);
+    m_cntx->BeginWait();
+}
+
+CUICntxWaitGuard::~CUICntxWaitGuard()
+{
+    m_cntx->EndWait();
+}

@@ -1,0 +1,31 @@
+#include "core/CVQTempFile.h"
+
+#include "core/VQPathHelpers.h"
+#include "platform/win/StrConv.h"
+
+#include <unistd.h>
+
+CVQTempFile::~CVQTempFile()
+{
+    DeleteOwned();
+}
+
+void CVQTempFile::DeleteOwned()
+{
+    if (!m_owned || m_path.empty())
+        return;
+    const std::string native = qbwin::WideToUtf8(m_path);
+    // A read-only file goes too (the folder decides on Linux); failures are ignored.
+    ::unlink(native.c_str());
+}
+
+bool CVQTempFile::Create(const std::wstring& folder, const std::wstring& nameTemplate, const std::wstring& extension)
+{
+    DeleteOwned();
+    std::wstring path;
+    if (FAILED(MakeTempPath(folder, nameTemplate, extension, path, ETempPathKind::File)))
+        return false;
+    m_path = path;
+    m_owned = true;
+    return true;
+}

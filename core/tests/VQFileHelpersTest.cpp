@@ -1,0 +1,181 @@
+#include "core/CVQFileMemImpl.h"
+#include "core/CVQSimpleRecIDGen.h"
+#include "core/VQFileHelpers.h"
+#include "support/ScopedTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+std::shared_ptr<CVQFileMemImpl> MemFile(const std::string& content)
+{
+    auto f = std::make_shared<CVQFileMemImpl>();
+    f->Write(content.data(), static_cast<DWORD>(content.size()));
+    return f;
+}
+
+std::string Content(CVQFileMemImpl& f)
+{
+    LONGLONG size = 0;
+    f.GetSize(size);
+    return std::string(reinterpret_cast<const char*>(f.GetData()), static_cast<std::size_t>(size));
+}
+
+LONGLONG Position(CVQFileI& f)
+{
+    LONGLONG pos = -1;
+    f.GetPosition(pos);
+    return pos;
+}
+
+// Promises more bytes than it delivers, as a file that shrank meanwhile does.
+class ShrunkFile : public CVQFileMemImpl {
+public:
+    using CVQFileMemImpl::CVQFileMemImpl;
+    HRESULT GetSize(LONGLONG& size) override
+    {
+        size = 1000;
+        return S_OK;
+    }
+};
+
+class FailingSizeFile : public CVQFileMemImpl {
+public:
+    HRESULT GetSize(LONGLONG&) override { return E_ACCESSDENIED; }
+};
+
+TEST(CopyFileContent, CopiesAtDestinationPositionAndRewindsBoth)
+{
+    auto src = MemFile("payload");
+    auto dst = MemFile("head:");
+    ASSERT_EQ(S_OK, CopyFileContent(*dst, *src));
+    EXPECT_EQ("head:payload", Content(*dst));
+    EXPECT_EQ(0, Position(*dst));
+    EXPECT_EQ(0, Position(*src));
+}
+
+TEST(CopyFileContent, EmptySourceTouchesNothing)
+{
+    auto src = MemFile("");
+    auto dst = MemFile("abc");
+    ASSERT_EQ(S_OK, CopyFileContent(*dst, *src));
+    EXPECT_EQ(3, Position(*dst));
+    EXPECT_EQ("abc", Content(*dst));
+}
+
+TEST(CopyFileContent, WritesOnlyBytesReallyRead)
+{
+    ShrunkFile src;
+    src.Write("four", 4);
+    auto dst = MemFile("");
+    ASSERT_EQ(S_OK, CopyFileContent(*dst, src));
+    EXPECT_EQ("four", Content(*dst));
+}
+
+TEST(CopyFileContent, FailingSizeIsReturned)
+{
+    FailingSizeFile src;
+    auto dst = MemFile("");
+    EXPECT_EQ(E_ACCESSDENIED, CopyFileContent(*dst, src));
+}
+
+TEST(CopyFileContent, DiskToDiskLargerThanOneChunk)
+{
+    ScopedTempDir dir;
+    std::string big(3 * 1024 * 1024 + 17, '\0');
+    std::mt19937 rng(7);
+    for (char& c : big)
+        c = static_cast<char>(rng());
+    dir.Write("src", big);
+    std::shared_ptr<CVQFileI> src, dst;
+    ASSERT_EQ(S_OK, OpenFSFileForRead(dir.WPath("src"), src));
+    ASSERT_EQ(S_OK, OpenFileForWrite(dir.WPath("dst"), dst));
+    ASSERT_EQ(S_OK, CopyFileContent(*dst, *src));
+    dst.reset();
+    EXPECT_TRUE(big == ScopedTempDir::Read(dir.Path() / "dst"));
+}
+
+TEST(ReadWholeFile, HandsOutTheBlockAndRewindsTheSource)
+{
+    auto src = MemFile("whole content");
+    CVQMallocPtr block;
+    DWORD length = 0;
+    ASSERT_EQ(S_OK, ReadWholeFile(*src, block, length));
+    ASSERT_EQ(13u, length);
+    EXPECT_EQ(0, std::memcmp(block.get(), "whole content", 13));
+    EXPECT_EQ(0, Position(*src));
+
+    auto empty = MemFile("");
+    ASSERT_EQ(S_OK, ReadWholeFile(*empty, block, length));
+    EXPECT_EQ(0u, length);
+    EXPECT_EQ(nullptr, block);
+}
+
+TEST(Crc32, KnownValuesAndIncrementalUpdate)
+{
+    EXPECT_EQ(0xCBF43926u, Crc32("123456789", 9));
+    EXPECT_EQ(0u, Crc32("", 0));
+    EXPECT_EQ(0x414FA339u, Crc32("The quick brown fox jumps over the lazy dog", 43));
+    // Every split point and alignment gives the same result as one pass.
+    const std::string text = "The quick brown fox jumps over the lazy dog";
+    for (std::size_t split = 0; split <= text.size(); ++split) {
+        DWORD reg = Crc32Update(0xFFFFFFFFu, text.data(), split);
+        reg = Crc32Update(reg, text.data() + split, text.size() - split);
+        EXPECT_EQ(0x414FA339u, reg ^ 0xFFFFFFFFu) << split;
+    }
+}
+
+TEST(ComputeFileCRC32, WholeFileAcrossBlocks)
+{
+    ScopedTempDir dir;
+    std::string data(600 * 1024 + 5, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 31 + (i >> 9));
+    dir.Write("f", data);
+    DWORD crc = 0;
+    ASSERT_EQ(S_OK, ComputeFileCRC32(dir.WPath("f"), nullptr, crc));
+    EXPECT_EQ(Crc32(data.data(), data.size()), crc);
+
+    dir.Write("check", "123456789");
+    ASSERT_EQ(S_OK, ComputeFileCRC32(dir.WPath("check"), nullptr, crc));
+    EXPECT_EQ(0xCBF43926u, crc);
+}
+
+TEST(ComputeFileCRC32, EmptyCancelledAndMissing)
+{
+    ScopedTempDir dir;
+    dir.Write("empty", "");
+    DWORD crc = 77;
+    ASSERT_EQ(S_OK, ComputeFileCRC32(dir.WPath("empty"), [] { return false; }, crc));
+    EXPECT_EQ(0u, crc);
+
+    dir.Write("f", "abc");
+    crc = 77;
+    EXPECT_EQ(S_FALSE, ComputeFileCRC32(dir.WPath("f"), [] { return true; }, crc));
+    EXPECT_EQ(77u, crc);
+
+    EXPECT_EQ(static_cast<HRESULT>(0x80070002u), ComputeFileCRC32(dir.WPath("missing"), nullptr, crc));
+}
+
+TEST(VersionWord, MakeAndText)
+{
+    EXPECT_EQ(0x0205, MakeVersionWord(2, 5));
+    EXPECT_EQ(0x0A01, MakeVersionWord(0x10A, 0x301));
+    EXPECT_EQ(L"2.5", VersionWordToString(0x0205));
+    EXPECT_EQ(L"10.1", VersionWordToString(0x0A01));
+    EXPECT_EQ(L"255.0", VersionWordToString(0xFF00));
+}
+
+TEST(CVQSimpleRecIDGen, CountsFromOne)
+{
+    std::shared_ptr<CVQRecIDGeneratorI> gen = CVQSimpleRecIDGen::Create();
+    EXPECT_EQ(1u, gen->NextID());
+    EXPECT_EQ(2u, gen->NextID());
+    EXPECT_EQ(1u, CVQSimpleRecIDGen::Create()->NextID());
+}
+
+} // namespace

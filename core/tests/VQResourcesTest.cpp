@@ -1,0 +1,186 @@
+#include "core/CResModules.h"
+#include "core/VQError.h"
+#include "core/VQResources.h"
+#include "core/VQSingleton.h"
+#include "platform/win/StrConv.h"
+#include "support/ScopedTempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Png(std::uint32_t w, std::uint32_t h)
+{
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png += static_cast<char>((v >> shift) & 0xFF);
+    return png + std::string("\x08\x06\0\0\0", 5);
+}
+
+} // namespace
+
+class ResourcesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir.Write("strings-common.xml", "<strings><string id=\"101\">Quillbrook</string></strings>");
+        m_dir.Write("strings-1033.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings langid=\"1033\">"
+                                        "<!-- a comment -->"
+                                        "<string id=\"5003\">File</string>"
+                                        "<string id=\"5004\">  spaced &amp; \xC3\xA9 </string>"
+                                        "<string id=\"5005\"></string>"
+                                        "</strings>");
+        m_dir.Write("icons/130.png", Png(48, 48));
+        m_dir.Write("icons/131.png", "not a png");
+        m_dir.Write("bitmaps/140.png", Png(200, 30));
+        m_dir.Write("custom/150.txt", "english data");
+        SetRCDllFolder(m_dir.WPath());
+        LoadResourceModules();
+    }
+    void TearDown() override { SetRCDllFolder(L""); }
+    ScopedTempDir m_dir;
+};
+
+TEST_F(ResourcesTest, StringsLoadExactlyAndMissingOnesThrow)
+{
+    EXPECT_EQ(LoadResStringOrThrow(5003), L"File");
+    EXPECT_EQ(LoadResStringOrThrow(5004), L"  spaced & \u00e9 ");
+    EXPECT_EQ(LoadResStringOrThrow(5005), L"");
+    EXPECT_THROW(LoadResStringOrThrow(5006), CVQRCError);
+    std::wstring text = L"keep";
+    EXPECT_FALSE(LoadResString(5006, text));
+    EXPECT_EQ(text, L"keep");
+    EXPECT_EQ(LoadStringFromCommonRC(101), L"Quillbrook");
+    EXPECT_THROW(LoadStringFromCommonRC(5003), CVQRCError); // the language table is not the common one
+}
+
+TEST_F(ResourcesTest, IconsBitmapsAndCustomData)
+{
+    struct Case {
+        int kind;
+        int size;
+    } cases[] = {{0, 32}, {1, 16}, {2, 32}, {3, 48}};
+    for (const Case& c : cases) {
+        auto icon = LoadIconFromCommonRC(130, c.kind);
+        EXPECT_EQ(icon->width, c.size) << c.kind;
+        EXPECT_EQ(icon->height, c.size) << c.kind;
+    }
+    EXPECT_THROW(LoadIconFromCommonRC(999, 1), CVQRCError);
+    EXPECT_THROW(LoadIconFromCommonRC(131, 1), CVQRCError); // not a picture
+    auto bitmap = LoadBitmapFromCommonRC(140);
+    EXPECT_EQ(bitmap->width, 200);
+    EXPECT_EQ(bitmap->height, 30);
+
+    auto data = LoadCustomResource(150);
+    EXPECT_EQ(std::string(data->begin(), data->end()), "english data");
+    EXPECT_THROW(LoadCustomResource(151), CVQRCError);
+
+    std::vector<std::wstring> names;
+    EnumResourceNamesToVector(*GetResModules().GetModule(CResModules::SlotCommon), L"ICON", names);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"130", L"131"}));
+}
+
+TEST_F(ResourcesTest, CustomDataComesFromTheCurrentModuleFirst)
+{
+    ScopedTempDir current;
+    current.Write("strings-1031.xml", "<strings/>");
+    current.Write("custom/150.bin", "current data");
+    ASSERT_TRUE(GetResModules().Load(m_dir.WPath("strings-common.xml"), m_dir.WPath("strings-1033.xml"),
+                                     current.WPath("strings-1031.xml")));
+    auto data = LoadCustomResource(150);
+    EXPECT_EQ(std::string(data->begin(), data->end()), "current data");
+    m_dir.Write("custom/152", "only in the language module");
+    EXPECT_EQ(LoadCustomResource(152)->size(), 27u);
+}
+
+TEST_F(ResourcesTest, ModulesAreReplacedWholeOrNotAtAll)
+{
+    ScopedTempDir other;
+    other.Write("strings-1033.xml", "<strings><string id=\"5003\">Other</string></strings>");
+    EXPECT_FALSE(GetResModules().Load(m_dir.WPath("strings-common.xml"), other.WPath("strings-1033.xml"),
+                                      other.WPath("missing.xml")));
+    EXPECT_EQ(LoadResStringOrThrow(5003), L"File");
+    EXPECT_TRUE(GetResModules().Load(m_dir.WPath("strings-common.xml"), other.WPath("strings-1033.xml")));
+    EXPECT_EQ(LoadResStringOrThrow(5003), L"Other");
+}
+
+TEST(ResourceModules, MissingModulesGiveTheReinstallMessage)
+{
+    ScopedTempDir empty;
+    SetRCDllFolder(empty.WPath());
+    try {
+        LoadResourceModules();
+        FAIL() << "no error";
+    } catch (const CVQError& e) {
+        EXPECT_EQ(e.GetCode(), E_FAIL);
+        EXPECT_EQ(e.GetDescription(), L"Unable to locate or initialize resource modules (rcdllen.dll, cmnrc.dll). "
+                                      L"Please, reinstall application.");
+    }
+    SetRCDllFolder(L"");
+}
+
+// With no folder set and nothing loaded, the first string look-up loads the shipped
+// modules (the test executable has no rcdll beside it: the source tree's data is used).
+TEST(ResourceModules, FirstLookUpLoadsTheShippedModules)
+{
+    SetRCDllFolder(L"");
+    CVQSingletonHolder<CResModules>::Destroy();
+    EXPECT_THROW(GetResModules(), std::logic_error); // Dead Reference Detected
+    EXPECT_FALSE(GetResModules().IsLoaded());
+    EXPECT_EQ(LoadStringFromCommonRC(101), L"Quillbrook");
+    EXPECT_TRUE(GetResModules().IsLoaded());
+}
+
+TEST(ResStringTable, BrokenTablesAreRefused)
+{
+    ScopedTempDir dir;
+    struct Case {
+        const char* content;
+        const char* why;
+    } cases[] = {
+        {"<strings><string id=\"1\">a</string><string id=\"1\">b</string></strings>", "twice"},
+        {"<strings><string id=\"x1\">a</string></strings>", "id"},
+        {"<strings><string>a</string></strings>", "id"},
+        {"<strings><string id=\"-1\">a</string></strings>", "id"},
+        {"<strings><string id=\"1\">a</string>", "cannot read"},
+        {"<table/>", "root"},
+    };
+    for (const Case& c : cases) {
+        dir.Write("t.xml", c.content);
+        CResStringTable table;
+        std::wstring error;
+        EXPECT_FALSE(table.LoadFromFile(dir.WPath("t.xml"), &error)) << c.content;
+        EXPECT_NE(qbwin::WideToUtf8(error).find(c.why), std::string::npos) << qbwin::WideToUtf8(error);
+        EXPECT_EQ(table.Size(), 0u);
+    }
+}
+
+TEST(ResStringTable, ExternalEntitiesAreNotRead)
+{
+    ScopedTempDir dir;
+    dir.Write("secret.txt", "secret-content");
+    dir.Write("t.xml", "<!DOCTYPE strings [<!ENTITY e SYSTEM \"" + (dir.Path() / "secret.txt").string() +
+                           "\">]><strings><string id=\"1\">x&e;</string></strings>");
+    CResStringTable table;
+    std::wstring text;
+    if (table.LoadFromFile(dir.WPath("t.xml")) && table.Find(1, text)) {
+        EXPECT_EQ(text.find(L"secret"), std::wstring::npos);
+    }
+}
+
+// The tables that ship with the program must load: every helper appends to them.
+TEST(ResStringTable, ShippedTablesLoad)
+{
+    for (const char* name : {"strings-1033.xml", "strings-common.xml"}) {
+        CResStringTable table;
+        std::wstring error;
+        EXPECT_TRUE(table.LoadFromFile(qbwin::Utf8ToWide(std::string(QB_DATA_DIR) + "/rcdll/" + name), &error))
+            << qbwin::WideToUtf8(error);
+    }
+    CResStringTable common;
+    ASSERT_TRUE(common.LoadFromFile(qbwin::Utf8ToWide(std::string(QB_DATA_DIR) + "/rcdll/strings-common.xml")));
+    std::wstring folderName;
+    EXPECT_TRUE(common.Find(101, folderName));
+    EXPECT_EQ(folderName, L"Quillbrook");
+}

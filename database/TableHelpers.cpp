@@ -1,0 +1,59 @@
+#include "database/TableHelpers.h"
+
+#include "core/VQError.h"
+#include "database/CTableSchemaImpl.h"
+
+namespace RKDB {
+
+namespace {
+
+[[noreturn]] void ThrowWithLastDescription(HRESULT hr)
+{
+    throw CVQError(hr, CVQErrorGlobal::Snapshot().GetDescription());
+}
+
+} // namespace
+
+bool FindTable(CCatalogI& catalog, const std::wstring& table, std::shared_ptr<CTableSchemaI>* schema)
+{
+    int count = 0;
+    HRESULT hr = catalog.GetTableCount(count);
+    if (FAILED(hr))
+        ThrowWithLastDescription(hr);
+    for (int i = 0; i < count; ++i) {
+        std::wstring name;
+        hr = catalog.GetTable(i, &name, nullptr);
+        if (FAILED(hr))
+            ThrowWithLastDescription(hr);
+        if (name != table)
+            continue;
+        if (schema) {
+            hr = catalog.GetTable(i, nullptr, schema);
+            if (FAILED(hr))
+                ThrowWithLastDescription(hr);
+        }
+        return true;
+    }
+    return false;
+}
+
+HRESULT CreateTableFromDescriptor(CCatalogI& catalog, const std::wstring& table, const SColumnDef* columns,
+                                  const SIndexDef* indexes)
+{
+    VQVerifyNotNull(columns);
+    auto schema = std::make_shared<CTableSchemaImpl>();
+    for (const SColumnDef* c = columns; c->type != adTypeEnd; ++c) {
+        SColumnDef copy = *c;
+        copy.id = qbwin::CreateGuid();
+        VQVerify(schema->AddColumn(copy));
+    }
+    if (indexes && !indexes->name.empty())
+        for (const SIndexDef* i = indexes; !i->name.empty(); ++i)
+            VQVerify(schema->AddIndex(*i));
+    const HRESULT hr = catalog.CreateTable(table, schema);
+    if (FAILED(hr))
+        throw CVQError(hr, std::wstring());
+    return hr;
+}
+
+} // namespace RKDB

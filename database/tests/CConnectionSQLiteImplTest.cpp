@@ -1,0 +1,244 @@
+#include "database/CConnectionSQLiteImpl.h"
+#include "database/CRecFinder.h"
+#include "core/VQError.h"
+#include "support/DbTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+
+using namespace RKDB;
+using dbtest::Exec;
+using dbtest::StatementLog;
+
+namespace {
+
+std::shared_ptr<CConnectionI> CreateFileDb(const std::wstring& path)
+{
+    auto c = dbtest::NewConnection();
+    EXPECT_EQ(c->Create(path), S_OK);
+    return c;
+}
+
+long long CountRows(CConnectionI& c, const std::wstring& table)
+{
+    auto cmd = c.CreateCommand();
+    cmd->SetText(L"select count(*) from " + table);
+    std::shared_ptr<CRecordSetI> rs;
+    EXPECT_EQ(cmd->Execute(rs), S_OK);
+    EXPECT_EQ(rs->MoveFirst(), S_OK);
+    std::shared_ptr<CRecordI> rec;
+    EXPECT_EQ(rs->GetRecord(rec), S_OK);
+    VARIANT v;
+    EXPECT_EQ(rec->GetValue(0, v), S_OK);
+    return v.llVal;
+}
+
+} // namespace
+
+TEST(CConnectionSQLiteImpl, OpenTwiceIsRefusedAndFirstDatabaseStaysUsable)
+{
+    dbtest::TempDir dir;
+    auto c = CreateFileDb(dir.File("a.qbc"));
+    Exec(*c, L"CREATE TABLE t ( v BIGINT )");
+    Exec(*c, L"INSERT INTO t VALUES (7)");
+    { auto other = dbtest::NewConnection(); ASSERT_EQ(other->Create(dir.File("b.qbc")), S_OK); }
+
+    EXPECT_EQ(c->Open(dir.File("b.qbc")), static_cast<HRESULT>(0x808B0065u));
+    EXPECT_EQ(c->Create(dir.File("c.qbc")), static_cast<HRESULT>(0x808B0065u));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "c.qbc"));
+    EXPECT_EQ(CountRows(*c, L"t"), 1);
+}
+
+TEST(CConnectionSQLiteImpl, OpeningAMissingFileFailsAndCreatesNothing)
+{
+    dbtest::TempDir dir;
+    auto c = dbtest::NewConnection();
+    EXPECT_EQ(c->Open(dir.File("missing.qbc")), static_cast<HRESULT>(0x808A0072u)); // CANTOPEN
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing.qbc"));
+    EXPECT_EQ(dbtest::Handle(*c), nullptr);
+    EXPECT_FALSE(c->GetCatalog());
+}
+
+TEST(CConnectionSQLiteImpl, TextFileIsNotADatabaseAndConnectionStaysClosed)
+{
+    dbtest::TempDir dir;
+    std::ofstream(dir.Path() / "notes.txt") << "These are plain notes, not a catalogue.\n"
+                                               "Second line of text that fills the first page somewhat.\n";
+    auto c = dbtest::NewConnection();
+    EXPECT_EQ(c->Open(dir.File("notes.txt")), static_cast<HRESULT>(0x808A007Eu)); // NOTADB
+    EXPECT_EQ(dbtest::Handle(*c), nullptr);
+    { auto good = dbtest::NewConnection(); ASSERT_EQ(good->Create(dir.File("good.qbc")), S_OK); }
+    EXPECT_EQ(c->Open(dir.File("good.qbc")), S_OK);
+}
+
+TEST(CConnectionSQLiteImpl, HandleIsHardenedForFilesFromOutside)
+{
+    auto c = dbtest::OpenMemory();
+    int defensive = -1, trusted = -1, extensions = -1;
+    sqlite3_db_config(dbtest::Handle(*c), SQLITE_DBCONFIG_DEFENSIVE, -1, &defensive);
+    sqlite3_db_config(dbtest::Handle(*c), SQLITE_DBCONFIG_TRUSTED_SCHEMA, -1, &trusted);
+    sqlite3_db_config(dbtest::Handle(*c), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, -1, &extensions);
+    EXPECT_EQ(defensive, 1);
+    EXPECT_EQ(trusted, 0);
+    EXPECT_EQ(extensions, 0);
+    // Defensive mode refuses writes to the schema table itself.
+    Exec(*c, L"CREATE TABLE t ( v BIGINT )");
+    Exec(*c, L"PRAGMA writable_schema=ON");
+    auto cmd = c->CreateCommand();
+    cmd->SetText(L"UPDATE sqlite_master SET sql='x'");
+    EXPECT_TRUE(FAILED(cmd->Execute()));
+    auto load = c->CreateCommand();
+    load->SetText(L"select load_extension('libnothing')");
+    EXPECT_TRUE(FAILED(load->Execute()));
+}
+
+TEST(CConnectionSQLiteImpl, TransactionsAndSavepointsIssueTheirStatementsAndRestoreAutocommit)
+{
+    auto c = dbtest::OpenMemory();
+    Exec(*c, L"CREATE TABLE t ( v BIGINT )");
+    StatementLog log(*c);
+    sqlite3* db = dbtest::Handle(*c);
+
+    EXPECT_EQ(c->BeginTransaction(kTransExclusive, L""), S_OK);
+    EXPECT_EQ(sqlite3_get_autocommit(db), 0);
+    EXPECT_EQ(c->BeginTransaction(kTransDeferred, L"sp1"), S_OK);
+    Exec(*c, L"INSERT INTO t VALUES (1)");
+    EXPECT_EQ(c->Rollback(L"sp1"), S_OK);
+    EXPECT_EQ(CountRows(*c, L"t"), 0);
+    Exec(*c, L"INSERT INTO t VALUES (2)");
+    EXPECT_EQ(c->Commit(L"sp1"), S_OK); // the savepoint stayed open after the rollback
+    EXPECT_EQ(c->Commit(L""), S_OK);
+    EXPECT_EQ(sqlite3_get_autocommit(db), 1);
+    EXPECT_EQ(CountRows(*c, L"t"), 1);
+
+    std::vector<std::string> issued;
+    for (auto& text : log.Take())
+        if (text.rfind("select", 0) != 0)
+            issued.push_back(text);
+    const std::vector<std::string> expected = {
+        "BEGIN EXCLUSIVE", "SAVEPOINT sp1", "INSERT INTO t VALUES (1)", "ROLLBACK TO SAVEPOINT sp1",
+        "INSERT INTO t VALUES (2)", "RELEASE sp1", "COMMIT"};
+    EXPECT_EQ(issued, expected);
+}
+
+TEST(CConnectionSQLiteImpl, TransactionEdgeCases)
+{
+    auto c = dbtest::OpenMemory();
+    sqlite3* db = dbtest::Handle(*c);
+    EXPECT_EQ(c->Commit(L""), E_UNEXPECTED);
+    EXPECT_EQ(c->Rollback(L""), E_UNEXPECTED);
+    EXPECT_EQ(c->BeginTransaction(2, L""), S_OK);
+    EXPECT_EQ(sqlite3_get_autocommit(db), 1);
+
+    EXPECT_EQ(c->BeginTransaction(kTransDeferred, L""), S_OK);
+    EXPECT_EQ(c->BeginTransaction(kTransDeferred, L""), E_FAIL); // "SAVEPOINT " alone
+    EXPECT_EQ(sqlite3_get_autocommit(db), 0);
+    // Savepoint names go into the statement text: only identifiers are taken.
+    for (const wchar_t* bad : {L"sp1; DROP TABLE t", L"1sp", L"sp-1", L"sp 1"}) {
+        EXPECT_EQ(c->BeginTransaction(kTransDeferred, bad), E_INVALIDARG);
+        EXPECT_EQ(c->Commit(bad), E_INVALIDARG);
+        EXPECT_EQ(c->Rollback(bad), E_INVALIDARG);
+    }
+    EXPECT_EQ(c->Commit(L"nosuch"), E_FAIL);
+    EXPECT_EQ(sqlite3_get_autocommit(db), 0);
+    EXPECT_EQ(c->Rollback(L""), S_OK);
+    EXPECT_EQ(sqlite3_get_autocommit(db), 1);
+}
+
+TEST(CConnectionSQLiteImpl, CompactRefusedInsideTransactionWithSQLiteMessage)
+{
+    dbtest::TempDir dir;
+    auto c = CreateFileDb(dir.File("a.qbc"));
+    ASSERT_EQ(c->BeginTransaction(kTransExclusive, L""), S_OK);
+    EXPECT_EQ(c->Compact(), E_FAIL);
+    EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription(), L"cannot VACUUM from within a transaction");
+    ASSERT_EQ(c->Commit(L""), S_OK);
+    EXPECT_EQ(c->Compact(), S_OK);
+    EXPECT_EQ(c->GetMaxSQLLength(), 1000000000);
+}
+
+TEST(CConnectionSQLiteImpl, CommandRunsAgainAfterCommit)
+{
+    auto c = dbtest::OpenMemory();
+    Exec(*c, L"CREATE TABLE t ( v BIGINT )");
+    Exec(*c, L"INSERT INTO t VALUES (5)");
+    ASSERT_EQ(c->BeginTransaction(kTransExclusive, L""), S_OK);
+    auto cmd = c->CreateCommand();
+    cmd->SetText(L"select v from t");
+    auto readFirst = [&] {
+        std::shared_ptr<CRecordSetI> rs;
+        EXPECT_EQ(cmd->Reset(), S_OK);
+        EXPECT_EQ(cmd->Execute(rs), S_OK);
+        EXPECT_EQ(rs->MoveFirst(), S_OK);
+        std::shared_ptr<CRecordI> rec;
+        EXPECT_EQ(rs->GetRecord(rec), S_OK);
+        VARIANT v;
+        EXPECT_EQ(rec->GetValue(L"v", v), S_OK);
+        return v.llVal;
+    };
+    EXPECT_EQ(readFirst(), 5);
+    ASSERT_EQ(c->Commit(L""), S_OK);
+    EXPECT_EQ(readFirst(), 5);
+}
+
+TEST(CConnectionSQLiteImpl, AfterCloseEveryHolderRefusesAndDiesSafely)
+{
+    auto c = dbtest::OpenMemory();
+    Exec(*c, L"CREATE TABLE t ( v BIGINT )");
+    Exec(*c, L"INSERT INTO t VALUES (1)");
+    auto cmd = c->CreateCommand();
+    cmd->SetText(L"select v from t");
+    std::shared_ptr<CRecordSetI> rs;
+    ASSERT_EQ(cmd->Execute(rs), S_OK);
+    ASSERT_EQ(rs->MoveFirst(), S_OK);
+    std::shared_ptr<CRecordI> rec;
+    ASSERT_EQ(rs->GetRecord(rec), S_OK);
+    std::shared_ptr<CTableSchemaI> schema;
+    ASSERT_EQ(cmd->GetSchema(schema), S_OK);
+    std::shared_ptr<CRecFinder> finder;
+    ASSERT_EQ(c->CreateRecFinder(L"t", L"v", finder), S_OK);
+    std::shared_ptr<CRecordI> found;
+    ASSERT_TRUE(finder->FindRecord(dbtest::I8(1), found));
+
+    c->Close();
+    EXPECT_EQ(dbtest::Handle(*c), nullptr);
+    VARIANT v;
+    EXPECT_EQ(cmd->Prepare(), E_UNEXPECTED);
+    EXPECT_EQ(cmd->Execute(), E_UNEXPECTED);
+    EXPECT_EQ(cmd->SetParam(0, v), E_UNEXPECTED);
+    EXPECT_EQ(rs->MoveNext(), E_UNEXPECTED);
+    EXPECT_EQ(rs->GetRecord(rec), E_UNEXPECTED);
+    EXPECT_EQ(rec->GetValue(0, v), E_UNEXPECTED);
+    EXPECT_EQ(rec->Update(), E_UNEXPECTED);
+    EXPECT_EQ(found->GetValue(0, v), E_UNEXPECTED);
+    SColumnDef col;
+    EXPECT_FALSE(schema->GetColumn(0, col));
+    EXPECT_FALSE(finder->FindRecord(dbtest::I8(1), found));
+    c->Close(); // closing twice does nothing
+    rec.reset();
+    rs.reset();
+    cmd.reset();
+    finder.reset();
+    c.reset();
+}
+
+TEST(CConnectionSQLiteImpl, OpenTableAndRecordAddNeedAnExistingTable)
+{
+    auto c = dbtest::OpenMemory();
+    Exec(*c, L"CREATE TABLE t ( v BIGINT )");
+    std::shared_ptr<CRecordAddI> add;
+    EXPECT_EQ(c->CreateRecordAdd(L"nosuch", add), E_FAIL);
+    EXPECT_FALSE(add);
+    std::shared_ptr<CRecordSetI> rs;
+    EXPECT_EQ(c->OpenTable(L"t where 1", rs), E_INVALIDARG);
+    ASSERT_EQ(c->CreateRecordAdd(L"t", add), S_OK);
+    ASSERT_EQ(add->SetValue(L"v", dbtest::I8(3)), S_OK);
+    ASSERT_EQ(add->Update(), S_OK);
+    VARIANT v;
+    EXPECT_EQ(add->GetValue(0, v), E_UNEXPECTED);
+    ASSERT_EQ(c->OpenTable(L"t", rs), S_OK);
+    ASSERT_EQ(rs->MoveFirst(), S_OK);
+    EXPECT_FALSE(rs->IsEOF());
+}

@@ -1,0 +1,196 @@
+#include "database/CRecFinder.h"
+#include "support/DbTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace RKDB;
+using dbtest::Bstr;
+using dbtest::Exec;
+using dbtest::I8;
+
+namespace {
+
+constexpr char kLookup[] = "select *, rowid  from tblItems where ID_Item =?";
+
+class FinderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        c = dbtest::OpenMemory();
+        Exec(*c, L"CREATE TABLE tblItems ( ID_Item BIGINT , STR_Name VARCHAR )");
+        for (int i = 1; i <= 8; ++i)
+            Exec(*c, L"INSERT INTO tblItems VALUES ( " + std::to_wstring(i) + L" , 'item" + std::to_wstring(i) + L"' )");
+        ASSERT_EQ(c->CreateRecFinder(L"tblItems", L"ID_Item", finder), S_OK);
+    }
+
+    std::wstring NameOf(const std::shared_ptr<CRecordI>& rec)
+    {
+        VARIANT v;
+        EXPECT_EQ(rec->GetValue(L"STR_Name", v), S_OK);
+        return v.bstrVal;
+    }
+
+    std::shared_ptr<CConnectionI> c;
+    std::shared_ptr<CRecFinder> finder;
+};
+
+} // namespace
+
+TEST_F(FinderTest, RepeatedLookupOfOneKeyOnOneThreadRunsOnce)
+{
+    dbtest::StatementLog log(*c);
+    std::shared_ptr<CRecordI> rec;
+    ASSERT_TRUE(finder->FindRecord(I8(5), rec));
+    ASSERT_TRUE(finder->FindRecord(I8(5), rec));
+    EXPECT_EQ(NameOf(rec), L"item5");
+    EXPECT_EQ(log.CountOf(kLookup), 1u);
+
+    std::thread([&] {
+        std::shared_ptr<CRecordI> other;
+        EXPECT_TRUE(finder->FindRecord(I8(5), other));
+    }).join();
+    EXPECT_EQ(log.CountOf(kLookup), 2u);
+
+    ASSERT_TRUE(finder->FindRecord(I8(5), rec)); // the other thread took the entry over
+    EXPECT_EQ(log.CountOf(kLookup), 3u);
+    ASSERT_TRUE(finder->FindRecord(qbwin::MakeVariantUI8(5), rec)); // same 64-bit key
+    EXPECT_EQ(log.CountOf(kLookup), 3u);
+    finder->Forget(I8(5));
+    ASSERT_TRUE(finder->FindRecord(I8(5), rec));
+    EXPECT_EQ(log.CountOf(kLookup), 4u);
+}
+
+TEST_F(FinderTest, MissingKeyKeepsTheCachedEntry)
+{
+    dbtest::StatementLog log(*c);
+    std::shared_ptr<CRecordI> rec;
+    ASSERT_TRUE(finder->FindRecord(I8(3), rec));
+    std::shared_ptr<CRecordI> none;
+    EXPECT_FALSE(finder->FindRecord(I8(99), none));
+    EXPECT_FALSE(none);
+    ASSERT_TRUE(finder->FindRecord(I8(3), rec));
+    EXPECT_EQ(NameOf(rec), L"item3");
+    EXPECT_EQ(log.CountOf(kLookup), 2u);
+}
+
+TEST_F(FinderTest, RecordHoldsItsValuesAcrossLaterLookups)
+{
+    std::shared_ptr<CRecordI> three, four;
+    ASSERT_TRUE(finder->FindRecord(I8(3), three));
+    ASSERT_TRUE(finder->FindRecord(I8(4), four));
+    EXPECT_EQ(NameOf(three), L"item3");
+    EXPECT_EQ(NameOf(four), L"item4");
+    ULONGLONG size = 0;
+    ASSERT_EQ(three->GetValueSize(L"STR_Name", size), S_OK);
+    EXPECT_EQ(size, 5u);
+
+    // A found record writes back to its own row.
+    ASSERT_EQ(three->SetValue(L"STR_Name", Bstr(L"renamed")), S_OK);
+    ASSERT_EQ(three->Update(), S_OK);
+    std::shared_ptr<CRecordI> again;
+    finder->Forget(I8(3));
+    ASSERT_TRUE(finder->FindRecord(I8(3), again));
+    EXPECT_EQ(NameOf(again), L"renamed");
+    ASSERT_TRUE(finder->FindRecord(I8(4), again));
+    EXPECT_EQ(NameOf(again), L"item4");
+}
+
+TEST_F(FinderTest, ForgetDropsTheEntryWhicheverThreadCachedIt)
+{
+    dbtest::StatementLog log(*c);
+    std::shared_ptr<CRecordI> rec;
+    ASSERT_TRUE(finder->FindRecord(I8(2), rec));
+    Exec(*c, L"UPDATE tblItems SET STR_Name='changed' WHERE ID_Item=2");
+    std::thread([&] { finder->Forget(I8(2)); }).join();
+    ASSERT_TRUE(finder->FindRecord(I8(2), rec));
+    EXPECT_EQ(NameOf(rec), L"changed");
+    EXPECT_EQ(log.CountOf(kLookup), 2u);
+}
+
+TEST_F(FinderTest, CommitMakesTheNextLookupReadAgain)
+{
+    ASSERT_EQ(c->BeginTransaction(kTransExclusive, L""), S_OK);
+    dbtest::StatementLog log(*c);
+    std::shared_ptr<CRecordI> rec;
+    ASSERT_TRUE(finder->FindRecord(I8(6), rec));
+    ASSERT_EQ(c->Commit(L""), S_OK);
+    ASSERT_TRUE(finder->FindRecord(I8(6), rec));
+    EXPECT_EQ(NameOf(rec), L"item6");
+    EXPECT_EQ(log.CountOf(kLookup), 2u);
+}
+
+TEST_F(FinderTest, EmptyKeyColumnLooksUpByRowId)
+{
+    std::shared_ptr<CRecFinder> byRowId;
+    ASSERT_EQ(c->CreateRecFinder(L"tblItems", L"", byRowId), S_OK);
+    std::shared_ptr<CRecordI> rec;
+    ASSERT_TRUE(byRowId->FindRecord(I8(7), rec));
+    EXPECT_EQ(NameOf(rec), L"item7");
+    LONGLONG rowId = 0;
+    ASSERT_EQ(rec->GetRowID(rowId), S_OK);
+    EXPECT_EQ(rowId, 7);
+    std::shared_ptr<CRecFinder> bad;
+    EXPECT_EQ(c->CreateRecFinder(L"tblItems", L"ID_Item = 1 or 1", bad), E_INVALIDARG);
+    ASSERT_EQ(c->CreateRecFinder(L"tblNoSuch", L"", bad), S_OK);
+    EXPECT_FALSE(bad->FindRecord(I8(1), rec));
+}
+
+TEST_F(FinderTest, ThreadsEachReadTheirOwnRow)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 300;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < kRounds; ++round) {
+                const int key = 1 + (t * 2 + round % 2);
+                std::shared_ptr<CRecordI> rec;
+                if (!finder->FindRecord(I8(key), rec)) {
+                    ++wrong;
+                    continue;
+                }
+                std::this_thread::yield(); // let another thread look up in between
+                VARIANT id, name;
+                if (FAILED(rec->GetValue(L"ID_Item", id)) || FAILED(rec->GetValue(L"STR_Name", name)) ||
+                    id.llVal != key || name.bstrVal != L"item" + std::to_wstring(key))
+                    ++wrong;
+                if (round % 7 == 0)
+                    finder->Forget(I8(key));
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST_F(FinderTest, CommitsOnOneThreadWhileAnotherLooksUp)
+{
+    ASSERT_EQ(c->BeginTransaction(kTransExclusive, L""), S_OK);
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::thread reader([&] {
+        for (int round = 0; round < 400; ++round) {
+            std::shared_ptr<CRecordI> rec;
+            VARIANT name;
+            const int key = 1 + round % 8;
+            if (!finder->FindRecord(I8(key), rec) || FAILED(rec->GetValue(L"STR_Name", name)) ||
+                name.bstrVal != L"item" + std::to_wstring(key))
+                ++wrong;
+        }
+        stop = true;
+    });
+    int commits = 0;
+    while (!stop) {
+        ASSERT_EQ(c->Commit(L""), S_OK);
+        ASSERT_EQ(c->BeginTransaction(kTransExclusive, L""), S_OK);
+        ++commits;
+    }
+    reader.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_GT(commits, 0);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The catalogue's items module as the item model sees it: the owner of every item. Items
+// hold it weakly and reach it through CVQISI::GetModule. The catalogue implements it.
+
+#include "platform/win/WinTypes.h"
+
+#include <memory>
+
+class CVQCatModuleISI {
+public:
+    virtual ~CVQCatModuleISI() = default;
+
+    // Change bits of SetISDirty (the same values are the kinds of CISChangedEvt).
+    static constexpr UINT kDirtyChildren = 2; // the item's children changed
+    static constexpr UINT kDirtyAttrs = 4;    // the item's attributes changed
+    static constexpr UINT kDirtyMoved = 64;   // the item itself moved to another parent
+
+    // Records the bits for the id in the module's set of changed items (bits accumulate)
+    // and marks the module modified. Never fails.
+    virtual void SetISDirty(ULONGLONG id, UINT changes) = 0;
+};
+
+using CVQCatModuleISPtr = std::shared_ptr<CVQCatModuleISI>;
