@@ -36,6 +36,7 @@ void CRecordSQLiteImpl::ClearValues(DWORD marks)
     for (VARIANT& v : m_values)
         VariantClear(&v);
     std::fill(m_marks.begin(), m_marks.end(), marks);
+    std::fill(m_mask.begin(), m_mask.end(), 0);
     m_sizes.clear();
     m_rowId = 0;
 }
@@ -60,8 +61,17 @@ int CRecordSQLiteImpl::FindColumn(std::wstring_view name)
     // Writers set the columns of row after row in the same order: the column after the
     // last one found is the likely next.
     const int count = m_columns->Count();
-    if (m_findHint < count && m_columns->names[static_cast<std::size_t>(m_findHint)] == name)
-        return m_findHint++;
+    if (m_findHint < count) {
+        // Inline comparison: names are short, a library call per column costs more.
+        const std::wstring& hinted = m_columns->names[static_cast<std::size_t>(m_findHint)];
+        if (hinted.size() == name.size()) {
+            std::size_t k = 0;
+            while (k < name.size() && hinted[k] == name[k])
+                ++k;
+            if (k == name.size())
+                return m_findHint++;
+        }
+    }
     const int i = m_columns->Find(name);
     if (i >= 0)
         m_findHint = i + 1;
@@ -164,8 +174,10 @@ HRESULT CRecordSQLiteImpl::SetValue(int column, const VARIANT& value)
     const HRESULT hr = CheckColumn(column);
     if (FAILED(hr))
         return hr;
-    m_values[static_cast<std::size_t>(column)] = value;
-    m_marks[static_cast<std::size_t>(column)] |= kMarkChanged;
+    const std::size_t i = static_cast<std::size_t>(column);
+    m_values[i] = value;
+    m_marks[i] |= kMarkChanged;
+    m_mask[i / 64] |= std::uint64_t{1} << (i % 64);
     return S_OK;
 }
 
@@ -209,19 +221,6 @@ HRESULT CRecordSQLiteImpl::GetRowID(LONGLONG& rowId)
     return S_OK;
 }
 
-bool CRecordSQLiteImpl::BuildChangedMask()
-{
-    std::fill(m_mask.begin(), m_mask.end(), 0);
-    bool any = false;
-    for (std::size_t i = 0; i < m_marks.size(); ++i) {
-        if (m_marks[i] & kMarkChanged) {
-            m_mask[i / 64] |= std::uint64_t{1} << (i % 64);
-            any = true;
-        }
-    }
-    return any;
-}
-
 std::wstring CRecordSQLiteImpl::BuildInsertText() const
 {
     std::wstring names, marks;
@@ -256,7 +255,6 @@ std::wstring CRecordSQLiteImpl::BuildUpdateText() const
 HRESULT CRecordSQLiteImpl::GetWriteCommand(bool insert, std::shared_ptr<CCommandI>& command)
 {
     CommandMap& map = !insert ? m_updateCommands : (m_replace ? m_replaceCommands : m_insertCommands);
-    BuildChangedMask();
     if (m_lastMap == &map && m_lastCommand && m_lastMask == m_mask) {
         command = m_lastCommand;
         return command->Reset();

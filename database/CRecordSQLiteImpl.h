@@ -41,7 +41,8 @@ public:
     HRESULT MakeDetachedCopy(std::shared_ptr<CRecordSQLiteImpl>& copy);
 
 private:
-    // The changed-column set, one bit per column, as a key of the prepared commands.
+    // The changed-column set, one bit per column, kept up to date by SetValue; the key of
+    // the prepared commands.
     using ColumnMask = std::vector<std::uint64_t>;
     using CommandMap = std::map<ColumnMask, std::shared_ptr<CCommandI>>;
 
@@ -49,7 +50,6 @@ private:
     int FindColumn(std::wstring_view name);
     HRESULT LoadValue(int column);
     void ClearValues(DWORD marks);
-    bool BuildChangedMask();
     std::wstring BuildInsertText() const;
     std::wstring BuildUpdateText() const;
     HRESULT GetWriteCommand(bool insert, std::shared_ptr<CCommandI>& command);

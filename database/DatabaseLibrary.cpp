@@ -1,1 +1,0 @@
-// Database layer over SQLite.
