@@ -13,19 +13,6 @@
 
 namespace {
 
-std::wstring RunningExecutable()
-{
-    std::vector<char> buf(4096);
-    for (;;) {
-        const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
-        if (n < 0)
-            return std::wstring();
-        if (static_cast<std::size_t>(n) < buf.size())
-            return qbwin::Utf8ToWide(std::string_view(buf.data(), static_cast<std::size_t>(n)));
-        buf.resize(buf.size() * 2);
-    }
-}
-
 std::wstring StripDot(const std::wstring& extension)
 {
     return !extension.empty() && extension[0] == L'.' ? extension.substr(1) : extension;
@@ -142,7 +129,7 @@ bool EnsureFolder(const std::wstring& path)
 CFileTypeReg::CFileTypeReg(std::wstring programName, WORD versionWord, std::wstring exePath, VQLauncher launcher)
     : m_programName(std::move(programName)),
       m_versionText(std::to_wstring(versionWord >> 8) + L"." + std::to_wstring(versionWord & 0xFF)),
-      m_exePath(exePath.empty() ? RunningExecutable() : std::move(exePath)),
+      m_exePath(exePath.empty() ? GetExecutablePath() : std::move(exePath)),
       m_launcher(std::move(launcher))
 {
 }

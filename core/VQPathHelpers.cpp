@@ -1,5 +1,7 @@
 #include "core/VQPathHelpers.h"
 
+#include "core/VQLaunch.h"
+
 #include "core/VQError.h"
 #include "core/VQStrHelpers.h"
 #include "platform/win/StrConv.h"
@@ -12,14 +14,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 std::wstring GetPathSeparator(int kind)
 {
@@ -305,24 +302,13 @@ bool ExploreFolder(const std::wstring& path)
         return false;
 
     // The path is one argument of the opener: no shell ever parses it.
-    std::string opener = "xdg-open";
     std::string arg = qbwin::WideToUtf8(folder);
     if (!arg.empty() && arg[0] == '-')
         arg = "./" + arg; // never an option of the opener
-    std::vector<char*> argv{opener.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    std::thread([pid] {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }).detach();
-    return true;
+    return LaunchDetached({"xdg-open", arg});
 }
 
-namespace {
-
-std::wstring ExecutablePath()
+std::wstring GetExecutablePath()
 {
     std::vector<char> buf(4096);
     for (;;) {
@@ -335,8 +321,6 @@ std::wstring ExecutablePath()
     }
 }
 
-} // namespace
-
 std::wstring GetModuleFolder(void* module, std::wstring_view relative)
 {
     std::wstring file;
@@ -346,7 +330,7 @@ std::wstring GetModuleFolder(void* module, std::wstring_view relative)
             file = qbwin::Utf8ToWide(map->l_name);
     }
     if (file.empty())
-        file = ExecutablePath();
+        file = GetExecutablePath();
     if (file.empty())
         return file;
     std::wstring folder = PathGetParent(file);

@@ -71,6 +71,8 @@ bool ExploreFolder(const std::wstring& path);
 // Folder of a module loaded by dlopen (the executable for null), no trailing separator,
 // with relative appended after a separator when given. Empty when it cannot be found.
 std::wstring GetModuleFolder(void* module = nullptr, std::wstring_view relative = {});
+// The running program's own file (from /proc/self/exe); empty when it cannot be read.
+std::wstring GetExecutablePath();
 
 // The user's temporary folder ($TMPDIR, else /tmp), no trailing separator.
 std::wstring GetTempFolder();
