@@ -50,7 +50,7 @@ public:
         group = CVQAttrGroupBlockImpl::CreateEmpty(*this);
         return S_OK;
     }
-    std::wstring GetName() const override { return m_name; }
+    const wchar_t* GetName() const override { return m_name.c_str(); }
     bool GetCode(std::uint32_t* code) const override
     {
         if (code)

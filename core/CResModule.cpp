@@ -21,6 +21,8 @@ const wchar_t* TypeFolder(const std::wstring& type)
         return L"bitmaps";
     if (type == L"VQTYPE")
         return L"custom";
+    if (type == L"DIALOG")
+        return L"dialogs";
     return nullptr;
 }
 

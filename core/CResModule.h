@@ -5,6 +5,7 @@
 //   <folder>/icons/<id>.png     icons by id
 //   <folder>/bitmaps/<id>.png   bitmaps by id
 //   <folder>/custom/<id>[.ext]  custom resources (type "VQTYPE"), any content
+//   <folder>/dialogs/<id>[.ext] dialog templates (type "DIALOG") of the window code
 // The shipped modules live in the program's "rcdll" folder:
 //   strings-1033.xml   the English language module (built-in UI language)
 //   strings-common.xml the common module (texts that do not depend on the language)
@@ -30,7 +31,7 @@ public:
     const CResStringTable& GetStrings() const { return m_strings; }
     bool LoadString(UINT id, std::wstring& text) const { return m_strings.Find(id, text); }
 
-    // The file of a resource of a type ("ICON", "BITMAP", "VQTYPE"); empty when absent.
+    // The file of a resource of a type ("ICON", "BITMAP", "VQTYPE", "DIALOG"); empty when absent.
     std::wstring FindResourceFile(const std::wstring& type, UINT id) const;
     // The bytes of a resource, read once and kept while the module lives; null when absent.
     std::shared_ptr<const ResBytes> LoadResourceData(const std::wstring& type, UINT id) const;

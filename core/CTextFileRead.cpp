@@ -126,7 +126,9 @@ std::wstring CTextFileRead::UnitsToWide(const std::u16string& units) const
     if (m_encoding == TEXT_ENC_UTF8)
         return qbwin::Utf8ToWide(bytes);
     std::wstring wide;
-    AnsiToWide(bytes, wide, m_codePage);
+    // A code page that cannot be converted must not read as empty lines.
+    if (!AnsiToWide(bytes, wide, m_codePage))
+        ThrowFileError(HRESULT_FROM_WIN32(ERROR_INVALID_PARAMETER));
     return wide;
 }
 
@@ -159,7 +161,8 @@ HRESULT CTextFileRead::ReadLine(std::string& line)
             for (std::size_t i = 0; i < units.size(); ++i)
                 line[i] = static_cast<char>(units[i]);
         } else {
-            WideToAnsi(UnitsToWide(units), line, m_codePage, m_defaultChar, &m_defaultCharUsed);
+            if (WideToAnsi(UnitsToWide(units), line, m_codePage, m_defaultChar, &m_defaultCharUsed) == 0)
+                ThrowFileError(HRESULT_FROM_WIN32(ERROR_INVALID_PARAMETER));
         }
         return S_OK;
     } catch (const CVQError& e) {

@@ -78,7 +78,9 @@ void CTextFileWrite::Encode(std::wstring_view text)
     }
     default: {
         std::string ansi;
-        WideToAnsi(text, ansi, m_codePage, m_defaultChar, &m_defaultCharUsed);
+        // An unknown code page must fail the write, not drop the text.
+        if (WideToAnsi(text, ansi, m_codePage, m_defaultChar, &m_defaultCharUsed) == 0)
+            ThrowFileError(HRESULT_FROM_WIN32(ERROR_INVALID_PARAMETER));
         PutBytes(reinterpret_cast<const BYTE*>(ansi.data()), ansi.size());
         break;
     }

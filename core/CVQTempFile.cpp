@@ -21,10 +21,12 @@ void CVQTempFile::DeleteOwned()
 
 bool CVQTempFile::Create(const std::wstring& folder, const std::wstring& nameTemplate, const std::wstring& extension)
 {
-    DeleteOwned();
+    // The new file first: when none can be made the old one stays whole and owned, so
+    // its path is never left naming a deleted file that another process may reuse.
     std::wstring path;
     if (FAILED(MakeTempPath(folder, nameTemplate, extension, path, ETempPathKind::File)))
         return false;
+    DeleteOwned();
     m_path = path;
     m_owned = true;
     return true;

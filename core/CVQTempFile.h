@@ -10,8 +10,8 @@ public:
     CVQTempFile(const CVQTempFile&) = delete;
     CVQTempFile& operator=(const CVQTempFile&) = delete;
 
-    // Deletes the file it owns, then makes and creates a new unique file (MakeTempPath)
-    // and owns it. False, and the old path kept, when none can be made.
+    // Makes and creates a new unique file (MakeTempPath), deletes the file it owned and
+    // owns the new one. False, and the old file and path kept, when none can be made.
     bool Create(const std::wstring& folder, const std::wstring& nameTemplate, const std::wstring& extension = {});
 
     const std::wstring& GetPath() const { return m_path; }

@@ -206,8 +206,9 @@ HRESULT ComputeFileCRC32(const std::wstring& path, const VQCancelCallback& cance
         DWORD reg = 0xFFFFFFFFu;
         // Read to the end rather than to the size taken above: a file that changes
         // meanwhile still ends the loop, and only bytes really read are counted.
-        for (;;) {
-            if (cancel && cancel())
+        // The callback is asked before each block; an empty file has none to ask about.
+        for (bool first = true;; first = false) {
+            if ((size > 0 || !first) && cancel && cancel())
                 return S_FALSE;
             DWORD read = 0;
             const HRESULT hr = file->Read(buffer.data(), kCrcBlock, &read);

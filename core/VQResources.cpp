@@ -65,6 +65,10 @@ std::wstring GetRCDllFolder()
     std::wstring beside = GetModuleFolder(nullptr, L"rcdll");
     if (!beside.empty() && PathExistsEx(beside, &isFile) && !isFile)
         return beside;
+    // An installed program: <prefix>/bin/quillbrook with <prefix>/share/quillbrook/rcdll.
+    const std::wstring installed = GetModuleFolder(nullptr, L"../share/quillbrook/rcdll");
+    if (!installed.empty() && PathExistsEx(installed, &isFile) && !isFile)
+        return installed;
 #ifdef QB_DATA_DIR
     std::wstring data = UTF8ZToBSTR(QB_DATA_DIR);
     if (PathExistsEx(data + L"/rcdll", &isFile) && !isFile)
@@ -135,6 +139,18 @@ std::shared_ptr<const ResBytes> LoadCustomResource(UINT id)
             return data;
     }
     throw CVQRCError();
+}
+
+bool FindDialogResource(UINT templateId, int& slot)
+{
+    for (int candidate : {CResModules::SlotCurrent, CResModules::SlotCommon}) {
+        auto module = ModuleOrLoad(candidate);
+        if (module && !module->FindResourceFile(L"DIALOG", templateId).empty()) {
+            slot = candidate;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool LoadStringFromModule(const CResModule& module, UINT id, std::wstring& text)

@@ -1,8 +1,9 @@
 #pragma once
 // Loading of resources from the resource store (see CResModule.h for its layout).
 // The store lives in the program's "rcdll" folder: the one beside the executable, else
-// the source tree's data/rcdll (a program run from its build tree), unless a folder was
-// set with SetRCDllFolder (tests, relocated installs).
+// the installed one (<prefix>/share/quillbrook/rcdll for <prefix>/bin), else the source
+// tree's data/rcdll (a program run from its build tree), unless a folder was set with
+// SetRCDllFolder (tests, relocated installs).
 // Every loader that answers a resource throws CVQRCError when it is missing. String
 // loaders load the modules on first use when LoadResourceModules has not run yet.
 
@@ -46,6 +47,10 @@ std::shared_ptr<const SResImage> LoadBitmapFromCommonRC(UINT id);
 // A custom ("VQTYPE") resource: from the current language module, then the language
 // module. The bytes stay valid while the returned pointer is held.
 std::shared_ptr<const ResBytes> LoadCustomResource(UINT id);
+
+// The module that holds a dialog template: the current language module (slot 0), else
+// the common module (slot 2). False, slot untouched, when neither holds it (no exception).
+bool FindDialogResource(UINT templateId, int& slot);
 
 bool LoadStringFromModule(const CResModule& module, UINT id, std::wstring& text);
 bool LoadModuleResource(const CResModule& module, UINT id, std::shared_ptr<const ResBytes>& data);

@@ -35,18 +35,29 @@ private:
 // Same escape as the UTF-8 decoder: an undecodable byte b is U+DC00 + b.
 constexpr wchar_t kEscapeBase = 0xDC00;
 
-} // namespace
-
-void SetAnsiCodePageName(const std::string& name)
+bool IsKnownCodePageName(const std::string& name)
 {
-    std::lock_guard lock(g_cpMutex);
-    g_ansiName = name;
+    return !name.empty() && CIconv("WCHAR_T", name).Valid() && CIconv(name, "WCHAR_T").Valid();
 }
 
-void SetOemCodePageName(const std::string& name)
+} // namespace
+
+bool SetAnsiCodePageName(const std::string& name)
 {
+    if (!IsKnownCodePageName(name))
+        return false;
+    std::lock_guard lock(g_cpMutex);
+    g_ansiName = name;
+    return true;
+}
+
+bool SetOemCodePageName(const std::string& name)
+{
+    if (!IsKnownCodePageName(name))
+        return false;
     std::lock_guard lock(g_cpMutex);
     g_oemName = name;
+    return true;
 }
 
 std::string GetAnsiCodePageName()

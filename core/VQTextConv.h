@@ -16,8 +16,10 @@ inline constexpr UINT CP_OEMCP = 1;
 inline constexpr UINT CP_UTF8 = 65001;
 
 // iconv names of the program's code pages (for CP_ACP and CP_OEMCP). Safe from any thread.
-void SetAnsiCodePageName(const std::string& name);
-void SetOemCodePageName(const std::string& name);
+// A name that iconv does not know is refused (false) and the previous one stays, so a
+// mistyped setting cannot turn every ANSI text into nothing.
+bool SetAnsiCodePageName(const std::string& name);
+bool SetOemCodePageName(const std::string& name);
 std::string GetAnsiCodePageName();
 std::string GetOemCodePageName();
 // The iconv name of a code page: the settings for CP_ACP / CP_OEMCP, "UTF-8", "CP<n>".

@@ -60,9 +60,18 @@ HRESULT CConnectionSQLiteImpl::OpenWithFlags(const std::wstring& path, int flags
 {
     if (m_db)
         return RKDB_E_ALREADY_OPEN;
-    const std::string utf8 = qbwin::WideToUtf8(path);
+    std::string utf8 = qbwin::WideToUtf8(path);
+    // A NUL would cut the path short and open another file.
+    if (utf8.find('\0') != std::string::npos)
+        return SQLiteResultToHResult(SQLITE_CANTOPEN);
+    // The library reads a name starting with "file:" as a URI whose query can change how
+    // the file is opened (mode, cache, vfs); a catalogue path is always just a path.
+    if (utf8.rfind("file:", 0) == 0)
+        utf8.insert(0, "./");
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(utf8.c_str(), &db, flags, nullptr);
+    // Record finders run look-ups from several threads on this one handle: it must be
+    // serialized whatever the library's default threading mode.
+    int rc = sqlite3_open_v2(utf8.c_str(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc == SQLITE_OK)
         rc = HardenHandle(db);
     // SQLite reads the file only when a first statement runs: this is where a file that

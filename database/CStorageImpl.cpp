@@ -141,18 +141,18 @@ void CStorageImpl::GetElementsInfo(DWORD /*flags*/, SElementInfoExList& list)
     list.clear();
     if (m_deleted)
         return;
+    std::vector<SStorageTable::SChildRow> rows;
     try {
-        std::vector<SStorageTable::SChildRow> rows;
         m_table->ListChildren(m_node, rows);
-        list.reserve(rows.size());
-        for (const auto& row : rows) {
-            SElementInfoEx info;
-            info.name = row.name;
-            info.kind = IsStorageRow(row) ? VQSTG_ELEM_STORAGE : VQSTG_ELEM_FILE;
-            list.push_back(std::move(info));
-        }
     } catch (const CVQError&) {
-        // A listing that fails ends silently.
+        // A listing that fails ends silently; the rows read before the failure are kept.
+    }
+    list.reserve(rows.size());
+    for (const auto& row : rows) {
+        SElementInfoEx info;
+        info.name = row.name;
+        info.kind = IsStorageRow(row) ? VQSTG_ELEM_STORAGE : VQSTG_ELEM_FILE;
+        list.push_back(std::move(info));
     }
 }
 

@@ -15,7 +15,12 @@ HRESULT CStreamOnVQFileImpl::Read(void* buffer, ULONG count, ULONG* read)
         return E_INVALIDARG;
     if (count == 0)
         return S_OK;
-    return m_file->Read(buffer, count, read);
+    // Callers of a stream may leave out the count; a disk file insists on one.
+    DWORD local = 0;
+    const HRESULT hr = m_file->Read(buffer, count, &local);
+    if (read)
+        *read = local;
+    return hr;
 }
 
 HRESULT CStreamOnVQFileImpl::Stat(ULONGLONG& size)

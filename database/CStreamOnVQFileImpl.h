@@ -12,7 +12,7 @@ public:
     explicit CStreamOnVQFileImpl(std::shared_ptr<CVQFileI> file);
 
     // A null buffer: E_INVALIDARG; count 0: S_OK. Otherwise the file's Read, its code
-    // unchanged (STRSAFE_E_END_OF_FILE at the end).
+    // unchanged (STRSAFE_E_END_OF_FILE at the end). read may be null whatever the file.
     HRESULT Read(void* buffer, ULONG count, ULONG* read) override;
     // The file's size.
     HRESULT Stat(ULONGLONG& size) override;

@@ -13,7 +13,7 @@ public:
     const ProvAttrInfoMap& GetAttrInfoMap() const override { return m_map; }
     const ProvAttrInfoList& GetAttrInfoList() const override { return m_list; }
     HRESULT CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>&) override { return E_FAIL; }
-    std::wstring GetName() const override { return std::wstring(); }
+    const wchar_t* GetName() const override { return L""; }
     bool GetCode(std::uint32_t*) const override { return false; }
     WORD GetVersion() const override { return 0; }
 

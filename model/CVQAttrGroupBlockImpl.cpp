@@ -10,6 +10,8 @@
 
 namespace {
 
+const std::uint8_t kNoBytes[1] = {0};
+
 // A serializer borrowed from the pool for one call; given back on every way out.
 class CSerializerLease {
 public:
@@ -110,8 +112,10 @@ bool CVQAttrGroupBlockImpl::GetAttribute(const std::wstring& name, CVQISAttribut
     }
     VQVerify(info.index < m_entries.size());
     const SAttrDataEntry& entry = m_entries[info.index];
-    const std::uint8_t* data =
-        (entry.IsPresent() && !m_data.empty()) ? m_data.data() + entry.offset : nullptr;
+    // A present value of no bytes is an empty value, not a null one.
+    const std::uint8_t* data = nullptr;
+    if (entry.IsPresent())
+        data = entry.size == 0 ? kNoBytes : (m_data.empty() ? nullptr : m_data.data() + entry.offset);
     CVQISAttributePtr created = CreateISAttribute(info.name, info.type, data, data ? entry.size : 0);
     if (!created)
         return false;
@@ -134,12 +138,20 @@ void CVQAttrGroupBlockImpl::Compose() const
     thread_local std::vector<std::uint8_t> spare;
     compose.assign(count, SComposeInfo{});
 
+    // Every check comes before the first entry is rewritten: a refused composition must
+    // leave the stored data and the entries as they were.
     std::uint64_t total = 0;
     for (std::size_t k = 0; k < m_pending.size(); ++k) {
         const SPending& p = m_pending[k];
         VQVerify(p.index < count);
         compose[p.index] = {true, static_cast<std::uint32_t>(k)};
-        total += p.attr->IsNull() ? 0 : p.attr->GetDataSize();
+        if (p.attr->IsNull())
+            continue;
+        const std::uint32_t size = p.attr->GetDataSize();
+        // A fixed-size place must get exactly its size, or every later offset moves.
+        VQVerify(list[p.index].fixedSize == 0 || size == list[p.index].fixedSize);
+        VQVerify(size == 0 || p.attr->GetData() != nullptr);
+        total += size;
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (!compose[i].pending && m_entries[i].IsPresent())
@@ -158,16 +170,12 @@ void CVQAttrGroupBlockImpl::Compose() const
             const CVQISAttribute& attr = *m_pending[compose[i].position].attr;
             if (!attr.IsNull()) {
                 size = attr.GetDataSize();
-                src = attr.GetData();
-                // A fixed-size place must get exactly its size, or every later offset moves.
-                VQVerify(list[i].fixedSize == 0 || size == list[i].fixedSize);
-                VQVerify(src != nullptr || size == 0);
-                if (!src)
-                    src = out; // an empty value: nothing to copy
+                // An empty value (a BLOB of no bytes) is present all the same.
+                src = size ? attr.GetData() : kNoBytes;
             }
         } else if (entry.IsPresent()) {
             size = entry.size;
-            src = m_data.data() + entry.offset;
+            src = entry.size ? m_data.data() + entry.offset : kNoBytes;
         }
         if (!src) {
             entry = SAttrDataEntry{};
@@ -238,4 +246,8 @@ bool CVQAttrGroupBlockImpl::GetAttrInfo(const std::wstring& name, SAttrInfo& inf
     return true;
 }
 
-std::wstring CVQAttrGroupBlockImpl::GetProviderName() const { return m_provider->GetName(); }
+std::wstring CVQAttrGroupBlockImpl::GetProviderName() const
+{
+    const wchar_t* name = m_provider->GetName();
+    return name ? name : L"";
+}

@@ -36,7 +36,11 @@ public:
     // S_OK with a new empty group; S_FALSE when the provider keeps no group; E_FAIL where
     // the provider does not make groups this way.
     virtual HRESULT CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group) = 0;
-    virtual std::wstring GetName() const = 0;
+    // The provider's name, owned by the provider and valid while it lives; never null
+    // (empty for a provider without one). A driver is a core object too, and its
+    // core-object name is this same name: both interfaces declare GetName (and
+    // GetVersion) with one signature, so a driver's single override answers for both.
+    virtual const wchar_t* GetName() const = 0;
     // False when the provider has no code; code may be null to ask only whether it has one.
     virtual bool GetCode(std::uint32_t* code) const = 0;
     virtual WORD GetVersion() const = 0;

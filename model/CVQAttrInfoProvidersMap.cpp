@@ -37,7 +37,8 @@ CVQAttrInfoProviderI* CVQAttrInfoProvidersMap::FindByCode(std::uint32_t code) co
 CVQAttrInfoProviderI* CVQAttrInfoProvidersMap::FindByName(const std::wstring& name) const
 {
     for (const auto& [code, provider] : m_providers) {
-        if (provider->GetName() == name)
+        const wchar_t* own = provider->GetName();
+        if (own && name == own)
             return provider;
     }
     return nullptr;

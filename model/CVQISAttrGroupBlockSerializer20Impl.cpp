@@ -95,7 +95,8 @@ void CVQISAttrGroupBlockSerializer20Impl::Prepare(const std::vector<SAttrDataEnt
         m_nameSize = 0;
         m_nameBytes.clear();
     } else {
-        m_nameBytes = qbwin::WideToUtf16LEBytes(provider.GetName(), true);
+        const wchar_t* name = provider.GetName();
+        m_nameBytes = qbwin::WideToUtf16LEBytes(name ? name : L"", true);
         m_nameSize = static_cast<std::uint32_t>(m_nameBytes.size());
     }
     m_presenceSize = PresenceBytes(infos.size());

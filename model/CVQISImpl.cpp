@@ -6,6 +6,7 @@
 #include "model/ItemModelEvents.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -112,7 +113,8 @@ void CVQISImpl::SyncPathPartWithAlias(CVQCatModuleISI& module, const CVQISAttrib
 bool CVQISImpl::IsVirtualFolder() const
 {
     return std::any_of(m_drivers.begin(), m_drivers.end(), [](const CVQISPDPtr& driver) {
-        return driver && driver->GetName() == kVirtualFolderDriver;
+        const wchar_t* name = driver ? driver->GetName() : nullptr;
+        return name && std::wcscmp(name, kVirtualFolderDriver) == 0;
     });
 }
 

@@ -4,6 +4,11 @@
 // scanning subsystem implements and calls them. As an attribute-information provider it
 // makes the item's attribute group (CreateAttrGroup) and is named by GetName (the
 // core-object name, such as "DrvVD" for virtual folders).
+//
+// A driver is also a core object (pooled, found by name and version): the core-object
+// interface is its second base, after the provider interface. Both declare
+// `const wchar_t* GetName() const` and `WORD GetVersion() const` with the same
+// signatures, so a driver's one override of each answers for both bases.
 
 #include "model/CVQAttrInfoProviderI.h"
 

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -210,6 +212,35 @@ TEST(CTextFileWrite, CloseOfStringsFileWritesBufferedText)
     EXPECT_EQ(Content(*file), (Bytes{0xEF, 0xBB, 0xBF, 'k', 'e', 'p', 't'}));
 }
 
+TEST(CVQStringsFileFileImpl, WriterAndReaderShareTheFile)
+{
+    auto file = std::make_shared<CVQFileMemImpl>();
+    CVQStringsFileFileImpl out(file, TEXT_ENC_UTF16LE);
+    ASSERT_EQ(out.WriteLine(L"one"), S_OK);
+    ASSERT_EQ(out.Write(L"two"), S_OK);
+    ASSERT_EQ(out.WriteEndOfLine(), S_OK);
+    ASSERT_EQ(out.WriteLine(L"\U0001F600"), S_OK);
+    ASSERT_EQ(out.Close(), S_OK);
+    LONGLONG pos = 0;
+    file->GetPosition(pos);
+    EXPECT_EQ(pos, 2 + 2 * (5 + 5 + 4));
+
+    // A second strings file on the same bytes finds the mark and reads the lines back.
+    file->Seek(0, FILE_BEGIN);
+    CVQStringsFileFileImpl in(file, TEXT_ENC_ANSI);
+    std::wstring all;
+    ASSERT_EQ(ReadAllLines(in, true, L"|", all), S_OK);
+    EXPECT_EQ(all, L"one|two|\U0001F600");
+    EXPECT_EQ(in.Reset(), S_OK);
+    std::wstring line = L"junk";
+    EXPECT_EQ(in.ReadLine(line), STRSAFE_E_END_OF_FILE); // a text file does not go back
+    EXPECT_TRUE(line.empty());
+
+    // Without a file there is nothing to read.
+    CVQStringsFileFileImpl none(nullptr, TEXT_ENC_ANSI);
+    EXPECT_EQ(none.ReadLine(line), STRSAFE_E_END_OF_FILE);
+}
+
 TEST(CTextFileWrite, WriteFailureTravelsAsCode)
 {
     auto file = std::make_shared<CFailingFile>();
@@ -357,11 +388,50 @@ TEST(VQTextConv, CodePagesAndLossless)
     std::wstring w;
     EXPECT_FALSE(AnsiToWide("x", w, 99999));
 
-    SetOemCodePageName("CP850");
+    ASSERT_TRUE(SetOemCodePageName("CP850"));
     EXPECT_TRUE(AnsiToWide("\xD5", w, CP_OEMCP));
     EXPECT_EQ(w, L"\u0131");
-    SetOemCodePageName("CP437");
+    ASSERT_TRUE(SetOemCodePageName("CP437"));
+
+    // A setting iconv does not know is refused; the code page in use stays.
+    EXPECT_FALSE(SetAnsiCodePageName("NO-SUCH-CODEPAGE"));
+    EXPECT_FALSE(SetOemCodePageName(""));
+    EXPECT_EQ(GetAnsiCodePageName(), "WINDOWS-1252");
+    EXPECT_EQ(GetOemCodePageName(), "CP437");
+    EXPECT_TRUE(AnsiToWide("\x80", w, CP_ACP));
+    EXPECT_EQ(w, L"\u20ac");
     EXPECT_EQ(ColorToHtml(0xF0DFD2), L"#D2DFF0");
+}
+
+// The code-page settings are process-wide: conversions on worker threads go on while the
+// settings change.
+TEST(VQTextConv, ConversionsOnThreadsWhileSettingsChange)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back([&] {
+            std::wstring wide;
+            std::string back;
+            for (int i = 0; i < 2000; ++i) {
+                if (!AnsiToWide("caf\xE9", wide, CP_ACP) || wide != L"caf\u00e9" ||
+                    WideToAnsi(wide, back, CP_ACP) != 5 || back != "caf\xE9")
+                    ++wrong;
+            }
+        });
+    }
+    std::thread setter([&] {
+        while (!stop)
+            for (const char* name : {"CP850", "CP437"})
+                SetOemCodePageName(name);
+    });
+    for (auto& w : workers)
+        w.join();
+    stop = true;
+    setter.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(GetOemCodePageName(), "CP437");
 }
 
 } // namespace

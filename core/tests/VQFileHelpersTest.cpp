@@ -152,6 +152,10 @@ TEST(ComputeFileCRC32, EmptyCancelledAndMissing)
     DWORD crc = 77;
     ASSERT_EQ(S_OK, ComputeFileCRC32(dir.WPath("empty"), [] { return false; }, crc));
     EXPECT_EQ(0u, crc);
+    // No block to read, so nothing to cancel: the checksum of nothing.
+    crc = 77;
+    ASSERT_EQ(S_OK, ComputeFileCRC32(dir.WPath("empty"), [] { return true; }, crc));
+    EXPECT_EQ(0u, crc);
 
     dir.Write("f", "abc");
     crc = 77;

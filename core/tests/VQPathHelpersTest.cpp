@@ -182,6 +182,7 @@ TEST(VQPathHelpers, TempFileHolderDeletesWhatItOwns)
         EXPECT_TRUE(fs::exists(qbwin::WideToUtf8(second)));
         EXPECT_FALSE(temp.Create(dir.WPath("missing"), L"t"));
         EXPECT_EQ(temp.GetPath(), second);
+        EXPECT_TRUE(fs::exists(qbwin::WideToUtf8(second))); // a failed Create keeps the old file whole
     }
     EXPECT_FALSE(fs::exists(qbwin::WideToUtf8(second)));
 }

@@ -94,6 +94,28 @@ TEST_F(ResourcesTest, CustomDataComesFromTheCurrentModuleFirst)
     EXPECT_EQ(LoadCustomResource(152)->size(), 27u);
 }
 
+TEST_F(ResourcesTest, DialogTemplatesComeFromTheCurrentModuleThenTheCommonOne)
+{
+    ScopedTempDir current;
+    current.Write("strings-1031.xml", "<strings/>");
+    current.Write("dialogs/200.ui", "current");
+    current.Write("dialogs/202.ui", "current only");
+    m_dir.Write("dialogs/200.ui", "common");
+    m_dir.Write("dialogs/201.ui", "common only");
+    ASSERT_TRUE(GetResModules().Load(m_dir.WPath("strings-common.xml"), m_dir.WPath("strings-1033.xml"),
+                                     current.WPath("strings-1031.xml")));
+    struct Case {
+        UINT id;
+        bool found;
+        int slot;
+    } cases[] = {{200, true, 0}, {201, true, 2}, {202, true, 0}, {203, false, -1}};
+    for (const Case& c : cases) {
+        int slot = -1;
+        EXPECT_EQ(FindDialogResource(c.id, slot), c.found) << c.id;
+        EXPECT_EQ(slot, c.slot) << c.id;
+    }
+}
+
 TEST_F(ResourcesTest, ModulesAreReplacedWholeOrNotAtAll)
 {
     ScopedTempDir other;

@@ -73,6 +73,34 @@ TEST(CConnectionSQLiteImpl, TextFileIsNotADatabaseAndConnectionStaysClosed)
     EXPECT_EQ(c->Open(dir.File("good.qbc")), S_OK);
 }
 
+TEST(CConnectionSQLiteImpl, APathIsAlwaysJustAPath)
+{
+    dbtest::TempDir dir;
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    // Read as a URI this would be a private in-memory database, and nothing would be stored.
+    const std::wstring uriLike = L"file:cat.qbc?mode=memory&cache=shared";
+    {
+        auto c = dbtest::NewConnection();
+        EXPECT_EQ(c->Create(uriLike), S_OK);
+        Exec(*c, L"CREATE TABLE t ( v BIGINT )");
+    }
+    const bool stored = std::filesystem::exists(dir.Path() / "file:cat.qbc?mode=memory&cache=shared");
+    auto again = dbtest::NewConnection();
+    const HRESULT reopened = again->Open(uriLike);
+    again->Close();
+    // A NUL would cut the path short: "b.qbc" must not be created in its place.
+    auto cut = dbtest::NewConnection();
+    const HRESULT withNul = cut->Create(std::wstring(L"b.qbc\0.x", 8));
+    std::filesystem::current_path(cwd);
+
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(reopened, S_OK);
+    EXPECT_EQ(withNul, static_cast<HRESULT>(0x808A0072u));
+    EXPECT_EQ(dbtest::Handle(*cut), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "b.qbc"));
+}
+
 TEST(CConnectionSQLiteImpl, HandleIsHardenedForFilesFromOutside)
 {
     auto c = dbtest::OpenMemory();

@@ -6,6 +6,7 @@
 #include "database/CFileImpl.h"
 #include "database/SqlHelpers.h"
 #include "database/TableHelpers.h"
+#include "support/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,39 @@ TEST_F(TableStorageTest, OpenOnlyCreatesNothingAndCreationMakesTableAndIndexes)
     std::wstring out;
     EXPECT_TRUE(m_root->ConvertSeparators(L"a/b/c", L"/", out));
     EXPECT_EQ(out, L"a\\b\\c");
+}
+
+TEST_F(TableStorageTest, MissingTableIsCreatedWithExactlyTheStatementsOfItsDescriptor)
+{
+    auto other = RKDB::CDBEngineSQLiteImpl().CreateConnection();
+    ASSERT_EQ(other->Create((m_dir / "fresh.qbc").wstring()), S_OK);
+    std::vector<std::string> made;
+    {
+        dbtest::StatementLog log(*other);
+        std::shared_ptr<CVQStorageI> stg;
+        ASSERT_EQ(RKDB::OpenTableStorage(other, kTable, false, stg), S_OK);
+        for (auto& text : log.Take())
+            if (text.rfind("CREATE", 0) == 0 || text.rfind("DROP", 0) == 0)
+                made.push_back(text);
+    }
+    const std::vector<std::string> expected = {
+        "CREATE TABLE tblCMStorage ( ID_Parent BIGINT , STR_Title VARCHAR , NUM_Attrs BIGINT , BIN_Content BINARY )",
+        "CREATE INDEX IDX_ID_Parent ON tblCMStorage (ID_Parent)",
+        "CREATE INDEX IDX_STR_Title ON tblCMStorage (STR_Title)"};
+    EXPECT_EQ(made, expected);
+
+    // Opened again, the existing table is used as it is.
+    made.clear();
+    {
+        dbtest::StatementLog log(*other);
+        std::shared_ptr<CVQStorageI> stg;
+        ASSERT_EQ(RKDB::OpenTableStorage(other, kTable, false, stg), S_OK);
+        for (auto& text : log.Take())
+            if (text.rfind("CREATE", 0) == 0 || text.rfind("DROP", 0) == 0)
+                made.push_back(text);
+    }
+    EXPECT_TRUE(made.empty());
+    other->Close();
 }
 
 TEST_F(TableStorageTest, TreeAndContentSurviveReopening)

@@ -1,4 +1,6 @@
 #include "core/CVQFileMemImpl.h"
+#include "core/VQFileHelpers.h"
+#include "core/tests/support/ScopedTempDir.h"
 #include "core/VQXmlStreamInput.h"
 #include "database/CStreamOnBufImpl.h"
 #include "database/CStreamOnVQFileImpl.h"
@@ -74,6 +76,18 @@ TEST(StreamAdapters, EndCodesDifferBetweenFileAndBufferStreams)
         EXPECT_EQ(1u, n);
     }
     EXPECT_EQ(STRSAFE_E_END_OF_FILE, fileStream.Read(buf, 4, &n));
+
+    // The count may be left out, also over a disk file, which itself insists on one.
+    ScopedTempDir dir;
+    dir.Write("f", "xyz");
+    std::shared_ptr<CVQFileI> disk;
+    ASSERT_EQ(S_OK, OpenFSFileForRead(dir.WPath("f"), disk));
+    CStreamOnVQFileImpl diskStream(disk);
+    EXPECT_EQ(S_OK, diskStream.Read(buf, 2, nullptr));
+    EXPECT_EQ('y', buf[1]);
+    EXPECT_EQ(S_OK, diskStream.Read(buf, 4, &n));
+    EXPECT_EQ(1u, n);
+    EXPECT_EQ(STRSAFE_E_END_OF_FILE, diskStream.Read(buf, 4, nullptr));
     EXPECT_EQ(S_FALSE, bufStream.Read(buf, 4, &n));
     EXPECT_EQ(0u, n);
 

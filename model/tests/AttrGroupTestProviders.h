@@ -58,7 +58,7 @@ public:
         group = CVQAttrGroupBlockImpl::CreateEmpty(*this);
         return S_OK;
     }
-    std::wstring GetName() const override { return m_name; }
+    const wchar_t* GetName() const override { return m_name.c_str(); }
     bool GetCode(std::uint32_t* code) const override
     {
         if (!m_code)

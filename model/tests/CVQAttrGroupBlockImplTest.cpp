@@ -193,6 +193,34 @@ TEST_F(BlockGroup, StoreSaveLoadRoundTripsEveryType)
     EXPECT_EQ(Save(*f2), Save(*f));
 }
 
+TEST_F(BlockGroup, EmptyBlobStaysPresentAndEmptyThroughSaveAndLoad)
+{
+    // Alone (no value data at all) and beside other values: present, length word 0, and
+    // read back as an empty value, never as a null one.
+    CTestProvider sda(L"ScanData", kScanDataCode, ScanDataAttrs());
+    for (const bool withOthers : {false, true}) {
+        auto g = CVQAttrGroupBlockImpl::CreateEmpty(sda);
+        ASSERT_TRUE(g->StoreAttribute(MakeBlob(L"SDACtg", {})));
+        if (withOthers) {
+            ASSERT_TRUE(g->StoreAttribute(MakeAttr<CVQISAttrDword>(L"SDACRC", DWORD{5})));
+        }
+        const Bytes block = BlockOf(*g);
+        const std::size_t presence = block.size() - 4 - 1; // one length word, one presence byte
+        EXPECT_EQ(block[presence], withOthers ? 0x84 : 0x04) << withOthers;
+        EXPECT_EQ(Bytes(block.end() - 4, block.end()), (Bytes{0, 0, 0, 0})) << withOthers;
+
+        auto loaded = Load(Save(*g));
+        ASSERT_TRUE(loaded);
+        CVQISAttributePtr a;
+        ASSERT_TRUE(loaded->GetAttribute(L"SDACtg", a));
+        EXPECT_FALSE(a->IsNull()) << withOthers;
+        EXPECT_EQ(a->GetDataSize(), 0u);
+        // Saved again, unread or read, it stays the same bytes.
+        EXPECT_EQ(BlockOf(*loaded), block);
+        EXPECT_EQ(BlockOf(*Load(Save(*g))), block);
+    }
+}
+
 TEST_F(BlockGroup, PendingValuesFollowTheStoreAndReadRules)
 {
     CTestProvider file(L"FileProv", kFileCode, FileAttrs());

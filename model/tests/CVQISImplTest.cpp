@@ -154,6 +154,24 @@ TEST_F(ItemFixture, AttributeNoGroupAcceptsIsRefusedAndMarksNothing)
     }
 }
 
+TEST_F(ItemFixture, ValueOfAnotherTypeIsRefusedAndTheOldValueStays)
+{
+    // "ModDate" is registered as a Date: a text under that name would shift the block.
+    for (bool stored : {false, true}) {
+        auto item = MakeItem(6, stored);
+        ASSERT_TRUE(item->SetAttribute(Date(L"ModDate", 1234)));
+        module->marks.clear();
+        EventLog log;
+        EXPECT_FALSE(item->SetAttribute(Text(L"ModDate", L"yesterday")));
+        EXPECT_TRUE(module->marks.empty()) << stored;
+        EXPECT_EQ(log.Kinds(), stored ? std::vector<std::string>{"before"} : std::vector<std::string>{});
+        CVQISAttributePtr a;
+        ASSERT_TRUE(item->GetAttribute(L"ModDate", a));
+        ASSERT_EQ(a->GetType(), ISATTR_DATE);
+        EXPECT_EQ(std::static_pointer_cast<CVQISAttrDate>(a)->GetValue(), 1234);
+    }
+}
+
 TEST_F(ItemFixture, ReadingAgainAfterSetGivesTheNewValue)
 {
     for (bool stored : {false, true}) {

@@ -3,6 +3,9 @@
 #include "platform/win/StrConv.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <locale.h>
 #include <cwchar>
 #include <map>
 #include <memory>
@@ -176,21 +179,31 @@ std::wstring TranslateWindowsWideFormat(const wchar_t* format)
 std::wstring VFormatWindowsWide(const wchar_t* format, va_list args)
 {
     const std::wstring fmt = TranslateWindowsWideFormat(format);
+    // Narrow arguments are UTF-8 throughout the program, whatever locale the process set:
+    // format under a UTF-8 character type for this thread only.
+    static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    const locale_t previous = utf8 ? ::uselocale(utf8) : static_cast<locale_t>(0);
     std::wstring text(256, L'\0');
-    // An encoding failure looks like a short buffer to vswprintf: the growth is bounded.
-    while (text.size() <= (1u << 20)) {
+    bool done = false;
+    while (!done && text.size() <= (1u << 20)) {
         va_list copy;
         va_copy(copy, args);
+        errno = 0;
         const int n = std::vswprintf(text.data(), text.size(), fmt.c_str(), copy);
         va_end(copy);
         if (n >= 0 && static_cast<std::size_t>(n) < text.size()) {
             text.resize(static_cast<std::size_t>(n));
-            return text;
+            done = true;
+        } else if (n < 0 && errno == EILSEQ) {
+            break; // a narrow argument that is not text: no buffer size helps
+        } else {
+            // vswprintf does not tell the needed size: grow and try again.
+            text.resize(text.size() * 4);
         }
-        // vswprintf does not tell the needed size: grow and try again.
-        text.resize(text.size() * 4);
     }
-    return std::wstring();
+    if (previous)
+        ::uselocale(previous);
+    return done ? text : std::wstring();
 }
 
 } // namespace qbwin

@@ -1,8 +1,10 @@
 #include "platform/win/Guid.h"
 
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <random>
+#include <sys/random.h>
 
 bool operator==(const GUID& a, const GUID& b)
 {
@@ -75,17 +77,30 @@ std::optional<GUID> GuidFromString(std::wstring_view t)
 
 GUID CreateGuid()
 {
-    static std::mutex mutex;
-    static std::mt19937_64 engine{std::random_device{}()};
-    std::uint64_t a, b;
-    {
-        std::lock_guard lock(mutex);
-        a = engine();
-        b = engine();
-    }
+    // Catalogue files are told apart by their GUID: take all 122 random bits from the
+    // kernel, not from a generator whose whole state came from one 32-bit seed.
     BYTE bytes[16];
-    std::memcpy(bytes, &a, 8);
-    std::memcpy(bytes + 8, &b, 8);
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n > 0)
+            got += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            break;
+    }
+    if (got < sizeof bytes) {
+        // No kernel source (very old kernel or a seccomp jail): a generator seeded
+        // with as much as random_device gives.
+        static std::mutex mutex;
+        static std::mt19937_64 engine = [] {
+            std::random_device device;
+            std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
+            return std::mt19937_64(seed);
+        }();
+        std::lock_guard lock(mutex);
+        for (BYTE& b : bytes)
+            b = static_cast<BYTE>(engine());
+    }
     GUID g = GuidFromBytes(bytes);
     g.Data3 = static_cast<WORD>((g.Data3 & 0x0FFF) | 0x4000);
     g.Data4[0] = static_cast<BYTE>((g.Data4[0] & 0x3F) | 0x80);

@@ -103,7 +103,9 @@ FILETIME TimeTToFileTime(std::time_t t)
 
 std::time_t FileTimeToTimeT(const FILETIME& ft)
 {
-    const std::int64_t ticks = FileTimeToInt64(ft) - kFileTimeUnixEpoch;
+    std::int64_t ticks;
+    if (__builtin_sub_overflow(FileTimeToInt64(ft), kFileTimeUnixEpoch, &ticks))
+        return static_cast<std::time_t>(INT64_MIN / kTicksPerSecond); // only negative values overflow
     std::int64_t secs = ticks / kTicksPerSecond;
     if (ticks % kTicksPerSecond < 0)
         --secs;
@@ -112,8 +114,13 @@ std::time_t FileTimeToTimeT(const FILETIME& ft)
 
 FILETIME TimespecToFileTime(const std::timespec& ts)
 {
-    return Int64ToFileTime(static_cast<std::int64_t>(ts.tv_sec) * kTicksPerSecond + ts.tv_nsec / 100 +
-                           kFileTimeUnixEpoch);
+    // File systems with 64-bit seconds can hold times no FILETIME can: saturate, as for time_t.
+    std::int64_t ticks;
+    if (__builtin_mul_overflow(static_cast<std::int64_t>(ts.tv_sec), kTicksPerSecond, &ticks) ||
+        __builtin_add_overflow(ticks, static_cast<std::int64_t>(ts.tv_nsec / 100), &ticks) ||
+        __builtin_add_overflow(ticks, kFileTimeUnixEpoch, &ticks))
+        ticks = ts.tv_sec < 0 ? INT64_MIN : INT64_MAX;
+    return Int64ToFileTime(ticks);
 }
 
 bool FileTimeToSystemTime(const FILETIME& ft, SYSTEMTIME& st)
@@ -141,11 +148,17 @@ bool SystemTimeToFileTime(const SYSTEMTIME& st, FILETIME& ft)
 
 bool FileTimeToLocalFileTime(const FILETIME& utc, FILETIME& local)
 {
+    if (FileTimeToInt64(utc) < 0)
+        return false; // not a file time
     const std::time_t t = FileTimeToTimeT(utc);
     std::tm tmv{};
     if (!localtime_r(&t, &tmv))
         return false;
-    local = Int64ToFileTime(FileTimeToInt64(utc) + static_cast<std::int64_t>(tmv.tm_gmtoff) * kTicksPerSecond);
+    std::int64_t ticks;
+    if (__builtin_add_overflow(FileTimeToInt64(utc), static_cast<std::int64_t>(tmv.tm_gmtoff) * kTicksPerSecond,
+                               &ticks))
+        return false;
+    local = Int64ToFileTime(ticks);
     return true;
 }
 
@@ -153,6 +166,8 @@ bool LocalFileTimeToFileTime(const FILETIME& local, FILETIME& utc)
 {
     // The offset in force at the local instant read as UTC is close enough except in the
     // hour of a change, where we take the offset at the corrected instant.
+    if (FileTimeToInt64(local) < 0)
+        return false; // not a file time
     const std::time_t guess = FileTimeToTimeT(local);
     std::tm tmv{};
     if (!localtime_r(&guess, &tmv))
@@ -160,7 +175,11 @@ bool LocalFileTimeToFileTime(const FILETIME& local, FILETIME& utc)
     std::time_t corrected = guess - tmv.tm_gmtoff;
     if (!localtime_r(&corrected, &tmv))
         return false;
-    utc = Int64ToFileTime(FileTimeToInt64(local) - static_cast<std::int64_t>(tmv.tm_gmtoff) * kTicksPerSecond);
+    std::int64_t ticks;
+    if (__builtin_sub_overflow(FileTimeToInt64(local), static_cast<std::int64_t>(tmv.tm_gmtoff) * kTicksPerSecond,
+                               &ticks))
+        return false;
+    utc = Int64ToFileTime(ticks);
     return true;
 }
 

@@ -71,8 +71,9 @@ HRESULT StoreInteger(long double n, T& out, bool fromFloat)
 {
     if (fromFloat)
         n = std::nearbyintl(n); // banker's rounding, as the system does
-    if (n < static_cast<long double>(std::numeric_limits<T>::min()) ||
-        n > static_cast<long double>(std::numeric_limits<T>::max()))
+    // Written so that NaN fails too: converting it to an integer is undefined.
+    if (!(n >= static_cast<long double>(std::numeric_limits<T>::min()) &&
+          n <= static_cast<long double>(std::numeric_limits<T>::max())))
         return DISP_E_OVERFLOW;
     out = static_cast<T>(n);
     return S_OK;
@@ -124,10 +125,14 @@ HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, VARTYPE vt)
     case VT_UI4: case VT_UINT: hr = StoreInteger(n, r.ulVal, fromFloat); break;
     case VT_I8: hr = StoreInteger(n, r.llVal, fromFloat); break;
     case VT_UI8: hr = StoreInteger(n, r.ullVal, fromFloat); break;
-    case VT_R4: r.fltVal = static_cast<float>(n); break;
+    case VT_R4:
+        if (std::isfinite(n) && std::fabs(n) > static_cast<long double>(std::numeric_limits<float>::max()))
+            return DISP_E_OVERFLOW;
+        r.fltVal = static_cast<float>(n);
+        break;
     case VT_R8: r.dblVal = static_cast<double>(n); break;
     case VT_DATE: r.date = static_cast<double>(n); break;
-    case VT_CY: r.cyVal = static_cast<std::int64_t>(std::llroundl(n * 10000.0L)); break;
+    case VT_CY: hr = StoreInteger(n * 10000.0L, r.cyVal, true); break;
     case VT_BOOL: r.boolVal = n != 0 ? VARIANT_TRUE : VARIANT_FALSE; break;
     default: return DISP_E_BADVARTYPE;
     }

@@ -17,7 +17,7 @@ public:
     const ProvAttrInfoMap& GetAttrInfoMap() const override { return m_map; }
     const ProvAttrInfoList& GetAttrInfoList() const override { return m_list; }
     HRESULT CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group) override;
-    std::wstring GetName() const override { return m_name; }
+    const wchar_t* GetName() const override { return m_name.c_str(); }
     bool GetCode(std::uint32_t*) const override { return false; }
     WORD GetVersion() const override { return 0x0100; }
 

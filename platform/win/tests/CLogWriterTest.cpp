@@ -162,3 +162,20 @@ TEST(CrashLog, HandlesFormatsAndAttachedFiles)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "wide \xC3\xA9|\xC3\xBC|narrow|also narrow|-9223372036854775808|  2.2|%|0x80070005");
 }
+
+// Narrow arguments are UTF-8 whatever the process locale is (here the "C" locale of a
+// program that never called setlocale); bytes that are not UTF-8 give no text, quickly.
+TEST(CrashLog, NarrowArgumentsAreUtf8InAnyLocale)
+{
+    auto format = [](const wchar_t* fmt, ...) {
+        va_list args;
+        va_start(args, fmt);
+        std::wstring text = qbwin::VFormatWindowsWide(fmt, args);
+        va_end(args);
+        return text;
+    };
+    EXPECT_EQ(format(L"[%hs] %s", "caf\xC3\xA9 \xE2\x82\xAC", L"ok"), L"[caf\u00e9 \u20ac] ok");
+    EXPECT_EQ(format(L"%S", "\xC3\xBC"), L"\u00fc");
+    EXPECT_EQ(format(L"%hs", "bad \xFF byte"), L"");
+    EXPECT_EQ(format(L"still %s", L"fine"), L"still fine");
+}

@@ -60,4 +60,39 @@ TEST(TimeConv, HugeTimesSaturateInsteadOfOverflowing)
 {
     EXPECT_EQ(FileTimeToInt64(TimeTToFileTime(static_cast<std::time_t>(1) << 60)), INT64_MAX);
     EXPECT_EQ(FileTimeToInt64(TimeTToFileTime(-(static_cast<std::time_t>(1) << 60))), INT64_MIN);
+    // File times as a file system with 64-bit seconds reports them.
+    std::timespec far{};
+    far.tv_sec = static_cast<std::time_t>(1) << 60;
+    far.tv_nsec = 999999999;
+    EXPECT_EQ(FileTimeToInt64(TimespecToFileTime(far)), INT64_MAX);
+    far.tv_sec = -far.tv_sec;
+    EXPECT_EQ(FileTimeToInt64(TimespecToFileTime(far)), INT64_MIN);
+    far.tv_sec = 1700000000;
+    far.tv_nsec = 123456789;
+    EXPECT_EQ(FileTimeToInt64(TimespecToFileTime(far)), kFileTimeUnixEpoch + 17000000001234567LL);
+}
+
+TEST(TimeConv, LocalConversionsOfExtremeTimesFailInsteadOfOverflowing)
+{
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    ::setenv("TZ", "QBT-5", 1); // five hours east of UTC, so the offset pushes past the top
+    ::tzset();
+    FILETIME out{};
+    for (const std::int64_t ticks : {INT64_MAX, INT64_MAX - 1000, INT64_MIN, static_cast<std::int64_t>(-1)}) {
+        EXPECT_FALSE(FileTimeToLocalFileTime(Int64ToFileTime(ticks), out)) << ticks;
+    }
+    EXPECT_FALSE(LocalFileTimeToFileTime(Int64ToFileTime(INT64_MIN), out));
+    const FILETIME utc = TimeTToFileTime(1700000000);
+    ASSERT_TRUE(FileTimeToLocalFileTime(utc, out));
+    EXPECT_EQ(FileTimeToInt64(out) - FileTimeToInt64(utc), 5LL * 3600 * kTicksPerSecond);
+    FILETIME back{};
+    ASSERT_TRUE(LocalFileTimeToFileTime(out, back));
+    EXPECT_EQ(FileTimeToInt64(back), FileTimeToInt64(utc));
+    EXPECT_LT(FileTimeToTimeT(Int64ToFileTime(INT64_MIN)), 0);
+    if (old)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }

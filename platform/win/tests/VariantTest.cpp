@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace qbwin;
 
 TEST(Variant, ChangeTypeTable)
@@ -16,6 +18,12 @@ TEST(Variant, ChangeTypeTable)
         {MakeVariantI8(1ll << 40), VT_I4, DISP_E_OVERFLOW, L""},
         {MakeVariantI4(-1), VT_UI4, DISP_E_OVERFLOW, L""},
         {MakeVariantNull(), VT_I4, DISP_E_TYPEMISMATCH, L""},
+        // Values no target can hold fail instead of converting into nonsense.
+        {MakeVariantR8(std::numeric_limits<double>::quiet_NaN()), VT_I4, DISP_E_OVERFLOW, L""},
+        {MakeVariantR8(std::numeric_limits<double>::quiet_NaN()), VT_UI8, DISP_E_OVERFLOW, L""},
+        {MakeVariantR8(1e300), VT_R4, DISP_E_OVERFLOW, L""},
+        {MakeVariantR8(1e300), VT_CY, DISP_E_OVERFLOW, L""},
+        {MakeVariantR8(1e18), VT_I8, S_OK, L""},
     };
     for (const auto& c : cases) {
         VARIANT out;
