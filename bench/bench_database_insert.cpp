@@ -66,12 +66,13 @@ void BM_LayerInsert(benchmark::State& state)
         VARIANT id = qbwin::MakeVariantI8(0), parent = qbwin::MakeVariantI8(0), size = qbwin::MakeVariantI8(0);
         VARIANT flags = qbwin::MakeVariantI8(0), name = qbwin::MakeVariantBstr(L"");
         VARIANT created = qbwin::MakeVariantDate(0), modified = qbwin::MakeVariantDate(0);
-        wchar_t nameBuf[64];
+        char nameBuf[64];
         for (int row = 1; row <= kRows; ++row) {
             id.llVal = row;
             parent.llVal = row / 50;
-            const int n = std::swprintf(nameBuf, 64, L"document_%07d.txt", row);
-            name.bstrVal.assign(nameBuf, static_cast<std::size_t>(n));
+            // Formatted as the raw side does; wide printf would bill the harness to the layer.
+            const int n = std::snprintf(nameBuf, sizeof nameBuf, "document_%07d.txt", row);
+            name.bstrVal.assign(nameBuf, nameBuf + n);
             size.llVal = static_cast<long long>(row) * 4096 + 17;
             created.date = 40000.0 + row / 86400.0;
             modified.date = created.date + 1.5;
