@@ -1,4 +1,5 @@
 #include "core/CVQSettingsFileRegImpl.h"
+#include "core/tests/support/ScopedTempDir.h"
 
 #include "core/VQError.h"
 
@@ -34,17 +35,15 @@ class SettingsRegTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/qb_settings_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        m_dir = m_tmp.Path();
         ::setenv("XDG_CONFIG_HOME", (m_dir / "user").c_str(), 1);
         ::setenv("XDG_CONFIG_DIRS", (m_dir / "machine").c_str(), 1);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     fs::path UserFile() const { return m_dir / "user" / "quillbrook" / "settings.conf"; }
     fs::path MachineFile() const { return m_dir / "machine" / "quillbrook" / "settings.conf"; }
 
+    ScopedTempDir m_tmp;
     fs::path m_dir;
 };
 

@@ -1,4 +1,5 @@
 #include "core/CFileTypeReg.h"
+#include "core/tests/support/ScopedTempDir.h"
 #include "core/CHtmlHelpHlpr.h"
 #include "core/VQEnvironment.h"
 #include "core/VQLaunch.h"
@@ -21,9 +22,7 @@ class ProcessEnvironment : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string templ = (fs::temp_directory_path() / "qbenvXXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        m_root = templ;
+        m_root = m_tmp.Path();
         for (const char* name : kVars) {
             const char* v = std::getenv(name);
             m_saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
@@ -42,8 +41,6 @@ protected:
             else
                 ::unsetenv(name.c_str());
         }
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
     }
     static void Set(const char* name, const fs::path& p) { ::setenv(name, p.c_str(), 1); }
     static std::wstring W(const fs::path& p) { return qbwin::Utf8ToWide(p.string()); }
@@ -56,6 +53,7 @@ protected:
     }
 
     static constexpr const char* kVars[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS"};
+    ScopedTempDir m_tmp;
     fs::path m_root;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };

@@ -1,4 +1,5 @@
 #include "core/CTextFileRead.h"
+#include "core/tests/support/ScopedTempDir.h"
 #include "core/CTextFileWrite.h"
 #include "core/CVQFileMemImpl.h"
 #include "core/CVQStringsFileFileImpl.h"
@@ -335,8 +336,8 @@ TEST(StringsFileHelpers, WebLinkSearchIsBoundedOnHugeLines)
 
 TEST(StringsFileHelpers, DiskFilesRoundTrip)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("qbtext" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const ScopedTempDir tmp;
+    const auto& dir = tmp.Path();
     const std::wstring path = (dir / "export.txt").wstring();
     {
         std::shared_ptr<CVQStringsFileWriteI> writer;
@@ -354,7 +355,6 @@ TEST(StringsFileHelpers, DiskFilesRoundTrip)
     ASSERT_EQ(reader->ReadLine(line), S_OK);
     EXPECT_EQ(line, L"Caf\u00e9");
     EXPECT_EQ(OpenTextFileForRead((dir / "missing.txt").wstring(), reader), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(VQTextConv, CodePagesAndLossless)

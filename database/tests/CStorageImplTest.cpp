@@ -1,4 +1,5 @@
 #include "database/CStorageImpl.h"
+#include "core/tests/support/ScopedTempDir.h"
 
 #include "core/CVQFSBindableStorageI.h"
 #include "core/VQStorageHelpers.h"
@@ -23,9 +24,7 @@ class TableStorageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/qb_tblstg_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        m_dir = m_tmp.Path();
         m_path = (m_dir / "cat.qbc").wstring();
         m_conn = RKDB::CDBEngineSQLiteImpl().CreateConnection();
         ASSERT_EQ(m_conn->Create(m_path), S_OK);
@@ -35,7 +34,6 @@ protected:
     {
         m_root.reset();
         m_conn->Close();
-        fs::remove_all(m_dir);
     }
     // Closes the database and opens it again: what was stored must come back.
     void Reopen()
@@ -92,6 +90,7 @@ protected:
         return names;
     }
 
+    ScopedTempDir m_tmp;
     fs::path m_dir;
     std::wstring m_path;
     std::shared_ptr<RKDB::CConnectionI> m_conn;

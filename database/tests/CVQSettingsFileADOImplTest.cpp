@@ -1,4 +1,5 @@
 #include "database/CVQSettingsFileADOImpl.h"
+#include "core/tests/support/ScopedTempDir.h"
 
 #include "core/VQError.h"
 #include "database/CJetTableReaderMdbImpl.h"
@@ -153,9 +154,8 @@ TEST(SettingsFileJet, EverythingButTextIsRefusedWithoutTouchingOutputs)
 
 TEST(SettingsFileJet, FilesThatAreNoJetDatabaseGiveCleanErrors)
 {
-    char tmpl[] = "/tmp/qb_jet_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl;
+    const ScopedTempDir tmp;
+    const fs::path& dir = tmp.Path();
     std::ofstream(dir / "text.mdb") << "this is no database\n";
     std::ofstream(dir / "empty.mdb");
     {
@@ -195,7 +195,6 @@ TEST(SettingsFileJet, FilesThatAreNoJetDatabaseGiveCleanErrors)
     } catch (const CVQError& e) {
         EXPECT_EQ(e.GetCode(), HRESULT_FROM_WIN32(ERROR_BAD_FORMAT));
     }
-    fs::remove_all(dir);
 }
 
 TEST(SettingsFileJet, ConnectionString)

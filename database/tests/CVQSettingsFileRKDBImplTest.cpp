@@ -1,4 +1,5 @@
 #include "database/CVQSettingsFileRKDBImpl.h"
+#include "core/tests/support/ScopedTempDir.h"
 
 #include "core/VQError.h"
 #include "database/CDBEngineSQLiteImpl.h"
@@ -17,9 +18,7 @@ class SettingsRKDBTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/qb_rkdbset_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        m_dir = m_tmp.Path();
         m_path = (m_dir / "cat.qbc").wstring();
         Reopen(true);
         ASSERT_EQ(RKDB::ExecuteSQL(*m_conn, L"CREATE TABLE tblSettings ( STR_Name VARCHAR , BIN_Value BINARY )"),
@@ -29,7 +28,6 @@ protected:
     {
         if (m_conn)
             m_conn->Close();
-        fs::remove_all(m_dir);
     }
     void Reopen(bool create = false)
     {
@@ -45,6 +43,7 @@ protected:
         return v.llVal;
     }
 
+    ScopedTempDir m_tmp;
     fs::path m_dir;
     std::wstring m_path;
     std::shared_ptr<RKDB::CConnectionI> m_conn;

@@ -10,21 +10,6 @@
 
 namespace dbtest {
 
-TempDir::TempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "qbdbtest-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    if (!made)
-        throw std::runtime_error("mkdtemp failed");
-    m_path = made;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-}
-
 std::shared_ptr<RKDB::CConnectionI> NewConnection()
 {
     RKDB::CDBEngineSQLiteImpl engine;

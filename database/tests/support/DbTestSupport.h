@@ -2,6 +2,7 @@
 // Fixtures for the database layer's tests: temporary folders, open connections and a
 // recorder of the statements that SQLite runs.
 
+#include "core/tests/support/ScopedTempDir.h"
 #include "database/CConnectionI.h"
 
 #include <filesystem>
@@ -14,17 +15,9 @@ struct sqlite3;
 namespace dbtest {
 
 // A fresh folder under the system's temporary folder, removed with its content.
-class TempDir {
+class TempDir : public ScopedTempDir {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return m_path; }
-    std::wstring File(const std::string& name) const { return (m_path / name).wstring(); }
-
-private:
-    std::filesystem::path m_path;
+    std::wstring File(const std::string& name) const { return WPath(name); }
 };
 
 // A connection of a new engine, not opened.
