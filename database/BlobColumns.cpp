@@ -7,26 +7,16 @@
 
 namespace RKDB {
 
-namespace {
-
-void ThrowIfRecordFailed(HRESULT hr)
-{
-    if (FAILED(hr))
-        throw CVQError(hr, CVQErrorGlobal::Snapshot().GetDescription());
-}
-
-} // namespace
-
 void ReadBlobColumn(CRecordI& record, std::wstring_view column, std::vector<BYTE>& data, ULONGLONG& size)
 {
     VARIANT value;
-    ThrowIfRecordFailed(record.GetValue(column, value));
+    ThrowIfFailed(record.GetValue(column, value));
     if (value.vt == VT_UNKNOWN) {
         auto blob = GetMemBlob(value);
         VQVerifyNotNull(blob);
         const BYTE* bytes = nullptr;
         ULONGLONG count = 0;
-        ThrowIfRecordFailed(blob->GetData(&bytes, &count));
+        ThrowIfFailed(blob->GetData(&bytes, &count));
         data.assign(bytes, bytes + count);
         size = count;
     } else if (value.vt == VT_NULL) {
@@ -38,7 +28,7 @@ void WriteBlobColumn(CRecordI& record, std::wstring_view column, BlobBuffer buff
 {
     VARIANT value = MakeBlobVariant(std::move(buffer), size);
     VQVerify(value.vt == VT_UNKNOWN);
-    ThrowIfRecordFailed(record.SetValue(column, value));
+    ThrowIfFailed(record.SetValue(column, value));
 }
 
 void ReadBlobColumnToFile(CRecordI& record, std::wstring_view column, std::shared_ptr<CVQFileI>& file)

@@ -8,12 +8,6 @@ namespace RKDB {
 
 namespace {
 
-void ThrowIfRecordFailed(HRESULT hr)
-{
-    if (FAILED(hr))
-        throw CVQError(hr, CVQErrorGlobal::Snapshot().GetDescription());
-}
-
 // A calendar time read as local time.
 bool LocalSystemTimeToTime(const SYSTEMTIME& st, std::int64_t& time)
 {
@@ -46,21 +40,21 @@ bool DateToTime(DATE date, std::int64_t& time)
 void GetRecordInt64(CRecordI& record, std::wstring_view column, std::int64_t& value)
 {
     VARIANT v;
-    ThrowIfRecordFailed(record.GetValue(column, v));
+    ThrowIfFailed(record.GetValue(column, v));
     VariantToInt64OrThrow(v, value);
 }
 
 void GetRecordInt64(CRecordI& record, int column, std::int64_t& value)
 {
     VARIANT v;
-    ThrowIfRecordFailed(record.GetValue(column, v));
+    ThrowIfFailed(record.GetValue(column, v));
     VariantToInt64OrThrow(v, value);
 }
 
 void GetRecordString(CRecordI& record, std::wstring_view column, std::wstring& value)
 {
     VARIANT v;
-    ThrowIfRecordFailed(record.GetValue(column, v));
+    ThrowIfFailed(record.GetValue(column, v));
     VariantToStringOrThrow(v, value);
 }
 

@@ -5,33 +5,17 @@
 
 namespace RKDB {
 
-namespace {
-
-[[noreturn]] void ThrowWithLastDescription(HRESULT hr)
-{
-    throw CVQError(hr, CVQErrorGlobal::Snapshot().GetDescription());
-}
-
-} // namespace
-
 bool FindTable(CCatalogI& catalog, const std::wstring& table, std::shared_ptr<CTableSchemaI>* schema)
 {
     int count = 0;
-    HRESULT hr = catalog.GetTableCount(count);
-    if (FAILED(hr))
-        ThrowWithLastDescription(hr);
+    ThrowIfFailed(catalog.GetTableCount(count));
     for (int i = 0; i < count; ++i) {
         std::wstring name;
-        hr = catalog.GetTable(i, &name, nullptr);
-        if (FAILED(hr))
-            ThrowWithLastDescription(hr);
+        ThrowIfFailed(catalog.GetTable(i, &name, nullptr));
         if (name != table)
             continue;
-        if (schema) {
-            hr = catalog.GetTable(i, nullptr, schema);
-            if (FAILED(hr))
-                ThrowWithLastDescription(hr);
-        }
+        if (schema)
+            ThrowIfFailed(catalog.GetTable(i, nullptr, schema));
         return true;
     }
     return false;
