@@ -1,12 +1,13 @@
 // Attribute blocks of typical file items (name, size, three dates, two flags): how many
 // items per second become "BIN_AttrData" values and how many are read back.
 
-#include "model/AttrGroupHelpers.h"
-#include "model/CAttrGroupFactory.h"
-#include "model/CRKGenPool.h"
-#include "model/CVQAttrGroupBlockImpl.h"
-#include "model/CVQAttrInfoProvidersMap.h"
-#include "model/ISAttributes.h"
+#include "bench/support/BenchSupport.h"
+#include "model/groups/AttrGroupHelpers.h"
+#include "model/groups/CAttrGroupFactory.h"
+#include "model/groups/CRKGenPool.h"
+#include "model/groups/CVQAttrGroupBlockImpl.h"
+#include "model/attrinfo/CVQAttrInfoProvidersMap.h"
+#include "model/attributes/ISAttributes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr std::size_t kItems = 1000000;
+const std::size_t kItems = qbbench::Scaled(1000000);
 
 struct SDecl {
     const wchar_t* name;

@@ -1,11 +1,12 @@
 // Inserting a catalogue-like table through the database layer, against the same inserts
 // through raw prepared SQLite statements. Both run in one transaction on a file database.
 
-#include "database/CConnectionI.h"
-#include "database/CDBEngineSQLiteImpl.h"
-#include "database/CMemBLOBPtr.h"
-#include "database/CSQLiteResourceManagerI.h"
-#include "database/SqlHelpers.h"
+#include "bench/support/BenchSupport.h"
+#include "database/interfaces/CConnectionI.h"
+#include "database/sqlite/CDBEngineSQLiteImpl.h"
+#include "database/interfaces/CMemBLOBPtr.h"
+#include "database/sqlite/CSQLiteResourceManagerI.h"
+#include "database/interfaces/SqlHelpers.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
+const int kRows = static_cast<int>(qbbench::Scaled(1000000));
 constexpr int kBlobSize = 24;
 
 const char* const kCreate =

@@ -1,7 +1,7 @@
 // Checksum and memory-file throughput: the scan's CRC service reads every file once,
 // and archive members are extracted into memory files.
-#include "core/CVQFileMemImpl.h"
-#include "core/VQFileHelpers.h"
+#include "core/files/CVQFileMemImpl.h"
+#include "core/files/VQFileHelpers.h"
 
 #include <benchmark/benchmark.h>
 

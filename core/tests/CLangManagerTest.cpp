@@ -1,9 +1,9 @@
-#include "core/CLangManager.h"
-#include "core/CResModules.h"
-#include "core/VQError.h"
-#include "core/VQResources.h"
+#include "core/resources/CLangManager.h"
+#include "core/resources/CResModules.h"
+#include "core/errors/VQError.h"
+#include "core/resources/VQResources.h"
 #include "platform/win/StrConv.h"
-#include "support/ScopedTempDir.h"
+#include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/CModuleHandle.h"
-#include "core/VQPathHelpers.h"
+#include "core/resources/CModuleHandle.h"
+#include "core/files/VQPathHelpers.h"
 #include "platform/win/StrConv.h"
 
 #include <gtest/gtest.h>

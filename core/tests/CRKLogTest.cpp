@@ -1,8 +1,8 @@
-#include "core/CRKLog.h"
-#include "core/RKLogEnterFunction.h"
-#include "core/VQSingleton.h"
+#include "core/log/CRKLog.h"
+#include "core/log/RKLogEnterFunction.h"
+#include "core/errors/VQSingleton.h"
 #include "platform/win/StrConv.h"
-#include "support/ScopedTempDir.h"
+#include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "core/CVQCADataFeedFileImpl.h"
-#include "core/CVQFileFSImpl.h"
-#include "core/CVQFileMemImpl.h"
-#include "core/VQArchive.h"
-#include "core/VQFileHelpers.h"
-#include "support/ScopedTempDir.h"
+#include "core/archive/CVQCADataFeedFileImpl.h"
+#include "core/files/CVQFileFSImpl.h"
+#include "core/files/CVQFileMemImpl.h"
+#include "core/archive/VQArchive.h"
+#include "core/files/VQFileHelpers.h"
+#include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/CVQFindFileFSImpl.h"
-#include "support/ScopedTempDir.h"
+#include "core/storage/CVQFindFileFSImpl.h"
+#include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 

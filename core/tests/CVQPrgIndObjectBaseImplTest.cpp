@@ -1,5 +1,5 @@
-#include "core/CVQNonGUIProgressIndImpl.h"
-#include "core/VQError.h"
+#include "core/uicontext/CVQNonGUIProgressIndImpl.h"
+#include "core/errors/VQError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/CVQPropSetImpl.h"
-#include "core/VQError.h"
-#include "core/VQPropSetHelpers.h"
+#include "core/archive/CVQPropSetImpl.h"
+#include "core/errors/VQError.h"
+#include "core/archive/VQPropSetHelpers.h"
 
 #include <gtest/gtest.h>
 

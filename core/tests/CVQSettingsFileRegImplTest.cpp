@@ -1,7 +1,7 @@
-#include "core/CVQSettingsFileRegImpl.h"
-#include "core/tests/support/ScopedTempDir.h"
+#include "core/settings/CVQSettingsFileRegImpl.h"
+#include "testsupport/ScopedTempDir.h"
 
-#include "core/VQError.h"
+#include "core/errors/VQError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/CVQStorageFSImpl.h"
-#include "core/VQStorageHelpers.h"
-#include "support/ScopedTempDir.h"
+#include "core/storage/CVQStorageFSImpl.h"
+#include "core/storage/VQStorageHelpers.h"
+#include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/CVQUIQuestionerImpl.h"
-#include "core/CVQUIQuestionerNullImpl.h"
-#include "core/VQResources.h"
+#include "core/uicontext/CVQUIQuestionerImpl.h"
+#include "core/uicontext/CVQUIQuestionerNullImpl.h"
+#include "core/resources/VQResources.h"
 
 #include <gtest/gtest.h>
 

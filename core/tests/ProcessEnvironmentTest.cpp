@@ -1,8 +1,8 @@
-#include "core/CFileTypeReg.h"
-#include "core/tests/support/ScopedTempDir.h"
-#include "core/CHtmlHelpHlpr.h"
-#include "core/VQEnvironment.h"
-#include "core/VQLaunch.h"
+#include "core/desktop/CFileTypeReg.h"
+#include "testsupport/ScopedTempDir.h"
+#include "core/desktop/CHtmlHelpHlpr.h"
+#include "core/desktop/VQEnvironment.h"
+#include "core/desktop/VQLaunch.h"
 #include "platform/win/StrConv.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
-#include "core/CTextFileRead.h"
-#include "core/tests/support/ScopedTempDir.h"
-#include "core/CTextFileWrite.h"
-#include "core/CVQFileMemImpl.h"
-#include "core/CVQStringsFileFileImpl.h"
-#include "core/CVQStringsFileStrImpl.h"
-#include "core/VQError.h"
-#include "core/VQTextConv.h"
-#include "core/VQTextFileHelpers.h"
-#include "core/VQQueryTermHelpers.h"
+#include "core/textfiles/CTextFileRead.h"
+#include "testsupport/ScopedTempDir.h"
+#include "core/textfiles/CTextFileWrite.h"
+#include "core/files/CVQFileMemImpl.h"
+#include "core/textfiles/CVQStringsFileFileImpl.h"
+#include "core/textfiles/CVQStringsFileStrImpl.h"
+#include "core/errors/VQError.h"
+#include "core/text/VQTextConv.h"
+#include "core/textfiles/VQTextFileHelpers.h"
+#include "core/query/VQQueryTermHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "core/CNullBreakerImpl.h"
-#include "core/CStatusTextNullImpl.h"
-#include "core/CUICntxWaitGuard.h"
-#include "core/CVQNonGUIProgressIndImpl.h"
-#include "core/CVQUICntxBaseImpl.h"
-#include "core/CVQUICntxFactoryHolder.h"
-#include "core/CVQUIQuestionerNullImpl.h"
-#include "core/VQError.h"
+#include "core/uicontext/CNullBreakerImpl.h"
+#include "core/uicontext/CStatusTextNullImpl.h"
+#include "core/uicontext/CUICntxWaitGuard.h"
+#include "core/uicontext/CVQNonGUIProgressIndImpl.h"
+#include "core/uicontext/CVQUICntxBaseImpl.h"
+#include "core/uicontext/CVQUICntxFactoryHolder.h"
+#include "core/uicontext/CVQUIQuestionerNullImpl.h"
+#include "core/errors/VQError.h"
 
 #include <gtest/gtest.h>
 

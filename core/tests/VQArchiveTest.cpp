@@ -1,5 +1,5 @@
-#include "core/CVQPropSetImpl.h"
-#include "core/VQArchive.h"
+#include "core/archive/CVQPropSetImpl.h"
+#include "core/archive/VQArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/VQError.h"
-#include "core/VQResources.h"
-#include "support/ScopedTempDir.h"
+#include "core/errors/VQError.h"
+#include "core/resources/VQResources.h"
+#include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 

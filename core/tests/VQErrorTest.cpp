@@ -1,5 +1,5 @@
-#include "core/VQError.h"
-#include "core/VQSingleton.h"
+#include "core/errors/VQError.h"
+#include "core/errors/VQSingleton.h"
 
 #include <gtest/gtest.h>
 

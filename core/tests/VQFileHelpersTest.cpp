@@ -1,7 +1,7 @@
-#include "core/CVQFileMemImpl.h"
-#include "core/CVQSimpleRecIDGen.h"
-#include "core/VQFileHelpers.h"
-#include "support/ScopedTempDir.h"
+#include "core/files/CVQFileMemImpl.h"
+#include "core/files/CVQSimpleRecIDGen.h"
+#include "core/files/VQFileHelpers.h"
+#include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/CVQTempFolder.h"
-#include "core/VQFolderHelpers.h"
-#include "support/ScopedTempDir.h"
+#include "core/storage/CVQTempFolder.h"
+#include "core/storage/VQFolderHelpers.h"
+#include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 

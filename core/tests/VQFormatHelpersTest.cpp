@@ -1,8 +1,8 @@
-#include "core/CResModules.h"
-#include "core/VQError.h"
-#include "core/VQFormatHelpers.h"
-#include "core/VQResources.h"
-#include "support/ScopedTempDir.h"
+#include "core/resources/CResModules.h"
+#include "core/errors/VQError.h"
+#include "core/text/VQFormatHelpers.h"
+#include "core/resources/VQResources.h"
+#include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
-#include "core/CVQTempFile.h"
-#include "core/VQPathHelpers.h"
+#include "core/files/CVQTempFile.h"
+#include "core/files/VQPathHelpers.h"
+#include "core/desktop/VQLaunch.h"
 #include "platform/win/StrConv.h"
-#include "support/ScopedTempDir.h"
+#include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/VQPropFormatters.h"
+#include "core/formatters/VQPropFormatters.h"
 
 #include <gtest/gtest.h>
 

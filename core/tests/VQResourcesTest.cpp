@@ -1,9 +1,9 @@
-#include "core/CResModules.h"
-#include "core/VQError.h"
-#include "core/VQResources.h"
-#include "core/VQSingleton.h"
+#include "core/resources/CResModules.h"
+#include "core/errors/VQError.h"
+#include "core/resources/VQResources.h"
+#include "core/errors/VQSingleton.h"
 #include "platform/win/StrConv.h"
-#include "support/ScopedTempDir.h"
+#include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 

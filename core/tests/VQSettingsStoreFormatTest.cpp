@@ -1,4 +1,4 @@
-#include "core/VQSettingsStoreFormat.h"
+#include "core/settings/VQSettingsStoreFormat.h"
 
 #include <gtest/gtest.h>
 

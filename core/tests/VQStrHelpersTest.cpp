@@ -1,4 +1,4 @@
-#include "core/VQStrHelpers.h"
+#include "core/text/VQStrHelpers.h"
 
 #include <gtest/gtest.h>
 

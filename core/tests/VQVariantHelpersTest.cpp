@@ -1,5 +1,5 @@
-#include "core/VQTableLookup.h"
-#include "core/VQVariantHelpers.h"
+#include "core/text/VQTableLookup.h"
+#include "core/text/VQVariantHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "database/CCatalogSQLiteImpl.h"
-#include "database/CTableSchemaImpl.h"
-#include "database/TableHelpers.h"
-#include "core/VQError.h"
-#include "support/DbTestSupport.h"
+#include "database/sqlite/internal/CCatalogSQLiteImpl.h"
+#include "database/interfaces/CTableSchemaImpl.h"
+#include "database/interfaces/TableHelpers.h"
+#include "core/errors/VQError.h"
+#include "testsupport/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 

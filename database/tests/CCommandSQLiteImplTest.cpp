@@ -1,6 +1,6 @@
-#include "database/CCommandSQLiteImpl.h"
-#include "database/CMemBLOBPtr.h"
-#include "support/DbTestSupport.h"
+#include "database/sqlite/internal/CCommandSQLiteImpl.h"
+#include "database/interfaces/CMemBLOBPtr.h"
+#include "testsupport/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 

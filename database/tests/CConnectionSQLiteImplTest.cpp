@@ -1,7 +1,7 @@
-#include "database/CConnectionSQLiteImpl.h"
-#include "database/CRecFinder.h"
-#include "core/VQError.h"
-#include "support/DbTestSupport.h"
+#include "database/sqlite/internal/CConnectionSQLiteImpl.h"
+#include "database/sqlite/CRecFinder.h"
+#include "core/errors/VQError.h"
+#include "testsupport/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,5 +1,5 @@
-#include "database/CRecFinder.h"
-#include "support/DbTestSupport.h"
+#include "database/sqlite/CRecFinder.h"
+#include "testsupport/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 

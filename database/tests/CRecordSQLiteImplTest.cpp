@@ -1,7 +1,7 @@
-#include "database/CRecordSQLiteImpl.h"
-#include "database/BlobColumns.h"
-#include "database/CMemBLOBPtr.h"
-#include "support/DbTestSupport.h"
+#include "database/sqlite/internal/CRecordSQLiteImpl.h"
+#include "database/interfaces/BlobColumns.h"
+#include "database/interfaces/CMemBLOBPtr.h"
+#include "testsupport/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 

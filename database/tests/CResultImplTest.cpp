@@ -1,4 +1,4 @@
-#include "database/CResultImpl.h"
+#include "database/interfaces/CResultImpl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/CVQStorageFSImpl.h"
-#include "core/VQStorageHelpers.h"
-#include "core/tests/support/ScopedTempDir.h"
-#include "database/CStgEnum.h"
-#include "database/CVQStorageMemImpl.h"
+#include "core/storage/CVQStorageFSImpl.h"
+#include "core/storage/VQStorageHelpers.h"
+#include "testsupport/ScopedTempDir.h"
+#include "database/streams/CStgEnum.h"
+#include "database/streams/CVQStorageMemImpl.h"
 
 #include <gtest/gtest.h>
 

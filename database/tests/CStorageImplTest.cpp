@@ -1,13 +1,13 @@
-#include "database/CStorageImpl.h"
-#include "core/tests/support/ScopedTempDir.h"
+#include "database/tablestorage/CStorageImpl.h"
+#include "testsupport/ScopedTempDir.h"
 
-#include "core/CVQFSBindableStorageI.h"
-#include "core/VQStorageHelpers.h"
-#include "database/CDBEngineSQLiteImpl.h"
-#include "database/CFileImpl.h"
-#include "database/SqlHelpers.h"
-#include "database/TableHelpers.h"
-#include "support/DbTestSupport.h"
+#include "core/storage/CVQFSBindableStorageI.h"
+#include "core/storage/VQStorageHelpers.h"
+#include "database/sqlite/CDBEngineSQLiteImpl.h"
+#include "database/tablestorage/internal/CFileImpl.h"
+#include "database/interfaces/SqlHelpers.h"
+#include "database/interfaces/TableHelpers.h"
+#include "testsupport/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 

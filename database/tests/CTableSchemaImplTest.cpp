@@ -1,5 +1,5 @@
-#include "database/CTableSchemaImpl.h"
-#include "database/CMemBLOBPtr.h"
+#include "database/interfaces/CTableSchemaImpl.h"
+#include "database/interfaces/CMemBLOBPtr.h"
 
 #include <gtest/gtest.h>
 

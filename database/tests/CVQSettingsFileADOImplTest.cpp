@@ -1,9 +1,9 @@
-#include "database/CVQSettingsFileADOImpl.h"
-#include "core/tests/support/ScopedTempDir.h"
+#include "database/settings/CVQSettingsFileADOImpl.h"
+#include "testsupport/ScopedTempDir.h"
 
-#include "core/VQError.h"
-#include "database/CJetTableReaderMdbImpl.h"
-#include "database/VQJetConnectionString.h"
+#include "core/errors/VQError.h"
+#include "database/jet/CJetTableReaderMdbImpl.h"
+#include "database/jet/VQJetConnectionString.h"
 #include "platform/win/StrConv.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "database/CVQSettingsFileRKDBImpl.h"
-#include "core/tests/support/ScopedTempDir.h"
+#include "database/settings/CVQSettingsFileRKDBImpl.h"
+#include "testsupport/ScopedTempDir.h"
 
-#include "core/VQError.h"
-#include "database/CDBEngineSQLiteImpl.h"
-#include "database/SqlHelpers.h"
+#include "core/errors/VQError.h"
+#include "database/sqlite/CDBEngineSQLiteImpl.h"
+#include "database/interfaces/SqlHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/CVQFSBindableStorageI.h"
-#include "core/VQStorageHelpers.h"
-#include "database/CVQStorageMemImpl.h"
+#include "core/storage/CVQFSBindableStorageI.h"
+#include "core/storage/VQStorageHelpers.h"
+#include "database/streams/CVQStorageMemImpl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "database/BlobColumns.h"
-#include "database/CTableRecIDGen.h"
-#include "database/RecordValueConv.h"
-#include "database/SqlHelpers.h"
-#include "core/CVQFileMemImpl.h"
-#include "core/VQError.h"
-#include "support/DbTestSupport.h"
+#include "database/interfaces/BlobColumns.h"
+#include "database/interfaces/CTableRecIDGen.h"
+#include "database/interfaces/RecordValueConv.h"
+#include "database/interfaces/SqlHelpers.h"
+#include "core/files/CVQFileMemImpl.h"
+#include "core/errors/VQError.h"
+#include "testsupport/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 

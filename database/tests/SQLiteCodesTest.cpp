@@ -1,4 +1,4 @@
-#include "database/SQLiteCodes.h"
+#include "database/interfaces/SQLiteCodes.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,10 +1,10 @@
-#include "core/CVQFileMemImpl.h"
-#include "core/VQFileHelpers.h"
-#include "core/tests/support/ScopedTempDir.h"
-#include "core/VQXmlStreamInput.h"
-#include "database/CStreamOnBufImpl.h"
-#include "database/CStreamOnVQFileImpl.h"
-#include "database/CVQFileOnBufImpl.h"
+#include "core/files/CVQFileMemImpl.h"
+#include "core/files/VQFileHelpers.h"
+#include "testsupport/ScopedTempDir.h"
+#include "core/files/VQXmlStreamInput.h"
+#include "database/streams/CStreamOnBufImpl.h"
+#include "database/streams/CStreamOnVQFileImpl.h"
+#include "database/streams/CVQFileOnBufImpl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "AttrGroupTestProviders.h"
+#include "testsupport/model/AttrGroupTestProviders.h"
 
-#include "core/VQError.h"
-#include "core/VQResources.h"
-#include "model/AttrGroupHelpers.h"
-#include "model/AttrInfoRegistration.h"
-#include "model/CAttrGroupFactory.h"
-#include "model/CRKGenPool.h"
-#include "model/CVQAttrGroupNullImpl.h"
+#include "core/errors/VQError.h"
+#include "core/resources/VQResources.h"
+#include "model/groups/AttrGroupHelpers.h"
+#include "model/attrinfo/AttrInfoRegistration.h"
+#include "model/groups/CAttrGroupFactory.h"
+#include "model/groups/CRKGenPool.h"
+#include "model/groups/CVQAttrGroupNullImpl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "model/AttrInfoRegistration.h"
-#include "model/CVQAttrInfoRegistry.h"
-#include "model/CVQISAttribute.h"
+#include "model/attrinfo/AttrInfoRegistration.h"
+#include "model/attrinfo/CVQAttrInfoRegistry.h"
+#include "model/attributes/CVQISAttribute.h"
 
-#include "core/VQError.h"
-#include "core/VQResources.h"
-#include "core/VQSingleton.h"
+#include "core/errors/VQError.h"
+#include "core/resources/VQResources.h"
+#include "core/errors/VQSingleton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "AttrGroupTestProviders.h"
+#include "testsupport/model/AttrGroupTestProviders.h"
 
-#include "core/VQArchive.h"
-#include "model/CRKGenPool.h"
+#include "core/archive/VQArchive.h"
+#include "model/groups/CRKGenPool.h"
 
 #include <gtest/gtest.h>
 

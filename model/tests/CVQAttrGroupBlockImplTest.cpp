@@ -1,11 +1,11 @@
-#include "AttrGroupTestProviders.h"
+#include "testsupport/model/AttrGroupTestProviders.h"
 
-#include "core/VQArchive.h"
-#include "core/VQError.h"
-#include "model/AttrGroupHelpers.h"
-#include "model/CAttrGroupBlockPreLoadProvider.h"
-#include "model/CRKGenPool.h"
-#include "model/CVQAttrGroupBlockImpl.h"
+#include "core/archive/VQArchive.h"
+#include "core/errors/VQError.h"
+#include "model/groups/AttrGroupHelpers.h"
+#include "model/groups/CAttrGroupBlockPreLoadProvider.h"
+#include "model/groups/CRKGenPool.h"
+#include "model/groups/CVQAttrGroupBlockImpl.h"
 
 #include <gtest/gtest.h>
 

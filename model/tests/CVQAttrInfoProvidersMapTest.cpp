@@ -1,6 +1,6 @@
-#include "AttrGroupTestProviders.h"
+#include "testsupport/model/AttrGroupTestProviders.h"
 
-#include "model/CVQAttrInfoProvidersMap.h"
+#include "model/attrinfo/CVQAttrInfoProvidersMap.h"
 
 #include <gtest/gtest.h>
 

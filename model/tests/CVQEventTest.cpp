@@ -1,5 +1,5 @@
-#include "model/CVQEvent.h"
-#include "model/ItemModelEvents.h"
+#include "model/events/CVQEvent.h"
+#include "model/events/ItemModelEvents.h"
 
 #include <gtest/gtest.h>
 

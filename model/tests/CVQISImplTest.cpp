@@ -1,12 +1,12 @@
-#include "model/CEvtISViewISChanged2.h"
-#include "model/CVQISImplEx.h"
-#include "model/ISAttributes.h"
-#include "model/ItemModelEvents.h"
-#include "support/CAttrGroupFailingTestDouble.h"
-#include "support/CCatModuleISTestDouble.h"
-#include "support/CISPDTestDouble.h"
+#include "model/item/CEvtISViewISChanged2.h"
+#include "model/item/CVQISImplEx.h"
+#include "model/attributes/ISAttributes.h"
+#include "model/events/ItemModelEvents.h"
+#include "testsupport/model/CAttrGroupFailingTestDouble.h"
+#include "testsupport/model/CCatModuleISTestDouble.h"
+#include "testsupport/model/CISPDTestDouble.h"
 
-#include "core/VQError.h"
+#include "core/errors/VQError.h"
 
 #include <gtest/gtest.h>
 

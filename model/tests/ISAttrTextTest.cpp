@@ -1,13 +1,13 @@
-#include "model/AttrFormatterRegistration.h"
-#include "model/CISAttr2Str.h"
-#include "model/CISAttrFmtFileSizeImpl.h"
-#include "model/CVQAttrFormatterRegistry.h"
-#include "model/ISAttrConvert.h"
-#include "model/ISAttributes.h"
-#include "model/SearchValueText.h"
+#include "model/formatters/AttrFormatterRegistration.h"
+#include "model/formatters/CISAttr2Str.h"
+#include "model/formatters/CISAttrFmtFileSizeImpl.h"
+#include "model/formatters/CVQAttrFormatterRegistry.h"
+#include "model/formatters/ISAttrConvert.h"
+#include "model/attributes/ISAttributes.h"
+#include "model/formatters/SearchValueText.h"
 
-#include "core/VQError.h"
-#include "core/VQPropFormatters.h"
+#include "core/errors/VQError.h"
+#include "core/formatters/VQPropFormatters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "model/CISAttr2RKAttrVariant.h"
-#include "model/CISAttr2Variant.h"
-#include "model/ISAttrConvert.h"
-#include "model/ISAttributes.h"
+#include "model/formatters/CISAttr2RKAttrVariant.h"
+#include "model/formatters/CISAttr2Variant.h"
+#include "model/formatters/ISAttrConvert.h"
+#include "model/attributes/ISAttributes.h"
 
 #include <gtest/gtest.h>
 

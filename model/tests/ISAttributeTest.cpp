@@ -1,4 +1,4 @@
-#include "model/ISAttributes.h"
+#include "model/attributes/ISAttributes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/SISKey.h"
+#include "model/item/SISKey.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,0 @@
-#pragma once
-// The breaker of operations that run without a user interface: never asks them to stop.
-
-#include "core/CVQBreakerI.h"
-
-class CNullBreakerImpl : public CVQBreakerI {
-public:
-    bool IsBroken() override { return false; }
-};

@@ -1,8 +1,0 @@
-#pragma once
-// The progress indicator of contexts without a user interface: the hierarchical indicator
-// with no listener of its own until one is set.
-
-#include "core/CVQPrgIndObjectBaseImpl.h"
-
-class CVQNonGUIProgressIndImpl : public CVQPrgIndObjectBaseImpl {
-};

@@ -1,7 +1,0 @@
-#pragma once
-// The progress indicator as the hierarchical implementation exposes it.
-
-#include "core/CVQProgressIndI.h"
-
-class CVQPrgIndObjectI : public CVQProgressIndI {
-};

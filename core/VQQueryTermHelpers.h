@@ -1,8 +1,0 @@
-#pragma once
-// Conditions added to a generic search query.
-
-#include "core/CQueryGenI.h"
-
-// Operator code 0; answers the condition's index.
-LONG AddQueryTerm(RKGenSearch::CQueryGenI& query, const std::wstring& field, const std::wstring& value);
-LONG AddQueryTermOfKind(RKGenSearch::CQueryGenI& query, const std::wstring& field, const std::wstring& value, LONG op);

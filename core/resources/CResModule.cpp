@@ -1,0 +1,104 @@
+#include "core/resources/CResModule.h"
+
+#include "core/files/VQPathHelpers.h"
+#include "platform/win/StrConv.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Subfolder of each resource type; unknown types have none.
+const wchar_t* TypeFolder(const std::wstring& type)
+{
+    if (type == L"ICON")
+        return L"icons";
+    if (type == L"BITMAP")
+        return L"bitmaps";
+    if (type == L"VQTYPE")
+        return L"custom";
+    if (type == L"DIALOG")
+        return L"dialogs";
+    return nullptr;
+}
+
+bool ParseStem(const std::string& stem, UINT& id)
+{
+    if (stem.empty() || stem.size() > 10 || !std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const unsigned long long v = std::stoull(stem);
+    if (v > 0xFFFFFFFFull)
+        return false;
+    id = static_cast<UINT>(v);
+    return true;
+}
+
+} // namespace
+
+bool CResModule::Load(const std::wstring& tablePath, std::wstring* error)
+{
+    if (!m_strings.LoadFromFile(tablePath, error))
+        return false;
+    m_folder = PathGetParent(tablePath);
+    return true;
+}
+
+std::wstring CResModule::FindResourceFile(const std::wstring& type, UINT id) const
+{
+    const wchar_t* sub = TypeFolder(type);
+    if (!sub || m_folder.empty())
+        return std::wstring();
+    std::error_code ec;
+    const fs::path dir = fs::path(qbwin::WideToUtf8(m_folder)) / qbwin::WideToUtf8(sub);
+    const std::string wanted = std::to_string(id);
+    if (fs::is_regular_file(dir / wanted, ec))
+        return qbwin::Utf8ToWide((dir / wanted).string());
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().stem().string() == wanted && it->is_regular_file(ec))
+            return qbwin::Utf8ToWide(it->path().string());
+    }
+    return std::wstring();
+}
+
+std::shared_ptr<const ResBytes> CResModule::LoadResourceData(const std::wstring& type, UINT id) const
+{
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_data.find({type, id});
+        if (it != m_data.end())
+            return it->second;
+    }
+    const std::wstring file = FindResourceFile(type, id);
+    if (file.empty())
+        return nullptr;
+    std::ifstream in(qbwin::WideToUtf8(file), std::ios::binary);
+    if (!in)
+        return nullptr;
+    auto data = std::make_shared<ResBytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return nullptr;
+    std::lock_guard lock(m_mutex);
+    return m_data.emplace(std::make_pair(type, id), std::move(data)).first->second;
+}
+
+std::vector<UINT> CResModule::EnumResourceIds(const std::wstring& type) const
+{
+    std::vector<UINT> ids;
+    const wchar_t* sub = TypeFolder(type);
+    if (!sub || m_folder.empty())
+        return ids;
+    std::error_code ec;
+    const fs::path dir = fs::path(qbwin::WideToUtf8(m_folder)) / qbwin::WideToUtf8(sub);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        UINT id = 0;
+        if (it->is_regular_file(ec) && ParseStem(it->path().stem().string(), id))
+            ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}

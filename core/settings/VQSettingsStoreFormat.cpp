@@ -1,0 +1,337 @@
+#include "core/settings/VQSettingsStoreFormat.h"
+
+#include "platform/win/StrConv.h"
+
+#include <cwctype>
+
+namespace VQSettingsStore {
+
+namespace {
+
+wchar_t FoldCase(wchar_t c)
+{
+    if (c < 0x80)
+        return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+const char kHexDigits[] = "0123456789abcdef";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// specials: the characters of this field that must be encoded besides the common ones.
+std::string Encode(std::wstring_view text, std::string_view specials)
+{
+    const std::string utf8 = qbwin::WideToUtf8(text);
+    const bool validUtf8 = qbwin::IsValidUtf8(utf8);
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const bool edgeBlank = (c == ' ' || c == '\t') && (i == 0 || i + 1 == utf8.size());
+        const bool encode = c < 0x20 || c == 0x7F || c == '%' || edgeBlank || (c >= 0x80 && !validUtf8) ||
+                            specials.find(static_cast<char>(c)) != std::string_view::npos;
+        if (encode) {
+            out += '%';
+            out += kHexDigits[c >> 4];
+            out += kHexDigits[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::wstring Decode(std::string_view field)
+{
+    std::string bytes;
+    bytes.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '%' && i + 2 < field.size()) {
+            const int hi = HexValue(field[i + 1]);
+            const int lo = HexValue(field[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                bytes += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        bytes += field[i];
+    }
+    return qbwin::Utf8ToWide(bytes);
+}
+
+bool ParseDword(std::string_view s, DWORD& out)
+{
+    if (s.empty())
+        return false;
+    unsigned base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        s.remove_prefix(2);
+    }
+    std::uint64_t v = 0;
+    for (char c : s) {
+        const int d = HexValue(c);
+        if (d < 0 || static_cast<unsigned>(d) >= base)
+            return false;
+        v = v * base + static_cast<unsigned>(d);
+        if (v > 0xFFFFFFFFull)
+            return false;
+    }
+    out = static_cast<DWORD>(v);
+    return true;
+}
+
+bool ParseHexBytes(std::string_view s, std::vector<BYTE>& out)
+{
+    if (s.size() % 2 != 0)
+        return false;
+    out.clear();
+    out.reserve(s.size() / 2);
+    for (std::size_t i = 0; i < s.size(); i += 2) {
+        const int hi = HexValue(s[i]);
+        const int lo = HexValue(s[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out.push_back(static_cast<BYTE>(hi * 16 + lo));
+    }
+    return true;
+}
+
+void AddEntry(SKeyNode& key, SValueEntry entry)
+{
+    // A later line of the same name wins, as when the file was written by a setter.
+    if (SValueEntry* existing = entry.named ? key.FindEntry(entry.name) : nullptr) {
+        *existing = std::move(entry);
+        return;
+    }
+    key.values.push_back(std::move(entry));
+}
+
+void ParseValueLine(SKeyNode& key, std::string_view line)
+{
+    SValueEntry entry;
+    entry.rawLine = std::string(line);
+    entry.known = false;
+    entry.named = false;
+
+    const std::string_view trimmed = Trim(line);
+    std::size_t space = 0;
+    while (space < trimmed.size() && !IsBlank(trimmed[space])) ++space;
+    const std::size_t eq = trimmed.find('=', space);
+    if (space >= trimmed.size() || eq == std::string_view::npos) {
+        key.values.push_back(std::move(entry)); // not a value line: kept, never seen
+        return;
+    }
+    const std::string_view type = trimmed.substr(0, space);
+    const std::string_view name = Trim(trimmed.substr(space, eq - space));
+    const std::string_view value = Trim(trimmed.substr(eq + 1));
+    entry.name = Decode(name);
+    entry.named = true;
+
+    if (type == "dword") {
+        DWORD v = 0;
+        if (ParseDword(value, v)) {
+            entry.type = REG_DWORD;
+            entry.data = DwordToData(v);
+            entry.known = true;
+        }
+    } else if (type == "string") {
+        entry.type = REG_SZ;
+        entry.data = StringToData(Decode(value));
+        entry.known = true;
+    } else if (type == "binary") {
+        if (ParseHexBytes(value, entry.data)) {
+            entry.type = REG_BINARY;
+            entry.known = true;
+        }
+    }
+    if (entry.known)
+        entry.rawLine.clear();
+    else
+        entry.data.clear();
+    AddEntry(key, std::move(entry));
+}
+
+void FormatKey(const SKeyNode& key, const std::wstring& path, bool isRoot, std::string& out)
+{
+    if (!isRoot || !key.values.empty()) {
+        out += '[';
+        out += Encode(path, "[]");
+        out += "]\n";
+    }
+    for (const SValueEntry& v : key.values) {
+        if (!v.known) {
+            out += v.rawLine;
+            out += '\n';
+            continue;
+        }
+        const std::string name = Encode(v.name, "=");
+        switch (v.type) {
+        case REG_DWORD: {
+            DWORD d = 0;
+            for (std::size_t i = 0; i < 4 && i < v.data.size(); ++i)
+                d |= static_cast<DWORD>(v.data[i]) << (8 * i);
+            out += "dword " + name + "=" + std::to_string(d) + "\n";
+            break;
+        }
+        case REG_SZ:
+            out += "string " + name + "=" + Encode(DataToString(v.data), "") + "\n";
+            break;
+        default: {
+            out += "binary " + name + "=";
+            for (BYTE b : v.data) {
+                out += kHexDigits[b >> 4];
+                out += kHexDigits[b & 0xF];
+            }
+            out += '\n';
+            break;
+        }
+        }
+    }
+    for (const auto& child : key.children) {
+        const std::wstring childPath = isRoot ? child->name : path + L"\\" + child->name;
+        FormatKey(*child, childPath, false, out);
+    }
+}
+
+} // namespace
+
+bool NamesEqual(std::wstring_view a, std::wstring_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && FoldCase(a[i]) != FoldCase(b[i]))
+            return false;
+    return true;
+}
+
+std::vector<std::wstring> SplitKeyPath(std::wstring_view path)
+{
+    std::vector<std::wstring> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(L'\\', start);
+        if (end == std::wstring_view::npos)
+            end = path.size();
+        if (end > start)
+            parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+SKeyNode* SKeyNode::FindChild(std::wstring_view childName) const
+{
+    for (const auto& c : children)
+        if (NamesEqual(c->name, childName))
+            return c.get();
+    return nullptr;
+}
+
+SKeyNode* SKeyNode::FindOrAddChild(std::wstring_view childName)
+{
+    if (SKeyNode* c = FindChild(childName))
+        return c;
+    children.push_back(std::make_unique<SKeyNode>());
+    children.back()->name = std::wstring(childName);
+    return children.back().get();
+}
+
+SValueEntry* SKeyNode::FindEntry(std::wstring_view valueName)
+{
+    for (SValueEntry& v : values)
+        if (v.named && NamesEqual(v.name, valueName))
+            return &v;
+    return nullptr;
+}
+
+const SValueEntry* SKeyNode::FindValue(std::wstring_view valueName) const
+{
+    for (const SValueEntry& v : values)
+        if (v.known && NamesEqual(v.name, valueName))
+            return &v;
+    return nullptr;
+}
+
+std::unique_ptr<SKeyNode> SKeyNode::Clone() const
+{
+    auto copy = std::make_unique<SKeyNode>();
+    copy->name = name;
+    copy->values = values;
+    copy->children.reserve(children.size());
+    for (const auto& c : children)
+        copy->children.push_back(c->Clone());
+    return copy;
+}
+
+std::unique_ptr<SKeyNode> ParseStore(std::string_view text)
+{
+    auto root = std::make_unique<SKeyNode>();
+    SKeyNode* current = root.get();
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const std::string_view trimmed = Trim(line);
+        if (trimmed.empty() || trimmed.front() == '#' || trimmed.front() == ';')
+            continue;
+        if (trimmed.front() == '[' && trimmed.back() == ']' && trimmed.size() >= 2) {
+            current = root.get();
+            for (const std::wstring& part : SplitKeyPath(Decode(Trim(trimmed.substr(1, trimmed.size() - 2)))))
+                current = current->FindOrAddChild(part);
+            continue;
+        }
+        ParseValueLine(*current, line);
+    }
+    return root;
+}
+
+std::string FormatStore(const SKeyNode& root)
+{
+    std::string out = "# Quillbrook settings, format 1\n";
+    FormatKey(root, std::wstring(), true, out);
+    return out;
+}
+
+std::vector<BYTE> DwordToData(DWORD v)
+{
+    return {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 24)};
+}
+
+std::vector<BYTE> StringToData(std::wstring_view text) { return qbwin::WideToUtf16LEBytes(text, true); }
+
+std::wstring DataToString(const std::vector<BYTE>& data)
+{
+    std::u16string units;
+    units.reserve(data.size() / 2);
+    for (std::size_t i = 0; i + 1 < data.size(); i += 2)
+        units.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
+    if (!units.empty() && units.back() == 0)
+        units.pop_back();
+    return qbwin::Utf16ToWide(units);
+}
+
+} // namespace VQSettingsStore

@@ -1,0 +1,48 @@
+#include "database/interfaces/RecordColumns.h"
+
+#include "platform/win/StrConv.h"
+
+namespace RKDB {
+
+int SRecordColumns::Find(std::wstring_view name) const
+{
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::shared_ptr<const SRecordColumns> MakeRecordColumns(const CTableSchemaI& schema)
+{
+    auto cols = std::make_shared<SRecordColumns>();
+    const int n = schema.GetColumnCount();
+    cols->names.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        std::wstring name = schema.GetColumnName(i);
+        if (name == L"rowid" && cols->rowIdColumn < 0)
+            cols->rowIdColumn = i;
+        cols->utf8Names.push_back(qbwin::WideToUtf8(name));
+        cols->names.push_back(std::move(name));
+        cols->types.push_back(schema.GetColumnType(i));
+    }
+    return cols;
+}
+
+void AppendUtf8(std::string& out, const std::wstring& text)
+{
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char* dest = out.data() + start;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (static_cast<std::uint32_t>(c) >= 0x80) {
+            // The shared converter keeps undecodable file-name bytes (U+DC80..U+DCFF) exactly.
+            out.resize(start + i);
+            out += qbwin::WideToUtf8(std::wstring_view(text).substr(i));
+            return;
+        }
+        dest[i] = static_cast<char>(c);
+    }
+}
+
+} // namespace RKDB

@@ -1,0 +1,267 @@
+#include "database/sqlite/internal/CConnectionSQLiteImpl.h"
+
+#include "core/log/CRKLog.h"
+#include "core/errors/VQError.h"
+#include "database/sqlite/internal/CCatalogSQLiteImpl.h"
+#include "database/sqlite/internal/CCommandSQLiteImpl.h"
+#include "database/sqlite/CRecFinder.h"
+#include "database/sqlite/internal/CRecordAddSQLiteImpl.h"
+#include "database/sqlite/internal/CSQLiteResourceHolder.h"
+#include "database/interfaces/RecordColumns.h"
+#include "database/interfaces/TableHelpers.h"
+#include "platform/win/StrConv.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace RKDB {
+
+namespace {
+
+// Catalogue files come from outside: no schema content (views, triggers, defaults) may
+// call functions with side effects, and the schema cannot be damaged by ordinary SQL.
+int HardenHandle(sqlite3* db)
+{
+    int rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // Extensions are never loaded, whatever the library's build default.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    return rc;
+}
+
+void LogCloseFailure(int rc)
+{
+    try {
+        CRKLog::Instance().LogVQError(L"RKDB::CConnectionSQLiteImpl::Close",
+                                      CVQError(SQLiteResultToHResult(rc), qbwin::Utf8ToWide(sqlite3_errstr(rc))));
+    } catch (...) {
+        // The log is gone at process exit; closing goes on regardless.
+    }
+}
+
+} // namespace
+
+CConnectionSQLiteImpl::~CConnectionSQLiteImpl() { Close(); }
+
+HRESULT CConnectionSQLiteImpl::Open(const std::wstring& path)
+{
+    return OpenWithFlags(path, SQLITE_OPEN_READWRITE);
+}
+
+HRESULT CConnectionSQLiteImpl::Create(const std::wstring& path)
+{
+    return OpenWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+HRESULT CConnectionSQLiteImpl::OpenWithFlags(const std::wstring& path, int flags)
+{
+    if (m_db)
+        return RKDB_E_ALREADY_OPEN;
+    std::string utf8 = qbwin::WideToUtf8(path);
+    // A NUL would cut the path short and open another file.
+    if (utf8.find('\0') != std::string::npos)
+        return SQLiteResultToHResult(SQLITE_CANTOPEN);
+    // The library reads a name starting with "file:" as a URI whose query can change how
+    // the file is opened (mode, cache, vfs); a catalogue path is always just a path.
+    if (utf8.rfind("file:", 0) == 0)
+        utf8.insert(0, "./");
+    sqlite3* db = nullptr;
+    // Record finders run look-ups from several threads on this one handle: it must be
+    // serialized whatever the library's default threading mode.
+    int rc = sqlite3_open_v2(utf8.c_str(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc == SQLITE_OK)
+        rc = HardenHandle(db);
+    // SQLite reads the file only when a first statement runs: this is where a file that
+    // is not a database, or is damaged, fails.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA cache_size", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (db)
+            sqlite3_close_v2(db);
+        return SQLiteResultToHResult(rc);
+    }
+    m_catalog = std::make_shared<CCatalogSQLiteImpl>(std::weak_ptr<CConnectionI>(shared_from_this()));
+    m_db = db;
+    return S_OK;
+}
+
+void CConnectionSQLiteImpl::Close()
+{
+    if (m_db) {
+        WalkHolders(true);
+        // close_v2 never leaves the handle half-closed: statements still held somewhere
+        // are finalized later and the file is closed with the last of them.
+        const int rc = sqlite3_close_v2(m_db);
+        if (rc != SQLITE_OK)
+            LogCloseFailure(rc);
+        m_db = nullptr;
+    }
+    m_catalog.reset();
+}
+
+void CConnectionSQLiteImpl::Register(CSQLiteResourceHolder* holder)
+{
+    std::lock_guard lock(m_lock);
+    auto it = std::lower_bound(m_holders.begin(), m_holders.end(), holder);
+    if (it == m_holders.end() || *it != holder)
+        m_holders.insert(it, holder);
+}
+
+void CConnectionSQLiteImpl::Unregister(CSQLiteResourceHolder* holder)
+{
+    std::lock_guard lock(m_lock);
+    auto it = std::lower_bound(m_holders.begin(), m_holders.end(), holder);
+    if (it != m_holders.end() && *it == holder) {
+        m_holders.erase(it);
+        ++m_unregistered;
+    }
+}
+
+void CConnectionSQLiteImpl::WalkHolders(bool release)
+{
+    std::lock_guard lock(m_lock);
+    std::vector<CSQLiteResourceHolder*> work = m_holders;
+    std::size_t next = 0;
+    while (next < work.size()) {
+        CSQLiteResourceHolder* holder = work[next++];
+        const std::uint64_t before = m_unregistered;
+        if (release)
+            holder->ReleaseResources();
+        else
+            holder->ResetResources();
+        // The call may have destroyed other holders (a command dropping its statement can
+        // let a schema die); never call one of them after that.
+        if (m_unregistered != before) {
+            auto dead = [this](CSQLiteResourceHolder* h) {
+                return !std::binary_search(m_holders.begin(), m_holders.end(), h);
+            };
+            work.erase(std::remove_if(work.begin() + static_cast<std::ptrdiff_t>(next), work.end(), dead), work.end());
+        }
+    }
+}
+
+std::shared_ptr<CCommandI> CConnectionSQLiteImpl::CreateCommand()
+{
+    auto self = shared_from_this();
+    return std::make_shared<CCommandSQLiteImpl>(self, self);
+}
+
+std::shared_ptr<CCatalogI> CConnectionSQLiteImpl::GetCatalog() { return m_catalog; }
+
+HRESULT CConnectionSQLiteImpl::OpenTable(const std::wstring& table, std::shared_ptr<CRecordSetI>& recordSet)
+{
+    if (!IsSqlIdentifier(table))
+        return E_INVALIDARG;
+    auto command = CreateCommand();
+    command->SetText(L"SELECT * FROM " + table);
+    return command->Execute(recordSet);
+}
+
+HRESULT CConnectionSQLiteImpl::CreateRecordAdd(const std::wstring& table, std::shared_ptr<CRecordAddI>& record)
+{
+    try {
+        std::shared_ptr<CTableSchemaI> schema;
+        if (!m_catalog || !FindTable(*m_catalog, table, &schema))
+            return E_FAIL;
+        auto self = shared_from_this();
+        auto inner = std::make_shared<CRecordSQLiteImpl>(self, self, MakeRecordColumns(*schema), table);
+        record = std::make_shared<CRecordAddSQLiteImpl>(std::move(inner));
+        return S_OK;
+    } catch (const CVQError& e) {
+        return e.GetCode();
+    }
+}
+
+HRESULT CConnectionSQLiteImpl::CreateRecFinder(const std::wstring& table, const std::wstring& keyColumn,
+                                               std::shared_ptr<CRecFinder>& finder)
+{
+    const std::wstring key = keyColumn.empty() ? std::wstring(L"rowid") : keyColumn;
+    if (!IsSqlIdentifier(table) || !IsSqlIdentifier(key))
+        return E_INVALIDARG;
+    auto self = shared_from_this();
+    finder = std::make_shared<CRecFinder>(self, self, table, key);
+    return S_OK;
+}
+
+void CConnectionSQLiteImpl::Exec(const std::wstring& text)
+{
+    auto command = CreateCommand();
+    command->SetText(text);
+    const HRESULT hr = command->Execute();
+    if (FAILED(hr))
+        throw CVQError(hr, qbwin::Utf8ToWide(m_db ? sqlite3_errmsg(m_db) : ""));
+}
+
+HRESULT CConnectionSQLiteImpl::BeginTransaction(int mode, const std::wstring& savepoint)
+{
+    if (!m_db)
+        return E_UNEXPECTED;
+    std::wstring text;
+    if (sqlite3_get_autocommit(m_db)) {
+        if (mode == kTransDeferred)
+            text = L"BEGIN DEFERRED";
+        else if (mode == kTransExclusive)
+            text = L"BEGIN EXCLUSIVE";
+    } else {
+        // An empty name is left to SQLite to refuse, like any other malformed statement.
+        if (!savepoint.empty() && !IsSqlIdentifier(savepoint))
+            return E_INVALIDARG;
+        text = L"SAVEPOINT " + savepoint;
+    }
+    try {
+        Exec(text);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CConnectionSQLiteImpl::EndTransaction(const std::wstring& savepoint, const char* outerText,
+                                              const char* savepointVerb)
+{
+    if (!m_db || sqlite3_get_autocommit(m_db))
+        return E_UNEXPECTED;
+    if (!savepoint.empty() && !IsSqlIdentifier(savepoint))
+        return E_INVALIDARG;
+    WalkHolders(false);
+    const std::wstring text =
+        savepoint.empty() ? qbwin::Utf8ToWide(outerText) : qbwin::Utf8ToWide(savepointVerb) + savepoint;
+    try {
+        Exec(text);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CConnectionSQLiteImpl::Commit(const std::wstring& savepoint)
+{
+    return EndTransaction(savepoint, "COMMIT", "RELEASE ");
+}
+
+HRESULT CConnectionSQLiteImpl::Rollback(const std::wstring& savepoint)
+{
+    return EndTransaction(savepoint, "ROLLBACK", "ROLLBACK TO SAVEPOINT ");
+}
+
+HRESULT CConnectionSQLiteImpl::Compact()
+{
+    if (!m_db)
+        return E_UNEXPECTED;
+    try {
+        Exec(L"VACUUM");
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+int CConnectionSQLiteImpl::GetMaxSQLLength()
+{
+    return m_db ? sqlite3_limit(m_db, SQLITE_LIMIT_SQL_LENGTH, -1) : 0;
+}
+
+} // namespace RKDB

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "database/interfaces/CConnectionI.h"
+#include "database/sqlite/CSQLiteResourceManagerI.h"
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace RKDB {
+
+class CCatalogSQLiteImpl;
+class CSQLiteResourceHolder;
+
+class CConnectionSQLiteImpl : public CConnectionI,
+                              public CSQLiteResourceManagerI,
+                              public std::enable_shared_from_this<CConnectionSQLiteImpl> {
+public:
+    CConnectionSQLiteImpl() = default;
+    ~CConnectionSQLiteImpl() override;
+
+    HRESULT Open(const std::wstring& path) override;
+    HRESULT Create(const std::wstring& path) override;
+    void Close() override;
+    HRESULT Compact() override;
+    std::shared_ptr<CCommandI> CreateCommand() override;
+    std::shared_ptr<CCatalogI> GetCatalog() override;
+    HRESULT OpenTable(const std::wstring& table, std::shared_ptr<CRecordSetI>& recordSet) override;
+    HRESULT CreateRecordAdd(const std::wstring& table, std::shared_ptr<CRecordAddI>& record) override;
+    HRESULT CreateRecFinder(const std::wstring& table, const std::wstring& keyColumn,
+                            std::shared_ptr<CRecFinder>& finder) override;
+    HRESULT BeginTransaction(int mode, const std::wstring& savepoint) override;
+    HRESULT Commit(const std::wstring& savepoint) override;
+    HRESULT Rollback(const std::wstring& savepoint) override;
+    int GetMaxSQLLength() override;
+
+    void Unregister(CSQLiteResourceHolder* holder) override;
+    void Register(CSQLiteResourceHolder* holder) override;
+    sqlite3* GetDBHandle() const override { return m_db; }
+    std::unique_lock<std::recursive_mutex> LockHolders() override { return std::unique_lock(m_lock); }
+
+private:
+    HRESULT OpenWithFlags(const std::wstring& path, int flags);
+    HRESULT EndTransaction(const std::wstring& savepoint, const char* outerText, const char* savepointVerb);
+    void WalkHolders(bool release);
+    // Runs one statement; a failure throws CVQError with SQLite's message.
+    void Exec(const std::wstring& text);
+
+    sqlite3* m_db = nullptr;
+    std::shared_ptr<CCatalogSQLiteImpl> m_catalog;
+    std::vector<CSQLiteResourceHolder*> m_holders; // sorted, no duplicates
+    std::uint64_t m_unregistered = 0;              // lets a walk notice holders that died
+    // Recursive: a holder dropping its statement during a walk can destroy other holders,
+    // which unregister on the same thread.
+    mutable std::recursive_mutex m_lock;
+};
+
+} // namespace RKDB

@@ -1,7 +1,0 @@
-#include "model/CAttrGroupBlockPreLoadProvider.h"
-
-CAttrGroupBlockPreLoadProvider& CAttrGroupBlockPreLoadProvider::Instance()
-{
-    static CAttrGroupBlockPreLoadProvider instance;
-    return instance;
-}

@@ -1,6 +1,0 @@
-#include "model/CVQISAttribute.h"
-
-bool CVQISAttribute::Accept(CVQISAttrVisitor& visitor)
-{
-    return visitor.GenericVisit(*this);
-}

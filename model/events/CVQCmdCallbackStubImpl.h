@@ -1,0 +1,10 @@
+#pragma once
+// The callback of callers that have nothing to answer.
+
+#include "model/events/CVQCmdCallbackI.h"
+
+class CVQCmdCallbackStubImpl : public CVQCmdCallbackI {
+public:
+    void Idle() override {}
+    LONG Notify(const SCmdNotification&) override { return 0; }
+};

@@ -1,0 +1,34 @@
+#include "model/formatters/AttrFormatterRegistration.h"
+
+#include "model/formatters/CISAttrFmtFSCreationDateImpl.h"
+#include "model/formatters/CISAttrFmtFileSizeImpl.h"
+#include "model/formatters/CISAttrFmtMp3BitRate.h"
+#include "model/formatters/CISAttrFmtMp3Length.h"
+#include "model/formatters/CISAttrFmtZeroToEmptyStr.h"
+#include "model/formatters/CVQAttrFormatterRegistry.h"
+
+#include <memory>
+
+void RegisterAttrFormatters(CVQAttrFormatterRegistry& registry)
+{
+    // One shared instance per kind of value, registered under each key it serves.
+    auto fileSize = std::make_shared<CISAttrFmtFileSizeImpl>();
+    registry.Register(L"FileSize", fileSize);
+    registry.Register(L"PackedSz", fileSize);
+
+    auto date = std::make_shared<CISAttrFmtFSCreationDateImpl>();
+    registry.Register(L"CrtDate", date);
+    registry.Register(L"ModDate", date);
+
+    auto length = std::make_shared<CISAttrFmtMp3Length>();
+    registry.Register(L"MpLen", length);
+    registry.Register(L"VidLen", length);
+
+    registry.Register(L"MpBtr", std::make_shared<CISAttrFmtMp3BitRate>());
+    registry.Register(L"MpYr", std::make_shared<CISAttrFmtZeroToEmptyStr>());
+}
+
+void RegisterAttrFormatters()
+{
+    RegisterAttrFormatters(GetAttrFormatterRegistry());
+}

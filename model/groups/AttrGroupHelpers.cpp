@@ -1,0 +1,132 @@
+#include "model/groups/AttrGroupHelpers.h"
+
+#include "core/archive/VQArchive.h"
+#include "core/errors/VQError.h"
+#include "model/groups/CAttrGroupBlockPreLoadProvider.h"
+#include "model/groups/CAttrGroupFactory.h"
+#include "model/groups/CVQAttrGroupBlockImpl.h"
+#include "model/groups/CVQAttrGroupNullImpl.h"
+#include "model/attrinfo/CVQAttrInfoRegistry.h"
+#include "model/attributes/ISAttrFactory.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+inline std::uint32_t GetU32(const BYTE* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+inline void PutU32(BYTE* p, std::uint32_t v)
+{
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+    p[2] = static_cast<BYTE>(v >> 16);
+    p[3] = static_cast<BYTE>(v >> 24);
+}
+
+} // namespace
+
+CVQAttrGroupPtr CreateAttrGroupNull() { return std::make_shared<CVQAttrGroupNullImpl>(); }
+
+CVQAttrGroupPtr CreateAttrGroupBlockForLoad()
+{
+    return std::make_shared<CVQAttrGroupBlockImpl>(std::vector<std::uint8_t>(), std::vector<SAttrDataEntry>(),
+                                                   &CAttrGroupBlockPreLoadProvider::Instance());
+}
+
+CVQAttrGroupPtr CreateAttrGroupNone() { return nullptr; }
+
+CVQAttrGroupPtr CreateAttrGroupFromBuf(const BYTE* buffer, std::size_t available)
+{
+    VQVerify(buffer != nullptr && available >= 4);
+    CVQAttrGroupPtr group = GetAttrGroupFactory().CreateObject(GetU32(buffer));
+    VQVerifyNotNull(group);
+    VQVerify(LoadBufSerializable(*group, buffer, available));
+    return group;
+}
+
+void SaveAttrGroupsToBuf(const std::vector<CVQAttrGroupPtr>& groups, std::vector<BYTE>& value)
+{
+    // Headers first, so that the value is sized once and every group writes in place.
+    std::array<SBufInfo, 8> small;
+    std::vector<SBufInfo> large;
+    SBufInfo* infos = small.data();
+    if (groups.size() > small.size()) {
+        large.resize(groups.size());
+        infos = large.data();
+    }
+    std::uint64_t total = 4;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        VQVerifyNotNull(groups[i]);
+        groups[i]->GetBufInfo(infos[i]);
+        total += 12ull + infos[i].length;
+    }
+    VQVerify(total <= 0xFFFFFFFFull);
+
+    value.resize(static_cast<std::size_t>(total));
+    BYTE* p = value.data();
+    PutU32(p, static_cast<std::uint32_t>(groups.size()));
+    p += 4;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const std::uint32_t length = infos[i].length;
+        PutU32(p, 8 + length);
+        PutU32(p + 4, static_cast<std::uint32_t>(infos[i].code));
+        PutU32(p + 8, length);
+        groups[i]->SaveToBuf(length ? p + 12 : nullptr);
+        p += 12 + length;
+    }
+}
+
+void LoadAttrGroupsFromBuf(const BYTE* value, std::size_t size, std::vector<CVQAttrGroupPtr>& groups)
+{
+    groups.clear();
+    try {
+        VQVerify(value != nullptr && size >= 4);
+        const std::uint32_t count = GetU32(value);
+        // Every record takes at least its 4-byte length: a count beyond that is damage,
+        // and must not reserve memory for it.
+        VQVerify(count <= (size - 4) / 4);
+        groups.reserve(count);
+        std::size_t pos = 4;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            VQVerify(size - pos >= 4);
+            const std::uint32_t length = GetU32(value + pos);
+            pos += 4;
+            VQVerify(size - pos >= length);
+            // A group reads only its own record, never into the next one.
+            groups.push_back(CreateAttrGroupFromBuf(value + pos, length));
+            pos += length;
+        }
+    } catch (...) {
+        groups.clear();
+        throw;
+    }
+}
+
+void BuildProvAttrInfo(const SProvAttrTableEntry* table, std::size_t count, ProvAttrInfoList& list,
+                       ProvAttrInfoMap& map)
+{
+    list.clear();
+    map.clear();
+    list.reserve(count);
+    map.reserve(count);
+    const CVQAttrInfoRegistry& registry = GetAttrInfoRegistry();
+    for (std::size_t i = 0; i < count; ++i) {
+        SAttrInfo reg;
+        VQVerify(registry.GetAttrInfo(table[i].name, &reg));
+        SProvAttrInfo info;
+        info.type = reg.dwType;
+        info.fixedSize = GetISAttrTypeSize(reg.dwType);
+        info.name = table[i].name;
+        info.caption = reg.pszDisplayName ? reg.pszDisplayName : L"";
+        info.description = reg.pszDescription ? reg.pszDescription : L"";
+        info.flags = table[i].flags;
+        info.index = static_cast<std::uint32_t>(i);
+        list.push_back(info);
+        map.emplace(info.name, std::move(info));
+    }
+}

@@ -1,0 +1,7 @@
+#include "model/groups/CAttrGroupBlockPreLoadProvider.h"
+
+CAttrGroupBlockPreLoadProvider& CAttrGroupBlockPreLoadProvider::Instance()
+{
+    static CAttrGroupBlockPreLoadProvider instance;
+    return instance;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The group that keeps its provider's values as one block of raw data with one entry
+// (offset, size) per provider attribute. Stores and reads collect pending attribute
+// objects; every save first folds them into the raw data (composition), so a value
+// changed in place on an object handed out by GetAttribute is saved too.
+//
+// Saving and loading borrow a serializer from the process-wide pool for the length of
+// the one call and give it back before returning, whatever happens, so a size asked
+// without a following save never keeps a serializer out of the pool.
+
+#include "model/groups/CVQAttrGroupI.h"
+#include "model/attrinfo/CVQAttrInfoProviderI.h"
+#include "model/groups/SAttrDataEntry.h"
+
+#include <cstdint>
+#include <vector>
+
+class CVQAttrGroupBlockImpl : public CVQAttrGroupI {
+public:
+    // Per provider attribute during one composition.
+    struct SComposeInfo {
+        bool pending = false;
+        std::uint32_t position = 0; // in the pending array
+    };
+
+    CVQAttrGroupBlockImpl(std::vector<std::uint8_t> data, std::vector<SAttrDataEntry> entries,
+                          CVQAttrInfoProviderI* provider);
+    // A group of the provider with every attribute absent.
+    static std::shared_ptr<CVQAttrGroupBlockImpl> CreateEmpty(CVQAttrInfoProviderI& provider);
+
+    void GetBufInfo(SBufInfo& info) const override;
+    void SaveToBuf(BYTE* data) const override;
+    bool LoadFromBuf(const SBufInfo* info, const BYTE* data) override;
+    bool GetAttribute(const std::wstring& name, CVQISAttributePtr& attr) override;
+    // A value whose type differs from the registered one is refused with E_INVALIDARG:
+    // the block takes every fixed size from the registry, so a value of another size
+    // would shift every later offset and corrupt the item.
+    bool StoreAttribute(const CVQISAttributePtr& attr) override;
+    void EnumAttrInfo(std::vector<SAttrInfo>& infos) const override;
+    bool GetAttrInfo(const std::wstring& name, SAttrInfo& info) const override;
+    std::wstring GetProviderName() const override;
+    virtual DWORD GetKind() const { return kKindBlock; }
+
+    CVQAttrInfoProviderI* GetProvider() const { return m_provider; }
+
+private:
+    // A pending value with its attribute's index in the provider's list, so that neither
+    // a later store nor the composition has to look its name up again.
+    struct SPending {
+        std::uint32_t index;
+        CVQISAttributePtr attr;
+    };
+
+    void Compose() const;
+    void AddPending(std::uint32_t index, const CVQISAttributePtr& attr) const;
+
+    // Saving is const to callers but folds the pending values into the stored data.
+    mutable std::vector<SPending> m_pending;
+    mutable std::vector<std::uint8_t> m_data;
+    mutable std::vector<SAttrDataEntry> m_entries;
+    CVQAttrInfoProviderI* m_provider;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// One provider's attribute values of one item, stored and loaded as one unit in the
+// item's "BIN_AttrData". The item offers every read and store to its groups in order;
+// the first group whose provider knows the name answers.
+
+#include "core/archive/CVQBufSerializable.h"
+#include "model/attributes/CVQISAttribute.h"
+#include "model/attrinfo/SAttrInfo.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CVQAttrGroupI : public CVQBufSerializable {
+public:
+    // The buffer format codes of the group kinds.
+    static constexpr LONG kKindNull = 1;
+    static constexpr LONG kKindBlock = 2;
+    static constexpr LONG kKindNone = 3;
+
+    // False when the provider does not know the name.
+    virtual bool GetAttribute(const std::wstring& name, CVQISAttributePtr& attr) = 0;
+    // False when the provider does not know the attribute's name (the item then offers it
+    // to its next group).
+    virtual bool StoreAttribute(const CVQISAttributePtr& attr) = 0;
+    // Replaces the contents of infos.
+    virtual void EnumAttrInfo(std::vector<SAttrInfo>& infos) const = 0;
+    virtual bool GetAttrInfo(const std::wstring& name, SAttrInfo& info) const = 0;
+    virtual std::wstring GetProviderName() const = 0;
+};
+
+using CVQAttrGroupPtr = std::shared_ptr<CVQAttrGroupI>;

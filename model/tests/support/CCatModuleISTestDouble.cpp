@@ -1,7 +1,0 @@
-#include "support/CCatModuleISTestDouble.h"
-
-void CCatModuleISTestDouble::SetISDirty(ULONGLONG id, UINT changes)
-{
-    marks.push_back({id, changes});
-    dirty[id] |= changes;
-}

@@ -1,0 +1,73 @@
+#include "testsupport/DbTestSupport.h"
+
+#include "database/sqlite/CDBEngineSQLiteImpl.h"
+#include "database/sqlite/CSQLiteResourceManagerI.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+
+namespace dbtest {
+
+std::shared_ptr<RKDB::CConnectionI> NewConnection()
+{
+    RKDB::CDBEngineSQLiteImpl engine;
+    return engine.CreateConnection();
+}
+
+std::shared_ptr<RKDB::CConnectionI> OpenMemory()
+{
+    auto connection = NewConnection();
+    EXPECT_EQ(connection->Open(L":memory:"), S_OK);
+    return connection;
+}
+
+sqlite3* Handle(RKDB::CConnectionI& connection)
+{
+    auto* manager = dynamic_cast<RKDB::CSQLiteResourceManagerI*>(&connection);
+    return manager ? manager->GetDBHandle() : nullptr;
+}
+
+void Exec(RKDB::CConnectionI& connection, const std::wstring& sql)
+{
+    auto command = connection.CreateCommand();
+    command->SetText(sql);
+    ASSERT_EQ(command->Execute(), S_OK) << std::string(sql.begin(), sql.end());
+}
+
+StatementLog::StatementLog(RKDB::CConnectionI& connection) : m_db(Handle(connection))
+{
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementLog::Callback, this);
+}
+
+StatementLog::~StatementLog() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+
+int StatementLog::Callback(unsigned, void* ctx, void* p, void*)
+{
+    auto* self = static_cast<StatementLog*>(ctx);
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+    std::lock_guard lock(self->m_mutex);
+    self->m_texts.emplace_back(sql ? sql : "");
+    return 0;
+}
+
+std::vector<std::string> StatementLog::Take()
+{
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_texts, {});
+}
+
+std::size_t StatementLog::CountOf(const std::string& text)
+{
+    std::lock_guard lock(m_mutex);
+    std::size_t n = 0;
+    for (const auto& t : m_texts)
+        n += t == text;
+    return n;
+}
+
+VARIANT Bstr(const std::wstring& text) { return qbwin::MakeVariantBstr(text); }
+VARIANT I8(long long value) { return qbwin::MakeVariantI8(value); }
+
+} // namespace dbtest
