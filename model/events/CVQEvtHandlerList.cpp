@@ -4,13 +4,16 @@
 
 namespace {
 
-// The entries the calling thread is running right now (innermost last). Leaving waits
-// for the other threads only: the caller's own calls are on its stack below it.
-thread_local std::vector<const CVQEvtHandlerList::SEntry*> t_running;
+// The innermost call the calling thread is running right now. Leaving waits for the other
+// threads only: the caller's own calls are on its stack below it.
+thread_local CVQEvtHandlerList::SRunFrame* t_running = nullptr;
 
 std::size_t RunningHere(const CVQEvtHandlerList::SEntry& entry)
 {
-    return static_cast<std::size_t>(std::count(t_running.begin(), t_running.end(), &entry));
+    std::size_t n = 0;
+    for (const CVQEvtHandlerList::SRunFrame* f = t_running; f; f = f->prev)
+        n += f->entry == &entry ? 1 : 0;
+    return n;
 }
 
 } // namespace
@@ -65,7 +68,7 @@ std::size_t CVQEvtHandlerList::Count() const
     return m_entries->size();
 }
 
-bool CVQEvtHandlerList::Enter(SEntry& entry)
+bool CVQEvtHandlerList::Enter(SEntry& entry, SRunFrame& frame)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -73,15 +76,21 @@ bool CVQEvtHandlerList::Enter(SEntry& entry)
             return false;
         ++entry.inside;
     }
-    t_running.push_back(&entry);
+    frame.entry = &entry;
+    frame.prev = t_running;
+    t_running = &frame;
     return true;
 }
 
-void CVQEvtHandlerList::Exit(SEntry& entry)
+void CVQEvtHandlerList::Exit(SEntry& entry, SRunFrame& frame)
 {
-    auto it = std::find(t_running.rbegin(), t_running.rend(), &entry);
-    if (it != t_running.rend())
-        t_running.erase(std::next(it).base());
+    // Calls end in the reverse order they began, so the frame is the innermost one.
+    for (SRunFrame** link = &t_running; *link; link = &(*link)->prev) {
+        if (*link == &frame) {
+            *link = frame.prev;
+            break;
+        }
+    }
     {
         std::lock_guard lock(m_mutex);
         --entry.inside;

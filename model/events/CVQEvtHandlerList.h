@@ -40,8 +40,15 @@ public:
 
     // Marks the calling thread as running the entry's handler; false (and no mark) when
     // the handler has left the list.
-    bool Enter(SEntry& entry);
-    void Exit(SEntry& entry);
+    // A call in progress on the calling thread; the calls of one thread form a stack
+    // through prev (kept in trivially destructible thread storage, so that events fired
+    // while the program's statics are destroyed still work).
+    struct SRunFrame {
+        const SEntry* entry = nullptr;
+        SRunFrame* prev = nullptr;
+    };
+    bool Enter(SEntry& entry, SRunFrame& frame);
+    void Exit(SEntry& entry, SRunFrame& frame);
 
 private:
     mutable std::mutex m_mutex;
@@ -53,13 +60,13 @@ private:
 class CVQEvtHandlerCall {
 public:
     CVQEvtHandlerCall(CVQEvtHandlerList& list, CVQEvtHandlerList::SEntry& entry)
-        : m_list(list), m_entry(entry), m_entered(list.Enter(entry))
+        : m_list(list), m_entry(entry), m_entered(list.Enter(entry, m_frame))
     {
     }
     ~CVQEvtHandlerCall()
     {
         if (m_entered)
-            m_list.Exit(m_entry);
+            m_list.Exit(m_entry, m_frame);
     }
     CVQEvtHandlerCall(const CVQEvtHandlerCall&) = delete;
     CVQEvtHandlerCall& operator=(const CVQEvtHandlerCall&) = delete;
@@ -68,5 +75,6 @@ public:
 private:
     CVQEvtHandlerList& m_list;
     CVQEvtHandlerList::SEntry& m_entry;
+    CVQEvtHandlerList::SRunFrame m_frame;
     bool m_entered;
 };
