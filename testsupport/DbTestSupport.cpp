@@ -2,6 +2,7 @@
 
 #include "database/sqlite/CDBEngineSQLiteImpl.h"
 #include "database/sqlite/CSQLiteResourceManagerI.h"
+#include "platform/win/StrConv.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -34,6 +35,23 @@ void Exec(RKDB::CConnectionI& connection, const std::wstring& sql)
     auto command = connection.CreateCommand();
     command->SetText(sql);
     ASSERT_EQ(command->Execute(), S_OK) << std::string(sql.begin(), sql.end());
+}
+
+std::wstring QueryText(RKDB::CConnectionI& connection, const std::wstring& sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(Handle(connection), qbwin::WideToUtf8(sql).c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        return L"<error>";
+    std::wstring text = L"<no row>";
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        text = p ? qbwin::Utf8ToWide(p) : L"<null>";
+    } else if (rc != SQLITE_DONE) {
+        text = L"<error>";
+    }
+    sqlite3_finalize(stmt);
+    return text;
 }
 
 StatementLog::StatementLog(RKDB::CConnectionI& connection) : m_db(Handle(connection))

@@ -29,6 +29,10 @@ sqlite3* Handle(RKDB::CConnectionI& connection);
 // Runs a statement or fails the test.
 void Exec(RKDB::CConnectionI& connection, const std::wstring& sql);
 
+// Column 0 of the first row as text, read straight through SQLite (expressions too);
+// "<no row>" when there is none, "<error>" when the statement fails.
+std::wstring QueryText(RKDB::CConnectionI& connection, const std::wstring& sql);
+
 // Records the text of every statement run on the connection (each run counts once).
 class StatementLog {
 public:
