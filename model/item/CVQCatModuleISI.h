@@ -5,6 +5,8 @@
 #include "platform/win/WinTypes.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
 class CVQCatModuleISI {
 public:
@@ -18,6 +20,13 @@ public:
     // Records the bits for the id in the module's set of changed items (bits accumulate)
     // and marks the module modified. Never fails.
     virtual void SetISDirty(ULONGLONG id, UINT changes) = 0;
+
+    // Name and description of a root entry in the catalogue's overview.
+    using SRootTexts = std::pair<std::wstring, std::wstring>;
+    // Creates the root entry of a kind: a virtual folder of that name and icon at the top of
+    // the tree, with its overview row. id, when given, receives the new item's id.
+    virtual HRESULT CreateRootIS(UINT rootKind, const SRootTexts& texts, const std::wstring& name, int iconIndex,
+                                 ULONGLONG* id) = 0;
 };
 
 using CVQCatModuleISPtr = std::shared_ptr<CVQCatModuleISI>;

@@ -15,6 +15,8 @@ public:
     };
 
     void SetISDirty(ULONGLONG id, UINT changes) override;
+    // Not used by the item model's tests.
+    HRESULT CreateRootIS(UINT, const SRootTexts&, const std::wstring&, int, ULONGLONG*) override { return E_NOTIMPL; }
 
     std::vector<SMark> marks;                // every call, in order
     std::map<ULONGLONG, UINT> dirty;         // accumulated bits per id
