@@ -1,0 +1,33 @@
+#pragma once
+
+#include "catalog/appstorage/CDSAppStgImpl.h"
+#include "catalog/appstorage/CVQCatModuleAppStgI.h"
+
+class CVQCatModuleAppStgImpl : public CVQCatModuleAppStgI,
+                               public std::enable_shared_from_this<CVQCatModuleAppStgImpl> {
+public:
+    explicit CVQCatModuleAppStgImpl(std::shared_ptr<CDSAppStgImpl> dataSource);
+
+    // Answers IID_CVQCatModuleAppStgI only.
+    bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
+    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override;
+    // Keeps the modified flag: a save that failed attaches again and must leave the
+    // catalogue modified.
+    HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
+    HRESULT Detach() override;
+    HRESULT Compact() override { return S_OK; }
+    void Flush() override {} // the storage writes through
+    bool IsModified() override { return m_modified; }
+    void ClearModified() override { m_modified = false; }
+    void DumpStatistics(const CatStatWriter&) override {}
+    HRESULT OpenStorage(const std::wstring& name, std::shared_ptr<CVQStorageI>& storage) override;
+
+    void MarkModified() { m_modified = true; }
+
+private:
+    std::weak_ptr<CVQCatalog> m_catalog;
+    bool m_modified = false;
+    std::shared_ptr<CVQCatModuleInfoI> m_info;
+    std::shared_ptr<CDSAppStgImpl> m_dataSource;
+    bool m_attached = false;
+};

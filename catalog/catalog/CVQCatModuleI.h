@@ -1,0 +1,31 @@
+#pragma once
+// A catalogue module: everything that keeps data in a catalogue file (items, categories,
+// notes, indexes, the application storage, ...) is one, loaded into the catalogue by GUID.
+
+#include "catalog/catalog/CVQCatModuleInfoI.h"
+#include "core/errors/VQError.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CVQCatalog;
+
+// Appends one text of a module's statistics.
+using CatStatWriter = std::function<void(const std::wstring&)>;
+
+class CVQCatModuleI : public CVQQIntI {
+public:
+    ~CVQCatModuleI() override = default;
+    virtual void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) = 0;
+    virtual HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) = 0;
+    virtual HRESULT Detach() = 0;
+    virtual HRESULT Compact() = 0;
+    // Writes what the module holds in memory into the file; throws CVQError.
+    virtual void Flush() = 0;
+    virtual bool IsModified() = 0;
+    virtual void ClearModified() = 0;
+    virtual void DumpStatistics(const CatStatWriter& writer) = 0;
+};
+
+using CVQCatModulePtr = std::shared_ptr<CVQCatModuleI>;

@@ -1,0 +1,353 @@
+#include "catalog/catalog/CVQCatalog.h"
+
+#include "catalog/catalog/CVQCatalogTransactionContext.h"
+#include "catalog/catalog/CatalogCodes.h"
+#include "catalog/catalog/CatalogErrors.h"
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/catalog/SearchIndexFlush.h"
+#include "catalog/files/CDWSReader20Impl.h"
+#include "catalog/files/CatFileLayer.h"
+#include "catalog/registry/CCatalogRegistry.h"
+#include "core/files/VQPathHelpers.h"
+#include "platform/win/Win32Error.h"
+
+namespace {
+
+const GUID kBaseModules[] = {GUID_CM_ISBase, GUID_CM_ISCtg, GUID_CM_ISAttrSrch};
+
+} // namespace
+
+CVQCatalog::~CVQCatalog()
+{
+    // The file first: detaching the data sources reaches the modules, which must still live.
+    m_workspace.reset();
+    m_fileMgr.reset();
+    m_ctgModule.reset();
+    m_isModule.reset();
+    m_modules.clear();
+}
+
+const GUID& CVQCatalog::GetIID_CVQCatModuleISI()
+{
+    static const GUID iid = IID_CVQCatModuleISI;
+    return iid;
+}
+
+const GUID& CVQCatalog::GetIID_CVQCatModuleISCtgI()
+{
+    static const GUID iid = IID_CVQCatModuleISCtgI;
+    return iid;
+}
+
+HRESULT CVQCatalog::CreateCatalogFile(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog)
+{
+    catalog.reset();
+    try {
+        std::shared_ptr<CVQCatalog> made(new CVQCatalog());
+        SCatFileInfo info;
+        CatFileOpenOrCreate(path, info, true);
+        made->Init(info, true);
+        catalog = std::move(made);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatalog::OpenCatalogFile(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog,
+                                    const CDWSReadersTable* readers)
+{
+    catalog.reset();
+    if (!PathExistsEx(path))
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    try {
+        std::shared_ptr<CVQCatalog> made(new CVQCatalog());
+        SCatFileInfo info;
+        CatFileOpenOrCreate(path, info, false, readers);
+        made->Init(info, false);
+        catalog = std::move(made);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatalog::CreateNew(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog)
+{
+    std::shared_ptr<CVQCatalog> made;
+    HRESULT hr = CreateCatalogFile(path, made);
+    if (FAILED(hr)) {
+        catalog.reset();
+        return hr;
+    }
+    for (const GUID& module : kBaseModules)
+        if (SUCCEEDED(hr))
+            hr = made->LoadModule(module);
+    if (SUCCEEDED(hr)) {
+        try {
+            auto is = made->GetISModule();
+            VQVerifyNotNull(is);
+            hr = is->CreateRootIS(kRootKindDiscs, {L"Discs collection", L"Contains info about discs and files"},
+                                  L"My Catalog", kDiscsRootIcon, nullptr);
+        } catch (const CVQError& e) {
+            hr = CVQErrorGlobal::Store(e);
+        }
+    }
+    if (FAILED(hr)) {
+        made->Close();
+        catalog.reset();
+        return hr;
+    }
+    made->m_fileMgr->FinishCreate();
+    catalog = std::move(made);
+    return S_OK;
+}
+
+HRESULT CVQCatalog::Open(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog,
+                         const CDWSReadersTable* readers)
+{
+    std::shared_ptr<CVQCatalog> made;
+    HRESULT hr = OpenCatalogFile(path, made, readers);
+    for (const GUID& module : kBaseModules)
+        if (SUCCEEDED(hr))
+            hr = made->LoadModule(module);
+    if (FAILED(hr)) {
+        if (made)
+            made->Close();
+        catalog.reset();
+        return hr;
+    }
+    catalog = std::move(made);
+    return S_OK;
+}
+
+void CVQCatalog::Init(SCatFileInfo& info, bool forceGuid)
+{
+    m_fileMgr = info.fileMgr;
+    m_workspace = info.workspace;
+    VQVerifyNotNull(m_fileMgr);
+    VQVerifyNotNull(m_workspace);
+    m_catalogGuid = info.catalogGuid;
+    std::shared_ptr<CVQSettingsFileI> settings;
+    ThrowIfFailed(m_fileMgr->GetSettings(settings));
+    GUID stored{};
+    if (!forceGuid && settings->GetGUID(kSettingCatalogGUID, stored))
+        return;
+    VQVerify(settings->SetGUID(kSettingCatalogGUID, m_catalogGuid));
+}
+
+bool CVQCatalog::IsValid() const { return m_valid && (!m_fileMgr || m_fileMgr->IsValid()); }
+
+void CVQCatalog::CheckValid() const
+{
+    if (!IsValid() || !m_fileMgr)
+        throw MakeNoLongerValidError(E_UNEXPECTED);
+}
+
+HRESULT CVQCatalog::RefuseUnlessValid() const
+{
+    try {
+        CheckValid();
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+void CVQCatalog::MarkInvalid() { m_valid = false; }
+
+void CVQCatalog::MarkInvalidIfFileLost()
+{
+    if (m_fileMgr && !m_fileMgr->IsValid())
+        MarkInvalid();
+}
+
+void CVQCatalog::FlushAll()
+{
+    for (unsigned i = 0; i < GetModuleCount(); ++i)
+        GetModuleByIndex(i)->Flush();
+}
+
+void CVQCatalog::DetachAll(std::vector<CVQCatModulePtr>* detached)
+{
+    for (const auto& [guid, module] : m_modules) {
+        ThrowIfFailed(module->Detach());
+        if (detached)
+            detached->push_back(module);
+    }
+    FlushSearchIndexes();
+}
+
+void CVQCatalog::AttachAll(const std::vector<CVQCatModulePtr>& modules)
+{
+    for (const auto& module : modules)
+        ThrowIfFailed(module->Attach(weak_from_this()));
+}
+
+void CVQCatalog::RecoverAttach(const std::vector<CVQCatModulePtr>& detached)
+{
+    for (const auto& module : detached) {
+        try {
+            if (FAILED(module->Attach(weak_from_this())))
+                MarkInvalid();
+        } catch (const CVQError&) {
+            MarkInvalid();
+        }
+    }
+    MarkInvalidIfFileLost();
+}
+
+HRESULT CVQCatalog::Save()
+{
+    if (const HRESULT refused = RefuseUnlessValid(); FAILED(refused))
+        return refused;
+    std::vector<CVQCatModulePtr> detached;
+    try {
+        m_fileMgr->BeginSave();
+        FlushAll();
+        ThrowIfFailed(m_workspace->Save());
+        DetachAll(&detached);
+        ThrowIfFailed(m_fileMgr->Commit());
+        AttachAll(detached);
+        // Only now is the work in the file: a module stays modified until then.
+        for (const auto& [guid, module] : m_modules)
+            module->ClearModified();
+        return S_OK;
+    } catch (const CVQError& e) {
+        CVQErrorGlobal::Store(e);
+        m_fileMgr->Rollback();
+        RecoverAttach(detached);
+        return E_FAIL;
+    }
+}
+
+HRESULT CVQCatalog::Compact()
+{
+    if (const HRESULT refused = RefuseUnlessValid(); FAILED(refused))
+        return refused;
+    std::vector<CVQCatModulePtr> detached;
+    try {
+        if (IsModified())
+            return E_UNEXPECTED;
+        for (const auto& [guid, module] : m_modules)
+            ThrowIfFailed(module->Compact());
+        DetachAll(&detached);
+        const HRESULT hr = m_fileMgr->Compact();
+        AttachAll(detached);
+        MarkInvalidIfFileLost();
+        return hr;
+    } catch (const CVQError& e) {
+        const HRESULT hr = CVQErrorGlobal::Store(e);
+        RecoverAttach(detached);
+        return hr;
+    }
+}
+
+HRESULT CVQCatalog::Close()
+{
+    try {
+        DetachAll(nullptr);
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+    // Releasing the file manager abandons everything since the last save.
+    m_workspace.reset();
+    m_fileMgr.reset();
+    return S_OK;
+}
+
+bool CVQCatalog::IsModified()
+{
+    for (const auto& [guid, module] : m_modules)
+        if (module->IsModified())
+            return true;
+    return false;
+}
+
+HRESULT CVQCatalog::LoadModule(const GUID& moduleGuid)
+{
+    bool inserted = false;
+    try {
+        CheckValid();
+        if (GetModule(moduleGuid))
+            return VQ_E_CAT_MODULE_LOADED;
+        auto factory = CCatalogRegistry::Instance().FindModuleFactory(moduleGuid);
+        if (!factory)
+            return VQ_E_CAT_NO_FACTORY;
+        CVQCatModulePtr module;
+        HRESULT hr = factory->CreateModule(m_workspace, m_fileMgr, shared_from_this(), module);
+        if (FAILED(hr))
+            return hr;
+        VQVerifyNotNull(module);
+        std::shared_ptr<CVQCatModuleISI> is;
+        std::shared_ptr<CVQCatModuleISCtgI> ctg;
+        if (moduleGuid == GUID_CM_ISBase)
+            is = VQQueryInterface<CVQCatModuleISI>(module, GetIID_CVQCatModuleISI());
+        else if (moduleGuid == GUID_CM_ISCtg)
+            ctg = VQQueryInterface<CVQCatModuleISCtgI>(module, GetIID_CVQCatModuleISCtgI());
+        m_modules.emplace_back(moduleGuid, module);
+        inserted = true;
+        hr = module->Attach(weak_from_this());
+        if (FAILED(hr)) {
+            m_modules.pop_back();
+            return hr;
+        }
+        // Only a module that is attached is handed out.
+        if (is)
+            m_isModule = std::move(is);
+        if (ctg)
+            m_ctgModule = std::move(ctg);
+        return S_OK;
+    } catch (const CVQError& e) {
+        if (inserted)
+            m_modules.pop_back();
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+bool CVQCatalog::GetModule(const GUID& moduleGuid, CVQCatModulePtr* out) const
+{
+    for (const auto& [guid, module] : m_modules)
+        if (guid == moduleGuid) {
+            if (out)
+                *out = module;
+            return true;
+        }
+    return false;
+}
+
+CVQCatModulePtr CVQCatalog::GetModuleByIndex(unsigned index) const
+{
+    if (m_modules.empty())
+        return nullptr;
+    return m_modules[std::min<std::size_t>(index, m_modules.size() - 1)].second;
+}
+
+void CVQCatalog::GetDataWorkspaceInfo(std::shared_ptr<CVQDataWorkspaceInfoI>& info) const
+{
+    info.reset();
+    if (m_workspace)
+        m_workspace->GetInfo(info);
+}
+
+HRESULT CVQCatalog::BeginTransaction(const std::wstring& name, std::shared_ptr<CVQCatalogTransactionContext>& context)
+{
+    context.reset();
+    try {
+        CheckValid();
+        std::shared_ptr<CDWSFilesLayoutI> layout;
+        m_fileMgr->GetLayout(layout);
+        VQVerifyNotNull(layout);
+        auto connection = layout->GetConnection();
+        VQVerifyNotNull(connection);
+        auto made = std::make_shared<CVQCatalogTransactionContext>(shared_from_this(), connection, name);
+        FlushAll();
+        // The file is always inside its exclusive transaction, so this is a savepoint.
+        ThrowIfFailed(connection->BeginTransaction(RKDB::kTransDeferred, name));
+        made->m_ended = false;
+        context = std::move(made);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}

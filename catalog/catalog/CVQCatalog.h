@@ -1,0 +1,99 @@
+#pragma once
+// The open catalogue: one catalogue file with the modules that keep their data in it.
+// Made only by CreateNew and Open, held by shared pointers. One thread uses it at a time.
+//
+// Save writes everything and clears the modules' modified flags only once the commit
+// succeeded; a failed save re-attaches what it detached and leaves the catalogue modified.
+// When a failure leaves the file or a module unusable, the catalogue is no longer valid:
+// every later write refuses with E_UNEXPECTED and says so; only Close and release remain.
+
+#include "catalog/catalog/CVQCatModuleI.h"
+#include "catalog/files/SCatFileInfo.h"
+#include "model/item/CVQCatModuleISI.h"
+
+#include <utility>
+#include <vector>
+
+class CVQCatModuleISCtgI;
+class CVQCatalogTransactionContext;
+class CDWSReadersTable;
+
+class CVQCatalog : public std::enable_shared_from_this<CVQCatalog> {
+public:
+    virtual ~CVQCatalog();
+    CVQCatalog(const CVQCatalog&) = delete;
+    CVQCatalog& operator=(const CVQCatalog&) = delete;
+
+    // A new catalogue file at the path, with the items, categories and attribute-search
+    // modules and the disc-collection root. An existing file there is replaced once the new
+    // catalogue is complete.
+    static HRESULT CreateNew(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog);
+    // An existing catalogue file; 0x80070002 when nothing is at the path. The readers are
+    // for tests; the registry's by default.
+    static HRESULT Open(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog,
+                        const CDWSReadersTable* readers = nullptr);
+    // The first halves of the two: the catalogue before any module is loaded.
+    static HRESULT CreateCatalogFile(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog);
+    static HRESULT OpenCatalogFile(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog,
+                                   const CDWSReadersTable* readers = nullptr);
+
+    // S_OK or E_FAIL (the reason left in CVQErrorGlobal).
+    HRESULT Save();
+    // E_UNEXPECTED while modified: save first.
+    HRESULT Compact();
+    HRESULT Close();
+    bool IsModified();
+    bool IsValid() const;
+
+    // 0x80830065 when loaded already, 0x80830066 when no factory is registered.
+    HRESULT LoadModule(const GUID& module);
+    bool GetModule(const GUID& module, CVQCatModulePtr* out = nullptr) const;
+    unsigned GetModuleCount() const { return static_cast<unsigned>(m_modules.size()); }
+    // Past the end: the last module; empty when none is loaded.
+    CVQCatModulePtr GetModuleByIndex(unsigned index) const;
+    std::shared_ptr<CVQCatModuleISI> GetISModule() const { return m_isModule; }
+    std::shared_ptr<CVQCatModuleISCtgI> GetCategoriesModule() const { return m_ctgModule; }
+    const GUID* GetCatalogGUID() const { return &m_catalogGuid; }
+    void GetDataWorkspaceInfo(std::shared_ptr<CVQDataWorkspaceInfoI>& info) const;
+    // A savepoint within the file's transaction ("CNTX_ScanIS", ...): its commit makes the
+    // work part of the next save, its rollback undoes only its own work.
+    HRESULT BeginTransaction(const std::wstring& name, std::shared_ptr<CVQCatalogTransactionContext>& context);
+
+    static const GUID& GetIID_CVQCatModuleISI();
+    static const GUID& GetIID_CVQCatModuleISCtgI();
+
+    // Root kind 1, the disc collection that every new catalogue starts with.
+    static constexpr UINT kRootKindDiscs = 1;
+    static constexpr int kDiscsRootIcon = 103;
+
+private:
+    friend class CVQCatalogTransactionContext;
+    CVQCatalog() = default;
+
+    void Init(SCatFileInfo& info, bool forceGuid);
+    // Refuses (throws) once the catalogue is no longer valid.
+    void CheckValid() const;
+    // S_OK, or E_UNEXPECTED with the reason left in CVQErrorGlobal.
+    HRESULT RefuseUnlessValid() const;
+    void MarkInvalid();
+    // The file manager gave up its file: the catalogue cannot be written any more.
+    void MarkInvalidIfFileLost();
+    void FlushAll();
+    // Detaches every module, then closes the search indexes; the modules detached are
+    // appended to detached, so that a failure can attach them again.
+    void DetachAll(std::vector<CVQCatModulePtr>* detached);
+    void AttachAll(const std::vector<CVQCatModulePtr>& modules);
+    // After a failure: attaches what was detached; a module that refuses, or a file that
+    // was given up, leaves the catalogue no longer valid.
+    void RecoverAttach(const std::vector<CVQCatModulePtr>& detached);
+
+    std::shared_ptr<CCatFileMgrI> m_fileMgr;
+    std::shared_ptr<CVQDataWorkspaceI> m_workspace;
+    std::vector<std::pair<GUID, CVQCatModulePtr>> m_modules; // in load order
+    std::shared_ptr<CVQCatModuleISI> m_isModule;
+    std::shared_ptr<CVQCatModuleISCtgI> m_ctgModule;
+    GUID m_catalogGuid{};
+    bool m_valid = true;
+};
+
+using CVQCatalogPtr = std::shared_ptr<CVQCatalog>;

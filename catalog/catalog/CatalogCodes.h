@@ -1,0 +1,24 @@
+#pragma once
+// Status codes of the catalogue and the string ids of its own messages.
+
+#include "platform/win/WinTypes.h"
+
+// The file is no catalogue of a known engine version.
+constexpr HRESULT VQ_E_CAT_UNKNOWN_ENGINE = static_cast<HRESULT>(0x80820067u);
+// The catalogue file is held open by another program.
+constexpr HRESULT VQ_E_CAT_FILE_LOCKED = static_cast<HRESULT>(0x80820068u);
+// A module with this GUID is already loaded.
+constexpr HRESULT VQ_E_CAT_MODULE_LOADED = static_cast<HRESULT>(0x80830065u);
+// No factory is registered for the module GUID; also a data source asking for a database
+// adapter that it is not registered for.
+constexpr HRESULT VQ_E_CAT_NO_FACTORY = static_cast<HRESULT>(0x80830066u);
+// A data source asked for a storage or folder adapter of a kind it is not registered with.
+constexpr HRESULT VQ_E_CAT_WRONG_DS_KIND = static_cast<HRESULT>(0x80830067u);
+
+// Messages (language string table).
+// An engine-1.2 catalogue file, which this program cannot open.
+constexpr UINT IDS_CAT_ENGINE12_NOT_SUPPORTED = 8201;
+// A failed operation left the catalogue in memory unusable.
+constexpr UINT IDS_CAT_NO_LONGER_VALID = 8202;
+// A data source of the file is newer than the module that reads it.
+constexpr UINT IDS_CAT_DS_VERSION_NEWER = 8203;

@@ -1,0 +1,3 @@
+#include "catalog/catalog/SearchIndexFlush.h"
+
+void FlushSearchIndexes() {}

@@ -1,0 +1,12 @@
+#pragma once
+// What the file layer hands the catalogue when it has created or opened a file.
+
+#include "catalog/files/CCatFileMgrI.h"
+#include "catalog/workspace/CVQDataWorkspaceI.h"
+#include "platform/win/Guid.h"
+
+struct SCatFileInfo {
+    std::shared_ptr<CCatFileMgrI> fileMgr;
+    std::shared_ptr<CVQDataWorkspaceI> workspace;
+    GUID catalogGuid{};
+};

@@ -1,0 +1,39 @@
+#include "catalog/registry/CCatalogRegistry.h"
+
+#include "catalog/appstorage/CCMFactoryAppStgImpl.h"
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/files/CDWSReader12Impl.h"
+#include "catalog/files/CDWSReader20Impl.h"
+#include "catalog/schema/CatalogVersions.h"
+
+CCatalogRegistry& CCatalogRegistry::Instance() { return CVQSingletonHolder<CCatalogRegistry>::Instance(); }
+
+bool CCatalogRegistry::RegisterModuleFactory(const GUID& module, const CCMFactoryPtr& factory)
+{
+    VQVerifyNotNull(factory);
+    std::lock_guard lock(m_lock);
+    return m_factories.emplace(module, factory).second;
+}
+
+void CCatalogRegistry::UnregisterModuleFactory(const GUID& module)
+{
+    std::lock_guard lock(m_lock);
+    m_factories.erase(module);
+}
+
+CCMFactoryPtr CCatalogRegistry::FindModuleFactory(const GUID& module) const
+{
+    std::lock_guard lock(m_lock);
+    auto it = m_factories.find(module);
+    return it == m_factories.end() ? nullptr : it->second;
+}
+
+WORD CCatalogRegistry::GetEngineVersion() const { return kVerCatEngine; }
+
+void RegisterCatalogObjects()
+{
+    auto& registry = CCatalogRegistry::Instance();
+    registry.GetReadersTable().Register(std::make_shared<CDWSReader20Impl>());
+    registry.GetReadersTable().Register(std::make_shared<CDWSReader12Impl>());
+    registry.RegisterModuleFactory(GUID_CM_AppStg, std::make_shared<CCMFactoryAppStgImpl>());
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The process-wide registry of the catalogue: module factories by module GUID, the
+// readers of the known engine versions, the data converters and the current engine
+// version. Filled at start-up (RegisterCatalogObjects); safe to read from any thread.
+
+#include "catalog/catalog/CCMFactoryI.h"
+#include "catalog/files/CDWSReadersTable.h"
+#include "catalog/workspace/CDSDataConvertersPool.h"
+#include "core/errors/VQSingleton.h"
+
+#include <map>
+#include <mutex>
+
+class CCatalogRegistry {
+public:
+    static CCatalogRegistry& Instance();
+
+    // False when a factory is registered under the GUID already.
+    bool RegisterModuleFactory(const GUID& module, const CCMFactoryPtr& factory);
+    // Forgets the factory of the GUID (tests put their own in its place).
+    void UnregisterModuleFactory(const GUID& module);
+    // Empty when none is registered.
+    CCMFactoryPtr FindModuleFactory(const GUID& module) const;
+
+    CDWSReadersTable& GetReadersTable() { return m_readers; }
+    CDSDataConvertersPool& GetConvertersPool() { return m_converters; }
+    WORD GetEngineVersion() const;
+
+private:
+    mutable std::mutex m_lock;
+    std::map<GUID, CCMFactoryPtr> m_factories;
+    CDWSReadersTable m_readers;
+    CDSDataConvertersPool m_converters;
+};
+
+// Registers the readers (engine 2.0, then 1.2) and the module factories of this library.
+// Calling it again changes nothing.
+void RegisterCatalogObjects();
