@@ -1,0 +1,184 @@
+// Opening a catalogue, changing one value, saving and closing it, against the same cycle in
+// raw SQLite (open, BEGIN EXCLUSIVE, one write, COMMIT, close), on files holding 10,000 and
+// 1,000,000 item rows. The catalogue's cycle must not grow with the file.
+
+#include "bench/support/BenchSupport.h"
+#include "catalog/appstorage/CVQCatModuleAppStgI.h"
+#include "catalog/catalog/CCMFactoryI.h"
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/files/CatFileLayer.h"
+#include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/schema/CatalogTableDescs.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void Check(bool ok, const char* what)
+{
+    if (!ok)
+        throw std::runtime_error(what);
+}
+
+// The base modules hold nothing here: the cycle measured is the catalogue's own.
+class CIdleModule : public CVQCatModuleI {
+public:
+    bool QueryInterface(const GUID&, std::shared_ptr<void>& out) override
+    {
+        out.reset();
+        return false;
+    }
+    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override
+    {
+        info = std::make_shared<CVQCatModuleInfoImpl>(GUID_NULL, 0x0100);
+    }
+    HRESULT Attach(const std::weak_ptr<CVQCatalog>&) override { return S_OK; }
+    HRESULT Detach() override { return S_OK; }
+    HRESULT Compact() override { return S_OK; }
+    void Flush() override {}
+    bool IsModified() override { return false; }
+    void ClearModified() override {}
+    void DumpStatistics(const CatStatWriter&) override {}
+};
+
+class CIdleFactory : public CCMFactoryI {
+public:
+    HRESULT CreateModule(const std::shared_ptr<CVQDataWorkspaceI>&, const std::shared_ptr<CCatFileMgrI>&,
+                         const std::shared_ptr<CVQCatalog>&, CVQCatModulePtr& module) override
+    {
+        module = std::make_shared<CIdleModule>();
+        return S_OK;
+    }
+};
+
+void RegisterFactories()
+{
+    RegisterCatalogObjects();
+    for (const GUID& g : {GUID_CM_ISBase, GUID_CM_ISCtg, GUID_CM_ISAttrSrch})
+        CCatalogRegistry::Instance().RegisterModuleFactory(g, std::make_shared<CIdleFactory>());
+}
+
+std::string FilePath(std::size_t rows)
+{
+    return (std::filesystem::temp_directory_path() /
+            ("qb_bench_catalog_" + std::to_string(rows) + "_" + std::to_string(getpid()) + ".vqdb"))
+        .string();
+}
+
+// A catalogue file with the item table filled by raw SQL, made once per size.
+const std::string& CatalogueFile(std::size_t rows)
+{
+    static std::map<std::size_t, std::string> made;
+    auto it = made.find(rows);
+    if (it != made.end())
+        return it->second;
+    const std::string path = FilePath(rows);
+    std::filesystem::remove(path);
+    {
+        SCatFileInfo info;
+        CatFileOpenOrCreate(std::wstring(path.begin(), path.end()), info, true);
+        info.fileMgr->FinishCreate();
+        Check(SUCCEEDED(info.workspace->Save()) && SUCCEEDED(info.fileMgr->Commit()), "create");
+    }
+    sqlite3* db = nullptr;
+    Check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK, "open");
+    Check(sqlite3_exec(db,
+                       "CREATE TABLE tblISData ( ID_IS BIGINT PRIMARY KEY , ID_Parent BIGINT , BIN_ISPD BINARY , "
+                       "STR_AccCode VARCHAR , BIN_AttrData BINARY , BIN_Children BINARY ); BEGIN",
+                       nullptr, nullptr, nullptr) == SQLITE_OK,
+          "table");
+    sqlite3_stmt* insert = nullptr;
+    Check(sqlite3_prepare_v2(db, "INSERT INTO tblISData VALUES (?, ?, ?, 'AccFS', ?, NULL)", -1, &insert, nullptr) ==
+              SQLITE_OK,
+          "prepare");
+    unsigned char ispd[16] = {}, attrs[96] = {};
+    for (std::size_t row = 1; row <= rows; ++row) {
+        attrs[row % sizeof attrs] = static_cast<unsigned char>(row);
+        sqlite3_reset(insert);
+        sqlite3_bind_int64(insert, 1, static_cast<sqlite3_int64>(row));
+        sqlite3_bind_int64(insert, 2, static_cast<sqlite3_int64>(row / 20));
+        sqlite3_bind_blob(insert, 3, ispd, sizeof ispd, SQLITE_STATIC);
+        sqlite3_bind_blob(insert, 4, attrs, sizeof attrs, SQLITE_STATIC);
+        Check(sqlite3_step(insert) == SQLITE_DONE, "insert");
+    }
+    sqlite3_finalize(insert);
+    Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
+    sqlite3_close_v2(db);
+    return made[rows] = path;
+}
+
+void BM_CatalogueOpenChangeSaveClose(benchmark::State& state)
+{
+    RegisterFactories();
+    const std::string& file = CatalogueFile(qbbench::Scaled(static_cast<std::size_t>(state.range(0))));
+    const std::wstring path(file.begin(), file.end());
+    int n = 0;
+    for (auto _ : state) {
+        std::shared_ptr<CVQCatalog> catalog;
+        Check(CVQCatalog::Open(path, catalog) == S_OK, "open");
+        Check(catalog->LoadModule(GUID_CM_AppStg) == S_OK, "module");
+        CVQCatModulePtr module;
+        catalog->GetModule(GUID_CM_AppStg, &module);
+        auto appStg = VQQueryInterface<CVQCatModuleAppStgI>(module, IID_CVQCatModuleAppStgI);
+        std::shared_ptr<CVQStorageI> storage;
+        std::shared_ptr<CVQFileI> value;
+        Check(SUCCEEDED(appStg->OpenStorage(L"bench", storage)) &&
+                  SUCCEEDED(storage->CreateFile(L"value", VQSTG_ACCESS_WRITE, VQSTG_CREATE_ALWAYS, value)) &&
+                  SUCCEEDED(value->Write(&++n, sizeof n, nullptr)),
+              "change");
+        value.reset();
+        storage.reset();
+        Check(catalog->Save() == S_OK, "save");
+        Check(catalog->Close() == S_OK, "close");
+    }
+}
+
+void BM_RawOpenWriteCommitClose(benchmark::State& state)
+{
+    const std::string& path = CatalogueFile(qbbench::Scaled(static_cast<std::size_t>(state.range(0))));
+    int n = 0;
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        Check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK, "open");
+        Check(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
+        sqlite3_stmt* write = nullptr;
+        Check(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO tblSettings (rowid, STR_Name, BIN_Value) VALUES (1000, "
+                                     "'BenchValue', ?)",
+                                 -1, &write, nullptr) == SQLITE_OK,
+              "prepare");
+        ++n;
+        sqlite3_bind_blob(write, 1, &n, sizeof n, SQLITE_STATIC);
+        Check(sqlite3_step(write) == SQLITE_DONE, "write");
+        sqlite3_finalize(write);
+        Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
+        sqlite3_close_v2(db);
+    }
+}
+
+void RemoveFiles()
+{
+    for (std::size_t rows : {qbbench::Scaled(10000), qbbench::Scaled(1000000)})
+        std::filesystem::remove(FilePath(rows));
+}
+
+} // namespace
+
+BENCHMARK(BM_RawOpenWriteCommitClose)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CatalogueOpenChangeSaveClose)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    RemoveFiles();
+    return 0;
+}
