@@ -1,15 +1,26 @@
 #include "core/errors/VQError.h"
 
 #include "core/errors/VQSingleton.h"
+#include "platform/win/StrConv.h"
 #include "platform/win/Win32Error.h"
 
 #include <optional>
 
-CVQError::CVQError(HRESULT code, std::wstring description) : m_code(code), m_description(std::move(description)) {}
+CVQError::CVQError(HRESULT code, std::wstring description)
+    : m_code(code), m_description(std::move(description)), m_what(qbwin::WideToWellFormedUtf8(m_description))
+{
+}
 
 CVQError::CVQError(WORD code, std::wstring description, WORD facility, unsigned severity)
-    : m_code(MakeHResult(severity & 1u, facility, code)), m_description(std::move(description))
+    : CVQError(MakeHResult(severity & 1u, facility, code), std::move(description))
 {
+}
+
+void CVQError::SetDescription(std::wstring d)
+{
+    std::string what = qbwin::WideToWellFormedUtf8(d);
+    m_description = std::move(d);
+    m_what = std::move(what);
 }
 
 CVQError& CVQError::FromLastError(CVQError& err)
@@ -20,7 +31,7 @@ CVQError& CVQError::FromLastError(CVQError& err)
 CVQError& CVQError::FromWin32Code(CVQError& err, long win32Code)
 {
     err.m_code = HRESULT_FROM_WIN32(win32Code);
-    err.m_description = FormatSystemMessage(static_cast<DWORD>(win32Code));
+    err.SetDescription(FormatSystemMessage(static_cast<DWORD>(win32Code)));
     return err;
 }
 
@@ -35,13 +46,13 @@ CVQError& CVQError::FromCOMErrorInfo(CVQError& err, HRESULT hr)
 {
     err.m_code = hr;
     if (t_errorInfo) {
-        err.m_description = *t_errorInfo;
+        err.SetDescription(*t_errorInfo);
         t_errorInfo.reset();
     } else {
         std::wstring text = FormatSystemMessage(static_cast<DWORD>(hr));
         if (text.size() > 511)
             text.resize(511);
-        err.m_description = std::move(text);
+        err.SetDescription(std::move(text));
     }
     return err;
 }
@@ -58,10 +69,10 @@ CVQErrorGlobal& CVQErrorGlobal::Instance()
 
 HRESULT CVQErrorGlobal::Store(const CVQError& err)
 {
+    CVQError copy(err.GetCode(), err.GetDescription()); // made before the lock is taken
     CVQErrorGlobal& g = Instance();
     std::lock_guard lock(g.m_mutex);
-    g.m_code = err.GetCode();
-    g.m_description = err.GetDescription();
+    g.m_error = std::move(copy);
     return err.GetCode();
 }
 
@@ -69,7 +80,7 @@ CVQError CVQErrorGlobal::Snapshot()
 {
     CVQErrorGlobal& g = Instance();
     std::lock_guard lock(g.m_mutex);
-    return CVQError(g.m_code, g.m_description);
+    return g.m_error;
 }
 
 void ThrowIfFailed(HRESULT hr)

@@ -2,6 +2,9 @@
 // The program's error convention: operations return HRESULTs; a caller that cannot
 // go on throws CVQError with the code and the description left in the process-wide
 // last-error object (CVQErrorGlobal).
+//
+// what() gives the description in well-formed UTF-8, so a handler that only knows
+// std::exception still has the text.
 
 #include "platform/win/Guid.h"
 #include "platform/win/WinTypes.h"
@@ -22,7 +25,12 @@ public:
     HRESULT GetCode() const { return m_code; }
     const std::wstring& GetDescription() const { return m_description; }
     void SetCode(HRESULT code) { m_code = code; }
-    void SetDescription(std::wstring d) { m_description = std::move(d); }
+    void SetDescription(std::wstring d);
+
+    // The description in UTF-8 (bytes kept from undecodable file names, and lone
+    // surrogates, become U+FFFD). The text lives as long as the object, up to the next
+    // SetDescription or assignment.
+    const char* what() const noexcept override { return m_what.c_str(); }
 
     // Named constructors: fill err and return it.
     static CVQError& FromLastError(CVQError& err);
@@ -32,24 +40,27 @@ public:
                                   WORD facility, unsigned severity);
     static CVQError& FromCOMErrorInfo(CVQError& err, HRESULT hr);
 
-protected:
+private:
     HRESULT m_code = 0;
     std::wstring m_description;
+    std::string m_what; // m_description in UTF-8, kept beside it for what()
 };
 
-// The one last-error object of the process, shared by every thread.
-class CVQErrorGlobal : public CVQError {
+// The one last-error object of the process, shared by every thread. The error is only
+// reached through Store and Snapshot, both under the lock.
+class CVQErrorGlobal {
 public:
     CVQErrorGlobal() = default;
-    static CVQErrorGlobal& Instance();
     // Copies code and description into the last-error object; returns the code.
     static HRESULT Store(const CVQError& err);
     // A consistent copy of what was stored last.
     static CVQError Snapshot();
 
 private:
-    friend class CVQErrorGlobalAccess;
-    mutable std::mutex m_mutex;
+    static CVQErrorGlobal& Instance();
+
+    std::mutex m_mutex;
+    CVQError m_error;
 };
 
 class CVQBadArchiveError : public CVQError {

@@ -8,8 +8,8 @@ CVQError& CVQError::FromStringID(CVQError& err, HRESULT code, UINT stringId)
 {
     // Load first: a missing string throws CVQRCError and leaves err as it was.
     std::wstring text = LoadResStringOrThrow(stringId);
-    err.m_code = code;
-    err.m_description = std::move(text);
+    err.SetCode(code);
+    err.SetDescription(std::move(text));
     return err;
 }
 
@@ -17,7 +17,7 @@ CVQError& CVQError::FromFormatID(CVQError& err, WORD code, UINT formatId, const 
                                  unsigned severity)
 {
     std::wstring text = FormatStringID(formatId, insert);
-    err.m_code = MakeHResult(severity & 1u, facility, code);
-    err.m_description = std::move(text);
+    err.SetCode(MakeHResult(severity & 1u, facility, code));
+    err.SetDescription(std::move(text));
     return err;
 }

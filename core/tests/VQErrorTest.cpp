@@ -33,6 +33,44 @@ TEST(VQError, ThrowIfFailedCarriesTheLastStoredDescription)
     EXPECT_EQ(desc, L"denied here");
 }
 
+// A handler that only knows std::exception still gets the description, in UTF-8.
+TEST(VQError, WhatCarriesTheDescriptionInUtf8)
+{
+    struct Case { std::wstring description; std::string what; };
+    const Case cases[] = {
+        {L"", ""},
+        {L"Datei \u00f6ffnen: \u65e5\u672c \U0001F600", "Datei \xc3\xb6" "ffnen: \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80"},
+        // A byte kept from a non-UTF-8 file name, a lone surrogate: never malformed UTF-8.
+        {L"name\xDCE9.txt \xD800", "name\xef\xbf\xbd.txt \xef\xbf\xbd"},
+    };
+    for (const auto& c : cases) {
+        try {
+            throw CVQError(E_FAIL, c.description);
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.what);
+        }
+    }
+
+    CVQError err(E_FAIL, L"first");
+    err.SetDescription(L"second \u00e9");
+    const CVQError copy = err;
+    EXPECT_STREQ(copy.what(), "second \xc3\xa9");
+    CVQError::FromWin32Code(err, 5);
+    EXPECT_STREQ(err.what(), "Access is denied.\r\n");
+    const char* text = copy.what();
+    err = CVQError(E_FAIL, L"elsewhere");
+    EXPECT_STREQ(text, "second \xc3\xa9"); // the copy's text is its own
+    // The last-error object hands out whole copies, text included.
+    CVQErrorGlobal::Store(copy);
+    EXPECT_STREQ(CVQErrorGlobal::Snapshot().what(), "second \xc3\xa9");
+    try {
+        ThrowIfFailed(E_ACCESSDENIED);
+        FAIL() << "expected a throw";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "second \xc3\xa9");
+    }
+}
+
 TEST(VQError, CodesFromParts)
 {
     struct Case { WORD code; WORD facility; unsigned severity; HRESULT expected; };
@@ -55,7 +93,7 @@ TEST(VQError, VerifyThrowsInternalError)
     try {
         VQVerify(false);
     } catch (const CVQError& e) {
-        EXPECT_STRNE(e.what(), "Internal error occured.");
+        EXPECT_STREQ(e.what(), "Internal error occured.");
     }
 }
 

@@ -90,6 +90,17 @@ std::string WideToUtf8(std::wstring_view wide)
     return out;
 }
 
+std::string WideToWellFormedUtf8(std::wstring_view wide)
+{
+    std::string out;
+    out.reserve(wide.size());
+    for (wchar_t wc : wide) {
+        const auto cp = static_cast<char32_t>(wc);
+        AppendUtf8(out, (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF ? 0xFFFD : cp);
+    }
+    return out;
+}
+
 std::u16string WideToUtf16(std::wstring_view wide)
 {
     std::u16string out;

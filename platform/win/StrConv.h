@@ -18,6 +18,9 @@ std::wstring Utf8ToWide(std::string_view utf8);
 // Inverse of Utf8ToWide: U+DC80..U+DCFF become the raw byte; other lone surrogates
 // and values beyond U+10FFFF become U+FFFD.
 std::string WideToUtf8(std::wstring_view wide);
+// Always well-formed UTF-8, for text that only people read (messages): every surrogate,
+// byte escapes included, and values beyond U+10FFFF become U+FFFD.
+std::string WideToWellFormedUtf8(std::wstring_view wide);
 
 // UTF-16 code units; characters outside the BMP become surrogate pairs.
 std::u16string WideToUtf16(std::wstring_view wide);
