@@ -331,7 +331,8 @@ std::wstring DataToString(const std::vector<BYTE>& data)
         units.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
     if (!units.empty() && units.back() == 0)
         units.pop_back();
-    return qbwin::Utf16ToWide(units);
+    // The program wrote these units from its own text: a byte of a file name survives.
+    return qbwin::Utf16ToWide(units, qbwin::LoneSurrogates::KeepByteEscapes);
 }
 
 } // namespace VQSettingsStore

@@ -11,7 +11,8 @@
 #include <vector>
 
 // UTF-8 bytes that the text needs (no terminator); with a buffer, also writes them,
-// at most bufferSize bytes. Invalid text decodes losslessly (see platform/win/StrConv.h).
+// at most bufferSize bytes. Byte escapes become the bytes they stand for, other lone
+// surrogates U+FFFD (qbwin::WideToUtf8).
 std::size_t WideToUTF8(std::wstring_view text, char* buffer = nullptr, std::size_t bufferSize = 0);
 
 // Bytes of the text as UTF-16 with its terminator: (UTF-16 units + 1) * 2.

@@ -32,9 +32,6 @@ private:
     iconv_t m_cd;
 };
 
-// Same escape as the UTF-8 decoder: an undecodable byte b is U+DC00 + b.
-constexpr wchar_t kEscapeBase = 0xDC00;
-
 bool IsKnownCodePageName(const std::string& name)
 {
     return !name.empty() && CIconv("WCHAR_T", name).Valid() && CIconv(name, "WCHAR_T").Valid();
@@ -112,7 +109,7 @@ bool AnsiToWide(std::string_view bytes, std::wstring& out, UINT codePage)
         if (err == E2BIG)
             continue;
         // An undefined or cut-off byte: keep it recoverable and go on after it.
-        out.push_back(static_cast<wchar_t>(kEscapeBase + static_cast<unsigned char>(*in)));
+        out.push_back(qbwin::EscapeByte(static_cast<unsigned char>(*in)));
         ++in;
         --inLeft;
         ::iconv(cv.Get(), nullptr, nullptr, nullptr, nullptr);
@@ -145,8 +142,8 @@ int WideToAnsi(std::wstring_view text, std::string& out, UINT codePage, char def
         if (r != static_cast<std::size_t>(-1) || err == E2BIG)
             continue;
         const wchar_t c = *reinterpret_cast<const wchar_t*>(in);
-        if (c >= kEscapeBase && c <= kEscapeBase + 0xFF) {
-            out.push_back(static_cast<char>(c - kEscapeBase)); // a byte kept from decoding
+        if (const int byte = qbwin::EscapedByte(c); byte >= 0) {
+            out.push_back(static_cast<char>(byte)); // a byte kept from decoding
         } else {
             out.push_back(substitute);
             if (usedDefault)

@@ -3,8 +3,9 @@
 // ANSI and OEM code pages are settings (defaults windows-1252 and cp437); a code page
 // number names "CP<n>", 65001 is UTF-8.
 //
-// Bytes that the code page does not define decode to U+DC80 + byte, and such characters
-// encode back to the byte, so 8-bit text survives a round trip unchanged.
+// Bytes that the code page does not define decode to the byte escape U+DC00 + byte (the
+// one of platform/win/StrConv.h), and such characters encode back to the byte, so 8-bit
+// text survives a round trip unchanged.
 
 #include "platform/win/WinTypes.h"
 

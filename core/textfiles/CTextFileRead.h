@@ -2,6 +2,8 @@
 // Reads a text file line by line. The encoding comes from the byte-order mark (none:
 // ANSI, read from the file's start). CR, LF and CR LF all end a line; a line end at the
 // very start of the file is taken for the end of a line before it and so yields no line.
+// A lone surrogate of a UTF-16 file reads as U+FFFD; a byte that is not valid UTF-8, or
+// that the ANSI code page does not define, reads as its byte escape (platform/win/StrConv.h).
 
 #include "core/textfiles/CTextFileBase.h"
 

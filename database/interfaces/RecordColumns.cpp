@@ -36,7 +36,8 @@ void AppendUtf8(std::string& out, const std::wstring& text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
         if (static_cast<std::uint32_t>(c) >= 0x80) {
-            // The shared converter keeps undecodable file-name bytes (U+DC80..U+DCFF) exactly.
+            // The shared converter writes byte escapes back as the file name's own bytes
+            // and every other lone surrogate as U+FFFD.
             out.resize(start + i);
             out += qbwin::WideToUtf8(std::wstring_view(text).substr(i));
             return;

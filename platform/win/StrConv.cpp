@@ -4,7 +4,9 @@ namespace qbwin {
 
 namespace {
 
-constexpr wchar_t kEscapeBase = 0xDC80;
+constexpr char32_t kEscapeBase = 0xDC00;
+
+bool IsSurrogate(char32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 
 // Decodes one well-formed UTF-8 sequence at s[i]; returns its length or 0 when malformed.
 std::size_t DecodeOne(std::string_view s, std::size_t i, char32_t& out)
@@ -56,6 +58,14 @@ void AppendUtf8(std::string& out, char32_t cp)
 
 } // namespace
 
+wchar_t EscapeByte(unsigned char byte) { return static_cast<wchar_t>(kEscapeBase + byte); }
+
+int EscapedByte(wchar_t c)
+{
+    const auto cp = static_cast<char32_t>(c);
+    return cp >= kEscapeBase && cp <= kEscapeBase + 0xFF ? static_cast<int>(cp - kEscapeBase) : -1;
+}
+
 std::wstring Utf8ToWide(std::string_view utf8)
 {
     std::wstring out;
@@ -64,7 +74,7 @@ std::wstring Utf8ToWide(std::string_view utf8)
         char32_t cp;
         const std::size_t n = DecodeOne(utf8, i, cp);
         if (n == 0) {
-            out += static_cast<wchar_t>(kEscapeBase + (static_cast<unsigned char>(utf8[i]) - 0x80));
+            out += EscapeByte(static_cast<unsigned char>(utf8[i])); // never below 0x80 here
             ++i;
         } else {
             out += static_cast<wchar_t>(cp);
@@ -80,9 +90,11 @@ std::string WideToUtf8(std::wstring_view wide)
     out.reserve(wide.size());
     for (wchar_t wc : wide) {
         const auto cp = static_cast<char32_t>(wc);
-        if (cp >= 0xDC80 && cp <= 0xDCFF)
-            out += static_cast<char>(cp - kEscapeBase + 0x80);
-        else if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        // Escapes of ASCII bytes are not written back: the byte would read as that
+        // character, not as the escape.
+        if (const int byte = EscapedByte(wc); byte >= 0x80)
+            out += static_cast<char>(byte);
+        else if (IsSurrogate(cp) || cp > 0x10FFFF)
             AppendUtf8(out, 0xFFFD);
         else
             AppendUtf8(out, cp);
@@ -96,7 +108,7 @@ std::string WideToWellFormedUtf8(std::wstring_view wide)
     out.reserve(wide.size());
     for (wchar_t wc : wide) {
         const auto cp = static_cast<char32_t>(wc);
-        AppendUtf8(out, (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF ? 0xFFFD : cp);
+        AppendUtf8(out, IsSurrogate(cp) || cp > 0x10FFFF ? 0xFFFD : cp);
     }
     return out;
 }
@@ -120,7 +132,7 @@ std::u16string WideToUtf16(std::wstring_view wide)
     return out;
 }
 
-std::wstring Utf16ToWide(std::u16string_view utf16)
+std::wstring Utf16ToWide(std::u16string_view utf16, LoneSurrogates lone)
 {
     std::wstring out;
     out.reserve(utf16.size());
@@ -134,7 +146,12 @@ std::wstring Utf16ToWide(std::u16string_view utf16)
                 continue;
             }
         }
-        out += static_cast<wchar_t>(u);
+        if (!IsSurrogate(u))
+            out += static_cast<wchar_t>(u);
+        else if (lone == LoneSurrogates::KeepByteEscapes && u >= 0xDC80 && u <= 0xDCFF)
+            out += static_cast<wchar_t>(u);
+        else
+            out += L'\uFFFD';
     }
     return out;
 }
