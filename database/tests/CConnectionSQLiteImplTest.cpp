@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 using namespace RKDB;
 using dbtest::Exec;
@@ -269,4 +272,53 @@ TEST(CConnectionSQLiteImpl, OpenTableAndRecordAddNeedAnExistingTable)
     ASSERT_EQ(c->OpenTable(L"t", rs), S_OK);
     ASSERT_EQ(rs->MoveFirst(), S_OK);
     EXPECT_FALSE(rs->IsEOF());
+}
+
+// Record finders reach the connection from other threads. Whatever another thread sees
+// while the database is opened and closed is the whole state of one moment: a handle
+// with its catalogue and limits, or none of them. (The thread-sanitizer pass checks that
+// every use of the handle holds the connection's lock.)
+TEST(CConnectionSQLiteImpl, HandleIsReadUnderTheLockWhileAnotherThreadOpensAndCloses)
+{
+    dbtest::TempDir dir;
+    const std::wstring file = dir.File("a.qbc");
+    int openLimit = 0;
+    {
+        auto first = CreateFileDb(file);
+        openLimit = first->GetMaxSQLLength();
+    }
+    ASSERT_GT(openLimit, 0);
+    auto c = dbtest::NewConnection();
+    auto manager = std::dynamic_pointer_cast<CSQLiteResourceManagerI>(c);
+    ASSERT_TRUE(manager);
+
+    std::atomic<int> wrong{0};
+    std::vector<std::jthread> readers; // stopped and joined however the test ends
+    for (int t = 0; t < 3; ++t) {
+        readers.emplace_back([&](std::stop_token stop) {
+            while (!stop.stop_requested()) {
+                const int limit = c->GetMaxSQLLength();
+                if (limit != 0 && limit != openLimit)
+                    ++wrong;
+                (void)manager->GetDBHandle();
+                (void)c->GetCatalog();
+                // Outside a transaction, ending one is refused whether open or closed (a
+                // handle read without the lock could be asked after it was closed).
+                if (c->Commit(L"") != E_UNEXPECTED)
+                    ++wrong;
+            }
+        });
+    }
+    for (int round = 0; round < 200; ++round) {
+        ASSERT_EQ(c->Open(file), S_OK);
+        std::this_thread::yield();
+        c->Close();
+    }
+    for (auto& r : readers)
+        r.request_stop();
+    for (auto& r : readers)
+        r.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(manager->GetDBHandle(), nullptr);
+    EXPECT_FALSE(c->GetCatalog());
 }

@@ -56,8 +56,15 @@ HRESULT CConnectionSQLiteImpl::Create(const std::wstring& path)
     return OpenWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
+sqlite3* CConnectionSQLiteImpl::GetDBHandle() const
+{
+    std::lock_guard lock(m_lock);
+    return m_db;
+}
+
 HRESULT CConnectionSQLiteImpl::OpenWithFlags(const std::wstring& path, int flags)
 {
+    std::lock_guard lock(m_lock);
     if (m_db)
         return RKDB_E_ALREADY_OPEN;
     std::string utf8 = qbwin::WideToUtf8(path);
@@ -90,6 +97,7 @@ HRESULT CConnectionSQLiteImpl::OpenWithFlags(const std::wstring& path, int flags
 
 void CConnectionSQLiteImpl::Close()
 {
+    std::lock_guard lock(m_lock);
     if (m_db) {
         WalkHolders(true);
         // close_v2 never leaves the handle half-closed: statements still held somewhere
@@ -149,7 +157,11 @@ std::shared_ptr<CCommandI> CConnectionSQLiteImpl::CreateCommand()
     return std::make_shared<CCommandSQLiteImpl>(self, self);
 }
 
-std::shared_ptr<CCatalogI> CConnectionSQLiteImpl::GetCatalog() { return m_catalog; }
+std::shared_ptr<CCatalogI> CConnectionSQLiteImpl::GetCatalog()
+{
+    std::lock_guard lock(m_lock);
+    return m_catalog;
+}
 
 HRESULT CConnectionSQLiteImpl::OpenTable(const std::wstring& table, std::shared_ptr<CRecordSetI>& recordSet)
 {
@@ -164,7 +176,8 @@ HRESULT CConnectionSQLiteImpl::CreateRecordAdd(const std::wstring& table, std::s
 {
     try {
         std::shared_ptr<CTableSchemaI> schema;
-        if (!m_catalog || !FindTable(*m_catalog, table, &schema))
+        const std::shared_ptr<CCatalogI> catalog = GetCatalog();
+        if (!catalog || !FindTable(*catalog, table, &schema))
             return E_FAIL;
         auto self = shared_from_this();
         auto inner = std::make_shared<CRecordSQLiteImpl>(self, self, MakeRecordColumns(*schema), table);
@@ -190,6 +203,7 @@ void CConnectionSQLiteImpl::Exec(const std::wstring& text)
 {
     auto command = CreateCommand();
     command->SetText(text);
+    std::lock_guard lock(m_lock); // the error message belongs to this statement
     const HRESULT hr = command->Execute();
     if (FAILED(hr))
         throw CVQError(hr, qbwin::Utf8ToWide(m_db ? sqlite3_errmsg(m_db) : ""));
@@ -197,6 +211,7 @@ void CConnectionSQLiteImpl::Exec(const std::wstring& text)
 
 HRESULT CConnectionSQLiteImpl::BeginTransaction(int mode, const std::wstring& savepoint)
 {
+    std::lock_guard lock(m_lock);
     if (!m_db)
         return E_UNEXPECTED;
     std::wstring text;
@@ -222,6 +237,7 @@ HRESULT CConnectionSQLiteImpl::BeginTransaction(int mode, const std::wstring& sa
 HRESULT CConnectionSQLiteImpl::EndTransaction(const std::wstring& savepoint, const char* outerText,
                                               const char* savepointVerb)
 {
+    std::lock_guard lock(m_lock);
     if (!m_db || sqlite3_get_autocommit(m_db))
         return E_UNEXPECTED;
     if (!savepoint.empty() && !IsSqlIdentifier(savepoint))
@@ -249,6 +265,7 @@ HRESULT CConnectionSQLiteImpl::Rollback(const std::wstring& savepoint)
 
 HRESULT CConnectionSQLiteImpl::Compact()
 {
+    std::lock_guard lock(m_lock);
     if (!m_db)
         return E_UNEXPECTED;
     try {
@@ -261,6 +278,7 @@ HRESULT CConnectionSQLiteImpl::Compact()
 
 int CConnectionSQLiteImpl::GetMaxSQLLength()
 {
+    std::lock_guard lock(m_lock);
     return m_db ? sqlite3_limit(m_db, SQLITE_LIMIT_SQL_LENGTH, -1) : 0;
 }
 

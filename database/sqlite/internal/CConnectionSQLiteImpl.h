@@ -36,7 +36,7 @@ public:
 
     void Unregister(CSQLiteResourceHolder* holder) override;
     void Register(CSQLiteResourceHolder* holder) override;
-    sqlite3* GetDBHandle() const override { return m_db; }
+    sqlite3* GetDBHandle() const override;
     std::unique_lock<std::recursive_mutex> LockHolders() override { return std::unique_lock(m_lock); }
 
 private:
@@ -46,13 +46,16 @@ private:
     // Runs one statement; a failure throws CVQError with SQLite's message.
     void Exec(const std::wstring& text);
 
+    // The lock guards the handle, the catalogue and the holders. Record finders use the
+    // connection from other threads, so every use of the handle holds it: no thread sees
+    // a handle that another is opening or closing. Recursive: a holder dropping its
+    // statement during a walk can destroy other holders, which unregister on the same
+    // thread, and a statement run here asks for the handle again.
+    mutable std::recursive_mutex m_lock;
     sqlite3* m_db = nullptr;
     std::shared_ptr<CCatalogSQLiteImpl> m_catalog;
     std::vector<CSQLiteResourceHolder*> m_holders; // sorted, no duplicates
     std::uint64_t m_unregistered = 0;              // lets a walk notice holders that died
-    // Recursive: a holder dropping its statement during a walk can destroy other holders,
-    // which unregister on the same thread.
-    mutable std::recursive_mutex m_lock;
 };
 
 } // namespace RKDB
