@@ -6,6 +6,8 @@
 #include "database/sqlite/internal/CRecordSetSQLiteFOImpl.h"
 #include "database/interfaces/RecordValueConv.h"
 
+#include <new>
+
 namespace RKDB {
 
 CRecFinder::CRecFinder(std::shared_ptr<CSQLiteResourceManagerI> manager, std::shared_ptr<CConnectionI> connection,
@@ -75,6 +77,8 @@ bool CRecFinder::FindRecord(const VARIANT& key, std::shared_ptr<CRecordI>& recor
         m_cacheValid = true;
         record = std::move(detached);
         return true;
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is no "not found"
     } catch (...) {
         return false;
     }

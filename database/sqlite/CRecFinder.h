@@ -21,7 +21,8 @@ public:
     ~CRecFinder() override;
 
     // True and the row whose key column equals the key. The record holds its own values:
-    // later look-ups, by this thread or another, never change it. Never throws.
+    // later look-ups, by this thread or another, never change it. Any failure answers
+    // false, except running out of memory: std::bad_alloc is passed on.
     bool FindRecord(const VARIANT& key, std::shared_ptr<CRecordI>& record);
     // Drops the cached entry of that key, whichever thread made it, so that the next
     // look-up reads the row again.

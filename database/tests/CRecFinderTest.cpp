@@ -1,9 +1,13 @@
 #include "database/sqlite/CRecFinder.h"
+#include "core/errors/VQError.h"
+#include "database/sqlite/CSQLiteResourceManagerI.h"
 #include "testsupport/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <new>
 #include <thread>
 
 using namespace RKDB;
@@ -37,7 +41,74 @@ protected:
     std::shared_ptr<CRecFinder> finder;
 };
 
+// The connection as the finder sees it, whose CreateCommand runs a given failure first.
+class CFailingConnection : public CConnectionI {
+public:
+    CFailingConnection(std::shared_ptr<CConnectionI> inner, std::function<void()> failure)
+        : m_inner(std::move(inner)), m_failure(std::move(failure))
+    {
+    }
+    HRESULT Open(const std::wstring& path) override { return m_inner->Open(path); }
+    HRESULT Create(const std::wstring& path) override { return m_inner->Create(path); }
+    void Close() override { m_inner->Close(); }
+    HRESULT Compact() override { return m_inner->Compact(); }
+    std::shared_ptr<CCommandI> CreateCommand() override
+    {
+        m_failure();
+        return m_inner->CreateCommand();
+    }
+    std::shared_ptr<CCatalogI> GetCatalog() override { return m_inner->GetCatalog(); }
+    HRESULT OpenTable(const std::wstring& table, std::shared_ptr<CRecordSetI>& rs) override
+    {
+        return m_inner->OpenTable(table, rs);
+    }
+    HRESULT CreateRecordAdd(const std::wstring& table, std::shared_ptr<CRecordAddI>& record) override
+    {
+        return m_inner->CreateRecordAdd(table, record);
+    }
+    HRESULT CreateRecFinder(const std::wstring& table, const std::wstring& key,
+                            std::shared_ptr<CRecFinder>& finder) override
+    {
+        return m_inner->CreateRecFinder(table, key, finder);
+    }
+    HRESULT BeginTransaction(int mode, const std::wstring& sp) override { return m_inner->BeginTransaction(mode, sp); }
+    HRESULT Commit(const std::wstring& sp) override { return m_inner->Commit(sp); }
+    HRESULT Rollback(const std::wstring& sp) override { return m_inner->Rollback(sp); }
+    int GetMaxSQLLength() override { return m_inner->GetMaxSQLLength(); }
+
+private:
+    std::shared_ptr<CConnectionI> m_inner;
+    std::function<void()> m_failure;
+};
+
 } // namespace
+
+// Running out of memory is no "not found": the caller must learn of it. Any other
+// failure of a look-up answers false.
+TEST_F(FinderTest, OutOfMemoryIsPassedOnOtherFailuresAnswerFalse)
+{
+    auto manager = std::dynamic_pointer_cast<CSQLiteResourceManagerI>(c);
+    ASSERT_TRUE(manager);
+    std::shared_ptr<CRecordI> rec;
+
+    std::function<void()> failure;
+    auto connection = std::make_shared<CFailingConnection>(c, [&] {
+        if (failure)
+            failure();
+    });
+    CRecFinder lookups(manager, connection, L"tblItems", L"ID_Item");
+
+    failure = [] { throw std::bad_alloc(); };
+    EXPECT_THROW(lookups.FindRecord(I8(5), rec), std::bad_alloc);
+    EXPECT_FALSE(rec);
+    failure = [] { throw CVQError(E_FAIL, L"no command"); };
+    EXPECT_FALSE(lookups.FindRecord(I8(5), rec));
+    EXPECT_FALSE(rec);
+    // Neither left the finder locked or broken.
+    failure = nullptr;
+    ASSERT_TRUE(lookups.FindRecord(I8(5), rec));
+    EXPECT_EQ(NameOf(rec), L"item5");
+}
 
 TEST_F(FinderTest, RepeatedLookupOfOneKeyOnOneThreadRunsOnce)
 {
