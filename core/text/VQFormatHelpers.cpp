@@ -37,15 +37,7 @@ std::wstring FormatDateTimeShort(DATE date)
     SYSTEMTIME st{};
     if (!qbwin::VariantTimeToSystemTime(date, st))
         return std::wstring();
-    std::tm tm{};
-    tm.tm_year = st.wYear - 1900;
-    tm.tm_mon = st.wMonth - 1;
-    tm.tm_mday = st.wDay;
-    tm.tm_hour = st.wHour;
-    tm.tm_min = st.wMinute;
-    tm.tm_sec = st.wSecond;
-    tm.tm_wday = st.wDayOfWeek;
-    tm.tm_isdst = -1;
+    const std::tm tm = qbwin::SystemTimeToTm(st);
     // wcsftime answers 0 for a short buffer: grow it (a locale's date form has no fixed limit).
     std::wstring text(64, L'\0');
     while (text.size() <= 4096) {

@@ -1,6 +1,7 @@
 #include "database/interfaces/RecordValueConv.h"
 
 #include "core/errors/VQError.h"
+#include "platform/win/TimeConv.h"
 
 #include <ctime>
 
@@ -15,14 +16,7 @@ bool LocalSystemTimeToTime(const SYSTEMTIME& st, std::int64_t& time)
         time = 0;
         return true;
     }
-    std::tm tm{};
-    tm.tm_year = st.wYear - 1900;
-    tm.tm_mon = st.wMonth - 1;
-    tm.tm_mday = st.wDay;
-    tm.tm_hour = st.wHour;
-    tm.tm_min = st.wMinute;
-    tm.tm_sec = st.wSecond;
-    tm.tm_isdst = -1;
+    std::tm tm = qbwin::SystemTimeToTm(st);
     // With a 64-bit time_t every year from 1900 to 9999 is in range, and -1 is the
     // legitimate second before the epoch.
     time = static_cast<std::int64_t>(std::mktime(&tm));

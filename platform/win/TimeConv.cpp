@@ -146,6 +146,20 @@ bool SystemTimeToFileTime(const SYSTEMTIME& st, FILETIME& ft)
     return true;
 }
 
+std::tm SystemTimeToTm(const SYSTEMTIME& st)
+{
+    std::tm tmv{};
+    tmv.tm_year = st.wYear - 1900;
+    tmv.tm_mon = st.wMonth - 1;
+    tmv.tm_mday = st.wDay;
+    tmv.tm_hour = st.wHour;
+    tmv.tm_min = st.wMinute;
+    tmv.tm_sec = st.wSecond;
+    tmv.tm_wday = st.wDayOfWeek;
+    tmv.tm_isdst = -1;
+    return tmv;
+}
+
 bool FileTimeToLocalFileTime(const FILETIME& utc, FILETIME& local)
 {
     if (FileTimeToInt64(utc) < 0)

@@ -49,6 +49,11 @@ bool SystemTimeToFileTime(const SYSTEMTIME& st, FILETIME& ft);
 bool FileTimeToLocalFileTime(const FILETIME& utc, FILETIME& local);
 bool LocalFileTimeToFileTime(const FILETIME& local, FILETIME& utc);
 
+// The calendar fields of st as a std::tm for mktime and strftime: years from 1900, months
+// from 0, the day of the week kept, daylight saving left to the C library (tm_isdst -1).
+// Milliseconds have no place in a tm and are dropped.
+std::tm SystemTimeToTm(const SYSTEMTIME& st);
+
 // OLE dates, valid from year 100 to 9999; false outside.
 bool SystemTimeToVariantTime(const SYSTEMTIME& st, DATE& date);
 bool VariantTimeToSystemTime(DATE date, SYSTEMTIME& st);

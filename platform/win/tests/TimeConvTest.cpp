@@ -96,3 +96,21 @@ TEST(TimeConv, LocalConversionsOfExtremeTimesFailInsteadOfOverflowing)
         ::unsetenv("TZ");
     ::tzset();
 }
+
+TEST(TimeConv, SystemTimeToTmKeepsTheCalendarFields)
+{
+    SYSTEMTIME st;
+    ASSERT_TRUE(FileTimeToSystemTime(TimeTToFileTime(951827696), st)); // 2000-02-29 12:34:56 UTC
+    st.wMilliseconds = 999;
+    const std::tm tmv = SystemTimeToTm(st);
+    EXPECT_EQ(tmv.tm_year, 100);
+    EXPECT_EQ(tmv.tm_mon, 1);
+    EXPECT_EQ(tmv.tm_mday, 29);
+    EXPECT_EQ(tmv.tm_wday, 2); // a Tuesday
+    EXPECT_EQ(tmv.tm_isdst, -1);
+    char text[32];
+    ASSERT_GT(std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %a", &tmv), 0u);
+    EXPECT_STREQ(text, "2000-02-29 12:34:56 Tue");
+    std::tm copy = tmv;
+    EXPECT_EQ(timegm(&copy), 951827696);
+}
