@@ -1,7 +1,8 @@
 #pragma once
 // The double-dispatch interface through which attribute values are turned into
 // texts, VARIANTs and tagged values. A visitor implements one Visit per class of the
-// list below; a visit that has nothing to do for a class returns false.
+// list below; a visit that has nothing to do for a class returns false. Visitors that
+// handle only some classes derive from CVQISAttrDefaultVisitor.
 
 #include <loki/Typelist.h>
 #include <loki/TypelistMacros.h>

@@ -11,11 +11,6 @@ bool CISAttr2RKAttrVariant::Assign(const TAttr& attr)
     return true;
 }
 
-bool CISAttr2RKAttrVariant::Visit(CVQISAttribute&)
-{
-    return false;
-}
-
 bool CISAttr2RKAttrVariant::Visit(CVQISAttrString& attr)
 {
     if (attr.IsNull())
@@ -25,11 +20,6 @@ bool CISAttr2RKAttrVariant::Visit(CVQISAttrString& attr)
     else
         m_target->emplace<RKAV_TEXT>(attr.GetValueRef());
     return true;
-}
-
-bool CISAttr2RKAttrVariant::Visit(CVQISAttrLong&)
-{
-    return false;
 }
 
 bool CISAttr2RKAttrVariant::Visit(CVQISAttrDate& attr)
@@ -60,14 +50,4 @@ bool CISAttr2RKAttrVariant::Visit(CVQISAttrDword& attr)
 bool CISAttr2RKAttrVariant::Visit(CVQISAttrUInt64& attr)
 {
     return Assign<RKAV_UINT64>(attr);
-}
-
-bool CISAttr2RKAttrVariant::Visit(CVQISAttrBoolean&)
-{
-    return false;
-}
-
-bool CISAttr2RKAttrVariant::Visit(CVQISAttrBLOB&)
-{
-    return false;
 }

@@ -3,24 +3,21 @@
 // display fields). Longs, booleans and BLOBs have no tagged form; for them, and for a
 // null value, the target is left as it was and the visit answers false.
 
-#include "model/attributes/CVQISAttrVisitor.h"
+#include "model/attributes/CVQISAttrDefaultVisitor.h"
 #include "model/attributes/RKAttrVariant.h"
 
-class CISAttr2RKAttrVariant : public CVQISAttrVisitor {
+class CISAttr2RKAttrVariant : public CVQISAttrDefaultVisitor {
 public:
     explicit CISAttr2RKAttrVariant(RKAttrVariant* target) : m_target(target) {}
 
-    bool Visit(CVQISAttribute& attr) override;
+    using CVQISAttrDefaultVisitor::Visit;
     bool Visit(CVQISAttrString& attr) override;
-    bool Visit(CVQISAttrLong& attr) override;
     bool Visit(CVQISAttrDate& attr) override;
     bool Visit(CVQISAttrDouble& attr) override;
     bool Visit(CVQISAttrByte& attr) override;
     bool Visit(CVQISAttrWord& attr) override;
     bool Visit(CVQISAttrDword& attr) override;
     bool Visit(CVQISAttrUInt64& attr) override;
-    bool Visit(CVQISAttrBoolean& attr) override;
-    bool Visit(CVQISAttrBLOB& attr) override;
 
 private:
     template <std::size_t Index, typename TAttr>

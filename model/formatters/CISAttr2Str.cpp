@@ -6,11 +6,6 @@
 #include "core/text/VQFormatHelpers.h"
 #include "core/formatters/VQPropFormatters.h"
 
-bool CISAttr2Str::Visit(CVQISAttribute&)
-{
-    return false;
-}
-
 bool CISAttr2Str::Visit(CVQISAttrString& attr)
 {
     m_text = attr.GetValueRef();

@@ -2,15 +2,15 @@
 // Turns an attribute value into its plain display text. Null values are the caller's
 // concern (ISAttrToText): the visit formats whatever value the attribute holds.
 
-#include "model/attributes/CVQISAttrVisitor.h"
+#include "model/attributes/CVQISAttrDefaultVisitor.h"
 
 #include <string>
 
-class CISAttr2Str : public CVQISAttrVisitor {
+class CISAttr2Str : public CVQISAttrDefaultVisitor {
 public:
     std::wstring GetText() const { return m_text; }
 
-    bool Visit(CVQISAttribute& attr) override;
+    using CVQISAttrDefaultVisitor::Visit;
     bool Visit(CVQISAttrString& attr) override;
     bool Visit(CVQISAttrLong& attr) override;
     bool Visit(CVQISAttrDate& attr) override;

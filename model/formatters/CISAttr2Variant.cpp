@@ -2,11 +2,6 @@
 
 #include "model/attributes/ISAttributes.h"
 
-bool CISAttr2Variant::Visit(CVQISAttribute&)
-{
-    return false;
-}
-
 bool CISAttr2Variant::Visit(CVQISAttrString& attr)
 {
     if (attr.IsNull())
@@ -15,21 +10,6 @@ bool CISAttr2Variant::Visit(CVQISAttrString& attr)
     m_target->bstrVal = attr.GetValueRef();
     m_target->vt = VT_BSTR;
     return true;
-}
-
-bool CISAttr2Variant::Visit(CVQISAttrLong&)
-{
-    return false;
-}
-
-bool CISAttr2Variant::Visit(CVQISAttrDate&)
-{
-    return false;
-}
-
-bool CISAttr2Variant::Visit(CVQISAttrDouble&)
-{
-    return false;
 }
 
 bool CISAttr2Variant::Visit(CVQISAttrByte& attr)
@@ -70,14 +50,4 @@ bool CISAttr2Variant::Visit(CVQISAttrUInt64& attr)
     m_target->vt = VT_UI8;
     m_target->ullVal = attr.GetValue();
     return true;
-}
-
-bool CISAttr2Variant::Visit(CVQISAttrBoolean&)
-{
-    return false;
-}
-
-bool CISAttr2Variant::Visit(CVQISAttrBLOB&)
-{
-    return false;
 }

@@ -1,4 +1,5 @@
 #include "model/attributes/ISAttributes.h"
+#include "model/attributes/CVQISAttrDefaultVisitor.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,30 @@ TEST(ISAttribute, RawDataRoundTripsThroughTheFactoryForEveryType)
         if (a->GetDataSize() > 0) {
             EXPECT_NE(copy->GetData(), a->GetData());
         }
+    }
+}
+
+// A visitor that handles one class: every other class lands in the default, which
+// answers false and leaves the visitor alone.
+TEST(ISAttribute, DefaultVisitorAnswersFalseForClassesNotHandled)
+{
+    class CDwordOnly : public CVQISAttrDefaultVisitor {
+    public:
+        using CVQISAttrDefaultVisitor::Visit;
+        bool Visit(CVQISAttrDword&) override
+        {
+            ++visits;
+            return true;
+        }
+        int visits = 0;
+    };
+    for (const auto& c : kRawCases) {
+        SCOPED_TRACE(c.className);
+        auto a = CreateISAttribute(L"K", c.type, c.raw.data(), static_cast<std::uint32_t>(c.raw.size()));
+        ASSERT_TRUE(a);
+        CDwordOnly v;
+        EXPECT_EQ(a->Accept(v), c.type == ISATTR_DWORD);
+        EXPECT_EQ(v.visits, c.type == ISATTR_DWORD ? 1 : 0);
     }
 }
 
