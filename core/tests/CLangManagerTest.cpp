@@ -126,12 +126,11 @@ TEST_F(LangManagerTest, ReadersOnOtherThreadsSeeOneLanguageOrTheOther)
                                "FlagImage=\"de.png\" LANGID=\"1031\"/></langref>");
     CLangManager manager;
     ASSERT_TRUE(manager.LoadLanguages(m_dir.WPath(), 0));
-    std::atomic<bool> stop{false};
     std::atomic<int> bad{0};
-    std::vector<std::thread> readers;
+    std::vector<std::jthread> readers; // stopped and joined however the test ends
     for (int t = 0; t < 4; ++t) {
-        readers.emplace_back([&] {
-            while (!stop) {
+        readers.emplace_back([&](std::stop_token stop) {
+            while (!stop.stop_requested()) {
                 const std::wstring text = LoadResStringOrThrow(200);
                 if (text != L"Open" && text != L"\u00d6ffnen")
                     ++bad;
@@ -140,7 +139,8 @@ TEST_F(LangManagerTest, ReadersOnOtherThreadsSeeOneLanguageOrTheOther)
     }
     for (int i = 0; i < 200; ++i)
         manager.SetLanguageByIndex(static_cast<DWORD>(i % 2));
-    stop = true;
+    for (auto& r : readers)
+        r.request_stop();
     for (auto& r : readers)
         r.join();
     EXPECT_EQ(bad, 0);

@@ -130,7 +130,7 @@ TEST(CVQFileFSImpl, ReadWaitsForTheRestInsteadOfReturningAPartialBuffer)
     ASSERT_EQ(0, ::pipe(fds));
     CVQFileFSImpl reader(fds[0]);
     ASSERT_EQ(2, ::write(fds[1], "ab", 2));
-    std::thread writer([w = fds[1]] {
+    std::jthread writer([w = fds[1]] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         (void)!::write(w, "cd", 2);
         ::close(w);

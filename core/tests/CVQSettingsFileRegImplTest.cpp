@@ -1,4 +1,5 @@
 #include "core/settings/CVQSettingsFileRegImpl.h"
+#include "testsupport/ScopedEnv.h"
 #include "testsupport/ScopedTempDir.h"
 
 #include "core/errors/VQError.h"
@@ -31,20 +32,16 @@ void WriteText(const fs::path& p, const std::string& text)
     std::ofstream(p, std::ios::binary) << text;
 }
 
+// The user's and the machine's settings live in the test's own folder while it runs.
 class SettingsRegTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = m_tmp.Path();
-        ::setenv("XDG_CONFIG_HOME", (m_dir / "user").c_str(), 1);
-        ::setenv("XDG_CONFIG_DIRS", (m_dir / "machine").c_str(), 1);
-    }
-
     fs::path UserFile() const { return m_dir / "user" / "quillbrook" / "settings.conf"; }
     fs::path MachineFile() const { return m_dir / "machine" / "quillbrook" / "settings.conf"; }
 
     ScopedTempDir m_tmp;
-    fs::path m_dir;
+    fs::path m_dir = m_tmp.Path();
+    ScopedEnv m_configHome{"XDG_CONFIG_HOME", (m_dir / "user").string()};
+    ScopedEnv m_configDirs{"XDG_CONFIG_DIRS", (m_dir / "machine").string()};
 };
 
 const GUID kGuid = qbwin::MakeGuid(0x1511CA88, 0x4972, 0x4316, {0x83, 0xBB, 0xDE, 0x04, 0x98, 0x4D, 0xCD, 0x35});
@@ -296,7 +293,7 @@ TEST_F(SettingsRegTest, ObjectsOnSeveralThreadsShareTheStore)
 {
     constexpr int kThreads = 4;
     constexpr int kValues = 10;
-    std::vector<std::thread> threads;
+    std::vector<std::jthread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([t] {
             CVQSettingsFileRegImpl s(HKEY_CURRENT_USER, L"software\\Quillbrook\\T" + std::to_wstring(t));

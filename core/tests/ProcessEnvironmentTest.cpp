@@ -1,4 +1,5 @@
 #include "core/desktop/CFileTypeReg.h"
+#include "testsupport/ScopedEnv.h"
 #include "testsupport/ScopedTempDir.h"
 #include "core/desktop/CHtmlHelpHlpr.h"
 #include "core/desktop/VQEnvironment.h"
@@ -9,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -20,29 +20,8 @@ namespace {
 // so nothing of the real user's desktop is read or touched.
 class ProcessEnvironment : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_root = m_tmp.Path();
-        for (const char* name : kVars) {
-            const char* v = std::getenv(name);
-            m_saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-        }
-        Set("HOME", m_root / "home");
-        Set("XDG_DATA_HOME", m_root / "data");
-        Set("XDG_CONFIG_HOME", m_root / "config");
-        ::setenv("XDG_DATA_DIRS", ((m_root / "shared").string() + ":/usr/share").c_str(), 1);
-        fs::create_directories(m_root / "home");
-    }
-    void TearDown() override
-    {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-    static void Set(const char* name, const fs::path& p) { ::setenv(name, p.c_str(), 1); }
+    void SetUp() override { fs::create_directories(m_root / "home"); }
+
     static std::wstring W(const fs::path& p) { return qbwin::Utf8ToWide(p.string()); }
     static std::string ReadAll(const fs::path& p)
     {
@@ -52,10 +31,12 @@ protected:
         return ss.str();
     }
 
-    static constexpr const char* kVars[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS"};
     ScopedTempDir m_tmp;
-    fs::path m_root;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    fs::path m_root = m_tmp.Path();
+    ScopedEnv m_home{"HOME", (m_root / "home").string()};
+    ScopedEnv m_dataHome{"XDG_DATA_HOME", (m_root / "data").string()};
+    ScopedEnv m_configHome{"XDG_CONFIG_HOME", (m_root / "config").string()};
+    ScopedEnv m_dataDirs{"XDG_DATA_DIRS", (m_root / "shared").string() + ":/usr/share"};
 };
 
 // Records what would have been started.

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include <filesystem>
 #include <fstream>
@@ -323,14 +322,15 @@ TEST(StringsFileHelpers, WebLinkSearchIsBoundedOnHugeLines)
     // Endless address-like text: the search sees only the start of the line.
     std::wstring text = L"ab.cd/" + std::wstring(2'000'000, L'a') + L"-%%\n" +
                        L"a.b/" + std::wstring(300'000, L'a') + L"\n" + // no address at all
+                       std::wstring(kWebLinkSearchLimit, L' ') + L"http://late.org\n" + // past the limit
                        L"x http://ok.org tail";
     CVQStringsFileStrImpl reader(text, 0);
     std::vector<std::pair<std::wstring, std::wstring>> links;
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(ReadWebLinkList(reader, links), S_OK);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    // The bound shows in the result: an address runs only to the limit, and one that
+    // starts beyond it is not seen.
     ASSERT_EQ(links.size(), 2u);
-    EXPECT_EQ(links[0].first.size(), kWebLinkSearchLimit);
+    EXPECT_EQ(links[0].first, L"ab.cd/" + std::wstring(kWebLinkSearchLimit - 6, L'a'));
     EXPECT_EQ(links[1], (std::pair<std::wstring, std::wstring>{L"http://ok.org", L"tail"}));
 }
 
@@ -407,9 +407,8 @@ TEST(VQTextConv, CodePagesAndLossless)
 // settings change.
 TEST(VQTextConv, ConversionsOnThreadsWhileSettingsChange)
 {
-    std::atomic<bool> stop{false};
-    std::atomic<int> wrong{0};
-    std::vector<std::thread> workers;
+        std::atomic<int> wrong{0};
+    std::vector<std::jthread> workers;
     for (int t = 0; t < 4; ++t) {
         workers.emplace_back([&] {
             std::wstring wide;
@@ -421,14 +420,14 @@ TEST(VQTextConv, ConversionsOnThreadsWhileSettingsChange)
             }
         });
     }
-    std::thread setter([&] {
-        while (!stop)
+    std::jthread setter([](std::stop_token stop) {
+        while (!stop.stop_requested())
             for (const char* name : {"CP850", "CP437"})
                 SetOemCodePageName(name);
     });
     for (auto& w : workers)
         w.join();
-    stop = true;
+    setter.request_stop();
     setter.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(GetOemCodePageName(), "CP437");

@@ -122,7 +122,7 @@ TEST(VQError, ComErrorInfoFallsBackToSystemText)
 
 TEST(VQError, LastErrorObjectIsSharedSafelyByThreads)
 {
-    std::vector<std::thread> threads;
+    std::vector<std::jthread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([t] {
             for (int i = 0; i < 2000; ++i) {

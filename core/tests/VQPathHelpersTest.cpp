@@ -2,11 +2,13 @@
 #include "core/files/VQPathHelpers.h"
 #include "core/desktop/VQLaunch.h"
 #include "platform/win/StrConv.h"
+#include "testsupport/ScopedEnv.h"
 #include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <thread>
@@ -222,7 +224,7 @@ TEST(VQPathHelpers, ExploreFolderPassesThePathAsOneInertArgument)
                               record.string() + ".part' '" + record.string() + "'\n");
     ::chmod((bin.Path() / "xdg-open").c_str(), 0755);
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (bin.Path().string() + ":" + oldPath).c_str(), 1);
+    std::optional<ScopedEnv> path(std::in_place, "PATH", bin.Path().string() + ":" + oldPath);
 
     const std::string hostile = "x; touch pwned $(touch pwned2) `touch pwned3`";
     data.Write(hostile + "/inner.txt", "x");
@@ -230,7 +232,7 @@ TEST(VQPathHelpers, ExploreFolderPassesThePathAsOneInertArgument)
 
     for (int i = 0; i < 500 && !fs::exists(record); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ::setenv("PATH", oldPath.c_str(), 1);
+    path.reset();
     EXPECT_EQ(ScopedTempDir::Read(record), "1|" + (data.Path() / hostile).string());
     for (const char* trap : {"pwned", "pwned2", "pwned3"}) {
         EXPECT_FALSE(fs::exists(data.Path() / trap));

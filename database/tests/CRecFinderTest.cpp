@@ -214,7 +214,7 @@ TEST_F(FinderTest, ThreadsEachReadTheirOwnRow)
     constexpr int kThreads = 4;
     constexpr int kRounds = 300;
     std::atomic<int> wrong{0};
-    std::vector<std::thread> threads;
+    std::vector<std::jthread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int round = 0; round < kRounds; ++round) {
@@ -244,7 +244,7 @@ TEST_F(FinderTest, CommitsOnOneThreadWhileAnotherLooksUp)
     ASSERT_EQ(c->BeginTransaction(kTransExclusive, L""), S_OK);
     std::atomic<bool> stop{false};
     std::atomic<int> wrong{0};
-    std::thread reader([&] {
+    std::jthread reader([&] { // joined even when an assertion below ends the test
         for (int round = 0; round < 400; ++round) {
             std::shared_ptr<CRecordI> rec;
             VARIANT name;

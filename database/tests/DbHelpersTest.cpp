@@ -5,6 +5,7 @@
 #include "core/files/CVQFileMemImpl.h"
 #include "core/errors/VQError.h"
 #include "testsupport/DbTestSupport.h"
+#include "testsupport/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -108,10 +109,7 @@ TEST(DbHelpers, VariantConversions)
 
 TEST(DbHelpers, DatesBecomeLocalSecondsSinceTheEpoch)
 {
-    const char* oldTz = std::getenv("TZ");
-    const std::string saved = oldTz ? oldTz : "";
-    setenv("TZ", "UTC", 1);
-    tzset();
+    ScopedEnv tz("TZ", "UTC");
     std::int64_t t = -1;
     // 2000-01-01 12:00 is OLE date 36526.5.
     VariantDateToTimeOrThrow(qbwin::MakeVariantDate(36526.5), t);
@@ -126,13 +124,7 @@ TEST(DbHelpers, DatesBecomeLocalSecondsSinceTheEpoch)
     EXPECT_EQ(t, 946728000);
     EXPECT_FALSE(VariantToTime(I8(1), t));
 
-    setenv("TZ", "EST5", 1);
-    tzset();
+    tz.Set("EST5");
     VariantDateToTimeOrThrow(qbwin::MakeVariantDate(36526.5), t);
     EXPECT_EQ(t, 946728000 + 5 * 3600);
-    if (oldTz)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }

@@ -110,7 +110,7 @@ TEST_F(AttrInfoRegistryTest, TheProcessRegistryIsReadFromManyThreads)
     RegisterISAttributes();
     CVQAttrInfoRegistry& registry = GetAttrInfoRegistry();
     EXPECT_EQ(&registry, &GetAttrInfoRegistry());
-    std::vector<std::thread> readers;
+    std::vector<std::jthread> readers;
     std::vector<int> found(4, 0);
     for (int t = 0; t < 4; ++t) {
         readers.emplace_back([&, t] {

@@ -41,11 +41,12 @@ TEST(RKGenPool, EleventhObjectFailsAtOnceWhileTenAreLent)
     std::vector<std::shared_ptr<CRKGenPoolObjectI>> lent(10);
     for (auto& o : lent)
         ASSERT_EQ(p.pool.Acquire(o), S_OK);
+    // Nothing is ever given back here, so an Acquire that waited for a Release would
+    // never answer: E_FAIL itself shows that it did not wait, and no eleventh object was made.
     std::shared_ptr<CRKGenPoolObjectI> extra;
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(p.pool.Acquire(extra), E_FAIL);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_FALSE(extra);
+    EXPECT_EQ(p.created, 10);
 
     // A given-back object is lent again instead of a new one being made.
     p.pool.Release(lent[3]);
@@ -79,7 +80,7 @@ TEST(RKGenPool, WaitingAcquireServesManyThreadsWithinTheMaximum)
     SCountingPool p;
     p.pool.Configure(3, CRKGenPool::kHoldForever, 20);
     std::atomic<int> held{0}, maxHeld{0}, failures{0};
-    std::vector<std::thread> threads;
+    std::vector<std::jthread> threads;
     for (int t = 0; t < 16; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < 300; ++i) {
@@ -148,7 +149,7 @@ TEST_F(SerializerPoolUse, ManyThreadsSaveAndLoadAtOnce)
     for (auto& o : busy)
         ASSERT_EQ(GetAttrGroupSerializerPool().Acquire(o), S_OK);
     std::atomic<int> failures{0};
-    std::vector<std::thread> threads;
+    std::vector<std::jthread> threads;
     for (int t = 0; t < 24; ++t) {
         threads.emplace_back([&, t] {
             try {

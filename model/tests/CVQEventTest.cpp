@@ -267,19 +267,18 @@ TEST(Event, FiringWhileAnotherThreadCreatesAndDestroysHandlers)
             return true;
         }
     };
-    std::atomic<bool> stop{false};
     std::atomic<long> fired{0};
-    std::vector<std::thread> firers;
+    std::vector<std::jthread> firers;
     for (int t = 0; t < 2; ++t) {
-        firers.emplace_back([&] {
+        firers.emplace_back([&](std::stop_token stop) {
             int i = 0;
-            while (!stop) {
+            while (!stop.stop_requested()) {
                 CVQEvent<E>::Fire(E{++i});
                 ++fired;
             }
         });
     }
-    std::thread churn([&] {
+    std::jthread churn([&] {
         std::vector<std::unique_ptr<Worker>> live;
         for (int round = 0; round < 3000; ++round) {
             live.push_back(std::make_unique<Worker>());
@@ -289,7 +288,8 @@ TEST(Event, FiringWhileAnotherThreadCreatesAndDestroysHandlers)
         live.clear();
     });
     churn.join();
-    stop = true;
+    for (auto& t : firers)
+        t.request_stop();
     for (auto& t : firers)
         t.join();
     EXPECT_GT(fired.load(), 0);

@@ -8,6 +8,7 @@
 
 #include "core/errors/VQError.h"
 #include "core/formatters/VQPropFormatters.h"
+#include "testsupport/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -49,11 +50,13 @@ class ISAttrTextTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        setenv("TZ", "UTC", 1);
-        tzset();
+        s_tz.emplace("TZ", "UTC");
         std::setlocale(LC_ALL, "C");
         RegisterAttrFormatters();
     }
+    static void TearDownTestSuite() { s_tz.reset(); }
+
+    static inline std::optional<ScopedEnv> s_tz;
 };
 
 constexpr std::int64_t kFeb2009 = 1234567890; // 2009-02-13 23:31:30 UTC

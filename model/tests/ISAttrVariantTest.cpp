@@ -2,6 +2,7 @@
 #include "model/formatters/CISAttr2Variant.h"
 #include "model/formatters/ISAttrConvert.h"
 #include "model/attributes/ISAttributes.h"
+#include "testsupport/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -35,26 +36,8 @@ CVQISAttributePtr Num(typename TAttr::ValueType v)
 }
 
 class ISAttrVariantTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* tz = std::getenv("TZ");
-        if (tz)
-            m_oldTz = tz;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_oldTz)
-            setenv("TZ", m_oldTz->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
 private:
-    std::optional<std::string> m_oldTz;
+    ScopedEnv m_tz{"TZ", "UTC"};
 };
 
 VARIANT Sentinel()
