@@ -172,11 +172,7 @@ bool CVQSettingsFileRegImpl::DeleteValue(const std::wstring& name)
     return m_writable && m_store->DeleteValue(m_keyPath, name);
 }
 
-bool CVQSettingsFileRegImpl::Flush()
-{
-    // Every change is already on disk when its setter answers.
-    return true;
-}
+bool CVQSettingsFileRegImpl::Flush() { return m_store->Flush(); }
 
 bool CVQSettingsFileRegImpl::OpenSubSettings(const std::wstring& name, bool readOnly, bool openOnly,
                                              std::shared_ptr<CVQSettingsFileI>& out)

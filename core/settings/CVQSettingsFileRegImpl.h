@@ -16,8 +16,7 @@
 class CVQSettingsFileRegImpl : public CVQSettingsFileI {
 public:
     // Opens the key, creating it when missing. A key that cannot be opened (an unknown
-    // root; a missing key of a read-only root; a key that cannot be saved) is an internal
-    // error (CVQError E_FAIL).
+    // root; a missing key of a read-only root) is an internal error (CVQError E_FAIL).
     CVQSettingsFileRegImpl(HKEY root, const std::wstring& subKeyPath);
     // Takes over a key that is already open in store.
     CVQSettingsFileRegImpl(std::shared_ptr<CVQSettingsStore> store, std::wstring keyPath, bool writable);
@@ -37,6 +36,7 @@ public:
 
     bool EnumValues(DWORD index, std::wstring* name, WORD* type, DWORD* size) override;
     bool DeleteValue(const std::wstring& name) override;
+    // Saves the store's unsaved changes now (see CVQSettingsStore); false when that fails.
     bool Flush() override;
 
     bool OpenSubSettings(const std::wstring& name, bool readOnly, bool openOnly,

@@ -1,5 +1,6 @@
 #include "core/settings/CVQSettingsStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -160,6 +161,49 @@ CVQSettingsStore::CVQSettingsStore(fs::path file, bool readOnly)
 {
 }
 
+CVQSettingsStore::~CVQSettingsStore()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_timer.joinable())
+        m_timer.join();
+    std::lock_guard lock(m_mutex);
+    try {
+        FlushLocked();
+    } catch (...) {
+        // A destructor reports nothing; Flush() is the way to learn of a failure.
+    }
+}
+
+void CVQSettingsStore::SetFlushDelay(std::chrono::milliseconds delay)
+{
+    std::lock_guard lock(m_mutex);
+    m_flushDelay = delay;
+}
+
+void CVQSettingsStore::TimerLoop()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_stop) {
+        if (!m_armed) {
+            m_wake.wait(lock);
+        } else if (Clock::now() < m_due) {
+            m_wake.wait_until(lock, m_due);
+        } else {
+            m_armed = false;
+            // A failure keeps the changes; the next change or Flush() tries again.
+            try {
+                FlushLocked();
+            } catch (...) {
+                // Out of memory while saving: the changes stay for the next attempt.
+            }
+        }
+    }
+}
+
 CVQSettingsStore::SFileStamp CVQSettingsStore::StampOf() const
 {
     SFileStamp s;
@@ -185,6 +229,10 @@ void CVQSettingsStore::RefreshLocked()
     else if (!stamp.exists)
         m_root = std::make_unique<SKeyNode>();
     // An unreadable file keeps what was read before; a later save would fail anyway.
+    // Applying the unsaved changes again to that tree changes nothing: each one sets a
+    // final state (a value so, a value gone, a key there).
+    for (const SChange& change : m_pending)
+        ApplyChange(*m_root, change);
     m_stamp = stamp;
     m_loaded = true;
 }
@@ -213,27 +261,90 @@ bool CVQSettingsStore::SaveLocked()
     return true;
 }
 
-bool CVQSettingsStore::ModifyLocked(const std::function<bool(SKeyNode& root)>& change)
+bool CVQSettingsStore::ApplyChange(SKeyNode& root, const SChange& change)
 {
-    if (m_readOnly)
+    SKeyNode* node = &root;
+    if (change.kind == SChange::EKind::DeleteValue) {
+        for (const std::wstring& part : SplitKeyPath(change.keyPath)) {
+            node = node->FindChild(part);
+            if (!node)
+                return false;
+        }
+        for (auto it = node->values.begin(); it != node->values.end(); ++it) {
+            if (it->known && NamesEqual(it->name, change.name)) {
+                node->values.erase(it);
+                return true;
+            }
+        }
         return false;
+    }
+    bool added = false;
+    for (const std::wstring& part : SplitKeyPath(change.keyPath)) {
+        SKeyNode* child = node->FindChild(part);
+        if (!child) {
+            child = node->FindOrAddChild(part);
+            added = true;
+        }
+        node = child;
+    }
+    if (change.kind == SChange::EKind::CreateKey)
+        return added;
+    SValueEntry entry;
+    entry.name = change.name;
+    entry.type = change.type;
+    entry.data = change.data;
+    if (SValueEntry* existing = node->FindEntry(change.name)) {
+        if (existing->known && existing->type == entry.type && existing->data == entry.data)
+            return added; // the value is already so
+        entry.name = existing->name; // keeps the case it was created in
+        *existing = std::move(entry);
+    } else {
+        node->values.push_back(std::move(entry));
+    }
+    return true;
+}
+
+bool CVQSettingsStore::ChangeLocked(SChange change)
+{
+    RefreshLocked();
+    if (!ApplyChange(*m_root, change))
+        return false;
+    const Clock::time_point now = Clock::now();
+    if (m_pending.empty())
+        m_firstPending = now;
+    m_pending.push_back(std::move(change));
+    // About a delay after the last change, but a stream of changes is saved at least
+    // every two delays.
+    m_due = std::min(now + m_flushDelay, m_firstPending + 2 * m_flushDelay);
+    m_armed = true;
+    if (!m_timer.joinable())
+        m_timer = std::thread([this] { TimerLoop(); });
+    m_wake.notify_all();
+    return true;
+}
+
+bool CVQSettingsStore::FlushLocked()
+{
+    m_armed = false;
+    if (m_pending.empty())
+        return true;
     std::error_code ec;
     fs::create_directories(m_file.parent_path(), ec);
     CFileLock fileLock(fs::path(m_file.string() + ".lock"));
-    // Time stamps are too coarse to tell two quick saves apart, so a change always starts
+    // Time stamps are too coarse to tell two quick saves apart, so a save always starts
     // from the file as it is now: no other writer's value is lost.
     m_loaded = false;
     RefreshLocked();
-    std::unique_ptr<SKeyNode> before = m_root->Clone();
-    if (!change(*m_root)) {
-        m_root = std::move(before);
+    if (!SaveLocked())
         return false;
-    }
-    if (!SaveLocked()) {
-        m_root = std::move(before);
-        return false;
-    }
+    m_pending.clear();
     return true;
+}
+
+bool CVQSettingsStore::Flush()
+{
+    std::lock_guard lock(m_mutex);
+    return FlushLocked();
 }
 
 CVQSettingsStore::SKeyNode* CVQSettingsStore::FindKey(const std::wstring& keyPath)
@@ -260,12 +371,10 @@ bool CVQSettingsStore::CreateKey(const std::wstring& keyPath)
     RefreshLocked();
     if (FindKey(keyPath))
         return true;
-    return ModifyLocked([&](SKeyNode& root) {
-        SKeyNode* node = &root;
-        for (const std::wstring& part : SplitKeyPath(keyPath))
-            node = node->FindOrAddChild(part);
-        return true;
-    });
+    if (m_readOnly)
+        return false;
+    ChangeLocked(SChange{SChange::EKind::CreateKey, keyPath, {}, 0, {}});
+    return FindKey(keyPath) != nullptr;
 }
 
 bool CVQSettingsStore::QueryValue(const std::wstring& keyPath, const std::wstring& name, SValueEntry& out)
@@ -284,48 +393,19 @@ bool CVQSettingsStore::SetValue(const std::wstring& keyPath, const std::wstring&
                                 std::vector<BYTE> data)
 {
     std::lock_guard lock(m_mutex);
-    bool unchanged = false;
-    const bool saved = ModifyLocked([&](SKeyNode& root) {
-        SKeyNode* node = &root;
-        for (const std::wstring& part : SplitKeyPath(keyPath))
-            node = node->FindOrAddChild(part);
-        SValueEntry entry;
-        entry.name = name;
-        entry.type = type;
-        entry.data = std::move(data);
-        if (SValueEntry* existing = node->FindEntry(name)) {
-            if (existing->known && existing->type == entry.type && existing->data == entry.data) {
-                unchanged = true; // nothing to write
-                return false;
-            }
-            entry.name = existing->name; // keeps the case it was created in
-            *existing = std::move(entry);
-        } else {
-            node->values.push_back(std::move(entry));
-        }
-        return true;
-    });
-    return saved || (unchanged && !m_readOnly);
+    if (m_readOnly)
+        return false;
+    // false only when the value is already so
+    ChangeLocked(SChange{SChange::EKind::SetValue, keyPath, name, type, std::move(data)});
+    return true;
 }
 
 bool CVQSettingsStore::DeleteValue(const std::wstring& keyPath, const std::wstring& name)
 {
     std::lock_guard lock(m_mutex);
-    return ModifyLocked([&](SKeyNode& root) {
-        SKeyNode* node = &root;
-        for (const std::wstring& part : SplitKeyPath(keyPath)) {
-            node = node->FindChild(part);
-            if (!node)
-                return false;
-        }
-        for (auto it = node->values.begin(); it != node->values.end(); ++it) {
-            if (it->known && NamesEqual(it->name, name)) {
-                node->values.erase(it);
-                return true;
-            }
-        }
+    if (m_readOnly)
         return false;
-    });
+    return ChangeLocked(SChange{SChange::EKind::DeleteValue, keyPath, name, 0, {}});
 }
 
 bool CVQSettingsStore::EnumValue(const std::wstring& keyPath, DWORD index, SValueEntry& out)

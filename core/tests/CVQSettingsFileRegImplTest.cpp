@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <thread>
@@ -232,6 +233,7 @@ TEST_F(SettingsRegTest, UnknownEntriesAreAbsentButKept)
 
     ASSERT_TRUE(s.SetString(L"Replace", L"now a string"));
     ASSERT_TRUE(s.SetDWORD(L"Other", 1));
+    ASSERT_TRUE(s.Flush());
     const std::string text = ReadText(UserFile());
     EXPECT_NE(text.find("qword Big=123456789012\n"), std::string::npos);
     EXPECT_NE(text.find("dword Bad=12abc\n"), std::string::npos);
@@ -242,36 +244,48 @@ TEST_F(SettingsRegTest, UnknownEntriesAreAbsentButKept)
     EXPECT_EQ(value, L"now a string");
 }
 
-TEST_F(SettingsRegTest, FailedSaveIsReportedAndUndone)
+// A save that fails is reported by Flush; the changes stay, this process still sees
+// them, and the next save writes them.
+TEST_F(SettingsRegTest, FailedSaveIsReportedAndTriedAgain)
 {
     CVQSettingsFileRegImpl s(HKEY_CURRENT_USER, L"software\\Quillbrook");
     ASSERT_TRUE(s.SetString(L"Kept", L"before"));
+    ASSERT_TRUE(s.Flush());
     const std::string saved = ReadText(UserFile());
 
     // Something in the way of the rename: the save fails whoever runs the test.
     const fs::path aside = m_dir / "aside.conf";
     fs::rename(UserFile(), aside);
     fs::create_directories(UserFile() / "blocker");
-    EXPECT_FALSE(s.SetString(L"Kept", L"after"));
-    EXPECT_FALSE(s.SetDWORD(L"New", 1));
+    EXPECT_TRUE(s.SetString(L"Kept", L"after"));
+    EXPECT_TRUE(s.SetDWORD(L"New", 1));
+    EXPECT_FALSE(s.Flush());
     std::wstring value;
     EXPECT_TRUE(s.GetString(L"Kept", value));
-    EXPECT_EQ(value, L"before");
+    EXPECT_EQ(value, L"after");
     DWORD d = 0;
-    EXPECT_FALSE(s.GetDWORD(L"New", d));
-
-    fs::remove_all(UserFile());
-    fs::rename(aside, UserFile());
-    EXPECT_EQ(ReadText(UserFile()), saved);
+    EXPECT_TRUE(s.GetDWORD(L"New", d));
     // No temporary file is left behind.
     for (const auto& e : fs::directory_iterator(UserFile().parent_path()))
         EXPECT_TRUE(e.path().filename() == "settings.conf" || e.path().filename() == "settings.conf.lock")
             << e.path();
+
+    fs::remove_all(UserFile());
+    fs::rename(aside, UserFile());
+    EXPECT_EQ(ReadText(UserFile()), saved);
+    ASSERT_TRUE(s.Flush());
+    CVQSettingsFileRegImpl reread(std::make_shared<CVQSettingsStore>(UserFile(), false), L"software\\Quillbrook",
+                                  false);
+    EXPECT_TRUE(reread.GetString(L"Kept", value));
+    EXPECT_EQ(value, L"after");
+    EXPECT_TRUE(reread.GetDWORD(L"New", d));
+    EXPECT_EQ(d, 1u);
 }
 
 TEST_F(SettingsRegTest, ChangesOfAnotherWriterAreNotLost)
 {
-    // Two stores on one file stand for two processes of the program.
+    // Two stores on one file stand for two processes of the program; each saves on top of
+    // what the other saved.
     auto a = std::make_shared<CVQSettingsStore>(UserFile(), false);
     auto b = std::make_shared<CVQSettingsStore>(UserFile(), false);
     CVQSettingsFileRegImpl sa(a, L"software\\Quillbrook", true);
@@ -279,14 +293,71 @@ TEST_F(SettingsRegTest, ChangesOfAnotherWriterAreNotLost)
     ASSERT_TRUE(sa.SetString(L"FromA", L"a"));
     ASSERT_TRUE(sb.SetString(L"FromB", L"b"));
     ASSERT_TRUE(sa.SetDWORD(L"AgainA", 3));
+    ASSERT_TRUE(sb.DeleteValue(L"FromB") && sb.SetString(L"FromB", L"b2"));
+    ASSERT_TRUE(sa.Flush());
+    ASSERT_TRUE(sb.Flush());
+    // Each still sees its own unsaved change over a file the other replaced.
+    ASSERT_TRUE(sa.SetString(L"Late", L"unsaved"));
     std::wstring v;
     EXPECT_TRUE(sb.GetString(L"FromA", v));
     EXPECT_EQ(v, L"a");
     EXPECT_TRUE(sa.GetString(L"FromB", v));
-    EXPECT_EQ(v, L"b");
+    EXPECT_EQ(v, L"b2");
+    EXPECT_TRUE(sa.GetString(L"Late", v));
+    EXPECT_FALSE(sb.GetString(L"Late", v));
     DWORD d = 0;
     EXPECT_TRUE(sb.GetDWORD(L"AgainA", d));
     EXPECT_EQ(d, 3u);
+}
+
+// Many changes cost one save: nothing is written before the flush, and the one save holds
+// every value, as another store reading the file finds.
+TEST_F(SettingsRegTest, ManyChangesAreSavedTogetherByOneFlush)
+{
+    constexpr int kValues = 300;
+    auto store = std::make_shared<CVQSettingsStore>(UserFile(), false);
+    store->SetFlushDelay(std::chrono::hours(1)); // only Flush saves here
+    CVQSettingsFileRegImpl s(store, L"software\\Quillbrook\\Many", true);
+    for (int i = 0; i < kValues; ++i)
+        ASSERT_TRUE(s.SetDWORD(L"v" + std::to_wstring(i), static_cast<DWORD>(i * 7)));
+    EXPECT_FALSE(fs::exists(UserFile()));
+    ASSERT_TRUE(s.Flush());
+    ASSERT_TRUE(fs::exists(UserFile()));
+
+    CVQSettingsFileRegImpl other(std::make_shared<CVQSettingsStore>(UserFile(), false),
+                                 L"software\\Quillbrook\\Many", false);
+    int found = 0;
+    for (int i = 0; i < kValues; ++i) {
+        DWORD d = 0;
+        if (other.GetDWORD(L"v" + std::to_wstring(i), d) && d == static_cast<DWORD>(i * 7))
+            ++found;
+    }
+    EXPECT_EQ(found, kValues);
+    EXPECT_FALSE(other.EnumValues(kValues, nullptr, nullptr, nullptr));
+}
+
+// Without a Flush, the timer saves a little after the last change, and closing the store
+// saves what is left.
+TEST_F(SettingsRegTest, UnsavedChangesAreSavedByTheTimerAndAtClose)
+{
+    const auto saved = [&](const std::string& line) {
+        return fs::exists(UserFile()) && ReadText(UserFile()).find(line) != std::string::npos;
+    };
+    {
+        auto store = std::make_shared<CVQSettingsStore>(UserFile(), false);
+        store->SetFlushDelay(std::chrono::milliseconds(20));
+        CVQSettingsFileRegImpl s(store, L"software\\Quillbrook", true);
+        ASSERT_TRUE(s.SetDWORD(L"ByTimer", 1));
+        // Waits for the save, not for a time: a store that never saved fails after long.
+        for (int i = 0; i < 1000 && !saved("dword ByTimer=1"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(saved("dword ByTimer=1"));
+
+        store->SetFlushDelay(std::chrono::hours(1));
+        ASSERT_TRUE(s.SetDWORD(L"AtClose", 2));
+        EXPECT_FALSE(saved("dword AtClose=2"));
+    }
+    EXPECT_TRUE(saved("dword AtClose=2"));
 }
 
 TEST_F(SettingsRegTest, ObjectsOnSeveralThreadsShareTheStore)
