@@ -1,0 +1,289 @@
+#include "core/xml/internal/CSAXXMLReader3Impl.h"
+
+#include "core/files/VQXmlStreamInput.h"
+#include "platform/win/StrConv.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace DORAVOD {
+
+namespace {
+
+std::wstring W(const xmlChar* s)
+{
+    return s ? qbwin::Utf8ToWide(reinterpret_cast<const char*>(s)) : std::wstring();
+}
+
+std::wstring W(const xmlChar* s, int len)
+{
+    if (!s || len <= 0)
+        return std::wstring();
+    return qbwin::Utf8ToWide(std::string_view(reinterpret_cast<const char*>(s), static_cast<std::size_t>(len)));
+}
+
+std::wstring QName(const xmlChar* prefix, const xmlChar* localName)
+{
+    if (!prefix || !*prefix)
+        return W(localName);
+    return W(prefix) + L":" + W(localName);
+}
+
+// A stream over a caller's buffer for ParseBuffer.
+class CBufferStream : public CVQStreamI {
+public:
+    CBufferStream(const void* data, ULONGLONG size) : m_data(static_cast<const BYTE*>(data)), m_size(size) {}
+    HRESULT Read(void* buffer, ULONG count, ULONG* read) override
+    {
+        const ULONGLONG left = m_size - m_pos;
+        const ULONG n = static_cast<ULONG>(std::min<ULONGLONG>(left, count));
+        if (n)
+            std::memcpy(buffer, m_data + m_pos, n);
+        m_pos += n;
+        if (read)
+            *read = n;
+        return n ? S_OK : S_FALSE;
+    }
+    HRESULT Stat(ULONGLONG& size) override
+    {
+        size = m_size;
+        return S_OK;
+    }
+
+private:
+    const BYTE* m_data;
+    ULONGLONG m_size;
+    ULONGLONG m_pos = 0;
+};
+
+} // namespace
+
+struct CSAXXMLReader3Impl::SCallbacks {
+    // The parser's user data is the reader, never the parser context itself: libxml2 looks
+    // entities up in its own tables when the two are the same.
+    static CSAXXMLReader3Impl* Self(void* ctx) { return static_cast<CSAXXMLReader3Impl*>(ctx); }
+
+    static void StartDocument(void* ctx)
+    {
+        Self(ctx)->Deliver([](CSAXContentHandlerI& h) { return h.StartDocument(); });
+    }
+    static void EndDocument(void* ctx)
+    {
+        Self(ctx)->Deliver([](CSAXContentHandlerI& h) { return h.EndDocument(); });
+    }
+    static void StartElementNs(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                               int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int /*nbDefaulted*/,
+                               const xmlChar** attributes)
+    {
+        CSAXXMLReader3Impl* self = Self(ctx);
+        std::vector<std::wstring> declared;
+        for (int i = 0; i < nbNamespaces; ++i) {
+            const std::wstring p = W(namespaces[2 * i]);
+            const std::wstring u = W(namespaces[2 * i + 1]);
+            declared.push_back(p);
+            self->Deliver([&](CSAXContentHandlerI& h) { return h.StartPrefixMapping(p, u); });
+        }
+        self->m_prefixStack.push_back(std::move(declared));
+
+        auto& items = self->m_attributes->Items();
+        items.clear();
+        for (int i = 0; i < nbAttributes; ++i) {
+            const xmlChar** a = attributes + 5 * i; // localname, prefix, URI, value, end
+            CSAXAttributes3Impl::SAttr attr;
+            attr.localName = W(a[0]);
+            attr.qName = QName(a[1], a[0]);
+            attr.uri = W(a[2]);
+            attr.value = W(a[3], static_cast<int>(a[4] - a[3]));
+            items.push_back(std::move(attr));
+        }
+        const std::wstring u = W(uri), l = W(localName), q = QName(prefix, localName);
+        std::shared_ptr<CSAXAttributesI> attrs = self->m_attributes;
+        self->Deliver([&](CSAXContentHandlerI& h) { return h.StartElement(u, l, q, attrs); });
+        items.clear();
+    }
+    static void EndElementNs(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
+    {
+        CSAXXMLReader3Impl* self = Self(ctx);
+        const std::wstring u = W(uri), l = W(localName), q = QName(prefix, localName);
+        self->Deliver([&](CSAXContentHandlerI& h) { return h.EndElement(u, l, q); });
+        if (!self->m_prefixStack.empty()) {
+            const std::vector<std::wstring> declared = std::move(self->m_prefixStack.back());
+            self->m_prefixStack.pop_back();
+            for (const auto& p : declared)
+                self->Deliver([&](CSAXContentHandlerI& h) { return h.EndPrefixMapping(p); });
+        }
+    }
+    static void Characters(void* ctx, const xmlChar* ch, int len)
+    {
+        const std::wstring text = W(ch, len);
+        Self(ctx)->Deliver([&](CSAXContentHandlerI& h) { return h.Characters(text); });
+    }
+    static void IgnorableWhitespace(void* ctx, const xmlChar* ch, int len)
+    {
+        const std::wstring text = W(ch, len);
+        Self(ctx)->Deliver([&](CSAXContentHandlerI& h) { return h.IgnorableWhitespace(text); });
+    }
+    static void ProcessingInstruction(void* ctx, const xmlChar* target, const xmlChar* data)
+    {
+        const std::wstring t = W(target), d = W(data);
+        Self(ctx)->Deliver([&](CSAXContentHandlerI& h) { return h.ProcessingInstruction(t, d); });
+    }
+    // Only the predefined entities exist: no declaration is ever stored or expanded.
+    static xmlEntityPtr GetEntity(void* /*ctx*/, const xmlChar* name) { return xmlGetPredefinedEntity(name); }
+    static void Reference(void* ctx, const xmlChar* name)
+    {
+        const std::wstring n = W(name);
+        Self(ctx)->Deliver([&](CSAXContentHandlerI& h) { return h.SkippedEntity(n); });
+    }
+    static void StructuredError(void* ctx, xmlErrorPtr error)
+    {
+        if (!error)
+            return;
+        Self(ctx)->ReportError(error->level, error->message ? error->message : "", error->line, error->int2,
+                               error->file);
+    }
+};
+
+CSAXXMLReader3Impl::CSAXXMLReader3Impl()
+    : m_attributes(std::make_shared<CSAXAttributes3Impl>()), m_locator(std::make_shared<CSAXLocator3Impl>())
+{
+}
+
+CSAXXMLReader3Impl::~CSAXXMLReader3Impl() = default;
+
+CSAXContentHandlerPtr CSAXXMLReader3Impl::Current() const
+{
+    if (!m_stack.empty())
+        return m_stack.back();
+    return m_base;
+}
+
+template <typename F>
+void CSAXXMLReader3Impl::Deliver(F&& call)
+{
+    if (FAILED(m_stopResult))
+        return;
+    // Held for the call: the handler may pop itself off the stack.
+    const CSAXContentHandlerPtr handler = Current();
+    if (!handler)
+        return;
+    HRESULT hr = E_FAIL;
+    try {
+        hr = call(*handler);
+    } catch (...) {
+        hr = E_FAIL;
+    }
+    if (FAILED(hr)) {
+        m_stopResult = hr;
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(m_ctxt));
+    }
+}
+
+void CSAXXMLReader3Impl::ReportError(int level, const std::string& message, int line, int column, const char* file)
+{
+    if (!m_errorHandler)
+        return;
+    std::wstring text = qbwin::Utf8ToWide(message);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r'))
+        text.pop_back();
+    m_locator->Set(line, column, file ? qbwin::Utf8ToWide(file) : std::wstring());
+    std::shared_ptr<CSAXLocatorI> locator = m_locator;
+    try {
+        if (level == XML_ERR_WARNING)
+            m_errorHandler->IgnorableWarning(locator, text, S_OK);
+        else if (level == XML_ERR_ERROR)
+            m_errorHandler->Error(locator, text, VQ_E_XML_NOT_WELL_FORMED);
+        else
+            m_errorHandler->FatalError(locator, text, VQ_E_XML_NOT_WELL_FORMED);
+    } catch (...) {
+        // An error handler's own failure does not change the parse's result.
+    }
+}
+
+HRESULT CSAXXMLReader3Impl::Parse(CVQStreamI& source)
+{
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof(sax));
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startDocument = &SCallbacks::StartDocument;
+    sax.endDocument = &SCallbacks::EndDocument;
+    sax.startElementNs = &SCallbacks::StartElementNs;
+    sax.endElementNs = &SCallbacks::EndElementNs;
+    sax.characters = &SCallbacks::Characters;
+    sax.cdataBlock = &SCallbacks::Characters;
+    sax.ignorableWhitespace = &SCallbacks::IgnorableWhitespace;
+    sax.processingInstruction = &SCallbacks::ProcessingInstruction;
+    sax.getEntity = &SCallbacks::GetEntity;
+    sax.reference = &SCallbacks::Reference;
+    sax.serror = &SCallbacks::StructuredError;
+    // No internalSubset, externalSubset, entityDecl, resolveEntity: nothing is declared,
+    // loaded or resolved.
+
+    xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(&sax, this, &VQXmlStreamRead, &VQXmlStreamClose, &source,
+                                                  XML_CHAR_ENCODING_NONE);
+    if (!ctxt)
+        return E_OUTOFMEMORY;
+    xmlCtxtUseOptions(ctxt, XML_PARSE_NONET);
+    ctxt->replaceEntities = 0;
+    ctxt->loadsubset = 0;
+    ctxt->validate = 0;
+
+    m_ctxt = ctxt;
+    m_stopResult = S_OK;
+    m_prefixStack.clear();
+    xmlParseDocument(ctxt);
+    const bool wellFormed = ctxt->wellFormed != 0;
+    if (ctxt->myDoc) // where libxml2 keeps declarations in SAX mode; never read
+        xmlFreeDoc(ctxt->myDoc);
+    ctxt->myDoc = nullptr;
+    xmlFreeParserCtxt(ctxt);
+    m_ctxt = nullptr;
+    m_prefixStack.clear();
+    m_attributes->Items().clear();
+
+    if (FAILED(m_stopResult))
+        return m_stopResult;
+    return wellFormed ? S_OK : VQ_E_XML_NOT_WELL_FORMED;
+}
+
+HRESULT CSAXXMLReader3Impl::ParseBuffer(const void* buffer, ULONGLONG length)
+{
+    if (!buffer && length)
+        return E_POINTER;
+    CBufferStream stream(buffer, length);
+    return Parse(stream);
+}
+
+HRESULT CSAXXMLReader3Impl::SetContentHandler(const CSAXContentHandlerPtr& handler)
+{
+    m_base = handler;
+    return S_OK;
+}
+
+HRESULT CSAXXMLReader3Impl::SetErrorHandler(const std::shared_ptr<CSAXErrorHandlerI>& handler)
+{
+    m_errorHandler = handler;
+    return S_OK;
+}
+
+HRESULT CSAXXMLReader3Impl::PushContentHandler(const CSAXContentHandlerPtr& handler)
+{
+    if (!handler)
+        return E_POINTER;
+    m_stack.push_back(handler);
+    return S_OK;
+}
+
+HRESULT CSAXXMLReader3Impl::PopContentHandler()
+{
+    if (!m_stack.empty())
+        m_stack.pop_back();
+    return S_OK;
+}
+
+} // namespace DORAVOD
