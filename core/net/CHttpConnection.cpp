@@ -1,0 +1,41 @@
+#include "core/net/CHttpConnection.h"
+
+#include "core/net/CHttpFileImpl.h"
+#include "platform/win/StrConv.h"
+
+namespace VQNet {
+
+namespace {
+const char* const kVerbs[] = {"POST", "GET", "HEAD", "PUT", "LINK", "DELETE", "UNLINK"};
+}
+
+CHttpConnection::CHttpConnection(const CInternetSession& session, std::string host, WORD port)
+    : m_userAgent(session.UserAgent()), m_accessType(session.AccessType()), m_proxy(session.Proxy()),
+      m_proxyBypass(session.ProxyBypass()), m_limits(session.GetLimits()), m_host(std::move(host)), m_port(port)
+{
+}
+
+HRESULT CHttpConnection::OpenRequest(int verb, const std::wstring& objectPath, std::shared_ptr<CHttpFileI>& request)
+{
+    if (verb < 0 || verb >= static_cast<int>(std::size(kVerbs)))
+        return E_INVALIDARG;
+    std::string path = qbwin::WideToUtf8(objectPath);
+    for (unsigned char c : path)
+        if (c <= 0x20 || c == 0x7F)
+            return E_INVALIDARG; // would split or change the request line
+    if (path.empty() || path.front() != '/')
+        path.insert(path.begin(), '/');
+    SHttpRequestSpec spec;
+    spec.method = kVerbs[verb];
+    const bool ipv6 = m_host.find(':') != std::string::npos && m_host.front() != '[';
+    spec.url = "http://" + (ipv6 ? "[" + m_host + "]" : m_host) + ":" + std::to_string(m_port) + path;
+    spec.userAgent = m_userAgent;
+    spec.accessType = m_accessType;
+    spec.proxy = m_proxy;
+    spec.proxyBypass = m_proxyBypass;
+    spec.limits = m_limits;
+    request = std::make_shared<CHttpFileImpl>(std::move(spec));
+    return S_OK;
+}
+
+} // namespace VQNet

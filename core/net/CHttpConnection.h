@@ -1,0 +1,43 @@
+#pragma once
+// A connection of a session to one HTTP server.
+
+#include "core/net/CHttpFileI.h"
+#include "core/net/CInternetSession.h"
+
+#include <memory>
+#include <string>
+
+namespace VQNet {
+
+// Request verbs by index.
+constexpr int HTTP_VERB_POST = 0;
+constexpr int HTTP_VERB_GET = 1;
+constexpr int HTTP_VERB_HEAD = 2;
+constexpr int HTTP_VERB_PUT = 3;
+constexpr int HTTP_VERB_LINK = 4;
+constexpr int HTTP_VERB_DELETE = 5;
+constexpr int HTTP_VERB_UNLINK = 6;
+
+class CHttpConnection {
+public:
+    CHttpConnection(const CInternetSession& session, std::string host, WORD port);
+
+    // A request for objectPath (path and query, e.g. "/update/check.php?pcode=1"), not yet
+    // sent. E_INVALIDARG for an unknown verb or a path with blanks or control characters.
+    HRESULT OpenRequest(int verb, const std::wstring& objectPath, std::shared_ptr<CHttpFileI>& request);
+
+    const std::string& Host() const { return m_host; }
+    WORD Port() const { return m_port; }
+
+private:
+    // What the requests need of the session, copied so that a connection outlives it.
+    std::string m_userAgent;
+    DWORD m_accessType;
+    std::string m_proxy;
+    std::string m_proxyBypass;
+    SHttpLimits m_limits;
+    std::string m_host;
+    WORD m_port;
+};
+
+} // namespace VQNet
