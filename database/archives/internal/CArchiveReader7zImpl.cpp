@@ -1,0 +1,209 @@
+#include "database/archives/internal/CArchiveReader7zImpl.h"
+
+#include "database/archives/internal/VQ7zzTool.h"
+#include "platform/win/StrConv.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::size_t kMaxEntries = 5000000;
+constexpr DWORD kFileAttributeReadOnly = 0x01;
+constexpr DWORD kFileAttributeDirectory = 0x10;
+constexpr DWORD kFileAttributeArchive = 0x20;
+
+archive* NewReader()
+{
+    archive* a = archive_read_new();
+    if (a) {
+        archive_read_support_filter_none(a);
+        archive_read_support_format_7zip(a);
+    }
+    return a;
+}
+
+FILETIME EntryTime(time_t sec, long nsec)
+{
+    const std::int64_t ticks = qbwin::kFileTimeUnixEpoch + static_cast<std::int64_t>(sec) * qbwin::kTicksPerSecond +
+                               nsec / 100;
+    return qbwin::Int64ToFileTime(ticks);
+}
+
+std::wstring EntryPath(archive_entry* e)
+{
+    std::wstring p;
+    if (const wchar_t* w = archive_entry_pathname_w(e))
+        p = w;
+    else if (const char* u = archive_entry_pathname_utf8(e))
+        p = qbwin::Utf8ToWide(u);
+    else if (const char* n = archive_entry_pathname(e))
+        p = qbwin::Utf8ToWide(n);
+    for (auto& c : p)
+        if (c == L'/')
+            c = L'\\';
+    return p;
+}
+
+std::string StoredPath(const std::wstring& path)
+{
+    std::wstring p = path;
+    for (auto& c : p)
+        if (c == L'\\')
+            c = L'/';
+    return qbwin::WideToUtf8(p);
+}
+
+} // namespace
+
+HRESULT CArchiveReader7zImpl::Open(const std::wstring& path, C7ZOpenCallbackGUI& openCallback,
+                                   std::shared_ptr<CArchiveReaderI>& reader)
+{
+    std::shared_ptr<CArchiveReader7zImpl> r(new CArchiveReader7zImpl());
+    r->m_path = qbwin::WideToUtf8(path);
+    r->m_propFlags = VQ_ARC_PROP_PATH | VQ_ARC_PROP_SIZE | VQ_ARC_PROP_ISDIR | VQ_ARC_PROP_CTIME |
+                     VQ_ARC_PROP_MTIME | VQ_ARC_PROP_ATTRIB | VQ_ARC_PROP_ATIME;
+
+    archive* a = NewReader();
+    if (!a)
+        return E_OUTOFMEMORY;
+    struct Free {
+        archive* a;
+        ~Free() { archive_read_free(a); }
+    } holder{a};
+    if (archive_read_open_filename(a, r->m_path.c_str(), 65536) != ARCHIVE_OK) {
+        // Not a 7z archive, or one whose listing is encrypted.
+        const char* msg = archive_error_string(a);
+        const bool encryptedHeader = msg && std::string(msg).find("ncrypt") != std::string::npos;
+        if (!encryptedHeader)
+            return E_FAIL;
+    } else {
+        archive_entry* e = nullptr;
+        int rc = ARCHIVE_OK;
+        while ((rc = archive_read_next_header(a, &e)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
+            if (r->m_entries.size() >= kMaxEntries)
+                return E_FAIL;
+            SArchiveEntry entry;
+            entry.path = EntryPath(e);
+            const mode_t type = archive_entry_filetype(e);
+            entry.isDir = type == AE_IFDIR;
+            entry.isLink = type == AE_IFLNK || archive_entry_hardlink(e) != nullptr;
+            entry.encrypted = archive_entry_is_encrypted(e) != 0;
+            if (archive_entry_size_is_set(e) && !entry.isDir)
+                entry.size = static_cast<ULONGLONG>(archive_entry_size(e));
+            if (archive_entry_mtime_is_set(e))
+                entry.mTime = EntryTime(archive_entry_mtime(e), archive_entry_mtime_nsec(e));
+            if (archive_entry_ctime_is_set(e))
+                entry.cTime = EntryTime(archive_entry_ctime(e), archive_entry_ctime_nsec(e));
+            if (archive_entry_atime_is_set(e))
+                entry.aTime = EntryTime(archive_entry_atime(e), archive_entry_atime_nsec(e));
+            DWORD attrib = entry.isDir ? kFileAttributeDirectory : kFileAttributeArchive;
+            if (!(archive_entry_perm(e) & S_IWUSR))
+                attrib |= kFileAttributeReadOnly;
+            entry.attributes = attrib;
+            r->m_storedPaths.push_back(StoredPath(entry.path));
+            r->m_entries.push_back(std::move(entry));
+        }
+        if (rc == ARCHIVE_EOF) {
+            reader = r;
+            return S_OK;
+        }
+        const char* msg = archive_error_string(a);
+        if (!(msg && std::string(msg).find("ncrypt") != std::string::npos))
+            return E_FAIL; // a damaged listing
+        r->m_entries.clear();
+        r->m_storedPaths.clear();
+    }
+
+    // The listing itself is encrypted: the 7-Zip program lists it with the password.
+    std::wstring password;
+    const HRESULT asked = openCallback.CryptoGetTextPassword(password);
+    if (FAILED(asked))
+        return asked;
+    std::vector<SArchiveEntry> entries;
+    const HRESULT listed = VQ7zz::List(r->m_path, password, entries);
+    if (FAILED(listed))
+        return listed;
+    for (auto& e : entries) {
+        e.encrypted = true;
+        r->m_storedPaths.push_back(StoredPath(e.path));
+    }
+    r->m_entries = std::move(entries);
+    r->m_listedBy7zz = true;
+    r->m_propFlags |= VQ_ARC_PROP_PACKSIZE;
+    reader = r;
+    return S_OK;
+}
+
+CArchiveReader7zImpl::~CArchiveReader7zImpl()
+{
+    CloseCursor();
+}
+
+void CArchiveReader7zImpl::CloseCursor()
+{
+    if (m_cursor)
+        archive_read_free(m_cursor);
+    m_cursor = nullptr;
+    m_cursorNext = 0;
+}
+
+HRESULT CArchiveReader7zImpl::Reopen()
+{
+    CloseCursor();
+    m_cursor = NewReader();
+    if (!m_cursor)
+        return E_OUTOFMEMORY;
+    if (archive_read_open_filename(m_cursor, m_path.c_str(), 65536) != ARCHIVE_OK) {
+        CloseCursor();
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT CArchiveReader7zImpl::Extract(std::size_t index, CVQFileI& out, const std::wstring* password)
+{
+    if (index >= m_entries.size())
+        return E_INVALIDARG;
+    const SArchiveEntry& entry = m_entries[index];
+    if (entry.isDir)
+        return E_FAIL;
+    if (entry.encrypted || m_listedBy7zz)
+        return VQ7zz::ExtractMember(m_path, m_storedPaths[index], password ? *password : std::wstring(),
+                                    entry.encrypted, out);
+
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_cursor || index < m_cursorNext) {
+        const HRESULT hr = Reopen();
+        if (FAILED(hr))
+            return hr;
+    }
+    archive_entry* e = nullptr;
+    while (m_cursorNext <= index) {
+        const int rc = archive_read_next_header(m_cursor, &e);
+        if (rc != ARCHIVE_OK && rc != ARCHIVE_WARN) {
+            CloseCursor();
+            return VQ_E_ARC_DATA_ERROR; // the archive changed or is damaged
+        }
+        ++m_cursorNext;
+    }
+    char buffer[65536];
+    for (;;) {
+        const la_ssize_t n = archive_read_data(m_cursor, buffer, sizeof(buffer));
+        if (n == 0)
+            return S_OK;
+        if (n < 0) {
+            // A data or CRC error: a failure, whatever was written so far.
+            CloseCursor();
+            return VQ_E_ARC_DATA_ERROR;
+        }
+        DWORD written = 0;
+        const HRESULT hr = out.Write(buffer, static_cast<DWORD>(n), &written);
+        if (FAILED(hr) || written != static_cast<DWORD>(n)) {
+            CloseCursor();
+            return FAILED(hr) ? hr : STG_E_WRITEFAULT;
+        }
+    }
+}

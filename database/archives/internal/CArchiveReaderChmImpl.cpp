@@ -1,0 +1,99 @@
+#include "database/archives/internal/CArchiveReaderChmImpl.h"
+
+#include "platform/win/StrConv.h"
+
+#include <chm_lib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kMaxEntries = 5000000;
+
+struct SEnumContext {
+    std::vector<CArchiveReaderChmImpl::SUnit>* units;
+};
+
+int OnUnit(chmFile*, chmUnitInfo* ui, void* context)
+{
+    auto* c = static_cast<SEnumContext*>(context);
+    if (c->units->size() >= kMaxEntries)
+        return CHM_ENUMERATOR_FAILURE;
+    CArchiveReaderChmImpl::SUnit u;
+    u.start = ui->start;
+    u.length = ui->length;
+    u.space = ui->space;
+    u.path.assign(ui->path, ::strnlen(ui->path, CHM_MAX_PATHLEN));
+    c->units->push_back(std::move(u));
+    return CHM_ENUMERATOR_CONTINUE;
+}
+
+} // namespace
+
+HRESULT CArchiveReaderChmImpl::Open(const std::wstring& path, std::shared_ptr<CArchiveReaderI>& reader)
+{
+    std::shared_ptr<CArchiveReaderChmImpl> r(new CArchiveReaderChmImpl());
+    r->m_chm = chm_open(qbwin::WideToUtf8(path).c_str());
+    if (!r->m_chm)
+        return E_FAIL;
+    std::vector<SUnit> units;
+    SEnumContext context{&units};
+    if (!chm_enumerate(r->m_chm, CHM_ENUMERATE_ALL, &OnUnit, &context))
+        return E_FAIL;
+    for (auto& u : units) {
+        std::string p = u.path;
+        const bool dir = !p.empty() && p.back() == '/';
+        while (!p.empty() && p.back() == '/')
+            p.pop_back();
+        while (!p.empty() && p.front() == '/')
+            p.erase(p.begin());
+        if (p.empty())
+            continue; // the root
+        SArchiveEntry e;
+        e.path = qbwin::Utf8ToWide(p);
+        std::replace(e.path.begin(), e.path.end(), L'/', L'\\');
+        e.isDir = dir;
+        if (!dir)
+            e.size = u.length;
+        r->m_entries.push_back(std::move(e));
+        r->m_units.push_back(std::move(u));
+    }
+    reader = r;
+    return S_OK;
+}
+
+CArchiveReaderChmImpl::~CArchiveReaderChmImpl()
+{
+    if (m_chm)
+        chm_close(m_chm);
+}
+
+HRESULT CArchiveReaderChmImpl::Extract(std::size_t index, CVQFileI& out, const std::wstring*)
+{
+    if (index >= m_entries.size())
+        return E_INVALIDARG;
+    if (m_entries[index].isDir)
+        return E_FAIL;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const SUnit& u = m_units[index];
+    chmUnitInfo ui{};
+    ui.start = u.start;
+    ui.length = u.length;
+    ui.space = u.space;
+    std::copy_n(u.path.c_str(), std::min<std::size_t>(u.path.size() + 1, CHM_MAX_PATHLEN), ui.path);
+    unsigned char buffer[65536];
+    ULONGLONG done = 0;
+    while (done < u.length) {
+        const LONGINT64 want = static_cast<LONGINT64>(std::min<ULONGLONG>(sizeof(buffer), u.length - done));
+        const LONGINT64 got = chm_retrieve_object(m_chm, &ui, buffer, done, want);
+        if (got <= 0)
+            return VQ_E_ARC_DATA_ERROR; // a short object: damaged or cut off
+        DWORD written = 0;
+        const HRESULT hr = out.Write(buffer, static_cast<DWORD>(got), &written);
+        if (FAILED(hr) || written != static_cast<DWORD>(got))
+            return FAILED(hr) ? hr : STG_E_WRITEFAULT;
+        done += static_cast<ULONGLONG>(got);
+    }
+    return S_OK;
+}
