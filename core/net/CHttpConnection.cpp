@@ -10,9 +10,13 @@ const char* const kVerbs[] = {"POST", "GET", "HEAD", "PUT", "LINK", "DELETE", "U
 }
 
 CHttpConnection::CHttpConnection(const CInternetSession& session, std::string host, WORD port)
-    : m_userAgent(session.UserAgent()), m_accessType(session.AccessType()), m_proxy(session.Proxy()),
-      m_proxyBypass(session.ProxyBypass()), m_limits(session.GetLimits()), m_host(std::move(host)), m_port(port)
+    : m_host(std::move(host)), m_port(port)
 {
+    m_base.userAgent = session.UserAgent();
+    m_base.accessType = session.AccessType();
+    m_base.proxy = session.Proxy();
+    m_base.proxyBypass = session.ProxyBypass();
+    m_base.limits = session.GetLimits();
 }
 
 HRESULT CHttpConnection::OpenRequest(int verb, const std::wstring& objectPath, std::shared_ptr<CHttpFileI>& request)
@@ -25,15 +29,10 @@ HRESULT CHttpConnection::OpenRequest(int verb, const std::wstring& objectPath, s
             return E_INVALIDARG; // would split or change the request line
     if (path.empty() || path.front() != '/')
         path.insert(path.begin(), '/');
-    SHttpRequestSpec spec;
+    SHttpRequestSpec spec = m_base;
     spec.method = kVerbs[verb];
     const bool ipv6 = m_host.find(':') != std::string::npos && m_host.front() != '[';
     spec.url = "http://" + (ipv6 ? "[" + m_host + "]" : m_host) + ":" + std::to_string(m_port) + path;
-    spec.userAgent = m_userAgent;
-    spec.accessType = m_accessType;
-    spec.proxy = m_proxy;
-    spec.proxyBypass = m_proxyBypass;
-    spec.limits = m_limits;
     request = std::make_shared<CHttpFileImpl>(std::move(spec));
     return S_OK;
 }

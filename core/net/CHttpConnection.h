@@ -2,6 +2,7 @@
 // A connection of a session to one HTTP server.
 
 #include "core/net/CHttpFileI.h"
+#include "core/net/CHttpFileImpl.h"
 #include "core/net/CInternetSession.h"
 
 #include <memory>
@@ -30,12 +31,8 @@ public:
     WORD Port() const { return m_port; }
 
 private:
-    // What the requests need of the session, copied so that a connection outlives it.
-    std::string m_userAgent;
-    DWORD m_accessType;
-    std::string m_proxy;
-    std::string m_proxyBypass;
-    SHttpLimits m_limits;
+    // What every request takes from the session (copied, so that a connection outlives it).
+    SHttpRequestSpec m_base;
     std::string m_host;
     WORD m_port;
 };

@@ -41,9 +41,11 @@ std::string RootToMountPoint(const std::wstring& root)
 // optical drive without a disc be opened at all.
 class CDeviceFd {
 public:
-    explicit CDeviceFd(const std::string& device)
-        : m_fd(device.rfind("/dev/", 0) == 0 ? ::open(device.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1)
+    CDeviceFd(const CDriveDeviceLinuxImpl& layer, const std::wstring& root)
     {
+        SMountEntry entry;
+        if (layer.FindEntry(root, entry) && entry.source.rfind("/dev/", 0) == 0)
+            m_fd = ::open(entry.source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     }
     ~CDeviceFd()
     {
@@ -55,7 +57,7 @@ public:
     int Get() const { return m_fd; }
 
 private:
-    int m_fd;
+    int m_fd = -1;
 };
 
 } // namespace
@@ -182,10 +184,7 @@ UINT CDriveDeviceLinuxImpl::GetSystemDriveType(const std::wstring& root)
 
 bool CDriveDeviceLinuxImpl::GetDeviceClass(const std::wstring& root, EDeviceClass& deviceClass)
 {
-    SMountEntry entry;
-    if (!FindEntry(root, entry))
-        return false;
-    CDeviceFd fd(entry.source);
+    CDeviceFd fd(*this, root);
     if (fd.Get() < 0)
         return false;
     const int caps = ::ioctl(fd.Get(), CDROM_GET_CAPABILITY, 0);
@@ -203,10 +202,7 @@ bool CDriveDeviceLinuxImpl::GetDeviceClass(const std::wstring& root, EDeviceClas
 
 bool CDriveDeviceLinuxImpl::GetCurrentProfile(const std::wstring& root, WORD& profile)
 {
-    SMountEntry entry;
-    if (!FindEntry(root, entry))
-        return false;
-    CDeviceFd fd(entry.source);
+    CDeviceFd fd(*this, root);
     if (fd.Get() < 0)
         return false;
     // GET CONFIGURATION, RT = 2 (only the feature asked for), starting feature 0 (the
@@ -236,10 +232,7 @@ bool CDriveDeviceLinuxImpl::GetCurrentProfile(const std::wstring& root, WORD& pr
 
 EMediumState CDriveDeviceLinuxImpl::CheckMedium(const std::wstring& root)
 {
-    SMountEntry entry;
-    if (!FindEntry(root, entry))
-        return EMediumState::RequestFailed;
-    CDeviceFd fd(entry.source);
+    CDeviceFd fd(*this, root);
     if (fd.Get() < 0)
         return EMediumState::RequestFailed;
     const int status = ::ioctl(fd.Get(), CDROM_DRIVE_STATUS, CDSL_CURRENT);
@@ -250,10 +243,7 @@ EMediumState CDriveDeviceLinuxImpl::CheckMedium(const std::wstring& root)
 
 bool CDriveDeviceLinuxImpl::Eject(const std::wstring& root)
 {
-    SMountEntry entry;
-    if (!FindEntry(root, entry))
-        return false;
-    CDeviceFd fd(entry.source);
+    CDeviceFd fd(*this, root);
     return fd.Get() >= 0 && ::ioctl(fd.Get(), CDROMEJECT, 0) == 0;
 }
 
