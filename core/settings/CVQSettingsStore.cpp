@@ -1,6 +1,10 @@
 #include "core/settings/CVQSettingsStore.h"
 
+#include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
+
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -87,6 +91,28 @@ public:
 private:
     int m_fd = -1;
 };
+
+// A save writes "settings.conf.saving-XXXXXX" and renames it over the file.
+std::string TempFilePrefix(const fs::path& file) { return file.filename().string() + ".saving-"; }
+
+// Temporary files of saves that were killed part-way. Saves run under the store's file
+// lock, so while one is saving no other save's file exists.
+void RemoveStaleTempFiles(const fs::path& file)
+{
+    const std::string prefix = TempFilePrefix(file);
+    std::error_code ec;
+    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        bool random = true;
+        for (std::size_t i = prefix.size(); i < name.size(); ++i)
+            random = random && std::isalnum(static_cast<unsigned char>(name[i]));
+        std::error_code typeError;
+        if (random && it->is_regular_file(typeError) && !it->is_symlink(typeError))
+            ::unlink(it->path().c_str());
+    }
+}
 
 fs::path EnvFolder(const char* var)
 {
@@ -224,10 +250,19 @@ void CVQSettingsStore::RefreshLocked()
     if (m_loaded && stamp == m_stamp)
         return;
     std::string text;
-    if (stamp.exists && ReadWholeFile(m_file, text))
-        m_root = ParseStore(text);
-    else if (!stamp.exists)
+    m_damaged = false;
+    if (stamp.exists && ReadWholeFile(m_file, text)) {
+        try {
+            m_root = ParseStore(text);
+        } catch (const CVQError& e) {
+            // Refused whole: reads see what was read before, and nothing is saved over the
+            // file until it is mended by hand.
+            m_damaged = true;
+            CRKLog::Instance().LogEntry(RKLOG_LEVEL_ERROR, m_file.wstring() + L": " + e.GetDescription());
+        }
+    } else if (!stamp.exists) {
         m_root = std::make_unique<SKeyNode>();
+    }
     // An unreadable file keeps what was read before; a later save would fail anyway.
     // Applying the unsaved changes again to that tree changes nothing: each one sets a
     // final state (a value so, a value gone, a key there).
@@ -244,7 +279,7 @@ bool CVQSettingsStore::SaveLocked()
     std::error_code ec;
     fs::create_directories(folder, ec);
 
-    std::string tmpl = (folder / (m_file.filename().string() + ".XXXXXX")).string();
+    std::string tmpl = (folder / (TempFilePrefix(m_file) + "XXXXXX")).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
         return false;
@@ -258,6 +293,7 @@ bool CVQSettingsStore::SaveLocked()
     }
     SyncFolder(folder);
     m_stamp = StampOf();
+    RemoveStaleTempFiles(m_file);
     return true;
 }
 
@@ -307,6 +343,8 @@ bool CVQSettingsStore::ApplyChange(SKeyNode& root, const SChange& change)
 bool CVQSettingsStore::ChangeLocked(SChange change)
 {
     RefreshLocked();
+    if (m_damaged)
+        return false; // the file is never saved over until it is mended
     if (!ApplyChange(*m_root, change))
         return false;
     const Clock::time_point now = Clock::now();
@@ -335,7 +373,7 @@ bool CVQSettingsStore::FlushLocked()
     // from the file as it is now: no other writer's value is lost.
     m_loaded = false;
     RefreshLocked();
-    if (!SaveLocked())
+    if (m_damaged || !SaveLocked())
         return false;
     m_pending.clear();
     return true;
@@ -367,6 +405,8 @@ bool CVQSettingsStore::KeyExists(const std::wstring& keyPath)
 
 bool CVQSettingsStore::CreateKey(const std::wstring& keyPath)
 {
+    if (SplitKeyPath(keyPath).size() > kMaxKeyDepth)
+        return false; // the file could not be read back
     std::lock_guard lock(m_mutex);
     RefreshLocked();
     if (FindKey(keyPath))
@@ -392,12 +432,14 @@ bool CVQSettingsStore::QueryValue(const std::wstring& keyPath, const std::wstrin
 bool CVQSettingsStore::SetValue(const std::wstring& keyPath, const std::wstring& name, DWORD type,
                                 std::vector<BYTE> data)
 {
+    if (SplitKeyPath(keyPath).size() > kMaxKeyDepth)
+        return false; // the file could not be read back
     std::lock_guard lock(m_mutex);
     if (m_readOnly)
         return false;
-    // false only when the value is already so
+    // ChangeLocked answers false also when the value is already so: that is no failure.
     ChangeLocked(SChange{SChange::EKind::SetValue, keyPath, name, type, std::move(data)});
-    return true;
+    return !m_damaged;
 }
 
 bool CVQSettingsStore::DeleteValue(const std::wstring& keyPath, const std::wstring& name)

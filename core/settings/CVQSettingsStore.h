@@ -127,4 +127,5 @@ private:
     bool m_stop = false;
     std::condition_variable m_wake;
     std::thread m_timer; // started with the first change, joined by the destructor
+    bool m_damaged = false; // the file on disk does not parse: never saved over
 };

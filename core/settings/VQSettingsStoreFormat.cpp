@@ -1,8 +1,10 @@
 #include "core/settings/VQSettingsStoreFormat.h"
 
+#include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"
 
 #include <cwctype>
+#include <utility>
 
 namespace VQSettingsStore {
 
@@ -169,13 +171,8 @@ void ParseValueLine(SKeyNode& key, std::string_view line)
     AddEntry(key, std::move(entry));
 }
 
-void FormatKey(const SKeyNode& key, const std::wstring& path, bool isRoot, std::string& out)
+void FormatValues(const SKeyNode& key, std::string& out)
 {
-    if (!isRoot || !key.values.empty()) {
-        out += '[';
-        out += Encode(path, "[]");
-        out += "]\n";
-    }
     for (const SValueEntry& v : key.values) {
         if (!v.known) {
             out += v.rawLine;
@@ -204,10 +201,6 @@ void FormatKey(const SKeyNode& key, const std::wstring& path, bool isRoot, std::
             break;
         }
         }
-    }
-    for (const auto& child : key.children) {
-        const std::wstring childPath = isRoot ? child->name : path + L"\\" + child->name;
-        FormatKey(*child, childPath, false, out);
     }
 }
 
@@ -271,15 +264,36 @@ const SValueEntry* SKeyNode::FindValue(std::wstring_view valueName) const
     return nullptr;
 }
 
+SKeyNode::~SKeyNode()
+{
+    // Detach every descendant into one list before it is freed, so that no destructor
+    // below this one has children left to free.
+    std::vector<std::unique_ptr<SKeyNode>> pending = std::move(children);
+    while (!pending.empty()) {
+        std::unique_ptr<SKeyNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : node->children)
+            pending.push_back(std::move(child));
+        node->children.clear();
+    }
+}
+
 std::unique_ptr<SKeyNode> SKeyNode::Clone() const
 {
-    auto copy = std::make_unique<SKeyNode>();
-    copy->name = name;
-    copy->values = values;
-    copy->children.reserve(children.size());
-    for (const auto& c : children)
-        copy->children.push_back(c->Clone());
-    return copy;
+    auto root = std::make_unique<SKeyNode>();
+    std::vector<std::pair<const SKeyNode*, SKeyNode*>> pending{{this, root.get()}};
+    while (!pending.empty()) {
+        const auto [source, copy] = pending.back();
+        pending.pop_back();
+        copy->name = source->name;
+        copy->values = source->values;
+        copy->children.reserve(source->children.size());
+        for (const auto& child : source->children) {
+            copy->children.push_back(std::make_unique<SKeyNode>());
+            pending.emplace_back(child.get(), copy->children.back().get());
+        }
+    }
+    return root;
 }
 
 std::unique_ptr<SKeyNode> ParseStore(std::string_view text)
@@ -287,20 +301,29 @@ std::unique_ptr<SKeyNode> ParseStore(std::string_view text)
     auto root = std::make_unique<SKeyNode>();
     SKeyNode* current = root.get();
     std::size_t pos = 0;
+    std::size_t lineNumber = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos)
             end = text.size();
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
-        if (!line.empty() && line.back() == '\r')
+        ++lineNumber;
+        // Every CR before the line end goes: one kept would be written back and turn a
+        // line that is no key line now into one after the next save.
+        while (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         const std::string_view trimmed = Trim(line);
         if (trimmed.empty() || trimmed.front() == '#' || trimmed.front() == ';')
             continue;
         if (trimmed.front() == '[' && trimmed.back() == ']' && trimmed.size() >= 2) {
+            const std::vector<std::wstring> parts = SplitKeyPath(Decode(Trim(trimmed.substr(1, trimmed.size() - 2))));
+            if (parts.size() > kMaxKeyDepth)
+                throw CVQError(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
+                               L"Settings file, line " + std::to_wstring(lineNumber) + L": the key is nested deeper than " +
+                                   std::to_wstring(kMaxKeyDepth) + L" levels.");
             current = root.get();
-            for (const std::wstring& part : SplitKeyPath(Decode(Trim(trimmed.substr(1, trimmed.size() - 2)))))
+            for (const std::wstring& part : parts)
                 current = current->FindOrAddChild(part);
             continue;
         }
@@ -312,7 +335,24 @@ std::unique_ptr<SKeyNode> ParseStore(std::string_view text)
 std::string FormatStore(const SKeyNode& root)
 {
     std::string out = "# Quillbrook settings, format 1\n";
-    FormatKey(root, std::wstring(), true, out);
+    // Keys in depth-first order, each with its full path; the root's line only when it
+    // holds values. Iterative: the depth of a tree built in memory is not bounded.
+    if (!root.values.empty())
+        out += "[]\n";
+    FormatValues(root, out);
+    std::vector<std::pair<const SKeyNode*, std::wstring>> pending;
+    for (auto it = root.children.rbegin(); it != root.children.rend(); ++it)
+        pending.emplace_back(it->get(), (*it)->name);
+    while (!pending.empty()) {
+        auto [key, path] = std::move(pending.back());
+        pending.pop_back();
+        out += '[';
+        out += Encode(path, "[]");
+        out += "]\n";
+        FormatValues(*key, out);
+        for (auto it = key->children.rbegin(); it != key->children.rend(); ++it)
+            pending.emplace_back(it->get(), path + L"\\" + (*it)->name);
+    }
     return out;
 }
 

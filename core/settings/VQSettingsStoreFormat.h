@@ -22,6 +22,8 @@
 // - A value line of an unknown type, or one whose value does not parse, is kept as it is
 //   and written back unchanged, but it is not a value: getters and enumeration do not see
 //   it. A setter of the same name replaces it.
+// - A key path of more than kMaxKeyDepth components is refused (the registry's own limit):
+//   the whole file then fails to parse, with an error naming the line.
 // Names and paths compare without regard to case, and keep the case they were created in.
 
 #include "platform/win/WinTypes.h"
@@ -53,7 +55,16 @@ struct SValueEntry {
     std::string rawLine; // the line as read, for an unknown entry
 };
 
+// The deepest key path the file may hold.
+constexpr std::size_t kMaxKeyDepth = 512;
+
 struct SKeyNode {
+    SKeyNode() = default;
+    // Frees the subtree without recursion: a deep tree never exhausts the stack.
+    ~SKeyNode();
+    SKeyNode(const SKeyNode&) = delete;
+    SKeyNode& operator=(const SKeyNode&) = delete;
+
     std::wstring name;
     std::vector<SValueEntry> values;
     std::vector<std::unique_ptr<SKeyNode>> children;
@@ -72,6 +83,7 @@ bool NamesEqual(std::wstring_view a, std::wstring_view b);
 // Splits a key path at "\"; empty components are skipped.
 std::vector<std::wstring> SplitKeyPath(std::wstring_view path);
 
+// Throws CVQError (0x8007000D) naming the line when a key path is deeper than kMaxKeyDepth.
 std::unique_ptr<SKeyNode> ParseStore(std::string_view text);
 std::string FormatStore(const SKeyNode& root);
 

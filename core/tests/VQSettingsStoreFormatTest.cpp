@@ -1,5 +1,8 @@
 #include "core/settings/VQSettingsStoreFormat.h"
 
+#include "core/errors/VQError.h"
+#include "platform/win/StrConv.h"
+
 #include <gtest/gtest.h>
 
 using namespace VQSettingsStore;
@@ -65,6 +68,87 @@ TEST(SettingsStoreFormat, ReadsTheDocumentedForm)
     EXPECT_EQ(DataToString(log->FindValue(L"Broken")->data), L"%zz%4");
     EXPECT_EQ(qb->FindValue(L"Max")->data, DwordToData(0xFFFFFFFFu));
     EXPECT_EQ(qb->FindValue(L"Over"), nullptr);
+}
+
+SValueEntry DwordEntry(const std::wstring& name, DWORD value)
+{
+    SValueEntry e;
+    e.name = name;
+    e.type = REG_DWORD;
+    e.data = DwordToData(value);
+    return e;
+}
+
+TEST(SettingsStoreFormat, EveryTrailingCarriageReturnIsStripped)
+{
+    // A hand-edited file whose key line ends in two CRs: the value below it belongs to that
+    // key, now and after the file is written back.
+    const std::string text = "[Key]\r\r\nstring A=1\r\n[Other]\r\nstring B=2\r\r\r\n";
+    for (const std::string& form : {text, FormatStore(*ParseStore(text))}) {
+        const auto root = ParseStore(form);
+        ASSERT_EQ(root->children.size(), 2u) << form;
+        EXPECT_TRUE(root->values.empty()) << form;
+        ASSERT_NE(root->FindChild(L"Key")->FindValue(L"A"), nullptr) << form;
+        EXPECT_EQ(DataToString(root->FindChild(L"Other")->FindValue(L"B")->data), L"2") << form;
+    }
+}
+
+TEST(SettingsStoreFormat, KeysDeeperThanTheLimitAreRefusedNamingTheLine)
+{
+    auto keyLine = [](std::size_t depth) {
+        std::string line = "[a";
+        for (std::size_t i = 1; i < depth; ++i)
+            line += "\\a";
+        return line + "]\n";
+    };
+    const auto deepest = ParseStore(keyLine(kMaxKeyDepth));
+    std::size_t depth = 0;
+    for (const SKeyNode* n = deepest.get(); !n->children.empty(); n = n->children.front().get())
+        ++depth;
+    EXPECT_EQ(depth, kMaxKeyDepth);
+
+    // 100,000 levels: 200 KB of text.
+    try {
+        ParseStore("dword A=1\n" + keyLine(100000) + "dword B=2\n");
+        FAIL() << "no error";
+    } catch (const CVQError& e) {
+        EXPECT_EQ(e.GetCode(), HRESULT_FROM_WIN32(ERROR_INVALID_DATA));
+        EXPECT_NE(e.GetDescription().find(L"line 2"), std::wstring::npos) << qbwin::WideToUtf8(e.GetDescription());
+    }
+}
+
+TEST(SettingsStoreFormat, DeepTreesFormatCloneAndFreeWithoutRecursion)
+{
+    // Deeper than any stack would take one frame per level.
+    auto root = std::make_unique<SKeyNode>();
+    SKeyNode* node = root.get();
+    for (int i = 0; i < 200000; ++i)
+        node = node->FindOrAddChild(L"k");
+    node->values.push_back(DwordEntry(L"leaf", 1));
+    auto copy = root->Clone();
+    std::size_t depth = 0;
+    const SKeyNode* n = copy.get();
+    for (; !n->children.empty(); n = n->children.front().get())
+        ++depth;
+    EXPECT_EQ(depth, 200000u);
+    ASSERT_NE(n->FindValue(L"leaf"), nullptr);
+    root.reset();
+    copy.reset();
+
+    // Formatting writes each key's full path: a chain within the limit comes back whole.
+    SKeyNode chain;
+    node = &chain;
+    for (std::size_t i = 0; i < kMaxKeyDepth; ++i)
+        node = node->FindOrAddChild(L"k" + std::to_wstring(i));
+    node->values.push_back(DwordEntry(L"leaf", 9));
+    const auto back = ParseStore(FormatStore(chain));
+    const SKeyNode* k = back.get();
+    for (std::size_t i = 0; i < kMaxKeyDepth; ++i) {
+        k = k->FindChild(L"k" + std::to_wstring(i));
+        ASSERT_NE(k, nullptr) << i;
+    }
+    ASSERT_NE(k->FindValue(L"leaf"), nullptr);
+    EXPECT_EQ(k->FindValue(L"leaf")->data, DwordToData(9));
 }
 
 } // namespace
