@@ -1,20 +1,13 @@
 #include "core/textfiles/VQTextFileHelpers.h"
 
 #include "core/textfiles/CVQStringsFileTxtWriteImpl.h"
+#include "core/textfiles/CWebAddressFinder.h"
 #include "core/errors/VQError.h"
 #include "core/files/VQFileHelpers.h"
-
-#include <boost/xpressive/xpressive_dynamic.hpp>
 
 #include <cwctype>
 
 namespace {
-
-// As stored; its ranges are a to f, A to f and digits.
-const wchar_t kUrlPattern[] =
-    L"(([\\w]+:)?//)?(([\\d\\w]|%[a-fA-f\\d]{2,2})+(:([\\d\\w]|%[a-fA-f\\d]{2,2})+)?@)?"
-    L"([\\d\\w][-\\d\\w]{0,253}[\\d\\w]\\.)+[\\w]{2,4}(:[\\d]+)?(/([-+_~.\\d\\w]|%[a-fA-f\\d]{2,2})*)*"
-    L"(\\?(&?([-+_~.\\d\\w]|%[a-fA-f\\d]{2,2})=?)*)?(#([-+_~.\\d\\w]|%[a-fA-f\\d]{2,2})*)?";
 
 std::wstring Trim(std::wstring_view text)
 {
@@ -111,20 +104,17 @@ HRESULT ReadAllLines(CVQStringsFileReadI& reader, bool join, const std::wstring&
 
 HRESULT ReadWebLinkList(CVQStringsFileReadI& reader, std::vector<std::pair<std::wstring, std::wstring>>& links)
 {
-    using namespace boost::xpressive;
     links.clear();
-    const wsregex url = wsregex::compile(kUrlPattern);
+    CWebAddressFinder finder;
     std::wstring line;
     for (;;) {
         line.clear(); // a reader may leave the text alone at its end
         const HRESULT hr = reader.ReadLine(line);
         if (!line.empty()) {
-            const auto begin = line.cbegin();
-            const auto end = begin + static_cast<std::ptrdiff_t>(std::min(line.size(), kWebLinkSearchLimit));
-            match_results<std::wstring::const_iterator> m;
-            if (regex_search(begin, end, m, url) && m.length(0) > 0) {
-                const std::size_t after = static_cast<std::size_t>(m.position(0) + m.length(0));
-                links.emplace_back(m.str(0), Trim(std::wstring_view(line).substr(after)));
+            const std::wstring_view searched = std::wstring_view(line).substr(0, kWebLinkSearchLimit);
+            if (const auto found = finder.Find(searched)) {
+                const auto [position, length] = *found;
+                links.emplace_back(line.substr(position, length), Trim(std::wstring_view(line).substr(position + length)));
             }
         }
         if (hr != S_OK)

@@ -24,11 +24,11 @@ HRESULT CopyLines(CVQStringsFileWriteI& destination, CVQStringsFileReadI& source
 // end; a failing read answers its code (text then holds the lines before it).
 HRESULT ReadAllLines(CVQStringsFileReadI& reader, bool join, const std::wstring& separator, std::wstring& text);
 
-// Lines longer than this are searched for their address only in their first part: the
-// pattern backtracks, and an endless line must not stall the import.
+// Lines longer than this are searched for their address only in their first part.
 inline constexpr std::size_t kWebLinkSearchLimit = 2048;
 
 // (address, description) of every line that holds a web address: the first address
-// found, and the rest of the line after it, trimmed. Text before the address is ignored.
+// found (see CWebAddressFinder), and the rest of the line after it, trimmed. Text before
+// the address is ignored. Linear in the length of the text.
 // S_OK at the end of the lines, else the failing read's code.
 HRESULT ReadWebLinkList(CVQStringsFileReadI& reader, std::vector<std::pair<std::wstring, std::wstring>>& links);
