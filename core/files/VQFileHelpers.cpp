@@ -2,6 +2,7 @@
 
 #include "core/files/CVQFileFSImpl.h"
 #include "core/files/CVQFileMemImpl.h"
+#include "core/files/VQPathHelpers.h"
 #include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"
 #include "platform/win/Win32Error.h"
@@ -59,8 +60,8 @@ HRESULT OpenFSFile(const std::wstring& path, DWORD desiredAccess, DWORD /*shareM
     }
     if (path.empty())
         return FailWin32(ERROR_PATH_NOT_FOUND);
-    const std::string native = qbwin::WideToUtf8(path);
-    if (native.find('\0') != std::string::npos)
+    std::string native;
+    if (!ToNativePath(path, native))
         return FailWin32(ERROR_INVALID_NAME);
 
     // O_NONBLOCK only so that opening a FIFO cannot hang; it is cleared again below.

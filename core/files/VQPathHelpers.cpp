@@ -14,10 +14,19 @@
 #include <unistd.h>
 #include <vector>
 
+bool ToNativePath(std::wstring_view path, std::string& native)
+{
+    if (path.find(L'\0') != std::wstring_view::npos)
+        return false;
+    native = qbwin::WideToUtf8(path);
+    return true;
+}
+
 bool PathExistsEx(const std::wstring& path, bool* isFile)
 {
     struct stat st {};
-    if (path.empty() || ::stat(qbwin::WideToUtf8(path).c_str(), &st) != 0)
+    std::string native;
+    if (path.empty() || !ToNativePath(path, native) || ::stat(native.c_str(), &st) != 0)
         return false;
     if (isFile)
         *isFile = !S_ISDIR(st.st_mode);
@@ -41,8 +50,8 @@ bool IsFolder(const std::string& path, int& err)
 
 HRESULT CreateFolderTree(const std::wstring& path)
 {
-    const std::string native = qbwin::WideToUtf8(WithoutTrailingSeparator(path, kNativeSeparator));
-    if (native.empty())
+    std::string native;
+    if (!ToNativePath(WithoutTrailingSeparator(path, kNativeSeparator), native) || native.empty())
         return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
     int err = 0;
     if (IsFolder(native, err))

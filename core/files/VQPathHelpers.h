@@ -9,12 +9,18 @@
 #include <cstdint>
 #include <string>
 
-// True when the path exists; isFile (optional) false for a folder.
+// The path as the system takes it (UTF-8); false when it holds a NUL character: the
+// system would end the path there, and it would name another file.
+bool ToNativePath(std::wstring_view path, std::string& native);
+
+// True when the path exists; isFile (optional) false for a folder. A path holding a NUL
+// exists nowhere.
 bool PathExistsEx(const std::wstring& path, bool* isFile = nullptr);
 
 // Creates the folder and its missing parents. S_OK when made; 0x800700B7 when the folder
 // (or an existing root) was already there; 0x80070050 when something that is not a
-// folder stands at the path; the mapped errno otherwise.
+// folder stands at the path; 0x8007007B for an empty path or one holding a NUL; the
+// mapped errno otherwise.
 HRESULT CreateFolderTree(const std::wstring& path);
 
 // Folder of a module loaded by dlopen (the executable for null), no trailing separator,

@@ -1,5 +1,6 @@
 #include "core/resources/CResStringTable.h"
 
+#include "core/files/VQPathHelpers.h"
 #include "platform/win/StrConv.h"
 
 #include <libxml/parser.h>
@@ -42,9 +43,12 @@ bool CResStringTable::LoadFromFile(const std::wstring& path, std::wstring* error
 {
     m_strings.clear();
     m_path = path;
+    std::string native;
+    if (!ToNativePath(path, native))
+        return Fail(error, L"the path holds a NUL character: " + path);
     // No network, no entity expansion from outside: the file is data, not a program.
     std::unique_ptr<xmlDoc, DocDeleter> doc(
-        xmlReadFile(qbwin::WideToUtf8(path).c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+        xmlReadFile(native.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!doc)
         return Fail(error, L"cannot read " + path);
     xmlNode* root = xmlDocGetRootElement(doc.get());

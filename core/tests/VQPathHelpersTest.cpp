@@ -148,6 +148,25 @@ TEST(VQPathHelpers, CreateFolderTree)
     EXPECT_FALSE(PathExistsEx(dir.WPath("missing")));
 }
 
+TEST(VQPathHelpers, PathsHoldingANulNameNothing)
+{
+    // The system would end each path at the NUL and act on the part before it.
+    ScopedTempDir dir;
+    dir.Write("file", "x");
+    const std::wstring nul(1, L'\0');
+    EXPECT_FALSE(PathExistsEx(dir.WPath("file") + nul + L"tail"));
+    EXPECT_FALSE(PathExistsEx(dir.WPath() + nul));
+
+    EXPECT_EQ(CreateFolderTree(dir.WPath("made") + nul + L"/below"), HRESULT_FROM_WIN32(ERROR_INVALID_NAME));
+    EXPECT_FALSE(fs::exists(dir.Path() / "made"));
+    EXPECT_EQ(CreateFolderTree(dir.WPath() + L"/" + nul), HRESULT_FROM_WIN32(ERROR_INVALID_NAME));
+
+    std::string native;
+    EXPECT_FALSE(ToNativePath(L"a" + nul, native));
+    ASSERT_TRUE(ToNativePath(L"/tmp/\u00e9", native));
+    EXPECT_EQ(native, "/tmp/\xc3\xa9");
+}
+
 TEST(VQPathHelpers, MakeTempPathCreatesUniqueEntries)
 {
     ScopedTempDir dir;

@@ -178,6 +178,18 @@ TEST(ResStringTable, BrokenTablesAreRefused)
     }
 }
 
+TEST(ResStringTable, PathHoldingANulIsRefused)
+{
+    // Cut at the NUL, the path would name the table beside it.
+    ScopedTempDir dir;
+    dir.Write("t.xml", "<strings><string id=\"1\">loaded</string></strings>");
+    CResStringTable table;
+    std::wstring error;
+    EXPECT_FALSE(table.LoadFromFile(dir.WPath("t.xml") + std::wstring(1, L'\0') + L"other.xml", &error));
+    EXPECT_NE(error.find(L"NUL"), std::wstring::npos);
+    EXPECT_EQ(table.Size(), 0u);
+}
+
 TEST(ResStringTable, ExternalEntitiesAreNotRead)
 {
     ScopedTempDir dir;
