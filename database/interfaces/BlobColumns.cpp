@@ -4,6 +4,7 @@
 #include "core/errors/VQError.h"
 #include "core/files/VQFileHelpers.h"
 #include "database/interfaces/CMemBLOBPtr.h"
+#include "platform/win/StrConv.h"
 
 namespace RKDB {
 
@@ -21,6 +22,12 @@ void ReadBlobColumn(CRecordI& record, std::wstring_view column, std::vector<BYTE
         size = count;
     } else if (value.vt == VT_NULL) {
         size = 0;
+    } else if (value.vt == VT_BSTR) {
+        // A column declared as text (by another program) keeps the bytes as they were
+        // bound; the text converts back to them exactly.
+        const std::string bytes = qbwin::WideToUtf8(value.bstrVal);
+        data.assign(bytes.begin(), bytes.end());
+        size = bytes.size();
     }
 }
 

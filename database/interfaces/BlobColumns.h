@@ -11,7 +11,8 @@
 namespace RKDB {
 
 // VT_UNKNOWN: a copy of the bytes and their count. VT_NULL: size 0, data untouched.
-// Any other type: both untouched. A failing record throws CVQError.
+// VT_BSTR (a column declared as text): the text's UTF-8 bytes. Any other type: both
+// untouched. A failing record throws CVQError.
 void ReadBlobColumn(CRecordI& record, std::wstring_view column, std::vector<BYTE>& data, ULONGLONG& size);
 // Sets the column to a BLOB that shares the caller's buffer (no copy until it is bound).
 void WriteBlobColumn(CRecordI& record, std::wstring_view column, BlobBuffer buffer, ULONGLONG size);

@@ -1,6 +1,8 @@
 #include "database/interfaces/ColumnDefs.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
 namespace RKDB {
 
@@ -16,7 +18,8 @@ struct STypeRow {
 // ones; both are kept so that the table list reads with either.
 constexpr STypeRow kTypeTable[] = {
     {adWChar, "VARCHAR"}, {adSmallInt, "SMALLINT"}, {adBigInt, "BIGINT"}, {adInteger, "INTEGER"},
-    {adDBTimeStamp, "TIMESTAMP"}, {adWChar, "text"}, {adWChar, "TEXT"}, {adBinary, "BINARY"}, {adTypeEnd, nullptr},
+    {adDBTimeStamp, "TIMESTAMP"}, {adWChar, "text"}, {adWChar, "TEXT"}, {adBinary, "BINARY"}, {adNumeric, "NUMERIC"},
+    {adTypeEnd, nullptr},
 };
 
 } // namespace
@@ -37,6 +40,26 @@ int AdoTypeFromText(const char* declaredType)
         if (std::strcmp(r->text, declaredType) == 0)
             return r->code;
     return adTypeEnd;
+}
+
+int AdoTypeFromDeclaredType(const char* declaredType)
+{
+    const int exact = AdoTypeFromText(declaredType);
+    if (exact != adTypeEnd)
+        return exact;
+    std::string upper = declaredType ? declaredType : "";
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto has = [&](const char* part) { return upper.find(part) != std::string::npos; };
+    if (has("INT"))
+        return adBigInt;
+    if (has("CHAR") || has("CLOB") || has("TEXT"))
+        return adWChar;
+    if (has("BLOB") || upper.empty())
+        return adBinary;
+    if (has("REAL") || has("FLOA") || has("DOUB"))
+        return adDouble;
+    return adNumeric;
 }
 
 } // namespace RKDB

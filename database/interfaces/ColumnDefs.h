@@ -17,6 +17,8 @@ constexpr int adDBTimeStamp = 7;
 constexpr int adBigInt = 20;
 constexpr int adBinary = 128;
 constexpr int adWChar = 130;
+// A column of SQLite's NUMERIC affinity: each value reads as what it is stored as.
+constexpr int adNumeric = 131;
 constexpr int adTypeEnd = -1;
 
 // Column flags.
@@ -45,5 +47,10 @@ struct SIndexDef {
 std::wstring AdoTypeToText(int adoType);
 // Exact (case-sensitive) match of a declared type; -1 when none.
 int AdoTypeFromText(const char* declaredType);
+// The type code of a column declared with declaredType: the exact match, else by SQLite's
+// own affinity rules (a name holding "INT" BIGINT; "CHAR", "CLOB" or "TEXT" VARCHAR; "BLOB"
+// or no name BINARY; "REAL", "FLOA" or "DOUB" adDouble; anything else adNumeric), so that
+// a file written by another program never reads as empty values.
+int AdoTypeFromDeclaredType(const char* declaredType);
 
 } // namespace RKDB

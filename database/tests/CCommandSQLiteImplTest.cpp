@@ -67,7 +67,8 @@ TEST(CCommandSQLiteImpl, CountOnEmptyTableIsBigIntZero)
     ASSERT_EQ(cmd->Prepare(), S_OK);
     ASSERT_EQ(cmd->GetSchema(schema), S_OK);
     const std::vector<std::pair<std::wstring, int>> expected = {
-        {L"v", adBigInt}, {L"s", adWChar}, {L"d", adDBTimeStamp}, {L"b", adBinary}, {L"o", -1}, {L"rowid", adInteger}};
+        // A type name outside the type table maps by SQLite's affinity rules: REAL reads as double.
+        {L"v", adBigInt}, {L"s", adWChar}, {L"d", adDBTimeStamp}, {L"b", adBinary}, {L"o", adDouble}, {L"rowid", adInteger}};
     ASSERT_EQ(schema->GetColumnCount(), static_cast<int>(expected.size()));
     for (int i = 0; i < schema->GetColumnCount(); ++i) {
         EXPECT_EQ(schema->GetColumnName(i), expected[static_cast<std::size_t>(i)].first);

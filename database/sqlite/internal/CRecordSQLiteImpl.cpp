@@ -99,45 +99,61 @@ HRESULT CRecordSQLiteImpl::LoadValue(int column)
         m_marks[i] |= kMarkLoaded;
         return S_OK;
     }
-    if (sqlite3_column_type(s, column) == SQLITE_NULL) {
+    const int storageClass = sqlite3_column_type(s, column);
+    if (storageClass == SQLITE_NULL) {
         v.vt = VT_NULL;
-    } else {
-        switch (m_columns->types[i]) {
-        case adSmallInt:
-        case adInteger:
-        case adBigInt:
-            v.vt = VT_I8;
-            v.llVal = sqlite3_column_int64(s, column);
-            break;
-        case adDouble:
-            v.vt = VT_R8;
-            v.dblVal = sqlite3_column_double(s, column);
-            break;
-        case adDBTimeStamp:
-            v.vt = VT_DATE;
-            v.date = sqlite3_column_double(s, column);
-            break;
-        case adBinary: {
-            // A zero-length BLOB is a value of its own, not an error: it reads back empty.
-            const void* data = sqlite3_column_blob(s, column);
-            const int size = sqlite3_column_bytes(s, column);
-            if (size < 0 || (size > 0 && !data))
-                return E_FAIL;
-            const BYTE* bytes = static_cast<const BYTE*>(data);
-            v = MakeBlobVariant(MakeBlobBuffer(std::vector<BYTE>(bytes, bytes + size)), static_cast<ULONGLONG>(size));
-            break;
+        m_marks[i] |= kMarkLoaded;
+        return S_OK;
+    }
+    int type = m_columns->types[i];
+    const bool number = type == adSmallInt || type == adInteger || type == adBigInt || type == adDouble ||
+                        type == adDBTimeStamp;
+    const bool numberStored = storageClass == SQLITE_INTEGER || storageClass == SQLITE_FLOAT;
+    if ((!number && type != adBinary && type != adWChar) || (number && !numberStored)) {
+        // NUMERIC affinity, a code this layer does not read, or text or bytes that another
+        // program left in a number column: the value as it is stored, never an empty value
+        // or a made-up 0.
+        switch (storageClass) {
+        case SQLITE_INTEGER: type = adBigInt; break;
+        case SQLITE_FLOAT: type = adDouble; break;
+        case SQLITE_TEXT: type = adWChar; break;
+        default: type = adBinary; break;
         }
-        case adWChar: {
-            const unsigned char* text = sqlite3_column_text(s, column);
-            if (!text)
-                return E_FAIL;
-            const int size = sqlite3_column_bytes(s, column);
-            v.vt = VT_BSTR;
-            v.bstrVal = qbwin::Utf8ToWide(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)));
-            break;
-        }
-        default: break;
-        }
+    }
+    switch (type) {
+    case adSmallInt:
+    case adInteger:
+    case adBigInt:
+        v.vt = VT_I8;
+        v.llVal = sqlite3_column_int64(s, column);
+        break;
+    case adDouble:
+        v.vt = VT_R8;
+        v.dblVal = sqlite3_column_double(s, column);
+        break;
+    case adDBTimeStamp:
+        v.vt = VT_DATE;
+        v.date = sqlite3_column_double(s, column);
+        break;
+    case adBinary: {
+        // A zero-length BLOB is a value of its own, not an error: it reads back empty.
+        const void* data = sqlite3_column_blob(s, column);
+        const int size = sqlite3_column_bytes(s, column);
+        if (size < 0 || (size > 0 && !data))
+            return E_FAIL;
+        const BYTE* bytes = static_cast<const BYTE*>(data);
+        v = MakeBlobVariant(MakeBlobBuffer(std::vector<BYTE>(bytes, bytes + size)), static_cast<ULONGLONG>(size));
+        break;
+    }
+    default: { // adWChar
+        const unsigned char* text = sqlite3_column_text(s, column);
+        if (!text)
+            return E_FAIL;
+        const int size = sqlite3_column_bytes(s, column);
+        v.vt = VT_BSTR;
+        v.bstrVal = qbwin::Utf8ToWide(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)));
+        break;
+    }
     }
     m_marks[i] |= kMarkLoaded;
     return S_OK;

@@ -9,8 +9,8 @@ namespace RKDB {
 
 namespace {
 
-// A column without a declared type is an expression such as count() or max(); it is
-// read as BIGINT, which the first row must bear out.
+// A result column that is no table column and has no declared type is an expression such
+// as count() or max(); it is read as BIGINT, which the first row must bear out.
 void CheckExpressionColumnIsInteger(sqlite3_stmt* stmt, int column)
 {
     bool ok = sqlite3_step(stmt) == SQLITE_ROW;
@@ -37,7 +37,11 @@ CTableSchemaSQLiteImpl::CTableSchemaSQLiteImpl(std::shared_ptr<CSQLiteResourceMa
         col.name = qbwin::Utf8ToWide(name ? name : "");
         const char* declType = sqlite3_column_decltype(s, i);
         if (declType) {
-            col.type = AdoTypeFromText(declType);
+            col.type = AdoTypeFromDeclaredType(declType);
+        } else if (sqlite3_column_table_name(s, i)) {
+            // A table column declared without a type (SQLite reads its values as they are
+            // stored): not an expression.
+            col.type = AdoTypeFromDeclaredType("");
         } else {
             CheckExpressionColumnIsInteger(s, i);
             col.type = adBigInt;
