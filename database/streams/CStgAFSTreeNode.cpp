@@ -27,6 +27,18 @@ CStgAFSTreeNode::CStgAFSTreeNode(CStgAFSTreeNodeValue value, CStgAFSTreeNode* pa
 {
 }
 
+CStgAFSTreeNode::~CStgAFSTreeNode()
+{
+    std::vector<std::unique_ptr<CStgAFSTreeNode>> pending = std::move(m_children);
+    while (!pending.empty()) {
+        std::unique_ptr<CStgAFSTreeNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : node->m_children)
+            pending.push_back(std::move(child));
+        node->m_children.clear();
+    }
+}
+
 CStgAFSTreeNode* CStgAFSTreeNode::AddChild(CStgAFSTreeNodeValue value)
 {
     m_children.push_back(std::make_unique<CStgAFSTreeNode>(std::move(value), this, m_children.size()));
@@ -47,14 +59,6 @@ void CStgAFSTreeNode::Expand()
     m_expanded = true;
     if (!m_value.isStorage)
         return;
-
-    std::wstring ownPath = m_value.folderPath;
-    if (!ownPath.empty()) {
-        const std::wstring sep = m_value.storage->GetSeparator();
-        if (ownPath.size() < sep.size() || ownPath.compare(ownPath.size() - sep.size(), sep.size(), sep) != 0)
-            ownPath += sep;
-    }
-    ownPath += m_value.name;
 
     std::shared_ptr<CVQStorageI> listed = m_value.storage;
     if (m_parent) {
@@ -80,7 +84,6 @@ void CStgAFSTreeNode::Expand()
     for (SElementInfoEx& element : elements) {
         CStgAFSTreeNodeValue child;
         child.name = std::move(element.name);
-        child.folderPath = ownPath;
         child.isStorage = element.kind == VQSTG_ELEM_FILE ? 0 : 1;
         child.kind = element.kind;
         child.storage = listed;

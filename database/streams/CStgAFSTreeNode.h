@@ -1,6 +1,7 @@
 #pragma once
 // One node of the tree that the storage-tree walk builds as it goes: an element of a
-// storage, the folder path that leads to it and the storage that contains it.
+// storage and the storage that contains it. The walker keeps the folder path that leads
+// to the current node (one text for the whole walk, so memory stays linear in the depth).
 
 #include "core/storage/CVQStorageI.h"
 
@@ -15,7 +16,6 @@ namespace StgEnumHlpr {
 
 struct CStgAFSTreeNodeValue {
     std::wstring name;       // within its storage; empty for the root
-    std::wstring folderPath; // of the containing folder, relative to the walked storage
     LONG isStorage = 0;      // 1 for a sub-storage and the root
     LONG kind = 0;           // VQSTG_ELEM_FILE or VQSTG_ELEM_STORAGE; 0 for the root
     std::shared_ptr<CVQStorageI> storage; // containing storage; the walked storage for the root
@@ -24,7 +24,8 @@ struct CStgAFSTreeNodeValue {
 class CStgAFSTreeNode {
 public:
     CStgAFSTreeNode(CStgAFSTreeNodeValue value, CStgAFSTreeNode* parent, std::size_t indexInParent);
-    virtual ~CStgAFSTreeNode() = default;
+    // Frees the subtree without recursion: a deep tree never exhausts the stack.
+    virtual ~CStgAFSTreeNode();
     CStgAFSTreeNode(const CStgAFSTreeNode&) = delete;
     CStgAFSTreeNode& operator=(const CStgAFSTreeNode&) = delete;
 

@@ -24,7 +24,7 @@ HRESULT CStgEnum::Next(std::wstring& name, std::wstring& folderPath, LONG& kind,
         return STRSAFE_E_END_OF_FILE;
     const CStgAFSTreeNodeValue& value = m_walker->GetCurrent()->GetValue();
     name = value.name;
-    folderPath = value.folderPath;
+    folderPath = m_walker->GetCurrentFolderPath();
     kind = value.kind;
     containingStorage = value.storage;
     if (FAILED(m_pendingError)) {

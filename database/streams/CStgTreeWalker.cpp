@@ -11,6 +11,15 @@ void CStgTreeWalker::Enter(CStgAFSTreeNode* node)
 {
     m_current = node;
     m_stack.push_back(node);
+    // The node's folder path is the path so far; its name joins it for the nodes below.
+    const CStgAFSTreeNodeValue& value = node->GetValue();
+    m_pathLengths.push_back(m_path.size());
+    if (!m_path.empty()) {
+        const std::wstring sep = value.storage->GetSeparator();
+        if (m_path.size() < sep.size() || m_path.compare(m_path.size() - sep.size(), sep.size(), sep) != 0)
+            m_path += sep;
+    }
+    m_path += value.name;
     m_next = nullptr;
     node->Expand();
     m_next = node->FirstChild();
@@ -28,6 +37,8 @@ void CStgTreeWalker::Advance()
         CStgAFSTreeNode* top = m_stack.back();
         m_next = top == &m_root ? nullptr : top->NextSibling();
         m_stack.pop_back();
+        m_path.resize(m_pathLengths.back());
+        m_pathLengths.pop_back();
         top->ReleaseChildren(); // everything below it has been handed out
     }
     if (m_next)

@@ -17,6 +17,9 @@ public:
     void Advance();
     bool IsDone() const { return m_done; }
     CStgAFSTreeNode* GetCurrent() const { return m_current; }
+    // The folder path of the current node, relative to the root: the names of the storages
+    // above it joined with the separators of the storages that hold them.
+    std::wstring GetCurrentFolderPath() const { return m_path.substr(0, m_pathLengths.back()); }
 
 private:
     void Enter(CStgAFSTreeNode* node);
@@ -25,6 +28,10 @@ private:
     CStgAFSTreeNode* m_current = nullptr;
     CStgAFSTreeNode* m_next = nullptr;
     std::vector<CStgAFSTreeNode*> m_stack; // the current node's ancestors and itself
+    // The path of the deepest node of the stack (the folder path of its children), and
+    // per node of the stack the length of its own folder path in it.
+    std::wstring m_path;
+    std::vector<std::size_t> m_pathLengths;
     bool m_done = false;
 };
 

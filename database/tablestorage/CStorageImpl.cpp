@@ -1,6 +1,7 @@
 #include "database/tablestorage/CStorageImpl.h"
 
 #include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
 #include "core/storage/VQStorageHelpers.h"
 #include "database/tablestorage/internal/CFileImpl.h"
 #include "database/interfaces/ColumnDefs.h"
@@ -44,6 +45,22 @@ bool IsValidNewName(const std::wstring& name) { return IsValidStorageElementName
 
 bool IsStorageRow(const SStorageTable::SChildRow& row) { return (row.attrs & kStorageAttrIsStorage) != 0; }
 
+// A table of that name whose columns are not the storage's is damage, not a storage.
+void CheckStorageColumns(CCatalogI& catalog, const std::wstring& table)
+{
+    std::shared_ptr<CTableSchemaI> schema;
+    VQVerify(FindTable(catalog, table, &schema));
+    VQVerifyNotNull(schema);
+    for (const SColumnDef* c = StorageColumns(); c->type != adTypeEnd; ++c) {
+        bool found = false;
+        for (int i = 0; i < schema->GetColumnCount() && !found; ++i)
+            found = schema->GetColumnName(i) == c->name;
+        if (!found)
+            throw CVQError(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
+                           L"The table \"" + table + L"\" is no storage table: it has no column \"" + c->name + L"\".");
+    }
+}
+
 } // namespace
 
 HRESULT OpenTableStorage(const std::shared_ptr<CConnectionI>& connection, const std::wstring& table, bool openOnly,
@@ -58,15 +75,17 @@ HRESULT OpenTableStorage(const std::shared_ptr<CConnectionI>& connection, const 
                 return E_FAIL;
             CreateTableFromDescriptor(*catalog, table, StorageColumns(), StorageIndexes());
         }
+        CheckStorageColumns(*catalog, table);
         auto state = SStorageTable::Create(*connection, table);
         storage = std::make_shared<CStorageImpl>(std::move(state), 0);
         return S_OK;
     } catch (const CVQError& e) {
-        return e.GetCode();
+        return CVQErrorGlobal::Store(e);
     }
 }
 
-CStorageImpl::CStorageImpl(std::shared_ptr<SStorageTable> table, LONGLONG node) : m_table(std::move(table)), m_node(node)
+CStorageImpl::CStorageImpl(std::shared_ptr<SStorageTable> table, LONGLONG node, std::wstring name)
+    : m_table(std::move(table)), m_node(node), m_name(std::move(name))
 {
     VQVerifyNotNull(m_table);
     m_table->RegisterStorage(m_node, this);
@@ -97,6 +116,8 @@ HRESULT CStorageImpl::CreateFile(const std::wstring& name, DWORD /*access*/, DWO
             return VQ_E_STG_ELEMENT_NOT_FOUND;
         if (exists && IsStorageRow(row))
             return E_FAIL;
+        if (exists)
+            m_table->CheckElementRow(row.rowId, name);
         if (!exists) {
             if (!IsValidNewName(name))
                 return E_INVALIDARG;
@@ -107,7 +128,7 @@ HRESULT CStorageImpl::CreateFile(const std::wstring& name, DWORD /*access*/, DWO
         file = std::make_shared<CFileImpl>(m_table, row.rowId);
         return S_OK;
     } catch (const CVQError& e) {
-        return e.GetCode();
+        return CVQErrorGlobal::Store(e);
     }
 }
 
@@ -124,15 +145,17 @@ HRESULT CStorageImpl::CreateStorage(const std::wstring& name, DWORD disposition,
             return VQ_E_STG_ELEMENT_NOT_FOUND;
         if (exists && !IsStorageRow(row))
             return E_FAIL;
+        if (exists)
+            m_table->CheckElementRow(row.rowId, name);
         if (!exists) {
             if (!IsValidNewName(name))
                 return E_INVALIDARG;
             row.rowId = m_table->InsertRow(m_node, name, kStorageAttrIsStorage);
         }
-        storage = std::make_shared<CStorageImpl>(m_table, row.rowId);
+        storage = std::make_shared<CStorageImpl>(m_table, row.rowId, name);
         return S_OK;
     } catch (const CVQError& e) {
-        return e.GetCode();
+        return CVQErrorGlobal::Store(e);
     }
 }
 
@@ -144,8 +167,12 @@ void CStorageImpl::GetElementsInfo(DWORD /*flags*/, SElementInfoExList& list)
     std::vector<SStorageTable::SChildRow> rows;
     try {
         m_table->ListChildren(m_node, rows);
-    } catch (const CVQError&) {
-        // A listing that fails ends silently; the rows read before the failure are kept.
+    } catch (const CVQError& e) {
+        // The rows read before the failure are kept; the damage is logged for a repair.
+        CRKLog::Instance().LogEntry(RKLOG_LEVEL_ERROR, L"Listing the storage \"" + m_name + L"\" (row " +
+                                                           std::to_wstring(m_node) + L") of the table \"" +
+                                                           m_table->table + L"\" stopped early (" +
+                                                           GetHResultLogText(e.GetCode()) + L"): " + e.GetDescription());
     }
     list.reserve(rows.size());
     for (const auto& row : rows) {
@@ -184,10 +211,11 @@ HRESULT CStorageImpl::DeleteElement(const std::wstring& name)
         SStorageTable::SChildRow row;
         if (!m_table->FindChild(m_node, name, row, nullptr))
             return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+        m_table->CheckElementRow(row.rowId, name);
         m_table->DeleteElementRows(row.rowId);
         return S_OK;
     } catch (const CVQError& e) {
-        return e.GetCode();
+        return CVQErrorGlobal::Store(e);
     }
 }
 
@@ -216,7 +244,7 @@ HRESULT CStorageImpl::RenameElement(const std::wstring& oldName, const std::wstr
         ThrowIfFailed(record->Update());
         return S_OK;
     } catch (const CVQError& e) {
-        return e.GetCode();
+        return CVQErrorGlobal::Store(e);
     }
 }
 

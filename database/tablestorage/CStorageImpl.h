@@ -15,6 +15,9 @@
 // disposition but 4 and opens an existing one as it is (2 fails on it).
 // A storage object whose own row was deleted refuses everything (ERROR_PATH_NOT_FOUND),
 // so nothing is ever added below a row id that SQLite hands out again.
+// A damaged table (an element on row 0 or below, a row that is its own ancestor, a table
+// without the four columns) gives 0x8007000D with a description naming the table, left in
+// CVQErrorGlobal; every failure's description is left there.
 
 #include "core/storage/CVQStorageI.h"
 #include "database/interfaces/CConnectionI.h"
@@ -34,7 +37,9 @@ HRESULT OpenTableStorage(const std::shared_ptr<CConnectionI>& connection, const 
 
 class CStorageImpl : public CVQStorageI, public std::enable_shared_from_this<CStorageImpl> {
 public:
-    CStorageImpl(std::shared_ptr<SStorageTable> table, LONGLONG node);
+    // name: the element's own name (empty for the root), for messages; the path is not
+    // kept, so that a deep chain of open sub-storages costs memory linear in its depth.
+    CStorageImpl(std::shared_ptr<SStorageTable> table, LONGLONG node, std::wstring name = {});
     ~CStorageImpl() override;
     CStorageImpl(const CStorageImpl&) = delete;
     CStorageImpl& operator=(const CStorageImpl&) = delete;
@@ -45,7 +50,9 @@ public:
     HRESULT CreateFile(const std::wstring& name, DWORD access, DWORD disposition,
                        std::shared_ptr<CVQFileI>& file) override;
     HRESULT CreateStorage(const std::wstring& name, DWORD disposition, std::shared_ptr<CVQStorageI>& storage) override;
-    // Names and kinds only, in the table's order; sizes and times are 0.
+    // Names and kinds only, in the table's order; sizes and times are 0. A listing that
+    // fails part-way keeps what it read; the failure goes to the log with the storage's
+    // name, row and table, so that a repair can be offered.
     void GetElementsInfo(DWORD flags, SElementInfoExList& list) override;
     // Sets only the name and the kind of info.
     bool GetElementInfo(const std::wstring& name, DWORD flags, SElementInfoEx* info) override;
@@ -64,6 +71,7 @@ public:
 private:
     std::shared_ptr<SStorageTable> m_table;
     LONGLONG m_node;
+    std::wstring m_name;
     std::atomic<bool> m_deleted{false};
 };
 

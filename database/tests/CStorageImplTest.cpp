@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -355,6 +356,11 @@ TEST_F(TableStorageTest, TwoFilesOnOneRowLastFlushWins)
     ASSERT_EQ(c->Seek(10, FILE_BEGIN), S_OK);
     EXPECT_EQ(c->Seek(1, FILE_END), E_FAIL);
     EXPECT_EQ(c->Seek(0, 3), E_FAIL);
+    // An offset that would pass the largest position is refused, not wrapped around.
+    EXPECT_EQ(c->Seek(std::numeric_limits<LONGLONG>::max(), FILE_CURRENT), E_INVALIDARG);
+    LONGLONG position = 0;
+    ASSERT_EQ(c->GetPosition(position), S_OK);
+    EXPECT_EQ(position, 10);
     ASSERT_EQ(c->Close(), S_OK);
     EXPECT_FALSE(c->IsOpen());
 }

@@ -72,7 +72,10 @@ HRESULT CFileImpl::Seek(LONGLONG offset, DWORD origin)
         target = offset;
         break;
     case FILE_CURRENT:
-        target = position + offset;
+        // A position near the type's limit plus the offset would overflow: refused as the
+        // memory file refuses it.
+        if (__builtin_add_overflow(position, offset, &target))
+            return E_INVALIDARG;
         break;
     case FILE_END:
         if (offset > 0)

@@ -113,29 +113,68 @@ LONGLONG SStorageTable::InsertRow(LONGLONG parent, const std::wstring& name, LON
     ThrowIfFailed(recordAdd->SetValue(L"NUM_Attrs", qbwin::MakeVariantUI8(static_cast<ULONGLONG>(attrs))));
     ThrowIfFailed(recordAdd->Update());
     LONGLONG row = 0;
-    ThrowIfFailed(recordAdd->GetRowID(row));
+    // The record reads a new row id of 0 as "none": then the new row is row 0.
+    if (FAILED(recordAdd->GetRowID(row)))
+        row = 0;
+    if (row <= 0) {
+        // SQLite numbers a new row one above the largest id: a table holding only ids
+        // below 1 hands out 0 or less, which would make the new element the root itself.
+        ThrowIfFailed(deleteRow->Reset());
+        ThrowIfFailed(deleteRow->SetParam(0, RowVariant(row)));
+        ThrowIfFailed(deleteRow->Execute());
+        ThrowDamaged(L"a new element would get row " + std::to_wstring(row) + L".");
+    }
     return row;
+}
+
+void SStorageTable::CheckElementRow(LONGLONG row, const std::wstring& name) const
+{
+    if (row <= 0)
+        ThrowDamaged(L"the element \"" + name + L"\" stands on row " + std::to_wstring(row) +
+                     L", which no element may use.");
+}
+
+void SStorageTable::ThrowDamaged(const std::wstring& what) const
+{
+    throw CVQError(HRESULT_FROM_WIN32(ERROR_INVALID_DATA), L"The storage table \"" + table + L"\" is damaged: " + what);
 }
 
 void SStorageTable::CollectSubtree(LONGLONG row, std::vector<LONGLONG>& rows, std::vector<LONGLONG>& parents)
 {
-    // Every row of a level is read before the statement serves the next level.
+    // Level by level, without recursion; every row of a level is read before the
+    // statement serves the next level. A row met twice would be its own ancestor.
+    std::unordered_set<LONGLONG> seen{row};
+    std::vector<LONGLONG> level{row};
+    std::vector<LONGLONG> next;
     std::vector<SChildRow> children;
-    ListChildren(row, children);
-    parents.push_back(row);
-    for (const SChildRow& child : children) {
-        rows.push_back(child.rowId);
-        CollectSubtree(child.rowId, rows, parents);
+    while (!level.empty()) {
+        next.clear();
+        for (LONGLONG parent : level) {
+            parents.push_back(parent);
+            children.clear();
+            ListChildren(parent, children);
+            for (const SChildRow& child : children) {
+                CheckElementRow(child.rowId, child.name);
+                if (!seen.insert(child.rowId).second)
+                    ThrowDamaged(L"row " + std::to_wstring(child.rowId) + L" (\"" + child.name + L"\") is its own ancestor.");
+                rows.push_back(child.rowId);
+                next.push_back(child.rowId);
+            }
+        }
+        level.swap(next);
     }
 }
 
 void SStorageTable::DeleteElementRows(LONGLONG row)
 {
+    if (row <= 0)
+        ThrowDamaged(L"row " + std::to_wstring(row) + L" cannot be deleted as an element.");
     std::vector<LONGLONG> rows{row};
     std::vector<LONGLONG> parents;
     CollectSubtree(row, rows, parents);
     try {
-        // Deepest level first, each level in one statement, the element's own row last.
+        // Deepest level first, each parent's children in one statement, the element's own
+        // row last.
         for (auto it = parents.rbegin(); it != parents.rend(); ++it) {
             ThrowIfFailed(deleteChildren->Reset());
             ThrowIfFailed(deleteChildren->SetParam(0, RowVariant(*it)));

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,8 +56,14 @@ struct SStorageTable {
     void ListChildren(LONGLONG parent, std::vector<SChildRow>& rows);
     LONGLONG InsertRow(LONGLONG parent, const std::wstring& name, LONGLONG attrs);
     // Deletes the element's row with every row below it, deepest first, and cuts off what
-    // stood on them.
+    // stood on them. A damaged subtree (see CheckElementRow; a row met twice, which would be
+    // its own ancestor) is refused before anything is deleted.
     void DeleteElementRows(LONGLONG row);
+    // Row ids of 0 and below never name an element (0 is the root's own node: such a row
+    // would be the root's child and the root at once). Throws the damage error for them.
+    void CheckElementRow(LONGLONG row, const std::wstring& name) const;
+    // CVQError 0x8007000D naming the table.
+    [[noreturn]] void ThrowDamaged(const std::wstring& what) const;
     // data may be null for size 0: the column is then set to NULL.
     void WriteContent(LONGLONG row, const BYTE* data, DWORD size);
 
