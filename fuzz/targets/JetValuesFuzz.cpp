@@ -1,50 +1,25 @@
 // Values of old catalogue files: the settings rows of a Jet database (name and value bytes),
 // read through the Jet settings file, and the stored text forms of both catalogue kinds.
 
+#include "testsupport/database/CJetRowsFake.h"
 #include "database/settings/CVQSettingsFileADOImpl.h"
 #include "database/settings/VQSettingsValueForm.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "platform/win/StrConv.h"
 
-#include <vector>
-
-namespace {
-
-struct SRow {
-    std::wstring name;
-    std::string value;
-};
-
-// Rows as the Jet reader hands them over.
-class CRowsReader : public RKDB::CJetTableReaderI {
-public:
-    explicit CRowsReader(std::vector<SRow> rows) : m_rows(std::move(rows)) {}
-    HRESULT ScanRows(const RowVisitor& visit) override
-    {
-        for (const SRow& row : m_rows)
-            if (!visit(row.name, reinterpret_cast<const BYTE*>(row.value.data()), row.value.size()))
-                break;
-        return S_OK;
-    }
-
-private:
-    std::vector<SRow> m_rows;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     qbfuzz::CInput input(data, size);
-    std::vector<SRow> rows;
+    auto reader = std::make_shared<CJetRowsFake>();
     while (!input.Empty()) {
-        SRow row;
+        CJetRowsFake::SRow row;
         row.name = qbwin::Utf8ToWide(input.Bytes());
-        row.value = input.Bytes();
-        rows.push_back(std::move(row));
+        const std::string value = input.Bytes();
+        row.value.assign(value.begin(), value.end());
+        reader->rows.push_back(std::move(row));
     }
-    for (const SRow& row : rows) {
-        const auto* bytes = reinterpret_cast<const BYTE*>(row.value.data());
+    for (const CJetRowsFake::SRow& row : reader->rows) {
+        const BYTE* bytes = row.value.data();
         std::wstring text;
         if (VQSettingsValueForm::DecodeCatalogText(bytes, row.value.size(), text)) {
             // What this program writes reads back as the same text.
@@ -56,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         VQSettingsValueForm::DecodeJetText(bytes, row.value.size(), text);
     }
 
-    CVQSettingsFileADOImpl settings(std::make_shared<CRowsReader>(rows));
+    CVQSettingsFileADOImpl settings(reader);
     std::wstring name;
     WORD type = 0;
     DWORD valueSize = 0;
@@ -67,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DWORD bufferSize = sizeof buffer;
         settings.GetBinary(name, buffer, bufferSize);
     }
-    for (const SRow& row : rows) {
+    for (const CJetRowsFake::SRow& row : reader->rows) {
         std::wstring text;
         settings.GetString(row.name, text);
     }
@@ -77,19 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
 {
-    // A Jet value is the catalogue form with two more 16-bit units behind the text.
-    auto jet = [](const std::wstring& text) {
-        std::vector<BYTE> v = VQSettingsValueForm::EncodeText(text);
-        v.insert(v.end(), {0, 0, 0, 0});
+    auto jet = [](const std::u16string& text) {
+        const std::vector<BYTE> v = JetValue(4, text);
         return std::string(v.begin(), v.end());
     };
     qbfuzz::COutput out;
     out.Bytes("CatEngineVersion");
-    out.Bytes(jet(L"VQMDBv1_2"));
+    out.Bytes(jet(u"VQMDBv1_2"));
     out.Bytes("CatalogGUID");
-    out.Bytes(jet(L"{6BF52A52-394A-11D3-B153-00C04F79FAA6}"));
+    out.Bytes(jet(u"{6BF52A52-394A-11D3-B153-00C04F79FAA6}"));
     out.Bytes("catengineversion");
-    out.Bytes(jet(L"VQMDBv1"));
+    out.Bytes(jet(u"VQMDBv1"));
     out.Bytes("Empty");
     out.Bytes("");
     sink.Add("old-catalogue-settings", out.Get());
