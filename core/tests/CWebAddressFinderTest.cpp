@@ -1,27 +1,12 @@
 #include "core/textfiles/CWebAddressFinder.h"
 #include "platform/win/StrConv.h"
+#include "testsupport/core/WebAddressPattern.h"
 
 #include <gtest/gtest.h>
-
-#include <boost/xpressive/xpressive_dynamic.hpp>
 
 #include <random>
 
 namespace {
-
-// The pattern the web-link list was read with; the finder must find what it finds.
-std::optional<std::pair<std::size_t, std::size_t>> PatternFind(const std::wstring& text)
-{
-    using namespace boost::xpressive;
-    static const wsregex url = wsregex::compile(
-        L"(([\\w]+:)?//)?(([\\d\\w]|%[a-fA-f\\d]{2,2})+(:([\\d\\w]|%[a-fA-f\\d]{2,2})+)?@)?"
-        L"([\\d\\w][-\\d\\w]{0,253}[\\d\\w]\\.)+[\\w]{2,4}(:[\\d]+)?(/([-+_~.\\d\\w]|%[a-fA-f\\d]{2,2})*)*"
-        L"(\\?(&?([-+_~.\\d\\w]|%[a-fA-f\\d]{2,2})=?)*)?(#([-+_~.\\d\\w]|%[a-fA-f\\d]{2,2})*)?");
-    match_results<std::wstring::const_iterator> m;
-    if (regex_search(text.cbegin(), text.cend(), m, url) && m.length(0) > 0)
-        return std::make_pair(static_cast<std::size_t>(m.position(0)), static_cast<std::size_t>(m.length(0)));
-    return std::nullopt;
-}
 
 std::wstring Found(const std::wstring& text)
 {
@@ -61,7 +46,7 @@ TEST(CWebAddressFinder, FindsWhatThePatternFinds)
     };
     for (const SCase& c : cases) {
         const std::wstring text = c.text;
-        const auto pattern = PatternFind(text);
+        const auto pattern = FindWebAddressByPattern(text);
         const std::wstring expected = pattern ? text.substr(pattern->first, pattern->second) : L"<none>";
         EXPECT_EQ(expected, c.address) << "the pattern itself: " << qbwin::WideToUtf8(text);
         EXPECT_EQ(Found(text), expected) << qbwin::WideToUtf8(text);
@@ -82,7 +67,7 @@ TEST(CWebAddressFinder, AgreesWithThePatternOnGeneratedLines)
         const std::size_t length = random() % 40;
         for (std::size_t k = 0; k < length; ++k)
             line += alphabet[random() % alphabet.size()];
-        const auto expected = PatternFind(line);
+        const auto expected = FindWebAddressByPattern(line);
         addresses += expected.has_value();
         ASSERT_EQ(finder.Find(line), expected) << qbwin::WideToUtf8(line);
     }
@@ -101,7 +86,7 @@ TEST(CWebAddressFinder, LongLinesWithoutAnAddress)
     };
     CWebAddressFinder finder;
     for (const std::wstring& line : shapes(120))
-        EXPECT_EQ(finder.Find(line), PatternFind(line)) << qbwin::WideToUtf8(line);
+        EXPECT_EQ(finder.Find(line), FindWebAddressByPattern(line)) << qbwin::WideToUtf8(line);
     for (const std::wstring& line : shapes(2048))
         EXPECT_EQ(Found(line), L"<none>") << line.size();
     // A label of more than 255 characters is cut to its last 255.

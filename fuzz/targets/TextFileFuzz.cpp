@@ -10,7 +10,7 @@
 #include "core/textfiles/VQTextFileHelpers.h"
 #include "fuzz/support/FuzzSupport.h"
 
-#include <boost/xpressive/xpressive_dynamic.hpp>
+#include "testsupport/core/WebAddressPattern.h"
 
 namespace {
 
@@ -38,18 +38,11 @@ bool ReadLines(const std::shared_ptr<CVQFileI>& file, LONG& encoding, std::vecto
     }
 }
 
-// The address the stored pattern finds in a line (the matcher must find the same).
+// The address the stored pattern finds in a line (the finder must find the same).
 std::wstring PatternAddress(const std::wstring& line)
 {
-    using namespace boost::xpressive;
-    static const wsregex url = wsregex::compile(
-        L"(([\\w]+:)?//)?(([\\d\\w]|%[a-fA-f\\d]{2,2})+(:([\\d\\w]|%[a-fA-f\\d]{2,2})+)?@)?"
-        L"([\\d\\w][-\\d\\w]{0,253}[\\d\\w]\\.)+[\\w]{2,4}(:[\\d]+)?(/([-+_~.\\d\\w]|%[a-fA-f\\d]{2,2})*)*"
-        L"(\\?(&?([-+_~.\\d\\w]|%[a-fA-f\\d]{2,2})=?)*)?(#([-+_~.\\d\\w]|%[a-fA-f\\d]{2,2})*)?");
-    match_results<std::wstring::const_iterator> m;
-    if (regex_search(line.cbegin(), line.cend(), m, url) && m.length(0) > 0)
-        return m.str(0);
-    return std::wstring();
+    const auto found = FindWebAddressByPattern(line);
+    return found ? line.substr(found->first, found->second) : std::wstring();
 }
 
 void CheckWebLinks(const std::vector<std::wstring>& lines)
