@@ -15,11 +15,12 @@ void Exercise(const std::wstring& path, wchar_t sep)
     QB_FUZZ_CHECK(root <= path.size());
     std::wstring r, folder, name, ext;
     SplitPath(path, &r, &folder, &name, &ext, sep);
-    // The parts rebuild a path that splits into the same parts.
+    // The parts rebuild a path that splits into the same name and extension (a path that
+    // ends in a separator has no name, and its folder is rebuilt without it).
     const std::wstring rebuilt = MakePath(std::wstring(), &r, &folder, &name, &ext, sep);
-    std::wstring r2, folder2, name2, ext2;
-    SplitPath(rebuilt, &r2, &folder2, &name2, &ext2, sep);
-    QB_FUZZ_CHECK(name2 == name && ext2 == ext);
+    std::wstring name2, ext2;
+    SplitPath(rebuilt, nullptr, nullptr, &name2, &ext2, sep);
+    QB_FUZZ_CHECK(name.empty() || (name2 == name && ext2 == ext));
 
     const std::wstring parent = PathGetParent(path, sep);
     QB_FUZZ_CHECK(parent.size() <= path.size());
