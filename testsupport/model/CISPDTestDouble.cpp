@@ -4,8 +4,8 @@
 #include "model/attributes/ISAttrFactory.h"
 
 CISPDTestDouble::CISPDTestDouble(std::wstring name, const std::vector<std::pair<std::wstring, std::uint32_t>>& attrs,
-                                 HRESULT createResult)
-    : m_name(std::move(name)), m_createResult(createResult)
+                                 HRESULT createResult, WORD version)
+    : CVQCoreObjectBaseImpl<CVQISPDI>(std::move(name), version), m_createResult(createResult)
 {
     for (const auto& [attrName, type] : attrs) {
         SProvAttrInfo info;

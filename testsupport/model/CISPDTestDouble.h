@@ -1,28 +1,44 @@
 #pragma once
 // An item-kind driver for item tests: a name, a described list of attributes and a
-// chosen answer of CreateAttrGroup (S_OK gives a real, empty block group).
+// chosen answer of CreateAttrGroup (S_OK gives a real, empty block group). The driver
+// answers of the collection, sorting and pool tests are public fields.
 
+#include "model/coreobjects/CVQCoreObjectBaseImpl.h"
 #include "model/item/CVQISPDI.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-class CISPDTestDouble : public CVQISPDI {
+class CISPDTestDouble : public CVQCoreObjectBaseImpl<CVQISPDI> {
 public:
     // attrs: {name, type code} in the provider's order.
     CISPDTestDouble(std::wstring name, const std::vector<std::pair<std::wstring, std::uint32_t>>& attrs,
-                    HRESULT createResult = S_OK);
+                    HRESULT createResult = S_OK, WORD version = 0x0100);
 
     const ProvAttrInfoMap& GetAttrInfoMap() const override { return m_map; }
     const ProvAttrInfoList& GetAttrInfoList() const override { return m_list; }
     HRESULT CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group) override;
-    const wchar_t* GetName() const override { return m_name.c_str(); }
     bool GetCode(std::uint32_t*) const override { return false; }
-    WORD GetVersion() const override { return 0x0100; }
+
+    bool IsContainer() const override { return container; }
+    LONG GetLevel() const override { return level; }
+    std::wstring GetTypeText(const std::shared_ptr<CVQISI>&) override { return typeText; }
+    bool AcceptsFile(const std::wstring& fileName) override { return fileTest && fileTest(fileName); }
+    bool HasSecondFileTest() override { return static_cast<bool>(secondFileTest); }
+    bool PassesSecondFileTest(const std::wstring& fileName) override
+    {
+        return secondFileTest && secondFileTest(fileName);
+    }
+
+    bool container = false;
+    LONG level = kISPDLevelContent;
+    std::wstring typeText;
+    std::function<bool(const std::wstring&)> fileTest;       // none: accepts nothing
+    std::function<bool(const std::wstring&)> secondFileTest; // none: no second test
 
 private:
-    std::wstring m_name;
     HRESULT m_createResult;
     ProvAttrInfoMap m_map;
     ProvAttrInfoList m_list;
