@@ -1,5 +1,6 @@
 #include "core/archive/VQArchive.h"
 
+#include "core/archive/VQByteOrder.h"
 #include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"
 
@@ -48,18 +49,6 @@ void WriteLE(CVQCADataWriteI& out, T value)
     for (std::size_t i = 0; i < sizeof(T); ++i)
         bytes[i] = static_cast<BYTE>(v >> (8 * i));
     WriteExact(out, bytes.data(), sizeof(T));
-}
-
-void PutLE32(BYTE* p, DWORD v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<BYTE>(v >> (8 * i));
-}
-
-DWORD GetLE32(const BYTE* p)
-{
-    return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
-           static_cast<DWORD>(p[3]) << 24;
 }
 
 } // namespace

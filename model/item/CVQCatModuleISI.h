@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+class CVQISI;
+
 class CVQCatModuleISI {
 public:
     virtual ~CVQCatModuleISI() = default;
@@ -27,6 +29,13 @@ public:
     // the tree, with its overview row. id, when given, receives the new item's id.
     virtual HRESULT CreateRootIS(UINT rootKind, const SRootTexts& texts, const std::wstring& name, int iconIndex,
                                  ULONGLONG* id) = 0;
+    // The item of that id, from the module's cache or loaded into it. E_FAIL for an item
+    // deleted in this session, the loader's code otherwise; item untouched on failure.
+    virtual HRESULT GetIS(ULONGLONG id, std::shared_ptr<CVQISI>& item) = 0;
+    // The parent id (0 for a root) without loading the item. E_FAIL for a deleted id.
+    virtual HRESULT GetParentIDOf(ULONGLONG id, ULONGLONG& parentId) = 0;
+    // The root item of a kind (1, 2 or 3).
+    virtual HRESULT GetRootIS(UINT kind, std::shared_ptr<CVQISI>& item) = 0;
 };
 
 using CVQCatModuleISPtr = std::shared_ptr<CVQCatModuleISI>;

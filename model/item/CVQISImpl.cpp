@@ -81,6 +81,13 @@ bool CVQISImpl::SetAttribute(const CVQISAttributePtr& attr)
     }
 }
 
+bool CVQISImpl::PutAttribute(const CVQISAttributePtr& attr)
+{
+    VQVerifyNotNull(attr);
+    const CVQCatModuleISPtr module = LockModule();
+    return StoreAttribute(*module, attr);
+}
+
 bool CVQISImpl::StoreAttribute(CVQCatModuleISI& module, const CVQISAttributePtr& attr)
 {
     for (const CVQAttrGroupPtr& group : m_groups) {

@@ -31,6 +31,11 @@ public:
     CVQCatModuleISPtr GetModule() const override { return m_module.lock(); }
     int GetClassKind() const override { return kClassKindImpl; }
 
+    // Stores the attribute straight into the first group that accepts it, without events
+    // (scanning builds items this way before they are stored): a cached attribute of the
+    // same name is dropped and the item is marked dirty with 4. False when no group takes
+    // it; the module must exist (CVQError otherwise).
+    bool PutAttribute(const CVQISAttributePtr& attr);
     // Null makes the code empty.
     void SetAccCode(const wchar_t* code);
     void SetFlags(DWORD flags) { m_flags = flags; }

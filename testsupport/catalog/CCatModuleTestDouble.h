@@ -34,6 +34,10 @@ public:
     void SetISDirty(ULONGLONG, UINT) override { modified = true; }
     HRESULT CreateRootIS(UINT rootKind, const SRootTexts& texts, const std::wstring& name, int iconIndex,
                          ULONGLONG* id) override;
+    // Item look-ups are not used by the catalogue object's tests.
+    HRESULT GetIS(ULONGLONG, std::shared_ptr<CVQISI>&) override { return E_NOTIMPL; }
+    HRESULT GetParentIDOf(ULONGLONG, ULONGLONG&) override { return E_NOTIMPL; }
+    HRESULT GetRootIS(UINT, std::shared_ptr<CVQISI>&) override { return E_NOTIMPL; }
 
     bool modified = false;
     bool attached = false;

@@ -1,0 +1,132 @@
+// Sorting the rows of a large folder listing: by a text attribute into a new collection
+// (the navigation list) and by a display-field comparer into an index order (the list
+// views), with folders and files mixed as a scanned disc has them.
+
+#include "bench/support/BenchSupport.h"
+#include "model/collections/ISSort.h"
+#include "model/coreobjects/CVQCoreObjectBaseImpl.h"
+#include "model/groups/CVQAttrGroupBlockImpl.h"
+#include "model/item/CVQISImplEx.h"
+#include "model/attributes/ISAttributes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::size_t kItems = qbbench::Scaled(200000);
+
+// A folder or file driver that owns one text attribute, "Name".
+class CBenchDriver : public CVQCoreObjectBaseImpl<CVQISPDI> {
+public:
+    CBenchDriver(const wchar_t* name, bool container) : CVQCoreObjectBaseImpl<CVQISPDI>(name, 0x0100), m_container(container)
+    {
+        SProvAttrInfo info;
+        info.type = ISATTR_STRING;
+        info.name = L"Name";
+        m_list.push_back(info);
+        m_map.emplace(info.name, info);
+    }
+    const ProvAttrInfoMap& GetAttrInfoMap() const override { return m_map; }
+    const ProvAttrInfoList& GetAttrInfoList() const override { return m_list; }
+    HRESULT CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group) override
+    {
+        group = CVQAttrGroupBlockImpl::CreateEmpty(*this);
+        return S_OK;
+    }
+    bool GetCode(std::uint32_t*) const override { return false; }
+    bool IsContainer() const override { return m_container; }
+    LONG GetLevel() const override { return kISPDLevelStorage; }
+    std::wstring GetTypeText(const std::shared_ptr<CVQISI>&) override { return std::wstring(); }
+    bool AcceptsFile(const std::wstring&) override { return false; }
+    bool HasSecondFileTest() override { return false; }
+    bool PassesSecondFileTest(const std::wstring&) override { return false; }
+
+private:
+    bool m_container;
+    ProvAttrInfoMap m_map;
+    ProvAttrInfoList m_list;
+};
+
+class CBenchModule : public CVQCatModuleISI {
+public:
+    void SetISDirty(ULONGLONG, UINT) override {}
+    HRESULT GetIS(ULONGLONG, std::shared_ptr<CVQISI>&) override { return E_FAIL; }
+    HRESULT GetParentIDOf(ULONGLONG, ULONGLONG&) override { return E_FAIL; }
+    HRESULT GetRootIS(UINT, std::shared_ptr<CVQISI>&) override { return E_FAIL; }
+    HRESULT CreateRootIS(UINT, const SRootTexts&, const std::wstring&, int, ULONGLONG*) override { return E_FAIL; }
+};
+
+struct SListing {
+    std::shared_ptr<CBenchModule> module = std::make_shared<CBenchModule>();
+    std::shared_ptr<CBenchDriver> folder = std::make_shared<CBenchDriver>(L"DrvFSDir", true);
+    std::shared_ptr<CBenchDriver> file = std::make_shared<CBenchDriver>(L"DrvFSFile", false);
+    CVQISCol col;
+    std::vector<CVQISPtr> rows;
+    std::vector<std::wstring> names; // by item id - 1
+
+    SListing()
+    {
+        std::mt19937 random(7);
+        for (std::size_t i = 0; i < kItems; ++i) {
+            auto item = std::make_shared<CVQISImplEx>();
+            item->SetID(i + 1);
+            item->SetModule(module);
+            AttachISPD(*item, i % 10 == 0 ? folder : file);
+            std::wstring name = L"name " + std::to_wstring(random() % 1000000);
+            auto attr = std::make_shared<CVQISAttrString>(L"Name");
+            attr->SetValue(name);
+            item->PutAttribute(attr);
+            names.push_back(std::move(name));
+            col.Add(item);
+            rows.push_back(item);
+        }
+    }
+};
+
+SListing& Listing()
+{
+    static SListing listing;
+    return listing;
+}
+
+struct SNameCompare : CVQISFieldCompareI {
+    const std::vector<std::wstring>& names;
+    explicit SNameCompare(const std::vector<std::wstring>& n) : names(n) {}
+    int Compare(const CVQISPtr& a, const CVQISPtr& b) override
+    {
+        return names[a->GetID() - 1].compare(names[b->GetID() - 1]);
+    }
+};
+
+void BM_SortByText(benchmark::State& state)
+{
+    SListing& listing = Listing();
+    for (auto _ : state) {
+        CVQISColExPtr sorted;
+        SortISColByText(sorted, listing.col, L"Name", false, true);
+        benchmark::DoNotOptimize(sorted);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kItems));
+}
+BENCHMARK(BM_SortByText)->Unit(benchmark::kMillisecond);
+
+void BM_SortOrderByField(benchmark::State& state)
+{
+    SListing& listing = Listing();
+    SNameCompare comparer(listing.names);
+    std::vector<int> order;
+    for (auto _ : state) {
+        GetISSortOrderByField(listing.rows, comparer, false, order);
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kItems));
+}
+BENCHMARK(BM_SortOrderByField)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

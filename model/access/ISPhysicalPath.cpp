@@ -1,0 +1,96 @@
+#include "model/access/ISPhysicalPath.h"
+
+#include "model/access/ISAccessHelpers.h"
+#include "model/helpers/ISAttrHelpers.h"
+#include "model/helpers/ISParentChain.h"
+#include "model/origins/ISInfoOrigin.h"
+#include "model/origins/OriginPaths.h"
+
+#include "core/errors/VQError.h"
+#include "core/text/VQPathText.h"
+
+namespace {
+
+constexpr const wchar_t* kPathPartAttr = L"SDARPart";
+
+std::wstring PathPartOf(const CVQISPtr& item)
+{
+    std::wstring part;
+    FindISStringAttr(item, kPathPartAttr, part);
+    return part;
+}
+
+void VerifySafePart(const std::wstring& part, const std::wstring& separator, ULONGLONG id)
+{
+    if (!IsSafePathPart(part, separator))
+        throw CVQError(E_FAIL, L"The catalogue is damaged: the name of item " + std::to_wstring(id) +
+                                   L" leads out of its folder.");
+}
+
+} // namespace
+
+bool IsSafePathPart(std::wstring_view part, std::wstring_view separator)
+{
+    if (part == L"." || part == L"..")
+        return false;
+    if (part.find(L'/') != std::wstring_view::npos || part.find(L'\0') != std::wstring_view::npos)
+        return false;
+    return separator.empty() || part.find(separator) == std::wstring_view::npos;
+}
+
+HRESULT GetISPhysicalPath(const CVQISPtr& item, VQAcc::CAccessorPtr* accessor, std::wstring& path)
+{
+    try {
+        VQAcc::CAccessorPtr made;
+        VQVerify(CreateISAccessor(item, made));
+        std::wstring separator;
+        if (!made->GetSeparator(separator))
+            return E_FAIL;
+
+        CVQISPtr owner;
+        VQVerify(FindISInfoOriginOwner(item, owner));
+
+        std::wstring relative;
+        CISChainGuard guard;
+        for (CVQISPtr current = item; current; current = GetISParent(current)) {
+            guard.Visit(current->GetID());
+            const std::wstring part = PathPartOf(current);
+            VerifySafePart(part, separator, current->GetID());
+            if (current->GetID() == item->GetID()) {
+                relative = part;
+            } else if (!part.empty()) {
+                PathSetLeadingSeparator(relative, separator, 0);
+                relative.insert(0, part);
+            }
+            if (current->GetID() == owner->GetID())
+                break;
+        }
+
+        CVQInfOriginPtr origin;
+        VQVerify(GetISInfoOrigin(item, origin));
+        std::wstring result = origin->GetRootPath();
+        if (!relative.empty())
+            EnsureRootPathSeparator(result);
+        result += relative;
+
+        path = std::move(result);
+        if (accessor)
+            *accessor = std::move(made);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return e.GetCode();
+    }
+}
+
+HRESULT GetISPhysicalPathChecked(const CVQISPtr& item, VQAcc::CAccessorPtr* accessor, std::wstring& path)
+{
+    VQAcc::CAccessorPtr made;
+    HRESULT hr = GetISPhysicalPath(item, &made, path);
+    if (FAILED(hr))
+        return hr;
+    if (!made->IsDirectMedium())
+        return E_FAIL;
+    if (accessor)
+        *accessor = std::move(made);
+    return S_OK;
+}

@@ -1,0 +1,157 @@
+#include "model/helpers/ISAttrHelpers.h"
+
+#include "model/formatters/ISAttrConvert.h"
+
+#include "core/errors/VQError.h"
+
+namespace {
+
+constexpr const wchar_t* kAliasAttr = L"SDAAls";
+
+template <typename TAttr, typename TValue>
+void PutTyped(CVQISImpl& item, const std::wstring& name, TValue value)
+{
+    auto attr = std::make_shared<TAttr>(name);
+    attr->SetValue(value);
+    VQVerify(item.PutAttribute(attr));
+}
+
+template <typename TAttr>
+bool AsTyped(const CVQISAttributePtr& attr, std::uint32_t type, std::shared_ptr<TAttr>& out)
+{
+    if (!attr || attr->GetType() != type)
+        return false;
+    auto typed = std::dynamic_pointer_cast<TAttr>(attr);
+    if (!typed)
+        return false;
+    out = std::move(typed);
+    return true;
+}
+
+} // namespace
+
+std::wstring GetISStringAttr(const CVQISPtr& item, const std::wstring& name)
+{
+    VQVerifyNotNull(item);
+    CVQISAttributePtr attr;
+    VQVerify(item->GetAttribute(name, attr));
+    std::shared_ptr<CVQISAttrString> text;
+    VQVerify(AsISAttrString(attr, text));
+    return text->IsNull() ? std::wstring() : text->GetValue();
+}
+
+bool FindISStringAttr(const CVQISPtr& item, const std::wstring& name, std::wstring& text)
+{
+    CVQISAttributePtr attr;
+    std::shared_ptr<CVQISAttrString> typed;
+    if (!item || !item->GetAttribute(name, attr) || !AsISAttrString(attr, typed))
+        return false;
+    text = typed->IsNull() ? std::wstring() : typed->GetValue();
+    return true;
+}
+
+std::wstring GetISAttrText(const CVQISPtr& item, const std::wstring& name)
+{
+    VQVerifyNotNull(item);
+    CVQISAttributePtr attr;
+    if (!item->GetAttribute(name, attr) || !attr || attr->IsNull())
+        return std::wstring();
+    return ISAttrToText(attr);
+}
+
+HRESULT GetISAttrVariant(const CVQISPtr& item, const std::wstring& name, VARIANT* value)
+{
+    VQVerifyNotNull(item);
+    CVQISAttributePtr attr;
+    if (!item->GetAttribute(name, attr) || !attr)
+        return E_INVALIDARG;
+    ISAttrToVariant(attr, value);
+    return S_OK;
+}
+
+HRESULT GetISAttrRKVariant(const CVQISPtr& item, const std::wstring& name, RKAttrVariant& value)
+{
+    VQVerifyNotNull(item);
+    CVQISAttributePtr attr;
+    if (!item->GetAttribute(name, attr) || !attr)
+        return E_INVALIDARG;
+    ISAttrToRKAttrVariant(attr, value);
+    return S_OK;
+}
+
+void SetISStringAttr(const CVQISPtr& item, const std::wstring& name, const std::optional<std::wstring>& text)
+{
+    VQVerifyNotNull(item);
+    auto attr = std::make_shared<CVQISAttrString>(name);
+    if (text)
+        attr->SetValue(*text);
+    else
+        attr->SetNull(true);
+    VQVerify(item->SetAttribute(attr));
+}
+
+void SetISWordAttr(const CVQISPtr& item, const std::wstring& name, WORD value)
+{
+    VQVerifyNotNull(item);
+    auto attr = std::make_shared<CVQISAttrWord>(name);
+    attr->SetValue(value);
+    VQVerify(item->SetAttribute(attr));
+}
+
+void SetISAlias(const CVQISPtr& item, const std::wstring& text)
+{
+    VQVerifyNotNull(item);
+    CVQISAttributePtr attr;
+    VQVerify(item->GetAttribute(kAliasAttr, attr));
+    std::shared_ptr<CVQISAttrString> alias;
+    VQVerify(AsISAttrString(attr, alias));
+    alias->SetValue(text);
+    alias->SetNull(false);
+    VQVerify(item->SetAttribute(alias));
+}
+
+void PutISStringAttr(CVQISImpl& item, const std::wstring& name, const std::wstring& value)
+{
+    PutTyped<CVQISAttrString>(item, name, value);
+}
+void PutISWordAttr(CVQISImpl& item, const std::wstring& name, WORD value)
+{
+    PutTyped<CVQISAttrWord>(item, name, value);
+}
+void PutISDwordAttr(CVQISImpl& item, const std::wstring& name, DWORD value)
+{
+    PutTyped<CVQISAttrDword>(item, name, value);
+}
+void PutISLongAttr(CVQISImpl& item, const std::wstring& name, LONG value)
+{
+    PutTyped<CVQISAttrLong>(item, name, value);
+}
+void PutISBoolAttr(CVQISImpl& item, const std::wstring& name, bool value)
+{
+    PutTyped<CVQISAttrBoolean>(item, name, value);
+}
+void PutISUInt64Attr(CVQISImpl& item, const std::wstring& name, ULONGLONG value)
+{
+    PutTyped<CVQISAttrUInt64>(item, name, value);
+}
+void PutISDateAttr(CVQISImpl& item, const std::wstring& name, LONGLONG value)
+{
+    PutTyped<CVQISAttrDate>(item, name, value);
+}
+void PutISDoubleAttr(CVQISImpl& item, const std::wstring& name, double value)
+{
+    PutTyped<CVQISAttrDouble>(item, name, value);
+}
+
+bool AsISAttrString(const CVQISAttributePtr& attr, std::shared_ptr<CVQISAttrString>& out)
+{
+    return AsTyped(attr, ISATTR_STRING, out);
+}
+bool AsISAttrWord(const CVQISAttributePtr& attr, std::shared_ptr<CVQISAttrWord>& out)
+{
+    return AsTyped(attr, ISATTR_WORD, out);
+}
+bool AsISAttrBLOB(const CVQISAttributePtr& attr, std::shared_ptr<CVQISAttrBLOB>& out)
+{
+    return AsTyped(attr, ISATTR_BLOB, out);
+}
