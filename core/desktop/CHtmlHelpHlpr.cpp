@@ -52,7 +52,9 @@ std::string CHtmlHelpHlpr::MakeHelpUri(const std::wstring& helpFile, const DWORD
             uri += kHex[c & 0xF];
         }
     }
-    if (contextId)
-        uri += "#" + std::to_string(*contextId);
+    if (contextId) {
+        uri += '#';
+        uri += std::to_string(*contextId);
+    }
     return uri;
 }
