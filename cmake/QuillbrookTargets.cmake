@@ -31,11 +31,14 @@ endfunction()
 # One test executable per file in tests/, so that a test file builds and runs on its own.
 # Every test links the one test-support library (temporary folders, databases, doubles).
 # THREADS marks the tests that exercise threads: the thread-sanitizer pass runs those.
+# QB_DATA_DIR is the data folder relative to the test's working directory (its build folder),
+# so that a clone elsewhere compiles the same command line and hits the compiler cache.
 function(qb_add_tests lib)
   if(NOT QB_BUILD_TESTS)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "DEPS;THREADS" ${ARGN})
+  file(RELATIVE_PATH _data "${CMAKE_CURRENT_BINARY_DIR}" "${QB_DATA_DIR}")
   file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*Test*.cpp")
   foreach(_t ${_tests})
     get_filename_component(_n ${_t} NAME_WE)
@@ -45,11 +48,11 @@ function(qb_add_tests lib)
     endif()
     add_executable(${_exe} ${_t})
     target_link_libraries(${_exe} PRIVATE ${lib} qb_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-    target_compile_definitions(${_exe} PRIVATE QB_DATA_DIR="${QB_DATA_DIR}")
+    target_compile_definitions(${_exe} PRIVATE QB_DATA_DIR="${_data}")
     if(QB_GTEST_PCH)
       target_precompile_headers(${_exe} REUSE_FROM qb_gtest_pch)
     endif()
-    add_test(NAME ${_exe} COMMAND ${_exe})
+    add_test(NAME ${_exe} COMMAND ${_exe} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
     set_tests_properties(${_exe} PROPERTIES TIMEOUT 600)
     if(_n IN_LIST ARG_THREADS)
       set_property(TEST ${_exe} APPEND PROPERTY LABELS threads)
