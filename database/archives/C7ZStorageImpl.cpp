@@ -121,7 +121,7 @@ HRESULT C7ZStorageImpl::OpenRootStorage(const std::wstring& archivePath, const C
         std::shared_ptr<CArchiveReaderI> reader;
         C7ZOpenCallbackGUI openCallback(passwords, archivePath);
         HRESULT hr = CArchiveReaderChmImpl::Open(archivePath, reader);
-        if (FAILED(hr))
+        if (hr == E_FAIL) // no help file: try the other formats
             hr = CArchiveReader7zImpl::Open(archivePath, openCallback, reader);
         if (FAILED(hr))
             return hr;

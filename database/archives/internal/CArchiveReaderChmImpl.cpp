@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -13,6 +15,8 @@ constexpr std::size_t kMaxEntries = 5000000;
 
 struct SEnumContext {
     std::vector<CArchiveReaderChmImpl::SUnit>* units;
+    std::unordered_set<std::string> paths;
+    bool repeated = false;
 };
 
 int OnUnit(chmFile*, chmUnitInfo* ui, void* context)
@@ -25,6 +29,12 @@ int OnUnit(chmFile*, chmUnitInfo* ui, void* context)
     u.length = ui->length;
     u.space = ui->space;
     u.path.assign(ui->path, ::strnlen(ui->path, CHM_MAX_PATHLEN));
+    // Every object has one directory entry. A path seen twice means the chain of listing
+    // chunks runs in a circle, which chmlib would follow for ever.
+    if (!c->paths.insert(u.path).second) {
+        c->repeated = true;
+        return CHM_ENUMERATOR_FAILURE;
+    }
     c->units->push_back(std::move(u));
     return CHM_ENUMERATOR_CONTINUE;
 }
@@ -38,8 +48,11 @@ HRESULT CArchiveReaderChmImpl::Open(const std::wstring& path, std::shared_ptr<CA
     if (!r->m_chm)
         return E_FAIL;
     std::vector<SUnit> units;
-    SEnumContext context{&units};
-    if (!chm_enumerate(r->m_chm, CHM_ENUMERATE_ALL, &OnUnit, &context))
+    SEnumContext context{&units, {}, false};
+    const bool listed = chm_enumerate(r->m_chm, CHM_ENUMERATE_ALL, &OnUnit, &context) != 0;
+    if (context.repeated)
+        return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+    if (!listed)
         return E_FAIL;
     for (auto& u : units) {
         std::string p = u.path;
