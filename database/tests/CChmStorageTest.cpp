@@ -72,21 +72,37 @@ TEST(C7ZStorageImplChm, ListsAndReadsBackAHelpFile)
     EXPECT_EQ(cutImg->CreateFile(L"logo.png", VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, f), VQ_E_ARC_DATA_ERROR);
 }
 
-TEST(C7ZStorageImplChm, ADirectoryChunkThatLinksToItselfIsDamageNotAnEndlessListing)
+// Damaged headers and directories are refused as damage, quickly, without chmlib following
+// them: a listing chunk that names itself as the next one, a directory chunk size of 4 GiB.
+TEST(C7ZStorageImplChm, DamagedDirectoriesAreRefused)
 {
     qbtest::CChmWriter chm;
     chm.Add("/", "");
     chm.Add("/index.html", "<html></html>");
-    std::string bytes = chm.Build();
-    // The listing chunk's "next chunk" field (offset 16 in the chunk) names chunk 0, itself.
-    const std::size_t chunk = bytes.find("PMGL");
-    ASSERT_NE(chunk, std::string::npos);
-    bytes.replace(chunk + 16, 4, std::string(4, '\0'));
+    const std::string good = chm.Build();
+    const struct {
+        const char* name;
+        const char* marker;
+        std::size_t offset; // from the marker
+        std::string bytes;
+    } cases[] = {
+        {"next chunk is itself", "PMGL", 16, std::string(4, '\0')},
+        {"huge directory chunk", "ITSP", 16, std::string(4, '\xFF')},
+        {"empty directory chunk", "ITSP", 16, std::string(4, '\0')},
+        {"no directory header", "ITSP", 0, "XXXX"},
+    };
     ScopedTempDir dir;
-    const auto file = dir.Write("loop.chm", bytes);
-    std::shared_ptr<CVQStorageI> root;
-    EXPECT_EQ(C7ZStorageImpl::OpenRootStorage(qbwin::Utf8ToWide(file.string()),
-                                              std::make_shared<CRKGetPasswordNoUIImpl>(), root),
-              HRESULT_FROM_WIN32(ERROR_INVALID_DATA));
-    EXPECT_EQ(root, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = good;
+        const std::size_t at = bytes.find(c.marker);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at + c.offset, c.bytes.size(), c.bytes);
+        const auto file = dir.Write("damaged.chm", bytes);
+        std::shared_ptr<CVQStorageI> root;
+        EXPECT_EQ(C7ZStorageImpl::OpenRootStorage(qbwin::Utf8ToWide(file.string()),
+                                                  std::make_shared<CRKGetPasswordNoUIImpl>(), root),
+                  HRESULT_FROM_WIN32(ERROR_INVALID_DATA));
+        EXPECT_EQ(root, nullptr);
+    }
 }

@@ -5,7 +5,11 @@
 #include <chm_lib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <string>
 #include <unordered_set>
 
@@ -39,10 +43,44 @@ int OnUnit(chmFile*, chmUnitInfo* ui, void* context)
     return CHM_ENUMERATOR_CONTINUE;
 }
 
+std::uint64_t Le(const unsigned char* p, int bytes)
+{
+    std::uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// chmlib takes the size of a directory chunk from the file and allocates it before it
+// checks anything else: a damaged header asks for gigabytes. Real files use 4 or 8 KiB.
+constexpr std::uint64_t kMaxDirectoryBlock = 1u << 20;
+
+// S_OK when the file starts like a help file with a directory chunk size chmlib can take;
+// E_FAIL for a file that is no help file; ERROR_INVALID_DATA for a damaged header.
+HRESULT CheckHeaders(const std::wstring& path)
+{
+    std::ifstream in(std::filesystem::path(qbwin::WideToUtf8(path)), std::ios::binary);
+    unsigned char itsf[0x58];
+    if (!in.read(reinterpret_cast<char*>(itsf), sizeof(itsf)) || std::memcmp(itsf, "ITSF", 4) != 0)
+        return E_FAIL;
+    const std::uint64_t dirOffset = Le(itsf + 0x48, 8);
+    unsigned char itsp[0x14];
+    if (dirOffset > static_cast<std::uint64_t>(std::numeric_limits<std::streamoff>::max()) ||
+        !in.seekg(static_cast<std::streamoff>(dirOffset)) || !in.read(reinterpret_cast<char*>(itsp), sizeof(itsp)) ||
+        std::memcmp(itsp, "ITSP", 4) != 0)
+        return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+    const std::uint64_t blockLength = Le(itsp + 0x10, 4);
+    if (blockLength == 0 || blockLength > kMaxDirectoryBlock)
+        return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+    return S_OK;
+}
+
 } // namespace
 
 HRESULT CArchiveReaderChmImpl::Open(const std::wstring& path, std::shared_ptr<CArchiveReaderI>& reader)
 {
+    if (const HRESULT hr = CheckHeaders(path); FAILED(hr))
+        return hr;
     std::shared_ptr<CArchiveReaderChmImpl> r(new CArchiveReaderChmImpl());
     r->m_chm = chm_open(qbwin::WideToUtf8(path).c_str());
     if (!r->m_chm)

@@ -13,7 +13,8 @@ struct chmFile;
 class CArchiveReaderChmImpl : public CArchiveReaderI {
 public:
     // E_FAIL for a file that is no CHM file; HRESULT_FROM_WIN32(ERROR_INVALID_DATA) for one
-    // whose directory is damaged (its listing runs in a circle).
+    // whose headers or directory are damaged (no directory header, a directory chunk size
+    // past 1 MiB, a listing that runs in a circle).
     static HRESULT Open(const std::wstring& path, std::shared_ptr<CArchiveReaderI>& reader);
     ~CArchiveReaderChmImpl() override;
 
