@@ -55,23 +55,45 @@ std::uint64_t Le(const unsigned char* p, int bytes)
 // checks anything else: a damaged header asks for gigabytes. Real files use 4 or 8 KiB.
 constexpr std::uint64_t kMaxDirectoryBlock = 1u << 20;
 
-// S_OK when the file starts like a help file with a directory chunk size chmlib can take;
-// E_FAIL for a file that is no help file; ERROR_INVALID_DATA for a damaged header.
+// S_OK when the file starts like a help file with a directory chmlib can walk; E_FAIL for a
+// file that is no help file; ERROR_INVALID_DATA for damaged headers or a directory whose
+// chain of listing chunks runs in a circle (chmlib would follow it for ever, even through
+// chunks that list nothing).
 HRESULT CheckHeaders(const std::wstring& path)
 {
+    const HRESULT damaged = HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
     std::ifstream in(std::filesystem::path(qbwin::WideToUtf8(path)), std::ios::binary);
     unsigned char itsf[0x58];
     if (!in.read(reinterpret_cast<char*>(itsf), sizeof(itsf)) || std::memcmp(itsf, "ITSF", 4) != 0)
         return E_FAIL;
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    if (end < 0)
+        return damaged;
+    const auto fileSize = static_cast<std::uint64_t>(end);
     const std::uint64_t dirOffset = Le(itsf + 0x48, 8);
-    unsigned char itsp[0x14];
-    if (dirOffset > static_cast<std::uint64_t>(std::numeric_limits<std::streamoff>::max()) ||
-        !in.seekg(static_cast<std::streamoff>(dirOffset)) || !in.read(reinterpret_cast<char*>(itsp), sizeof(itsp)) ||
-        std::memcmp(itsp, "ITSP", 4) != 0)
-        return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+    unsigned char itsp[0x54];
+    if (dirOffset > fileSize || !in.seekg(static_cast<std::streamoff>(dirOffset)) ||
+        !in.read(reinterpret_cast<char*>(itsp), sizeof(itsp)) || std::memcmp(itsp, "ITSP", 4) != 0)
+        return damaged;
+    const std::uint64_t headerLength = Le(itsp + 0x08, 4);
     const std::uint64_t blockLength = Le(itsp + 0x10, 4);
-    if (blockLength == 0 || blockLength > kMaxDirectoryBlock)
-        return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+    if (blockLength == 0 || blockLength > kMaxDirectoryBlock || headerLength > fileSize - dirOffset)
+        return damaged;
+    // The listing chunks, from the first one on, as chmlib walks them.
+    const std::uint64_t base = dirOffset + headerLength;
+    const std::uint64_t chunks = (fileSize - base) / blockLength;
+    std::unordered_set<std::uint32_t> visited;
+    auto chunk = static_cast<std::uint32_t>(Le(itsp + 0x20, 4));
+    while (chunk != 0xFFFFFFFFu && chunk < chunks) {
+        if (!visited.insert(chunk).second)
+            return damaged;
+        unsigned char header[0x14];
+        if (!in.seekg(static_cast<std::streamoff>(base + chunk * blockLength)) ||
+            !in.read(reinterpret_cast<char*>(header), sizeof(header)) || std::memcmp(header, "PMGL", 4) != 0)
+            break; // chmlib stops there with an error
+        chunk = static_cast<std::uint32_t>(Le(header + 0x10, 4));
+    }
     return S_OK;
 }
 
