@@ -89,6 +89,8 @@ TEST(C7ZStorageImplChm, DamagedDirectoriesAreRefused)
         {"next chunk is itself", "PMGL", 16, std::string(4, '\0')},
         {"huge directory chunk", "ITSP", 16, std::string(4, '\xFF')},
         {"empty directory chunk", "ITSP", 16, std::string(4, '\0')},
+        {"directory chunk smaller than its header", "ITSP", 16, std::string("\x06\0\0\0", 4)},
+        {"free space larger than the chunk", "PMGL", 4, std::string("\0\x20\0\0", 4)},
         {"no directory header", "ITSP", 0, "XXXX"},
     };
     ScopedTempDir dir;

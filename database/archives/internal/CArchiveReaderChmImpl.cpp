@@ -54,11 +54,13 @@ std::uint64_t Le(const unsigned char* p, int bytes)
 // chmlib takes the size of a directory chunk from the file and allocates it before it
 // checks anything else: a damaged header asks for gigabytes. Real files use 4 or 8 KiB.
 constexpr std::uint64_t kMaxDirectoryBlock = 1u << 20;
+// The header of a listing chunk ("PMGL", free space, unknown, previous and next chunk).
+constexpr std::size_t kListingHeader = 0x14;
 
 // S_OK when the file starts like a help file with a directory chmlib can walk; E_FAIL for a
-// file that is no help file; ERROR_INVALID_DATA for damaged headers or a directory whose
-// chain of listing chunks runs in a circle (chmlib would follow it for ever, even through
-// chunks that list nothing).
+// file that is no help file; ERROR_INVALID_DATA for damaged headers, a listing chunk whose
+// free space is larger than the chunk, or a directory whose chain of listing chunks runs in a
+// circle (chmlib would follow it for ever, even through chunks that list nothing).
 HRESULT CheckHeaders(const std::wstring& path)
 {
     const HRESULT damaged = HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
@@ -78,7 +80,7 @@ HRESULT CheckHeaders(const std::wstring& path)
         return damaged;
     const std::uint64_t headerLength = Le(itsp + 0x08, 4);
     const std::uint64_t blockLength = Le(itsp + 0x10, 4);
-    if (blockLength == 0 || blockLength > kMaxDirectoryBlock || headerLength > fileSize - dirOffset)
+    if (blockLength < kListingHeader || blockLength > kMaxDirectoryBlock || headerLength > fileSize - dirOffset)
         return damaged;
     // The listing chunks, from the first one on, as chmlib walks them.
     const std::uint64_t base = dirOffset + headerLength;
@@ -88,10 +90,13 @@ HRESULT CheckHeaders(const std::wstring& path)
     while (chunk != 0xFFFFFFFFu && chunk < chunks) {
         if (!visited.insert(chunk).second)
             return damaged;
-        unsigned char header[0x14];
+        unsigned char header[kListingHeader];
         if (!in.seekg(static_cast<std::streamoff>(base + chunk * blockLength)) ||
             !in.read(reinterpret_cast<char*>(header), sizeof(header)) || std::memcmp(header, "PMGL", 4) != 0)
             break; // chmlib stops there with an error
+        // chmlib reads the entries up to the chunk's length less its free space.
+        if (Le(header + 0x04, 4) > blockLength - kListingHeader)
+            return damaged;
         chunk = static_cast<std::uint32_t>(Le(header + 0x10, 4));
     }
     return S_OK;
