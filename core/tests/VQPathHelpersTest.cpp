@@ -128,6 +128,21 @@ TEST(VQPathHelpers, ReservedDeviceNames)
         EXPECT_EQ(IsReservedDeviceName(c.path), c.reserved) << qbwin::WideToUtf8(c.path);
 }
 
+TEST(VQPathHelpers, ObjectNamesTheUserGives)
+{
+    struct Case {
+        const wchar_t* name;
+        bool valid;
+    } cases[] = {
+        {L"Photos 2009", true}, {L"r\u00e9sum\u00e9", true}, {L" x ", true}, {L"a.b", true},
+        {L"", false},          {L"   ", false},          {L"a:b", false},  {L"a\\b", false},
+        {L"a/b", false},       {L"why?", false},         {L"*", false},    {L"say \"hi\"", false},
+        {L"<x>", false},       {L"a|b", false},          {L"CON", false},  {L"com1.txt", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsValidObjectName(c.name), c.valid) << qbwin::WideToUtf8(c.name);
+}
+
 TEST(VQPathHelpers, CreateFolderTree)
 {
     ScopedTempDir dir;

@@ -229,3 +229,12 @@ bool IsReservedDeviceName(std::wstring_view path)
             return true;
     return false;
 }
+
+bool IsValidObjectName(std::wstring_view name)
+{
+    if (name.empty() || name.find_first_of(L"\\/:?*\"<>|") != std::wstring_view::npos)
+        return false;
+    if (name.find_first_not_of(L' ') == std::wstring_view::npos)
+        return false;
+    return !IsReservedDeviceName(name);
+}

@@ -54,3 +54,6 @@ bool PathAppendStr(std::wstring& path, std::wstring_view more, wchar_t sep = kNa
 // True when the last component without extension is, ignoring case, CON, AUX, PRN, NUL,
 // COM1..COM9 or LPT1..LPT9 (names that catalogues made on Windows cannot hold).
 bool IsReservedDeviceName(std::wstring_view path);
+// A name the user gives an object (virtual folder, category, scan profile): not empty,
+// none of \ / : ? * " < > |, not a reserved device name, not made of spaces only.
+bool IsValidObjectName(std::wstring_view name);

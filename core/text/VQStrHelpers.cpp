@@ -176,6 +176,20 @@ wchar_t FoldCase(wchar_t c)
     return static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), FoldLocale()));
 }
 
+bool IsLowerCaseLetter(wchar_t c)
+{
+    if (c < 0x80)
+        return c >= L'a' && c <= L'z';
+    return iswlower_l(static_cast<wint_t>(c), FoldLocale()) != 0;
+}
+
+wchar_t ToUpperCase(wchar_t c)
+{
+    if (c < 0x80)
+        return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
+    return static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), FoldLocale()));
+}
+
 int CompareNoCase(std::wstring_view a, std::wstring_view b)
 {
     const std::size_t n = std::min(a.size(), b.size());

@@ -56,6 +56,10 @@ bool StrMatchesSpec(std::wstring_view name, std::wstring_view pattern);
 // Case folding that does not depend on the process locale (which the language switch
 // changes): simple Unicode lower-case mapping.
 wchar_t FoldCase(wchar_t c);
+// Whether the character is a lower-case letter, and its upper-case form (the character
+// itself when it has none); by Unicode, whatever locale the process has set.
+bool IsLowerCaseLetter(wchar_t c);
+wchar_t ToUpperCase(wchar_t c);
 // <0, 0, >0 comparing the case-folded texts.
 int CompareNoCase(std::wstring_view a, std::wstring_view b);
 bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
