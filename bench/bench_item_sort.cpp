@@ -58,6 +58,10 @@ public:
     HRESULT GetParentIDOf(ULONGLONG, ULONGLONG&) override { return E_FAIL; }
     HRESULT GetRootIS(UINT, std::shared_ptr<CVQISI>&) override { return E_FAIL; }
     HRESULT CreateRootIS(UINT, const SRootTexts&, const std::wstring&, int, ULONGLONG*) override { return E_FAIL; }
+    HRESULT CreateIS(std::shared_ptr<CVQISI>&) override { return E_FAIL; }
+    HRESULT AttachIS(const std::shared_ptr<CVQISI>&, const std::shared_ptr<CVQISI>&) override { return E_FAIL; }
+    HRESULT DeleteIS(const std::vector<ULONGLONG>&) override { return E_FAIL; }
+    std::shared_ptr<CVQCatModuleISCtgI> GetCategoriesModule() const override { return {}; }
 };
 
 struct SListing {

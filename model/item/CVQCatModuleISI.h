@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 class CVQISI;
+class CVQCatModuleISCtgI;
 
 class CVQCatModuleISI {
 public:
@@ -36,6 +38,17 @@ public:
     virtual HRESULT GetParentIDOf(ULONGLONG id, ULONGLONG& parentId) = 0;
     // The root item of a kind (1, 2 or 3).
     virtual HRESULT GetRootIS(UINT kind, std::shared_ptr<CVQISI>& item) = 0;
+    // A new item of the module with a fresh id and the scan-data group, not yet part of the
+    // tree (no parent, no 0x200). E_FAIL when it could not be made.
+    virtual HRESULT CreateIS(std::shared_ptr<CVQISI>& item) = 0;
+    // Appends the item to the parent's children, makes it part of the tree and announces
+    // the addition; S_OK or the code of the failure.
+    virtual HRESULT AttachIS(const std::shared_ptr<CVQISI>& parent, const std::shared_ptr<CVQISI>& item) = 0;
+    // Deletes the items and everything below them (none of them may be a root).
+    virtual HRESULT DeleteIS(const std::vector<ULONGLONG>& ids) = 0;
+    // The categories module of the catalogue that owns this module; empty when there is
+    // none (the item model cannot reach the catalogue object itself).
+    virtual std::shared_ptr<CVQCatModuleISCtgI> GetCategoriesModule() const = 0;
 };
 
 using CVQCatModuleISPtr = std::shared_ptr<CVQCatModuleISI>;

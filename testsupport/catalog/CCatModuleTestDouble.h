@@ -38,6 +38,10 @@ public:
     HRESULT GetIS(ULONGLONG, std::shared_ptr<CVQISI>&) override { return E_NOTIMPL; }
     HRESULT GetParentIDOf(ULONGLONG, ULONGLONG&) override { return E_NOTIMPL; }
     HRESULT GetRootIS(UINT, std::shared_ptr<CVQISI>&) override { return E_NOTIMPL; }
+    HRESULT CreateIS(std::shared_ptr<CVQISI>&) override { return E_NOTIMPL; }
+    HRESULT AttachIS(const std::shared_ptr<CVQISI>&, const std::shared_ptr<CVQISI>&) override { return E_NOTIMPL; }
+    HRESULT DeleteIS(const std::vector<ULONGLONG>&) override { return E_NOTIMPL; }
+    std::shared_ptr<CVQCatModuleISCtgI> GetCategoriesModule() const override { return {}; }
 
     bool modified = false;
     bool attached = false;

@@ -9,23 +9,34 @@ CISTreeTestBuilder::CISTreeTestBuilder()
       m_file(std::make_unique<attrtest::CTestProvider>(L"FileProv", attrtest::kFileCode, attrtest::FileAttrs(), 0x0100,
                                                        false))
 {
+    module->createIS = [this](std::shared_ptr<CVQISI>& item) {
+        item = Create();
+        return S_OK;
+    };
 }
 
-CVQISImplExPtr CISTreeTestBuilder::Add(ULONGLONG parentId, const std::wstring& pathPart, const wchar_t* accCode)
+CVQISImplExPtr CISTreeTestBuilder::Create()
 {
     auto item = std::make_shared<CVQISImplEx>();
     item->SetID(m_nextId++);
     item->SetModule(module);
-    item->SetFlags(CVQISI::kFlagStored);
-    item->SetAccCode(accCode);
+    item->SetFlags(0x180);
     for (attrtest::CTestProvider* provider : {m_scanData.get(), m_file.get()}) {
         std::shared_ptr<CVQAttrGroupI> group;
         VQVerify(SUCCEEDED(provider->CreateAttrGroup(group)));
         item->AddAttrGroup(group);
     }
+    module->items[item->GetID()] = item;
+    return item;
+}
+
+CVQISImplExPtr CISTreeTestBuilder::Add(ULONGLONG parentId, const std::wstring& pathPart, const wchar_t* accCode)
+{
+    CVQISImplExPtr item = Create();
+    item->SetFlags(CVQISI::kFlagStored);
+    item->SetAccCode(accCode);
     if (!pathPart.empty())
         VQVerify(item->PutAttribute(attrtest::MakeAttr<CVQISAttrString>(L"SDARPart", pathPart)));
-    module->items[item->GetID()] = item;
     if (parentId != 0) {
         auto parent = std::dynamic_pointer_cast<CVQISImplEx>(module->items.at(parentId));
         VQVerify(parent && parent->AddChild(item));

@@ -25,6 +25,10 @@ public:
     void SetOriginBytes(const CVQISImplExPtr& item, const std::vector<std::uint8_t>& bytes);
     // A chain of folders below the parent, one per part; the last one.
     CVQISImplExPtr AddChain(ULONGLONG parentId, const std::vector<std::wstring>& parts);
+    // A new item as the items module makes one (next id, scan-data and file groups, flags
+    // 0x180), entered in the module but below no parent; the module's CreateIS makes its
+    // items this way.
+    CVQISImplExPtr Create();
 
     std::shared_ptr<CCatModuleISTestDouble> module = std::make_shared<CCatModuleISTestDouble>();
 
