@@ -4,6 +4,7 @@
 #include "model/formatters/CISAttrFmtFileSizeImpl.h"
 #include "model/formatters/CISAttrFmtMp3BitRate.h"
 #include "model/formatters/CISAttrFmtMp3Length.h"
+#include "model/formatters/CISAttrFmtWebLinkURLImpl.h"
 #include "model/formatters/CISAttrFmtZeroToEmptyStr.h"
 #include "model/formatters/CVQAttrFormatterRegistry.h"
 
@@ -26,6 +27,8 @@ void RegisterAttrFormatters(CVQAttrFormatterRegistry& registry)
 
     registry.Register(L"MpBtr", std::make_shared<CISAttrFmtMp3BitRate>());
     registry.Register(L"MpYr", std::make_shared<CISAttrFmtZeroToEmptyStr>());
+    // A web link's password never shows.
+    registry.Register(L"WLnkURL", std::make_shared<CISAttrFmtWebLinkURLImpl>());
 }
 
 void RegisterAttrFormatters()

@@ -129,6 +129,11 @@ TEST_F(ISAttrTextTest, RegisteredFormattersOverrideThePlainText)
         {Num<CVQISAttrDouble>(L"VidFR", 2.5), L"2.50"},
         {Raw(L"SDACtg", ISATTR_BLOB, {1, 2, 3}), L""},
         {Null(L"SDAAls", ISATTR_STRING), L""},
+        // A web link's password never shows; the rest of the URL does.
+        {Text(L"WLnkURL", L"ftp://ann:s3cret@example.org:2121/pub?x=1"), L"ftp://ann:***@example.org:2121/pub?x=1"},
+        {Text(L"WLnkURL", L"http://ann@example.org/a:b@c"), L"http://ann@example.org/a:b@c"},
+        {Text(L"WLnkURL", L"mailto:ann:pw@example.org"), L"mailto:ann:***@example.org"},
+        {Text(L"WLnkURL", L"http://example.org/"), L"http://example.org/"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.attr->GetName());

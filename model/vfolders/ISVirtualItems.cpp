@@ -1,0 +1,177 @@
+#include "model/vfolders/ISVirtualItems.h"
+
+#include "model/collections/ISDriverLookups.h"
+#include "model/coreobjects/CoreObjectPools.h"
+#include "model/helpers/ISAttrHelpers.h"
+#include "model/item/CVQISImplEx.h"
+#include "model/vfolders/CISPDWebLinkImpl.h"
+#include "model/vfolders/CVQISPDVFImpl.h"
+
+#include "core/errors/VQError.h"
+#include "core/text/CVQUrl.h"
+#include "core/text/VQPathText.h"
+
+#include <utility>
+
+namespace {
+
+constexpr const wchar_t* kVirtualAccessor = L"AccVirt";
+constexpr DWORD kUserItemFlags = 6;
+
+ISScannedAnnouncer& Announcer()
+{
+    static ISScannedAnnouncer announcer;
+    return announcer;
+}
+
+std::size_t Utf16Length(const std::wstring& text)
+{
+    std::size_t units = 0;
+    for (wchar_t c : text)
+        units += static_cast<std::uint32_t>(c) > 0xFFFF ? 2 : 1;
+    return units;
+}
+
+// The module's new item with the driver attached, the accessor code and the flags set.
+CVQISImplExPtr CreateUserItem(CVQCatModuleISI& module, const wchar_t* driverName)
+{
+    CVQISPDPtr driver = GetISPDPool().GetByName(driverName);
+    VQVerifyNotNull(driver);
+    CVQISPtr made;
+    ThrowIfFailed(module.CreateIS(made));
+    CVQISImplExPtr item;
+    try {
+        VQVerify(AsISImplEx(made, item));
+        item->SetAccCode(kVirtualAccessor);
+        ThrowIfFailed(AttachISPD(*item, driver));
+        item->SetISFlags(kUserItemFlags);
+    } catch (...) {
+        if (made)
+            module.DeleteIS({made->GetID()});
+        throw;
+    }
+    return item;
+}
+
+// Adds the item below the parent and tells the scanning side; an item that cannot be
+// added is deleted again. A failing announcement is returned, the item stays.
+HRESULT AttachUserItem(const CVQCatModuleISPtr& module, const CVQISPtr& parent, const CVQISPtr& item)
+{
+    HRESULT hr = E_FAIL;
+    std::function<void(const CVQISPtr&)> announce;
+    try {
+        if (Announcer())
+            announce = Announcer()(module);
+        hr = module->AttachIS(parent, item);
+    } catch (const CVQError& error) {
+        hr = error.GetCode();
+    }
+    if (FAILED(hr)) {
+        module->DeleteIS({item->GetID()});
+        return hr;
+    }
+    if (announce)
+        announce(item);
+    return hr;
+}
+
+CVQCatModuleISPtr ModuleOf(const CVQISPtr& parent)
+{
+    VQVerifyNotNull(parent);
+    CVQCatModuleISPtr module = parent->GetModule();
+    VQVerifyNotNull(module);
+    return module;
+}
+
+} // namespace
+
+HRESULT CreateVirtualFolderIS(const std::wstring& name, WORD iconIndex, const CVQCatModuleISPtr& module,
+                              CVQISPtr& item)
+{
+    try {
+        VQVerify(IsValidObjectName(name));
+        VQVerifyNotNull(module);
+        CVQISImplExPtr made = CreateUserItem(*module, CVQISPDVFImpl::kName);
+        try {
+            PutISStringAttr(*made, L"SDAAls", name);
+            PutISStringAttr(*made, L"SDARPart", name);
+            PutISWordAttr(*made, L"SDAIcon", iconIndex);
+        } catch (...) {
+            module->DeleteIS({made->GetID()});
+            throw;
+        }
+        item = made;
+        return S_OK;
+    } catch (const CVQError& error) {
+        return error.GetCode();
+    }
+}
+
+HRESULT AddVirtualFolder(const std::wstring& name, const CVQISPtr& parent, CVQISPtr* item, WORD iconIndex)
+{
+    try {
+        CVQCatModuleISPtr module = ModuleOf(parent);
+        CVQISPtr made;
+        HRESULT hr = CreateVirtualFolderIS(name, iconIndex, module, made);
+        if (FAILED(hr))
+            return hr;
+        hr = AttachUserItem(module, parent, made);
+        if (SUCCEEDED(hr) && item)
+            *item = made;
+        return hr;
+    } catch (const CVQError& error) {
+        return error.GetCode();
+    }
+}
+
+HRESULT CreateWebLinkIS(const std::wstring& url, const std::optional<std::wstring>& description,
+                        const CVQISPtr& parent, CVQISPtr* item)
+{
+    try {
+        CVQUrl parts(L"http");
+        VQVerify(parts.Crack(url));
+        const std::wstring stored = parts.Build();
+        VQVerify(Utf16Length(stored) <= kMaxWebLinkURL);
+        std::wstring name = parts.GetHostName();
+        if (name.empty())
+            name = parts.GetUrlPath();
+        if (name.empty())
+            name = L"Web link";
+
+        CVQCatModuleISPtr module = ModuleOf(parent);
+        CVQISImplExPtr made = CreateUserItem(*module, CISPDWebLinkImpl::kName);
+        try {
+            CVQISPtr asItem = made;
+            SetISStringAttr(asItem, L"SDAAls", name);
+            SetISStringAttr(asItem, L"SDARPart", std::wstring(L"WLnk"));
+            SetISWordAttr(asItem, L"SDAIcon", kWebLinkIcon);
+            SetISStringAttr(asItem, CISPDWebLinkImpl::kURLAttr, stored);
+            if (description)
+                SetISStringAttr(asItem, L"SDADesc", *description);
+        } catch (...) {
+            module->DeleteIS({made->GetID()});
+            throw;
+        }
+        const HRESULT hr = AttachUserItem(module, parent, made);
+        if (SUCCEEDED(hr) && item)
+            *item = made;
+        return hr;
+    } catch (const CVQError& error) {
+        return error.GetCode();
+    }
+}
+
+bool IsVirtualFolderIS(const CVQISPtr& item)
+{
+    return ItemHasDriver(item, CVQISPDVFImpl::kName);
+}
+
+bool IsWebLinkIS(const CVQISPtr& item)
+{
+    return ItemHasDriver(item, CISPDWebLinkImpl::kName);
+}
+
+void SetISScannedAnnouncer(ISScannedAnnouncer announcer)
+{
+    Announcer() = std::move(announcer);
+}
