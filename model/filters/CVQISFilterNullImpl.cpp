@@ -1,0 +1,7 @@
+#include "model/filters/CVQISFilterNullImpl.h"
+
+bool CVQISFilterNullImpl::Accept(const CVQISPtr& item)
+{
+    (void)item;
+    return true;
+}

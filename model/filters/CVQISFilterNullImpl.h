@@ -1,0 +1,9 @@
+#pragma once
+// Accepts every item.
+
+#include "model/filters/CVQISFilterI.h"
+
+class CVQISFilterNullImpl : public CVQISFilterI {
+public:
+    bool Accept(const CVQISPtr& item) override;
+};
