@@ -2,6 +2,7 @@
 // (the navigation list) and by a display-field comparer into an index order (the list
 // views), with folders and files mixed as a scanned disc has them.
 
+#include "bench/support/BenchItemsModule.h"
 #include "bench/support/BenchSupport.h"
 #include "model/collections/ISSort.h"
 #include "model/coreobjects/CVQCoreObjectBaseImpl.h"
@@ -51,21 +52,8 @@ private:
     ProvAttrInfoList m_list;
 };
 
-class CBenchModule : public CVQCatModuleISI {
-public:
-    void SetISDirty(ULONGLONG, UINT) override {}
-    HRESULT GetIS(ULONGLONG, std::shared_ptr<CVQISI>&) override { return E_FAIL; }
-    HRESULT GetParentIDOf(ULONGLONG, ULONGLONG&) override { return E_FAIL; }
-    HRESULT GetRootIS(UINT, std::shared_ptr<CVQISI>&) override { return E_FAIL; }
-    HRESULT CreateRootIS(UINT, const SRootTexts&, const std::wstring&, int, ULONGLONG*) override { return E_FAIL; }
-    HRESULT CreateIS(std::shared_ptr<CVQISI>&) override { return E_FAIL; }
-    HRESULT AttachIS(const std::shared_ptr<CVQISI>&, const std::shared_ptr<CVQISI>&) override { return E_FAIL; }
-    HRESULT DeleteIS(const std::vector<ULONGLONG>&) override { return E_FAIL; }
-    std::shared_ptr<CVQCatModuleISCtgI> GetCategoriesModule() const override { return {}; }
-};
-
 struct SListing {
-    std::shared_ptr<CBenchModule> module = std::make_shared<CBenchModule>();
+    std::shared_ptr<qbbench::CItemsModule> module = std::make_shared<qbbench::CItemsModule>();
     std::shared_ptr<CBenchDriver> folder = std::make_shared<CBenchDriver>(L"DrvFSDir", true);
     std::shared_ptr<CBenchDriver> file = std::make_shared<CBenchDriver>(L"DrvFSFile", false);
     CVQISCol col;

@@ -3,6 +3,7 @@
 // through a collection cursor and a key-set cursor over a filtering cursor (the report's
 // data set). Items come from an items module that hands them out by id, as its cache does.
 
+#include "bench/support/BenchItemsModule.h"
 #include "bench/support/BenchSupport.h"
 #include "model/cursors/CVQISCursorColImpl.h"
 #include "model/cursors/CVQISCursorFltWrapImpl.h"
@@ -20,29 +21,8 @@ namespace {
 const std::size_t kFolders = qbbench::Scaled(1000);
 const std::size_t kFilesPerFolder = qbbench::Scaled(1000);
 
-class CWalkModule : public CVQCatModuleISI {
-public:
-    void SetISDirty(ULONGLONG, UINT) override {}
-    HRESULT GetIS(ULONGLONG id, std::shared_ptr<CVQISI>& item) override
-    {
-        if (id == 0 || id > items.size())
-            return E_FAIL;
-        item = items[id - 1];
-        return S_OK;
-    }
-    HRESULT GetParentIDOf(ULONGLONG, ULONGLONG&) override { return E_FAIL; }
-    HRESULT GetRootIS(UINT, std::shared_ptr<CVQISI>&) override { return E_FAIL; }
-    HRESULT CreateRootIS(UINT, const SRootTexts&, const std::wstring&, int, ULONGLONG*) override { return E_FAIL; }
-    HRESULT CreateIS(std::shared_ptr<CVQISI>&) override { return E_FAIL; }
-    HRESULT AttachIS(const std::shared_ptr<CVQISI>&, const std::shared_ptr<CVQISI>&) override { return E_FAIL; }
-    HRESULT DeleteIS(const std::vector<ULONGLONG>&) override { return E_FAIL; }
-    std::shared_ptr<CVQCatModuleISCtgI> GetCategoriesModule() const override { return {}; }
-
-    std::vector<CVQISPtr> items; // by id - 1
-};
-
 struct STree {
-    std::shared_ptr<CWalkModule> module = std::make_shared<CWalkModule>();
+    std::shared_ptr<qbbench::CItemsModule> module = std::make_shared<qbbench::CItemsModule>();
     CVQISPtr root;
 
     STree()

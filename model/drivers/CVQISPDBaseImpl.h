@@ -10,18 +10,13 @@
 // GetAttrInfoList, GetTypeName = GetTypeText.
 
 #include "model/coreobjects/CVQCoreObjectBaseImpl.h"
+#include "model/groups/AttrGroupHelpers.h"
 #include "model/item/CVQISPDI.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-// One attribute a driver owns, as its static table lists it.
-struct SISPDAttrDecl {
-    const wchar_t* key;
-    std::uint32_t flags;
-};
 
 // The 32-bit code whose bytes in memory are the four letters in order ("VDIR").
 constexpr std::uint32_t MakeISPDCode(const char (&letters)[5])
@@ -46,7 +41,7 @@ protected:
     // Fills the attribute descriptions from the table; every key must be registered
     // (CVQError "Internal error occured." otherwise). Called once, by the constructor of
     // the driver that owns the attributes.
-    void SetAttrTable(const SISPDAttrDecl* table, std::size_t count);
+    void SetAttrTable(const SProvAttrTableEntry* table, std::size_t count);
     // A block group with one empty slot per attribute of the table, this driver its provider.
     std::shared_ptr<CVQAttrGroupI> CreateBlockGroup();
 

@@ -9,7 +9,7 @@
 namespace {
 
 // The URL is shown in lists (flag 2).
-const SISPDAttrDecl kWebLinkAttrs[] = {{CISPDWebLinkImpl::kURLAttr, 2}};
+const SProvAttrTableEntry kWebLinkAttrs[] = {{CISPDWebLinkImpl::kURLAttr, 2}};
 
 } // namespace
 
