@@ -1,0 +1,5 @@
+#include "model/displayfields/CVQISFieldTextGenISAliasImpl.h"
+
+#include "model/helpers/ISNameHelpers.h"
+
+std::wstring CVQISFieldTextGenISAliasImpl::GetText(const CVQISPtr& item) { return GetISDisplayName(item); }
