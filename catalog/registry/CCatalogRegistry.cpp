@@ -30,10 +30,20 @@ CCMFactoryPtr CCatalogRegistry::FindModuleFactory(const GUID& module) const
 
 WORD CCatalogRegistry::GetEngineVersion() const { return kVerCatEngine; }
 
+void RegisterCatalogModuleFactories()
+{
+    CCatalogRegistry::Instance().RegisterModuleFactory(GUID_CM_AppStg, std::make_shared<CCMFactoryAppStgImpl>());
+}
+
+void RegisterCatalogReaders()
+{
+    auto& readers = CCatalogRegistry::Instance().GetReadersTable();
+    readers.Register(std::make_shared<CDWSReader20Impl>());
+    readers.Register(std::make_shared<CDWSReader12Impl>());
+}
+
 void RegisterCatalogObjects()
 {
-    auto& registry = CCatalogRegistry::Instance();
-    registry.GetReadersTable().Register(std::make_shared<CDWSReader20Impl>());
-    registry.GetReadersTable().Register(std::make_shared<CDWSReader12Impl>());
-    registry.RegisterModuleFactory(GUID_CM_AppStg, std::make_shared<CCMFactoryAppStgImpl>());
+    RegisterCatalogReaders();
+    RegisterCatalogModuleFactories();
 }

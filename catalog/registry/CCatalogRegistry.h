@@ -33,6 +33,9 @@ private:
     CDSDataConvertersPool m_converters;
 };
 
-// Registers the readers (engine 2.0, then 1.2) and the module factories of this library.
-// Calling it again changes nothing.
+// The module factories of this library (the application storage).
+void RegisterCatalogModuleFactories();
+// The readers of the engine versions, in the order they are asked: 2.0, then 1.2.
+void RegisterCatalogReaders();
+// Both of the above. Calling it again changes nothing.
 void RegisterCatalogObjects();

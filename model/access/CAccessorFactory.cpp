@@ -44,4 +44,16 @@ bool CAccessorFactory::CreateAccessor(const std::wstring& code, const CVQISPtr& 
     return CreateAccessor(code, item, std::make_shared<CVQStrProcNullImpl>(), accessor);
 }
 
+void CAccessorFactory::SetPasswordPrompt(const CRKGetPasswordPtr& prompt)
+{
+    std::lock_guard lock(m_promptLock);
+    m_prompt = prompt;
+}
+
+CRKGetPasswordPtr CAccessorFactory::GetPasswordPrompt() const
+{
+    std::lock_guard lock(m_promptLock);
+    return m_prompt;
+}
+
 } // namespace VQAcc

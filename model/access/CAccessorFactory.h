@@ -7,8 +7,11 @@
 #include "model/access/CVQStrProcI.h"
 #include "model/item/CVQISI.h"
 
+#include "database/archives/CRKGetPasswordI.h"
+
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace VQAcc {
@@ -41,8 +44,15 @@ public:
     // The same with a processor that leaves paths as stored.
     bool CreateAccessor(const std::wstring& code, const CVQISPtr& item, CAccessorPtr& accessor);
 
+    // The prompt that the accessors of archive members ask for passwords; the start-up
+    // installs the application's. Null until then.
+    void SetPasswordPrompt(const CRKGetPasswordPtr& prompt);
+    CRKGetPasswordPtr GetPasswordPrompt() const;
+
 private:
     std::map<std::wstring, AccessorCreator> m_creators;
+    mutable std::mutex m_promptLock;
+    CRKGetPasswordPtr m_prompt;
 };
 
 } // namespace VQAcc

@@ -1,0 +1,96 @@
+#include "catalog/startup/CoreObjectsStartup.h"
+
+#include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/startup/StartupSteps.h"
+
+#include "model/access/CAccessorFactory.h"
+#include "model/attrinfo/AttrInfoRegistration.h"
+#include "model/attrinfo/CVQAttrInfoProvidersMap.h"
+#include "model/displayfields/CVQCoreTables.h"
+#include "model/displayfields/DisplayFieldRegistration.h"
+#include "model/events/CVQEvent.h"
+#include "model/formatters/AttrFormatterRegistration.h"
+#include "model/groups/AttrGroupHelpers.h"
+#include "model/groups/CAttrGroupFactory.h"
+#include "model/groups/CRKGenPool.h"
+#include "model/origins/CVQInfOriginFactory.h"
+#include "model/origins/CVQVolumeServiceSystemImpl.h"
+
+namespace {
+
+// The drivers of the item kinds, into the driver pool; each registration must succeed.
+// The file-system, archive, network, audio-CD, image and media drivers join here as the
+// scanning library brings them.
+void RegisterDrivers() {}
+
+// The scan services (description, audio-CD, checksum, preview and full-text retrievers),
+// into the scan-service pool, as the scanning library brings them.
+void RegisterScanServices() {}
+
+// The scan spaces (file system, network, 7z, audio CD, CHM), into the scan-space pool,
+// as the scanning library brings them.
+void RegisterScanSpaces() {}
+
+// The origins read the machine's drives through the volume service.
+void RegisterOriginFactories()
+{
+    SetVolumeService(std::make_shared<CVQVolumeServiceSystemImpl>());
+    RegisterInfOriginFactories();
+}
+
+// The document-reader factories of the full-text index (document filters, plain text),
+// as the full-text library brings them.
+void RegisterDocReaderFactories() {}
+
+// The preview creators (images, plain text, video), as the scanning library brings them.
+void RegisterPreviewCreators() {}
+
+// The scan-data attribute provider, made here so that it announces itself to the
+// providers map; it comes with the scanning library.
+void CreateScanDataProvider() {}
+
+void RegisterAttrGroupKinds()
+{
+    GetAttrGroupFactory();
+    CVQEvent<CRegisterAttrGroupModelEvt>::Fire(CRegisterAttrGroupModelEvt{1, &CreateAttrGroupNull});
+    CVQEvent<CRegisterAttrGroupModelEvt>::Fire(CRegisterAttrGroupModelEvt{3, &CreateAttrGroupNone});
+    CVQEvent<CRegisterAttrGroupModelEvt>::Fire(CRegisterAttrGroupModelEvt{2, &CreateAttrGroupBlockForLoad});
+}
+
+// The catalogue modules' factories: the application storage now; the items, categories,
+// attribute search, notes, media-reading, preview, full-text and bookmark-folder modules
+// join as their libraries come.
+void RegisterModuleFactories() { RegisterCatalogModuleFactories(); }
+
+// The data converters of older module data (items 2.1, notes 1.1, previews 1.1), as the
+// modules that own that data come.
+void RegisterDataConverters() {}
+
+} // namespace
+
+bool InitCoreObjects(const CRKGetPasswordPtr& passwordPrompt)
+{
+    const std::vector<SStartupStep> steps = {
+        {L"core tables", [] { GetCoreTables().CreateMembers(); }},
+        // Made before any provider exists, so that it hears every one.
+        {L"providers map", [] { GetAttrInfoProvidersMap(); }},
+        {L"serializer pool", [] { GetAttrGroupSerializerPool().Configure(10, CRKGenPool::kHoldForever, 20); }},
+        {L"accessor factory", [&] { VQAcc::CAccessorFactory::Instance().SetPasswordPrompt(passwordPrompt); }},
+        // Every provider takes its attribute descriptions from the registry when it is made.
+        {L"attribute keys", [] { RegisterISAttributes(); }},
+        {L"drivers", &RegisterDrivers},
+        {L"scan services", &RegisterScanServices},
+        {L"scan spaces", &RegisterScanSpaces},
+        {L"information-origin factories", &RegisterOriginFactories},
+        {L"document-reader factories", &RegisterDocReaderFactories},
+        {L"preview creators", &RegisterPreviewCreators},
+        {L"scan-data provider", &CreateScanDataProvider},
+        {L"attribute-group kinds", &RegisterAttrGroupKinds},
+        {L"formatters", [] { RegisterAttrFormatters(); }},
+        {L"catalogue-module factories", &RegisterModuleFactories},
+        {L"data-workspace readers", &RegisterCatalogReaders},
+        {L"data converters", &RegisterDataConverters},
+        {L"display fields", [] { RegisterDisplayFields(); }},
+    };
+    return RunStartupSteps(L"InitCoreObjects", steps);
+}

@@ -1,0 +1,159 @@
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/startup/CoreObjectsStartup.h"
+#include "catalog/startup/StartupSteps.h"
+
+#include "model/access/CAccessorFactory.h"
+#include "model/attrinfo/CVQAttrInfoProvidersMap.h"
+#include "model/displayfields/CVQCoreTables.h"
+#include "model/displayfields/DisplayFieldRegistration.h"
+#include "model/formatters/CVQAttrFormatterRegistry.h"
+#include "model/groups/CAttrGroupFactory.h"
+#include "model/groups/CVQAttrGroupBlockImpl.h"
+#include "model/groups/CVQAttrGroupNullImpl.h"
+#include "model/origins/CVQInfOriginFactFSImpl.h"
+#include "model/origins/CVQInfOriginFactory.h"
+#include "model/origins/CVQVolumeServiceI.h"
+#include "testsupport/ScopedTempDir.h"
+#include "testsupport/model/AttrGroupTestProviders.h"
+
+#include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
+#include "core/resources/VQResources.h"
+#include "database/archives/CRKGetPasswordNoUIImpl.h"
+#include "platform/win/StrConv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+
+namespace {
+
+class CoreObjectsStartupTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { SetRCDllFolder(QB_DATA_DIR L"/rcdll"); }
+    static void TearDownTestSuite() { SetRCDllFolder(L""); }
+
+    // Start-up runs once per process, as in the program.
+    static const CRKGetPasswordPtr& Started()
+    {
+        static const CRKGetPasswordPtr prompt = [] {
+            auto p = std::make_shared<CRKGetPasswordNoUIImpl>();
+            VQVerify(InitCoreObjects(p));
+            return p;
+        }();
+        return prompt;
+    }
+};
+
+TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
+{
+    const CRKGetPasswordPtr& prompt = Started();
+
+    // Tables, display fields and the accessor factory's prompt.
+    EXPECT_EQ(GetCoreTables().GetVersion(), 0x0200);
+    const SVQISPropDispInfo* field = nullptr;
+    ASSERT_TRUE(GetCoreTables().GetDispInfoStorage()->Find(kFieldAlias, field));
+    EXPECT_EQ(field->title, L"Name");
+    ASSERT_TRUE(GetCoreTables().GetDispInfoStorage()->Find(kFieldBitRate, field));
+    EXPECT_EQ(VQAcc::CAccessorFactory::Instance().GetPasswordPrompt(), prompt);
+
+    // Group kinds: 1 a null group, 3 none, 2 a block group; any other is unknown.
+    CAttrGroupFactory& groups = GetAttrGroupFactory();
+    EXPECT_NE(std::dynamic_pointer_cast<CVQAttrGroupNullImpl>(groups.CreateObject(1)), nullptr);
+    EXPECT_EQ(groups.CreateObject(3), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<CVQAttrGroupBlockImpl>(groups.CreateObject(2)), nullptr);
+    EXPECT_THROW(groups.CreateObject(4), std::exception);
+
+    // Formatters by attribute name.
+    for (const wchar_t* name : {L"FileSize", L"PackedSz", L"CrtDate", L"ModDate", L"MpLen", L"VidLen", L"MpBtr", L"MpYr"}) {
+        std::shared_ptr<CVQISAttrFormatterI> formatter;
+        EXPECT_TRUE(GetAttrFormatterRegistry().Find(name, formatter)) << name;
+    }
+
+    // The providers map exists before any provider and hears those made afterwards.
+    {
+        attrtest::CTestProvider provider(L"Late", 0x5445534C, {{L"FileSize", ISATTR_UINT64}});
+        EXPECT_EQ(GetAttrInfoProvidersMap().FindByCode(0x5445534C), &provider);
+    }
+    EXPECT_EQ(GetAttrInfoProvidersMap().FindByCode(0x5445534C), nullptr);
+
+    // Origins: the volume service is installed and the file-system kind is taken.
+    EXPECT_NE(FindVolumeService(), nullptr);
+    EXPECT_FALSE(CVQInfOriginFactory::Instance().Register(std::make_shared<CVQInfOriginFactFSImpl>()));
+
+    // The catalogue's module factories.
+    EXPECT_NE(CCatalogRegistry::Instance().FindModuleFactory(GUID_CM_AppStg), nullptr);
+}
+
+TEST_F(CoreObjectsStartupTest, ShuttingDownRaisesNoDeadReference)
+{
+    // Every process-wide object made by the start-up is destroyed at exit in reverse
+    // order of creation; none may reach one that is already gone.
+    EXPECT_EXIT(
+        {
+            Started();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(StartupSteps, AFailingStepStopsTheRestAndIsLogged)
+{
+    ScopedTempDir dir;
+    CRKLog::Instance().Open(L"startup.log", dir.WPath() + L"/");
+    std::vector<std::wstring> ran;
+    const std::vector<SStartupStep> steps = {
+        {L"first", [&] { ran.push_back(L"first"); }},
+        {L"second", [&] {
+             ran.push_back(L"second");
+             throw CVQError(E_ACCESSDENIED, L"The second step cannot go on.");
+         }},
+        {L"third", [&] { ran.push_back(L"third"); }},
+    };
+    EXPECT_FALSE(RunStartupSteps(L"InitCoreObjects", steps));
+    CRKLog::Instance().Close();
+    EXPECT_EQ(ran, (std::vector<std::wstring>{L"first", L"second"}));
+    EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription(), L"The second step cannot go on.");
+    const std::string log = ScopedTempDir::Read(dir.Path() / "startup.log");
+    EXPECT_NE(log.find("\"second\" failed"), std::string::npos) << log;
+    EXPECT_NE(log.find("The second step cannot go on."), std::string::npos) << log;
+
+    // Other exceptions are not the start-up's to judge: they pass.
+    const std::vector<SStartupStep> throwing = {{L"bad", [] { throw std::runtime_error("out of order"); }}};
+    EXPECT_THROW(RunStartupSteps(L"InitCoreObjects", throwing), std::runtime_error);
+    EXPECT_TRUE(RunStartupSteps(L"InitCoreObjects", {{L"fine", [] {}}}));
+
+    // A missing resource names the step it stopped.
+    const std::vector<SStartupStep> missing = {{L"attribute keys", [] { throw CVQRCError(); }}};
+    EXPECT_FALSE(RunStartupSteps(L"InitCoreObjects", missing));
+    const std::wstring text = CVQErrorGlobal::Snapshot().GetDescription();
+    EXPECT_NE(text.find(L"resources is missing (attribute keys)"), std::wstring::npos) << qbwin::WideToUtf8(text);
+}
+
+TEST_F(CoreObjectsStartupTest, AMissingTextIsAClearError)
+{
+    // A resource folder whose string table lacks the title of the alias field.
+    ScopedTempDir dir;
+    const std::string source = ScopedTempDir::Read(std::filesystem::path(QB_DATA_DIR) / "rcdll" / "strings-1033.xml");
+    const std::string broken = std::regex_replace(source, std::regex("  <string id=\"5061\">[^<]*</string>\n"), "");
+    ASSERT_NE(broken, source);
+    std::ofstream(dir.Path() / "strings-1033.xml") << broken;
+    std::filesystem::copy_file(std::filesystem::path(QB_DATA_DIR) / "rcdll" / "strings-common.xml",
+                               dir.Path() / "strings-common.xml");
+    const std::wstring folder = dir.WPath();
+    EXPECT_EXIT(
+        {
+            SetRCDllFolder(folder);
+            LoadResourceModules();
+            const bool ok = InitCoreObjects(std::make_shared<CRKGetPasswordNoUIImpl>());
+            std::fprintf(stderr, "started: %d; %s\n", ok ? 1 : 0,
+                         qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription()).c_str());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "started: 0; The text 5061 of display field 1 is missing");
+}
+
+} // namespace
