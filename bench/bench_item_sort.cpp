@@ -2,13 +2,11 @@
 // (the navigation list) and by a display-field comparer into an index order (the list
 // views), with folders and files mixed as a scanned disc has them.
 
+#include "bench/support/BenchItems.h"
 #include "bench/support/BenchItemsModule.h"
 #include "bench/support/BenchSupport.h"
 #include "model/collections/ISSort.h"
-#include "model/coreobjects/CVQCoreObjectBaseImpl.h"
-#include "model/groups/CVQAttrGroupBlockImpl.h"
 #include "model/item/CVQISImplEx.h"
-#include "model/attributes/ISAttributes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,42 +18,14 @@ namespace {
 
 const std::size_t kItems = qbbench::Scaled(200000);
 
-// A folder or file driver that owns one text attribute, "Name".
-class CBenchDriver : public CVQCoreObjectBaseImpl<CVQISPDI> {
-public:
-    CBenchDriver(const wchar_t* name, bool container) : CVQCoreObjectBaseImpl<CVQISPDI>(name, 0x0100), m_container(container)
-    {
-        SProvAttrInfo info;
-        info.type = ISATTR_STRING;
-        info.name = L"Name";
-        m_list.push_back(info);
-        m_map.emplace(info.name, info);
-    }
-    const ProvAttrInfoMap& GetAttrInfoMap() const override { return m_map; }
-    const ProvAttrInfoList& GetAttrInfoList() const override { return m_list; }
-    HRESULT CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group) override
-    {
-        group = CVQAttrGroupBlockImpl::CreateEmpty(*this);
-        return S_OK;
-    }
-    bool GetCode(std::uint32_t*) const override { return false; }
-    bool IsContainer() const override { return m_container; }
-    LONG GetLevel() const override { return kISPDLevelStorage; }
-    std::wstring GetTypeText(const std::shared_ptr<CVQISI>&) override { return std::wstring(); }
-    bool AcceptsFile(const std::wstring&) override { return false; }
-    bool HasSecondFileTest() override { return false; }
-    bool PassesSecondFileTest(const std::wstring&) override { return false; }
+using qbbench::CBenchDriver;
 
-private:
-    bool m_container;
-    ProvAttrInfoMap m_map;
-    ProvAttrInfoList m_list;
-};
+const std::vector<std::pair<std::wstring, std::uint32_t>> kNameAttr = {{L"Name", ISATTR_STRING}};
 
 struct SListing {
     std::shared_ptr<qbbench::CItemsModule> module = std::make_shared<qbbench::CItemsModule>();
-    std::shared_ptr<CBenchDriver> folder = std::make_shared<CBenchDriver>(L"DrvFSDir", true);
-    std::shared_ptr<CBenchDriver> file = std::make_shared<CBenchDriver>(L"DrvFSFile", false);
+    std::shared_ptr<CBenchDriver> folder = std::make_shared<CBenchDriver>(L"DrvFSDir", true, kNameAttr);
+    std::shared_ptr<CBenchDriver> file = std::make_shared<CBenchDriver>(L"DrvFSFile", false, kNameAttr);
     CVQISCol col;
     std::vector<CVQISPtr> rows;
     std::vector<std::wstring> names; // by item id - 1
