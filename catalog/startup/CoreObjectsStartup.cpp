@@ -6,6 +6,7 @@
 #include "model/access/CAccessorFactory.h"
 #include "model/attrinfo/AttrInfoRegistration.h"
 #include "model/attrinfo/CVQAttrInfoProvidersMap.h"
+#include "model/coreobjects/CoreObjectPools.h"
 #include "model/displayfields/CVQCoreTables.h"
 #include "model/displayfields/DisplayFieldRegistration.h"
 #include "model/events/CVQEvent.h"
@@ -15,13 +16,22 @@
 #include "model/groups/CRKGenPool.h"
 #include "model/origins/CVQInfOriginFactory.h"
 #include "model/origins/CVQVolumeServiceSystemImpl.h"
+#include "model/vfolders/CISPDWebLinkImpl.h"
+#include "model/vfolders/CVQISPDVFImpl.h"
+
+#include "core/errors/VQError.h"
 
 namespace {
 
 // The drivers of the item kinds, into the driver pool; each registration must succeed.
-// The file-system, archive, network, audio-CD, image and media drivers join here as the
-// scanning library brings them.
-void RegisterDrivers() {}
+// The virtual folder and web link are here; the file-system, archive, network, audio-CD,
+// image and media drivers join as the scanning library brings them.
+void RegisterDrivers()
+{
+    auto& pool = GetISPDPool();
+    VQVerify(pool.Register(std::make_shared<CVQISPDVFImpl>()));
+    VQVerify(pool.Register(std::make_shared<CISPDWebLinkImpl>()));
+}
 
 // The scan services (description, audio-CD, checksum, preview and full-text retrievers),
 // into the scan-service pool, as the scanning library brings them.

@@ -1,6 +1,7 @@
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/startup/CoreObjectsStartup.h"
+#include "model/coreobjects/CoreObjectPools.h"
 #include "catalog/startup/StartupSteps.h"
 
 #include "model/access/CAccessorFactory.h"
@@ -84,6 +85,10 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
     EXPECT_NE(FindVolumeService(), nullptr);
     EXPECT_FALSE(CVQInfOriginFactory::Instance().Register(std::make_shared<CVQInfOriginFactFSImpl>()));
 
+    // The drivers of the item kinds that exist: virtual folders and web links.
+    for (const wchar_t* name : {L"DrvVD", L"DrvWLnk"})
+        EXPECT_NE(GetISPDPool().GetByName(name), nullptr) << name;
+
     // The catalogue's module factories.
     EXPECT_NE(CCatalogRegistry::Instance().FindModuleFactory(GUID_CM_AppStg), nullptr);
 }
@@ -144,6 +149,8 @@ TEST_F(CoreObjectsStartupTest, AMissingTextIsAClearError)
     std::filesystem::copy_file(std::filesystem::path(QB_DATA_DIR) / "rcdll" / "strings-common.xml",
                                dir.Path() / "strings-common.xml");
     const std::wstring folder = dir.WPath();
+    // A fresh process: the start-up runs once per process (its drivers are registered once).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             SetRCDllFolder(folder);

@@ -2,6 +2,8 @@
 
 #include "model/helpers/ISAttrHelpers.h"
 
+#include "core/text/CVQUrl.h"
+
 namespace {
 
 std::wstring EscapeHtml(const std::wstring& text)
@@ -28,6 +30,7 @@ std::wstring CVQISFieldTextGenHyperLinkImpl::GetText(const CVQISPtr& item)
     std::wstring url;
     if (!FindISStringAttr(item, L"WLnkURL", url))
         return {};
-    const std::wstring escaped = EscapeHtml(url);
+    // A display text: the address's password never shows, in the anchor's text or target.
+    const std::wstring escaped = EscapeHtml(MaskUrlPassword(url));
     return L"<a href=\"" + escaped + L"\">" + escaped + L"</a>";
 }

@@ -33,6 +33,7 @@ void RegisterDisplayFields(CVQISPropDispInfoStorage& storage)
     storage.RegisterFieldCmp(kFieldFileType, CreateFieldTextGenFileType(),
                              std::make_shared<CVQISFieldCompareFileTypeImpl>(), 5062, 0);
     storage.RegisterField(kFieldMusicYear, CreateFieldTextGenMusYear(), false, 337, 338);
+    storage.RegisterField(kFieldCategories, CreateFieldTextGenISCtg(), true, 5065, 0);
     storage.RegisterField(kFieldCatalogPath, CreateFieldTextGenCatLocation(0), true, 5072, 0);
     storage.RegisterField(kFieldCatalogFolder, CreateFieldTextGenCatLocation(1), true, 5073, 0);
     storage.RegisterField(kFieldMediumPath, CreateFieldTextGenOrigLocation(0), true, 5074, 0);

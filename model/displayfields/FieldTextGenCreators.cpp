@@ -6,6 +6,7 @@
 #include "model/displayfields/CVQISFieldTextGenFmtImpl.h"
 #include "model/displayfields/CVQISFieldTextGenHyperLinkImpl.h"
 #include "model/displayfields/CVQISFieldTextGenISAliasImpl.h"
+#include "model/displayfields/CVQISFieldTextGenISCtgImpl.h"
 #include "model/displayfields/CVQISFieldTextGenMediaLenImpl.h"
 #include "model/displayfields/CVQISFieldTextGenMusYearImpl.h"
 #include "model/displayfields/CVQISFieldTextGenOrigDiscImpl.h"
@@ -18,6 +19,7 @@ CVQISFieldTextGenPtr CreateFieldTextGenFmt(const std::wstring& attrName)
 }
 CVQISFieldTextGenPtr CreateFieldTextGenMusYear() { return std::make_shared<CVQISFieldTextGenMusYearImpl>(); }
 CVQISFieldTextGenPtr CreateFieldTextGenISAlias() { return std::make_shared<CVQISFieldTextGenISAliasImpl>(); }
+CVQISFieldTextGenPtr CreateFieldTextGenISCtg() { return std::make_shared<CVQISFieldTextGenISCtgImpl>(); }
 CVQISFieldTextGenPtr CreateFieldTextGenCatLocation(DWORD folder)
 {
     return std::make_shared<CVQISFieldTextGenCatLocationImpl>(folder);

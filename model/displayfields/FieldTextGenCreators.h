@@ -10,6 +10,7 @@
 CVQISFieldTextGenPtr CreateFieldTextGenFmt(const std::wstring& attrName);
 CVQISFieldTextGenPtr CreateFieldTextGenMusYear();
 CVQISFieldTextGenPtr CreateFieldTextGenISAlias();
+CVQISFieldTextGenPtr CreateFieldTextGenISCtg();
 CVQISFieldTextGenPtr CreateFieldTextGenCatLocation(DWORD folder);
 CVQISFieldTextGenPtr CreateFieldTextGenOrigLocation(DWORD folder);
 CVQISFieldTextGenPtr CreateFieldTextGenOrigDisc(DWORD owner);

@@ -1,6 +1,8 @@
 #include "model/access/CAccessorFactory.h"
 #include "model/attributes/ISAttributes.h"
 #include "model/attrinfo/AttrInfoRegistration.h"
+#include "model/categories/CISCtgIconHelper.h"
+#include "model/categories/CVQISCtgColWeak.h"
 #include "model/collections/ISSort.h"
 #include "model/displayfields/CVQCoreTables.h"
 #include "model/displayfields/DisplayFieldRegistration.h"
@@ -11,6 +13,7 @@
 #include "model/origins/CVQInfOriginFSImpl.h"
 #include "model/origins/CVQInfOriginFactory.h"
 #include "testsupport/model/CAccessorTestDouble.h"
+#include "testsupport/model/CCategoriesTestDouble.h"
 #include "testsupport/model/CISPDTestDouble.h"
 #include "testsupport/model/CISTreeTestBuilder.h"
 
@@ -110,7 +113,7 @@ TEST_F(DisplayFieldsTest, StorageHoldsTheFieldTable)
     EXPECT_TRUE(Field(kFieldAlias).description.empty());
     EXPECT_EQ(Field(kFieldMusicYear).title, L"Year");
     EXPECT_EQ(Field(kFieldMusicYear).description, L"Year of release");
-    for (int id : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}) {
+    for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}) {
         ASSERT_TRUE(GetCoreTables().GetDispInfoStorage()->Find(id, info)) << id;
         EXPECT_EQ(info->id, id);
         EXPECT_NE(info->textGen, nullptr);
@@ -186,6 +189,12 @@ TEST_F(DisplayFieldsTest, FieldTexts)
     // A link whose address is null still is a link.
     auto nullLink = File(L"null link", {Null(MakeAttr<CVQISAttrString>(L"WLnkURL", std::wstring(L"x")))});
     EXPECT_EQ(CreateFieldTextGenHyperLink()->GetText(nullLink), L"<a href=\"\"></a>");
+
+    // A web link's password is kept in the item but never shown, in the anchor either.
+    auto secret = File(L"secret", {MakeAttr<CVQISAttrString>(L"WLnkURL", std::wstring(L"ftp://joe:s3cret@host/pub"))});
+    EXPECT_EQ(CreateFieldTextGenHyperLink()->GetText(secret),
+              L"<a href=\"ftp://joe:***@host/pub\">ftp://joe:***@host/pub</a>");
+    EXPECT_EQ(Field(kFieldWebLink).textGen->GetText(secret).find(L"s3cret"), std::wstring::npos);
 
     // An item outside any scanned disc has no medium, no source disc.
     auto loose = tree.Add(root->GetID(), L"loose");
@@ -295,6 +304,25 @@ TEST_F(DisplayFieldsTest, OriginTexts)
     untouched.label = L"keep";
     EXPECT_FALSE(GetISOriginTexts(tree.Add(root->GetID(), L"loose"), untouched));
     EXPECT_EQ(untouched.label, L"keep");
+}
+
+TEST_F(DisplayFieldsTest, CategoriesColumnNamesTheItemsCategoriesSorted)
+{
+    auto categories = std::make_shared<qbtest::CCategoriesDouble>();
+    tree.module->categories = categories;
+    auto song = File(L"song.mp3");
+    CVQISCtgColWeak col;
+    ASSERT_TRUE(col.Add(categories->Make(3, L"gamma")));
+    ASSERT_TRUE(col.Add(categories->Make(1, L"Alpha")));
+    ASSERT_TRUE(col.Add(categories->Make(2, L"beta")));
+    CISCtgIconHelper(song).SetCategories(col);
+
+    EXPECT_EQ(Field(kFieldCategories).title, L"Categories");
+    EXPECT_EQ(Field(kFieldCategories).textGen->GetText(song), L"Alpha; beta; gamma");
+    // A category deleted since is left out; an item in none shows nothing.
+    categories->byId.erase(2);
+    EXPECT_EQ(Field(kFieldCategories).textGen->GetText(song), L"Alpha; gamma");
+    EXPECT_EQ(Field(kFieldCategories).textGen->GetText(File(L"plain.txt")), L"");
 }
 
 } // namespace
