@@ -23,6 +23,16 @@ const wchar_t* TypeFolder(const std::wstring& type)
         return L"custom";
     if (type == L"DIALOG")
         return L"dialogs";
+    if (type == L"MENU")
+        return L"menus";
+    if (type == L"TOOLBAR")
+        return L"toolbars";
+    if (type == L"ACCELERATORS")
+        return L"accelerators";
+    if (type == L"HTML")
+        return L"html";
+    if (type == L"ANIMATION")
+        return L"animations";
     return nullptr;
 }
 

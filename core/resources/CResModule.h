@@ -6,6 +6,11 @@
 //   <folder>/bitmaps/<id>.png   bitmaps by id
 //   <folder>/custom/<id>[.ext]  custom resources (type "VQTYPE"), any content
 //   <folder>/dialogs/<id>[.ext] dialog templates (type "DIALOG") of the window code
+//   <folder>/menus/<id>.xml     menus (type "MENU"), toolbars/<id>.xml (type "TOOLBAR"),
+//                               accelerators/<id>.xml (type "ACCELERATORS"): see the window
+//                               code's command-bar resources for their format
+//   <folder>/html/<id>.html     HTML pages (type "HTML")
+//   <folder>/animations/<id>.gif animations (type "ANIMATION")
 // The shipped modules live in the program's "rcdll" folder:
 //   strings-1033.xml   the English language module (built-in UI language)
 //   strings-common.xml the common module (texts that do not depend on the language)

@@ -46,6 +46,12 @@ bool CResModules::UsesModuleStrings() const
     return m_current == nullptr;
 }
 
+std::shared_ptr<const CResStringTable> CResModules::GetCurrentStrings() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_current;
+}
+
 bool CResModules::FindCurrentString(UINT id, std::wstring& text) const
 {
     std::shared_ptr<const CResStringTable> table;

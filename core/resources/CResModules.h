@@ -28,6 +28,8 @@ public:
     // Null installs the module manager (slot 0's strings); otherwise the given table.
     void SetCurrentStrings(std::shared_ptr<const CResStringTable> table);
     bool UsesModuleStrings() const;
+    // The table of the current string source; null while the module manager is installed.
+    std::shared_ptr<const CResStringTable> GetCurrentStrings() const;
     // A string of the current string source.
     bool FindCurrentString(UINT id, std::wstring& text) const;
 

@@ -1,0 +1,148 @@
+#include "uifw/resources/CResourceManagerBase.h"
+
+#include "core/log/CRKLog.h"
+#include "core/resources/CResModules.h"
+#include "core/resources/VQResources.h"
+#include "platform/win/StrConv.h"
+
+#include <climits>
+#include <cwchar>
+#include <exception>
+
+namespace XTPExt {
+
+namespace {
+
+// The module in a slot, the modules loaded on first use as the string loaders do it.
+std::shared_ptr<const CResModule> Module(int slot)
+{
+    CResModules& modules = GetResModules();
+    if (!modules.IsLoaded()) {
+        try {
+            LoadResourceModules();
+        } catch (const std::exception&) {
+            // Answered as "no such resource".
+        }
+    }
+    return modules.GetModule(slot);
+}
+
+std::shared_ptr<const ResBytes> ModuleData(int slot, const wchar_t* type, UINT id)
+{
+    auto module = Module(slot);
+    return module ? module->LoadResourceData(type, id) : nullptr;
+}
+
+void LogBadResource(const wchar_t* type, UINT id, int slot, const std::wstring& why)
+{
+    CRKLog::Instance().LogFormat(RKLOG_LEVEL_ERROR, L"The %s resource %u of resource module %d cannot be read: %s",
+                                 type, id, slot, why.c_str());
+}
+
+// The integer a popup text reads as, the way the C runtime's _wtoi reads it (leading
+// blanks, a sign, digits up to the first other character; 0 when there are none).
+int PopupTextNumber(const std::wstring& text)
+{
+    const std::wstring head = text.substr(0, 1024);
+    wchar_t* end = nullptr;
+    const long value = std::wcstol(head.c_str(), &end, 10);
+    if (value > INT_MAX || value < INT_MIN)
+        return 0;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+std::wstring CResourceManagerBase::LoadString(UINT id, bool* error)
+{
+    std::wstring text;
+    const bool found = LoadString(text, id);
+    if (!found)
+        text.clear();
+    if (error)
+        *error = !found;
+    return text;
+}
+
+bool CResourceManagerBase::LoadHTML(std::wstring& html, UINT id)
+{
+    try {
+        auto data = ModuleData(CResModules::SlotCommon, L"HTML", id);
+        if (!data)
+            return false;
+        html = qbwin::Utf8ToWide(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CResourceManagerBase::LoadToolBar(SToolBarDesc& toolbar, UINT id)
+{
+    try {
+        for (int slot : {CResModules::SlotCurrent, CResModules::SlotLanguage}) {
+            auto data = ModuleData(slot, L"TOOLBAR", id);
+            if (!data)
+                continue;
+            std::wstring why;
+            if (VQCmdBarRes::ParseToolBar(*data, toolbar, &why))
+                return true;
+            LogBadResource(L"TOOLBAR", id, slot, why);
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+bool CResourceManagerBase::LoadAccelerators(SAcceleratorTable& table, UINT id)
+{
+    try {
+        for (int slot : {CResModules::SlotCurrent, CResModules::SlotLanguage}) {
+            auto data = ModuleData(slot, L"ACCELERATORS", id);
+            if (!data)
+                continue;
+            std::wstring why;
+            if (VQCmdBarRes::ParseAccelerators(*data, table, &why))
+                return true;
+            LogBadResource(L"ACCELERATORS", id, slot, why);
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+bool CResourceManagerBase::LoadModuleString(int slot, UINT id, std::wstring& text)
+{
+    auto module = Module(slot);
+    return module && module->LoadString(id, text);
+}
+
+bool CResourceManagerBase::LoadModuleMenu(int slot, UINT id, CMenuDesc& menu)
+{
+    auto data = ModuleData(slot, L"MENU", id);
+    if (!data)
+        return false;
+    std::wstring why;
+    if (VQCmdBarRes::ParseMenu(*data, menu, &why))
+        return true;
+    LogBadResource(L"MENU", id, slot, why);
+    return false;
+}
+
+void CResourceManagerBase::LocaliseMenu(std::vector<SMenuItem>& items, bool commandTexts)
+{
+    for (SMenuItem& item : items) {
+        std::wstring text;
+        if (item.kind == SMenuItem::Kind::Popup) {
+            const int number = PopupTextNumber(item.text);
+            if (number != 0 && LoadString(text, static_cast<UINT>(number)))
+                item.text = text;
+            LocaliseMenu(item.items, commandTexts);
+        } else if (item.kind == SMenuItem::Kind::Command && commandTexts && LoadString(text, item.id)) {
+            // A command string holds the menu text, then a line feed and the tooltip.
+            item.text = text.substr(0, text.find(L'\n'));
+        }
+    }
+}
+
+} // namespace XTPExt

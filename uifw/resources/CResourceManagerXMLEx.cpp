@@ -1,0 +1,30 @@
+#include "uifw/resources/CResourceManagerXMLEx.h"
+
+#include "core/resources/CResModules.h"
+
+#include <exception>
+
+namespace XTPExt {
+
+CResourceManagerXMLEx::CResourceManagerXMLEx(std::shared_ptr<const CResStringTable> table) : m_table(std::move(table)) {}
+
+bool CResourceManagerXMLEx::LoadString(std::wstring& text, UINT id)
+{
+    if (m_table && m_table->Find(id, text))
+        return true;
+    return LoadModuleString(CResModules::SlotCurrent, id, text) || LoadModuleString(CResModules::SlotLanguage, id, text);
+}
+
+bool CResourceManagerXMLEx::LoadMenu(CMenuDesc& menu, UINT id)
+{
+    try {
+        if (!LoadModuleMenu(CResModules::SlotCurrent, id, menu) && !LoadModuleMenu(CResModules::SlotLanguage, id, menu))
+            return false;
+        LocaliseMenu(menu.Items(), true);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace XTPExt
