@@ -1,0 +1,11 @@
+#include "platform/ui/widgets/WndMessageEvent.h"
+
+namespace qbui {
+
+QEvent::Type CWndMessageEvent::EventType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+} // namespace qbui
