@@ -1,0 +1,32 @@
+#include "uifw/widgets/dialogs/VQDialogTexts.h"
+
+#include "platform/ui/widgets/WidgetIds.h"
+#include "platform/ui/widgets/WidgetText.h"
+#include "uifw/resources/VQResourceManager.h"
+
+#include <QWidget>
+
+int LocalizeDialogControls(QWidget* dialog)
+{
+    if (!dialog)
+        return 0;
+    auto manager = GetCurrentResourceManager();
+    int set = 0;
+    for (QWidget* child : dialog->findChildren<QWidget*>()) {
+        const int id = qbui::WidgetId(child);
+        std::wstring text;
+        if (id != 0 && manager->LoadString(text, static_cast<UINT>(id)) &&
+            qbui::SetWidgetText(child, QString::fromStdWString(text)))
+            ++set;
+    }
+    return set;
+}
+
+bool SetCaptionFromTemplate(QWidget* dialog, UINT templateId)
+{
+    std::wstring text;
+    if (!dialog || !LoadUIString(templateId, text))
+        return false;
+    dialog->setWindowTitle(QString::fromStdWString(text));
+    return true;
+}
