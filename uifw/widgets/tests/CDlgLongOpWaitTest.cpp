@@ -1,0 +1,104 @@
+#include "core/errors/VQError.h"
+#include "core/resources/VQResources.h"
+#include "testsupport/ui/ModalDriver.h"
+#include "testsupport/ui/WidgetShots.h"
+#include "uifw/widgets/wait/CDlgLongOpWait.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+void Press(QWidget* widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+class CDlgLongOpWaitTest : public testing::Test {
+protected:
+    // The shipped resources: the caption string and the animation.
+    void SetUp() override
+    {
+        SetRCDllFolder(qbwin_DataFolder());
+        LoadResourceModules();
+    }
+    void TearDown() override { SetRCDllFolder(L""); }
+
+    static std::wstring qbwin_DataFolder()
+    {
+        const std::string folder = std::string(QB_DATA_DIR) + "/rcdll";
+        return std::wstring(folder.begin(), folder.end());
+    }
+};
+
+} // namespace
+
+TEST_F(CDlgLongOpWaitTest, AWorkerThatEndedEarlyClosesTheDialogAtTheFirstTickNotAtOnce)
+{
+    std::promise<void> finished;
+    finished.set_value();
+    CDlgLongOpWait dialog(finished.get_future().share(), CDlgLongOpWait::kAnimationId, L"Searching the catalog...");
+    QElapsedTimer shown;
+    bool visibleAfterShow = false;
+    qbtest::ModalDriver driver([&](QWidget* modal) {
+        shown.start();
+        visibleAfterShow = modal == &dialog && modal->isVisible();
+    });
+    const int result = dialog.exec();
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(driver.Acted());
+    EXPECT_TRUE(visibleAfterShow);
+    // The first tick comes one poll interval after the dialog started.
+    EXPECT_GE(shown.elapsed(), CDlgLongOpWait::kPollIntervalMs - 100);
+}
+
+TEST_F(CDlgLongOpWaitTest, EnterEscapeAndCloseLeaveItOpenUntilTheWorkerEnds)
+{
+    std::promise<void> finished;
+    CDlgLongOpWait dialog(finished.get_future().share(), CDlgLongOpWait::kAnimationId, L"Compacting the catalog...");
+    std::string tree;
+    bool openAfterKeys = false;
+    bool animating = false;
+    qbtest::ModalDriver driver([&](QWidget* modal) {
+        Press(modal, Qt::Key_Escape);
+        Press(modal, Qt::Key_Return);
+        Press(modal, Qt::Key_Enter);
+        modal->close();
+        qbtest::PumpEvents(CDlgLongOpWait::kPollIntervalMs + 200); // ticks pass, the worker runs on
+        openAfterKeys = modal->isVisible();
+        animating = dialog.IsAnimating();
+        tree = qbtest::DumpWidgetTree(modal);
+        qbtest::SaveScreenshot(modal, "wait_dialog");
+        finished.set_value();
+    });
+    EXPECT_EQ(dialog.exec(), 0);
+    EXPECT_TRUE(openAfterKeys);
+    EXPECT_TRUE(animating);
+    EXPECT_EQ(tree, "CDlgLongOpWait \"\" id=0 \"Please wait\" visible\n"
+                    "  QLabel \"\" id=10205 \"\" visible\n"
+                    "  QLabel \"\" id=1051 \"Compacting the catalog...\" visible\n");
+}
+
+TEST_F(CDlgLongOpWaitTest, RunWithWaitDialogAnswersTheWorkersResult)
+{
+    std::atomic<bool> ranOnWorker{false};
+    const auto gui = std::this_thread::get_id();
+    EXPECT_EQ(RunWithWaitDialog(L"Working", [&] {
+                  ranOnWorker = std::this_thread::get_id() != gui;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                  return S_FALSE;
+              }),
+              S_FALSE);
+    EXPECT_TRUE(ranOnWorker);
+    EXPECT_EQ(RunWithWaitDialog(L"Working", []() -> HRESULT { throw CVQError(static_cast<HRESULT>(0x80840066), L"bad password"); }),
+              static_cast<HRESULT>(0x80840066));
+    EXPECT_EQ(RunWithWaitDialog(L"Working", []() -> HRESULT { throw std::runtime_error("lost"); }), E_FAIL);
+}

@@ -1,0 +1,134 @@
+#include "uifw/widgets/wait/CDlgLongOpWait.h"
+
+#include "core/errors/VQError.h"
+#include "core/resources/CResModules.h"
+#include "core/resources/VQResources.h"
+#include "platform/ui/widgets/WidgetIds.h"
+#include "uifw/widgets/dialogs/VQDialogTexts.h"
+
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMovie>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// The animation's bytes from the common module; null when it has none.
+std::shared_ptr<const ResBytes> LoadAnimation(UINT id)
+{
+    if (!GetResModules().IsLoaded()) {
+        try {
+            LoadResourceModules();
+        } catch (const CVQError&) {
+            return nullptr;
+        }
+    }
+    auto module = GetResModules().GetModule(CResModules::SlotCommon);
+    return module ? module->LoadResourceData(L"ANIMATION", id) : nullptr;
+}
+
+} // namespace
+
+CDlgLongOpWait::CDlgLongOpWait(std::shared_future<void> done, UINT animationId, std::wstring caption, QWidget* parent)
+    : CRKDialog(kTemplateId, parent), m_done(std::move(done)), m_animationId(animationId), m_caption(std::move(caption)),
+      m_animation(new QLabel(this)), m_captionLabel(new QLabel(this)), m_timer(new QTimer(this))
+{
+    setModal(true);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowTitle(QStringLiteral("Quillbrook"));
+    qbui::SetWidgetId(m_animation, static_cast<int>(kAnimationControl));
+    qbui::SetWidgetId(m_captionLabel, static_cast<int>(kCaptionControl));
+    m_animation->setFixedSize(48, 48);
+    m_animation->setAlignment(Qt::AlignCenter);
+    m_captionLabel->setWordWrap(true);
+    m_captionLabel->setMinimumWidth(260);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_animation);
+    layout->addWidget(m_captionLabel, 1);
+    m_timer->setInterval(kPollIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &CDlgLongOpWait::OnTick);
+}
+
+bool CDlgLongOpWait::IsAnimating() const
+{
+    return m_movie && m_movie->state() == QMovie::Running;
+}
+
+void CDlgLongOpWait::OnInitDialog()
+{
+    CRKDialog::OnInitDialog(); // the caption text into its control
+    LocalizeDialogControls(this);
+    SetCaptionFromTemplate();
+    if (auto bytes = LoadAnimation(m_animationId)) {
+        auto* buffer = new QBuffer(this);
+        buffer->setData(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
+        m_movie = new QMovie(buffer, QByteArray(), this);
+        if (m_movie->isValid()) {
+            m_animation->setMovie(m_movie);
+            m_movie->start(); // a GIF repeats as its loop count says; ours loops for ever
+        }
+    }
+    m_timer->start();
+}
+
+bool CDlgLongOpWait::UpdateData(bool save)
+{
+    if (!save)
+        m_captionLabel->setText(QString::fromStdWString(m_caption));
+    return true;
+}
+
+void CDlgLongOpWait::OnTick()
+{
+    if (m_done.valid() && m_done.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        m_timer->stop();
+        done(0);
+    }
+}
+
+void CDlgLongOpWait::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        event->accept();
+        return;
+    default:
+        CRKDialog::keyPressEvent(event);
+    }
+}
+
+void CDlgLongOpWait::closeEvent(QCloseEvent* event)
+{
+    // Only the worker's end closes the dialog.
+    event->ignore();
+}
+
+HRESULT RunWithWaitDialog(const std::wstring& caption, std::function<HRESULT()> work, QWidget* parent)
+{
+    std::promise<void> finished;
+    std::shared_future<void> done = finished.get_future().share();
+    HRESULT result = E_FAIL;
+    std::jthread worker([&] {
+        try {
+            result = work();
+        } catch (const CVQError& e) {
+            result = e.GetCode();
+        } catch (...) {
+            result = E_FAIL;
+        }
+        finished.set_value();
+    });
+    CDlgLongOpWait dialog(done, CDlgLongOpWait::kAnimationId, caption, parent);
+    dialog.exec();
+    worker.join();
+    return result;
+}
