@@ -15,24 +15,18 @@ namespace {
 // Subfolder of each resource type; unknown types have none.
 const wchar_t* TypeFolder(const std::wstring& type)
 {
-    if (type == L"ICON")
-        return L"icons";
-    if (type == L"BITMAP")
-        return L"bitmaps";
-    if (type == L"VQTYPE")
-        return L"custom";
-    if (type == L"DIALOG")
-        return L"dialogs";
-    if (type == L"MENU")
-        return L"menus";
-    if (type == L"TOOLBAR")
-        return L"toolbars";
-    if (type == L"ACCELERATORS")
-        return L"accelerators";
-    if (type == L"HTML")
-        return L"html";
-    if (type == L"ANIMATION")
-        return L"animations";
+    static const struct {
+        const wchar_t* type;
+        const wchar_t* folder;
+    } kFolders[] = {
+        {L"ICON", L"icons"},   {L"BITMAP", L"bitmaps"},           {L"VQTYPE", L"custom"},
+        {L"DIALOG", L"dialogs"}, {L"MENU", L"menus"},             {L"TOOLBAR", L"toolbars"},
+        {L"ACCELERATORS", L"accelerators"}, {L"HTML", L"html"},   {L"ANIMATION", L"animations"},
+    };
+    for (const auto& entry : kFolders) {
+        if (type == entry.type)
+            return entry.folder;
+    }
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "testsupport/ui/WidgetShots.h"
 
+#include "platform/ui/widgets/WidgetText.h"
+
 #include "platform/ui/widgets/WidgetIds.h"
 
 #include <QAbstractButton>
@@ -46,19 +48,9 @@ namespace {
 
 QString TextOf(const QWidget* w)
 {
-    if (auto* b = qobject_cast<const QAbstractButton*>(w))
-        return b->text();
-    if (auto* l = qobject_cast<const QLabel*>(w))
-        return l->text();
-    if (auto* e = qobject_cast<const QLineEdit*>(w))
-        return e->text();
-    if (auto* g = qobject_cast<const QGroupBox*>(w))
-        return g->title();
     if (auto* c = qobject_cast<const QComboBox*>(w))
         return c->currentText();
-    if (w->isWindow())
-        return w->windowTitle();
-    return {};
+    return qbui::WidgetText(w);
 }
 
 void Dump(const QWidget* w, int depth, bool visible_only, std::string& out)

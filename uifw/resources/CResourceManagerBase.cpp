@@ -77,56 +77,56 @@ bool CResourceManagerBase::LoadHTML(std::wstring& html, UINT id)
     }
 }
 
-bool CResourceManagerBase::LoadToolBar(SToolBarDesc& toolbar, UINT id)
+namespace {
+
+// A command-bar resource from the language module, else the fallback module; one that does
+// not parse is logged and passed over.
+template <class Desc, class Parser>
+bool LoadCommandBarResource(const wchar_t* type, UINT id, Desc& desc, Parser parse)
 {
     try {
         for (int slot : {CResModules::SlotCurrent, CResModules::SlotLanguage}) {
-            auto data = ModuleData(slot, L"TOOLBAR", id);
+            auto data = ModuleData(slot, type, id);
             if (!data)
                 continue;
             std::wstring why;
-            if (VQCmdBarRes::ParseToolBar(*data, toolbar, &why))
+            if (parse(*data, desc, &why))
                 return true;
-            LogBadResource(L"TOOLBAR", id, slot, why);
+            LogBadResource(type, id, slot, why);
         }
     } catch (const std::exception&) {
     }
     return false;
 }
 
+} // namespace
+
+bool CResourceManagerBase::LoadToolBar(SToolBarDesc& toolbar, UINT id)
+{
+    return LoadCommandBarResource(L"TOOLBAR", id, toolbar, VQCmdBarRes::ParseToolBar);
+}
+
 bool CResourceManagerBase::LoadAccelerators(SAcceleratorTable& table, UINT id)
 {
+    return LoadCommandBarResource(L"ACCELERATORS", id, table, VQCmdBarRes::ParseAccelerators);
+}
+
+bool CResourceManagerBase::LoadLocalisedMenu(CMenuDesc& menu, UINT id, bool commandTexts)
+{
+    if (!LoadCommandBarResource(L"MENU", id, menu, VQCmdBarRes::ParseMenu))
+        return false;
     try {
-        for (int slot : {CResModules::SlotCurrent, CResModules::SlotLanguage}) {
-            auto data = ModuleData(slot, L"ACCELERATORS", id);
-            if (!data)
-                continue;
-            std::wstring why;
-            if (VQCmdBarRes::ParseAccelerators(*data, table, &why))
-                return true;
-            LogBadResource(L"ACCELERATORS", id, slot, why);
-        }
+        LocaliseMenu(menu.Items(), commandTexts);
+        return true;
     } catch (const std::exception&) {
+        return false;
     }
-    return false;
 }
 
 bool CResourceManagerBase::LoadModuleString(int slot, UINT id, std::wstring& text)
 {
     auto module = Module(slot);
     return module && module->LoadString(id, text);
-}
-
-bool CResourceManagerBase::LoadModuleMenu(int slot, UINT id, CMenuDesc& menu)
-{
-    auto data = ModuleData(slot, L"MENU", id);
-    if (!data)
-        return false;
-    std::wstring why;
-    if (VQCmdBarRes::ParseMenu(*data, menu, &why))
-        return true;
-    LogBadResource(L"MENU", id, slot, why);
-    return false;
 }
 
 void CResourceManagerBase::LocaliseMenu(std::vector<SMenuItem>& items, bool commandTexts)

@@ -33,9 +33,9 @@ public:
 protected:
     // A string of the module in a slot.
     static bool LoadModuleString(int slot, UINT id, std::wstring& text);
-    // The menu resource of the module in a slot, unlocalised; false when it has none or it
-    // does not parse.
-    static bool LoadModuleMenu(int slot, UINT id, CMenuDesc& menu);
+    // The menu resource of the language module, else of the fallback module (one that does
+    // not parse is passed over), localised as LocaliseMenu says.
+    bool LoadLocalisedMenu(CMenuDesc& menu, UINT id, bool commandTexts);
     // Replaces the text of every popup (at every depth) whose text reads as a non-zero
     // number by this manager's string of that id; with commandTexts also the text of every
     // command item by the part before the first line feed of the string of its command id.

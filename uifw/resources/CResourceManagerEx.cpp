@@ -2,8 +2,6 @@
 
 #include "core/resources/CResModules.h"
 
-#include <exception>
-
 namespace XTPExt {
 
 bool CResourceManagerEx::LoadString(std::wstring& text, UINT id)
@@ -14,14 +12,7 @@ bool CResourceManagerEx::LoadString(std::wstring& text, UINT id)
 
 bool CResourceManagerEx::LoadMenu(CMenuDesc& menu, UINT id)
 {
-    try {
-        if (!LoadModuleMenu(CResModules::SlotCurrent, id, menu) && !LoadModuleMenu(CResModules::SlotLanguage, id, menu))
-            return false;
-        LocaliseMenu(menu.Items(), false);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return LoadLocalisedMenu(menu, id, false);
 }
 
 } // namespace XTPExt

@@ -2,7 +2,6 @@
 
 #include "core/resources/CResModules.h"
 
-#include <exception>
 
 namespace XTPExt {
 
@@ -17,14 +16,7 @@ bool CResourceManagerXMLEx::LoadString(std::wstring& text, UINT id)
 
 bool CResourceManagerXMLEx::LoadMenu(CMenuDesc& menu, UINT id)
 {
-    try {
-        if (!LoadModuleMenu(CResModules::SlotCurrent, id, menu) && !LoadModuleMenu(CResModules::SlotLanguage, id, menu))
-            return false;
-        LocaliseMenu(menu.Items(), true);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return LoadLocalisedMenu(menu, id, true);
 }
 
 } // namespace XTPExt

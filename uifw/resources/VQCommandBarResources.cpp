@@ -124,6 +124,25 @@ bool Guarded(std::wstring* error, Fn&& fn)
     }
 }
 
+// A resource whose root holds a flat list of elements, each read by readElement.
+template <class Result, class ReadElement>
+bool ParseFlat(const std::vector<std::uint8_t>& bytes, const char* rootName, Result& out, std::wstring* error,
+               ReadElement readElement)
+{
+    out = Result();
+    Result result;
+    if (!Guarded(error, [&] {
+            DocPtr doc = ReadDoc(bytes, rootName);
+            for (const xmlNode* node = xmlDocGetRootElement(doc.get())->children; node; node = node->next) {
+                if (node->type == XML_ELEMENT_NODE)
+                    readElement(node, result);
+            }
+        }))
+        return false;
+    out = std::move(result);
+    return true;
+}
+
 } // namespace
 
 namespace VQCmdBarRes {
@@ -143,48 +162,27 @@ bool ParseMenu(const std::vector<std::uint8_t>& bytes, CMenuDesc& menu, std::wst
 
 bool ParseToolBar(const std::vector<std::uint8_t>& bytes, SToolBarDesc& toolbar, std::wstring* error)
 {
-    toolbar = SToolBarDesc();
-    SToolBarDesc result;
-    if (!Guarded(error, [&] {
-            DocPtr doc = ReadDoc(bytes, "toolbar");
-            for (const xmlNode* node = xmlDocGetRootElement(doc.get())->children; node; node = node->next) {
-                if (node->type != XML_ELEMENT_NODE)
-                    continue;
-                if (Is(node, "button"))
-                    result.buttons.push_back({CommandId(node)});
-                else if (Is(node, "separator"))
-                    result.buttons.push_back({0});
-                else
-                    Unexpected(node);
-            }
-        }))
-        return false;
-    toolbar = std::move(result);
-    return true;
+    return ParseFlat(bytes, "toolbar", toolbar, error, [](const xmlNode* node, SToolBarDesc& result) {
+        if (Is(node, "button"))
+            result.buttons.push_back({CommandId(node)});
+        else if (Is(node, "separator"))
+            result.buttons.push_back({0});
+        else
+            Unexpected(node);
+    });
 }
 
 bool ParseAccelerators(const std::vector<std::uint8_t>& bytes, SAcceleratorTable& table, std::wstring* error)
 {
-    table = SAcceleratorTable();
-    SAcceleratorTable result;
-    if (!Guarded(error, [&] {
-            DocPtr doc = ReadDoc(bytes, "accelerators");
-            for (const xmlNode* node = xmlDocGetRootElement(doc.get())->children; node; node = node->next) {
-                if (node->type != XML_ELEMENT_NODE)
-                    continue;
-                if (!Is(node, "accel"))
-                    Unexpected(node);
-                const UINT id = CommandId(node);
-                std::wstring key = RequiredAttr(node, "key");
-                if (key.empty())
-                    throw ParseError(L"an accelerator on line " + std::to_wstring(xmlGetLineNo(node)) +
-                                     L" has an empty key");
-                result.keys.push_back({id, std::move(key)});
-            }
-        }))
-        return false;
-    table = std::move(result);
-    return true;
+    return ParseFlat(bytes, "accelerators", table, error, [](const xmlNode* node, SAcceleratorTable& result) {
+        if (!Is(node, "accel"))
+            Unexpected(node);
+        const UINT id = CommandId(node);
+        std::wstring key = RequiredAttr(node, "key");
+        if (key.empty())
+            throw ParseError(L"an accelerator on line " + std::to_wstring(xmlGetLineNo(node)) + L" has an empty key");
+        result.keys.push_back({id, std::move(key)});
+    });
 }
 
 } // namespace VQCmdBarRes
