@@ -1,0 +1,42 @@
+#pragma once
+
+// Window messages as the widgets carry them: a message number and its two parameters, the
+// record the routing of the window code works with. Program messages (a theme or language
+// change, a queue to drain) travel as posted events of one event type; the toolkit's own
+// input events are translated by CWidgetMsgFilter.
+
+#include "platform/win/WinTypes.h"
+
+#include <QEvent>
+
+#include <cstdint>
+
+class QWidget;
+
+namespace qbui {
+
+struct SWidgetMsg {
+    UINT id = 0;
+    std::uintptr_t wparam = 0;
+    std::intptr_t lparam = 0;
+};
+
+// A program message posted to a widget.
+class CWidgetMsgEvent : public QEvent {
+public:
+    explicit CWidgetMsgEvent(const SWidgetMsg& msg) : QEvent(EventType()), m_msg(msg) {}
+    const SWidgetMsg& Msg() const { return m_msg; }
+    static QEvent::Type EventType();
+
+private:
+    SWidgetMsg m_msg;
+};
+
+// Queues the message for the widget (any thread); false when there is no widget.
+bool PostWidgetMsg(QWidget* widget, const SWidgetMsg& msg);
+
+// Posts the message to every descendant of root (children, their children, ...), not to
+// root itself. Answers how many widgets it was posted to. GUI thread only.
+int BroadcastToDescendants(QWidget* root, const SWidgetMsg& msg);
+
+} // namespace qbui

@@ -1,0 +1,75 @@
+#include "platform/ui/statusbar/CStatusBarPanes.h"
+
+#include "platform/ui/widgets/WidgetIds.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace qbui {
+
+CStatusBarPanes::CStatusBarPanes(QWidget* parent) : QStatusBar(parent)
+{
+    setSizeGripEnabled(false);
+}
+
+int CStatusBarPanes::AddPane(int id, int width)
+{
+    auto* label = new QLabel(this);
+    // Status texts name files and folders: never read them as markup.
+    label->setTextFormat(Qt::PlainText);
+    SetWidgetId(label, id);
+    const bool first = m_panes.empty();
+    if (width > 0)
+        label->setMinimumWidth(width);
+    if (first)
+        addWidget(label, 1);
+    else
+        addPermanentWidget(label);
+    m_panes.push_back({id, label, nullptr});
+    return GetPaneCount() - 1;
+}
+
+int CStatusBarPanes::AddProgressPane(int id, int width)
+{
+    auto* bar = new QProgressBar(this);
+    SetWidgetId(bar, id);
+    bar->setFixedWidth(width);
+    bar->setTextVisible(false);
+    bar->hide();
+    addPermanentWidget(bar);
+    m_panes.push_back({id, nullptr, bar});
+    return GetPaneCount() - 1;
+}
+
+int CStatusBarPanes::CommandToIndex(int id) const
+{
+    for (std::size_t i = 0; i < m_panes.size(); ++i) {
+        if (m_panes[i].id == id)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool CStatusBarPanes::SetPaneText(int index, const QString& text)
+{
+    if (index < 0 || index >= GetPaneCount() || !m_panes[static_cast<std::size_t>(index)].label)
+        return false;
+    m_panes[static_cast<std::size_t>(index)].label->setText(text);
+    return true;
+}
+
+QString CStatusBarPanes::GetPaneText(int index) const
+{
+    if (index < 0 || index >= GetPaneCount() || !m_panes[static_cast<std::size_t>(index)].label)
+        return QString();
+    return m_panes[static_cast<std::size_t>(index)].label->text();
+}
+
+QProgressBar* CStatusBarPanes::GetProgressBar(int index) const
+{
+    if (index < 0 || index >= GetPaneCount())
+        return nullptr;
+    return m_panes[static_cast<std::size_t>(index)].progress;
+}
+
+} // namespace qbui

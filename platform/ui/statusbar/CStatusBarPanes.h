@@ -1,0 +1,45 @@
+#pragma once
+
+// A status bar made of panes, each known by its index (left to right) and by an id: the
+// first pane stretches and shows messages, the others keep their width. A pane may hold a
+// progress bar instead of text.
+
+#include <QStatusBar>
+#include <QString>
+
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+
+namespace qbui {
+
+class CStatusBarPanes : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit CStatusBarPanes(QWidget* parent = nullptr);
+
+    // Appends a text pane; width 0 sizes it to its text. Answers its index.
+    int AddPane(int id, int width = 0);
+    // Appends a pane holding a progress bar (hidden until shown). Answers its index.
+    int AddProgressPane(int id, int width);
+
+    int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
+    // -1 when no pane has the id.
+    int CommandToIndex(int id) const;
+    // False for an index that has no text pane.
+    bool SetPaneText(int index, const QString& text);
+    QString GetPaneText(int index) const;
+    // nullptr for an index that has no progress pane.
+    QProgressBar* GetProgressBar(int index) const;
+
+private:
+    struct SPane {
+        int id;
+        QLabel* label;
+        QProgressBar* progress;
+    };
+    std::vector<SPane> m_panes;
+};
+
+} // namespace qbui

@@ -1,0 +1,47 @@
+#include "platform/ui/statusbar/CStatusBarPanes.h"
+
+#include "platform/ui/widgets/WidgetIds.h"
+#include "testsupport/ui/WidgetShots.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StatusBarPanes, PanesAreFoundByIndexAndIdAndKeepTheirText)
+{
+    QMainWindow frame;
+    auto* bar = new qbui::CStatusBarPanes(&frame);
+    frame.setStatusBar(bar);
+    EXPECT_EQ(bar->AddPane(59136), 0);
+    EXPECT_EQ(bar->AddProgressPane(59137, 120), 1);
+    EXPECT_EQ(bar->AddPane(59138, 60), 2);
+    EXPECT_EQ(bar->GetPaneCount(), 3);
+    EXPECT_EQ(bar->CommandToIndex(59138), 2);
+    EXPECT_EQ(bar->CommandToIndex(1), -1);
+
+    EXPECT_TRUE(bar->SetPaneText(0, "Scanning <b>/media/disc</b>"));
+    EXPECT_TRUE(bar->SetPaneText(2, "NUM"));
+    EXPECT_EQ(bar->GetPaneText(0), "Scanning <b>/media/disc</b>");
+    // A status text names files: it is never read as markup.
+    EXPECT_EQ(static_cast<QLabel*>(qbui::FindWidgetById(bar, 59136))->textFormat(), Qt::PlainText);
+
+    // The progress pane holds no text; indexes past the end hold nothing.
+    EXPECT_FALSE(bar->SetPaneText(1, "x"));
+    EXPECT_FALSE(bar->SetPaneText(3, "x"));
+    EXPECT_FALSE(bar->SetPaneText(-1, "x"));
+    EXPECT_EQ(bar->GetPaneText(3), QString());
+    ASSERT_NE(bar->GetProgressBar(1), nullptr);
+    EXPECT_EQ(bar->GetProgressBar(0), nullptr);
+
+    bar->GetProgressBar(1)->show();
+    bar->GetProgressBar(1)->setRange(0, 10);
+    bar->GetProgressBar(1)->setValue(4);
+    frame.resize(500, 120);
+    qbtest::SaveScreenshot(&frame, "statusbar-panes");
+}
+
+} // namespace
