@@ -1,0 +1,16 @@
+#pragma once
+// Binds a widget to the routing: the messages of the widget (keys, mouse, context menu,
+// timers, sizes, posted program messages) are offered to a message handler (a viewport, a
+// plug-in) before the widget sees them; one it handles goes no further.
+
+#include "uifw/routing/CMsgHandlerI.h"
+
+class QWidget;
+
+namespace qbui {
+class CWidgetMsgFilter;
+}
+
+// The filter is owned by the widget; the handler must outlive it (or the filter is deleted
+// first). Returns the filter, nullptr without a widget.
+qbui::CWidgetMsgFilter* RouteWidgetMessages(QWidget* widget, RKMVC::CMsgHandlerI& handler);

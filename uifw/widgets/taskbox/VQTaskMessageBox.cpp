@@ -1,0 +1,99 @@
+#include "uifw/widgets/taskbox/VQTaskMessageBox.h"
+
+#include "core/errors/VQError.h"
+#include "core/resources/VQResources.h"
+#include "platform/ui/executor/GuiThread.h"
+#include "platform/ui/taskdialog/CTaskDialog.h"
+#include "platform/ui/taskdialog/TaskDialogIds.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace {
+
+struct SCustomButton {
+    const char* text;
+    int id;
+};
+
+// The file-error sets carry their own buttons; these texts are not translated.
+const SCustomButton kRetry{"&Retry", qbui::kIdRetry};
+const SCustomButton kSkip{"&Skip", qbui::kIdSkip};
+const SCustomButton kSkipDisk{"&Skip &Disk", qbui::kIdSkipDisk};
+const SCustomButton kOverwrite{"&Overwrite", qbui::kIdOverwrite};
+const SCustomButton kIgnore{"&Ignore", qbui::kIdIgnore};
+const SCustomButton kCancel{"&Cancel", qbui::kIdCancel};
+
+void AddButtons(qbui::CTaskDialog& dialog, UINT kind)
+{
+    auto custom = [&dialog](std::initializer_list<SCustomButton> buttons) {
+        for (const SCustomButton& b : buttons)
+            dialog.AddButton(QString::fromUtf8(b.text), b.id);
+    };
+    auto common = [&dialog](std::initializer_list<int> ids) {
+        for (int id : ids)
+            dialog.AddCommonButton(id);
+    };
+    switch (kind) {
+    case TASKBOX_RETRY_SKIP_SKIPDISK_CANCEL: custom({kRetry, kSkip, kSkipDisk, kCancel}); break;
+    case TASKBOX_OVERWRITE_SKIP_SKIPDISK_CANCEL: custom({kOverwrite, kSkip, kSkipDisk, kCancel}); break;
+    case TASKBOX_YES_NO: common({qbui::kIdYes, qbui::kIdNo}); break;
+    case TASKBOX_OK_CANCEL: common({qbui::kIdOk, qbui::kIdCancel}); break;
+    case TASKBOX_RETRY_SKIP_CANCEL: custom({kRetry, kSkip, kCancel}); break;
+    case TASKBOX_RETRY_IGNORE_CANCEL: custom({kRetry, kIgnore, kCancel}); break;
+    case TASKBOX_YES_NO_CANCEL: common({qbui::kIdYes, qbui::kIdNo, qbui::kIdCancel}); break;
+    // The default of a task dialog without buttons: OK.
+    default: common({qbui::kIdOk}); break;
+    }
+}
+
+qbui::CTaskDialog::Icon IconOf(UINT iconId)
+{
+    switch (iconId) {
+    case qbui::kIconHand: return qbui::CTaskDialog::Icon::Error;
+    case qbui::kIconExclamation: return qbui::CTaskDialog::Icon::Warning;
+    case qbui::kIconAsterisk: return qbui::CTaskDialog::Icon::Information;
+    default: return qbui::CTaskDialog::Icon::None;
+    }
+}
+
+} // namespace
+
+void RunBoxOnGuiThread(const wchar_t* what, const std::function<void()>& fn)
+{
+    if (!qbui::RunOnGuiThread(fn))
+        throw CVQError(E_UNEXPECTED, std::wstring(what) + L" could not be shown: the program has no window thread.");
+}
+
+int ShowTaskMessageBox(QWidget* owner, const std::wstring& text, const std::wstring& content,
+                       const std::wstring& title, UINT kind, UINT iconId, bool verification,
+                       UINT verificationTextId, bool* verificationChecked)
+{
+    // Loaded on the asking thread, so that a missing string fails before anything is shown.
+    const std::wstring verificationText = verification ? LoadResStringOrThrow(verificationTextId) : std::wstring();
+    const QPointer<QWidget> ownerRef(owner);
+
+    int result = qbui::kIdCancel;
+    bool checked = false;
+    RunBoxOnGuiThread(L"The message box", [&] {
+        qbui::CTaskDialog dialog(ownerRef.data());
+        if (!content.empty()) {
+            dialog.SetMainInstruction(QString::fromStdWString(text));
+            dialog.SetContent(QString::fromStdWString(content));
+        } else {
+            dialog.SetContent(QString::fromStdWString(text));
+        }
+        if (!title.empty())
+            dialog.SetWindowTitle(QString::fromStdWString(title));
+        AddButtons(dialog, kind);
+        dialog.SetMainIcon(IconOf(iconId));
+        if (verification)
+            dialog.SetVerificationText(QString::fromStdWString(verificationText));
+        result = dialog.DoModal();
+        checked = dialog.IsVerificationChecked();
+    });
+    if (verification && verificationChecked)
+        *verificationChecked = checked;
+    return result;
+}
