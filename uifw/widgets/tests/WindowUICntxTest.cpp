@@ -1,0 +1,276 @@
+#include "uifw/widgets/uicontext/CStatusTextPaneImpl.h"
+#include "uifw/widgets/uicontext/CVQProgressUIMFCImpl.h"
+#include "uifw/widgets/uicontext/CVQUICntxFactoryWndImpl.h"
+#include "uifw/widgets/uicontext/CVQUICntxWndCBI.h"
+#include "uifw/widgets/uicontext/CVQUICntxWndImpl.h"
+#include "uifw/widgets/uicontext/CVQUIQuestionExecWndImpl.h"
+
+#include "core/uicontext/CStatusTextNullImpl.h"
+#include "core/uicontext/CVQNonGUIProgressIndImpl.h"
+#include "core/uicontext/CVQUICntxFactoryHolder.h"
+#include "platform/ui/cursor/CCursorStack.h"
+#include "platform/ui/statusbar/CStatusBarPanes.h"
+#include "platform/ui/taskdialog/CTaskDialog.h"
+#include "platform/ui/taskdialog/TaskDialogIds.h"
+#include "testsupport/ui/WidgetShots.h"
+#include "testsupport/uifw/ScopedStringTable.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+template <typename Done>
+bool PumpUntil(Done done)
+{
+    for (int i = 0; i < 5000 && !done(); ++i)
+        qbtest::PumpEvents(1);
+    return done();
+}
+
+class FrameOwner : public CVQUICntxWndCBI {
+public:
+    QWidget* GetOwnerWindow() override
+    {
+        calledOnGui = QThread::currentThread() == qApp->thread();
+        return &frame;
+    }
+    QMainWindow frame;
+    bool calledOnGui = false;
+};
+
+// Answers the boxes of the questions: clicks `click`, ticks the box when asked, and notes
+// on which thread, over which window and with which texts the box was shown.
+struct QuestionAnswerer {
+    std::atomic<int> shown{0};
+    int click = qbui::kIdCancel;
+    bool tick = false;
+    bool onGui = false;
+    QWidget* parent = nullptr;
+    QString title, text, informative;
+    bool hasCheckBox = false;
+
+    QuestionAnswerer()
+    {
+        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+            onGui = QThread::currentThread() == qApp->thread();
+            parent = box.parentWidget();
+            title = box.windowTitle();
+            text = box.text();
+            informative = box.informativeText();
+            hasCheckBox = box.checkBox() != nullptr;
+            if (box.checkBox())
+                box.checkBox()->setChecked(tick);
+            ++shown;
+            qbui::ClickTaskDialogButton(box, click);
+        });
+    }
+    ~QuestionAnswerer() { qbui::CTaskDialog::SetAutoAnswerHook({}); }
+};
+
+class WindowUICntx : public ::testing::Test {
+protected:
+    void SetUp() override { GetUICntxFactoryHolder().SetAppTitle(L"Quillbrook 2.0"); }
+    void TearDown() override { GetUICntxFactoryHolder().SetAppTitle(L""); }
+
+    ScopedStringTable m_strings{{{9704, "Do not ask again during this operation"}}};
+    FrameOwner m_owner;
+};
+
+TEST_F(WindowUICntx, AQuestionFromAWorkerIsShownOnTheGuiThreadAndItsAnswerReturns)
+{
+    CVQUICntxFactoryWndImpl factory(&m_owner);
+    factory.SetQuestionTable(GetUIQuestionTable());
+    CVQUIQuestionerPtr questioner;
+    ASSERT_EQ(factory.CreateQuestioner(questioner), S_OK);
+
+    QuestionAnswerer answerer;
+    answerer.click = qbui::kIdIgnore;
+    answerer.tick = true;
+    SUIAnswer first, second;
+    std::atomic<bool> done{false};
+    std::jthread worker([&] {
+        const SUIQuestion item{1, L"Cannot read the file \"a.mp3\".", L"The medium may be damaged."};
+        questioner->Ask(item, first);
+        // Ignore with the box ticked is kept: the second time nothing is shown.
+        questioner->Ask(item, second);
+        done = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    worker.join();
+
+    EXPECT_EQ(answerer.shown.load(), 1);
+    EXPECT_TRUE(answerer.onGui);
+    EXPECT_TRUE(m_owner.calledOnGui);
+    EXPECT_EQ(answerer.parent, &m_owner.frame);
+    EXPECT_EQ(answerer.title, "Quillbrook 2.0");
+    EXPECT_EQ(answerer.text, "Cannot read the file \"a.mp3\".");
+    EXPECT_EQ(answerer.informative, "The medium may be damaged.");
+    EXPECT_TRUE(answerer.hasCheckBox);
+    EXPECT_EQ(first.answer, UIANSWER_IGNORE);
+    EXPECT_TRUE(first.verified);
+    EXPECT_EQ(second.answer, UIANSWER_IGNORE);
+    EXPECT_TRUE(second.verified);
+}
+
+TEST_F(WindowUICntx, QuestionsWithoutACheckBoxAreAskedEveryTime)
+{
+    CVQUICntxFactoryWndImpl factory(&m_owner);
+    factory.SetQuestionTable(GetUIQuestionTable());
+    CVQUIQuestionerPtr questioner;
+    ASSERT_EQ(factory.CreateQuestioner(questioner), S_OK);
+    QuestionAnswerer answerer;
+    answerer.click = qbui::kIdYes;
+    SUIAnswer answer;
+    // Question 2 (delete a category, Yes and No) with an empty detail: the text is the content.
+    questioner->Ask({2, L"Delete the category \"Films\"?", L""}, answer);
+    questioner->Ask({2, L"Delete the category \"Films\"?", L""}, answer);
+    EXPECT_EQ(answerer.shown.load(), 2);
+    EXPECT_FALSE(answerer.hasCheckBox);
+    EXPECT_EQ(answerer.text, "Delete the category \"Films\"?");
+    EXPECT_EQ(answerer.informative, "");
+    EXPECT_EQ(answer.answer, UIANSWER_YES);
+}
+
+TEST_F(WindowUICntx, QuestionKindsMapToTaskBoxesAndButtonsToAnswers)
+{
+    const std::pair<UINT, UINT> kinds[] = {{0, 4}, {1, 2}, {2, 2}, {3, 5}, {6, 6}, {7, 7}};
+    for (const auto& [question, box] : kinds)
+        EXPECT_EQ(CVQUIQuestionExecWndImpl::TaskBoxKindOf(question), box) << question;
+
+    const std::pair<int, UINT> answers[] = {
+        {1, UIANSWER_OK},    {2, UIANSWER_CANCEL}, {3, UIANSWER_ABORT}, {4, UIANSWER_RETRY},
+        {5, UIANSWER_IGNORE}, {6, UIANSWER_YES},   {7, UIANSWER_NO},    {9751, UIANSWER_SKIP},
+        {9752, 9752},
+    };
+    for (const auto& [button, answer] : answers)
+        EXPECT_EQ(CVQUIQuestionExecWndImpl::AnswerOfButton(button), answer) << button;
+}
+
+TEST_F(WindowUICntx, TheFactoryNeedsItsQuestionTableForQuestioners)
+{
+    CVQUICntxFactoryWndImpl factory(&m_owner);
+    CVQUIQuestionerPtr questioner;
+    EXPECT_EQ(factory.CreateQuestioner(questioner), E_UNEXPECTED);
+    EXPECT_EQ(questioner, nullptr);
+
+    CVQUICntxPtr cntx;
+    ASSERT_EQ(factory.CreateUICntx(cntx), S_OK);
+    EXPECT_NE(std::dynamic_pointer_cast<CVQUICntxWndImpl>(cntx), nullptr);
+    CVQStatusTextPtr status;
+    ASSERT_EQ(factory.CreateStatusText(status), S_OK);
+    EXPECT_NE(std::dynamic_pointer_cast<CStatusTextNullImpl>(status), nullptr);
+}
+
+TEST_F(WindowUICntx, TwoBeginWaitsAndOneEndWaitKeepTheWaitCursor)
+{
+    qbui::CCursorStack before;
+    before.Push(Qt::CrossCursor);
+    {
+        CVQUICntxWndImpl cntx;
+        cntx.BeginWait();
+        EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::WaitCursor);
+        // The second wait comes from a worker: the cursor is changed on the GUI thread.
+        std::atomic<bool> done{false};
+        std::jthread worker([&] {
+            cntx.BeginWait();
+            done = true;
+        });
+        ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+        worker.join();
+        EXPECT_EQ(cntx.GetWaitCount(), 2);
+        cntx.EndWait();
+        EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::WaitCursor);
+        cntx.EndWait();
+        EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::CrossCursor);
+        EXPECT_FALSE(cntx.IsWaitCursorShown());
+        // An extra EndWait changes nothing.
+        cntx.EndWait();
+        EXPECT_EQ(cntx.GetWaitCount(), 0);
+        EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::CrossCursor);
+
+        // A context destroyed while waiting puts the cursor back.
+        cntx.BeginWait();
+        EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::CrossCursor);
+}
+
+TEST_F(WindowUICntx, ProgressFromAWorkerReachesTheBar)
+{
+    QProgressBar bar;
+    QLabel caption;
+    auto indicator = std::make_shared<CVQNonGUIProgressIndImpl>();
+    indicator->SetListener(std::make_shared<RKUIMFC::CVQProgressUIMFCImpl>(&bar, &caption));
+    std::atomic<bool> done{false};
+    std::jthread worker([&] {
+        indicator->SetText(L"Reading /media/disc");
+        indicator->Start(0, 5000);
+        for (LONG i = 1; i <= 5000; ++i)
+            indicator->SetPos(i);
+        done = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    worker.join();
+    qbtest::PumpEvents();
+    EXPECT_EQ(bar.minimum(), 0);
+    EXPECT_EQ(bar.maximum(), 5000);
+    EXPECT_EQ(bar.value(), 5000);
+    EXPECT_EQ(caption.text(), "Reading /media/disc");
+
+    // On the GUI thread the bar follows at once.
+    indicator->Start(10, 20);
+    EXPECT_EQ(bar.minimum(), 10);
+    EXPECT_EQ(bar.value(), 10);
+}
+
+TEST_F(WindowUICntx, ProgressForABarThatIsGoneIsDropped)
+{
+    auto bar = std::make_unique<QProgressBar>();
+    auto indicator = std::make_shared<CVQNonGUIProgressIndImpl>();
+    indicator->SetListener(std::make_shared<RKUIMFC::CVQProgressUIMFCImpl>(bar.get(), nullptr));
+    std::jthread worker([&] { indicator->Start(0, 10); });
+    worker.join();
+    bar.reset();
+    qbtest::PumpEvents();
+    indicator->SetPos(3);
+    SUCCEED();
+}
+
+TEST_F(WindowUICntx, StatusTextLivesInAPaneOfTheStatusBar)
+{
+    QMainWindow frame;
+    auto* statusBar = new qbui::CStatusBarPanes(&frame);
+    frame.setStatusBar(statusBar);
+    statusBar->AddPane(59136);
+    statusBar->AddPane(59137);
+    CStatusTextPaneImpl status(statusBar, 1);
+
+    std::atomic<bool> done{false};
+    std::jthread worker([&] {
+        status.SetText(L"Scanning /media/disc");
+        done = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    worker.join();
+    EXPECT_EQ(statusBar->GetPaneText(1), "Scanning /media/disc");
+    EXPECT_EQ(statusBar->GetPaneText(0), "");
+
+    // Text set by other code is what GetText answers.
+    statusBar->SetPaneText(1, "Ready");
+    EXPECT_EQ(status.GetText(), L"Ready");
+
+    frame.resize(400, 80);
+    qbtest::SaveScreenshot(&frame, "uicntx-statustext");
+}
+
+} // namespace
