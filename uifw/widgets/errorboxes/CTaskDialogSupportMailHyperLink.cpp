@@ -1,0 +1,62 @@
+#include "uifw/widgets/errorboxes/CTaskDialogSupportMailHyperLink.h"
+
+#include "core/errors/VQError.h"
+#include "core/resources/VQResources.h"
+#include "platform/win/StrConv.h"
+
+std::string PercentEncode(const std::wstring& text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::string utf8 = qbwin::WideToUtf8(text);
+    std::string out;
+    out.reserve(utf8.size() * 3);
+    for (const unsigned char c : utf8) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::wstring GetAppTitleText()
+{
+    return LoadStringFromCommonRC(101) + L" " + LoadStringFromCommonRC(106);
+}
+
+std::string BuildSupportMailUrl()
+{
+    std::string url = "mailto:" + qbwin::WideToUtf8(LoadStringFromCommonRC(104));
+    url += "?subject=" + PercentEncode(FormatStringID(10062, GetAppTitleText()));
+    url += "&body=" + PercentEncode(LoadResStringOrThrow(10063));
+    return url;
+}
+
+namespace VQAppHlpr {
+
+CTaskDialogSupportMailHyperLink::CTaskDialogSupportMailHyperLink(QWidget* owner, VQLauncher launcher)
+    : qbui::CTaskDialog(owner), m_launcher(std::move(launcher))
+{
+}
+
+void CTaskDialogSupportMailHyperLink::OnHyperlinkClicked(const QString& /*href*/)
+{
+    std::string url;
+    try {
+        url = BuildSupportMailUrl();
+    } catch (const CVQRCError&) {
+        return;
+    } catch (const CVQError&) {
+        return;
+    }
+    // The address is one argument of the opener, never a command line.
+    if (m_launcher)
+        m_launcher({"xdg-open", url});
+}
+
+} // namespace VQAppHlpr

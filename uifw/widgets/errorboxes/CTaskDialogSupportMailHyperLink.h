@@ -1,0 +1,39 @@
+#pragma once
+// A task dialog whose links, whichever is clicked, write a mail to product support: the
+// mail program is opened on a mailto address with a subject naming the application and
+// its version and a prepared body, each percent-encoded. A missing string ends the click
+// quietly.
+
+#include "core/desktop/VQLaunch.h"
+#include "platform/ui/taskdialog/CTaskDialog.h"
+
+#include <string>
+
+// "mailto:" and the support address (common string 104), then "?subject=" with language
+// string 10062 formatted with the application title and "&body=" with language string
+// 10063; subject and body percent-encoded as UTF-8. CVQRCError when a string is missing.
+std::string BuildSupportMailUrl();
+
+// Each byte of the text's UTF-8 form that is not a letter, a digit or one of "-._~" as
+// %XX (upper-case hex).
+std::string PercentEncode(const std::wstring& text);
+
+// The application name (common string 101), a blank and the version text (common string
+// 106).
+std::wstring GetAppTitleText();
+
+namespace VQAppHlpr {
+
+class CTaskDialogSupportMailHyperLink : public qbui::CTaskDialog {
+public:
+    // launcher: starts the opener; tests pass their own.
+    explicit CTaskDialogSupportMailHyperLink(QWidget* owner, VQLauncher launcher = LaunchDetached);
+
+protected:
+    void OnHyperlinkClicked(const QString& href) override;
+
+private:
+    VQLauncher m_launcher;
+};
+
+} // namespace VQAppHlpr
