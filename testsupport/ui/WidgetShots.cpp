@@ -94,4 +94,15 @@ void PumpEvents(int ms)
     } while (timer.elapsed() < ms);
 }
 
+bool PumpUntil(const std::function<bool()>& done, int limitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QApplication::sendPostedEvents();
+    }
+    return done();
+}
+
 } // namespace qbtest

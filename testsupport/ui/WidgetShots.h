@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -31,5 +32,9 @@ std::string DumpWidgetTree(const QWidget* root, bool visible_only = false);
 
 // Processes pending events (posted events, timers that are due) for about `ms` milliseconds.
 void PumpEvents(int ms = 0);
+
+// Processes events until done() holds (a worker waiting for the GUI thread is served
+// meanwhile), for at most about `limitMs` milliseconds; answers done() at the end.
+bool PumpUntil(const std::function<bool()>& done, int limitMs = 20000);
 
 } // namespace qbtest

@@ -1,13 +1,53 @@
 #include "platform/ui/executor/GuiThread.h"
 
+#include "platform/ui/executor/CQtGuiExecutor.h"
+
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QThread>
 
 #include <exception>
-#include <memory>
+#include <mutex>
 
 namespace qbui {
+
+namespace {
+
+std::mutex& AppExecutorMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+class CAppGuiExecutor;
+CAppGuiExecutor* g_appExecutor = nullptr; // guarded by AppExecutorMutex
+
+// The executor of the application object's thread: made with the application object,
+// destroyed with it.
+class CAppGuiExecutor : public CQtGuiExecutor {
+public:
+    CAppGuiExecutor()
+    {
+        std::lock_guard lock(AppExecutorMutex());
+        g_appExecutor = this;
+    }
+    ~CAppGuiExecutor() override
+    {
+        std::lock_guard lock(AppExecutorMutex());
+        if (g_appExecutor == this)
+            g_appExecutor = nullptr;
+    }
+};
+
+void InstallAppGuiExecutor()
+{
+    auto* executor = new CAppGuiExecutor();
+    executor->setParent(QCoreApplication::instance());
+}
+
+} // namespace
+
+// Runs when the application object is created, on its thread.
+Q_COREAPP_STARTUP_FUNCTION(InstallAppGuiExecutor)
 
 bool IsGuiThread()
 {
@@ -17,31 +57,28 @@ bool IsGuiThread()
 
 bool RunOnGuiThread(const std::function<void()>& fn)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return false;
-    if (QThread::currentThread() == app->thread()) {
+    if (IsGuiThread()) {
         fn();
         return true;
     }
-    // The call event lives in the GUI thread's queue; when the application object goes
-    // away first, Qt drops the event and releases this thread, and `ran` stays false.
-    bool ran = false;
+    std::shared_ptr<CQtGuiExecutor::SQueue> queue;
+    {
+        std::lock_guard lock(AppExecutorMutex());
+        if (!g_appExecutor)
+            return false;
+        queue = g_appExecutor->GetQueue();
+    }
     std::exception_ptr error;
-    const bool queued = QMetaObject::invokeMethod(
-        app,
-        [&] {
-            try {
-                fn();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            ran = true;
-        },
-        Qt::BlockingQueuedConnection);
+    const bool ran = CQtGuiExecutor::SendVia(queue, [&fn, &error] {
+        try {
+            fn();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
     if (error)
         std::rethrow_exception(error);
-    return queued && ran;
+    return ran;
 }
 
 } // namespace qbui

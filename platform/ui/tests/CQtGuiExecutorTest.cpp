@@ -15,15 +15,6 @@
 
 namespace {
 
-// Pumps the GUI thread's events until done() holds (or a generous limit passes).
-template <typename Done>
-bool PumpUntil(Done done)
-{
-    for (int i = 0; i < 5000 && !done(); ++i)
-        qbtest::PumpEvents(1);
-    return done();
-}
-
 TEST(QtGuiExecutor, PostRunsLaterInOrderAndCountsWhatIsPending)
 {
     qbui::CQtGuiExecutor executor;
@@ -65,7 +56,7 @@ TEST(QtGuiExecutor, SendFromAWorkerRunsOnTheGuiThreadAndWaits)
         ranBeforeReturn = ran && ok;
         sent = true;
     });
-    ASSERT_TRUE(PumpUntil([&] { return sent.load(); }));
+    ASSERT_TRUE(qbtest::PumpUntil([&] { return sent.load(); }));
     EXPECT_TRUE(onGui);
     EXPECT_TRUE(ranBeforeReturn);
 }
@@ -126,7 +117,7 @@ TEST(GuiThread, RunOnGuiThreadCarriesTheExceptionBack)
         }
         done = true;
     });
-    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    ASSERT_TRUE(qbtest::PumpUntil([&] { return done.load(); }));
     EXPECT_FALSE(workerIsGui);
     EXPECT_TRUE(caught);
 }

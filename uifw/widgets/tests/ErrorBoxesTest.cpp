@@ -22,14 +22,6 @@
 
 namespace {
 
-template <typename Done>
-bool PumpUntil(Done done)
-{
-    for (int i = 0; i < 5000 && !done(); ++i)
-        qbtest::PumpEvents(1);
-    return done();
-}
-
 // The resource folder of these tests: the support address, the version and the mail texts
 // hold characters that a mail address must not carry unescaped.
 class MailStrings {
@@ -132,7 +124,7 @@ TEST(ErrorBoxes, AWarningBelongsToTheMainWindowOnlyOnItsThread)
             ShowAppWarning(L"From a worker");
             done = true;
         });
-        ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+        ASSERT_TRUE(qbtest::PumpUntil([&] { return done.load(); }));
         EXPECT_EQ(hook.shown.count, 1);
         EXPECT_EQ(hook.shown.parent, nullptr);
         EXPECT_EQ(hook.shown.text, "From a worker");

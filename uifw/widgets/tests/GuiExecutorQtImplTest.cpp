@@ -27,8 +27,7 @@ TEST(GuiExecutorQtImpl, WorkersReachTheGuiThreadAndAFailingTaskStopsNothing)
         sendOk = executor.Send([&] { ranOnGui += QThread::currentThread() == qApp->thread(); });
         sent = true;
     });
-    for (int i = 0; i < 5000 && !sent; ++i)
-        qbtest::PumpEvents(1);
+    ASSERT_TRUE(qbtest::PumpUntil([&] { return sent.load(); }));
     worker.join();
     qbtest::PumpEvents();
     EXPECT_TRUE(sendOk);

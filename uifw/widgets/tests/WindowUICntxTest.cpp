@@ -29,14 +29,6 @@
 
 namespace {
 
-template <typename Done>
-bool PumpUntil(Done done)
-{
-    for (int i = 0; i < 5000 && !done(); ++i)
-        qbtest::PumpEvents(1);
-    return done();
-}
-
 class FrameOwner : public CVQUICntxWndCBI {
 public:
     QWidget* GetOwnerWindow() override
@@ -105,7 +97,7 @@ TEST_F(WindowUICntx, AQuestionFromAWorkerIsShownOnTheGuiThreadAndItsAnswerReturn
         questioner->Ask(item, second);
         done = true;
     });
-    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    ASSERT_TRUE(qbtest::PumpUntil([&] { return done.load(); }));
     worker.join();
 
     EXPECT_EQ(answerer.shown.load(), 1);
@@ -185,7 +177,7 @@ TEST_F(WindowUICntx, TwoBeginWaitsAndOneEndWaitKeepTheWaitCursor)
             cntx.BeginWait();
             done = true;
         });
-        ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+        ASSERT_TRUE(qbtest::PumpUntil([&] { return done.load(); }));
         worker.join();
         EXPECT_EQ(cntx.GetWaitCount(), 2);
         cntx.EndWait();
@@ -219,7 +211,7 @@ TEST_F(WindowUICntx, ProgressFromAWorkerReachesTheBar)
             indicator->SetPos(i);
         done = true;
     });
-    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    ASSERT_TRUE(qbtest::PumpUntil([&] { return done.load(); }));
     worker.join();
     qbtest::PumpEvents();
     EXPECT_EQ(bar.minimum(), 0);
@@ -260,7 +252,7 @@ TEST_F(WindowUICntx, StatusTextLivesInAPaneOfTheStatusBar)
         status.SetText(L"Scanning /media/disc");
         done = true;
     });
-    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    ASSERT_TRUE(qbtest::PumpUntil([&] { return done.load(); }));
     worker.join();
     EXPECT_EQ(statusBar->GetPaneText(1), "Scanning /media/disc");
     EXPECT_EQ(statusBar->GetPaneText(0), "");
