@@ -1,0 +1,71 @@
+#include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
+
+#include "uifw/widgets/wndhelpers/VQFileDialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr const wchar_t* kLastOpenDBPath = L"LastOpenDBPath";
+
+} // namespace
+
+CCatalogDocInfo::CCatalogDocInfo(const CFileDlgFilter& filter, const std::wstring& pattern, CVQSettingsFilePtr settings)
+    : m_filter(filter), m_settings(std::move(settings))
+{
+    const std::size_t dot = pattern.rfind(L'.');
+    m_defaultExt = dot == std::wstring::npos ? pattern : pattern.substr(dot + 1);
+}
+
+std::wstring CCatalogDocInfo::GetBrowseStartFolder() const
+{
+    std::wstring folder;
+    if (m_settings && m_settings->GetString(kLastOpenDBPath, folder))
+        return folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents.toStdWString();
+    return QDir::homePath().toStdWString();
+}
+
+void CCatalogDocInfo::SetInitialFolder(const std::wstring& folder)
+{
+    if (m_settings)
+        m_settings->SetString(kLastOpenDBPath, folder);
+}
+
+bool CCatalogDocInfo::Browse(bool save, std::wstring& path)
+{
+    QFileDialog dialog(nullptr);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QString::fromStdWString(m_defaultExt));
+    dialog.setNameFilters(m_filter.ToNameFilters());
+    dialog.setDirectory(QString::fromStdWString(GetBrowseStartFolder()));
+    if (ExecFileDialog(dialog) != QDialog::Accepted)
+        return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    path = chosen.front().toStdWString();
+    SetInitialFolder(QFileInfo(chosen.front()).absolutePath().toStdWString());
+    return true;
+}
+
+bool CCatalogDocInfo::BrowseOpen(std::wstring& path)
+{
+    return Browse(false, path);
+}
+
+bool CCatalogDocInfo::BrowseSave(bool alwaysAsk, std::wstring& path)
+{
+    if (!alwaysAsk && !m_path.empty()) {
+        path = m_path;
+        return true;
+    }
+    return Browse(true, path);
+}
