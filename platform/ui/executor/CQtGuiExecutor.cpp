@@ -98,10 +98,15 @@ void CQtGuiExecutor::RunGuarded(const Task& task)
 
 bool CQtGuiExecutor::Post(Task task)
 {
-    if (!task)
+    return PostVia(m_queue, std::move(task));
+}
+
+bool CQtGuiExecutor::PostVia(const std::shared_ptr<SQueue>& queue, Task task)
+{
+    if (!queue || !task)
         return false;
-    std::lock_guard lock(m_queue->mutex);
-    return m_queue->Enqueue(std::move(task), false) != nullptr;
+    std::lock_guard lock(queue->mutex);
+    return queue->Enqueue(std::move(task), false) != nullptr;
 }
 
 bool CQtGuiExecutor::SendVia(const std::shared_ptr<SQueue>& queue, Task task)

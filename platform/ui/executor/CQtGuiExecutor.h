@@ -49,6 +49,7 @@ public:
     // it takes the handle while the executor surely lives, then sends through the handle.
     std::shared_ptr<SQueue> GetQueue() const { return m_queue; }
     static bool SendVia(const std::shared_ptr<SQueue>& queue, Task task);
+    static bool PostVia(const std::shared_ptr<SQueue>& queue, Task task);
 
 protected:
     bool event(QEvent* event) override;

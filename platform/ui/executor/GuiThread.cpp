@@ -55,19 +55,30 @@ bool IsGuiThread()
     return app && QThread::currentThread() == app->thread();
 }
 
+namespace {
+
+std::shared_ptr<CQtGuiExecutor::SQueue> AppQueue()
+{
+    std::lock_guard lock(AppExecutorMutex());
+    return g_appExecutor ? g_appExecutor->GetQueue() : nullptr;
+}
+
+} // namespace
+
+bool PostToGuiThread(std::function<void()> fn)
+{
+    return CQtGuiExecutor::PostVia(AppQueue(), std::move(fn));
+}
+
 bool RunOnGuiThread(const std::function<void()>& fn)
 {
     if (IsGuiThread()) {
         fn();
         return true;
     }
-    std::shared_ptr<CQtGuiExecutor::SQueue> queue;
-    {
-        std::lock_guard lock(AppExecutorMutex());
-        if (!g_appExecutor)
-            return false;
-        queue = g_appExecutor->GetQueue();
-    }
+    const std::shared_ptr<CQtGuiExecutor::SQueue> queue = AppQueue();
+    if (!queue)
+        return false;
     std::exception_ptr error;
     const bool ran = CQtGuiExecutor::SendVia(queue, [&fn, &error] {
         try {

@@ -17,4 +17,8 @@ bool IsGuiThread();
 // the caller then has no answer and must say so, never make one up.
 bool RunOnGuiThread(const std::function<void()>& fn);
 
+// Queues fn for the GUI thread and returns at once (on the GUI thread too). False when
+// there is no GUI thread to run it.
+bool PostToGuiThread(std::function<void()> fn);
+
 } // namespace qbui

@@ -122,4 +122,13 @@ TEST(GuiThread, RunOnGuiThreadCarriesTheExceptionBack)
     EXPECT_TRUE(caught);
 }
 
+TEST(GuiThread, PostToGuiThreadRunsLaterEvenFromTheGuiThread)
+{
+    bool ran = false;
+    EXPECT_TRUE(qbui::PostToGuiThread([&] { ran = true; }));
+    EXPECT_FALSE(ran);
+    qbtest::PumpEvents();
+    EXPECT_TRUE(ran);
+}
+
 } // namespace

@@ -4,9 +4,7 @@
 #include "core/uicontext/CVQProgressIndI.h"
 #include "platform/ui/executor/GuiThread.h"
 
-#include <QCoreApplication>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPointer>
 #include <QProgressBar>
 
@@ -98,8 +96,7 @@ void CVQProgressUIMFCImpl::Publish(bool withRange, const std::shared_ptr<CVQProg
         return;
     // The state outlives this listener while an update waits; the bar is looked at only on
     // the GUI thread, where a bar that is gone is seen as gone.
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || !QMetaObject::invokeMethod(app, [state = m_state] { state->Apply(); }, Qt::QueuedConnection)) {
+    if (!qbui::PostToGuiThread([state = m_state] { state->Apply(); })) {
         std::lock_guard lock(m_state->mutex);
         m_state->updateQueued = false;
     }
