@@ -46,13 +46,9 @@ bool CCatalogDocInfo::Browse(bool save, std::wstring& path)
     dialog.setDefaultSuffix(QString::fromStdWString(m_defaultExt));
     dialog.setNameFilters(m_filter.ToNameFilters());
     dialog.setDirectory(QString::fromStdWString(GetBrowseStartFolder()));
-    if (ExecFileDialog(dialog) != QDialog::Accepted)
+    if (!ExecFileDialogForPath(dialog, path))
         return false;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty())
-        return false;
-    path = chosen.front().toStdWString();
-    SetInitialFolder(QFileInfo(chosen.front()).absolutePath().toStdWString());
+    SetInitialFolder(QFileInfo(QString::fromStdWString(path)).absolutePath().toStdWString());
     return true;
 }
 

@@ -58,11 +58,5 @@ bool CFolderBrowser::Browse(std::wstring& folder)
         dialog.setDirectory(selection);
         dialog.selectFile(selection);
     }
-    if (ExecFileDialog(dialog) != QDialog::Accepted)
-        return false;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty())
-        return false;
-    folder = chosen.front().toStdWString();
-    return true;
+    return ExecFileDialogForPath(dialog, folder);
 }

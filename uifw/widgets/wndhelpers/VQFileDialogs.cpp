@@ -33,3 +33,14 @@ int ExecFileDialog(QFileDialog& dialog)
     }
     return dialog.exec();
 }
+
+bool ExecFileDialogForPath(QFileDialog& dialog, std::wstring& path)
+{
+    if (ExecFileDialog(dialog) != QDialog::Accepted)
+        return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    path = chosen.front().toStdWString();
+    return true;
+}

@@ -4,9 +4,12 @@
 // cancels; a dialog the hook leaves open is cancelled.
 
 #include <functional>
+#include <string>
 
 class QFileDialog;
 
 void SetFileDialogShownHook(std::function<void(QFileDialog& dialog)> hook);
 // The dialog's exec result.
 int ExecFileDialog(QFileDialog& dialog);
+// Runs the dialog; true with the first chosen path when the user took one.
+bool ExecFileDialogForPath(QFileDialog& dialog, std::wstring& path);
