@@ -1,5 +1,7 @@
 #include "platform/ui/events/CWidgetMsgFilter.h"
 
+#include "platform/ui/widgets/WndMessageEvent.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -106,8 +108,10 @@ std::optional<SWidgetMsg> TranslateEvent(const QEvent* event)
 {
     if (!event)
         return std::nullopt;
-    if (event->type() == CWidgetMsgEvent::EventType())
-        return static_cast<const CWidgetMsgEvent*>(event)->Msg();
+    if (event->type() == CWndMessageEvent::EventType()) {
+        const auto* e = static_cast<const CWndMessageEvent*>(event);
+        return SWidgetMsg{e->Message(), e->WParam(), e->LParam()};
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {

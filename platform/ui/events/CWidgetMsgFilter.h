@@ -2,7 +2,7 @@
 
 // The event filter that turns what happens to a widget into window messages for the
 // routing of the window code: keys, mouse buttons and moves, the wheel, context menus,
-// timers, size changes and the program messages posted as CWidgetMsgEvent. The sink
+// timers, size changes and the program messages posted as CWndMessageEvent. The sink
 // decides; an event it handles goes no further (the widget does not see it).
 
 #include "platform/ui/events/WidgetMsg.h"

@@ -1,21 +1,17 @@
 #include "platform/ui/events/WidgetMsg.h"
 
+#include "platform/ui/widgets/WndMessageEvent.h"
+
 #include <QCoreApplication>
 #include <QWidget>
 
 namespace qbui {
 
-QEvent::Type CWidgetMsgEvent::EventType()
-{
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
 bool PostWidgetMsg(QWidget* widget, const SWidgetMsg& msg)
 {
     if (!widget)
         return false;
-    QCoreApplication::postEvent(widget, new CWidgetMsgEvent(msg));
+    QCoreApplication::postEvent(widget, new CWndMessageEvent(msg.id, msg.wparam, msg.lparam));
     return true;
 }
 

@@ -2,12 +2,11 @@
 
 // Window messages as the widgets carry them: a message number and its two parameters, the
 // record the routing of the window code works with. Program messages (a theme or language
-// change, a queue to drain) travel as posted events of one event type; the toolkit's own
+// change, a queue to drain) travel as posted CWndMessageEvent events; the toolkit's own
 // input events are translated by CWidgetMsgFilter.
 
 #include "platform/win/WinTypes.h"
 
-#include <QEvent>
 
 #include <cstdint>
 
@@ -19,17 +18,6 @@ struct SWidgetMsg {
     UINT id = 0;
     std::uintptr_t wparam = 0;
     std::intptr_t lparam = 0;
-};
-
-// A program message posted to a widget.
-class CWidgetMsgEvent : public QEvent {
-public:
-    explicit CWidgetMsgEvent(const SWidgetMsg& msg) : QEvent(EventType()), m_msg(msg) {}
-    const SWidgetMsg& Msg() const { return m_msg; }
-    static QEvent::Type EventType();
-
-private:
-    SWidgetMsg m_msg;
 };
 
 // Queues the message for the widget (any thread); false when there is no widget.

@@ -3,6 +3,7 @@
 #include "core/resources/CResModules.h"
 #include "core/resources/VQResources.h"
 #include "platform/ui/widgets/WidgetIds.h"
+#include "platform/ui/events/WidgetMsg.h"
 #include "platform/ui/widgets/WndMessageEvent.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/ui/WidgetShots.h"
@@ -114,7 +115,7 @@ void SwitchLanguageAndNotify(MLHlpr::CLangManager& languages, DWORD index)
 {
     languages.SetLanguageByIndex(index);
     for (QWidget* top : QApplication::topLevelWidgets())
-        QCoreApplication::postEvent(top, new qbui::CWndMessageEvent(qbui::kMsgLanguageChanged));
+        qbui::PostWidgetMsg(top, qbui::SWidgetMsg{qbui::kMsgLanguageChanged, 0, 0});
     qbtest::PumpEvents(50);
 }
 
