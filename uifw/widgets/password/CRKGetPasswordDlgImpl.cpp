@@ -2,9 +2,7 @@
 
 #include "uifw/widgets/password/CDlgAskPassword.h"
 
-#include <QApplication>
-#include <QMetaObject>
-#include <QThread>
+#include "platform/ui/executor/GuiThread.h"
 
 #include <utility>
 
@@ -45,43 +43,17 @@ void CRKGetPasswordDlgImpl::ClearPasswords()
 
 bool CRKGetPasswordDlgImpl::Ask(const std::wstring& key, std::wstring& password)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return false; // no windows to ask in: no password
-    if (QThread::currentThread() == app->thread())
+    if (qbui::IsGuiThread())
         return AskOnGuiThread(key, password);
-    // Widgets live on the GUI thread only: the worker hands the question over and waits. The
-    // question and the answer travel through our own lock and a promise, which the thread
-    // checker sees (it does not see into the toolkit's locks).
+    // Widgets live on the GUI thread only: the worker hands the question over and waits for
+    // the answer. No GUI thread: no windows to ask in, so no password.
     std::lock_guard ask(m_askMutex);
-    std::future<SAnswer> reply;
-    {
-        std::lock_guard lock(m_mutex);
-        m_question = std::make_unique<SQuestion>();
-        m_question->key = key;
-        reply = m_question->answer.get_future();
-    }
-    QMetaObject::invokeMethod(app, [this] { AnswerQuestion(); }, Qt::BlockingQueuedConnection);
-    SAnswer answer = reply.get();
-    password = std::move(answer.password);
-    return answer.given;
-}
-
-void CRKGetPasswordDlgImpl::AnswerQuestion()
-{
-    std::unique_ptr<SQuestion> question;
-    {
-        std::lock_guard lock(m_mutex);
-        question = std::move(m_question);
-    }
-    SAnswer answer;
-    try {
-        answer.given = AskOnGuiThread(question->key, answer.password);
-    } catch (...) {
-        question->answer.set_exception(std::current_exception());
-        return;
-    }
-    question->answer.set_value(std::move(answer));
+    bool given = false;
+    std::wstring answer;
+    if (!qbui::RunOnGuiThread([&] { given = AskOnGuiThread(key, answer); }))
+        return false;
+    password = std::move(answer);
+    return given;
 }
 
 bool CRKGetPasswordDlgImpl::AskOnGuiThread(const std::wstring& key, std::wstring& password)

@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,22 +37,10 @@ private:
     // Shows the dialog on the GUI thread; true with the password when the user chose OK.
     bool Ask(const std::wstring& key, std::wstring& password);
     bool AskOnGuiThread(const std::wstring& key, std::wstring& password);
-    // On the GUI thread: the question a worker handed over.
-    void AnswerQuestion();
-
-    struct SAnswer {
-        bool given = false;
-        std::wstring password;
-    };
-    struct SQuestion {
-        std::wstring key;
-        std::promise<SAnswer> answer;
-    };
 
     QPointer<QWidget> m_parent;
     std::mutex m_mutex;
     std::unordered_map<std::wstring, std::wstring> m_passwords;
     std::wstring m_last;
-    std::mutex m_askMutex;                // one worker's question at a time
-    std::unique_ptr<SQuestion> m_question; // guarded by m_mutex
+    std::mutex m_askMutex; // one worker's question at a time
 };
