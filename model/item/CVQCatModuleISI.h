@@ -35,7 +35,8 @@ public:
     // deleted in this session, the loader's code otherwise; item untouched on failure.
     virtual HRESULT GetIS(ULONGLONG id, std::shared_ptr<CVQISI>& item) = 0;
     // The parent id (0 for a root) without loading the item. E_FAIL for a deleted id.
-    virtual HRESULT GetParentIDOf(ULONGLONG id, ULONGLONG& parentId) = 0;
+    virtual HRESULT GetISParentID(ULONGLONG id, ULONGLONG& parentId) = 0;
+    HRESULT GetParentIDOf(ULONGLONG id, ULONGLONG& parentId) { return GetISParentID(id, parentId); }
     // The root item of a kind (1, 2 or 3).
     virtual HRESULT GetRootIS(UINT kind, std::shared_ptr<CVQISI>& item) = 0;
     // A new item of the module with a fresh id and the scan-data group, not yet part of the
@@ -49,6 +50,25 @@ public:
     // The categories module of the catalogue that owns this module; empty when there is
     // none (the item model cannot reach the catalogue object itself).
     virtual std::shared_ptr<CVQCatModuleISCtgI> GetCategoriesModule() const = 0;
+    // Whether the user may move the item (a disc entry, virtual folder or web link that is no
+    // root), and whether to the target (a virtual folder under the same root, outside the
+    // item's own subtree).
+    virtual bool CanMoveIS(const std::shared_ptr<CVQISI>& item) = 0;
+    virtual bool CanMoveISTo(const std::shared_ptr<CVQISI>& item, const std::shared_ptr<CVQISI>& target) = 0;
+    // Moves the item below the new parent; E_INVALIDARG (nothing moved) when the new parent
+    // is the item or lies in its subtree. S_FALSE when the item has no parent.
+    virtual HRESULT MoveIS(const std::shared_ptr<CVQISI>& item, const std::shared_ptr<CVQISI>& newParent) = 0;
+    // Drops every attribute but the scan data's and clears alias, description, categories
+    // and checksum (before an item is scanned again).
+    virtual HRESULT ResetISAttrs(const std::shared_ptr<CVQISI>& item) = 0;
+    // 0x80070002 when there is no root of the kind.
+    virtual HRESULT GetRootEntry(UINT kind, SRootTexts* texts, ULONGLONG* rootId) = 0;
+    // The ids below the item, breadth-first (the item first when includeSelf). Without
+    // continueOnError the first failure ends it; with it, the result is S_FALSE after any.
+    virtual HRESULT CollectISSubtree(ULONGLONG id, bool includeSelf, bool continueOnError,
+                                     std::vector<ULONGLONG>& ids) = 0;
+    // The number of stored items.
+    virtual HRESULT GetISCount(DWORD& count) = 0;
 };
 
 using CVQCatModuleISPtr = std::shared_ptr<CVQCatModuleISI>;

@@ -3,12 +3,12 @@
 // counts what the catalogue asks of it, and fails where a test tells it to.
 
 #include "catalog/catalog/CVQCatModuleI.h"
-#include "model/item/CVQCatModuleISI.h"
+#include "model/item/CVQCatModuleISNullImpl.h"
 
 #include <vector>
 
 class CCatModuleTestDouble : public CVQCatModuleI,
-                             public CVQCatModuleISI,
+                             public CVQCatModuleISNullImpl,
                              public std::enable_shared_from_this<CCatModuleTestDouble> {
 public:
     struct SRootCall {
@@ -34,14 +34,7 @@ public:
     void SetISDirty(ULONGLONG, UINT) override { modified = true; }
     HRESULT CreateRootIS(UINT rootKind, const SRootTexts& texts, const std::wstring& name, int iconIndex,
                          ULONGLONG* id) override;
-    // Item look-ups are not used by the catalogue object's tests.
-    HRESULT GetIS(ULONGLONG, std::shared_ptr<CVQISI>&) override { return E_NOTIMPL; }
-    HRESULT GetParentIDOf(ULONGLONG, ULONGLONG&) override { return E_NOTIMPL; }
-    HRESULT GetRootIS(UINT, std::shared_ptr<CVQISI>&) override { return E_NOTIMPL; }
-    HRESULT CreateIS(std::shared_ptr<CVQISI>&) override { return E_NOTIMPL; }
-    HRESULT AttachIS(const std::shared_ptr<CVQISI>&, const std::shared_ptr<CVQISI>&) override { return E_NOTIMPL; }
-    HRESULT DeleteIS(const std::vector<ULONGLONG>&) override { return E_NOTIMPL; }
-    std::shared_ptr<CVQCatModuleISCtgI> GetCategoriesModule() const override { return {}; }
+    // Item look-ups are not used by the catalogue object's tests (the null module's answers).
 
     bool modified = false;
     bool attached = false;

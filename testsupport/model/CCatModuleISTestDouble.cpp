@@ -20,7 +20,7 @@ HRESULT CCatModuleISTestDouble::GetIS(ULONGLONG id, std::shared_ptr<CVQISI>& ite
     return S_OK;
 }
 
-HRESULT CCatModuleISTestDouble::GetParentIDOf(ULONGLONG id, ULONGLONG& parentId)
+HRESULT CCatModuleISTestDouble::GetISParentID(ULONGLONG id, ULONGLONG& parentId)
 {
     ++parentIDCalls;
     auto it = items.find(id);

@@ -2,14 +2,14 @@
 // An items module that records the dirty marks items give it, in call order, and hands
 // out the items entered in its map (by id) and its roots (by kind).
 
-#include "model/item/CVQCatModuleISI.h"
+#include "model/item/CVQCatModuleISNullImpl.h"
 
 #include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
-class CCatModuleISTestDouble : public CVQCatModuleISI {
+class CCatModuleISTestDouble : public CVQCatModuleISNullImpl {
 public:
     struct SMark {
         ULONGLONG id;
@@ -22,7 +22,7 @@ public:
     HRESULT CreateRootIS(UINT, const SRootTexts&, const std::wstring&, int, ULONGLONG*) override { return E_NOTIMPL; }
     // E_FAIL for an id that is not in items or is in failingIds.
     HRESULT GetIS(ULONGLONG id, std::shared_ptr<CVQISI>& item) override;
-    HRESULT GetParentIDOf(ULONGLONG id, ULONGLONG& parentId) override;
+    HRESULT GetISParentID(ULONGLONG id, ULONGLONG& parentId) override;
     HRESULT GetRootIS(UINT kind, std::shared_ptr<CVQISI>& item) override;
     // createIS's answer (E_NOTIMPL when it is not set); a new item is entered in items.
     HRESULT CreateIS(std::shared_ptr<CVQISI>& item) override;
@@ -36,7 +36,7 @@ public:
     std::map<ULONGLONG, UINT> dirty;         // accumulated bits per id
     std::map<ULONGLONG, std::shared_ptr<CVQISI>> items;
     std::map<UINT, ULONGLONG> roots;         // root id per kind
-    std::set<ULONGLONG> failingIds;          // GetIS and GetParentIDOf fail for these
+    std::set<ULONGLONG> failingIds;          // GetIS and GetISParentID fail for these
     std::function<HRESULT(std::shared_ptr<CVQISI>&)> createIS;
     HRESULT attachResult = S_OK;
     std::vector<ULONGLONG> deleted;                  // every id DeleteIS was given, in order
