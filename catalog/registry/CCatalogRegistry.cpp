@@ -4,6 +4,8 @@
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/files/CDWSReader12Impl.h"
 #include "catalog/files/CDWSReader20Impl.h"
+#include "catalog/items/CCMFactoryISBaseImpl.h"
+#include "catalog/items/CDSDataConverterISBase21Impl.h"
 #include "catalog/schema/CatalogVersions.h"
 
 CCatalogRegistry& CCatalogRegistry::Instance() { return CVQSingletonHolder<CCatalogRegistry>::Instance(); }
@@ -32,7 +34,15 @@ WORD CCatalogRegistry::GetEngineVersion() const { return kVerCatEngine; }
 
 void RegisterCatalogModuleFactories()
 {
-    CCatalogRegistry::Instance().RegisterModuleFactory(GUID_CM_AppStg, std::make_shared<CCMFactoryAppStgImpl>());
+    auto& registry = CCatalogRegistry::Instance();
+    registry.RegisterModuleFactory(GUID_CM_AppStg, std::make_shared<CCMFactoryAppStgImpl>());
+    registry.RegisterModuleFactory(GUID_CM_ISBase, std::make_shared<CCMFactoryISBaseImpl>());
+}
+
+void RegisterCatalogDataConverters()
+{
+    CCatalogRegistry::Instance().GetConvertersPool().Register(GUID_DS_ISBase, MakeVersionWord(2, 0),
+                                                              std::make_shared<CDSDataConverterISBase21Impl>());
 }
 
 void RegisterCatalogReaders()
@@ -46,4 +56,5 @@ void RegisterCatalogObjects()
 {
     RegisterCatalogReaders();
     RegisterCatalogModuleFactories();
+    RegisterCatalogDataConverters();
 }

@@ -33,9 +33,11 @@ private:
     CDSDataConvertersPool m_converters;
 };
 
-// The module factories of this library (the application storage).
+// The module factories of this library (the items and the application storage).
 void RegisterCatalogModuleFactories();
 // The readers of the engine versions, in the order they are asked: 2.0, then 1.2.
 void RegisterCatalogReaders();
-// Both of the above. Calling it again changes nothing.
+// The data converters of this library (the item data source from 2.0 to 2.1).
+void RegisterCatalogDataConverters();
+// All three of the above. Calling it again changes nothing.
 void RegisterCatalogObjects();

@@ -67,14 +67,14 @@ void RegisterAttrGroupKinds()
     CVQEvent<CRegisterAttrGroupModelEvt>::Fire(CRegisterAttrGroupModelEvt{2, &CreateAttrGroupBlockForLoad});
 }
 
-// The catalogue modules' factories: the application storage now; the items, categories,
-// attribute search, notes, media-reading, preview, full-text and bookmark-folder modules
-// join as their libraries come.
+// The catalogue modules' factories: the items and the application storage now; the
+// categories, attribute search, notes, media-reading, preview, full-text and bookmark-folder
+// modules join as their libraries come.
 void RegisterModuleFactories() { RegisterCatalogModuleFactories(); }
 
-// The data converters of older module data (items 2.1, notes 1.1, previews 1.1), as the
-// modules that own that data come.
-void RegisterDataConverters() {}
+// The data converters of older module data: the items' now (to 2.1); notes 1.1 and
+// previews 1.1 as the modules that own that data come.
+void RegisterDataConverters() { RegisterCatalogDataConverters(); }
 
 } // namespace
 

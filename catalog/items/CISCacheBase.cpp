@@ -1,0 +1,212 @@
+#include "catalog/items/CISCacheBase.h"
+
+#include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
+
+CISCacheBase::CISCacheBase(std::size_t capacity, Writer writer)
+    : m_maxEntries(capacity > 0 ? capacity - 1 : 0), m_writer(std::move(writer))
+{
+    VQVerify(capacity > 0);
+    VQVerify(static_cast<bool>(m_writer));
+    m_nodes.reserve(capacity + 1);
+}
+
+// Nothing is written: the module writes only on flush or eviction.
+CISCacheBase::~CISCacheBase() = default;
+
+bool CISCacheBase::Lookup(ULONGLONG id, CVQISImplExPtr& item)
+{
+    std::lock_guard lock(m_lock);
+    auto it = m_nodes.find(id);
+    if (it != m_nodes.end()) {
+        ++m_hits;
+        item = it->second.item;
+        return true;
+    }
+    ++m_misses;
+    // Still held by a caller: the same object goes back into the cache.
+    return ReenterHeldLocked(id, 0, &item);
+}
+
+bool CISCacheBase::ReenterHeldLocked(ULONGLONG id, DWORD mask, CVQISImplExPtr* item)
+{
+    auto held = m_held.find(id);
+    if (held == m_held.end())
+        return false;
+    CVQISImplExPtr alive = held->second.lock();
+    m_held.erase(held);
+    if (!alive)
+        return false;
+    m_age.push_back(id);
+    m_nodes.emplace(id, SNode{alive, mask, std::prev(m_age.end())});
+    if (item)
+        *item = std::move(alive);
+    return true;
+}
+
+void CISCacheBase::EvictLocked(std::vector<SPendingWrite>& writes)
+{
+    for (auto it = m_age.begin(); it != m_age.end() && m_nodes.size() > m_maxEntries;) {
+        auto node = m_nodes.find(*it);
+        // Held anywhere else: it stays, whatever its age.
+        if (node->second.item.use_count() > 1) {
+            ++it;
+            continue;
+        }
+        if (node->second.mask)
+            writes.push_back({std::move(node->second.item), node->second.mask});
+        m_nodes.erase(node);
+        it = m_age.erase(it);
+    }
+    if (m_nodes.size() > m_maxEntries) {
+        if (!m_overflowLogged) {
+            m_overflowLogged = true;
+            CRKLog::Instance().LogFormat(RKLOG_LEVEL_WARNING,
+                                         L"The item cache holds %zu items, more than its %zu: callers hold them.",
+                                         m_nodes.size(), m_maxEntries + 1);
+        }
+    } else {
+        m_overflowLogged = false;
+    }
+}
+
+void CISCacheBase::Flush(std::vector<SPendingWrite>& writes)
+{
+    // Every queued entry is tried; the first failure is raised after the rest were written.
+    std::exception_ptr failure;
+    for (SPendingWrite& write : writes) {
+        try {
+            m_writer(write.item, write.mask);
+        } catch (const CVQError&) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    writes.clear();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+HRESULT CISCacheBase::Add(ULONGLONG id, const CVQISImplExPtr& item, DWORD mask)
+{
+    try {
+        VQVerifyNotNull(item);
+        std::vector<SPendingWrite> writes;
+        {
+            std::lock_guard lock(m_lock);
+            m_held.erase(id);
+            auto existing = m_nodes.find(id);
+            if (existing != m_nodes.end()) {
+                if (existing->second.item == item) {
+                    existing->second.mask |= mask;
+                    return S_OK;
+                }
+                // Another object of the id: what the old one still had to write is written.
+                if (existing->second.mask)
+                    writes.push_back({existing->second.item, existing->second.mask});
+                m_age.erase(existing->second.age);
+                m_nodes.erase(existing);
+            }
+            if (m_nodes.size() + 1 >= m_maxEntries)
+                EvictLocked(writes);
+            m_age.push_back(id);
+            m_nodes.emplace(id, SNode{item, mask, std::prev(m_age.end())});
+        }
+        Flush(writes);
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+bool CISCacheBase::MarkDirty(ULONGLONG id, DWORD bits)
+{
+    std::lock_guard lock(m_lock);
+    auto it = m_nodes.find(id);
+    if (it != m_nodes.end()) {
+        it->second.mask |= bits;
+        return true;
+    }
+    // Held across a flush: the item comes back with its mark, so the change is written
+    // at the next flush or eviction.
+    return ReenterHeldLocked(id, bits, nullptr);
+}
+
+void CISCacheBase::WriteDirty()
+{
+    std::vector<std::pair<ULONGLONG, SPendingWrite>> dirty;
+    {
+        std::lock_guard lock(m_lock);
+        for (ULONGLONG id : m_age) {
+            const SNode& node = m_nodes.at(id);
+            if (node.mask)
+                dirty.push_back({id, {node.item, node.mask}});
+        }
+    }
+    for (auto& [id, write] : dirty) {
+        m_writer(write.item, write.mask);
+        std::lock_guard lock(m_lock);
+        auto it = m_nodes.find(id);
+        if (it != m_nodes.end() && it->second.item == write.item)
+            it->second.mask &= ~write.mask;
+    }
+}
+
+void CISCacheBase::PruneHeld()
+{
+    for (auto it = m_held.begin(); it != m_held.end();)
+        it = it->second.expired() ? m_held.erase(it) : std::next(it);
+}
+
+void CISCacheBase::RemoveAll()
+{
+    WriteDirty();
+    std::lock_guard lock(m_lock);
+    m_hits = 0;
+    m_misses = 0;
+    PruneHeld();
+    for (auto& [id, node] : m_nodes)
+        if (node.item.use_count() > 1)
+            m_held[id] = node.item;
+    m_nodes.clear();
+    m_age.clear();
+    m_overflowLogged = false;
+}
+
+void CISCacheBase::Remove(ULONGLONG id)
+{
+    std::lock_guard lock(m_lock);
+    m_held.erase(id);
+    auto it = m_nodes.find(id);
+    if (it == m_nodes.end())
+        return;
+    m_age.erase(it->second.age);
+    m_nodes.erase(it);
+}
+
+bool CISCacheBase::Contains(ULONGLONG id) const
+{
+    std::lock_guard lock(m_lock);
+    return m_nodes.count(id) != 0;
+}
+
+bool CISCacheBase::GetEntry(ULONGLONG id, CVQISImplExPtr* item, DWORD* mask) const
+{
+    std::lock_guard lock(m_lock);
+    auto it = m_nodes.find(id);
+    if (it == m_nodes.end())
+        return false;
+    if (item)
+        *item = it->second.item;
+    if (mask)
+        *mask = it->second.mask;
+    return true;
+}
+
+CISCacheBase::SStats CISCacheBase::GetStats() const
+{
+    std::lock_guard lock(m_lock);
+    return SStats{m_nodes.size(), m_maxEntries, m_hits, m_misses};
+}

@@ -1,0 +1,430 @@
+#include "catalog/items/CISDSRKDBImpl.h"
+
+#include "catalog/items/CVQIDBufSerializer.h"
+#include "catalog/items/CVQISDSLowLevelAccessRKDBImpl.h"
+#include "catalog/schema/CatalogTableDescs.h"
+#include "database/interfaces/BlobColumns.h"
+#include "database/interfaces/CMemBLOBPtr.h"
+#include "database/interfaces/CTableRecIDGen.h"
+#include "database/interfaces/RecordValueConv.h"
+#include "database/interfaces/TableHelpers.h"
+#include "database/sqlite/CRecFinder.h"
+#include "model/coreobjects/CoreObjectPools.h"
+#include "model/groups/AttrGroupHelpers.h"
+#include "platform/win/Win32Error.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr const wchar_t* kColIS = L"ID_IS";
+constexpr const wchar_t* kColParentName = L"ID_Parent";
+constexpr const wchar_t* kColAccCodeName = L"STR_AccCode";
+constexpr const wchar_t* kColISPDName = L"BIN_ISPD";
+constexpr const wchar_t* kColAttrDataName = L"BIN_AttrData";
+constexpr const wchar_t* kColChildrenName = L"BIN_Children";
+
+VARIANT IdVariant(ULONGLONG id) { return qbwin::MakeVariantI8(static_cast<std::int64_t>(id)); }
+
+VARIANT BlobVariant(std::vector<BYTE> bytes)
+{
+    const ULONGLONG size = bytes.size();
+    return RKDB::MakeBlobVariant(RKDB::MakeBlobBuffer(std::move(bytes)), size);
+}
+
+VARIANT IdListVariant(const std::vector<ULONGLONG>& ids)
+{
+    std::vector<BYTE> bytes;
+    CVQIDBufSerializer(ids).SaveTo(bytes);
+    return BlobVariant(std::move(bytes));
+}
+
+void CheckHr(HRESULT hr)
+{
+    if (FAILED(hr))
+        throw CVQError(hr, L"Internal error occured.");
+}
+
+// A NULL column reads as no parent.
+bool ReadParent(RKDB::CRecordI& row, ULONGLONG& parent)
+{
+    VARIANT v;
+    CheckHr(row.GetValue(kColParentName, v));
+    if (v.vt == VT_NULL || v.vt == VT_EMPTY) {
+        parent = 0;
+        return false;
+    }
+    std::int64_t value = 0;
+    RKDB::VariantToInt64OrThrow(v, value);
+    parent = static_cast<ULONGLONG>(value);
+    return true;
+}
+
+void ReadIdList(RKDB::CRecordI& row, const wchar_t* column, CVQIDBufSerializer& ids)
+{
+    std::vector<BYTE> data;
+    ULONGLONG size = 0;
+    RKDB::ReadBlobColumn(row, column, data, size);
+    if (!ids.LoadFrom(data.data(), static_cast<std::size_t>(size)))
+        throw CVQError(E_FAIL, L"The id list in " + std::wstring(column) + L" of an item is damaged.");
+}
+
+} // namespace
+
+CISDSRKDBImpl::CISDSRKDBImpl(std::shared_ptr<CDSTypeRKDBI> adapter) : m_adapter(std::move(adapter))
+{
+    VQVerifyNotNull(m_adapter);
+    m_adapter->SetListener(this);
+}
+
+CISDSRKDBImpl::~CISDSRKDBImpl() { m_adapter->SetListener(nullptr); }
+
+void CISDSRKDBImpl::OnAttach(const std::shared_ptr<RKDB::CConnectionI>& connection)
+{
+    VQVerifyNotNull(connection);
+    m_connection = connection;
+    auto catalog = connection->GetCatalog();
+    VQVerifyNotNull(catalog);
+    for (const wchar_t* table : {kTblISData, kTblISPD, kTblISOverview})
+        if (!RKDB::FindTable(*catalog, table))
+            CreateCatalogTable(*catalog, table);
+    ThrowIfFailed(connection->CreateRecFinder(kTblISData, kColIS, m_isFinder));
+    ThrowIfFailed(connection->CreateRecordAdd(kTblISData, m_isAdd));
+    m_isGen = RKDB::CTableRecIDGen::GetNextID(*connection, kTblISData, kColIS);
+    m_ispdGen = RKDB::CTableRecIDGen::GetNextID(*connection, kTblISPD, L"ID_ISPD");
+    m_overviewGen = RKDB::CTableRecIDGen::GetNextID(*connection, kTblISOverview, L"ID_RootIS");
+    LoadDriverMap();
+}
+
+void CISDSRKDBImpl::OnDetach()
+{
+    try {
+        RunDeleteQueue();
+    } catch (...) {
+        m_deleteQueue.clear();
+        m_isAdd.reset();
+        m_isFinder.reset();
+        m_connection.reset();
+        throw;
+    }
+    m_isAdd.reset();
+    m_isFinder.reset();
+    m_connection.reset();
+}
+
+void CISDSRKDBImpl::CheckAttached() const
+{
+    if (!m_connection)
+        throw CVQError(E_UNEXPECTED, L"The items of the catalogue are not attached to its file.");
+}
+
+void CISDSRKDBImpl::LoadDriverMap()
+{
+    m_drivers.clear();
+    m_driverIds.clear();
+    std::shared_ptr<RKDB::CRecordSetI> rs;
+    ThrowIfFailed(m_connection->OpenTable(kTblISPD, rs));
+    std::shared_ptr<RKDB::CRecordI> row;
+    for (ThrowIfFailed(rs->MoveFirst()); !rs->IsEOF(); ThrowIfFailed(rs->MoveNext())) {
+        ThrowIfFailed(rs->GetRecord(row));
+        std::int64_t id = 0;
+        RKDB::GetRecordInt64(*row, L"ID_ISPD", id);
+        SDriverRow entry;
+        RKDB::GetRecordString(*row, L"STR_Code", entry.code);
+        std::int64_t version = 0;
+        RKDB::GetRecordInt64(*row, L"NUM_Version", version);
+        entry.version = static_cast<WORD>(version);
+        entry.driver = GetISPDPool().GetByNameVersion(entry.code, entry.version);
+        if (entry.driver && m_driverIds.count(entry.driver.get()))
+            entry.driver.reset(); // a driver is entered once; a second row of it stays unused
+        if (entry.driver)
+            m_driverIds.emplace(entry.driver.get(), static_cast<ULONGLONG>(id));
+        m_drivers[static_cast<ULONGLONG>(id)] = std::move(entry);
+    }
+}
+
+void CISDSRKDBImpl::RunDeleteQueue()
+{
+    if (m_deleteQueue.empty() || !m_connection)
+        return;
+    std::vector<ULONGLONG> ids(m_deleteQueue.begin(), m_deleteQueue.end());
+    m_deleteQueue.clear();
+    ThrowIfFailed(DeleteRowsNow(ids));
+}
+
+bool CISDSRKDBImpl::FindISRow(ULONGLONG id, std::shared_ptr<RKDB::CRecordI>& row)
+{
+    CheckAttached();
+    return m_isFinder->FindRecord(IdVariant(id), row);
+}
+
+ULONGLONG CISDSRKDBImpl::DriverRowID(const CVQISPDPtr& driver, bool addMissing)
+{
+    VQVerifyNotNull(driver);
+    auto it = m_driverIds.find(driver.get());
+    if (it != m_driverIds.end())
+        return it->second;
+    VQVerify(addMissing);
+    const ULONGLONG id = m_ispdGen->NextID();
+    std::shared_ptr<RKDB::CRecordAddI> add;
+    ThrowIfFailed(m_connection->CreateRecordAdd(kTblISPD, add));
+    ThrowIfFailed(add->PrepareNew());
+    ThrowIfFailed(add->SetValue(L"ID_ISPD", IdVariant(id)));
+    ThrowIfFailed(add->SetValue(L"STR_Code", qbwin::MakeVariantBstr(driver->GetName() ? driver->GetName() : L"")));
+    ThrowIfFailed(add->SetValue(L"NUM_Version", qbwin::MakeVariantI4(driver->GetVersion())));
+    ThrowIfFailed(add->Update());
+    m_drivers[id] = SDriverRow{driver, driver->GetName() ? driver->GetName() : L"", driver->GetVersion()};
+    m_driverIds.emplace(driver.get(), id);
+    return id;
+}
+
+void CISDSRKDBImpl::WriteColumns(RKDB::CRecordI& row, CVQISImplEx& item, DWORD columns)
+{
+    if (columns & kColID)
+        ThrowIfFailed(row.SetValue(kColIS, IdVariant(item.GetID())));
+    if (columns & kColParent) {
+        // A moved-out item (parent 0) must not keep its old parent in the row.
+        const ULONGLONG parent = item.GetParentID();
+        ThrowIfFailed(row.SetValue(kColParentName, parent ? IdVariant(parent) : qbwin::MakeVariantNull()));
+    }
+    if (columns & kColAccCode) {
+        const wchar_t* code = item.GetAccCode();
+        ThrowIfFailed(row.SetValue(kColAccCodeName,
+                                   code && *code ? qbwin::MakeVariantBstr(code) : qbwin::MakeVariantNull()));
+    }
+    if (columns & kColISPD) {
+        std::vector<ULONGLONG> ids;
+        ids.reserve(item.GetISPDs().size());
+        for (const CVQISPDPtr& driver : item.GetISPDs())
+            ids.push_back(DriverRowID(driver, false));
+        ThrowIfFailed(row.SetValue(kColISPDName, IdListVariant(ids)));
+    }
+    if (columns & kColAttrData) {
+        std::vector<CVQAttrGroupPtr> groups;
+        groups.reserve(item.GetAttrGroupCount());
+        for (std::size_t i = 0; i < item.GetAttrGroupCount(); ++i)
+            groups.push_back(item.GetAttrGroupAt(i));
+        std::vector<BYTE> value;
+        SaveAttrGroupsToBuf(groups, value);
+        ThrowIfFailed(row.SetValue(kColAttrDataName, BlobVariant(std::move(value))));
+    }
+    if (columns & kColChildren)
+        ThrowIfFailed(row.SetValue(kColChildrenName, IdListVariant(item.GetChildIDs())));
+}
+
+void CISDSRKDBImpl::InsertIS(CVQISImplEx& item)
+{
+    for (const CVQISPDPtr& driver : item.GetISPDs())
+        DriverRowID(driver, true);
+    ThrowIfFailed(m_isAdd->PrepareNew());
+    WriteColumns(*m_isAdd, item, kColsInsert);
+    ThrowIfFailed(m_isAdd->Update());
+    item.SetISFlags(kColID);
+}
+
+HRESULT CISDSRKDBImpl::StoreIS(CVQISImplEx& item, DWORD columns)
+{
+    try {
+        CheckAttached();
+        if (!(item.GetFlags() & kColID)) {
+            InsertIS(item);
+            return S_OK;
+        }
+        std::shared_ptr<RKDB::CRecordI> row;
+        VQVerify(FindISRow(item.GetID(), row));
+        WriteColumns(*row, item, columns & ~kColID);
+        const HRESULT hr = row->Update();
+        m_isFinder->Forget(IdVariant(item.GetID()));
+        ThrowIfFailed(hr);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CISDSRKDBImpl::DeleteIS(ULONGLONG id)
+{
+    m_deleteQueue.insert(id);
+    return S_FALSE;
+}
+
+std::shared_ptr<CVQRecIDGeneratorI> CISDSRKDBImpl::GetISIDGenerator() const { return m_isGen; }
+
+std::shared_ptr<CVQRecIDGeneratorI> CISDSRKDBImpl::GetISPDIDGenerator() const { return m_ispdGen; }
+
+HRESULT CISDSRKDBImpl::LoadIS(CVQISImplEx& item, DWORD columns)
+{
+    try {
+        std::shared_ptr<RKDB::CRecordI> row;
+        if (!FindISRow(item.GetID(), row))
+            return CVQErrorGlobal::Store(
+                CVQError(E_FAIL, L"Item " + std::to_wstring(item.GetID()) + L" is not in the catalogue."));
+        if (columns & kColAccCode) {
+            VARIANT v;
+            ThrowIfFailed(row->GetValue(kColAccCodeName, v));
+            std::wstring code;
+            if (v.vt != VT_NULL && v.vt != VT_EMPTY)
+                RKDB::VariantToStringOrThrow(v, code);
+            item.SetAccCode(code.c_str());
+        }
+        if (columns & kColISPD) {
+            CVQIDBufSerializer ids;
+            ReadIdList(*row, kColISPDName, ids);
+            item.ClearISPDs();
+            for (std::uint64_t id : ids.GetIDs()) {
+                auto it = m_drivers.find(id);
+                if (it == m_drivers.end())
+                    throw CVQError(E_FAIL, L"Item " + std::to_wstring(item.GetID()) + L" names driver row " +
+                                               std::to_wstring(id) + L", which the catalogue does not hold.");
+                if (!it->second.driver)
+                    throw CVQError(E_FAIL, L"Item " + std::to_wstring(item.GetID()) + L" was read by the driver \"" +
+                                               it->second.code + L"\" version " +
+                                               std::to_wstring(it->second.version >> 8) + L"." +
+                                               std::to_wstring(it->second.version & 0xFF) +
+                                               L", which this program does not have.");
+                item.AddISPD(it->second.driver);
+            }
+        }
+        if (columns & kColAttrData) {
+            std::vector<BYTE> data;
+            ULONGLONG size = 0;
+            RKDB::ReadBlobColumn(*row, kColAttrDataName, data, size);
+            std::vector<CVQAttrGroupPtr> groups;
+            LoadAttrGroupsFromBuf(data.data(), static_cast<std::size_t>(size), groups);
+            item.ClearAttrGroups();
+            for (const CVQAttrGroupPtr& group : groups)
+                item.AddAttrGroup(group);
+        }
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e.GetCode() == E_FAIL ? e : CVQError(E_FAIL, e.GetDescription()));
+    } catch (const std::logic_error&) {
+        // An attribute group of a kind this program does not know.
+        return CVQErrorGlobal::Store(CVQError(
+            E_FAIL, L"Item " + std::to_wstring(item.GetID()) + L" holds attributes of a kind this program does not know."));
+    }
+}
+
+HRESULT CISDSRKDBImpl::ReadISChildren(ULONGLONG id, CVQIDBufSerializer& children)
+{
+    try {
+        std::shared_ptr<RKDB::CRecordI> row;
+        VQVerify(FindISRow(id, row));
+        ReadIdList(*row, kColChildrenName, children);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CISDSRKDBImpl::WriteISChildren(ULONGLONG id, const std::vector<ULONGLONG>& children)
+{
+    try {
+        std::shared_ptr<RKDB::CRecordI> row;
+        VQVerify(FindISRow(id, row));
+        ThrowIfFailed(row->SetValue(kColChildrenName, IdListVariant(children)));
+        const HRESULT hr = row->Update();
+        m_isFinder->Forget(IdVariant(id));
+        ThrowIfFailed(hr);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CISDSRKDBImpl::GetISParentID(ULONGLONG id, ULONGLONG& parent)
+{
+    try {
+        std::shared_ptr<RKDB::CRecordI> row;
+        VQVerify(FindISRow(id, row));
+        return ReadParent(*row, parent) ? S_OK : S_FALSE;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CISDSRKDBImpl::GetRootISIDs(std::vector<ULONGLONG>& ids)
+{
+    ids.clear();
+    try {
+        CheckAttached();
+        std::shared_ptr<RKDB::CRecordSetI> rs;
+        ThrowIfFailed(m_connection->OpenTable(kTblISOverview, rs));
+        std::shared_ptr<RKDB::CRecordI> row;
+        for (ThrowIfFailed(rs->MoveFirst()); !rs->IsEOF(); ThrowIfFailed(rs->MoveNext())) {
+            ThrowIfFailed(rs->GetRecord(row));
+            std::int64_t id = 0;
+            RKDB::GetRecordInt64(*row, L"ID_RootIS", id);
+            ids.push_back(static_cast<ULONGLONG>(id));
+        }
+        return S_OK;
+    } catch (const CVQError& e) {
+        ids.clear();
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CISDSRKDBImpl::AddRootEntry(UINT kind, const CVQCatModuleISI::SRootTexts& texts, ULONGLONG rootId)
+{
+    try {
+        CheckAttached();
+        std::shared_ptr<RKDB::CRecordAddI> add;
+        ThrowIfFailed(m_connection->CreateRecordAdd(kTblISOverview, add));
+        ThrowIfFailed(add->PrepareNew());
+        ThrowIfFailed(add->SetValue(L"ID_ISModuleType", qbwin::MakeVariantI8(kind)));
+        ThrowIfFailed(add->SetValue(L"STR_Name", qbwin::MakeVariantBstr(texts.first)));
+        ThrowIfFailed(add->SetValue(L"STR_Description", qbwin::MakeVariantBstr(texts.second)));
+        ThrowIfFailed(add->SetValue(L"ID_RootIS", IdVariant(rootId)));
+        ThrowIfFailed(add->Update());
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CISDSRKDBImpl::GetRootEntry(UINT kind, CVQCatModuleISI::SRootTexts* texts, ULONGLONG* rootId)
+{
+    try {
+        CheckAttached();
+        std::shared_ptr<RKDB::CRecFinder> finder;
+        ThrowIfFailed(m_connection->CreateRecFinder(kTblISOverview, L"ID_ISModuleType", finder));
+        std::shared_ptr<RKDB::CRecordI> row;
+        if (!finder->FindRecord(qbwin::MakeVariantI8(kind), row))
+            return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+        if (texts) {
+            RKDB::GetRecordString(*row, L"STR_Name", texts->first);
+            RKDB::GetRecordString(*row, L"STR_Description", texts->second);
+        }
+        if (rootId) {
+            std::int64_t id = 0;
+            RKDB::GetRecordInt64(*row, L"ID_RootIS", id);
+            *rootId = static_cast<ULONGLONG>(id);
+        }
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CISDSRKDBImpl::CreateLowLevelAccess(std::shared_ptr<CVQISDSLowLevelAccessRKDBImpl>& access)
+{
+    try {
+        CheckAttached();
+        access = std::make_shared<CVQISDSLowLevelAccessRKDBImpl>(m_connection, kTblISData);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CISDSRKDBImpl::DeleteRowsNow(const std::vector<ULONGLONG>& ids)
+{
+    std::shared_ptr<CVQISDSLowLevelAccessRKDBImpl> access;
+    HRESULT hr = CreateLowLevelAccess(access);
+    if (FAILED(hr))
+        return hr;
+    hr = access->DeleteRecords(ids);
+    for (ULONGLONG id : ids)
+        m_isFinder->Forget(IdVariant(id));
+    return hr;
+}

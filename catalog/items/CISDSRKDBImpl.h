@@ -1,0 +1,98 @@
+#pragma once
+// The data source of the items module: items as rows of "tblISData", the distinct drivers
+// of items in "tblISPD" and the root entries in "tblISOverview". Turns items into rows and
+// rows into items; deletions wait in a queue until the next detach.
+//
+// Used by one thread at a time (the catalogue's).
+
+#include "catalog/workspace/CDSTypeRKDBI.h"
+#include "core/files/CVQRecIDGeneratorI.h"
+#include "model/item/CVQCatModuleISI.h"
+#include "model/item/CVQISImplEx.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace RKDB {
+class CRecFinder;
+}
+class CVQISDSLowLevelAccessRKDBImpl;
+class CVQIDBufSerializer;
+
+class CISDSRKDBImpl : public CListenRKDBDSEventsI {
+public:
+    // Column bits (the same values as the item flag bits).
+    static constexpr DWORD kColID = 0x001;
+    static constexpr DWORD kColChildren = 0x002;
+    static constexpr DWORD kColAttrData = 0x004;
+    static constexpr DWORD kColParent = 0x040;
+    static constexpr DWORD kColISPD = 0x080;
+    static constexpr DWORD kColAccCode = 0x100;
+    static constexpr DWORD kColsInsert = 0x1C7;
+    static constexpr DWORD kColsLoad = 0x184;
+
+    // Listens to the adapter until destroyed.
+    explicit CISDSRKDBImpl(std::shared_ptr<CDSTypeRKDBI> adapter);
+    ~CISDSRKDBImpl() override;
+    CISDSRKDBImpl(const CISDSRKDBImpl&) = delete;
+    CISDSRKDBImpl& operator=(const CISDSRKDBImpl&) = delete;
+
+    void OnAttach(const std::shared_ptr<RKDB::CConnectionI>& connection) override;
+    void OnDetach() override;
+
+    // Updates the selected columns of a stored item (flag 0x001), else inserts the item
+    // with every column (and a "tblISPD" row for each driver not yet stored) and marks it
+    // stored.
+    HRESULT StoreIS(CVQISImplEx& item, DWORD columns);
+    // Queues the id for deletion at the next detach; 1.
+    HRESULT DeleteIS(ULONGLONG id);
+    std::shared_ptr<CVQRecIDGeneratorI> GetISIDGenerator() const;
+    std::shared_ptr<CVQRecIDGeneratorI> GetISPDIDGenerator() const;
+    // Fills accessor code (0x100), drivers (0x080) and attribute groups (0x004) of the item
+    // whose id is set. E_FAIL for a missing row or damaged data.
+    HRESULT LoadIS(CVQISImplEx& item, DWORD columns);
+    HRESULT ReadISChildren(ULONGLONG id, CVQIDBufSerializer& children);
+    HRESULT WriteISChildren(ULONGLONG id, const std::vector<ULONGLONG>& children);
+    // S_OK with the parent, or 1 with 0 when the row has none.
+    HRESULT GetISParentID(ULONGLONG id, ULONGLONG& parent);
+    HRESULT GetRootISIDs(std::vector<ULONGLONG>& ids);
+    HRESULT AddRootEntry(UINT kind, const CVQCatModuleISI::SRootTexts& texts, ULONGLONG rootId);
+    // 0x80070002 when no row has the kind.
+    HRESULT GetRootEntry(UINT kind, CVQCatModuleISI::SRootTexts* texts, ULONGLONG* rootId);
+    HRESULT CreateLowLevelAccess(std::shared_ptr<CVQISDSLowLevelAccessRKDBImpl>& access);
+    // Deletes the rows at once (the repair's way, not queued) and forgets what the row
+    // finder kept of them, so that a later load does not find a deleted row.
+    HRESULT DeleteRowsNow(const std::vector<ULONGLONG>& ids);
+
+    bool IsAttached() const { return m_connection != nullptr; }
+
+private:
+    void CheckAttached() const;
+    // The row of the id; false when there is none.
+    bool FindISRow(ULONGLONG id, std::shared_ptr<RKDB::CRecordI>& row);
+    void WriteColumns(RKDB::CRecordI& row, CVQISImplEx& item, DWORD columns);
+    void InsertIS(CVQISImplEx& item);
+    ULONGLONG DriverRowID(const CVQISPDPtr& driver, bool addMissing);
+    void LoadDriverMap();
+    void RunDeleteQueue();
+
+    struct SDriverRow {
+        CVQISPDPtr driver;       // null when no registered driver answers the row
+        std::wstring code;
+        WORD version = 0;
+    };
+
+    std::shared_ptr<CDSTypeRKDBI> m_adapter;
+    std::shared_ptr<RKDB::CConnectionI> m_connection;
+    std::shared_ptr<RKDB::CRecFinder> m_isFinder;
+    std::shared_ptr<RKDB::CRecordAddI> m_isAdd;
+    std::shared_ptr<CVQRecIDGeneratorI> m_isGen;
+    std::shared_ptr<CVQRecIDGeneratorI> m_ispdGen;
+    std::shared_ptr<CVQRecIDGeneratorI> m_overviewGen;
+    std::map<ULONGLONG, SDriverRow> m_drivers;           // by ID_ISPD
+    std::map<const CVQISPDI*, ULONGLONG> m_driverIds;    // the other way
+    std::set<ULONGLONG> m_deleteQueue;
+};

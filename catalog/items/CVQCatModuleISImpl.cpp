@@ -1,0 +1,544 @@
+#include "catalog/items/CVQCatModuleISImpl.h"
+
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/items/CISCacheBase.h"
+#include "catalog/items/CISDSRKDBImpl.h"
+#include "catalog/items/CVQIDBufSerializer.h"
+#include "catalog/items/CVQISDSLowLevelAccessRKDBImpl.h"
+#include "catalog/schema/CatalogVersions.h"
+#include "model/attributes/ISAttrFactory.h"
+#include "model/attrinfo/CVQAttrInfoProvidersMap.h"
+#include "model/collections/ISDriverLookups.h"
+#include "model/coreobjects/CoreObjectPools.h"
+#include "model/events/CVQEvent.h"
+#include "model/events/ItemModelEvents.h"
+#include "model/groups/CVQAttrGroupBlockImpl.h"
+#include "model/helpers/ISAttrHelpers.h"
+#include "model/helpers/ISTreeHelpers.h"
+#include "model/origins/ISInfoOrigin.h"
+#include "model/vfolders/ISVirtualItems.h"
+
+#include <algorithm>
+#include <ctime>
+#include <unordered_set>
+
+namespace {
+
+// {A25A66E7-9D26-46F7-8D13-2B3ABFD332C1}: the items module's older interface id.
+constexpr GUID kIIDCatModuleISOld =
+    qbwin::MakeGuid(0xA25A66E7, 0x9D26, 0x46F7, {0x8D, 0x13, 0x2B, 0x3A, 0xBF, 0xD3, 0x32, 0xC1});
+
+constexpr std::uint32_t kScanDataProviderCode = 0x41534441; // "ADSA"
+constexpr const wchar_t* kScanDataProvider = L"SDAProvider";
+constexpr const wchar_t* kVirtualFolderDriver = L"DrvVD";
+constexpr const wchar_t* kWebLinkDriver = L"DrvWLnk";
+
+void FireChanged(const std::vector<CISChangedEvt::SChange>& changes, const std::shared_ptr<CVQCatModuleISI>& module)
+{
+    CISChangedEvt event(changes, module);
+    CVQEvent<CISChangedEvt>::Fire(event);
+}
+
+CVQISImplExPtr ToImpl(const CVQISPtr& item)
+{
+    CVQISImplExPtr impl;
+    VQVerify(AsISImplEx(item, impl));
+    return impl;
+}
+
+} // namespace
+
+CVQCatModuleISImpl::CVQCatModuleISImpl(std::shared_ptr<CISDSRKDBImpl> dataSource)
+    : m_dataSource(std::move(dataSource))
+{
+    VQVerifyNotNull(m_dataSource);
+    m_rootIds.reserve(17);
+}
+
+// The cache goes without writing: pending changes are written only by Flush or eviction.
+CVQCatModuleISImpl::~CVQCatModuleISImpl() = default;
+
+bool CVQCatModuleISImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
+{
+    out.reset();
+    if (iid == IID_CVQCatModuleISI || iid == kIIDCatModuleISOld)
+        out = std::static_pointer_cast<CVQCatModuleISI>(shared_from_this());
+    else if (iid == IID_CVQCatModuleRepairI)
+        out = std::static_pointer_cast<CVQCatModuleRepairI>(shared_from_this());
+    return out != nullptr;
+}
+
+void CVQCatModuleISImpl::GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info)
+{
+    if (!m_info)
+        m_info = std::make_shared<CVQCatModuleInfoImpl>(GUID_CM_ISBase, kVerISBase);
+    info = m_info;
+}
+
+HRESULT CVQCatModuleISImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)
+{
+    if (m_attached)
+        return S_OK;
+    try {
+        std::weak_ptr<CVQCatModuleISImpl> self = weak_from_this();
+        m_cache = std::make_unique<CISCacheBase>(kCacheCapacity, [self](const CVQISImplExPtr& item, DWORD bits) {
+            auto module = self.lock();
+            VQVerifyNotNull(module);
+            module->WriteIS(item, bits);
+        });
+        m_idGen = m_dataSource->GetISIDGenerator();
+        VQVerifyNotNull(m_idGen);
+        m_catalog = catalog;
+        m_modified = false;
+        m_attached = true;
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+void CVQCatModuleISImpl::CheckAttached() const
+{
+    if (!m_attached)
+        throw CVQError(E_UNEXPECTED, L"The items module is not attached to a catalogue.");
+}
+
+void CVQCatModuleISImpl::WriteIS(const CVQISImplExPtr& item, DWORD bits)
+{
+    VQVerifyNotNull(item);
+    ThrowIfFailed(m_dataSource->StoreIS(*item, bits));
+}
+
+void CVQCatModuleISImpl::Flush()
+{
+    CheckAttached();
+    for (ULONGLONG id : m_pendingDeleted)
+        m_dataSource->DeleteIS(id);
+    m_cache->WriteDirty();
+    m_cache->RemoveAll();
+    m_pendingDeleted.clear();
+}
+
+void CVQCatModuleISImpl::DumpStatistics(const CatStatWriter& writer)
+{
+    if (!writer)
+        return;
+    CISCacheBase::SStats stats;
+    if (m_cache)
+        stats = m_cache->GetStats();
+    else
+        stats.maxEntries = kCacheCapacity - 1;
+    const std::size_t limit = stats.maxEntries + 1;
+    writer(L"\nStatistics IS module cache:\n");
+    writer(L"IS count: " + std::to_wstring(stats.count) + L"\n");
+    writer(L"IS limit: " + std::to_wstring(limit) + L"\n");
+    writer(L"Hits count: " + std::to_wstring(stats.hits) + L"\n");
+    writer(L"Miss count: " + std::to_wstring(stats.misses) + L"\n");
+    if (limit < stats.count)
+        writer(L"Cache is overflowed!\n");
+    writer(L"End of IS module cache stats.\n\n");
+}
+
+void CVQCatModuleISImpl::SetISDirty(ULONGLONG id, UINT changes)
+{
+    m_modified = true;
+    if (!m_cache || m_pendingDeleted.count(id))
+        return;
+    // False only when no object of the id is in memory: then no change waits to be written.
+    m_cache->MarkDirty(id, changes);
+}
+
+HRESULT CVQCatModuleISImpl::CreateIS(std::shared_ptr<CVQISI>& item)
+{
+    try {
+        CheckAttached();
+        const ULONGLONG id = m_idGen->NextID();
+        auto made = std::make_shared<CVQISImplEx>();
+        made->SetID(id);
+        made->SetModule(Self());
+        if (CVQAttrInfoProviderI* provider = GetAttrInfoProvidersMap().FindByCode(kScanDataProviderCode))
+            made->AddAttrGroup(CVQAttrGroupBlockImpl::CreateEmpty(*provider));
+        made->SetISFlags(kFlagsNew);
+        m_modified = true;
+        const HRESULT hr = m_cache->Add(id, made, kMarksNew);
+        if (FAILED(hr))
+            return hr;
+        try {
+            PutISDateAttr(*made, L"SDAScanDate", static_cast<LONGLONG>(std::time(nullptr)));
+        } catch (const CVQError&) {
+            // No scan-data group: the item has no scan date.
+        }
+        item = std::move(made);
+        return S_OK;
+    } catch (const CVQError& e) {
+        CVQErrorGlobal::Store(e);
+        return E_FAIL;
+    }
+}
+
+HRESULT CVQCatModuleISImpl::LoadIS(ULONGLONG id, CVQISImplExPtr& item)
+{
+    auto loaded = std::make_shared<CVQISImplEx>();
+    loaded->SetID(id);
+    loaded->SetModule(Self());
+    HRESULT hr = m_dataSource->LoadIS(*loaded, CISDSRKDBImpl::kColsLoad);
+    if (FAILED(hr))
+        return hr;
+    ULONGLONG parent = 0;
+    hr = m_dataSource->GetISParentID(id, parent);
+    if (FAILED(hr))
+        return hr;
+    loaded->SetParentID(hr == S_OK ? parent : 0);
+    CVQIDBufSerializer children;
+    hr = m_dataSource->ReadISChildren(id, children);
+    if (FAILED(hr))
+        return hr;
+    loaded->SetChildIDs(children.TakeIDs());
+    loaded->SetISFlags(kFlagsLoaded);
+    hr = m_cache->Add(id, loaded, 0);
+    if (FAILED(hr))
+        return hr;
+    item = std::move(loaded);
+    return S_OK;
+}
+
+HRESULT CVQCatModuleISImpl::GetIS(ULONGLONG id, std::shared_ptr<CVQISI>& item)
+{
+    try {
+        CheckAttached();
+        if (m_pendingDeleted.count(id))
+            return CVQErrorGlobal::Store(
+                CVQError(E_FAIL, L"Item " + std::to_wstring(id) + L" was deleted from the catalogue."));
+        CVQISImplExPtr found;
+        if (!m_cache->Lookup(id, found)) {
+            const HRESULT hr = LoadIS(id, found);
+            if (FAILED(hr))
+                return hr;
+        }
+        item = std::move(found);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatModuleISImpl::GetISParentID(ULONGLONG id, ULONGLONG& parentId)
+{
+    try {
+        CheckAttached();
+        if (m_pendingDeleted.count(id))
+            return E_FAIL;
+        CVQISImplExPtr cached;
+        if (m_cache->GetEntry(id, &cached, nullptr)) {
+            parentId = cached->GetParentID();
+            return S_OK;
+        }
+        ULONGLONG parent = 0;
+        const HRESULT hr = m_dataSource->GetISParentID(id, parent);
+        if (FAILED(hr))
+            return hr;
+        parentId = hr == S_OK ? parent : 0;
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatModuleISImpl::GetRootIS(UINT kind, std::shared_ptr<CVQISI>& item)
+{
+    auto it = m_rootIds.find(kind);
+    if (it == m_rootIds.end()) {
+        ULONGLONG id = 0;
+        const HRESULT hr = m_dataSource->GetRootEntry(kind, nullptr, &id);
+        if (FAILED(hr))
+            return hr;
+        it = m_rootIds.emplace(kind, id).first;
+    }
+    return GetIS(it->second, item);
+}
+
+HRESULT CVQCatModuleISImpl::GetRootEntry(UINT kind, SRootTexts* texts, ULONGLONG* rootId)
+{
+    return m_dataSource->GetRootEntry(kind, texts, rootId);
+}
+
+HRESULT CVQCatModuleISImpl::CreateRootIS(UINT rootKind, const SRootTexts& texts, const std::wstring& name,
+                                         int iconIndex, ULONGLONG* id)
+{
+    try {
+        CVQISPtr root;
+        const HRESULT hr = CreateVirtualFolderIS(name, static_cast<WORD>(iconIndex), Self(), root);
+        if (FAILED(hr))
+            return hr;
+        CVQISImplExPtr impl = ToImpl(root);
+        impl->SetISFlags(CVQISI::kFlagStored);
+        ThrowIfFailed(m_dataSource->AddRootEntry(rootKind, texts, impl->GetID()));
+        m_rootIds[rootKind] = impl->GetID();
+        if (id)
+            *id = impl->GetID();
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatModuleISImpl::AttachIS(const std::shared_ptr<CVQISI>& parent, const std::shared_ptr<CVQISI>& item)
+{
+    try {
+        CheckAttached();
+        VQVerifyNotNull(parent);
+        VQVerifyNotNull(item);
+        if (!parent->AddChild(item))
+            return S_FALSE;
+        std::vector<ULONGLONG> subtree;
+        ThrowIfFailed(CollectISSubtree(item->GetID(), true, false, subtree));
+        for (ULONGLONG id : subtree) {
+            CVQISImplExPtr cached;
+            if (m_cache->GetEntry(id, &cached, nullptr))
+                cached->SetISFlags(CVQISI::kFlagStored);
+        }
+        auto self = Self();
+        FireChanged({{parent->GetID(), kDirtyChildren}}, self);
+        CISAddedEvt added{item, self};
+        CVQEvent<CISAddedEvt>::Fire(added);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatModuleISImpl::MoveIS(const std::shared_ptr<CVQISI>& item, const std::shared_ptr<CVQISI>& newParent)
+{
+    try {
+        CheckAttached();
+        VQVerifyNotNull(item);
+        VQVerifyNotNull(newParent);
+        // A move into the item's own subtree would cut the subtree off the tree and make its
+        // child lists a cycle.
+        if (IsISAncestorOrSelf(item, newParent))
+            return CVQErrorGlobal::Store(CVQError(E_INVALIDARG, L"An item cannot be moved into itself."));
+        const ULONGLONG oldParentId = item->GetParentID();
+        if (oldParentId == 0)
+            return S_FALSE;
+        CVQISPtr oldParent;
+        ThrowIfFailed(GetIS(oldParentId, oldParent));
+        oldParent->RemoveChild(item->GetID());
+        newParent->AddChild(item);
+        auto self = Self();
+        FireChanged({{oldParentId, kDirtyChildren}}, self);
+        FireChanged({{newParent->GetID(), kDirtyChildren}}, self);
+        FireChanged({{item->GetID(), kDirtyMoved}}, self);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatModuleISImpl::GetChildIDs(ULONGLONG id, bool continueOnError, std::vector<ULONGLONG>& children)
+{
+    if (m_pendingDeleted.count(id) && !continueOnError)
+        return E_FAIL;
+    CVQISImplExPtr cached;
+    if (m_cache->GetEntry(id, &cached, nullptr)) {
+        children = cached->GetChildIDs();
+        return S_OK;
+    }
+    CVQIDBufSerializer list;
+    const HRESULT hr = m_dataSource->ReadISChildren(id, list);
+    if (FAILED(hr))
+        return hr;
+    children = list.TakeIDs();
+    return S_OK;
+}
+
+HRESULT CVQCatModuleISImpl::CollectISSubtree(ULONGLONG id, bool includeSelf, bool continueOnError,
+                                             std::vector<ULONGLONG>& ids)
+{
+    ids.clear();
+    try {
+        CheckAttached();
+        // A damaged file may hold child lists that form a cycle: every id is taken once.
+        std::unordered_set<ULONGLONG> seen;
+        seen.insert(id);
+        if (includeSelf)
+            ids.push_back(id);
+        bool failed = false;
+        HRESULT firstFailure = S_OK;
+        std::vector<ULONGLONG> children;
+        auto expand = [&](ULONGLONG parent) -> bool {
+            HRESULT hr = GetChildIDs(parent, continueOnError, children);
+            if (FAILED(hr)) {
+                failed = true;
+                if (firstFailure == S_OK)
+                    firstFailure = hr;
+                return continueOnError;
+            }
+            for (ULONGLONG child : children) {
+                if (!seen.insert(child).second) {
+                    failed = true;
+                    if (firstFailure == S_OK)
+                        firstFailure = CVQErrorGlobal::Store(
+                            CVQError(E_FAIL, L"The child lists of item " + std::to_wstring(parent) +
+                                                 L" and its ancestors form a cycle."));
+                    if (!continueOnError)
+                        return false;
+                    continue;
+                }
+                ids.push_back(child);
+            }
+            return true;
+        };
+        if (!expand(id))
+            return firstFailure;
+        for (std::size_t i = includeSelf ? 1 : 0; i < ids.size(); ++i)
+            if (!expand(ids[i]))
+                return firstFailure;
+        return failed ? S_FALSE : S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatModuleISImpl::DeleteIS(const std::vector<ULONGLONG>& ids)
+{
+    try {
+        CheckAttached();
+        std::vector<ULONGLONG> rootList;
+        ThrowIfFailed(m_dataSource->GetRootISIDs(rootList));
+        const std::set<ULONGLONG> roots(rootList.begin(), rootList.end());
+        // Everything is checked and gathered before anything changes: a list that names a
+        // root or an item that cannot be read deletes nothing.
+        struct STarget {
+            ULONGLONG id;
+            ULONGLONG parent;
+        };
+        std::vector<STarget> targets;
+        std::vector<ULONGLONG> deleted;
+        std::unordered_set<ULONGLONG> deletedSet;
+        for (ULONGLONG id : ids) {
+            if (roots.count(id))
+                return CVQErrorGlobal::Store(
+                    CVQError(E_FAIL, L"Item " + std::to_wstring(id) + L" is a root of the catalogue; it cannot be deleted."));
+            ULONGLONG parent = 0;
+            ThrowIfFailed(GetISParentID(id, parent));
+            std::vector<ULONGLONG> subtree;
+            ThrowIfFailed(CollectISSubtree(id, true, false, subtree));
+            targets.push_back({id, parent});
+            for (ULONGLONG member : subtree)
+                if (deletedSet.insert(member).second)
+                    deleted.push_back(member);
+        }
+        for (const STarget& target : targets) {
+            if (target.parent == 0 || deletedSet.count(target.parent))
+                continue;
+            CVQISPtr parent;
+            ThrowIfFailed(GetIS(target.parent, parent));
+            parent->RemoveChild(target.id);
+        }
+        auto self = Self();
+        CISDeletedEvt deletedEvt{deleted, self};
+        CVQEvent<CISDeletedEvt>::Fire(deletedEvt);
+        for (ULONGLONG id : deleted) {
+            CVQISImplExPtr cached;
+            if (m_cache->GetEntry(id, &cached, nullptr))
+                cached->SetFlags(cached->GetFlags() & ~CVQISI::kFlagStored);
+            if (m_pendingDeleted.insert(id).second)
+                m_cache->Remove(id);
+        }
+        std::set<ULONGLONG> parents;
+        for (const STarget& target : targets) {
+            CVQISImplExPtr cached;
+            if (target.parent && !deletedSet.count(target.parent) && m_cache->GetEntry(target.parent, &cached, nullptr) &&
+                (cached->GetFlags() & CVQISI::kFlagStored))
+                parents.insert(target.parent);
+        }
+        if (!parents.empty()) {
+            std::vector<CISChangedEvt::SChange> changes;
+            for (ULONGLONG parent : parents)
+                changes.push_back({parent, kDirtyChildren});
+            FireChanged(changes, self);
+        }
+        m_modified = true;
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+bool CVQCatModuleISImpl::CanMoveIS(const std::shared_ptr<CVQISI>& item)
+{
+    try {
+        if (!item || IsStoredRootIS(item))
+            return false;
+        return HasISInfoOrigin(item) || ItemHasDriver(item, kVirtualFolderDriver) ||
+               ItemHasDriver(item, kWebLinkDriver);
+    } catch (const CVQError&) {
+        return false;
+    }
+}
+
+bool CVQCatModuleISImpl::CanMoveISTo(const std::shared_ptr<CVQISI>& item, const std::shared_ptr<CVQISI>& target)
+{
+    try {
+        if (!item || !target || !ItemHasDriver(target, kVirtualFolderDriver))
+            return false;
+        UINT itemKind = 0, targetKind = 0;
+        if (FAILED(GetISRootKind(item->GetID(), *this, itemKind)) ||
+            FAILED(GetISRootKind(target->GetID(), *this, targetKind)) || itemKind != targetKind)
+            return false;
+        return !IsISAncestorOrSelf(item, target);
+    } catch (const CVQError&) {
+        return false;
+    }
+}
+
+HRESULT CVQCatModuleISImpl::ResetISAttrs(const std::shared_ptr<CVQISI>& item)
+{
+    try {
+        CVQISImplExPtr impl = ToImpl(item);
+        CVQAttrGroupPtr kept;
+        for (std::size_t i = 0; i < impl->GetAttrGroupCount(); ++i) {
+            CVQAttrGroupPtr group = impl->GetAttrGroupAt(i);
+            if (group->GetProviderName() == kScanDataProvider) {
+                kept = group;
+                break;
+            }
+        }
+        impl->ClearAttrGroups();
+        if (kept) {
+            for (const wchar_t* name : {L"SDAAls", L"SDADesc", L"SDACtg", L"SDACRC"}) {
+                SAttrInfo info;
+                if (!kept->GetAttrInfo(name, info))
+                    continue;
+                CVQISAttributePtr attr = CreateISAttribute(name, info.dwType);
+                attr->SetNull(true);
+                kept->StoreAttribute(attr);
+            }
+            impl->AddAttrGroup(kept);
+        }
+        SetISDirty(impl->GetID(), kDirtyAttrs);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatModuleISImpl::GetISCount(DWORD& count)
+{
+    std::shared_ptr<CVQISDSLowLevelAccessRKDBImpl> access;
+    const HRESULT hr = m_dataSource->CreateLowLevelAccess(access);
+    return FAILED(hr) ? hr : access->GetRecordCount(count);
+}
+
+std::shared_ptr<CVQCatModuleISCtgI> CVQCatModuleISImpl::GetCategoriesModule() const
+{
+    auto catalog = m_catalog.lock();
+    return catalog ? catalog->GetCategoriesModule() : nullptr;
+}
+
+void CVQCatModuleISImpl::DropFromMemory(ULONGLONG id)
+{
+    m_cache->Remove(id);
+    m_pendingDeleted.erase(id);
+}

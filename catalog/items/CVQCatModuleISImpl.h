@@ -1,0 +1,97 @@
+#pragma once
+// The items module: owns every item of a catalogue. It creates, loads, attaches, moves and
+// deletes items, keeps recent ones in its write-back cache, writes changes through its
+// data source on flush or eviction, and announces additions, changes and deletions.
+//
+// Used by one thread at a time (the catalogue's); the cache has its own lock.
+
+#include "catalog/catalog/CVQCatModuleI.h"
+#include "catalog/catalog/CVQCatModuleRepairI.h"
+#include "model/item/CVQCatModuleISI.h"
+#include "model/item/CVQISImplEx.h"
+
+#include <set>
+#include <unordered_map>
+
+class CISDSRKDBImpl;
+class CISCacheBase;
+class CVQRecIDGeneratorI;
+
+class CVQCatModuleISImpl : public CVQCatModuleI,
+                           public CVQCatModuleISI,
+                           public CVQCatModuleRepairI,
+                           public std::enable_shared_from_this<CVQCatModuleISImpl> {
+public:
+    static constexpr std::size_t kCacheCapacity = 1024;
+    // Flags of a loaded item: row, children, attributes, parent, drivers, accessor code, tree.
+    static constexpr DWORD kFlagsLoaded = 0x3C7;
+    static constexpr DWORD kFlagsNew = 0x180;
+    static constexpr DWORD kMarksNew = 0x1C7;
+
+    explicit CVQCatModuleISImpl(std::shared_ptr<CISDSRKDBImpl> dataSource);
+    ~CVQCatModuleISImpl() override;
+
+    // CVQCatModuleI
+    bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
+    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override;
+    HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
+    HRESULT Detach() override { return S_OK; }
+    HRESULT Compact() override { return S_OK; }
+    void Flush() override;
+    bool IsModified() override { return m_modified; }
+    void ClearModified() override { m_modified = false; }
+    void DumpStatistics(const CatStatWriter& writer) override;
+
+    // CVQCatModuleISI
+    void SetISDirty(ULONGLONG id, UINT changes) override;
+    HRESULT CreateRootIS(UINT rootKind, const SRootTexts& texts, const std::wstring& name, int iconIndex,
+                         ULONGLONG* id) override;
+    HRESULT GetIS(ULONGLONG id, std::shared_ptr<CVQISI>& item) override;
+    HRESULT GetISParentID(ULONGLONG id, ULONGLONG& parentId) override;
+    HRESULT GetRootIS(UINT kind, std::shared_ptr<CVQISI>& item) override;
+    HRESULT CreateIS(std::shared_ptr<CVQISI>& item) override;
+    HRESULT AttachIS(const std::shared_ptr<CVQISI>& parent, const std::shared_ptr<CVQISI>& item) override;
+    HRESULT DeleteIS(const std::vector<ULONGLONG>& ids) override;
+    bool CanMoveIS(const std::shared_ptr<CVQISI>& item) override;
+    bool CanMoveISTo(const std::shared_ptr<CVQISI>& item, const std::shared_ptr<CVQISI>& target) override;
+    HRESULT MoveIS(const std::shared_ptr<CVQISI>& item, const std::shared_ptr<CVQISI>& newParent) override;
+    HRESULT ResetISAttrs(const std::shared_ptr<CVQISI>& item) override;
+    HRESULT GetRootEntry(UINT kind, SRootTexts* texts, ULONGLONG* rootId) override;
+    HRESULT CollectISSubtree(ULONGLONG id, bool includeSelf, bool continueOnError,
+                             std::vector<ULONGLONG>& ids) override;
+    HRESULT GetISCount(DWORD& count) override;
+    std::shared_ptr<CVQCatModuleISCtgI> GetCategoriesModule() const override;
+
+    // CVQCatModuleRepairI
+    HRESULT CheckModule(SRepairProblem& problem) override;
+    HRESULT RepairOrphans(LONG argument) override;
+    HRESULT Repair(const std::shared_ptr<CVQCatalog>& catalog, const CVQUICntxPtr& uiContext) override;
+    HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>& catalog, DWORD& count) override;
+
+    // Empty when the catalogue is gone.
+    std::shared_ptr<CVQCatalog> GetCatalog() const { return m_catalog.lock(); }
+    // Writes the item with the column bits through the data source; throws on failure.
+    void WriteIS(const CVQISImplExPtr& item, DWORD bits);
+    const std::shared_ptr<CISDSRKDBImpl>& GetDataSource() const { return m_dataSource; }
+    // For tests of the cache's behaviour inside the module.
+    CISCacheBase* GetCache() const { return m_cache.get(); }
+
+private:
+    void CheckAttached() const;
+    std::shared_ptr<CVQCatModuleISI> Self() { return std::static_pointer_cast<CVQCatModuleISI>(shared_from_this()); }
+    HRESULT LoadIS(ULONGLONG id, CVQISImplExPtr& item);
+    // The child ids of an id (cached item or stored row).
+    HRESULT GetChildIDs(ULONGLONG id, bool continueOnError, std::vector<ULONGLONG>& children);
+    void DropFromMemory(ULONGLONG id);
+    void FindOrphans(std::vector<ULONGLONG>& orphans);
+
+    std::shared_ptr<CISDSRKDBImpl> m_dataSource;
+    std::unordered_map<UINT, ULONGLONG> m_rootIds;
+    std::shared_ptr<CVQRecIDGeneratorI> m_idGen;
+    std::weak_ptr<CVQCatalog> m_catalog;
+    std::unique_ptr<CISCacheBase> m_cache;
+    std::set<ULONGLONG> m_pendingDeleted;
+    bool m_modified = false;
+    bool m_attached = false;
+    std::shared_ptr<CVQCatModuleInfoI> m_info;
+};

@@ -1,0 +1,114 @@
+#include "catalog/items/CVQISDSLowLevelAccessRKDBImpl.h"
+
+#include "catalog/items/CVQISDSLLRecordsCursorRKDBImpl.h"
+#include "core/errors/VQError.h"
+#include "database/interfaces/RecordValueConv.h"
+#include "database/interfaces/SqlHelpers.h"
+
+#include <algorithm>
+#include <string>
+
+CVQISDSLowLevelAccessRKDBImpl::CVQISDSLowLevelAccessRKDBImpl(std::shared_ptr<RKDB::CConnectionI> connection,
+                                                             std::wstring table)
+    : m_connection(std::move(connection)), m_table(std::move(table))
+{
+    VQVerifyNotNull(m_connection);
+}
+
+HRESULT CVQISDSLowLevelAccessRKDBImpl::GetRecordCount(DWORD& count)
+{
+    try {
+        VARIANT v;
+        ThrowIfFailed(RKDB::ExecuteScalar(*m_connection, L"select count() from " + m_table, v));
+        if (v.vt == VT_I8 || v.vt == VT_UI8)
+            count = static_cast<DWORD>(v.ullVal);
+        else if (v.vt == VT_I4 || v.vt == VT_UI4)
+            count = static_cast<DWORD>(v.lVal);
+        else
+            return E_FAIL;
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQISDSLowLevelAccessRKDBImpl::OpenRecordsCursor(std::shared_ptr<CVQISDSLLRecordsCursorRKDBImpl>& cursor)
+{
+    try {
+        std::shared_ptr<RKDB::CRecordSetI> rs;
+        const HRESULT hr = m_connection->OpenTable(m_table, rs);
+        if (FAILED(hr))
+            return hr;
+        cursor = std::make_shared<CVQISDSLLRecordsCursorRKDBImpl>(rs);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+std::size_t CVQISDSLowLevelAccessRKDBImpl::IdsPerStatement(std::size_t prefixLength, std::size_t maxSqlLength)
+{
+    // The closing parenthesis takes the place of the last comma.
+    if (maxSqlLength <= prefixLength + 1)
+        return 0;
+    return (maxSqlLength - prefixLength - 1) / kIdTextBudget;
+}
+
+HRESULT CVQISDSLowLevelAccessRKDBImpl::DeleteRecords(const std::vector<ULONGLONG>& ids, int maxSqlLength)
+{
+    m_lastStatements = 0;
+    m_lastLongest = 0;
+    if (ids.empty())
+        return E_INVALIDARG;
+    try {
+        const int limit = maxSqlLength > 0 ? maxSqlLength : m_connection->GetMaxSQLLength();
+        const std::wstring prefix = L"delete from " + m_table + L" where ID_IS in (";
+        const std::size_t perStatement = IdsPerStatement(prefix.size(), static_cast<std::size_t>(std::max(limit, 0)));
+        if (perStatement == 0)
+            throw CVQError(E_FAIL, L"The database accepts no statement long enough to delete items.");
+        HRESULT result = S_OK;
+        std::wstring sql;
+        for (std::size_t start = 0; start < ids.size(); start += perStatement) {
+            const std::size_t end = std::min(ids.size(), start + perStatement);
+            sql = prefix;
+            for (std::size_t i = start; i < end; ++i) {
+                if (i != start)
+                    sql += L',';
+                // As the row holds it: SQLite keeps 64-bit integers signed, so an id past
+                // 2^63 is matched by its signed form (still at most 20 characters).
+                sql += std::to_wstring(static_cast<long long>(ids[i]));
+            }
+            sql += L')';
+            ++m_lastStatements;
+            m_lastLongest = std::max(m_lastLongest, sql.size());
+            const HRESULT hr = RKDB::ExecuteSQL(*m_connection, sql);
+            if (FAILED(hr))
+                result = hr;
+        }
+        return result;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQISDSLowLevelAccessRKDBImpl::GetParentlessIDs(std::vector<ULONGLONG>& ids)
+{
+    ids.clear();
+    try {
+        auto command = m_connection->CreateCommand();
+        command->SetText(L"select ID_IS from " + m_table + L" where ID_Parent is NULL");
+        std::shared_ptr<RKDB::CRecordSetI> rs;
+        ThrowIfFailed(command->Execute(rs));
+        std::shared_ptr<RKDB::CRecordI> row;
+        for (ThrowIfFailed(rs->MoveFirst()); !rs->IsEOF(); ThrowIfFailed(rs->MoveNext())) {
+            ThrowIfFailed(rs->GetRecord(row));
+            std::int64_t id = 0;
+            RKDB::GetRecordInt64(*row, 0, id);
+            ids.push_back(static_cast<ULONGLONG>(id));
+        }
+        return S_OK;
+    } catch (const CVQError& e) {
+        ids.clear();
+        return CVQErrorGlobal::Store(e);
+    }
+}

@@ -1,0 +1,81 @@
+#include "catalog/repair/CatalogRepair.h"
+
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogGuids.h"
+#include "core/log/CRKLog.h"
+#include "platform/win/Guid.h"
+
+#include <algorithm>
+
+namespace {
+
+GUID ModuleGuid(const CVQCatModulePtr& module)
+{
+    std::shared_ptr<CVQCatModuleInfoI> info;
+    module->GetModuleInfo(info);
+    return info ? info->GetModuleGUID() : GUID{};
+}
+
+} // namespace
+
+std::vector<CVQCatModuleRepairPtr> CollectRepairModules(const CVQCatalog& catalog, bool itemsFirst)
+{
+    std::vector<CVQCatModuleRepairPtr> modules;
+    std::size_t itemsAt = SIZE_MAX;
+    for (unsigned i = 0; i < catalog.GetModuleCount(); ++i) {
+        CVQCatModulePtr module = catalog.GetModuleByIndex(i);
+        auto repair = VQQueryInterface<CVQCatModuleRepairI>(module, IID_CVQCatModuleRepairI);
+        if (!repair)
+            continue;
+        if (ModuleGuid(module) == GUID_CM_ISBase)
+            itemsAt = modules.size();
+        modules.push_back(std::move(repair));
+    }
+    if (itemsFirst && itemsAt != SIZE_MAX)
+        std::rotate(modules.begin(), modules.begin() + static_cast<std::ptrdiff_t>(itemsAt),
+                    modules.begin() + static_cast<std::ptrdiff_t>(itemsAt) + 1);
+    return modules;
+}
+
+HRESULT CheckCatalogForRepair(const CVQCatalog& catalog, std::vector<SRepairProblem>& problems)
+{
+    problems.clear();
+    const auto modules = CollectRepairModules(catalog, false);
+    HRESULT last = S_OK;
+    for (const auto& module : modules) {
+        SRepairProblem problem;
+        last = module->CheckModule(problem);
+        if (FAILED(last))
+            return last;
+        if (last != S_FALSE)
+            problems.push_back(std::move(problem));
+    }
+    return last;
+}
+
+HRESULT RepairCatalogProblems(const CVQCatalog& catalog, LONG argument)
+{
+    const auto modules = CollectRepairModules(catalog, false);
+    if (modules.empty())
+        return S_FALSE;
+    bool failed = false;
+    for (unsigned i = 0; i < catalog.GetModuleCount(); ++i) {
+        CVQCatModulePtr module = catalog.GetModuleByIndex(i);
+        auto repair = VQQueryInterface<CVQCatModuleRepairI>(module, IID_CVQCatModuleRepairI);
+        if (!repair)
+            continue;
+        HRESULT hr = E_FAIL;
+        try {
+            hr = repair->RepairOrphans(argument);
+        } catch (const CVQError& e) {
+            hr = e.GetCode();
+        }
+        if (FAILED(hr)) {
+            // The caller offers the full repair then; the log says which module declined.
+            failed = true;
+            CRKLog::Instance().LogFormat(RKLOG_LEVEL_WARNING, L"The quick repair of module %ls failed: %#010x.",
+                                         qbwin::GuidToString(ModuleGuid(module)).c_str(), static_cast<unsigned>(hr));
+        }
+    }
+    return failed ? E_FAIL : S_OK;
+}

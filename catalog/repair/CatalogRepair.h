@@ -1,0 +1,20 @@
+#pragma once
+// The catalogue-wide check and quick repair: every loaded module that can repair itself is
+// asked, in load order.
+
+#include "catalog/catalog/CVQCatModuleRepairI.h"
+
+#include <vector>
+
+class CVQCatalog;
+
+// The modules that answer the repair interface, in load order; itemsFirst moves the items
+// module to the front (its tree is mended before indexes over it are rebuilt).
+std::vector<CVQCatModuleRepairPtr> CollectRepairModules(const CVQCatalog& catalog, bool itemsFirst);
+
+// Asks every repairing module for its problems: S_OK with none; a failure stops the walk
+// and is returned; otherwise the last module's answer (S_FALSE when it had nothing).
+HRESULT CheckCatalogForRepair(const CVQCatalog& catalog, std::vector<SRepairProblem>& problems);
+// Asks every repairing module to mend what the check found. S_FALSE with no module,
+// E_FAIL when any module declined or failed (each is logged by name), else S_OK.
+HRESULT RepairCatalogProblems(const CVQCatalog& catalog, LONG argument);

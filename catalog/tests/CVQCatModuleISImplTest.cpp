@@ -1,0 +1,220 @@
+#include "catalog/items/CISCacheBase.h"
+#include "catalog/items/CISDSRKDBImpl.h"
+#include "catalog/items/CVQCatModuleISImpl.h"
+#include "model/events/CVQEvent.h"
+#include "model/events/ItemModelEvents.h"
+#include "model/helpers/ISAttrHelpers.h"
+#include "testsupport/catalog/ItemCatalogFixture.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records the item events in order as text: "changed 3:2", "added 5", "deleted 5,6".
+class CEventLog : public CVQEvent<CISChangedEvt>::CVQEvtHandler,
+                  public CVQEvent<CISAddedEvt>::CVQEvtHandler,
+                  public CVQEvent<CISDeletedEvt>::CVQEvtHandler {
+public:
+    bool OnEvent(const CISChangedEvt& e, CVQCmdCallbackI*) override
+    {
+        std::string text = "changed";
+        for (const auto& c : e.GetChanges())
+            text += " " + std::to_string(c.id) + ":" + std::to_string(c.kind);
+        events.push_back(text);
+        return true;
+    }
+    bool OnEvent(const CISAddedEvt& e, CVQCmdCallbackI*) override
+    {
+        events.push_back("added " + std::to_string(e.item->GetID()));
+        return true;
+    }
+    bool OnEvent(const CISDeletedEvt& e, CVQCmdCallbackI*) override
+    {
+        std::string text = "deleted";
+        for (std::size_t i = 0; i < e.ids.size(); ++i)
+            text += (i ? "," : " ") + std::to_string(e.ids[i]);
+        events.push_back(text);
+        return true;
+    }
+    std::vector<std::string> events;
+};
+
+long long Scalar(const std::wstring& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(qbwin::WideToUtf8(path).c_str(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    long long value = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
+
+class ItemModule : public ::testing::Test {
+protected:
+    void SetUp() override { f.Create(); }
+    ItemCatalogFixture f;
+};
+
+} // namespace
+
+TEST_F(ItemModule, NewCatalogueHasTheDiscsRootInItsOverview)
+{
+    CVQISPtr root = f.Root();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetID(), 1u);
+    EXPECT_EQ(GetISStringAttr(root, L"SDAAls"), L"My Catalog");
+    CVQCatModuleISI::SRootTexts texts;
+    ULONGLONG id = 0;
+    ASSERT_EQ(f.Module()->GetRootEntry(1, &texts, &id), S_OK);
+    EXPECT_EQ(texts.first, L"Discs collection");
+    EXPECT_EQ(texts.second, L"Contains info about discs and files");
+    EXPECT_EQ(f.Module()->GetRootEntry(3, nullptr, nullptr), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(ItemModule, CreateAttachSaveReopenKeepsTheTreeWithEventsInOrder)
+{
+    CEventLog log;
+    CVQISPtr root = f.Root();
+    CVQISPtr disc = f.MakeFolder(root, L"Disc");
+    CVQISPtr file = f.MakeChild(disc, L"a.txt");
+    EXPECT_EQ(disc->GetID(), 2u);
+    EXPECT_EQ(file->GetID(), 3u); // consecutive
+    EXPECT_EQ(log.events, (std::vector<std::string>{"changed 1:2", "added 2", "changed 2:2", "added 3"}));
+    EXPECT_TRUE(file->GetFlags() & CVQISI::kFlagStored);
+    f.Save();
+    f.Close();
+    disc.reset();
+    file.reset();
+    root.reset();
+
+    f.Open();
+    root = f.Root();
+    ASSERT_EQ(root->GetChildIDs(), (ISIDArray{2}));
+    CVQISPtr loaded;
+    ASSERT_EQ(f.Module()->GetIS(3, loaded), S_OK);
+    EXPECT_EQ(loaded->GetFlags(), 0x3C7u);
+    EXPECT_EQ(loaded->GetParentID(), 2u);
+    EXPECT_EQ(GetISStringAttr(loaded, L"SDAAls"), L"a.txt");
+    ASSERT_EQ(loaded->GetISPDs().size(), 1u);
+    EXPECT_STREQ(loaded->GetISPDs()[0]->GetName(), L"DrvFSGenericFile");
+    CVQISAttributePtr date;
+    EXPECT_TRUE(loaded->GetAttribute(L"SDAScanDate", date) && !date->IsNull());
+
+    // Ids continue above the largest stored one, and a failed creation's id is not reused.
+    CVQISPtr next;
+    ASSERT_EQ(f.Module()->CreateIS(next), S_OK);
+    EXPECT_EQ(next->GetID(), 4u);
+}
+
+TEST_F(ItemModule, DeletingASubtreeFiresOneDeletionThenOneChangeAndRemovesTheRowsAtSave)
+{
+    CVQISPtr root = f.Root();
+    CVQISPtr disc = f.MakeFolder(root, L"Disc");
+    CVQISPtr sub = f.MakeFolder(disc, L"Sub");
+    f.MakeChild(sub, L"x");
+    f.MakeChild(disc, L"y");
+    CEventLog log;
+    ASSERT_EQ(f.Module()->DeleteIS({sub->GetID()}), S_OK);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"deleted 3,4", "changed 2:2"}));
+    EXPECT_EQ(disc->GetChildIDs(), (ISIDArray{5}));
+    CVQISPtr gone;
+    EXPECT_EQ(f.Module()->GetIS(4, gone), E_FAIL);
+    f.Save();
+    f.Close();
+    EXPECT_EQ(Scalar(f.Path(), "select count(*) from tblISData"), 3);
+}
+
+TEST_F(ItemModule, AListHoldingARootChangesNothing)
+{
+    CVQISPtr root = f.Root();
+    CVQISPtr disc = f.MakeFolder(root, L"Disc");
+    CEventLog log;
+    EXPECT_EQ(f.Module()->DeleteIS({disc->GetID(), root->GetID()}), E_FAIL);
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(root->GetChildIDs(), (ISIDArray{disc->GetID()}));
+    CVQISPtr still;
+    EXPECT_EQ(f.Module()->GetIS(disc->GetID(), still), S_OK);
+}
+
+TEST_F(ItemModule, MovingRefusesTheItemsOwnSubtreeAndMovesElsewhere)
+{
+    CVQISPtr root = f.Root();
+    CVQISPtr a = f.MakeFolder(root, L"A");
+    CVQISPtr b = f.MakeFolder(a, L"B");
+    CVQISPtr c = f.MakeFolder(root, L"C");
+    CVQISPtr file = f.MakeChild(b, L"f");
+    struct SCase {
+        const char* what;
+        CVQISPtr item, target;
+        bool canMove;
+    };
+    const SCase cases[] = {
+        {"folder to a sibling folder", b, c, true},
+        {"folder into itself", a, a, false},
+        {"folder into its child", a, b, false},
+        {"file to a folder", file, c, true},
+        {"to a target that is no folder", b, file, false},
+    };
+    for (const SCase& t : cases)
+        EXPECT_EQ(f.Module()->CanMoveISTo(t.item, t.target), t.canMove) << t.what;
+    EXPECT_FALSE(f.Module()->CanMoveIS(root));
+    EXPECT_TRUE(f.Module()->CanMoveIS(a));
+    EXPECT_FALSE(f.Module()->CanMoveIS(file)); // no disc entry, folder or link
+
+    EXPECT_EQ(f.Module()->MoveIS(a, b), E_INVALIDARG);
+    EXPECT_EQ(a->GetParentID(), root->GetID());
+    CEventLog log;
+    ASSERT_EQ(f.Module()->MoveIS(b, c), S_OK);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"changed 2:2", "changed 4:2", "changed 3:64"}));
+    f.Save();
+    f.Close();
+    EXPECT_EQ(Scalar(f.Path(), "select ID_Parent from tblISData where ID_IS = 3"), 4);
+}
+
+TEST_F(ItemModule, AChangeThroughAnItemHeldAcrossFlushReachesTheFile)
+{
+    CVQISPtr disc = f.MakeFolder(f.Root(), L"Disc");
+    f.Save(); // flushes: the cache lets go of the item the test still holds
+    SetISStringAttr(disc, L"SDADesc", std::wstring(L"changed later"));
+    f.Save();
+    f.Close();
+    disc.reset();
+    f.Open();
+    CVQISPtr again;
+    ASSERT_EQ(f.Module()->GetIS(2, again), S_OK);
+    EXPECT_EQ(GetISStringAttr(again, L"SDADesc"), L"changed later");
+}
+
+TEST_F(ItemModule, DriverRowsAreSharedAndAnUnknownDriverRowFailsTheLoad)
+{
+    CVQISPtr root = f.Root();
+    f.MakeChild(root, L"one");
+    f.MakeChild(root, L"two");
+    f.Save();
+    f.Close();
+    // The root's "DrvVD" and one "DrvFSGenericFile" row for both files.
+    EXPECT_EQ(Scalar(f.Path(), "select count(*) from tblISPD"), 2);
+    f.ExecuteOnFile("update tblISPD set STR_Code = 'DrvNotHere' where STR_Code = 'DrvFSGenericFile'");
+    f.Open();
+    CVQISPtr item;
+    EXPECT_EQ(f.Module()->GetIS(2, item), E_FAIL);
+    EXPECT_FALSE(item);
+    EXPECT_NE(CVQErrorGlobal::Snapshot().GetDescription().find(L"DrvNotHere"), std::wstring::npos);
+}
+
+TEST_F(ItemModule, StatisticsReportTheCache)
+{
+    f.MakeFolder(f.Root(), L"Disc");
+    f.Save();
+    std::wstring text;
+    f.Module()->DumpStatistics([&](const std::wstring& part) { text += part; });
+    EXPECT_EQ(text, L"\nStatistics IS module cache:\nIS count: 0\nIS limit: 1024\nHits count: 0\nMiss count: 0\n"
+                    L"End of IS module cache stats.\n\n");
+}

@@ -1,0 +1,246 @@
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/repair/CCmdRepairCatalogImpl.h"
+#include "catalog/repair/CatalogRepair.h"
+#include "core/uicontext/CVQPrgIndObjectBaseImpl.h"
+#include "core/uicontext/CVQUICntxBaseImpl.h"
+#include "model/events/CVQEvent.h"
+#include "model/events/ItemModelEvents.h"
+#include "testsupport/catalog/ItemCatalogFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SEvents : CVQEvent<CISChangedEvt>::CVQEvtHandler, CVQEvent<CISDeletedEvt>::CVQEvtHandler {
+    bool OnEvent(const CISChangedEvt& e, CVQCmdCallbackI*) override
+    {
+        for (const auto& c : e.GetChanges())
+            changed.push_back(c.id);
+        ++changeFires;
+        return true;
+    }
+    bool OnEvent(const CISDeletedEvt& e, CVQCmdCallbackI*) override
+    {
+        deleted.push_back(std::vector<ULONGLONG>(e.ids.begin(), e.ids.end()));
+        return true;
+    }
+    std::vector<ULONGLONG> changed;
+    int changeFires = 0;
+    std::vector<std::vector<ULONGLONG>> deleted;
+};
+
+// root 1 -> disc 2 -> sub 3 -> file 4; root 1 -> disc 5, saved and closed.
+class ItemRepair : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f.Create();
+        CVQISPtr disc = f.MakeFolder(f.Root(), L"Disc");
+        CVQISPtr sub = f.MakeFolder(disc, L"Sub");
+        f.MakeChild(sub, L"file");
+        f.MakeFolder(f.Root(), L"Other");
+        f.Save();
+        f.Close();
+    }
+    void Damage(const std::string& sql)
+    {
+        f.ExecuteOnFile(sql);
+        f.Open();
+    }
+    bool Exists(ULONGLONG id)
+    {
+        CVQISPtr item;
+        return SUCCEEDED(f.Module()->GetIS(id, item));
+    }
+    HRESULT FullRepair() { return f.Module()->Repair(f.Catalog(), std::make_shared<CVQUICntxBaseImpl>()); }
+
+    ItemCatalogFixture f;
+};
+
+} // namespace
+
+TEST_F(ItemRepair, HealthyCatalogueHasNothingToRepair)
+{
+    f.Open();
+    SRepairProblem problem;
+    EXPECT_EQ(f.Module()->CheckModule(problem), S_FALSE);
+    SEvents events;
+    EXPECT_EQ(f.Module()->RepairOrphans(0), S_OK);
+    EXPECT_EQ(FullRepair(), S_OK);
+    EXPECT_TRUE(events.deleted.empty());
+    EXPECT_TRUE(events.changed.empty());
+    EXPECT_TRUE(Exists(4));
+}
+
+TEST_F(ItemRepair, AnOrphanSubtreeIsFoundAndDeletedInOneAnnouncement)
+{
+    Damage("update tblISData set ID_Parent = NULL where ID_IS = 2");
+    SRepairProblem problem;
+    ASSERT_EQ(f.Module()->CheckModule(problem), S_OK);
+    EXPECT_EQ(problem.module, GUID_CM_ISBase);
+    SEvents events;
+    ASSERT_EQ(f.Module()->RepairOrphans(0), S_OK);
+    EXPECT_EQ(events.deleted, (std::vector<std::vector<ULONGLONG>>{{2, 3, 4}}));
+    EXPECT_FALSE(Exists(3));
+    EXPECT_TRUE(Exists(5));
+    EXPECT_EQ(f.Module()->CheckModule(problem), S_FALSE);
+}
+
+TEST_F(ItemRepair, FullRepairMendsEachKindOfDamage)
+{
+    struct SCase {
+        const char* what;
+        const char* sql;
+        std::vector<ULONGLONG> deleted;
+        std::vector<ULONGLONG> changed;
+    };
+    const SCase cases[] = {
+        {"missing parent", "delete from tblISData where ID_IS = 2", {3, 4}, {1}},
+        {"two-row cycle", "update tblISData set ID_Parent = 3 where ID_IS = 2", {2, 3, 4}, {1}},
+        {"child list naming a missing row",
+         "update tblISData set BIN_Children = "
+         "x'040000001800000002000000000000000500000000000000" "6300000000000000' where ID_IS = 1",
+         {}, {1}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemRepair::TearDown();
+        f.Close();
+        SetUp();
+        Damage(c.sql);
+        SEvents events;
+        EXPECT_EQ(FullRepair(), S_OK);
+        std::vector<ULONGLONG> deleted;
+        for (const auto& list : events.deleted)
+            deleted.insert(deleted.end(), list.begin(), list.end());
+        EXPECT_EQ(deleted, c.deleted);
+        EXPECT_EQ(events.changed, c.changed);
+        for (ULONGLONG id : c.deleted)
+            EXPECT_FALSE(Exists(id)) << id;
+        // The tree that is left is whole: every child list names rows that exist.
+        CVQISPtr root = f.Root();
+        for (ULONGLONG child : root->GetChildIDs())
+            EXPECT_TRUE(Exists(child)) << child;
+        f.Save();
+    }
+}
+
+TEST_F(ItemRepair, AnUnsavedNewItemSurvivesTheRepair)
+{
+    f.Open();
+    CVQISPtr fresh = f.MakeChild(f.Root(), L"new, not saved");
+    SRepairProblem problem;
+    EXPECT_EQ(f.Module()->CheckModule(problem), S_FALSE);
+    EXPECT_EQ(FullRepair(), S_OK);
+    fresh.reset();
+    f.Save();
+    f.Close();
+    f.Open();
+    EXPECT_TRUE(Exists(6));
+}
+
+namespace {
+
+// A repairing module that records when it was asked and can fail.
+class CRepairModuleDouble : public CVQCatModuleI,
+                            public CVQCatModuleRepairI,
+                            public std::enable_shared_from_this<CRepairModuleDouble> {
+public:
+    CRepairModuleDouble(GUID guid, std::vector<std::string>* calls, bool fail)
+        : m_guid(guid), m_calls(calls), m_fail(fail)
+    {
+    }
+    bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override
+    {
+        out.reset();
+        if (iid == IID_CVQCatModuleRepairI)
+            out = std::static_pointer_cast<CVQCatModuleRepairI>(shared_from_this());
+        return out != nullptr;
+    }
+    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override
+    {
+        info = std::make_shared<CVQCatModuleInfoImpl>(m_guid, 0x0100);
+    }
+    HRESULT Attach(const std::weak_ptr<CVQCatalog>&) override { return S_OK; }
+    HRESULT Detach() override { return S_OK; }
+    HRESULT Compact() override { return S_OK; }
+    void Flush() override {}
+    bool IsModified() override { return false; }
+    void ClearModified() override {}
+    void DumpStatistics(const CatStatWriter&) override {}
+
+    HRESULT CheckModule(SRepairProblem&) override { return S_FALSE; }
+    HRESULT RepairOrphans(LONG) override { return m_fail ? E_FAIL : S_OK; }
+    HRESULT Repair(const std::shared_ptr<CVQCatalog>&, const CVQUICntxPtr&) override
+    {
+        m_calls->push_back(qbwin::WideToUtf8(qbwin::GuidToString(m_guid)));
+        if (m_fail)
+            throw CVQError(E_FAIL, L"cannot");
+        return S_OK;
+    }
+    HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>&, DWORD& count) override
+    {
+        count = 10;
+        return S_OK;
+    }
+
+private:
+    GUID m_guid;
+    std::vector<std::string>* m_calls;
+    bool m_fail;
+};
+
+class CRepairFactoryDouble : public CCMFactoryI {
+public:
+    CRepairFactoryDouble(GUID guid, std::vector<std::string>* calls, bool fail) : m_guid(guid), m_calls(calls), m_fail(fail) {}
+    HRESULT CreateModule(const std::shared_ptr<CVQDataWorkspaceI>&, const std::shared_ptr<CCatFileMgrI>&,
+                         const std::shared_ptr<CVQCatalog>&, CVQCatModulePtr& module) override
+    {
+        module = std::make_shared<CRepairModuleDouble>(m_guid, m_calls, m_fail);
+        return S_OK;
+    }
+
+private:
+    GUID m_guid;
+    std::vector<std::string>* m_calls;
+    bool m_fail;
+};
+
+const GUID kFailing = qbwin::MakeGuid(0x11111111, 0x1111, 0x1111, {1, 1, 1, 1, 1, 1, 1, 1});
+const GUID kWorking = qbwin::MakeGuid(0x22222222, 0x2222, 0x2222, {2, 2, 2, 2, 2, 2, 2, 2});
+
+} // namespace
+
+TEST_F(ItemRepair, QuickRepairAndCommandGoOnPastAFailingModule)
+{
+    std::vector<std::string> calls;
+    auto& registry = CCatalogRegistry::Instance();
+    registry.RegisterModuleFactory(kFailing, std::make_shared<CRepairFactoryDouble>(kFailing, &calls, true));
+    registry.RegisterModuleFactory(kWorking, std::make_shared<CRepairFactoryDouble>(kWorking, &calls, false));
+    Damage("update tblISData set ID_Parent = NULL where ID_IS = 5");
+    ASSERT_EQ(f.Catalog()->LoadModule(kFailing), S_OK);
+    ASSERT_EQ(f.Catalog()->LoadModule(kWorking), S_OK);
+
+    std::vector<SRepairProblem> problems;
+    EXPECT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_FALSE); // the last module's answer
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].module, GUID_CM_ISBase);
+    EXPECT_EQ(RepairCatalogProblems(*f.Catalog(), 0), E_FAIL); // the failing module declined
+    EXPECT_FALSE(Exists(5));                                    // the items were mended all the same
+
+    auto ui = std::make_shared<CVQUICntxBaseImpl>();
+    auto progress = std::make_shared<CVQPrgIndObjectBaseImpl>();
+    ui->SetProgressInd(progress);
+    SEvents events;
+    auto command = std::make_shared<CCmdRepairCatalogImpl>(f.Catalog());
+    EXPECT_FALSE(command->Execute(ui));
+    EXPECT_EQ(calls, (std::vector<std::string>{qbwin::WideToUtf8(qbwin::GuidToString(kFailing)),
+                                                qbwin::WideToUtf8(qbwin::GuidToString(kWorking))}));
+    f.Close();
+    registry.UnregisterModuleFactory(kFailing);
+    registry.UnregisterModuleFactory(kWorking);
+}

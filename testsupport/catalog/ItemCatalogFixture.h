@@ -1,0 +1,47 @@
+#pragma once
+// A real catalogue file with the real items module for item tests: the attribute-group
+// kinds, a scan-data provider and fake drivers under the real names ("DrvVD", "DrvWLnk",
+// "DrvFSGenericFile") are registered once per process; the categories and attribute-search
+// modules are test doubles. Items are built with MakeFile / MakeFolder.
+
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/items/CVQCatModuleISImpl.h"
+#include "model/item/CVQISImplEx.h"
+#include "testsupport/ScopedTempDir.h"
+#include "testsupport/catalog/ScopedModuleFactories.h"
+
+#include <memory>
+#include <string>
+
+// Registers what items need once per process (see above).
+void RegisterItemTestObjects();
+// The fake driver of that name; null for another name.
+CVQISPDPtr GetItemTestDriver(const std::wstring& name);
+
+class ItemCatalogFixture {
+public:
+    ItemCatalogFixture();
+    ~ItemCatalogFixture();
+
+    // Creates (or opens) the catalogue at Path(); false with a test failure otherwise.
+    void Create();
+    void Open();
+    void Save();
+    void Close();
+
+    std::wstring Path() const { return m_dir.WPath("items.vqdb"); }
+    const CVQCatalogPtr& Catalog() const { return m_catalog; }
+    std::shared_ptr<CVQCatModuleISImpl> Module() const;
+    CVQISPtr Root() const;
+    // A new item below the parent with the driver and alias; attached through the module.
+    CVQISPtr MakeChild(const CVQISPtr& parent, const std::wstring& name, const wchar_t* driver = L"DrvFSGenericFile");
+    // A virtual folder below the parent.
+    CVQISPtr MakeFolder(const CVQISPtr& parent, const std::wstring& name);
+    // Runs SQL on the catalogue's file outside the catalogue (close it first).
+    void ExecuteOnFile(const std::string& sql) const;
+
+private:
+    ScopedModuleFactories m_factories;
+    ScopedTempDir m_dir;
+    CVQCatalogPtr m_catalog;
+};
