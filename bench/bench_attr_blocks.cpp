@@ -1,6 +1,7 @@
 // Attribute blocks of typical file items (name, size, three dates, two flags): how many
 // items per second become "BIN_AttrData" values and how many are read back.
 
+#include "bench/support/BenchProvider.h"
 #include "bench/support/BenchSupport.h"
 #include "model/groups/AttrGroupHelpers.h"
 #include "model/groups/CAttrGroupFactory.h"
@@ -16,56 +17,10 @@
 
 namespace {
 
+using qbbench::CBenchProvider;
+
 const std::size_t kItems = qbbench::Scaled(1000000);
 
-struct SDecl {
-    const wchar_t* name;
-    std::uint32_t type;
-};
-
-// A provider described by hand (no resource strings needed), announced like the real ones.
-class CBenchProvider : public CVQAttrInfoProviderI {
-public:
-    CBenchProvider(std::wstring name, std::uint32_t code, std::initializer_list<SDecl> decls)
-        : m_name(std::move(name)), m_code(code)
-    {
-        for (const SDecl& d : decls) {
-            SProvAttrInfo info;
-            info.type = d.type;
-            info.fixedSize = GetISAttrTypeSize(d.type);
-            info.name = d.name;
-            info.index = static_cast<std::uint32_t>(m_list.size());
-            m_list.push_back(info);
-            m_map.emplace(info.name, info);
-        }
-        CVQEvent<CAttrInfoProviderCreatedEvt>::Fire(CAttrInfoProviderCreatedEvt{this});
-    }
-    ~CBenchProvider() override
-    {
-        CVQEvent<CAttrInfoProviderDestroyedEvt>::Fire(CAttrInfoProviderDestroyedEvt{this});
-    }
-    const ProvAttrInfoMap& GetAttrInfoMap() const override { return m_map; }
-    const ProvAttrInfoList& GetAttrInfoList() const override { return m_list; }
-    HRESULT CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group) override
-    {
-        group = CVQAttrGroupBlockImpl::CreateEmpty(*this);
-        return S_OK;
-    }
-    const wchar_t* GetName() const override { return m_name.c_str(); }
-    bool GetCode(std::uint32_t* code) const override
-    {
-        if (code)
-            *code = m_code;
-        return true;
-    }
-    WORD GetVersion() const override { return 0x0100; }
-
-private:
-    std::wstring m_name;
-    std::uint32_t m_code;
-    ProvAttrInfoMap m_map;
-    ProvAttrInfoList m_list;
-};
 
 // The start-up registration's part: the map, the pool and the group kinds come before
 // any provider, or the providers' announcements would find no map.

@@ -2,6 +2,7 @@
 // raw SQLite (open, BEGIN EXCLUSIVE, one write, COMMIT, close), on files holding 10,000 and
 // 1,000,000 item rows. The catalogue's cycle must not grow with the file.
 
+#include "bench/support/BenchCatalogModules.h"
 #include "bench/support/BenchSupport.h"
 #include "catalog/appstorage/CVQCatModuleAppStgI.h"
 #include "catalog/catalog/CCMFactoryI.h"
@@ -29,35 +30,7 @@ void Check(bool ok, const char* what)
 }
 
 // The base modules hold nothing here: the cycle measured is the catalogue's own.
-class CIdleModule : public CVQCatModuleI {
-public:
-    bool QueryInterface(const GUID&, std::shared_ptr<void>& out) override
-    {
-        out.reset();
-        return false;
-    }
-    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override
-    {
-        info = std::make_shared<CVQCatModuleInfoImpl>(GUID_NULL, 0x0100);
-    }
-    HRESULT Attach(const std::weak_ptr<CVQCatalog>&) override { return S_OK; }
-    HRESULT Detach() override { return S_OK; }
-    HRESULT Compact() override { return S_OK; }
-    void Flush() override {}
-    bool IsModified() override { return false; }
-    void ClearModified() override {}
-    void DumpStatistics(const CatStatWriter&) override {}
-};
-
-class CIdleFactory : public CCMFactoryI {
-public:
-    HRESULT CreateModule(const std::shared_ptr<CVQDataWorkspaceI>&, const std::shared_ptr<CCatFileMgrI>&,
-                         const std::shared_ptr<CVQCatalog>&, CVQCatModulePtr& module) override
-    {
-        module = std::make_shared<CIdleModule>();
-        return S_OK;
-    }
-};
+using qbbench::CIdleFactory;
 
 void RegisterFactories()
 {
