@@ -244,3 +244,27 @@ TEST_F(ItemRepair, QuickRepairAndCommandGoOnPastAFailingModule)
     registry.UnregisterModuleFactory(kFailing);
     registry.UnregisterModuleFactory(kWorking);
 }
+
+TEST(CatalogRepairOrder, TheItemsModuleIsRepairedFirstEvenWhenLoadedLast)
+{
+    RegisterItemTestObjects();
+    ScopedTempDir dir;
+    std::vector<std::string> calls;
+    auto& registry = CCatalogRegistry::Instance();
+    RegisterCatalogObjects();
+    registry.RegisterModuleFactory(kWorking, std::make_shared<CRepairFactoryDouble>(kWorking, &calls, false));
+    CVQCatalogPtr catalog;
+    ASSERT_EQ(CVQCatalog::CreateCatalogFile(dir.WPath("order.vqdb"), catalog), S_OK);
+    ASSERT_EQ(catalog->LoadModule(kWorking), S_OK);
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISBase), S_OK);
+
+    auto items = VQQueryInterface<CVQCatModuleRepairI>(catalog->GetModuleByIndex(1), IID_CVQCatModuleRepairI);
+    ASSERT_TRUE(items);
+    EXPECT_EQ(CollectRepairModules(*catalog, false).back(), items);
+    EXPECT_EQ(CollectRepairModules(*catalog, true).front(), items);
+    CCmdRepairCatalogImpl command(catalog);
+    EXPECT_TRUE(command.Execute(std::make_shared<CVQUICntxBaseImpl>()));
+    EXPECT_EQ(calls.size(), 1u);
+    catalog->Close();
+    registry.UnregisterModuleFactory(kWorking);
+}
