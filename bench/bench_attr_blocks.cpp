@@ -21,22 +21,8 @@ using qbbench::CBenchProvider;
 
 const std::size_t kItems = qbbench::Scaled(1000000);
 
-
-// The start-up registration's part: the map, the pool and the group kinds come before
-// any provider, or the providers' announcements would find no map.
-bool RegisterCoreObjects()
-{
-    GetAttrInfoProvidersMap();
-    GetAttrGroupSerializerPool().Configure(10, CRKGenPool::kHoldForever, 20);
-    GetAttrGroupFactory();
-    CVQEvent<CRegisterAttrGroupModelEvt>::Fire({1, &CreateAttrGroupNull});
-    CVQEvent<CRegisterAttrGroupModelEvt>::Fire({3, &CreateAttrGroupNone});
-    CVQEvent<CRegisterAttrGroupModelEvt>::Fire({2, &CreateAttrGroupBlockForLoad});
-    return true;
-}
-
 struct SSetup {
-    bool registered = RegisterCoreObjects();
+    bool registered = qbbench::RegisterAttrGroupModel();
     CBenchProvider scanData{L"ScanData", 0x41534441,
                             {{L"SDAAls", ISATTR_STRING}, {L"SDADesc", ISATTR_STRING}, {L"SDACtg", ISATTR_BLOB},
                              {L"SDAIcon", ISATTR_WORD}, {L"SDARPart", ISATTR_STRING}, {L"SDAInfOr", ISATTR_BLOB},

@@ -87,14 +87,7 @@ void RegisterOnce()
     if (done)
         return;
     done = true;
-    // In the start-up order: the providers map, the serializer pool and the group kinds
-    // before any provider.
-    GetAttrInfoProvidersMap();
-    GetAttrGroupSerializerPool().Configure(10, CRKGenPool::kHoldForever, 20);
-    GetAttrGroupFactory();
-    CVQEvent<CRegisterAttrGroupModelEvt>::Fire({1, &CreateAttrGroupNull});
-    CVQEvent<CRegisterAttrGroupModelEvt>::Fire({3, &CreateAttrGroupNone});
-    CVQEvent<CRegisterAttrGroupModelEvt>::Fire({2, &CreateAttrGroupBlockForLoad});
+    qbbench::RegisterAttrGroupModel();
     static CBenchProvider scanData(L"SDAProvider", 0x41534441,
                                    {{L"SDAAls", ISATTR_STRING}, {L"SDADesc", ISATTR_STRING}, {L"SDACtg", ISATTR_BLOB},
                                     {L"SDAIcon", ISATTR_WORD}, {L"SDARPart", ISATTR_STRING}, {L"SDAInfOr", ISATTR_BLOB},

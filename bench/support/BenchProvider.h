@@ -4,12 +4,31 @@
 
 #include "model/attributes/ISAttributes.h"
 #include "model/attrinfo/CVQAttrInfoProvidersMap.h"
+#include "model/groups/AttrGroupHelpers.h"
+#include "model/groups/CAttrGroupFactory.h"
+#include "model/groups/CRKGenPool.h"
 #include "model/groups/CVQAttrGroupBlockImpl.h"
 
 #include <initializer_list>
 #include <string>
 
 namespace qbbench {
+
+// The start-up registration's part: the map, the pool and the group kinds come before
+// any provider, or the providers' announcements would find no map. Once per process.
+inline bool RegisterAttrGroupModel()
+{
+    static const bool done = [] {
+        GetAttrInfoProvidersMap();
+        GetAttrGroupSerializerPool().Configure(10, CRKGenPool::kHoldForever, 20);
+        GetAttrGroupFactory();
+        CVQEvent<CRegisterAttrGroupModelEvt>::Fire({1, &CreateAttrGroupNull});
+        CVQEvent<CRegisterAttrGroupModelEvt>::Fire({3, &CreateAttrGroupNone});
+        CVQEvent<CRegisterAttrGroupModelEvt>::Fire({2, &CreateAttrGroupBlockForLoad});
+        return true;
+    }();
+    return done;
+}
 
 struct SDecl {
     const wchar_t* name;
