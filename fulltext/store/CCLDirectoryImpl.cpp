@@ -1,0 +1,112 @@
+#include "fulltext/store/internal/CCLDirectoryImpl.h"
+
+#include "fulltext/store/internal/CCLIndexInputImpl.h"
+#include "fulltext/store/internal/CCLIndexOutputImpl.h"
+#include "fulltext/store/internal/CCLLockImpl.h"
+
+#include "platform/win/StrConv.h"
+
+namespace RKIdx {
+
+std::wstring CLFileName(const char* name)
+{
+    return qbwin::Utf8ToWide(name ? name : "");
+}
+
+CCLDirectoryPtr MakeCLDirectory(std::shared_ptr<CVQStorageI> storage)
+{
+    // The library counts references from 1 at creation; the holder owns that one.
+    return CCLDirectoryPtr(_CLNEW CCLDirectoryImpl(std::move(storage)), [](CCLDirectoryImpl* directory) {
+        _CLDECDELETE(directory);
+    });
+}
+
+CCLDirectoryImpl::CCLDirectoryImpl(std::shared_ptr<CVQStorageI> storage) : m_storage(std::move(storage)) {}
+
+bool CCLDirectoryImpl::list(std::vector<std::string>* names) const
+{
+    SElementInfoExList elements;
+    m_storage->GetElementsInfo(0, elements);
+    for (const SElementInfoEx& element : elements) {
+        if (element.kind == VQSTG_ELEM_FILE)
+            names->push_back(qbwin::WideToUtf8(element.name));
+    }
+    return true;
+}
+
+bool CCLDirectoryImpl::fileExists(const char* name) const
+{
+    SElementInfoEx info;
+    return m_storage->GetElementInfo(CLFileName(name), 0, &info) && info.kind == VQSTG_ELEM_FILE;
+}
+
+int64_t CCLDirectoryImpl::fileModified(const char*) const
+{
+    return 0;
+}
+
+int64_t CCLDirectoryImpl::fileLength(const char* name) const
+{
+    std::shared_ptr<CVQFileI> file;
+    if (FAILED(m_storage->CreateFile(CLFileName(name), VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file)) || !file)
+        return 0;
+    LONGLONG size = 0;
+    if (FAILED(file->GetSize(size)))
+        _CLTHROWA(CL_ERR_IO, "File operation error");
+    return size;
+}
+
+bool CCLDirectoryImpl::openInput(const char* name, lucene::store::IndexInput*& ret, CLuceneError& error,
+                                 int32_t)
+{
+    ret = nullptr;
+    std::shared_ptr<CVQFileI> file;
+    if (FAILED(m_storage->CreateFile(CLFileName(name), VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file)) || !file) {
+        error.set(CL_ERR_IO, "Cannot open file");
+        return false;
+    }
+    LONGLONG size = 0;
+    if (FAILED(file->GetSize(size))) {
+        error.set(CL_ERR_IO, "File operation error");
+        return false;
+    }
+    ret = _CLNEW CCLIndexInputImpl(std::move(file), size);
+    return true;
+}
+
+void CCLDirectoryImpl::touchFile(const char*) {}
+
+bool CCLDirectoryImpl::doDeleteFile(const char* name)
+{
+    return SUCCEEDED(m_storage->DeleteElement(CLFileName(name)));
+}
+
+void CCLDirectoryImpl::renameFile(const char* from, const char* to)
+{
+    if (FAILED(m_storage->RenameElement(CLFileName(from), CLFileName(to))))
+        _CLTHROWA(CL_ERR_IO, "Cannot rename file");
+}
+
+lucene::store::IndexOutput* CCLDirectoryImpl::createOutput(const char* name)
+{
+    std::shared_ptr<CVQFileI> file;
+    if (FAILED(m_storage->CreateFile(CLFileName(name), VQSTG_ACCESS_WRITE, VQSTG_CREATE_ALWAYS, file)) || !file)
+        _CLTHROWA(CL_ERR_IO, "Cannot create file");
+    return _CLNEW CCLIndexOutputImpl(std::move(file));
+}
+
+lucene::store::LuceneLock* CCLDirectoryImpl::makeLock(const char*)
+{
+    return _CLNEW CCLLockImpl();
+}
+
+void CCLDirectoryImpl::clearLock(const char*) {}
+
+void CCLDirectoryImpl::close() {}
+
+std::string CCLDirectoryImpl::toString() const
+{
+    return std::string();
+}
+
+} // namespace RKIdx

@@ -1,0 +1,57 @@
+#pragma once
+// The index library's directory over one program storage: the index files are the
+// storage's files. Names are the library's ASCII file names. Locks are always obtainable
+// (CCLLockImpl): writers and readers of one index never overlap, so no lock file is made.
+
+#include "core/storage/CVQStorageI.h"
+
+#include <CLucene.h>
+#include <CLucene/store/Directory.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RKIdx {
+
+class CCLDirectoryImpl : public lucene::store::Directory {
+public:
+    explicit CCLDirectoryImpl(std::shared_ptr<CVQStorageI> storage);
+    ~CCLDirectoryImpl() override = default;
+
+    // The real file names: the library finds its segments files by listing.
+    bool list(std::vector<std::string>* names) const override;
+    bool fileExists(const char* name) const override;
+    int64_t fileModified(const char* name) const override;
+    // The real length, read from the opened file (storages may list sizes as 0).
+    int64_t fileLength(const char* name) const override;
+    bool openInput(const char* name, lucene::store::IndexInput*& ret, CLuceneError& error,
+                   int32_t bufferSize = -1) override;
+    void touchFile(const char* name) override;
+    void renameFile(const char* from, const char* to) override;
+    lucene::store::IndexOutput* createOutput(const char* name) override;
+    lucene::store::LuceneLock* makeLock(const char* name) override;
+    void clearLock(const char* name) override;
+    void close() override;
+    std::string toString() const override;
+    const char* getObjectName() const override { return getClassName(); }
+    static const char* getClassName() { return "RKDBDir"; }
+
+    const std::shared_ptr<CVQStorageI>& GetStorage() const { return m_storage; }
+
+protected:
+    bool doDeleteFile(const char* name) override;
+
+private:
+    std::shared_ptr<CVQStorageI> m_storage;
+};
+
+// Directories are reference-counted by the index library: this holder releases its
+// reference the library's way, so a writer or reader that still holds one keeps it alive.
+using CCLDirectoryPtr = std::shared_ptr<CCLDirectoryImpl>;
+CCLDirectoryPtr MakeCLDirectory(std::shared_ptr<CVQStorageI> storage);
+
+// The library's file name as a storage element name, and back.
+std::wstring CLFileName(const char* name);
+
+} // namespace RKIdx

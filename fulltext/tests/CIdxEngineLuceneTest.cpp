@@ -1,0 +1,289 @@
+#include "fulltext/engine/IFieldValueReader.h"
+#include "fulltext/engine/IdxCodes.h"
+#include "fulltext/engine/internal/CIdxEngineLucene.h"
+#include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
+#include "testsupport/fulltext/FullTextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace RKIdx;
+
+// CLucene 2.3.3.4 leaks a segment reader in IndexWriter::applyDeletes when a document failed
+// while it was inverted (its text stream reported an error) and the writer flushes after.
+// The library is built without frame pointers, so the leak's stack names that function only
+// with the slow unwinder; both settings hold for this test program alone.
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:lucene::index::IndexWriter::applyDeletes\n";
+}
+
+namespace {
+
+// The index opened directly with the library: documents and the terms of a field.
+struct SIndexView {
+    int32_t numDocs = 0;
+    std::set<std::wstring> terms;
+};
+
+SIndexView ViewIndex(const std::shared_ptr<CVQStorageI>& storage, const std::wstring& field)
+{
+    SIndexView view;
+    CCLDirectoryPtr directory = MakeCLDirectory(storage);
+    std::unique_ptr<lucene::index::IndexReader> reader(lucene::index::IndexReader::open(directory.get(), false));
+    view.numDocs = reader->numDocs();
+    std::unique_ptr<lucene::index::TermEnum> terms(reader->terms());
+    while (terms->next()) {
+        if (field == terms->term(false)->field())
+            view.terms.insert(terms->term(false)->text());
+    }
+    terms->close();
+    reader->close();
+    return view;
+}
+
+enum class EStorage { Memory, Table };
+
+class IdxEngineTest : public ::testing::TestWithParam<EStorage> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == EStorage::Memory) {
+            m_memory = std::make_shared<fttest::CTestMemStorage>();
+            m_storage = m_memory;
+        } else {
+            m_table = fttest::OpenTableStorage();
+            m_storage = m_table.storage;
+        }
+        m_info.storage = m_storage;
+        m_info.converter = std::make_shared<CCLSearchResFieldsConvISImpl>();
+        ASSERT_EQ(m_engine.Open(m_info), S_OK);
+    }
+
+    std::vector<std::wstring> Names()
+    {
+        SElementInfoExList elements;
+        m_storage->GetElementsInfo(0, elements);
+        std::vector<std::wstring> names;
+        for (const auto& e : elements)
+            names.push_back(e.name);
+        return names;
+    }
+
+    fttest::STableStorage m_table;
+    std::shared_ptr<fttest::CTestMemStorage> m_memory;
+    std::shared_ptr<CVQStorageI> m_storage;
+    SIndexOpenInfo m_info;
+    CIdxEngineLucene m_engine;
+};
+
+TEST_P(IdxEngineTest, WriterAfterReleaseAppendsAndNoLockFileIsMade)
+{
+    ASSERT_EQ(m_engine.AddDocument(fttest::ItemDoc(1, L"first.txt")), S_OK);
+    ASSERT_EQ(m_engine.ReleaseReaderWriter(), S_OK);
+    ASSERT_EQ(m_engine.AddDocument(fttest::ItemDoc(2, L"second.txt")), S_OK);
+    ASSERT_EQ(m_engine.ReleaseReaderWriter(), S_OK);
+
+    const SIndexView view = ViewIndex(m_storage, L"IS_ID");
+    EXPECT_EQ(view.numDocs, 2);
+    EXPECT_EQ(view.terms, (std::set<std::wstring>{L"1", L"2"}));
+    for (const std::wstring& name : Names())
+        EXPECT_EQ(name.find(L"lock"), std::wstring::npos) << "lock file left: " << name.size();
+}
+
+TEST_P(IdxEngineTest, OptimizeLeavesOneSegment)
+{
+    for (std::uint64_t id = 1; id <= 3; ++id) {
+        ASSERT_EQ(m_engine.AddDocument(fttest::ItemDoc(id, L"doc" + std::to_wstring(id))), S_OK);
+        ASSERT_EQ(m_engine.ReleaseReaderWriter(), S_OK);
+    }
+    ASSERT_EQ(m_engine.Optimize(), S_OK);
+    ASSERT_EQ(m_engine.ReleaseReaderWriter(), S_OK);
+
+    std::set<std::wstring> segments;
+    int segmentsFiles = 0;
+    for (const std::wstring& name : Names()) {
+        if (name.rfind(L"segments_", 0) == 0)
+            ++segmentsFiles;
+        else if (name != L"segments.gen")
+            segments.insert(name.substr(0, name.find(L'.')));
+    }
+    EXPECT_EQ(segments.size(), 1u);
+    EXPECT_EQ(segmentsFiles, 1);
+    EXPECT_EQ(ViewIndex(m_storage, L"IS_ID").numDocs, 3);
+}
+
+TEST_P(IdxEngineTest, DeleteByItemIdAndUnknownKey)
+{
+    ASSERT_EQ(m_engine.AddDocument(fttest::ItemDoc(7, L"seven")), S_OK);
+    ASSERT_EQ(m_engine.AddDocument(fttest::ItemDoc(8, L"eight")), S_OK);
+    EXPECT_EQ(m_engine.DeleteByTerm(TERM_KIND_ITEM_ID, std::int64_t{7}), S_OK);
+    EXPECT_EQ(m_engine.DeleteByTerm(TERM_KIND_ITEM_ID, std::int64_t{99}), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(m_engine.DeleteByTerm(5, std::int64_t{8}), E_FAIL); // a term kind the converter declines
+    ASSERT_EQ(m_engine.ReleaseReaderWriter(), S_OK);
+    EXPECT_EQ(ViewIndex(m_storage, L"IS_ID").numDocs, 1);
+}
+
+TEST_P(IdxEngineTest, NeverWrittenIndexChecksAsNoSegmentsAndOptimizeCreatesIt)
+{
+    EXPECT_EQ(m_engine.Check(), IDX_E_NO_SEGMENTS);
+    EXPECT_EQ(m_engine.DeleteByTerm(TERM_KIND_ITEM_ID, std::int64_t{1}), IDX_E_NO_SEGMENTS);
+    EXPECT_EQ(m_engine.Optimize(), S_OK);
+    EXPECT_EQ(m_engine.Check(), S_OK);
+    EXPECT_EQ(m_engine.Open(m_info), E_FAIL); // already open
+    EXPECT_EQ(m_engine.Close(), S_OK);
+    EXPECT_EQ(m_engine.Open(m_info), S_OK);
+    EXPECT_EQ(m_engine.Check(), S_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storages, IdxEngineTest, ::testing::Values(EStorage::Memory, EStorage::Table),
+                         [](const auto& info) { return info.param == EStorage::Memory ? "Memory" : "TableStorage"; });
+
+TEST(IdxEngineFieldKinds, EachKindBecomesItsLibraryField)
+{
+    struct SCase {
+        std::int32_t kind;
+        VARIANT value;
+        HRESULT hr;
+        bool made;
+        int flags; // stored 1, indexed 2, tokenized 4
+        std::wstring text;
+    };
+    const int stored = 1, indexed = 2, tokenized = 4;
+    const SCase cases[] = {
+        {FIELD_STORED, qbwin::MakeVariantBstr(L"Keep Me"), S_OK, true, stored, L"Keep Me"},
+        {FIELD_TERM_LOWER, qbwin::MakeVariantBstr(L"ABC.TXT"), S_OK, true, indexed, L"abc.txt"},
+        {FIELD_TERM_STORED, qbwin::MakeVariantUI8(18446744073709551615ull), S_OK, true, stored | indexed,
+         L"18446744073709551615"},
+        {FIELD_TERM_STORED, qbwin::MakeVariantI8(-1), S_OK, true, stored | indexed, L"18446744073709551615"},
+        {FIELD_TEXT, qbwin::MakeVariantUI4(4000000000u), S_OK, true, indexed | tokenized, L"4000000000"},
+        {FIELD_TEXT_OR_STREAM, [] { VARIANT v; v.vt = VT_UI2; v.uiVal = 65535; return v; }(), S_OK, true,
+         stored | indexed | tokenized, L"65535"},
+        {FIELD_TEXT, qbwin::MakeVariantNull(), S_OK, false, 0, L""},
+        {FIELD_TEXT, qbwin::MakeVariantR8(1.5), E_FAIL, false, 0, L""},
+        {FIELD_TEXT, qbwin::MakeVariantI4(5), E_FAIL, false, 0, L""},
+        {4, qbwin::MakeVariantBstr(L"x"), E_FAIL, false, 0, L""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " vt " << c.value.vt);
+        HRESULT hr = S_FALSE;
+        std::unique_ptr<lucene::document::Field> field(MakeCLField(SDocFieldInfo{L"F", c.value.vt, c.kind}, c.value, hr));
+        EXPECT_EQ(hr, c.hr);
+        ASSERT_EQ(field != nullptr, c.made);
+        if (!field)
+            continue;
+        EXPECT_EQ(field->isStored(), (c.flags & stored) != 0);
+        EXPECT_EQ(field->isIndexed(), (c.flags & indexed) != 0);
+        EXPECT_EQ(field->isTokenized(), (c.flags & tokenized) != 0);
+        EXPECT_EQ(std::wstring(field->stringValue()), c.text);
+    }
+}
+
+// A long value handed out in pieces, counting the calls.
+class CPieceReader : public CVQQIntI, public IFieldValueReader, public std::enable_shared_from_this<CPieceReader> {
+public:
+    CPieceReader(std::wstring text, HRESULT failWith = S_OK) : m_text(std::move(text)), m_failWith(failWith) {}
+    bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override
+    {
+        out.reset();
+        if (iid != IID_IFieldValueReader)
+            return false;
+        out = std::shared_ptr<IFieldValueReader>(shared_from_this(), this);
+        return true;
+    }
+    HRESULT Read(wchar_t* buffer, std::uint64_t maxCount, std::uint64_t& countRead) override
+    {
+        ++calls;
+        largest = std::max(largest, maxCount);
+        countRead = 0;
+        if (FAILED(m_failWith) && m_pos > 0)
+            return m_failWith;
+        if (m_pos >= m_text.size())
+            return STRSAFE_E_END_OF_FILE;
+        const std::size_t n = std::min<std::size_t>({static_cast<std::size_t>(maxCount), m_text.size() - m_pos, 1000});
+        std::copy_n(m_text.data() + m_pos, n, buffer);
+        m_pos += n;
+        countRead = n;
+        return S_OK;
+    }
+    int calls = 0;
+    std::uint64_t largest = 0;
+
+private:
+    std::wstring m_text;
+    HRESULT m_failWith;
+    std::size_t m_pos = 0;
+};
+
+TEST(IdxEngineStreamField, ReadInPiecesWhileIndexingAndAFailingStreamFailsTheDocument)
+{
+    std::wstring text;
+    for (int i = 0; i < 3000; ++i)
+        text += L"word" + std::to_wstring(i) + L" ";
+    auto pieces = std::make_shared<CPieceReader>(text);
+    VARIANT object;
+    object.vt = VT_UNKNOWN;
+    object.punkVal = pieces;
+
+    auto storage = std::make_shared<fttest::CTestMemStorage>();
+    CIdxEngineLucene engine;
+    SIndexOpenInfo info{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), 1, false, 0};
+    ASSERT_EQ(engine.Open(info), S_OK);
+    auto doc = std::make_shared<fttest::CTestDocReader>(std::vector<fttest::SField>{
+        {L"IS_ID", FIELD_TERM_STORED, qbwin::MakeVariantUI8(1)}, {L"Body", FIELD_TEXT_OR_STREAM, object}});
+    EXPECT_EQ(pieces->calls, 0);
+    ASSERT_EQ(engine.AddDocument(doc), S_OK);
+    EXPECT_GT(pieces->calls, 10);          // never held whole
+    EXPECT_LE(pieces->largest, 1u << 16);  // asked for bounded pieces
+    ASSERT_EQ(engine.ReleaseReaderWriter(), S_OK);
+    const SIndexView view = ViewIndex(storage, L"Body");
+    EXPECT_EQ(view.terms.size(), 3000u);
+    EXPECT_TRUE(view.terms.count(L"word2999"));
+
+    auto failing = std::make_shared<CPieceReader>(text, E_ACCESSDENIED);
+    VARIANT bad;
+    bad.vt = VT_UNKNOWN;
+    bad.punkVal = failing;
+    auto badDoc = std::make_shared<fttest::CTestDocReader>(std::vector<fttest::SField>{
+        {L"IS_ID", FIELD_TERM_STORED, qbwin::MakeVariantUI8(2)}, {L"Body", FIELD_TEXT_OR_STREAM, bad}});
+    EXPECT_TRUE(FAILED(engine.AddDocument(badDoc)));
+    // An object value in another kind fails the document.
+    auto wrongKind = std::make_shared<fttest::CTestDocReader>(
+        std::vector<fttest::SField>{{L"Body", FIELD_TEXT, object}});
+    EXPECT_EQ(engine.AddDocument(wrongKind), E_FAIL);
+}
+
+TEST(IdxEngineDocuments, DocumentOfOnlyNullValuesIsNotAdded)
+{
+    auto storage = std::make_shared<fttest::CTestMemStorage>();
+    CIdxEngineLucene engine;
+    ASSERT_EQ(engine.Open(SIndexOpenInfo{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), 0, false, 0}), S_OK);
+    auto nulls = std::make_shared<fttest::CTestDocReader>(std::vector<fttest::SField>{
+        {L"IS_ID", FIELD_TERM_STORED, qbwin::MakeVariantNull()}, {L"SDAAls", FIELD_TEXT, qbwin::MakeVariantNull()}});
+    EXPECT_EQ(engine.AddDocument(nulls), E_FAIL);
+    auto r8 = std::make_shared<fttest::CTestDocReader>(std::vector<fttest::SField>{
+        {L"IS_ID", FIELD_TERM_STORED, qbwin::MakeVariantUI8(1)}, {L"Size", FIELD_TEXT, qbwin::MakeVariantR8(2.5)}});
+    EXPECT_EQ(engine.AddDocument(r8), E_FAIL);
+    ASSERT_EQ(engine.AddDocument(fttest::ItemDoc(3, L"kept")), S_OK);
+    ASSERT_EQ(engine.ReleaseReaderWriter(), S_OK);
+    EXPECT_EQ(ViewIndex(storage, L"IS_ID").numDocs, 1); // nothing of the failed documents was written
+}
+
+TEST(IdxCodes, LibraryErrorNumbersMapToTheFacilityCodes)
+{
+    const std::pair<int, std::uint32_t> table[] = {
+        {1, 0x808C0068}, {2, 0x808C0069}, {3, 0x808C006A}, {4, 0x808C006B}, {5, 0x808C006C},
+        {6, 0x808C006D}, {7, 0x808C006E}, {8, 0x808C006F}, {9, 0x808C0070}, {10, 0x808C0072},
+        {11, 0x808C0073}, {12, 0x808C0074}, {13, 0x808C0075}, {-1, 0x808C0067}, {0, 0x80004005},
+        {14, 0x80004005}, {16, 0x80004005}, {24, 0x80004005}, {99, 0x80004005},
+    };
+    for (const auto& [number, code] : table)
+        EXPECT_EQ(static_cast<std::uint32_t>(MapIndexErrorNumber(number)), code) << "number " << number;
+}
+
+} // namespace
