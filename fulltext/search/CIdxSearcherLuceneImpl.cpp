@@ -1,0 +1,212 @@
+#include "fulltext/search/internal/CIdxSearcherLuceneImpl.h"
+
+#include "core/text/VQStrHelpers.h"
+#include "database/interfaces/CResultImpl.h"
+#include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
+#include "fulltext/engine/IdxCodes.h"
+#include "fulltext/engine/internal/CLuceneCalls.h"
+#include "fulltext/parser/internal/CCLMTMFQueryParserEx.h"
+
+#include <CLucene/search/FieldCache.h>
+
+#include <variant>
+
+namespace RKIdx {
+
+namespace {
+
+constexpr const wchar_t* kResultName = L"DUMMY_SCHEMA";
+
+// A parameter of the given tag; a missing one or another tag is a caller's mistake.
+template <typename T>
+T RequireParam(const RKGenSearch::CQueryI& query, std::int32_t id)
+{
+    RKGenSearch::CTaggedValue value;
+    if (!query.GetParam(id, value))
+        throw CVQError(E_INVALIDARG, L"A required search parameter is missing.");
+    const T* typed = std::get_if<T>(&value);
+    if (!typed)
+        throw CVQError(E_INVALIDARG, L"A search parameter holds a value of the wrong kind.");
+    return *typed;
+}
+
+} // namespace
+
+CIdxSearcherLuceneImpl::~CIdxSearcherLuceneImpl()
+{
+    Detach();
+}
+
+HRESULT CIdxSearcherLuceneImpl::Attach(const std::shared_ptr<CVQStorageI>& storage,
+                                       const CCLSearchResFieldsConvPtr& converter)
+{
+    if (IsOpen())
+        return E_FAIL;
+    if (!storage)
+        return E_INVALIDARG;
+    return CallCLucene(L"RKIdx::CIdxSearcherLuceneImpl::Attach", [&]() -> HRESULT {
+        CCLDirectoryPtr directory = MakeCLDirectory(storage);
+        if (lucene::index::IndexReader::isLocked(directory.get()))
+            lucene::index::IndexReader::unlock(directory.get());
+        m_directory = std::move(directory);
+        m_converter = converter;
+        return S_OK;
+    });
+}
+
+HRESULT CIdxSearcherLuceneImpl::Open()
+{
+    if (!m_directory)
+        return E_UNEXPECTED;
+    return CallCLucene(L"RKIdx::CIdxSearcherLuceneImpl::Open", [&]() -> HRESULT {
+        if (!lucene::index::IndexReader::indexExists(m_directory.get()))
+            return IDX_E_NO_SEGMENTS;
+        if (!m_analyzer)
+            m_analyzer = std::make_unique<CCLAnalyzerImpl>();
+        m_searcher = std::make_unique<lucene::search::IndexSearcher>(m_directory.get());
+        return S_OK;
+    });
+}
+
+HRESULT CIdxSearcherLuceneImpl::Close()
+{
+    const HRESULT hr = CallCLucene(L"RKIdx::CIdxSearcherLuceneImpl::Close", [&]() -> HRESULT {
+        if (m_searcher) {
+            auto searcher = std::move(m_searcher);
+            searcher->close();
+        }
+        return S_OK;
+    });
+    m_searcher.reset();
+    m_analyzer.reset();
+    return hr;
+}
+
+void CIdxSearcherLuceneImpl::Detach()
+{
+    Close();
+    m_directory.reset();
+    m_converter.reset();
+}
+
+HRESULT CIdxSearcherLuceneImpl::BuildQuery(const RKGenSearch::CQueryI& query, CSearchFieldInfoI* fieldInfo,
+                                           const CQueryTermModifierPtr& modifier, CLQueryPtr& out)
+{
+    const std::int32_t kind = RequireParam<std::int32_t>(query, RKGenSearch::QPARAM_KIND);
+    switch (kind) {
+    case 1: {
+        const std::wstring text = RequireParam<std::wstring>(query, RKGenSearch::QPARAM_TEXT);
+        const std::int32_t op = RequireParam<std::int32_t>(query, RKGenSearch::QPARAM_DEFAULT_OP);
+        std::vector<std::wstring> fields;
+        TokenizeToVector(RequireParam<std::wstring>(query, RKGenSearch::QPARAM_FIELD_LIST), L";, ", fields);
+        std::erase_if(fields, [](const std::wstring& f) { return f.empty(); });
+        if (fields.empty())
+            return E_FAIL;
+        CCLMTMFQueryParserEx parser(std::move(fields), m_analyzer.get(), fieldInfo, modifier);
+        parser.SetDefaultOperator(op == 0 ? CCLQueryParserEx::AND_OPERATOR : CCLQueryParserEx::OR_OPERATOR);
+        out = parser.Parse(text);
+        return S_OK;
+    }
+    case 2: {
+        const std::int32_t combine = RequireParam<std::int32_t>(query, RKGenSearch::QPARAM_COMBINE);
+        auto boolean = std::make_unique<lucene::search::BooleanQuery>();
+        for (std::size_t i = 0; i < query.GetTermCount(); ++i) {
+            RKGenSearch::STermCondition term;
+            query.GetTerm(i, term);
+            CCLQueryParserEx parser(term.field, m_analyzer.get(), fieldInfo, modifier);
+            parser.SetDefaultOperator(term.op == 1 ? CCLQueryParserEx::OR_OPERATOR : CCLQueryParserEx::AND_OPERATOR);
+            if (CLQueryPtr part = parser.Parse(term.text))
+                boolean->add(part.release(), true, combine == 0, false);
+        }
+        out = std::move(boolean);
+        return S_OK;
+    }
+    case 3: {
+        const std::wstring text = RequireParam<std::wstring>(query, RKGenSearch::QPARAM_TEXT);
+        CCLQueryParserEx parser(RequireParam<std::wstring>(query, RKGenSearch::QPARAM_FIELD), m_analyzer.get(),
+                                fieldInfo, modifier);
+        parser.SetDefaultOperator(CCLQueryParserEx::OR_OPERATOR);
+        out = parser.Parse(text);
+        return S_OK;
+    }
+    default:
+        return E_FAIL;
+    }
+}
+
+void CIdxSearcherLuceneImpl::ConvertHits(lucene::search::TopDocs& hits, RKGenSearch::CResultI& result)
+{
+    std::wstring onlyField;
+    TCHAR** cached = nullptr;
+    if (m_converter && m_converter->GetOnlyResultField(onlyField)) {
+        // One string per document of the reader, made once per reader and kept by the library.
+        lucene::search::FieldCacheAuto* cache =
+            lucene::search::FieldCache::DEFAULT()->getStrings(m_searcher->getReader(), onlyField.c_str());
+        cached = cache ? cache->stringArray : nullptr;
+    }
+    const int32_t maxDoc = m_searcher->maxDoc();
+    RKGenSearch::Row row;
+    for (int32_t i = 0; i < hits.scoreDocsLength; ++i) {
+        const int32_t docId = hits.scoreDocs[i].doc;
+        row.clear();
+        auto convert = [&](const std::wstring& field, const wchar_t* text) {
+            std::int32_t id = 0;
+            RKGenSearch::Value value;
+            if (text && m_converter->ConvertField(field, text, id, value) == S_OK)
+                row[id] = std::move(value);
+        };
+        if (cached) {
+            if (docId >= 0 && docId < maxDoc)
+                convert(onlyField, cached[docId]);
+        } else if (m_converter) {
+            lucene::document::Document document;
+            m_searcher->doc(docId, &document);
+            for (lucene::document::Field* field : *document.getFields()) {
+                if (field->isStored() && field->stringValue())
+                    convert(field->name(), field->stringValue());
+            }
+        }
+        result.AddRow(row);
+    }
+}
+
+HRESULT CIdxSearcherLuceneImpl::Search(const RKGenSearch::CQueryPtr& query, CSearchFieldInfoI* fieldInfo,
+                                       const CQueryTermModifierPtr& modifier, RKGenSearch::CResultPtr& result)
+{
+    if (!query)
+        return E_INVALIDARG;
+    if (!m_searcher) {
+        const HRESULT hr = Open();
+        if (hr != S_OK)
+            return hr;
+    }
+    return CallCLucene(L"RKIdx::CIdxSearcherLuceneImpl::Search", [&]() -> HRESULT {
+        CLQueryPtr clQuery;
+        const HRESULT built = BuildQuery(*query, fieldInfo, modifier, clQuery);
+        if (FAILED(built))
+            return built;
+        auto rows = std::make_shared<RKGenSearch::CResultImpl>(kResultName);
+        if (!clQuery) {
+            result = rows;
+            return S_FALSE;
+        }
+        int32_t count = m_searcher->maxDoc();
+        RKGenSearch::CTaggedValue maxHits;
+        if (query->GetParam(RKGenSearch::QPARAM_MAX_HITS, maxHits)) {
+            const auto* n = std::get_if<std::int32_t>(&maxHits);
+            if (!n)
+                return E_INVALIDARG;
+            if (*n > 0)
+                count = *n;
+        }
+        if (count > 0) {
+            std::unique_ptr<lucene::search::TopDocs> hits(m_searcher->_search(clQuery.get(), nullptr, count));
+            if (hits)
+                ConvertHits(*hits, *rows);
+        }
+        result = rows;
+        return S_OK;
+    });
+}
+
+} // namespace RKIdx

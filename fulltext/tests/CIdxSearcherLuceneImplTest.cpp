@@ -1,0 +1,205 @@
+#include "fulltext/engine/IdxCodes.h"
+#include "fulltext/engine/internal/CIdxEngineLucene.h"
+#include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
+#include "fulltext/search/internal/CIdxSearcherLuceneImpl.h"
+#include "testsupport/fulltext/FullTextTestSupport.h"
+
+#include "core/text/VQStrHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace RKIdx;
+using RKGenSearch::CQueryGenImpl;
+
+namespace {
+
+class CFieldInfo : public CSearchFieldInfoI {
+public:
+    bool ResolveFieldAlias(const std::wstring& alias, std::wstring& field) override
+    {
+        if (CompareNoCase(alias, L"ctg") == 0) {
+            field = L"IS_CTG";
+            return true;
+        }
+        return false;
+    }
+    bool IsPrefixField(const std::wstring& field) override { return field == L"SDAAls"; }
+};
+
+// The item converter reading stored documents instead of the id cache.
+class CStoredFieldsConverter : public CCLSearchResFieldsConvISImpl {
+public:
+    bool GetOnlyResultField(std::wstring&) override { return false; }
+};
+
+class SearcherTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_storage = std::make_shared<fttest::CTestMemStorage>();
+        ASSERT_EQ(m_searcher.Attach(m_storage, m_converter), S_OK);
+    }
+
+    void Index(const std::vector<std::shared_ptr<CDocReaderI>>& docs)
+    {
+        CIdxEngineLucene engine;
+        ASSERT_EQ(engine.Open(SIndexOpenInfo{m_storage, m_converter, 0, false, 0}), S_OK);
+        for (const auto& doc : docs)
+            ASSERT_EQ(engine.AddDocument(doc), S_OK);
+        ASSERT_EQ(engine.Close(), S_OK);
+        ASSERT_EQ(m_searcher.Close(), S_OK);
+    }
+
+    void IndexSample()
+    {
+        auto noId = std::make_shared<fttest::CTestDocReader>(
+            std::vector<fttest::SField>{{L"SDAAls", FIELD_TEXT, qbwin::MakeVariantBstr(L"orphan hollow")}});
+        auto withCategory = std::make_shared<fttest::CTestDocReader>(std::vector<fttest::SField>{
+            {L"IS_ID", FIELD_TERM_STORED, qbwin::MakeVariantUI8(5)},
+            {L"SDAAls", FIELD_TEXT, qbwin::MakeVariantBstr(L"album")},
+            {L"IS_CTG", FIELD_TEXT, qbwin::MakeVariantBstr(L"7 12")}});
+        Index({fttest::ItemDoc(1, L"img_1234.jpg", L"holiday at the beach"),
+               fttest::ItemDoc(2, L"song.mp3", L"beatles yellow submarine"), fttest::ItemDoc(3, L"Holland.txt"),
+               noId, withCategory});
+    }
+
+    // The hits' item ids in order; -1 for a hit without one.
+    HRESULT Search(const RKGenSearch::CQueryPtr& query, std::vector<std::int64_t>& ids,
+                   CSearchFieldInfoI* info = nullptr)
+    {
+        RKGenSearch::CResultPtr result;
+        ids.clear();
+        const HRESULT hr = m_searcher.Search(query, info ? info : &m_info, nullptr, result);
+        if (result) {
+            EXPECT_EQ(result->GetName(), L"DUMMY_SCHEMA");
+            for (std::size_t i = 0; i < result->GetRowCount(); ++i) {
+                const RKGenSearch::Row* row = nullptr;
+                EXPECT_TRUE(result->GetRow(i, row));
+                const auto found = row->find(RKGenSearch::kFieldItemID);
+                ids.push_back(found == row->end() ? -1 : std::get<std::int64_t>(found->second));
+            }
+        }
+        return hr;
+    }
+    std::set<std::int64_t> Ids(const RKGenSearch::CQueryPtr& query, HRESULT expected = S_OK)
+    {
+        std::vector<std::int64_t> ids;
+        EXPECT_EQ(Search(query, ids), expected);
+        return {ids.begin(), ids.end()};
+    }
+
+    std::shared_ptr<fttest::CTestMemStorage> m_storage;
+    CCLSearchResFieldsConvPtr m_converter = std::make_shared<CCLSearchResFieldsConvISImpl>();
+    CIdxSearcherLuceneImpl m_searcher;
+    CFieldInfo m_info;
+};
+
+TEST_F(SearcherTest, NeverWrittenIndexAnswersNoSegments)
+{
+    std::vector<std::int64_t> ids;
+    EXPECT_EQ(Search(fttest::FieldQuery(L"SDADesc", L"x"), ids), IDX_E_NO_SEGMENTS);
+    EXPECT_EQ(m_searcher.Attach(m_storage, m_converter), S_OK); // attached, not open: allowed again
+}
+
+TEST_F(SearcherTest, QueryKindsOneToThree)
+{
+    IndexSample();
+    EXPECT_EQ(Ids(fttest::TextQuery(L"hol")), (std::set<std::int64_t>{3, -1})); // prefix over names
+    EXPECT_EQ(Ids(fttest::TextQuery(L"beach")), (std::set<std::int64_t>{1}));
+    EXPECT_EQ(Ids(fttest::TextQuery(L"img")), (std::set<std::int64_t>{1}));    // a word of a file name
+    EXPECT_EQ(Ids(fttest::TextQuery(L"jpg")), (std::set<std::int64_t>{1}));
+    EXPECT_EQ(Ids(fttest::TextQuery(L"song.mp3")), (std::set<std::int64_t>{2}));
+    EXPECT_EQ(Ids(fttest::TextQuery(L"beatles holiday", L"SDADesc", 0)), (std::set<std::int64_t>{}));
+    EXPECT_EQ(Ids(fttest::TextQuery(L"beatles holiday", L"SDADesc", 1)), (std::set<std::int64_t>{1, 2}));
+    EXPECT_EQ(Ids(fttest::TextQuery(L"\"beatles\"")), (std::set<std::int64_t>{2}));
+    EXPECT_EQ(Ids(fttest::TextQuery(L"*olla*", L"SDAAls")), (std::set<std::int64_t>{3}));
+    EXPECT_EQ(Ids(fttest::FieldQuery(L"SDADesc", L"submarine")), (std::set<std::int64_t>{2}));
+    EXPECT_EQ(Ids(fttest::FieldQuery(L"IS_CTG", L"12")), (std::set<std::int64_t>{5}));
+    EXPECT_EQ(Ids(fttest::FieldQuery(L"SDADesc", L"ctg:\"x\"")), (std::set<std::int64_t>{}));
+
+    auto conditions = std::make_shared<CQueryGenImpl>();
+    conditions->SetParam(RKGenSearch::QPARAM_KIND, std::int32_t{2});
+    conditions->SetParam(RKGenSearch::QPARAM_COMBINE, std::int32_t{0});
+    conditions->AddTerm({L"SDADesc", L"beatles", 0});
+    conditions->AddTerm({L"SDAAls", L"son", 0});
+    EXPECT_EQ(Ids(conditions), (std::set<std::int64_t>{2}));
+    conditions->AddTerm({L"SDAAls", L"img", 0});
+    EXPECT_EQ(Ids(conditions), (std::set<std::int64_t>{}));
+    conditions->SetParam(RKGenSearch::QPARAM_COMBINE, std::int32_t{1});
+    EXPECT_EQ(Ids(conditions), (std::set<std::int64_t>{1, 2}));
+}
+
+TEST_F(SearcherTest, NothingToSearchAndMaximumHits)
+{
+    IndexSample();
+    std::vector<std::int64_t> ids;
+    EXPECT_EQ(Search(fttest::FieldQuery(L"SDADesc", L"the"), ids), S_FALSE);
+    EXPECT_TRUE(ids.empty());
+    auto stopWords = std::make_shared<CQueryGenImpl>();
+    stopWords->SetParam(RKGenSearch::QPARAM_KIND, std::int32_t{2});
+    stopWords->SetParam(RKGenSearch::QPARAM_COMBINE, std::int32_t{0});
+    stopWords->AddTerm({L"SDADesc", L"the", 0});
+    stopWords->AddTerm({L"SDADesc", L"a", 1});
+    EXPECT_EQ(Search(stopWords, ids), S_OK);
+    EXPECT_TRUE(ids.empty());
+
+    auto all = fttest::TextQuery(L"*a*", L"SDAAls");
+    EXPECT_EQ(Ids(all).size(), 3u); // holland, hollow, album
+    for (const auto& [limit, count] : {std::pair{std::int32_t{2}, 2u}, {-1, 3u}, {0, 3u}, {100, 3u}}) {
+        all->SetParam(RKGenSearch::QPARAM_MAX_HITS, limit);
+        EXPECT_EQ(Search(all, ids), S_OK);
+        EXPECT_EQ(ids.size(), count) << "limit " << limit;
+    }
+}
+
+TEST_F(SearcherTest, WrongParametersAreRefusedWithoutThrowing)
+{
+    IndexSample();
+    std::vector<std::int64_t> ids;
+    auto query = fttest::TextQuery(L"beach");
+    query->SetParam(RKGenSearch::QPARAM_KIND, std::wstring(L"1"));
+    EXPECT_EQ(Search(query, ids), E_INVALIDARG);
+    query = fttest::TextQuery(L"beach");
+    query->SetParam(RKGenSearch::QPARAM_MAX_HITS, std::int64_t{5});
+    EXPECT_EQ(Search(query, ids), E_INVALIDARG);
+    query = fttest::TextQuery(L"beach");
+    query->SetParam(RKGenSearch::QPARAM_DEFAULT_OP, true);
+    EXPECT_EQ(Search(query, ids), E_INVALIDARG);
+    auto missing = std::make_shared<CQueryGenImpl>();
+    missing->SetParam(RKGenSearch::QPARAM_KIND, std::int32_t{3});
+    missing->SetParam(RKGenSearch::QPARAM_TEXT, std::wstring(L"beach"));
+    EXPECT_EQ(Search(missing, ids), E_INVALIDARG);
+    missing->SetParam(RKGenSearch::QPARAM_KIND, std::int32_t{4});
+    EXPECT_EQ(Search(missing, ids), E_FAIL);
+    EXPECT_EQ(Search(fttest::TextQuery(L"beach", L" ;, ;"), ids), E_FAIL);
+    EXPECT_EQ(Search(fttest::TextQuery(L"\"open"), ids), IDX_E_PARSE);
+    EXPECT_EQ(Search(fttest::TextQuery(L""), ids), IDX_E_PARSE);
+}
+
+TEST_F(SearcherTest, StoredFieldsGiveTheSameRowsAsTheIdCache)
+{
+    IndexSample();
+    std::vector<std::int64_t> cached;
+    ASSERT_EQ(Search(fttest::TextQuery(L"*a*", L"SDAAls"), cached), S_OK);
+    m_searcher.Detach();
+    ASSERT_EQ(m_searcher.Attach(m_storage, std::make_shared<CStoredFieldsConverter>()), S_OK);
+    std::vector<std::int64_t> stored;
+    ASSERT_EQ(Search(fttest::TextQuery(L"*a*", L"SDAAls"), stored), S_OK);
+    EXPECT_EQ(stored, cached);
+    EXPECT_EQ(std::set<std::int64_t>(stored.begin(), stored.end()), (std::set<std::int64_t>{-1, 3, 5}));
+}
+
+TEST_F(SearcherTest, CommonThreeLetterPrefixOverTenThousandNamesAnswers)
+{
+    std::vector<std::shared_ptr<CDocReaderI>> docs;
+    for (std::uint64_t id = 1; id <= 10000; ++id)
+        docs.push_back(fttest::ItemDoc(id, L"abc" + std::to_wstring(id) + L".txt"));
+    Index(docs);
+    EXPECT_EQ(Ids(fttest::TextQuery(L"abc", L"SDAAls")).size(), 10000u);
+    EXPECT_EQ(Ids(fttest::TextQuery(L"*bc99*", L"SDAAls")).size(), 111u); // 99, 990-999, 9900-9999
+    EXPECT_EQ(Ids(fttest::TextQuery(L"abc1*", L"SDAAls")).size(), 1112u); // 1, 10-19, ..., 1000-1999, 10000
+}
+
+} // namespace
