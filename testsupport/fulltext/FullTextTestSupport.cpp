@@ -43,7 +43,10 @@ STableStorage OpenTableStorage(const std::wstring& path)
         result.connection = dbtest::OpenMemory();
     } else {
         result.connection = dbtest::NewConnection();
-        EXPECT_EQ(result.connection->Open(path), S_OK);
+        const HRESULT opened = result.connection->Open(path);
+        if (opened != S_OK) {
+            EXPECT_EQ(result.connection->Create(path), S_OK);
+        }
     }
     EXPECT_EQ(RKDB::OpenTableStorage(result.connection, L"tblCMStorage", false, result.storage), S_OK);
     return result;

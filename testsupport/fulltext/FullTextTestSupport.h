@@ -41,7 +41,7 @@ struct STableStorage {
     std::shared_ptr<RKDB::CConnectionI> connection;
     std::shared_ptr<CVQStorageI> storage;
 };
-// path empty: a private in-memory database; else a database file at that path.
+// path empty: a private in-memory database; else the database file at that path, made when missing.
 STableStorage OpenTableStorage(const std::wstring& path = {});
 
 // Queries of the three kinds.

@@ -1,0 +1,345 @@
+#include "fulltext/service/CVQSearchEngine.h"
+
+#include "core/errors/VQSingleton.h"
+#include "core/log/CRKLog.h"
+#include "core/resources/VQResources.h"
+#include "core/storage/VQStorageHelpers.h"
+#include "core/text/VQStrHelpers.h"
+#include "fulltext/engine/IdxCodes.h"
+#include "fulltext/engine/internal/CIdxEngineLucene.h"
+#include "fulltext/search/CCLSearchResFieldsConvI.h"
+#include "fulltext/search/internal/CIdxSearcherLuceneImpl.h"
+#include "model/attrinfo/CVQAttrInfoRegistry.h"
+#include "model/attrinfo/SAttrInfo.h"
+
+#include <algorithm>
+
+namespace {
+
+struct SFieldRow {
+    bool fromRegistry;
+    const wchar_t* field;
+    const wchar_t* aliases;
+    UINT stringId;
+};
+
+const SFieldRow kFieldRows[] = {
+    {true, L"SDAAls", L"alias, filename", 0},
+    {true, L"SDADesc", L"description, descr", 0},
+    {false, L"IS_NOTE_BODY", L"note", 831},
+    {false, L"IS_PREVIEW_BODY", L"snippet, preview", 832},
+    {false, L"IS_CTG", L"ctg, category", 833},
+    {true, L"MpTitle", L"title", 0},
+    {true, L"MpArt", L"artist", 0},
+    {true, L"MpAlb", L"album", 0},
+    {true, L"MpCmt", L"comment", 0},
+    {true, L"MpGnr", L"genre", 0},
+    {true, L"MpYr", L"year", 0},
+};
+
+constexpr const wchar_t* kPrefixField = L"SDAAls";
+
+void LogIndexFailure(const wchar_t* operation, std::int32_t kind, HRESULT hr)
+{
+    CRKLog::Instance().LogFormat(RKLOG_LEVEL_ERROR, L"%s: index of kind %d failed with %s", operation,
+                                 static_cast<int>(kind), GetHResultLogText(hr).c_str());
+}
+
+} // namespace
+
+CVQSearchEngine& CVQSearchEngine::Instance()
+{
+    return CVQSingletonHolder<CVQSearchEngine>::Instance();
+}
+
+std::unique_ptr<CVQSearchEngine> CVQSearchEngine::CreateInstance()
+{
+    return std::make_unique<CVQSearchEngine>();
+}
+
+CVQSearchEngine::CVQSearchEngine() : CVQSearchEngine(GetAttrInfoRegistry()) {}
+
+CVQSearchEngine::CVQSearchEngine(const CVQAttrInfoRegistry& registry)
+{
+    for (const SFieldRow& row : kFieldRows) {
+        SSearchField field{{}, row.aliases, row.field};
+        if (row.fromRegistry) {
+            SAttrInfo info;
+            if (!registry.GetAttrInfo(row.field, &info) || !info.pszDisplayName)
+                throw CVQError(E_FAIL, std::wstring(L"The search field \"") + row.field +
+                                           L"\" is not a known attribute.");
+            field.displayName = info.pszDisplayName;
+        } else {
+            try {
+                field.displayName = LoadResStringOrThrow(row.stringId);
+            } catch (const CVQRCError&) {
+                throw CVQError(E_FAIL, L"The name of the search field \"" + std::wstring(row.field) +
+                                           L"\" is missing from the language resources.");
+            }
+        }
+        m_fields.push_back(std::move(field));
+    }
+    std::sort(m_fields.begin(), m_fields.end(), [](const SSearchField& a, const SSearchField& b) {
+        return CompareNoCase(a.displayName, b.displayName) < 0;
+    });
+}
+
+CVQSearchEngine::~CVQSearchEngine()
+{
+    for (SEntry& entry : m_entries) {
+        if (entry.searcher)
+            entry.searcher->Detach();
+        if (entry.engine)
+            entry.engine->Close();
+    }
+}
+
+CVQSearchEngine::SEntry* CVQSearchEngine::Find(std::int32_t kind)
+{
+    for (SEntry& entry : m_entries) {
+        if (entry.kind == kind)
+            return &entry;
+    }
+    return nullptr;
+}
+
+HRESULT CVQSearchEngine::CloseSearchers()
+{
+    HRESULT result = S_OK;
+    for (SEntry& entry : m_entries) {
+        const HRESULT hr = entry.searcher->Close();
+        if (FAILED(hr))
+            result = hr;
+    }
+    return result;
+}
+
+HRESULT CVQSearchEngine::CloseWriters()
+{
+    HRESULT result = S_OK;
+    for (SEntry& entry : m_entries) {
+        const HRESULT hr = entry.engine->ReleaseReaderWriter();
+        if (FAILED(hr))
+            result = hr;
+    }
+    return result;
+}
+
+HRESULT CVQSearchEngine::FlushIndexes()
+{
+    const HRESULT writers = CloseWriters();
+    const HRESULT searchers = CloseSearchers();
+    return FAILED(searchers) ? searchers : FAILED(writers) ? writers : S_OK;
+}
+
+HRESULT CVQSearchEngine::OpenIndex(const CVQCatModuleISPtr& catalogItems, const RKIdx::SIndexOpenInfo& info)
+{
+    if (const SEntry* open = Find(info.kind); open && open->module != catalogItems) {
+        LogIndexFailure(L"CVQSearchEngine::OpenIndex (open for another catalogue)", info.kind, E_ACCESSDENIED);
+        return E_ACCESSDENIED;
+    }
+    auto engine = std::make_shared<RKIdx::CIdxEngineLucene>();
+    HRESULT hr = engine->Open(info);
+    auto searcher = std::make_shared<RKIdx::CIdxSearcherLuceneImpl>();
+    if (SUCCEEDED(hr))
+        hr = searcher->Attach(info.storage, info.converter);
+    if (FAILED(hr)) {
+        engine->Close();
+        return hr;
+    }
+    m_entries.push_back(SEntry{catalogItems, info.storage, std::move(engine), std::move(searcher), info.kind});
+    return S_OK;
+}
+
+void CVQSearchEngine::CloseIndex(const GUID&, std::int32_t kind)
+{
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const SEntry& e) { return e.kind == kind; });
+    if (found == m_entries.end())
+        return;
+    found->engine->Close();
+    found->searcher->Detach();
+    m_entries.erase(found);
+}
+
+HRESULT CVQSearchEngine::OptimizeIndex(const GUID&, std::int32_t kind)
+{
+    SEntry* entry = Find(kind);
+    if (!entry)
+        return S_FALSE;
+    HRESULT hr = CloseSearchers();
+    if (FAILED(hr))
+        return hr;
+    hr = entry->engine->Optimize();
+    return hr == RKIdx::IDX_E_NO_SEGMENTS ? S_FALSE : hr;
+}
+
+HRESULT CVQSearchEngine::CheckIndex(const GUID&, std::int32_t kind)
+{
+    SEntry* entry = Find(kind);
+    if (!entry)
+        return S_FALSE;
+    HRESULT hr = CloseSearchers();
+    if (FAILED(hr))
+        return hr;
+    hr = entry->engine->Check();
+    return hr == RKIdx::IDX_E_NO_SEGMENTS ? S_FALSE : hr;
+}
+
+HRESULT CVQSearchEngine::RecreateIndex(const GUID&, const RKIdx::SIndexOpenInfo& info)
+{
+    SEntry* entry = Find(info.kind);
+    if (!entry)
+        return E_FAIL;
+    entry->searcher->Detach();
+    HRESULT hr = entry->engine->Close();
+    if (FAILED(hr))
+        return hr;
+    // An index never written has nothing to delete.
+    SElementInfoExList elements;
+    entry->storage->GetElementsInfo(0, elements);
+    if (!elements.empty()) {
+        hr = DeleteAllStorageElements(entry->storage);
+        if (FAILED(hr))
+            return hr;
+    }
+    RKIdx::SIndexOpenInfo reopened = info;
+    reopened.storage = entry->storage;
+    auto engine = std::make_shared<RKIdx::CIdxEngineLucene>();
+    hr = engine->Open(reopened);
+    if (FAILED(hr))
+        return hr;
+    auto searcher = std::make_shared<RKIdx::CIdxSearcherLuceneImpl>();
+    hr = searcher->Attach(reopened.storage, reopened.converter);
+    if (FAILED(hr))
+        return hr;
+    entry->engine = std::move(engine);
+    entry->searcher = std::move(searcher);
+    return S_OK;
+}
+
+HRESULT CVQSearchEngine::AddDocument(const GUID&, std::int32_t kind, const RKIdx::CDocReaderPtr& document)
+{
+    const HRESULT hr = CloseSearchers();
+    if (FAILED(hr))
+        return hr;
+    SEntry* entry = Find(kind);
+    if (!entry)
+        return S_FALSE;
+    return entry->engine->AddDocument(document);
+}
+
+HRESULT CVQSearchEngine::UpdateISDocument(const GUID&, std::int32_t kind, std::uint64_t itemId,
+                                          const RKIdx::CDocReaderPtr& document)
+{
+    HRESULT hr = CloseSearchers();
+    if (FAILED(hr))
+        return hr;
+    SEntry* entry = Find(kind);
+    if (!entry)
+        return S_FALSE;
+    hr = entry->engine->DeleteByTerm(RKIdx::TERM_KIND_ITEM_ID, static_cast<std::int64_t>(itemId));
+    // An item without a document yet (or an index never written) gets its first one.
+    if (FAILED(hr) && hr != HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) && hr != RKIdx::IDX_E_NO_SEGMENTS)
+        return hr;
+    return entry->engine->AddDocument(document);
+}
+
+HRESULT CVQSearchEngine::DeleteDocument(const GUID&, std::int32_t kind, std::int32_t termKind,
+                                        const RKGenSearch::CTaggedValue& key)
+{
+    HRESULT hr = CloseSearchers();
+    if (FAILED(hr))
+        return hr;
+    SEntry* entry = Find(kind);
+    if (!entry)
+        return S_FALSE;
+    hr = entry->engine->DeleteByTerm(termKind, key);
+    return hr == RKIdx::IDX_E_NO_SEGMENTS ? S_FALSE : hr;
+}
+
+HRESULT CVQSearchEngine::DeleteISDocument(const GUID& catalog, std::int32_t kind, std::uint64_t itemId)
+{
+    return DeleteDocument(catalog, kind, RKIdx::TERM_KIND_ITEM_ID, static_cast<std::int64_t>(itemId));
+}
+
+HRESULT CVQSearchEngine::SearchAll(const RKGenSearch::CQueryPtr& query, const RKIdx::CQueryTermModifierPtr& modifier,
+                                   std::set<std::uint64_t>& ids)
+{
+    ids.clear();
+    CloseWriters();
+    HRESULT last = E_FAIL;
+    bool answered = false;
+    for (SEntry& entry : m_entries) {
+        RKGenSearch::CResultPtr result;
+        const HRESULT hr = entry.searcher->Search(query, this, modifier, result);
+        if (hr == RKIdx::IDX_E_NO_SEGMENTS || (SUCCEEDED(hr) && !result)) {
+            answered = true;
+            continue;
+        }
+        if (FAILED(hr)) {
+            LogIndexFailure(L"CVQSearchEngine::SearchAll", entry.kind, hr);
+            last = hr;
+            continue;
+        }
+        answered = true;
+        std::size_t skipped = 0;
+        for (std::size_t row = 0; row < result->GetRowCount(); ++row) {
+            const RKGenSearch::Row* fields = nullptr;
+            if (!result->GetRow(row, fields) || !fields)
+                continue;
+            const auto id = fields->find(RKGenSearch::kFieldItemID);
+            const std::int64_t* value = id == fields->end() ? nullptr : std::get_if<std::int64_t>(&id->second);
+            if (!value) {
+                ++skipped;
+                continue;
+            }
+            ids.insert(static_cast<std::uint64_t>(*value));
+        }
+        if (skipped)
+            CRKLog::Instance().LogFormat(RKLOG_LEVEL_WARNING, L"CVQSearchEngine::SearchAll: %u hits of the index of kind %d carry no item id",
+                                         static_cast<unsigned>(skipped), static_cast<int>(entry.kind));
+    }
+    return answered ? S_OK : last;
+}
+
+bool CVQSearchEngine::GetSearchField(std::size_t index, std::wstring* displayName, std::wstring* aliases,
+                                     std::wstring* fieldName) const
+{
+    if (index >= m_fields.size())
+        return false;
+    if (displayName)
+        *displayName = m_fields[index].displayName;
+    if (aliases)
+        *aliases = m_fields[index].aliases;
+    if (fieldName)
+        *fieldName = m_fields[index].fieldName;
+    return true;
+}
+
+bool CVQSearchEngine::ResolveFieldAlias(const std::wstring& alias, std::wstring& field)
+{
+    std::vector<std::wstring> tokens;
+    for (const SSearchField& record : m_fields) {
+        TokenizeToVector(record.aliases, L",; ", tokens);
+        for (const std::wstring& token : tokens) {
+            if (!token.empty() && CompareNoCase(token, alias) == 0) {
+                field = record.fieldName;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CVQSearchEngine::IsPrefixField(const std::wstring& field)
+{
+    return field == kPrefixField;
+}
+
+std::wstring GetIndexStoragePath(const std::wstring& catalogPath)
+{
+    const std::size_t slash = catalogPath.find_last_of(L"/\\");
+    const std::size_t dot = catalogPath.find_last_of(L'.');
+    const bool hasExtension = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
+    return (hasExtension ? catalogPath.substr(0, dot) : catalogPath) + L".vqidx";
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The process-wide full-text search service. Indexing modules open their index here by
+// kind when they are attached to a catalogue, feed, update and delete its documents,
+// optimise, check and rebuild it, and close it when detached; a search runs one query
+// over every open index and answers the union of the matching item ids. It also owns the
+// table of the user-visible search fields and their aliases.
+//
+// No lock: one thread uses it at a time (the catalogue's thread, or a search worker while
+// the interface waits).
+
+#include "fulltext/engine/CDocReaderI.h"
+#include "fulltext/engine/SIndexOpenInfo.h"
+#include "fulltext/query/CQueryI.h"
+#include "fulltext/search/CQueryTermModifierI.h"
+#include "fulltext/search/CSearchFieldInfoI.h"
+#include "model/item/CVQCatModuleISI.h"
+#include "platform/win/Guid.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class CVQAttrInfoRegistry;
+
+namespace RKIdx {
+class CIdxEngineLucene;
+class CIdxSearcherLuceneImpl;
+} // namespace RKIdx
+
+class CVQSearchEngine : public RKIdx::CSearchFieldInfoI {
+public:
+    // The engine, made on first use. Throws when the search-field table cannot be built
+    // (an attribute the registry does not know, a missing string): start-up fails then.
+    static CVQSearchEngine& Instance();
+    // A new engine of its own (tests, tools). Throws as Instance does.
+    static std::unique_ptr<CVQSearchEngine> CreateInstance();
+
+    CVQSearchEngine();
+    // Display names from this registry instead of the process-wide one.
+    explicit CVQSearchEngine(const CVQAttrInfoRegistry& registry);
+    ~CVQSearchEngine() override;
+    CVQSearchEngine(const CVQSearchEngine&) = delete;
+    CVQSearchEngine& operator=(const CVQSearchEngine&) = delete;
+
+    // catalogItems: the item module of the catalogue that opens the index. A kind already
+    // open for another catalogue is refused (E_ACCESSDENIED).
+    HRESULT OpenIndex(const CVQCatModuleISPtr& catalogItems, const RKIdx::SIndexOpenInfo& info);
+    void CloseIndex(const GUID& catalog, std::int32_t kind);
+    HRESULT OptimizeIndex(const GUID& catalog, std::int32_t kind);
+    // A damaged index fails; one never written answers S_FALSE.
+    HRESULT CheckIndex(const GUID& catalog, std::int32_t kind);
+    // Empties the index's storage and opens it anew; the module adds the documents after.
+    HRESULT RecreateIndex(const GUID& catalog, const RKIdx::SIndexOpenInfo& info);
+    HRESULT AddDocument(const GUID& catalog, std::int32_t kind, const RKIdx::CDocReaderPtr& document);
+    // Replaces the item's document; adds it when the item had none.
+    HRESULT UpdateISDocument(const GUID& catalog, std::int32_t kind, std::uint64_t itemId,
+                             const RKIdx::CDocReaderPtr& document);
+    HRESULT DeleteDocument(const GUID& catalog, std::int32_t kind, std::int32_t termKind,
+                           const RKGenSearch::CTaggedValue& key);
+    HRESULT DeleteISDocument(const GUID& catalog, std::int32_t kind, std::uint64_t itemId);
+    // Closes every writer, reader and searcher.
+    HRESULT FlushIndexes();
+    // The union of the item ids found by every open index that answered. Fails only when
+    // no index answered (E_FAIL with none open); each failing index is logged.
+    HRESULT SearchAll(const RKGenSearch::CQueryPtr& query, const RKIdx::CQueryTermModifierPtr& modifier,
+                      std::set<std::uint64_t>& ids);
+
+    std::size_t GetSearchFieldCount() const { return m_fields.size(); }
+    bool GetSearchField(std::size_t index, std::wstring* displayName, std::wstring* aliases,
+                        std::wstring* fieldName) const;
+
+    bool ResolveFieldAlias(const std::wstring& alias, std::wstring& field) override;
+    bool IsPrefixField(const std::wstring& field) override;
+
+private:
+    struct SSearchField {
+        std::wstring displayName;
+        std::wstring aliases;
+        std::wstring fieldName;
+    };
+    struct SEntry {
+        CVQCatModuleISPtr module;
+        std::shared_ptr<CVQStorageI> storage;
+        std::shared_ptr<RKIdx::CIdxEngineLucene> engine;
+        std::shared_ptr<RKIdx::CIdxSearcherLuceneImpl> searcher;
+        std::int32_t kind = 0;
+    };
+
+    SEntry* Find(std::int32_t kind);
+    HRESULT CloseSearchers();
+    HRESULT CloseWriters();
+
+    std::vector<SSearchField> m_fields;
+    std::vector<SEntry> m_entries;
+};
+
+// The folder beside the catalogue file named after it with the extension ".vqidx".
+std::wstring GetIndexStoragePath(const std::wstring& catalogPath);

@@ -1,0 +1,226 @@
+#include "fulltext/engine/IdxCodes.h"
+#include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
+#include "fulltext/service/CVQSearchEngine.h"
+#include "testsupport/DbTestSupport.h"
+#include "testsupport/fulltext/FullTextTestSupport.h"
+
+#include "core/resources/VQResources.h"
+#include "core/text/VQStrHelpers.h"
+#include "model/attrinfo/AttrInfoRegistration.h"
+#include "model/attrinfo/CVQAttrInfoRegistry.h"
+
+#include <gtest/gtest.h>
+
+using namespace RKIdx;
+
+// CLucene 2.3.3.4 leaks the segment records it read when a reader or searcher fails to open
+// a damaged index (the repair path below). The library is built without frame pointers, so
+// the leak's stack reaches our calls only with the slow unwinder; both settings hold for
+// this test program alone, and the suppressions name the two calls that open an index.
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:RKIdx::CIdxEngineLucene::OpenReader\nleak:RKIdx::CIdxSearcherLuceneImpl::Open\n";
+}
+
+namespace {
+
+// Stands for the item module of one open catalogue: only its identity matters here.
+class CCatalogItems : public CVQCatModuleISI {
+public:
+    void SetISDirty(ULONGLONG, UINT) override {}
+    HRESULT CreateRootIS(UINT, const SRootTexts&, const std::wstring&, int, ULONGLONG*) override { return E_NOTIMPL; }
+    HRESULT GetIS(ULONGLONG, std::shared_ptr<CVQISI>&) override { return E_NOTIMPL; }
+    HRESULT GetParentIDOf(ULONGLONG, ULONGLONG&) override { return E_NOTIMPL; }
+    HRESULT GetRootIS(UINT, std::shared_ptr<CVQISI>&) override { return E_NOTIMPL; }
+};
+
+const GUID kNoCatalog{};
+
+class SearchEngineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
+        RegisterISAttributes();
+    }
+    static void TearDownTestSuite() { SetRCDllFolder(L""); }
+
+    void SetUp() override { m_engine = CVQSearchEngine::CreateInstance(); }
+
+    SIndexOpenInfo Info(const std::shared_ptr<CVQStorageI>& storage, std::int32_t kind)
+    {
+        return SIndexOpenInfo{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), kind, false, 0};
+    }
+    std::set<std::uint64_t> Search(const std::wstring& text, HRESULT expected = S_OK)
+    {
+        std::set<std::uint64_t> ids{999};
+        EXPECT_EQ(m_engine->SearchAll(fttest::TextQuery(text), nullptr, ids), expected) << qbwin::WideToUtf8(text);
+        return ids;
+    }
+
+    std::unique_ptr<CVQSearchEngine> m_engine;
+    CVQCatModuleISPtr m_catalog = std::make_shared<CCatalogItems>();
+};
+
+TEST_F(SearchEngineTest, SearchFieldsAndAliases)
+{
+    ASSERT_EQ(m_engine->GetSearchFieldCount(), 11u);
+    std::wstring previous;
+    for (std::size_t i = 0; i < m_engine->GetSearchFieldCount(); ++i) {
+        std::wstring name, aliases, field;
+        ASSERT_TRUE(m_engine->GetSearchField(i, &name, &aliases, &field));
+        EXPECT_FALSE(name.empty());
+        EXPECT_LE(CompareNoCase(previous, name), 0) << "sorted by display name";
+        previous = name;
+    }
+    EXPECT_FALSE(m_engine->GetSearchField(11, nullptr, nullptr, nullptr));
+
+    const std::pair<const wchar_t*, const wchar_t*> resolved[] = {
+        {L"Category", L"IS_CTG"}, {L"ctg", L"IS_CTG"}, {L"descr", L"SDADesc"}, {L"FILENAME", L"SDAAls"},
+        {L"title", L"MpTitle"},   {L"snippet", L"IS_PREVIEW_BODY"}, {L"year", L"MpYr"},
+    };
+    for (const auto& [alias, field] : resolved) {
+        std::wstring out;
+        EXPECT_TRUE(m_engine->ResolveFieldAlias(alias, out)) << qbwin::WideToUtf8(alias);
+        EXPECT_EQ(out, field);
+    }
+    for (const wchar_t* notAlias : {L"ctg,", L"MpTitle", L"", L"alias filename"}) {
+        std::wstring out;
+        EXPECT_FALSE(m_engine->ResolveFieldAlias(notAlias, out)) << qbwin::WideToUtf8(notAlias);
+    }
+    EXPECT_TRUE(m_engine->IsPrefixField(L"SDAAls"));
+    EXPECT_FALSE(m_engine->IsPrefixField(L"sdaals"));
+    EXPECT_EQ(GetIndexStoragePath(L"/home/u/My.Files/cat.vqdb"), L"/home/u/My.Files/cat.vqidx");
+    EXPECT_EQ(GetIndexStoragePath(L"/home/u/My.Files/cat"), L"/home/u/My.Files/cat.vqidx");
+}
+
+TEST_F(SearchEngineTest, AFieldTableThatCannotBeBuiltFailsStartUp)
+{
+    CVQAttrInfoRegistry unknownAttributes;
+    EXPECT_THROW(CVQSearchEngine{unknownAttributes}, CVQError);
+    CVQAttrInfoRegistry known;
+    RegisterISAttributes(known);
+    EXPECT_NO_THROW(CVQSearchEngine{known});
+}
+
+TEST_F(SearchEngineTest, SearchesTheUnionOfEveryOpenIndex)
+{
+    EXPECT_TRUE(Search(L"hol", E_FAIL).empty()); // no index open
+
+    auto memory = std::make_shared<fttest::CTestMemStorage>();
+    fttest::STableStorage table = fttest::OpenTableStorage();
+    ASSERT_EQ(m_engine->OpenIndex(m_catalog, Info(memory, IDX_KIND_ATTR_SEARCH)), S_OK);
+    ASSERT_EQ(m_engine->OpenIndex(m_catalog, Info(table.storage, IDX_KIND_PREVIEWS)), S_OK);
+    EXPECT_TRUE(Search(L"hol").empty()); // neither written yet: both answered with nothing
+
+    ASSERT_EQ(m_engine->AddDocument(kNoCatalog, IDX_KIND_ATTR_SEARCH, fttest::ItemDoc(1, L"holiday.jpg")), S_OK);
+    ASSERT_EQ(m_engine->AddDocument(kNoCatalog, IDX_KIND_ATTR_SEARCH, fttest::ItemDoc(2, L"song.mp3", L"holland")), S_OK);
+    ASSERT_EQ(m_engine->AddDocument(kNoCatalog, IDX_KIND_PREVIEWS, fttest::ItemDoc(2, L"other")), S_OK);
+    ASSERT_EQ(m_engine->AddDocument(kNoCatalog, IDX_KIND_PREVIEWS, fttest::ItemDoc(3, L"Hollow")), S_OK);
+    EXPECT_EQ(m_engine->AddDocument(kNoCatalog, 9, fttest::ItemDoc(4, L"x")), S_FALSE); // no such index
+    EXPECT_EQ(Search(L"hol"), (std::set<std::uint64_t>{1, 3}));
+    EXPECT_EQ(Search(L"holland"), (std::set<std::uint64_t>{2}));
+    EXPECT_EQ(Search(L"hol OR other"), (std::set<std::uint64_t>{1, 2, 3}));
+    EXPECT_TRUE(Search(L"the").empty());
+    EXPECT_EQ(Search(L"\"open", IDX_E_PARSE).size(), 0u); // no index answered
+
+    // A hit without an item id is left out; the others stay.
+    auto noId = std::make_shared<fttest::CTestDocReader>(
+        std::vector<fttest::SField>{{L"SDAAls", FIELD_TEXT, qbwin::MakeVariantBstr(L"holm")}});
+    ASSERT_EQ(m_engine->AddDocument(kNoCatalog, IDX_KIND_ATTR_SEARCH, noId), S_OK);
+    EXPECT_EQ(Search(L"hol"), (std::set<std::uint64_t>{1, 3}));
+}
+
+TEST_F(SearchEngineTest, AFailingIndexHidesNothingOfTheOthers)
+{
+    auto good = std::make_shared<fttest::CTestMemStorage>();
+    auto bad = std::make_shared<fttest::CTestMemStorage>();
+    ASSERT_EQ(m_engine->OpenIndex(m_catalog, Info(bad, IDX_KIND_FILE_CONTENTS)), S_OK);
+    ASSERT_EQ(m_engine->OpenIndex(m_catalog, Info(good, IDX_KIND_ATTR_SEARCH)), S_OK);
+    ASSERT_EQ(m_engine->AddDocument(kNoCatalog, IDX_KIND_ATTR_SEARCH, fttest::ItemDoc(1, L"holiday.jpg")), S_OK);
+    ASSERT_EQ(m_engine->AddDocument(kNoCatalog, IDX_KIND_FILE_CONTENTS, fttest::ItemDoc(2, L"holland.txt")), S_OK);
+    ASSERT_EQ(m_engine->FlushIndexes(), S_OK);
+    for (const std::wstring& name : bad->Names())
+        bad->Corrupt(name);
+    EXPECT_EQ(Search(L"hol"), (std::set<std::uint64_t>{1}));
+    // The damage shows in the check, so that a repair rebuilds; the rebuilt index is empty.
+    EXPECT_TRUE(FAILED(m_engine->CheckIndex(kNoCatalog, IDX_KIND_FILE_CONTENTS)));
+    EXPECT_EQ(m_engine->CheckIndex(kNoCatalog, IDX_KIND_ATTR_SEARCH), S_OK);
+    ASSERT_EQ(m_engine->RecreateIndex(kNoCatalog, Info(nullptr, IDX_KIND_FILE_CONTENTS)), S_OK);
+    EXPECT_TRUE(bad->Names().empty());
+    EXPECT_EQ(m_engine->CheckIndex(kNoCatalog, IDX_KIND_FILE_CONTENTS), S_FALSE);
+    ASSERT_EQ(m_engine->AddDocument(kNoCatalog, IDX_KIND_FILE_CONTENTS, fttest::ItemDoc(2, L"holland.txt")), S_OK);
+    EXPECT_EQ(Search(L"hol"), (std::set<std::uint64_t>{1, 2}));
+}
+
+TEST_F(SearchEngineTest, NeverWrittenIndexChecksOptimisesAndRebuilds)
+{
+    auto storage = std::make_shared<fttest::CTestMemStorage>();
+    EXPECT_EQ(m_engine->CheckIndex(kNoCatalog, IDX_KIND_NOTES), S_FALSE);   // not open
+    EXPECT_EQ(m_engine->RecreateIndex(kNoCatalog, Info(storage, IDX_KIND_NOTES)), E_FAIL);
+    ASSERT_EQ(m_engine->OpenIndex(m_catalog, Info(storage, IDX_KIND_NOTES)), S_OK);
+    EXPECT_EQ(m_engine->CheckIndex(kNoCatalog, IDX_KIND_NOTES), S_FALSE);
+    EXPECT_EQ(m_engine->RecreateIndex(kNoCatalog, Info(storage, IDX_KIND_NOTES)), S_OK);
+    EXPECT_EQ(m_engine->DeleteISDocument(kNoCatalog, IDX_KIND_NOTES, 5), S_FALSE);
+    EXPECT_EQ(m_engine->OptimizeIndex(kNoCatalog, IDX_KIND_NOTES), S_OK);
+    EXPECT_EQ(m_engine->CheckIndex(kNoCatalog, IDX_KIND_NOTES), S_OK);
+    EXPECT_FALSE(storage->Names().empty());
+}
+
+TEST_F(SearchEngineTest, UpdateAddsOrReplacesAndDeleteRemoves)
+{
+    auto storage = std::make_shared<fttest::CTestMemStorage>();
+    ASSERT_EQ(m_engine->OpenIndex(m_catalog, Info(storage, IDX_KIND_ATTR_SEARCH)), S_OK);
+    // The item had no document (the index was never written): it gets one.
+    ASSERT_EQ(m_engine->UpdateISDocument(kNoCatalog, IDX_KIND_ATTR_SEARCH, 7, fttest::ItemDoc(7, L"first.txt")), S_OK);
+    ASSERT_EQ(m_engine->UpdateISDocument(kNoCatalog, IDX_KIND_ATTR_SEARCH, 8, fttest::ItemDoc(8, L"other.txt")), S_OK);
+    EXPECT_EQ(Search(L"first"), (std::set<std::uint64_t>{7}));
+    ASSERT_EQ(m_engine->UpdateISDocument(kNoCatalog, IDX_KIND_ATTR_SEARCH, 7, fttest::ItemDoc(7, L"renamed.txt")), S_OK);
+    EXPECT_TRUE(Search(L"first").empty());
+    EXPECT_EQ(Search(L"renamed OR other"), (std::set<std::uint64_t>{7, 8}));
+    EXPECT_EQ(m_engine->DeleteISDocument(kNoCatalog, IDX_KIND_ATTR_SEARCH, 7), S_OK);
+    EXPECT_EQ(m_engine->DeleteISDocument(kNoCatalog, IDX_KIND_ATTR_SEARCH, 7), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(m_engine->DeleteDocument(kNoCatalog, IDX_KIND_ATTR_SEARCH, 2, std::int64_t{8}), E_FAIL);
+    EXPECT_EQ(m_engine->DeleteISDocument(kNoCatalog, IDX_KIND_NOTES, 8), S_FALSE);
+    EXPECT_EQ(Search(L"renamed OR other"), (std::set<std::uint64_t>{8}));
+}
+
+TEST_F(SearchEngineTest, AKindOpenForAnotherCatalogueIsRefused)
+{
+    auto storage = std::make_shared<fttest::CTestMemStorage>();
+    auto other = std::make_shared<CCatalogItems>();
+    ASSERT_EQ(m_engine->OpenIndex(m_catalog, Info(storage, IDX_KIND_ATTR_SEARCH)), S_OK);
+    EXPECT_EQ(m_engine->OpenIndex(other, Info(std::make_shared<fttest::CTestMemStorage>(), IDX_KIND_ATTR_SEARCH)),
+              E_ACCESSDENIED);
+    EXPECT_EQ(m_engine->OpenIndex(other, Info(std::make_shared<fttest::CTestMemStorage>(), IDX_KIND_NOTES)), S_OK);
+    m_engine->CloseIndex(kNoCatalog, IDX_KIND_ATTR_SEARCH);
+    EXPECT_EQ(m_engine->OpenIndex(other, Info(storage, IDX_KIND_ATTR_SEARCH)), S_OK);
+}
+
+TEST_F(SearchEngineTest, AnIndexInACatalogueFileIsFoundAgainAfterReopening)
+{
+    dbtest::TempDir dir;
+    const std::wstring path = dir.File("catalog.vqdb");
+    {
+        fttest::STableStorage table = fttest::OpenTableStorage(path);
+        ASSERT_EQ(m_engine->OpenIndex(m_catalog, Info(table.storage, IDX_KIND_ATTR_SEARCH)), S_OK);
+        for (std::uint64_t id = 1; id <= 50; ++id)
+            ASSERT_EQ(m_engine->AddDocument(kNoCatalog, IDX_KIND_ATTR_SEARCH,
+                                            fttest::ItemDoc(id, L"img_" + std::to_wstring(1000 + id) + L".jpg")),
+                      S_OK);
+        ASSERT_EQ(m_engine->FlushIndexes(), S_OK);
+        m_engine->CloseIndex(kNoCatalog, IDX_KIND_ATTR_SEARCH);
+        table.connection->Close();
+    }
+    fttest::STableStorage reopened = fttest::OpenTableStorage(path);
+    ASSERT_EQ(m_engine->OpenIndex(m_catalog, Info(reopened.storage, IDX_KIND_ATTR_SEARCH)), S_OK);
+    EXPECT_EQ(Search(L"img").size(), 50u);
+    EXPECT_EQ(Search(L"1042"), (std::set<std::uint64_t>{42}));
+    EXPECT_EQ(m_engine->CheckIndex(kNoCatalog, IDX_KIND_ATTR_SEARCH), S_OK);
+}
+
+} // namespace
