@@ -6,6 +6,8 @@
 #include <CLucene/search/ConstantScoreQuery.h>
 #include <CLucene/search/RangeFilter.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 
@@ -64,6 +66,13 @@ std::vector<SAnalysedToken> Analyse(lucene::analysis::Analyzer& analyzer, const 
 
 } // namespace
 
+// Groups nest at most this deep: each level is a recursion of the parser.
+constexpr int kMaxDepth = 100;
+// Bounds of typed numbers: far beyond any useful value, and far from overflowing the
+// library's position and score arithmetic.
+constexpr long kMaxSlop = 1000000;
+constexpr double kMaxBoost = 1000000.0;
+
 std::wstring DiscardEscapes(const std::wstring& text)
 {
     std::wstring result;
@@ -87,6 +96,7 @@ CLQueryPtr CCLQueryParserEx::Parse(const std::wstring& text)
 {
     m_tokens = CCLQueryLexer(text).Lex();
     m_next = 0;
+    m_depth = 0;
     if (m_tokens.front().type == QT_EOF)
         ThrowParseError(L"No query given.");
     return MatchQuery(m_defaultField);
@@ -205,7 +215,10 @@ CLQueryPtr CCLQueryParserEx::MatchClause(const Field& field)
     }
     if (Peek().type == QT_LPAREN) {
         Match(QT_LPAREN);
+        if (++m_depth > kMaxDepth)
+            ThrowParseError(L"Error: Groups nested too deeply");
         CLQueryPtr query = MatchQuery(clauseField);
+        --m_depth;
         Match(QT_RPAREN);
         return query;
     }
@@ -244,7 +257,8 @@ CLQueryPtr CCLQueryParserEx::MatchTerm(const Field& field)
         if (Peek().type == QT_CARAT) {
             Extract();
             const SQueryToken number = Match(QT_NUMBER);
-            boost = static_cast<float>(std::wcstod(number.text.c_str(), nullptr));
+            const double value = std::wcstod(number.text.c_str(), nullptr);
+            boost = static_cast<float>(std::isfinite(value) ? std::clamp(value, 0.0, kMaxBoost) : kMaxBoost);
             boosted = true;
         }
     };
@@ -288,7 +302,7 @@ CLQueryPtr CCLQueryParserEx::MatchTerm(const Field& field)
         int slop = m_phraseSlop;
         if (Peek().type == QT_SLOP) {
             const SQueryToken s = Extract();
-            slop = static_cast<int>(std::wcstol(s.text.c_str() + 1, nullptr, 10));
+            slop = static_cast<int>(std::min(std::wcstol(s.text.c_str() + 1, nullptr, 10), kMaxSlop));
         }
         readBoost();
         std::wstring inner = term.text;

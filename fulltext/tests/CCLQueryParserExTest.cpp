@@ -166,6 +166,14 @@ TEST_F(QueryParserTest, SyntaxErrorsCarryTheirMessages)
         EXPECT_EQ(Parse(c.text, std::wstring(L"D")), c.expected) << qbwin::WideToUtf8(c.text);
 }
 
+TEST_F(QueryParserTest, HostileTextsAreRefusedOrBounded)
+{
+    EXPECT_EQ(Parse(std::wstring(100, L'(') + L"x" + std::wstring(100, L')'), std::wstring(L"D")), "D:x");
+    EXPECT_EQ(Parse(std::wstring(101, L'(') + L"x", std::wstring(L"D")), "error 5: Error: Groups nested too deeply");
+    EXPECT_EQ(Parse(L"x^" + std::wstring(400, L'9'), std::wstring(L"D")), "D:x^1000000.0");
+    EXPECT_EQ(Parse(L"\"x y\"~" + std::wstring(98, L'9'), std::wstring(L"D")), "D:\"x y\"~1000000");
+}
+
 TEST_F(QueryParserTest, MultiFieldSpreadsUnfieldedTermsOverEveryField)
 {
     const SCase cases[] = {

@@ -81,6 +81,7 @@ private:
     int m_phraseSlop = 0;
     std::vector<SQueryToken> m_tokens;
     std::size_t m_next = 0;
+    int m_depth = 0;
 };
 
 // The text without its escape characters.
