@@ -1,0 +1,327 @@
+// The full-text library against raw CLucene: 1,000,000 item documents (id, file name,
+// description) indexed by our engine into a catalogue's storage table and by CLucene into a
+// RAMDirectory with the same fields and analyzer, then 1,000 queries of each kind (a word
+// over names and descriptions, 3- and 5-letter name prefixes, *word* in names) through our
+// parser and searcher and as the equivalent hand-built CLucene queries. Every query must
+// find the same item ids on both sides; the figures are the median and 95th percentile per
+// query. The catalogue half (items saved through the modules) comes with the modules.
+
+#include "bench/support/BenchSupport.h"
+#include "database/sqlite/CDBEngineSQLiteImpl.h"
+#include "database/tablestorage/CStorageImpl.h"
+#include "fulltext/analysis/NameFieldText.h"
+#include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
+#include "fulltext/engine/internal/CIdxEngineLucene.h"
+#include "fulltext/parser/internal/CCLConstantScoreQueryImpl.h"
+#include "fulltext/query/CQueryGenImpl.h"
+#include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
+#include "fulltext/search/internal/CIdxSearcherLuceneImpl.h"
+
+#include <CLucene/search/FieldCache.h>
+#include <CLucene/store/RAMDirectory.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace RKIdx;
+
+namespace {
+
+struct SItem {
+    std::uint64_t id;
+    std::wstring name;
+    std::wstring description;
+};
+
+// Words made of syllables, names and descriptions made of words: a deterministic corpus.
+struct SCorpus {
+    std::vector<std::wstring> words;
+    std::vector<SItem> items;
+
+    SCorpus()
+    {
+        std::mt19937_64 random(42);
+        const wchar_t* consonants = L"bcdfghklmnprstvz";
+        const wchar_t* vowels = L"aeiou";
+        std::set<std::wstring> seen;
+        while (words.size() < 5000) {
+            std::wstring word;
+            const int syllables = 2 + static_cast<int>(random() % 3);
+            for (int s = 0; s < syllables; ++s) {
+                word.push_back(consonants[random() % 16]);
+                word.push_back(vowels[random() % 5]);
+            }
+            if (seen.insert(word).second)
+                words.push_back(word);
+        }
+        const wchar_t* separators[] = {L"_", L"-", L".", L" "};
+        const wchar_t* extensions[] = {L"jpg", L"mp3", L"txt", L"pdf", L"doc", L"avi"};
+        const std::size_t count = qbbench::Scaled(1000000);
+        items.reserve(count);
+        for (std::size_t i = 1; i <= count; ++i) {
+            SItem item{i, {}, {}};
+            item.name = words[random() % words.size()] + separators[random() % 4];
+            item.name += (random() % 2) ? words[random() % words.size()] : std::to_wstring(random() % 10000);
+            item.name += L".";
+            item.name += extensions[random() % 6];
+            const int n = 3 + static_cast<int>(random() % 4);
+            for (int w = 0; w < n; ++w)
+                item.description += (w ? L" " : L"") + words[random() % words.size()];
+            items.push_back(std::move(item));
+        }
+    }
+};
+
+SCorpus& Corpus()
+{
+    static SCorpus corpus;
+    return corpus;
+}
+
+class CItemDoc : public CDocReaderI {
+public:
+    explicit CItemDoc(const SItem& item) : m_item(item) {}
+    std::size_t GetFieldCount() override { return 3; }
+    const SDocFieldInfo* GetFieldInfo(std::size_t index) override { return index < 3 ? &kFields[index] : nullptr; }
+    HRESULT GetFieldValue(std::size_t index, VARIANT& value) override
+    {
+        switch (index) {
+        case 0: value = qbwin::MakeVariantUI8(m_item.id); return S_OK;
+        case 1: value = qbwin::MakeVariantBstr(m_item.name); return S_OK;
+        case 2: value = qbwin::MakeVariantBstr(m_item.description); return S_OK;
+        default: return E_INVALIDARG;
+        }
+    }
+
+private:
+    static inline const SDocFieldInfo kFields[] = {
+        {L"IS_ID", VT_UI4, FIELD_TERM_STORED}, {L"SDAAls", VT_BSTR, FIELD_TEXT}, {L"SDADesc", VT_BSTR, FIELD_TEXT}};
+    const SItem& m_item;
+};
+
+class CFieldInfo : public CSearchFieldInfoI {
+public:
+    bool ResolveFieldAlias(const std::wstring&, std::wstring&) override { return false; }
+    bool IsPrefixField(const std::wstring& field) override { return field == L"SDAAls"; }
+};
+
+// Our side: the engine writing into the storage table of a catalogue database.
+struct SOurs {
+    std::shared_ptr<RKDB::CConnectionI> connection;
+    std::shared_ptr<CVQStorageI> storage;
+    CIdxSearcherLuceneImpl searcher;
+    CFieldInfo info;
+    bool built = false;
+
+    void Build()
+    {
+        connection = RKDB::CDBEngineSQLiteImpl().CreateConnection();
+        if (connection->Open(L":memory:") != S_OK ||
+            RKDB::OpenTableStorage(connection, L"tblCMStorage", false, storage) != S_OK)
+            throw std::runtime_error("no storage table");
+        CIdxEngineLucene engine;
+        const auto converter = std::make_shared<CCLSearchResFieldsConvISImpl>();
+        if (engine.Open(SIndexOpenInfo{storage, converter, 0, false, 0}) != S_OK)
+            throw std::runtime_error("engine not opened");
+        for (const SItem& item : Corpus().items) {
+            if (engine.AddDocument(std::make_shared<CItemDoc>(item)) != S_OK)
+                throw std::runtime_error("document not added");
+        }
+        if (engine.Close() != S_OK || searcher.Attach(storage, converter) != S_OK)
+            throw std::runtime_error("index not closed");
+        built = true;
+    }
+
+    std::set<std::uint64_t> Search(const std::wstring& text, const std::wstring& fields)
+    {
+        auto query = std::make_shared<RKGenSearch::CQueryGenImpl>();
+        query->SetParam(RKGenSearch::QPARAM_KIND, std::int32_t{1});
+        query->SetParam(RKGenSearch::QPARAM_TEXT, text);
+        query->SetParam(RKGenSearch::QPARAM_FIELD_LIST, fields);
+        query->SetParam(RKGenSearch::QPARAM_DEFAULT_OP, std::int32_t{1});
+        RKGenSearch::CResultPtr result;
+        if (FAILED(searcher.Search(query, &info, nullptr, result)))
+            throw std::runtime_error("search failed");
+        std::set<std::uint64_t> ids;
+        for (std::size_t i = 0; result && i < result->GetRowCount(); ++i) {
+            const RKGenSearch::Row* row = nullptr;
+            result->GetRow(i, row);
+            ids.insert(static_cast<std::uint64_t>(std::get<std::int64_t>(row->at(RKGenSearch::kFieldItemID))));
+        }
+        return ids;
+    }
+};
+
+// Raw CLucene: a RAMDirectory, the same fields and analyzer, queries built by hand.
+struct SRaw {
+    lucene::store::RAMDirectory directory;
+    CCLAnalyzerImpl analyzer;
+    std::unique_ptr<lucene::search::IndexSearcher> searcher;
+
+    void Build()
+    {
+        lucene::index::IndexWriter writer(&directory, &analyzer, true);
+        writer.setMaxFieldLength(0x7FFFFFFF);
+        writer.setUseCompoundFile(false);
+        for (const SItem& item : Corpus().items) {
+            lucene::document::Document doc;
+            doc.add(*_CLNEW lucene::document::Field(L"IS_ID", std::to_wstring(item.id).c_str(), 1 | 64));
+            doc.add(*_CLNEW lucene::document::Field(L"SDAAls", BreakNameText(item.name).c_str(), 2 | 32));
+            doc.add(*_CLNEW lucene::document::Field(L"SDADesc", item.description.c_str(), 2 | 32));
+            writer.addDocument(&doc);
+        }
+        writer.close();
+        searcher = std::make_unique<lucene::search::IndexSearcher>(&directory);
+    }
+
+    static lucene::search::Query* Prefix(const wchar_t* field, const std::wstring& prefix)
+    {
+        auto* term = _CLNEW lucene::index::Term(field, prefix.c_str());
+        auto* query = _CLNEW CCLConstantScoreQueryImpl(_CLNEW lucene::search::PrefixFilter(term), prefix);
+        _CLDECDELETE(term);
+        return query;
+    }
+
+    std::set<std::uint64_t> Run(lucene::search::Query* query)
+    {
+        std::unique_ptr<lucene::search::Query> owned(query);
+        std::unique_ptr<lucene::search::TopDocs> hits(searcher->_search(query, nullptr, searcher->maxDoc()));
+        TCHAR** ids = lucene::search::FieldCache::DEFAULT()->getStrings(searcher->getReader(), L"IS_ID")->stringArray;
+        std::set<std::uint64_t> result;
+        for (int32_t i = 0; i < hits->scoreDocsLength; ++i)
+            result.insert(std::wcstoull(ids[hits->scoreDocs[i].doc], nullptr, 10));
+        return result;
+    }
+    std::set<std::uint64_t> Word(const std::wstring& word)
+    {
+        auto* boolean = _CLNEW lucene::search::BooleanQuery();
+        boolean->add(Prefix(L"SDAAls", word), true, false, false);
+        auto* term = _CLNEW lucene::index::Term(L"SDADesc", word.c_str());
+        boolean->add(_CLNEW lucene::search::TermQuery(term), true, false, false);
+        _CLDECDELETE(term);
+        return Run(boolean);
+    }
+    std::set<std::uint64_t> NamePrefix(const std::wstring& prefix) { return Run(Prefix(L"SDAAls", prefix)); }
+    std::set<std::uint64_t> NameWildcard(const std::wstring& pattern)
+    {
+        auto* term = _CLNEW lucene::index::Term(L"SDAAls", pattern.c_str());
+        auto* query = _CLNEW CCLConstantScoreQueryImpl(_CLNEW lucene::search::WildcardFilter(term), pattern);
+        _CLDECDELETE(term);
+        return Run(query);
+    }
+};
+
+SOurs& Ours()
+{
+    static SOurs ours;
+    return ours;
+}
+SRaw& Raw()
+{
+    static SRaw raw;
+    return raw;
+}
+
+void BM_IndexOurs(benchmark::State& state)
+{
+    Corpus();
+    for (auto _ : state)
+        Ours().Build();
+    state.counters["docs"] = static_cast<double>(Corpus().items.size());
+}
+BENCHMARK(BM_IndexOurs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_IndexRaw(benchmark::State& state)
+{
+    Corpus();
+    for (auto _ : state)
+        Raw().Build();
+    state.counters["docs"] = static_cast<double>(Corpus().items.size());
+}
+BENCHMARK(BM_IndexRaw)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+enum EKind { WORD, PREFIX3, PREFIX5, WILDCARD };
+
+// Runs the 1,000 queries of a kind on one side, each timed; checks the other side's ids.
+void RunQueries(benchmark::State& state, EKind kind, bool ours)
+{
+    if (!Ours().built)
+        Ours().Build();
+    if (!Raw().searcher)
+        Raw().Build();
+    std::mt19937_64 random(7 + kind);
+    const auto& words = Corpus().words;
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < 1000; ++i) {
+        const std::wstring& w = words[random() % words.size()];
+        switch (kind) {
+        case WORD: texts.push_back(w); break;
+        case PREFIX3: texts.push_back(w.substr(0, 3)); break;
+        case PREFIX5: texts.push_back(w.substr(0, 5)); break;
+        case WILDCARD: texts.push_back(w.substr(1, 4)); break;
+        }
+    }
+    std::vector<double> ms;
+    std::size_t hits = 0;
+    std::size_t mismatches = 0;
+    for (auto _ : state) {
+        ms.clear();
+        for (const std::wstring& text : texts) {
+            const auto start = std::chrono::steady_clock::now();
+            std::set<std::uint64_t> ids;
+            if (ours) {
+                switch (kind) {
+                case WORD: ids = Ours().Search(text, L"SDAAls;SDADesc"); break;
+                case PREFIX3:
+                case PREFIX5: ids = Ours().Search(text + L"*", L"SDAAls"); break;
+                case WILDCARD: ids = Ours().Search(L"*" + text + L"*", L"SDAAls"); break;
+                }
+            } else {
+                switch (kind) {
+                case WORD: ids = Raw().Word(text); break;
+                case PREFIX3:
+                case PREFIX5: ids = Raw().NamePrefix(text); break;
+                case WILDCARD: ids = Raw().NameWildcard(L"*" + text + L"*"); break;
+                }
+            }
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            hits += ids.size();
+            if (ours) {
+                std::set<std::uint64_t> other;
+                switch (kind) {
+                case WORD: other = Raw().Word(text); break;
+                case PREFIX3:
+                case PREFIX5: other = Raw().NamePrefix(text); break;
+                case WILDCARD: other = Raw().NameWildcard(L"*" + text + L"*"); break;
+                }
+                mismatches += other != ids;
+            }
+        }
+    }
+    if (mismatches)
+        state.SkipWithError("our hit ids differ from raw CLucene's");
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
+    state.counters["hits_per_query"] = static_cast<double>(hits) / static_cast<double>(texts.size() * state.iterations());
+}
+
+void BM_Query(benchmark::State& state)
+{
+    RunQueries(state, static_cast<EKind>(state.range(0)), state.range(1) != 0);
+}
+BENCHMARK(BM_Query)
+    ->ArgNames({"kind", "ours"})
+    ->ArgsProduct({{WORD, PREFIX3, PREFIX5, WILDCARD}, {1, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
