@@ -371,6 +371,31 @@ CLQueryPtr CCLQueryParserEx::FieldQueryOf(const std::wstring& field, const std::
 CLQueryPtr CCLQueryParserEx::PrefixQueryOf(const std::wstring& field, const std::wstring& text)
 {
     const std::wstring prefix = Lower(text);
+    if (IsNameField(field)) {
+        // The words of a name were indexed apart: "img_12" is the word img followed by a
+        // word that begins with 12.
+        std::vector<std::wstring> words;
+        std::wstring broken = BreakNameText(prefix);
+        for (std::size_t at = 0; at < broken.size();) {
+            const std::size_t end = std::min(broken.find(L' ', at), broken.size());
+            if (end > at)
+                words.push_back(broken.substr(at, end - at));
+            at = end + 1;
+        }
+        if (words.empty())
+            return nullptr;
+        if (words.size() == 1 && words.front() != prefix)
+            return PrefixQueryOf(field, words.front());
+        if (words.size() > 1) {
+            auto boolean = std::make_unique<BooleanQuery>();
+            for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+                CTermRef term(field, words[i]);
+                boolean->add(_CLNEW TermQuery(term.get()), true, true, false);
+            }
+            boolean->add(PrefixQueryOf(field, words.back()).release(), true, true, false);
+            return boolean;
+        }
+    }
     CTermRef term(field, prefix);
     return std::make_unique<CCLConstantScoreQueryImpl>(_CLNEW PrefixFilter(term.get()), field + L":" + prefix + L"*");
 }

@@ -111,6 +111,8 @@ TEST_F(SearcherTest, QueryKindsOneToThree)
     EXPECT_EQ(Ids(fttest::TextQuery(L"img")), (std::set<std::int64_t>{1}));    // a word of a file name
     EXPECT_EQ(Ids(fttest::TextQuery(L"jpg")), (std::set<std::int64_t>{1}));
     EXPECT_EQ(Ids(fttest::TextQuery(L"song.mp3")), (std::set<std::int64_t>{2}));
+    EXPECT_EQ(Ids(fttest::FieldQuery(L"SDAAls", L"img_1234.jpg")), (std::set<std::int64_t>{1}));
+    EXPECT_EQ(Ids(fttest::FieldQuery(L"SDAAls", L"img_12")), (std::set<std::int64_t>{1}));
     EXPECT_EQ(Ids(fttest::TextQuery(L"beatles holiday", L"SDADesc", 0)), (std::set<std::int64_t>{}));
     EXPECT_EQ(Ids(fttest::TextQuery(L"beatles holiday", L"SDADesc", 1)), (std::set<std::int64_t>{1, 2}));
     EXPECT_EQ(Ids(fttest::TextQuery(L"\"beatles\"")), (std::set<std::int64_t>{2}));
