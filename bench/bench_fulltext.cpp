@@ -228,25 +228,30 @@ SRaw& Raw()
     return raw;
 }
 
-void BM_IndexOurs(benchmark::State& state)
+void BM_Index(benchmark::State& state)
 {
     Corpus();
-    for (auto _ : state)
-        Ours().Build();
+    for (auto _ : state) {
+        if (state.range(0))
+            Ours().Build();
+        else
+            Raw().Build();
+    }
     state.counters["docs"] = static_cast<double>(Corpus().items.size());
 }
-BENCHMARK(BM_IndexOurs)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_IndexRaw(benchmark::State& state)
-{
-    Corpus();
-    for (auto _ : state)
-        Raw().Build();
-    state.counters["docs"] = static_cast<double>(Corpus().items.size());
-}
-BENCHMARK(BM_IndexRaw)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Index)->ArgName("ours")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 enum EKind { WORD, PREFIX3, PREFIX5, WILDCARD };
+
+std::set<std::uint64_t> RawIds(EKind kind, const std::wstring& text)
+{
+    switch (kind) {
+    case WORD: return Raw().Word(text);
+    case PREFIX3:
+    case PREFIX5: return Raw().NamePrefix(text);
+    default: return Raw().NameWildcard(L"*" + text + L"*");
+    }
+}
 
 // Runs the 1,000 queries of a kind on one side, each timed; checks the other side's ids.
 void RunQueries(benchmark::State& state, EKind kind, bool ours)
@@ -283,25 +288,12 @@ void RunQueries(benchmark::State& state, EKind kind, bool ours)
                 case WILDCARD: ids = Ours().Search(L"*" + text + L"*", L"SDAAls"); break;
                 }
             } else {
-                switch (kind) {
-                case WORD: ids = Raw().Word(text); break;
-                case PREFIX3:
-                case PREFIX5: ids = Raw().NamePrefix(text); break;
-                case WILDCARD: ids = Raw().NameWildcard(L"*" + text + L"*"); break;
-                }
+                ids = RawIds(kind, text);
             }
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             hits += ids.size();
-            if (ours) {
-                std::set<std::uint64_t> other;
-                switch (kind) {
-                case WORD: other = Raw().Word(text); break;
-                case PREFIX3:
-                case PREFIX5: other = Raw().NamePrefix(text); break;
-                case WILDCARD: other = Raw().NameWildcard(L"*" + text + L"*"); break;
-                }
-                mismatches += other != ids;
-            }
+            if (ours)
+                mismatches += RawIds(kind, text) != ids;
         }
     }
     if (mismatches)

@@ -161,15 +161,20 @@ HRESULT CIdxEngineLucene::ReleaseReaderWriter()
     return hr;
 }
 
+void CIdxEngineLucene::CloseBeforeSwitch(bool otherOpen)
+{
+    if (!otherOpen)
+        return;
+    const HRESULT hr = CloseReaderWriter();
+    if (FAILED(hr))
+        throw CVQError(hr, L"The index could not be closed before it was opened the other way.");
+}
+
 HRESULT CIdxEngineLucene::OpenWriter()
 {
     if (!IsOpen())
         return E_UNEXPECTED;
-    if (m_reader) {
-        const HRESULT hr = CloseReaderWriter();
-        if (FAILED(hr))
-            throw CVQError(hr, L"The index reader could not be closed.");
-    }
+    CloseBeforeSwitch(m_reader != nullptr);
     return CallCLucene(L"RKIdx::CIdxEngineLucene::OpenWriter", [&]() -> HRESULT {
         if (m_checkCreate) {
             m_create = !lucene::index::IndexReader::indexExists(m_directory.get());
@@ -189,11 +194,7 @@ HRESULT CIdxEngineLucene::OpenReader()
 {
     if (!IsOpen())
         return E_UNEXPECTED;
-    if (m_writer) {
-        const HRESULT hr = CloseReaderWriter();
-        if (FAILED(hr))
-            throw CVQError(hr, L"The index writer could not be closed.");
-    }
+    CloseBeforeSwitch(m_writer != nullptr);
     return CallCLucene(L"RKIdx::CIdxEngineLucene::OpenReader", [&]() -> HRESULT {
         if (!lucene::index::IndexReader::indexExists(m_directory.get()))
             return IDX_E_NO_SEGMENTS;

@@ -103,26 +103,26 @@ CVQSearchEngine::SEntry* CVQSearchEngine::Find(std::int32_t kind)
     return nullptr;
 }
 
-HRESULT CVQSearchEngine::CloseSearchers()
+template <typename F>
+HRESULT CVQSearchEngine::ForEachEntry(F&& step)
 {
     HRESULT result = S_OK;
     for (SEntry& entry : m_entries) {
-        const HRESULT hr = entry.searcher->Close();
+        const HRESULT hr = step(entry);
         if (FAILED(hr))
             result = hr;
     }
     return result;
 }
 
+HRESULT CVQSearchEngine::CloseSearchers()
+{
+    return ForEachEntry([](SEntry& entry) { return entry.searcher->Close(); });
+}
+
 HRESULT CVQSearchEngine::CloseWriters()
 {
-    HRESULT result = S_OK;
-    for (SEntry& entry : m_entries) {
-        const HRESULT hr = entry.engine->ReleaseReaderWriter();
-        if (FAILED(hr))
-            result = hr;
-    }
-    return result;
+    return ForEachEntry([](SEntry& entry) { return entry.engine->ReleaseReaderWriter(); });
 }
 
 HRESULT CVQSearchEngine::FlushIndexes()

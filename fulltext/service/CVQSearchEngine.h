@@ -89,6 +89,9 @@ private:
     };
 
     SEntry* Find(std::int32_t kind);
+    // Runs step on every entry in order; the last failure, else S_OK.
+    template <typename F>
+    HRESULT ForEachEntry(F&& step);
     HRESULT CloseSearchers();
     HRESULT CloseWriters();
 

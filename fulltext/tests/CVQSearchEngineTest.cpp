@@ -3,6 +3,7 @@
 #include "fulltext/service/CVQSearchEngine.h"
 #include "testsupport/DbTestSupport.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
+#include "testsupport/model/CCatModuleISTestDouble.h"
 
 #include "core/resources/VQResources.h"
 #include "core/text/VQStrHelpers.h"
@@ -28,15 +29,8 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-// Stands for the item module of one open catalogue: only its identity matters here.
-class CCatalogItems : public CVQCatModuleISI {
-public:
-    void SetISDirty(ULONGLONG, UINT) override {}
-    HRESULT CreateRootIS(UINT, const SRootTexts&, const std::wstring&, int, ULONGLONG*) override { return E_NOTIMPL; }
-    HRESULT GetIS(ULONGLONG, std::shared_ptr<CVQISI>&) override { return E_NOTIMPL; }
-    HRESULT GetParentIDOf(ULONGLONG, ULONGLONG&) override { return E_NOTIMPL; }
-    HRESULT GetRootIS(UINT, std::shared_ptr<CVQISI>&) override { return E_NOTIMPL; }
-};
+// The item module of one open catalogue: only its identity matters here.
+using CCatalogItems = CCatModuleISTestDouble;
 
 const GUID kNoCatalog{};
 

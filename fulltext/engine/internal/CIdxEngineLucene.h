@@ -40,6 +40,9 @@ private:
     HRESULT OpenWriter();
     HRESULT OpenReader();
     HRESULT CloseReaderWriter();
+    // Writer and reader never stay open together: closes both when the other one is open
+    // (a failure throws CVQError).
+    void CloseBeforeSwitch(bool otherOpen);
     HRESULT BuildDocument(CDocReaderI& source, lucene::document::Document& document);
 
     std::unique_ptr<lucene::index::IndexWriter> m_writer;
