@@ -7,7 +7,7 @@
 #include "fulltext/engine/IdxCodes.h"
 #include "fulltext/engine/internal/CFieldValueStream.h"
 #include "fulltext/engine/internal/CLuceneCalls.h"
-#include "fulltext/search/CCLSearchResFieldsConvI.h"
+#include "model/searchconv/CCLSearchResFieldsConvI.h"
 
 #include <cwctype>
 
@@ -49,6 +49,17 @@ bool ValueAsText(const VARIANT& value, std::wstring& text)
         return true;
     default:
         return false;
+    }
+}
+
+// A delete key as the value of the result field it names.
+RKGenSearch::Value ToResultValue(const RKGenSearch::CTaggedValue& key)
+{
+    switch (key.index()) {
+    case 0: return static_cast<std::int64_t>(std::get<std::int32_t>(key));
+    case 1: return std::get<bool>(key);
+    case 2: return std::get<std::int64_t>(key);
+    default: return std::get<std::wstring>(key);
     }
 }
 
@@ -244,7 +255,7 @@ HRESULT CIdxEngineLucene::DeleteByTerm(std::int32_t termKind, const RKGenSearch:
     }
     std::wstring field;
     std::wstring text;
-    if (!m_converter || m_converter->MakeTerm(termKind, key, field, text) != S_OK)
+    if (!m_converter || m_converter->FieldToText(termKind, ToResultValue(key), field, text) != S_OK)
         return E_FAIL;
     return CallCLucene(L"RKIdx::CIdxEngineLucene::DeleteByTerm", [&]() -> HRESULT {
         lucene::index::Term* term = _CLNEW lucene::index::Term(field.c_str(), text.c_str());

@@ -2,34 +2,31 @@
 
 #include "core/errors/VQError.h"
 #include "core/text/VQFormatHelpers.h"
-#include "fulltext/engine/IdxCodes.h"
 
 namespace RKIdx {
 
-HRESULT CCLSearchResFieldsConvISImpl::ConvertField(const std::wstring& field, const std::wstring& storedText,
-                                                   std::int32_t& resultId, RKGenSearch::Value& value)
+HRESULT CCLSearchResFieldsConvISImpl::FieldFromText(const std::wstring& name, const std::wstring& text,
+                                                    std::int32_t& id, RKGenSearch::Value& value)
 {
-    if (field != kFieldItemID)
-        return IDX_E_FIELD_NOT_HANDLED;
+    if (name != kFieldItemID)
+        return kSearchFieldUnknown;
     try {
-        value = static_cast<std::int64_t>(ParseNonNegativeInt64(storedText));
+        value = static_cast<std::int64_t>(ParseNonNegativeInt64(text));
     } catch (const CVQError& e) {
         return e.GetCode();
     }
-    resultId = RKGenSearch::kFieldItemID;
+    id = RKGenSearch::kFieldItemID;
     return S_OK;
 }
 
-HRESULT CCLSearchResFieldsConvISImpl::MakeTerm(std::int32_t termKind, const RKGenSearch::CTaggedValue& key,
-                                               std::wstring& field, std::wstring& text)
+HRESULT CCLSearchResFieldsConvISImpl::FieldToText(std::int32_t id, const RKGenSearch::Value& value,
+                                                  std::wstring& name, std::wstring& text)
 {
-    if (termKind != TERM_KIND_ITEM_ID)
-        return IDX_E_FIELD_NOT_HANDLED;
-    const auto* id = std::get_if<std::int64_t>(&key);
-    if (!id)
-        return E_INVALIDARG;
-    field = kFieldItemID;
-    text = std::to_wstring(static_cast<std::uint64_t>(*id));
+    const auto* number = std::get_if<std::int64_t>(&value);
+    if (id != RKGenSearch::kFieldItemID || !number)
+        return kSearchFieldUnknown;
+    name = kFieldItemID;
+    text = std::to_wstring(static_cast<std::uint64_t>(*number));
     return S_OK;
 }
 

@@ -5,6 +5,7 @@
 #include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
 #include "fulltext/engine/IdxCodes.h"
 #include "fulltext/engine/internal/CLuceneCalls.h"
+#include "fulltext/search/CCLSearchResCachedFieldI.h"
 #include "fulltext/parser/internal/CCLMTMFQueryParserEx.h"
 
 #include <CLucene/search/FieldCache.h>
@@ -138,7 +139,8 @@ void CIdxSearcherLuceneImpl::ConvertHits(lucene::search::TopDocs& hits, RKGenSea
 {
     std::wstring onlyField;
     TCHAR** cached = nullptr;
-    if (m_converter && m_converter->GetOnlyResultField(onlyField)) {
+    auto* cachedField = dynamic_cast<CCLSearchResCachedFieldI*>(m_converter.get());
+    if (cachedField && cachedField->GetOnlyResultField(onlyField)) {
         // One string per document of the reader, made once per reader and kept by the library.
         lucene::search::FieldCacheAuto* cache =
             lucene::search::FieldCache::DEFAULT()->getStrings(m_searcher->getReader(), onlyField.c_str());
@@ -152,7 +154,7 @@ void CIdxSearcherLuceneImpl::ConvertHits(lucene::search::TopDocs& hits, RKGenSea
         auto convert = [&](const std::wstring& field, const wchar_t* text) {
             std::int32_t id = 0;
             RKGenSearch::Value value;
-            if (text && m_converter->ConvertField(field, text, id, value) == S_OK)
+            if (text && m_converter->FieldFromText(field, text, id, value) == S_OK)
                 row[id] = std::move(value);
         };
         if (cached) {

@@ -7,7 +7,7 @@
 #include "core/text/VQStrHelpers.h"
 #include "fulltext/engine/IdxCodes.h"
 #include "fulltext/engine/internal/CIdxEngineLucene.h"
-#include "fulltext/search/CCLSearchResFieldsConvI.h"
+#include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/search/internal/CIdxSearcherLuceneImpl.h"
 #include "model/attrinfo/CVQAttrInfoRegistry.h"
 #include "model/attrinfo/SAttrInfo.h"

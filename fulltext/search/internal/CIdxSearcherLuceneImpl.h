@@ -3,7 +3,7 @@
 // generic query into a library query with the program's parsers, and converts the hits
 // into result rows through the index's converter.
 
-#include "fulltext/search/CCLSearchResFieldsConvI.h"
+#include "model/searchconv/CCLSearchResFieldsConvI.h"
 #include "fulltext/search/CIdxSearcherI.h"
 #include "fulltext/parser/internal/CCLQueryParserEx.h"
 #include "fulltext/store/internal/CCLDirectoryImpl.h"
