@@ -5,6 +5,8 @@
 #include "testsupport/fulltext/FullTextTestSupport.h"
 
 #include "core/text/VQStrHelpers.h"
+#include "model/searchconv/CCLSearchResFieldsConvCompImpl.h"
+#include "model/searchconv/CCLSearchResFieldsConvSimpImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +193,28 @@ TEST_F(SearcherTest, StoredFieldsGiveTheSameRowsAsTheIdCache)
     ASSERT_EQ(Search(fttest::TextQuery(L"*a*", L"SDAAls"), stored), S_OK);
     EXPECT_EQ(stored, cached);
     EXPECT_EQ(std::set<std::int64_t>(stored.begin(), stored.end()), (std::set<std::int64_t>{-1, 3, 5}));
+}
+
+TEST_F(SearcherTest, ChainedConvertersFillEveryResultField)
+{
+    auto note = std::make_shared<fttest::CTestDocReader>(std::vector<fttest::SField>{
+        {L"IS_ID", FIELD_TERM_STORED, qbwin::MakeVariantUI8(4)},
+        {L"ID_ISNOTE", FIELD_TERM_STORED, qbwin::MakeVariantUI8(77)},
+        {L"IS_NOTE_BODY", FIELD_TEXT_OR_STREAM, qbwin::MakeVariantBstr(L"call the plumber")}});
+    Index({note});
+    auto simple = std::make_shared<CCLSearchResFieldsConvSimpImpl>();
+    simple->AddField(L"ID_ISNOTE", 2, kSearchFieldTypeInt64);
+    auto chain = std::make_shared<CCLSearchResFieldsConvCompImpl>();
+    chain->AddConverter(std::make_shared<CCLSearchResFieldsConvISImpl>());
+    chain->AddConverter(simple);
+    m_searcher.Detach();
+    ASSERT_EQ(m_searcher.Attach(m_storage, chain), S_OK);
+    RKGenSearch::CResultPtr result;
+    ASSERT_EQ(m_searcher.Search(fttest::FieldQuery(L"IS_NOTE_BODY", L"plumber"), &m_info, nullptr, result), S_OK);
+    ASSERT_EQ(result->GetRowCount(), 1u);
+    const RKGenSearch::Row* row = nullptr;
+    ASSERT_TRUE(result->GetRow(0, row));
+    EXPECT_EQ(*row, (RKGenSearch::Row{{1, std::int64_t{4}}, {2, std::int64_t{77}}}));
 }
 
 TEST_F(SearcherTest, CommonThreeLetterPrefixOverTenThousandNamesAnswers)
