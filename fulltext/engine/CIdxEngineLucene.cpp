@@ -214,17 +214,28 @@ HRESULT CIdxEngineLucene::OpenReader()
     });
 }
 
-HRESULT CIdxEngineLucene::Optimize()
+HRESULT CIdxEngineLucene::EnsureWriter()
 {
     try {
-        if (!m_writer) {
-            const HRESULT hr = OpenWriter();
-            if (FAILED(hr))
-                return hr;
-        }
+        return m_writer ? S_OK : OpenWriter();
     } catch (const CVQError& e) {
         return e.GetCode();
     }
+}
+
+HRESULT CIdxEngineLucene::EnsureReader()
+{
+    try {
+        return m_reader ? S_OK : OpenReader();
+    } catch (const CVQError& e) {
+        return e.GetCode();
+    }
+}
+
+HRESULT CIdxEngineLucene::Optimize()
+{
+    if (const HRESULT hr = EnsureWriter(); hr != S_OK)
+        return hr;
     return CallCLucene(L"RKIdx::CIdxEngineLucene::Optimize", [&]() -> HRESULT {
         m_writer->optimize();
         return S_OK;
@@ -233,26 +244,13 @@ HRESULT CIdxEngineLucene::Optimize()
 
 HRESULT CIdxEngineLucene::Check()
 {
-    if (m_reader)
-        return S_OK;
-    try {
-        return OpenReader();
-    } catch (const CVQError& e) {
-        return e.GetCode();
-    }
+    return EnsureReader();
 }
 
 HRESULT CIdxEngineLucene::DeleteByTerm(std::int32_t termKind, const RKGenSearch::CTaggedValue& key)
 {
-    try {
-        if (!m_reader) {
-            const HRESULT hr = OpenReader();
-            if (FAILED(hr) || hr == IDX_E_NO_SEGMENTS)
-                return hr;
-        }
-    } catch (const CVQError& e) {
-        return e.GetCode();
-    }
+    if (const HRESULT hr = EnsureReader(); hr != S_OK)
+        return hr;
     std::wstring field;
     std::wstring text;
     if (!m_converter || m_converter->FieldToText(termKind, ToResultValue(key), field, text) != S_OK)
@@ -299,15 +297,8 @@ HRESULT CIdxEngineLucene::AddDocument(const CDocReaderPtr& source)
 {
     if (!source)
         return E_INVALIDARG;
-    try {
-        if (!m_writer) {
-            const HRESULT hr = OpenWriter();
-            if (FAILED(hr))
-                return hr;
-        }
-    } catch (const CVQError& e) {
-        return e.GetCode();
-    }
+    if (const HRESULT hr = EnsureWriter(); hr != S_OK)
+        return hr;
     return CallCLucene(L"RKIdx::CIdxEngineLucene::AddDocument", [&]() -> HRESULT {
         lucene::document::Document document;
         HRESULT built = E_FAIL;

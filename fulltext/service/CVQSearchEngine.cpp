@@ -217,26 +217,31 @@ HRESULT CVQSearchEngine::RecreateIndex(const GUID&, const RKIdx::SIndexOpenInfo&
     return S_OK;
 }
 
-HRESULT CVQSearchEngine::AddDocument(const GUID&, std::int32_t kind, const RKIdx::CDocReaderPtr& document)
+HRESULT CVQSearchEngine::PrepareWrite(std::int32_t kind, SEntry*& entry)
 {
     const HRESULT hr = CloseSearchers();
     if (FAILED(hr))
         return hr;
-    SEntry* entry = Find(kind);
-    if (!entry)
-        return S_FALSE;
+    entry = Find(kind);
+    return entry ? S_OK : S_FALSE;
+}
+
+HRESULT CVQSearchEngine::AddDocument(const GUID&, std::int32_t kind, const RKIdx::CDocReaderPtr& document)
+{
+    SEntry* entry = nullptr;
+    const HRESULT hr = PrepareWrite(kind, entry);
+    if (hr != S_OK)
+        return hr;
     return entry->engine->AddDocument(document);
 }
 
 HRESULT CVQSearchEngine::UpdateISDocument(const GUID&, std::int32_t kind, std::uint64_t itemId,
                                           const RKIdx::CDocReaderPtr& document)
 {
-    HRESULT hr = CloseSearchers();
-    if (FAILED(hr))
+    SEntry* entry = nullptr;
+    HRESULT hr = PrepareWrite(kind, entry);
+    if (hr != S_OK)
         return hr;
-    SEntry* entry = Find(kind);
-    if (!entry)
-        return S_FALSE;
     hr = entry->engine->DeleteByTerm(RKIdx::TERM_KIND_ITEM_ID, static_cast<std::int64_t>(itemId));
     // An item without a document yet (or an index never written) gets its first one.
     if (FAILED(hr) && hr != HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) && hr != RKIdx::IDX_E_NO_SEGMENTS)
@@ -247,12 +252,10 @@ HRESULT CVQSearchEngine::UpdateISDocument(const GUID&, std::int32_t kind, std::u
 HRESULT CVQSearchEngine::DeleteDocument(const GUID&, std::int32_t kind, std::int32_t termKind,
                                         const RKGenSearch::CTaggedValue& key)
 {
-    HRESULT hr = CloseSearchers();
-    if (FAILED(hr))
+    SEntry* entry = nullptr;
+    HRESULT hr = PrepareWrite(kind, entry);
+    if (hr != S_OK)
         return hr;
-    SEntry* entry = Find(kind);
-    if (!entry)
-        return S_FALSE;
     hr = entry->engine->DeleteByTerm(termKind, key);
     return hr == RKIdx::IDX_E_NO_SEGMENTS ? S_FALSE : hr;
 }

@@ -93,6 +93,9 @@ private:
     template <typename F>
     HRESULT ForEachEntry(F&& step);
     HRESULT CloseSearchers();
+    // Before a write: every searcher closed (its failure), then the entry of the kind
+    // (S_FALSE when none is open).
+    HRESULT PrepareWrite(std::int32_t kind, SEntry*& entry);
     HRESULT CloseWriters();
 
     std::vector<SSearchField> m_fields;

@@ -39,6 +39,10 @@ public:
 private:
     HRESULT OpenWriter();
     HRESULT OpenReader();
+    // The writer (reader) open, opening it when needed; S_OK, or why it is not
+    // (0x808C0066 for a reader of an index never written).
+    HRESULT EnsureWriter();
+    HRESULT EnsureReader();
     HRESULT CloseReaderWriter();
     // Writer and reader never stay open together: closes both when the other one is open
     // (a failure throws CVQError).
