@@ -46,18 +46,18 @@ TEST_F(CDlgLongOpWaitTest, AWorkerThatEndedEarlyClosesTheDialogAtTheFirstTickNot
     std::promise<void> finished;
     finished.set_value();
     CDlgLongOpWait dialog(finished.get_future().share(), CDlgLongOpWait::kAnimationId, L"Searching the catalog...");
-    QElapsedTimer shown;
     bool visibleAfterShow = false;
-    qbtest::ModalDriver driver([&](QWidget* modal) {
-        shown.start();
-        visibleAfterShow = modal == &dialog && modal->isVisible();
-    });
+    qbtest::ModalDriver driver([&](QWidget* modal) { visibleAfterShow = modal == &dialog && modal->isVisible(); });
+    // Measured from before the dialog starts: its poll timer starts while it is shown, so
+    // a loaded machine can only make the wait longer, never shorter.
+    QElapsedTimer run;
+    run.start();
     const int result = dialog.exec();
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(driver.Acted());
     EXPECT_TRUE(visibleAfterShow);
     // The first tick comes one poll interval after the dialog started.
-    EXPECT_GE(shown.elapsed(), CDlgLongOpWait::kPollIntervalMs - 100);
+    EXPECT_GE(run.elapsed(), CDlgLongOpWait::kPollIntervalMs - 20);
 }
 
 TEST_F(CDlgLongOpWaitTest, EnterEscapeAndCloseLeaveItOpenUntilTheWorkerEnds)
