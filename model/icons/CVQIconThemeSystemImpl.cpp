@@ -152,7 +152,7 @@ void CVQIconThemeSystemImpl::LoadIcons(const std::vector<std::string>& dataDirs)
 
 void CVQIconThemeSystemImpl::LoadMime(const std::vector<std::string>& dataDirs) const
 {
-    // The first data folder that lists a key wins, as the specification orders them.
+    // The first data folder that lists a key wins: XDG_DATA_HOME before XDG_DATA_DIRS, in their order.
     for (const std::string& dir : dataDirs) {
         const fs::path mime = fs::path(dir) / "mime";
         std::unordered_map<std::wstring, std::pair<int, std::wstring>> found;
