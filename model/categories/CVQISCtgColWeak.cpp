@@ -1,6 +1,6 @@
 #include "model/categories/CVQISCtgColWeak.h"
 
-#include "model/categories/CVQIDBufSerializer.h"
+#include "model/categories/CVQCtgIDBufSerializer.h"
 
 #include <algorithm>
 
@@ -66,13 +66,13 @@ std::vector<LONGLONG> CVQISCtgColWeak::LiveIDs() const
 
 void CVQISCtgColWeak::GetBufInfo(SBufInfo& info) const
 {
-    info.code = CVQIDBufSerializer::kFormatCode;
+    info.code = CVQCtgIDBufSerializer::kFormatCode;
     info.length = static_cast<DWORD>(LiveIDs().size() * 8);
 }
 
 void CVQISCtgColWeak::SaveToBuf(BYTE* data) const
 {
-    CVQIDBufSerializer ids;
+    CVQCtgIDBufSerializer ids;
     for (LONGLONG id : LiveIDs())
         ids.Add(id);
     ids.SaveToBuf(data);
@@ -81,7 +81,7 @@ void CVQISCtgColWeak::SaveToBuf(BYTE* data) const
 bool CVQISCtgColWeak::LoadFromBuf(const SBufInfo* info, const BYTE* data)
 {
     Clear();
-    CVQIDBufSerializer ids;
+    CVQCtgIDBufSerializer ids;
     ids.LoadFromBuf(info, data);
     CVQCatModuleISCtgPtr module = m_module.lock();
     if (!module)

@@ -1,5 +1,5 @@
 #include "model/categories/CISCtgIconHelper.h"
-#include "model/categories/CVQIDBufSerializer.h"
+#include "model/categories/CVQCtgIDBufSerializer.h"
 #include "model/categories/CVQISCategoriesColROEx.h"
 #include "model/categories/CVQISCtgColWeak.h"
 #include "model/categories/ISCategoryTexts.h"
@@ -125,7 +125,7 @@ TEST_F(ISCategoriesTest, NamesAndIdsTexts)
     EXPECT_EQ(GetCtgIDsText(col), L"7 42 18446744073709551615");
 
     // Ids 42, 7 and 42 as stored: 7 first and 42 once.
-    CVQIDBufSerializer stored;
+    CVQCtgIDBufSerializer stored;
     for (LONGLONG id : {42, 7, 42})
         stored.Add(id);
     ASSERT_TRUE(item->PutAttribute(attrtest::MakeBlob(L"SDACtg", BufferOf(stored))));

@@ -1,13 +1,14 @@
 #pragma once
 // An array of signed 64-bit ids in buffer form: format code 4, data length 8 x n, the ids
-// little-endian in order. Item categories ("SDACtg") and the items data source's child and
-// driver lists are stored this way.
+// little-endian in order: an item's categories ("SDACtg"). The items data source writes its
+// child and driver lists in the same form through its own class (catalog/items); the two
+// names differ so that a program linking both has one definition of each.
 
 #include "core/archive/CVQBufSerializable.h"
 
 #include <vector>
 
-class CVQIDBufSerializer : public CVQBufSerializable {
+class CVQCtgIDBufSerializer : public CVQBufSerializable {
 public:
     static constexpr LONG kFormatCode = 4;
 

@@ -1,16 +1,16 @@
-#include "model/categories/CVQIDBufSerializer.h"
+#include "model/categories/CVQCtgIDBufSerializer.h"
 
 #include "core/errors/VQError.h"
 
 #include <cstdint>
 
-void CVQIDBufSerializer::GetBufInfo(SBufInfo& info) const
+void CVQCtgIDBufSerializer::GetBufInfo(SBufInfo& info) const
 {
     info.code = kFormatCode;
     info.length = static_cast<DWORD>(m_ids.size() * 8);
 }
 
-void CVQIDBufSerializer::SaveToBuf(BYTE* data) const
+void CVQCtgIDBufSerializer::SaveToBuf(BYTE* data) const
 {
     for (LONGLONG id : m_ids) {
         auto value = static_cast<std::uint64_t>(id);
@@ -19,7 +19,7 @@ void CVQIDBufSerializer::SaveToBuf(BYTE* data) const
     }
 }
 
-bool CVQIDBufSerializer::LoadFromBuf(const SBufInfo* info, const BYTE* data)
+bool CVQCtgIDBufSerializer::LoadFromBuf(const SBufInfo* info, const BYTE* data)
 {
     m_ids.clear();
     if (!info || info->code != kFormatCode)
