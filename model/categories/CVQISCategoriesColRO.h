@@ -20,6 +20,9 @@ public:
     bool Next(CVQISCategoryPtr& category);
     void Reset() { m_position = 0; }
     std::size_t GetCount() const { return m_entries.size(); }
+    // The categories in order, without moving the enumeration (for walks that must not
+    // disturb another reader's position).
+    const std::vector<CVQISCategoryPtr>& GetEntries() const { return m_entries; }
     // Appends when not present and resets the enumeration; false when present.
     bool Add(const CVQISCategoryPtr& category);
     // False when not present.
