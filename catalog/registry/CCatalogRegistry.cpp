@@ -2,6 +2,7 @@
 
 #include "catalog/appstorage/CCMFactoryAppStgImpl.h"
 #include "catalog/catalog/CatalogGuids.h"
+#include "catalog/categories/CCMFactoryISCtgImpl.h"
 #include "catalog/files/CDWSReader12Impl.h"
 #include "catalog/files/CDWSReader20Impl.h"
 #include "catalog/items/CCMFactoryISBaseImpl.h"
@@ -37,6 +38,7 @@ void RegisterCatalogModuleFactories()
     auto& registry = CCatalogRegistry::Instance();
     registry.RegisterModuleFactory(GUID_CM_AppStg, std::make_shared<CCMFactoryAppStgImpl>());
     registry.RegisterModuleFactory(GUID_CM_ISBase, std::make_shared<CCMFactoryISBaseImpl>());
+    registry.RegisterModuleFactory(GUID_CM_ISCtg, std::make_shared<CCMFactoryISCtgImpl>());
 }
 
 void RegisterCatalogDataConverters()

@@ -67,8 +67,8 @@ void RegisterAttrGroupKinds()
     CVQEvent<CRegisterAttrGroupModelEvt>::Fire(CRegisterAttrGroupModelEvt{2, &CreateAttrGroupBlockForLoad});
 }
 
-// The catalogue modules' factories: the items and the application storage now; the
-// categories, attribute search, notes, media-reading, preview, full-text and bookmark-folder
+// The catalogue modules' factories: the items, the categories and the application storage
+// now; the attribute search, notes, media-reading, preview, full-text and bookmark-folder
 // modules join as their libraries come.
 void RegisterModuleFactories() { RegisterCatalogModuleFactories(); }
 

@@ -92,6 +92,7 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
     // The catalogue's module factories.
     EXPECT_NE(CCatalogRegistry::Instance().FindModuleFactory(GUID_CM_AppStg), nullptr);
     EXPECT_NE(CCatalogRegistry::Instance().FindModuleFactory(GUID_CM_ISBase), nullptr);
+    EXPECT_NE(CCatalogRegistry::Instance().FindModuleFactory(GUID_CM_ISCtg), nullptr);
     std::vector<CDSDataConverterPtr> converters;
     CCatalogRegistry::Instance().GetConvertersPool().FindConverters(GUID_DS_ISBase, 0x0200, converters);
     EXPECT_EQ(converters.size(), 1u);

@@ -53,7 +53,7 @@ CVQISPDPtr GetItemTestDriver(const std::wstring& name)
     return it == Drivers().end() ? nullptr : it->second;
 }
 
-ItemCatalogFixture::ItemCatalogFixture() : m_factories({GUID_CM_ISCtg, GUID_CM_ISAttrSrch})
+ItemCatalogFixture::ItemCatalogFixture() : m_factories({GUID_CM_ISAttrSrch})
 {
     RegisterItemTestObjects();
 }

@@ -1,8 +1,8 @@
 #pragma once
-// A real catalogue file with the real items module for item tests: the attribute-group
-// kinds, a scan-data provider and fake drivers under the real names ("DrvVD", "DrvWLnk",
-// "DrvFSGenericFile") are registered once per process; the categories and attribute-search
-// modules are test doubles. Items are built with MakeFile / MakeFolder.
+// A real catalogue file with the real items and categories modules for item tests: the
+// attribute-group kinds, a scan-data provider and fake drivers under the real names
+// ("DrvVD", "DrvWLnk", "DrvFSGenericFile") are registered once per process; the
+// attribute-search module is a test double. Items are built with MakeFile / MakeFolder.
 
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/items/CVQCatModuleISImpl.h"

@@ -1,0 +1,277 @@
+#include "catalog/categories/CVQCatModuleISCtgImpl.h"
+
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/schema/CatalogVersions.h"
+#include "core/text/VQPathText.h"
+#include "model/categories/CVQISCategoriesColROVisitorI.h"
+#include "model/categories/CVQTreeWlkDirectImpl.h"
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+namespace {
+
+// A category's children change only through these: the collections the module made
+// (CVQISCategoriesColROEx) take the change, any other collection refuses it.
+class CCtgColROAddChild : public CVQISCategoriesColROVisitorI {
+public:
+    explicit CCtgColROAddChild(CVQISCategoryPtr child) : m_child(std::move(child)) {}
+    bool Visit(CVQISCategoriesColRO&) override { return false; }
+    bool Visit(CVQISCategoriesColROEx& collection) override { return collection.Add(m_child); }
+
+private:
+    CVQISCategoryPtr m_child;
+};
+
+class CCtgColRODeleteChild : public CVQISCategoriesColROVisitorI {
+public:
+    explicit CCtgColRODeleteChild(CVQISCategoryPtr child) : m_child(std::move(child)) {}
+    bool Visit(CVQISCategoriesColRO&) override { return false; }
+    bool Visit(CVQISCategoriesColROEx& collection) override { return collection.Remove(m_child); }
+
+private:
+    CVQISCategoryPtr m_child;
+};
+
+bool AddChild(CVQISCategoryImpl& parent, const CVQISCategoryPtr& child)
+{
+    CCtgColROAddChild add(child);
+    return parent.Children()->Accept(add);
+}
+
+bool RemoveChild(CVQISCategoryImpl& parent, const CVQISCategoryPtr& child)
+{
+    CCtgColRODeleteChild remove(child);
+    return parent.Children()->Accept(remove);
+}
+
+} // namespace
+
+CVQCatModuleISCtgImpl::CVQCatModuleISCtgImpl(CVQCtgDSPtr dataSource)
+    : CVQEvent<CCtgChangedEvt>::CVQEvtHandler(JoinLater), m_dataSource(std::move(dataSource))
+{
+    VQVerifyNotNull(m_dataSource);
+    JoinEvent();
+}
+
+CVQCatModuleISCtgImpl::~CVQCatModuleISCtgImpl() { LeaveEvent(); }
+
+bool CVQCatModuleISCtgImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
+{
+    out.reset();
+    if (iid == IID_CVQCatModuleISCtgI)
+        out = std::static_pointer_cast<CVQCatModuleISCtgI>(shared_from_this());
+    return out != nullptr;
+}
+
+void CVQCatModuleISCtgImpl::GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info)
+{
+    if (!m_info)
+        m_info = std::make_shared<CVQCatModuleInfoImpl>(GUID_CM_ISCtg, kVerISCtg);
+    info = m_info;
+}
+
+HRESULT CVQCatModuleISCtgImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)
+{
+    if (m_attached)
+        return S_OK;
+    m_catalog = catalog;
+    m_root = std::make_shared<CVQISCategoryImpl>(0, kRootName, nullptr);
+    m_byId.clear();
+    Index(m_root);
+    m_idGen = m_dataSource->GetIDGenerator();
+    m_modified = false;
+    if (!m_idGen || !LoadTree())
+        return E_FAIL;
+    m_attached = true;
+    return S_OK;
+}
+
+bool CVQCatModuleISCtgImpl::LoadTree()
+{
+    try {
+        std::vector<CVQCtgDSI::SCtgRow> rows;
+        VQVerify(m_dataSource->LoadCategories(rows));
+        // The rows of each parent id, in the order they were read.
+        std::unordered_map<LONGLONG, std::vector<const CVQCtgDSI::SCtgRow*>> byParent;
+        for (const auto& row : rows)
+            byParent[row.parentId].push_back(&row);
+        // Breadth-first from the root. Each parent id's rows are taken once, so rows that
+        // repeat an id or lead back to themselves cannot make the load endless; rows whose
+        // parent is never met stay in the table untouched.
+        std::deque<CVQISCategoryImplPtr> queue{m_root};
+        while (!queue.empty()) {
+            const CVQISCategoryImplPtr parent = std::move(queue.front());
+            queue.pop_front();
+            auto it = byParent.find(parent->GetID());
+            if (it == byParent.end())
+                continue;
+            const auto children = std::move(it->second);
+            byParent.erase(it);
+            for (const CVQCtgDSI::SCtgRow* row : children) {
+                auto category = std::make_shared<CVQISCategoryImpl>(row->id, row->text, parent);
+                VQVerify(AddChild(*parent, category));
+                Index(category);
+                queue.push_back(std::move(category));
+            }
+        }
+        return true;
+    } catch (const CVQError& e) {
+        CVQErrorGlobal::Store(e);
+        return false;
+    }
+}
+
+void CVQCatModuleISCtgImpl::Flush()
+{
+    while (!m_added.empty()) {
+        VQVerify(m_dataSource->AddCategory(**m_added.begin()));
+        m_added.erase(m_added.begin());
+    }
+    while (!m_changed.empty()) {
+        VQVerify(m_dataSource->UpdateCategory(**m_changed.begin()));
+        m_changed.erase(m_changed.begin());
+    }
+    while (!m_deleted.empty()) {
+        VQVerify(m_dataSource->DeleteCategory(*m_deleted.begin()));
+        m_deleted.erase(m_deleted.begin());
+    }
+}
+
+CVQISCategoryPtr CVQCatModuleISCtgImpl::AddCategory(const std::wstring& name,
+                                                    const std::weak_ptr<CVQISCategoryI>& parent)
+{
+    const CVQISCategoryPtr parentPtr = parent.lock();
+    if (!parentPtr || !m_idGen || !IsInTree(parentPtr))
+        return nullptr;
+    const CVQISCategoryImplPtr parentImpl = AsImpl(parentPtr);
+    if (parentImpl->HasChildNamed(name) || !IsValidObjectName(name))
+        return nullptr;
+    const auto id = static_cast<LONGLONG>(m_idGen->NextID());
+    auto category = std::make_shared<CVQISCategoryImpl>(id, name, parentPtr);
+    AddChild(*parentImpl, category);
+    Index(category);
+    m_added.insert(category);
+    m_modified = true;
+    return category;
+}
+
+bool CVQCatModuleISCtgImpl::DeleteCategory(const CVQISCategoryPtr& category)
+{
+    if (!category || IsRoot(category) || !IsInTree(category))
+        return false;
+    // The subtree is taken first, so that what the handlers do cannot change the walk.
+    std::vector<CVQISCategoryPtr> subtree;
+    CVQTreeWlkDirectImpl walker(category);
+    for (CVQISCategoryPtr node = walker.First(); node; node = walker.Next())
+        subtree.push_back(std::move(node));
+    const CVQCatModuleISCtgPtr self = shared_from_this();
+    for (const CVQISCategoryPtr& node : subtree) {
+        CVQEvent<CCtgBeforeDeletedEvt>::Fire(CCtgBeforeDeletedEvt{node, self});
+        if (m_added.erase(node) == 0) {
+            m_changed.erase(node);
+            m_deleted.insert(node->GetID());
+        }
+        Unindex(node);
+        CVQEvent<CCtgDeletedEvt>::Fire(CCtgDeletedEvt{node, self});
+    }
+    const bool removed = RemoveChild(*AsImpl(category->GetParent()), category);
+    if (removed)
+        m_modified = true;
+    return removed;
+}
+
+void CVQCatModuleISCtgImpl::MoveCategory(const CVQISCategoryPtr& category, const CVQISCategoryPtr& newParent)
+{
+    VQVerify(category && newParent && IsInTree(category) && IsInTree(newParent));
+    // A category below itself would leave the tree as a loop that no walk could end.
+    VQVerify(CheckMove(category, newParent) != kMoveIntoOwnSubtree);
+    const CVQISCategoryImplPtr impl = AsImpl(category);
+    RemoveChild(*AsImpl(category->GetParent()), category);
+    AddChild(*AsImpl(newParent), category);
+    impl->SetParent(newParent);
+    MarkChanged(category);
+    m_modified = true;
+}
+
+int CVQCatModuleISCtgImpl::CheckMove(const CVQISCategoryPtr& category, const CVQISCategoryPtr& target)
+{
+    VQVerify(category && target);
+    if (AsImpl(target)->HasChildNamed(category->GetText()))
+        return kMoveNameTaken;
+    for (CVQISCategoryPtr above = target; above; above = above->GetParent())
+        if (above == category)
+            return kMoveIntoOwnSubtree;
+    return kMoveAllowed;
+}
+
+bool CVQCatModuleISCtgImpl::FindCategoryByID(LONGLONG id, CVQISCategoryPtr& category)
+{
+    auto it = m_byId.find(id);
+    category = it == m_byId.end() ? nullptr : it->second;
+    return category != nullptr;
+}
+
+bool CVQCatModuleISCtgImpl::OnEvent(const CCtgChangedEvt& event, CVQCmdCallbackI*)
+{
+    if (!event.category || !IsOurs(event.category))
+        return true;
+    const bool marked = MarkChanged(event.category);
+    if (marked)
+        m_modified = true;
+    return marked;
+}
+
+bool CVQCatModuleISCtgImpl::MarkChanged(const CVQISCategoryPtr& category)
+{
+    if (m_deleted.count(category->GetID()))
+        return false;
+    if (m_added.count(category))
+        return true;
+    m_changed.insert(category);
+    return true;
+}
+
+bool CVQCatModuleISCtgImpl::IsOurs(const CVQISCategoryPtr& category) const
+{
+    if (!m_root)
+        return false;
+    for (CVQISCategoryPtr above = category; above; above = above->GetParent())
+        if (above == m_root)
+            return true;
+    return false;
+}
+
+bool CVQCatModuleISCtgImpl::IsInTree(const CVQISCategoryPtr& category) const
+{
+    if (!m_root)
+        return false;
+    for (CVQISCategoryPtr node = category; node; node = node->GetParent()) {
+        if (node == m_root)
+            return true;
+        const auto parent = std::dynamic_pointer_cast<CVQISCategoryImpl>(node->GetParent());
+        if (!parent)
+            return false;
+        const auto& siblings = parent->Children()->GetEntries();
+        if (std::find(siblings.begin(), siblings.end(), node) == siblings.end())
+            return false;
+    }
+    return false;
+}
+
+CVQISCategoryImplPtr CVQCatModuleISCtgImpl::AsImpl(const CVQISCategoryPtr& category) const
+{
+    auto impl = std::dynamic_pointer_cast<CVQISCategoryImpl>(category);
+    VQVerifyNotNull(impl);
+    return impl;
+}
+
+void CVQCatModuleISCtgImpl::Index(const CVQISCategoryPtr& category) { m_byId.emplace(category->GetID(), category); }
+
+void CVQCatModuleISCtgImpl::Unindex(const CVQISCategoryPtr& category)
+{
+    auto it = m_byId.find(category->GetID());
+    if (it != m_byId.end() && it->second == category)
+        m_byId.erase(it);
+}
