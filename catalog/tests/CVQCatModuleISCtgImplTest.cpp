@@ -90,12 +90,12 @@ TEST_F(CategoriesInCatalogue, ANewCatalogueHasTheRootAlone)
     EXPECT_FALSE(std::dynamic_pointer_cast<CVQCatModuleI>(module)->IsModified());
 }
 
-TEST_F(CategoriesInCatalogue, RowsLoadBelowTheirParentsAndAnOrphanRowIsLeftAlone)
+TEST_F(CategoriesInCatalogue, RowsLoadBelowTheirParentsAndOrphanOrLoopingRowsAreLeftAlone)
 {
     f.Save();
     f.Close();
     f.ExecuteOnFile("insert into tblCategories (ID_Category, STR_Text, ID_Parent) values "
-                    "(1, 'A', NULL), (2, 'B', 1), (3, 'C', 99), (4, 'B2', 1)");
+                    "(1, 'A', NULL), (2, 'B', 1), (3, 'C', 99), (4, 'B2', 1), (6, 'L1', 7), (7, 'L2', 6), (8, 'S', 8)");
     f.Open();
     auto module = Module();
     ASSERT_TRUE(module);
@@ -108,12 +108,16 @@ TEST_F(CategoriesInCatalogue, RowsLoadBelowTheirParentsAndAnOrphanRowIsLeftAlone
     EXPECT_EQ(b->GetParent(), a);
     EXPECT_EQ(b->GetPath(), L"A/B");
 
-    // New ids continue after every stored row, the orphan's too.
+    for (LONGLONG loop : {6, 7, 8})
+        EXPECT_FALSE(module->FindCategoryByID(loop, c)) << loop;
+
+    // New ids continue after every stored row, the ones left out too.
     CtgPtr d = Add(L"D", a);
-    EXPECT_EQ(d->GetID(), 5);
+    EXPECT_EQ(d->GetID(), 9);
     f.Save();
     f.Close();
-    EXPECT_EQ(RowsOfFile(f.Path()), (std::vector<std::string>{"1:A:-", "2:B:1", "3:C:99", "4:B2:1", "5:D:1"}));
+    EXPECT_EQ(RowsOfFile(f.Path()), (std::vector<std::string>{"1:A:-", "2:B:1", "3:C:99", "4:B2:1", "6:L1:7", "7:L2:6",
+                                                               "8:S:8", "9:D:1"}));
 }
 
 TEST_F(CategoriesInCatalogue, SiblingNamesAreUniqueCaseSensitivelyAndNamesAreChecked)
