@@ -1,13 +1,11 @@
 #include "catalog/categories/CCMFactoryISCtgImpl.h"
 
 #include "catalog/catalog/CatalogGuids.h"
+#include "catalog/catalog/ModuleFactorySteps.h"
 #include "catalog/categories/CCtgDSRKDBImpl.h"
 #include "catalog/categories/CVQCatModuleISCtgImpl.h"
-#include "catalog/files/CCatFileMgrI.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/workspace/CVQDataSourceInfoImpl.h"
-#include "catalog/workspace/CVQDataWorkspaceI.h"
-#include "catalog/workspace/DataSourceKinds.h"
 
 HRESULT CCMFactoryISCtgImpl::CreateModule(const std::shared_ptr<CVQDataWorkspaceI>& workspace,
                                           const std::shared_ptr<CCatFileMgrI>& fileMgr,
@@ -16,13 +14,9 @@ HRESULT CCMFactoryISCtgImpl::CreateModule(const std::shared_ptr<CVQDataWorkspace
     try {
         VQVerifyNotNull(workspace);
         VQVerifyNotNull(fileMgr);
-        ThrowIfFailed(workspace->RegisterDataSource(GUID_DS_ISCtg, kDSKindDatabase,
-                                                    MakeDataSourceInfo(GUID_DS_ISCtg, kVerISCtg)));
-        std::shared_ptr<CDSTypeRKDBI> adapter;
-        if (FAILED(workspace->CreateDSTypeRKDB(GUID_DS_ISCtg, adapter)) || !adapter)
-            return E_FAIL;
-        auto dataSource = std::make_shared<CCtgDSRKDBImpl>(adapter);
-        if (!fileMgr->RegisterRKDBDataSource(adapter))
+        auto dataSource = MakeAttachedRKDBDataSource<CCtgDSRKDBImpl>(*workspace, *fileMgr, GUID_DS_ISCtg,
+                                                                     MakeDataSourceInfo(GUID_DS_ISCtg, kVerISCtg));
+        if (!dataSource)
             return E_FAIL;
         module = std::make_shared<CVQCatModuleISCtgImpl>(dataSource);
         return S_OK;
