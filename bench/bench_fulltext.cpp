@@ -5,6 +5,7 @@
 // parser and searcher and as the equivalent hand-built CLucene queries. Every query must
 // find the same item ids on both sides; the figures are the median and 95th percentile per
 // query. The catalogue half (items saved through the modules) comes with the modules.
+// QB_FULLTEXT_DOCS sets another number of documents (e.g. 100000).
 
 #include "bench/support/BenchSupport.h"
 #include "database/sqlite/CDBEngineSQLiteImpl.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -38,6 +40,13 @@ struct SItem {
     std::wstring name;
     std::wstring description;
 };
+
+std::size_t DocumentCount()
+{
+    const char* text = std::getenv("QB_FULLTEXT_DOCS");
+    const unsigned long long count = text ? std::strtoull(text, nullptr, 10) : 0;
+    return qbbench::Scaled(count > 0 ? static_cast<std::size_t>(count) : 1000000);
+}
 
 // Words made of syllables, names and descriptions made of words: a deterministic corpus.
 struct SCorpus {
@@ -62,7 +71,7 @@ struct SCorpus {
         }
         const wchar_t* separators[] = {L"_", L"-", L".", L" "};
         const wchar_t* extensions[] = {L"jpg", L"mp3", L"txt", L"pdf", L"doc", L"avi"};
-        const std::size_t count = qbbench::Scaled(1000000);
+        const std::size_t count = DocumentCount();
         items.reserve(count);
         for (std::size_t i = 1; i <= count; ++i) {
             SItem item{i, {}, {}};
