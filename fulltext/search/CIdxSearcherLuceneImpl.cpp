@@ -9,7 +9,9 @@
 #include "fulltext/parser/internal/CCLMTMFQueryParserEx.h"
 
 #include <CLucene/search/FieldCache.h>
+#include <CLucene/search/Scorer.h>
 
+#include <algorithm>
 #include <variant>
 
 namespace RKIdx {
@@ -80,6 +82,8 @@ HRESULT CIdxSearcherLuceneImpl::Close()
     });
     m_searcher.reset();
     m_analyzer.reset();
+    m_idCache.Clear();
+    m_idCacheState = EIdCache::NotBuilt;
     return hr;
 }
 
@@ -135,7 +139,77 @@ HRESULT CIdxSearcherLuceneImpl::BuildQuery(const RKGenSearch::CQueryI& query, CS
     }
 }
 
-void CIdxSearcherLuceneImpl::ConvertHits(lucene::search::TopDocs& hits, RKGenSearch::CResultI& result)
+void CIdxSearcherLuceneImpl::CollectHits(lucene::search::Query& query, int32_t count, std::vector<SHit>& hits)
+{
+    // The library's top-hits search sizes its queue by the number asked for (every document
+    // of the index by default): collecting into a list costs only what the hits need.
+    class CCollector : public lucene::search::HitCollector {
+    public:
+        explicit CCollector(std::vector<SHit>& hits) : m_hits(hits) {}
+        void collect(const int32_t doc, const float_t score) override
+        {
+            // As in the library's top hits: a document scoring nothing is no hit.
+            if (score > 0.0f)
+                m_hits.push_back({doc, score});
+        }
+
+    private:
+        std::vector<SHit>& m_hits;
+    };
+    // The weight may hold a rewritten copy of the query, which the caller deletes.
+    std::unique_ptr<lucene::search::Weight> weight(query.weight(m_searcher.get()));
+    std::unique_ptr<lucene::search::Query> rewritten(weight->getQuery() != &query ? weight->getQuery() : nullptr);
+    if (std::unique_ptr<lucene::search::Scorer> scorer(weight->scorer(m_searcher->getReader())); scorer) {
+        CCollector collector(hits);
+        scorer->score(&collector);
+    }
+    const auto better = [](const SHit& a, const SHit& b) {
+        return a.score != b.score ? a.score > b.score : a.doc < b.doc;
+    };
+    if (hits.size() > static_cast<std::size_t>(count)) {
+        std::partial_sort(hits.begin(), hits.begin() + count, hits.end(), better);
+        hits.resize(static_cast<std::size_t>(count));
+    } else if (!std::is_sorted(hits.begin(), hits.end(), better)) {
+        std::sort(hits.begin(), hits.end(), better);
+    }
+}
+
+void CIdxSearcherLuceneImpl::ConvertHits(const std::vector<SHit>& hits, RKGenSearch::CResultI& result)
+{
+    if (hits.empty())
+        return;
+    std::wstring onlyField;
+    auto* cachedField = dynamic_cast<CCLSearchResCachedFieldI*>(m_converter.get());
+    if (m_idCacheState == EIdCache::NotBuilt) {
+        const bool usable = cachedField && cachedField->GetOnlyResultField(onlyField) &&
+                            m_idCache.Build(*m_searcher->getReader(), onlyField, *m_converter);
+        m_idCacheState = usable ? EIdCache::Built : EIdCache::Unusable;
+    }
+    if (m_idCacheState != EIdCache::Built) {
+        ConvertHitsFromText(hits, result);
+        return;
+    }
+    // One row with one field, its value replaced per hit: the result copies it.
+    const RKGenSearch::Row empty;
+    RKGenSearch::Row row;
+    for (const SHit& hit : hits) {
+        std::int32_t field = 0;
+        std::int64_t value = 0;
+        if (!m_idCache.Find(hit.doc, field, value)) {
+            result.AddRow(empty);
+            continue;
+        }
+        if (row.size() != 1 || row.begin()->first != field) {
+            row.clear();
+            row.emplace(field, value);
+        } else {
+            row.begin()->second = value;
+        }
+        result.AddRow(row);
+    }
+}
+
+void CIdxSearcherLuceneImpl::ConvertHitsFromText(const std::vector<SHit>& hits, RKGenSearch::CResultI& result)
 {
     std::wstring onlyField;
     TCHAR** cached = nullptr;
@@ -148,8 +222,8 @@ void CIdxSearcherLuceneImpl::ConvertHits(lucene::search::TopDocs& hits, RKGenSea
     }
     const int32_t maxDoc = m_searcher->maxDoc();
     RKGenSearch::Row row;
-    for (int32_t i = 0; i < hits.scoreDocsLength; ++i) {
-        const int32_t docId = hits.scoreDocs[i].doc;
+    for (const SHit& hit : hits) {
+        const int32_t docId = hit.doc;
         row.clear();
         auto convert = [&](const std::wstring& field, const wchar_t* text) {
             std::int32_t id = 0;
@@ -202,9 +276,9 @@ HRESULT CIdxSearcherLuceneImpl::Search(const RKGenSearch::CQueryPtr& query, CSea
                 count = *n;
         }
         if (count > 0) {
-            std::unique_ptr<lucene::search::TopDocs> hits(m_searcher->_search(clQuery.get(), nullptr, count));
-            if (hits)
-                ConvertHits(*hits, *rows);
+            std::vector<SHit> hits;
+            CollectHits(*clQuery, count, hits);
+            ConvertHits(hits, *rows);
         }
         result = rows;
         return S_OK;

@@ -1,15 +1,20 @@
+#include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
 #include "fulltext/engine/IdxCodes.h"
 #include "fulltext/engine/internal/CIdxEngineLucene.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
+#include "fulltext/parser/internal/CCLMTMFQueryParserEx.h"
 #include "fulltext/search/internal/CIdxSearcherLuceneImpl.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
 
 #include "core/text/VQStrHelpers.h"
+#include "platform/win/StrConv.h"
 #include "model/searchconv/CCLSearchResFieldsConvCompImpl.h"
 #include "model/searchconv/CCLSearchResFieldsConvSimpImpl.h"
 
+#include <CLucene/search/FieldCache.h>
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <set>
 
 using namespace RKIdx;
@@ -34,6 +39,20 @@ public:
 class CStoredFieldsConverter : public CCLSearchResFieldsConvISImpl {
 public:
     bool GetOnlyResultField(std::wstring&) override { return false; }
+};
+
+// The item converter giving the id as text: no integer, so no id cache.
+class CTextIdConverter : public CCLSearchResFieldsConvISImpl {
+public:
+    HRESULT FieldFromText(const std::wstring& name, const std::wstring& text, std::int32_t& id,
+                          RKGenSearch::Value& value) override
+    {
+        if (name != kFieldItemID)
+            return kSearchFieldUnknown;
+        id = RKGenSearch::kFieldItemID;
+        value = L"#" + text;
+        return S_OK;
+    }
 };
 
 class SearcherTest : public ::testing::Test {
@@ -90,6 +109,24 @@ protected:
         std::vector<std::int64_t> ids;
         EXPECT_EQ(Search(query, ids), expected);
         return {ids.begin(), ids.end()};
+    }
+
+    // The library's own top hits of the text over names and descriptions (default operator
+    // OR): the item ids in its order, at most count.
+    std::vector<std::int64_t> LibraryTopHits(const std::wstring& text, std::int32_t count)
+    {
+        lucene::search::IndexSearcher searcher(MakeCLDirectory(m_storage).get());
+        CCLAnalyzerImpl analyzer;
+        CCLMTMFQueryParserEx parser({L"SDAAls", L"SDADesc"}, &analyzer, &m_info, nullptr);
+        parser.SetDefaultOperator(CCLQueryParserEx::OR_OPERATOR);
+        CLQueryPtr query = parser.Parse(text);
+        std::unique_ptr<lucene::search::TopDocs> top(searcher._search(query.get(), nullptr, count));
+        TCHAR** ids = lucene::search::FieldCache::DEFAULT()->getStrings(searcher.getReader(), L"IS_ID")->stringArray;
+        std::vector<std::int64_t> result;
+        for (int32_t i = 0; i < top->scoreDocsLength; ++i)
+            result.push_back(std::wcstoll(ids[top->scoreDocs[i].doc], nullptr, 10));
+        searcher.close();
+        return result;
     }
 
     std::shared_ptr<fttest::CTestMemStorage> m_storage;
@@ -193,6 +230,60 @@ TEST_F(SearcherTest, StoredFieldsGiveTheSameRowsAsTheIdCache)
     ASSERT_EQ(Search(fttest::TextQuery(L"*a*", L"SDAAls"), stored), S_OK);
     EXPECT_EQ(stored, cached);
     EXPECT_EQ(std::set<std::int64_t>(stored.begin(), stored.end()), (std::set<std::int64_t>{-1, 3, 5}));
+}
+
+TEST_F(SearcherTest, ConverterWithoutIntegerIdsConvertsEveryHit)
+{
+    IndexSample();
+    m_searcher.Detach();
+    ASSERT_EQ(m_searcher.Attach(m_storage, std::make_shared<CTextIdConverter>()), S_OK);
+    RKGenSearch::CResultPtr result;
+    ASSERT_EQ(m_searcher.Search(fttest::TextQuery(L"hol"), &m_info, nullptr, result), S_OK);
+    std::vector<RKGenSearch::Row> rows;
+    for (std::size_t i = 0; i < result->GetRowCount(); ++i) {
+        const RKGenSearch::Row* row = nullptr;
+        ASSERT_TRUE(result->GetRow(i, row));
+        rows.push_back(*row);
+    }
+    // Holland (item 3), then the document without an id.
+    EXPECT_EQ(rows, (std::vector<RKGenSearch::Row>{{{1, std::wstring(L"#3")}}, {}}));
+}
+
+TEST_F(SearcherTest, HitsComeInTheLibrarysTopHitsOrder)
+{
+    Index({fttest::ItemDoc(10, L"beach.jpg", L"sand"), fttest::ItemDoc(11, L"sand.txt", L"beach beach beach sand"),
+           fttest::ItemDoc(12, L"dune.txt", L"beach"), fttest::ItemDoc(13, L"beach_beach.png", L"sand sand"),
+           fttest::ItemDoc(14, L"holiday.mp3", L"beach"), fttest::ItemDoc(15, L"holland.txt"),
+           fttest::ItemDoc(16, L"hollow.txt", L"beach sand dune")});
+    for (const wchar_t* text : {L"beach sand", L"beach", L"hol", L"*and*", L"dune OR hol"}) {
+        for (const std::int32_t limit : {0, 1, 2, 3, 5}) {
+            auto query = fttest::TextQuery(text);
+            query->SetParam(RKGenSearch::QPARAM_MAX_HITS, limit);
+            std::vector<std::int64_t> ids;
+            ASSERT_EQ(Search(query, ids), S_OK);
+            EXPECT_EQ(ids, LibraryTopHits(text, limit > 0 ? limit : 100))
+                << qbwin::WideToUtf8(text) << ", limit " << limit;
+        }
+    }
+}
+
+TEST_F(SearcherTest, IdsFollowTheIndexAfterItChanged)
+{
+    Index({fttest::ItemDoc(1, L"same.txt"), fttest::ItemDoc(2, L"same.txt"), fttest::ItemDoc(3, L"same.txt")});
+    EXPECT_EQ(Ids(fttest::TextQuery(L"same")), (std::set<std::int64_t>{1, 2, 3}));
+
+    // Deleting the first document and merging renumbers the others.
+    CIdxEngineLucene engine;
+    ASSERT_EQ(engine.Open(SIndexOpenInfo{m_storage, m_converter, 0, false, 0}), S_OK);
+    ASSERT_EQ(engine.DeleteByTerm(TERM_KIND_ITEM_ID, std::int64_t{1}), S_OK);
+    ASSERT_EQ(engine.Optimize(), S_OK);
+    ASSERT_EQ(engine.Close(), S_OK);
+    ASSERT_EQ(m_searcher.Close(), S_OK);
+    EXPECT_EQ(Ids(fttest::TextQuery(L"same")), (std::set<std::int64_t>{2, 3}));
+
+    Index({fttest::ItemDoc(4, L"same.txt"), fttest::ItemDoc(5, L"other.txt")});
+    EXPECT_EQ(Ids(fttest::TextQuery(L"same")), (std::set<std::int64_t>{2, 3, 4}));
+    EXPECT_EQ(Ids(fttest::TextQuery(L"other")), (std::set<std::int64_t>{5}));
 }
 
 TEST_F(SearcherTest, ChainedConvertersFillEveryResultField)

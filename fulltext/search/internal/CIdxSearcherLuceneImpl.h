@@ -1,16 +1,19 @@
 #pragma once
-// The searcher of one index: opens the library's searcher when a search needs it, turns a
-// generic query into a library query with the program's parsers, and converts the hits
-// into result rows through the index's converter.
+// The searcher of one index: opens the library's searcher when a search needs it and keeps
+// it open until the service closes it before a write; turns a generic query into a library
+// query with the program's parsers, and converts the hits into result rows through the
+// index's converter (from a per-reader id cache when the converter allows it).
 
 #include "model/searchconv/CCLSearchResFieldsConvI.h"
 #include "fulltext/search/CIdxSearcherI.h"
 #include "fulltext/parser/internal/CCLQueryParserEx.h"
+#include "fulltext/search/internal/CCLResultIdCache.h"
 #include "fulltext/store/internal/CCLDirectoryImpl.h"
 
 #include <CLucene.h>
 
 #include <memory>
+#include <vector>
 
 namespace RKIdx {
 
@@ -33,12 +36,25 @@ private:
     HRESULT Open();
     HRESULT BuildQuery(const RKGenSearch::CQueryI& query, CSearchFieldInfoI* fieldInfo,
                        const CQueryTermModifierPtr& modifier, CLQueryPtr& out);
-    void ConvertHits(lucene::search::TopDocs& hits, RKGenSearch::CResultI& result);
+    struct SHit {
+        int32_t doc;
+        float_t score;
+    };
+    // The hits in the library's order of top hits (score descending, then document order),
+    // at most count of them.
+    void CollectHits(lucene::search::Query& query, int32_t count, std::vector<SHit>& hits);
+    void ConvertHits(const std::vector<SHit>& hits, RKGenSearch::CResultI& result);
+    // Rows from the documents' cached text or from their stored fields.
+    void ConvertHitsFromText(const std::vector<SHit>& hits, RKGenSearch::CResultI& result);
 
     std::unique_ptr<lucene::analysis::Analyzer> m_analyzer;
     std::unique_ptr<lucene::search::IndexSearcher> m_searcher;
     CCLDirectoryPtr m_directory;
     CCLSearchResFieldsConvPtr m_converter;
+    // Built on the first hits after the searcher opened; dropped when it closes.
+    enum class EIdCache { NotBuilt, Built, Unusable };
+    EIdCache m_idCacheState = EIdCache::NotBuilt;
+    CCLResultIdCache m_idCache;
 };
 
 } // namespace RKIdx
