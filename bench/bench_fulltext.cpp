@@ -323,6 +323,30 @@ BENCHMARK(BM_Query)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The first query after the index changed (the service closes its searchers before every
+// write): the reader opens and the hits' ids are read anew.
+void BM_FirstQuery(benchmark::State& state)
+{
+    if (!Ours().built)
+        Ours().Build();
+    if (!Raw().searcher)
+        Raw().Build();
+    const std::wstring& word = Corpus().words.front();
+    const bool ours = state.range(0) != 0;
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        if (ours) {
+            Ours().searcher.Close();
+            hits += Ours().Search(word, L"SDAAls;SDADesc").size();
+        } else {
+            Raw().searcher = std::make_unique<lucene::search::IndexSearcher>(&Raw().directory);
+            hits += Raw().Word(word).size();
+        }
+    }
+    state.counters["hits_per_query"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FirstQuery)->ArgName("ours")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
