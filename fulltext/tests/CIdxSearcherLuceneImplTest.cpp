@@ -265,6 +265,12 @@ TEST_F(SearcherTest, HitsComeInTheLibrarysTopHitsOrder)
                 << qbwin::WideToUtf8(text) << ", limit " << limit;
         }
     }
+    // One condition: the boolean query rewrites to a copy of its clause, deleted once.
+    auto single = std::make_shared<CQueryGenImpl>();
+    single->SetParam(RKGenSearch::QPARAM_KIND, std::int32_t{2});
+    single->SetParam(RKGenSearch::QPARAM_COMBINE, std::int32_t{0});
+    single->AddTerm({L"SDADesc", L"beach", 0});
+    EXPECT_EQ(Ids(single), (std::set<std::int64_t>{11, 12, 14, 16}));
 }
 
 TEST_F(SearcherTest, IdsFollowTheIndexAfterItChanged)
