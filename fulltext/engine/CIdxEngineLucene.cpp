@@ -100,6 +100,10 @@ lucene::document::Field* MakeCLField(const SDocFieldInfo& info, const VARIANT& v
     case FIELD_STORED:
         return _CLNEW Field(info.name.c_str(), text.c_str(), kStoredOnly);
     case FIELD_TERM_LOWER:
+        // Items give their name as one term, but queries of a name field look for its
+        // words: the name is indexed by its words, or a typed file name would find nothing.
+        if (IsNameField(info.name))
+            return _CLNEW Field(info.name.c_str(), BreakNameText(std::move(text)).c_str(), kTextNotStored);
         return _CLNEW Field(info.name.c_str(), ToLower(text).c_str(), kTermNotStored);
     case FIELD_TERM_STORED:
         return _CLNEW Field(info.name.c_str(), text.c_str(), kTermStored);

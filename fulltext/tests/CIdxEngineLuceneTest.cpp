@@ -153,11 +153,15 @@ TEST(IdxEngineFieldKinds, EachKindBecomesItsLibraryField)
         bool made;
         int flags; // stored 1, indexed 2, tokenized 4
         std::wstring text;
+        const wchar_t* field = L"F";
     };
     const int stored = 1, indexed = 2, tokenized = 4;
     const SCase cases[] = {
         {FIELD_STORED, qbwin::MakeVariantBstr(L"Keep Me"), S_OK, true, stored, L"Keep Me"},
         {FIELD_TERM_LOWER, qbwin::MakeVariantBstr(L"ABC.TXT"), S_OK, true, indexed, L"abc.txt"},
+        // A name is searched by its words.
+        {FIELD_TERM_LOWER, qbwin::MakeVariantBstr(L"IMG_1234.jpg"), S_OK, true, indexed | tokenized, L"IMG 1234 jpg",
+         L"SDAAls"},
         {FIELD_TERM_STORED, qbwin::MakeVariantUI8(18446744073709551615ull), S_OK, true, stored | indexed,
          L"18446744073709551615"},
         {FIELD_TERM_STORED, qbwin::MakeVariantI8(-1), S_OK, true, stored | indexed, L"18446744073709551615"},
@@ -172,7 +176,8 @@ TEST(IdxEngineFieldKinds, EachKindBecomesItsLibraryField)
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " vt " << c.value.vt);
         HRESULT hr = S_FALSE;
-        std::unique_ptr<lucene::document::Field> field(MakeCLField(SDocFieldInfo{L"F", c.value.vt, c.kind}, c.value, hr));
+        std::unique_ptr<lucene::document::Field> field(
+            MakeCLField(SDocFieldInfo{c.field, c.value.vt, c.kind}, c.value, hr));
         EXPECT_EQ(hr, c.hr);
         ASSERT_EQ(field != nullptr, c.made);
         if (!field)
