@@ -35,6 +35,8 @@ using qbbench::CIdleFactory;
 void RegisterFactories()
 {
     RegisterCatalogObjects();
+    // The registered attribute-search module keeps a real index: an idle one takes its place.
+    CCatalogRegistry::Instance().UnregisterModuleFactory(GUID_CM_ISAttrSrch);
     for (const GUID& g : {GUID_CM_ISBase, GUID_CM_ISCtg, GUID_CM_ISAttrSrch})
         CCatalogRegistry::Instance().RegisterModuleFactory(g, std::make_shared<CIdleFactory>());
 }

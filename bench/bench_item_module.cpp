@@ -100,8 +100,9 @@ void RegisterOnce()
     g_fileDriver = std::make_shared<CBenchDriver>(L"DrvFSGenericFile", &file);
     GetISPDPool().Register(g_fileDriver);
     RegisterCatalogObjects();
-    // The categories and attribute-search modules come with later work; every catalogue
-    // loads them, so modules that keep nothing stand in their place.
+    // Every catalogue loads the categories and attribute-search modules; the items module is
+    // measured alone, so modules that keep nothing stand in their place.
+    CCatalogRegistry::Instance().UnregisterModuleFactory(GUID_CM_ISAttrSrch);
     for (const GUID& guid : {GUID_CM_ISCtg, GUID_CM_ISAttrSrch})
         CCatalogRegistry::Instance().RegisterModuleFactory(guid, std::make_shared<CIdleFactory>());
 }

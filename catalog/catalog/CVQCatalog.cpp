@@ -8,6 +8,7 @@
 #include "catalog/files/CDWSReader20Impl.h"
 #include "catalog/files/CatFileLayer.h"
 #include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/search/CVQCatDataConsistencyKeeper.h"
 #include "core/files/VQPathHelpers.h"
 #include "platform/win/Win32Error.h"
 
@@ -19,6 +20,7 @@ const GUID kBaseModules[] = {GUID_CM_ISBase, GUID_CM_ISCtg, GUID_CM_ISAttrSrch};
 
 CVQCatalog::~CVQCatalog()
 {
+    m_keeper.reset();
     // The file first: detaching the data sources reaches the modules, which must still live.
     m_workspace.reset();
     m_fileMgr.reset();
@@ -128,6 +130,7 @@ void CVQCatalog::Init(SCatFileInfo& info, bool forceGuid)
     VQVerifyNotNull(m_fileMgr);
     VQVerifyNotNull(m_workspace);
     m_catalogGuid = info.catalogGuid;
+    m_keeper = std::make_unique<CVQCatDataConsistencyKeeper>(weak_from_this());
     std::shared_ptr<CVQSettingsFileI> settings;
     ThrowIfFailed(m_fileMgr->GetSettings(settings));
     GUID stored{};

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CVQCatModuleISCtgI;
+class CVQCatDataConsistencyKeeper;
 class CVQCatalogTransactionContext;
 class CDWSReadersTable;
 
@@ -94,6 +95,8 @@ private:
     std::shared_ptr<CVQCatModuleISCtgI> m_ctgModule;
     GUID m_catalogGuid{};
     bool m_valid = true;
+    // Removes a category from the items before the category is deleted.
+    std::unique_ptr<CVQCatDataConsistencyKeeper> m_keeper;
 };
 
 using CVQCatalogPtr = std::shared_ptr<CVQCatalog>;

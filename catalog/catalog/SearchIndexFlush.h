@@ -2,6 +2,9 @@
 // Closing the search engine's index writers, readers and searchers before the catalogue
 // file is committed, compacted or closed.
 
-// Until the full-text engine exists there is no index to close, and this does nothing;
-// that engine's flush is called from here once it is built.
+// Called by an indexing module before it opens its first index: from then on every flush
+// reaches the engine. Before that there is nothing to close, and the engine (which needs
+// the language resources) is not made for nothing.
+void NoteSearchIndexesInUse();
+// Throws CVQError when an index could not be written.
 void FlushSearchIndexes();

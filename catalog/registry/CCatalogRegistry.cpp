@@ -8,6 +8,7 @@
 #include "catalog/items/CCMFactoryISBaseImpl.h"
 #include "catalog/items/CDSDataConverterISBase21Impl.h"
 #include "catalog/schema/CatalogVersions.h"
+#include "catalog/search/CCMFactoryISAttrSrchImpl.h"
 
 CCatalogRegistry& CCatalogRegistry::Instance() { return CVQSingletonHolder<CCatalogRegistry>::Instance(); }
 
@@ -39,6 +40,7 @@ void RegisterCatalogModuleFactories()
     registry.RegisterModuleFactory(GUID_CM_AppStg, std::make_shared<CCMFactoryAppStgImpl>());
     registry.RegisterModuleFactory(GUID_CM_ISBase, std::make_shared<CCMFactoryISBaseImpl>());
     registry.RegisterModuleFactory(GUID_CM_ISCtg, std::make_shared<CCMFactoryISCtgImpl>());
+    registry.RegisterModuleFactory(GUID_CM_ISAttrSrch, std::make_shared<CCMFactoryISAttrSrchImpl>());
 }
 
 void RegisterCatalogDataConverters()

@@ -33,8 +33,8 @@ private:
     CDSDataConvertersPool m_converters;
 };
 
-// The module factories of this library (the items, the categories and the application
-// storage).
+// The module factories of this library (the items, the categories, the attribute search and
+// the application storage).
 void RegisterCatalogModuleFactories();
 // The readers of the engine versions, in the order they are asked: 2.0, then 1.2.
 void RegisterCatalogReaders();

@@ -53,7 +53,9 @@ CVQISPDPtr GetItemTestDriver(const std::wstring& name)
     return it == Drivers().end() ? nullptr : it->second;
 }
 
-ItemCatalogFixture::ItemCatalogFixture() : m_factories({GUID_CM_ISAttrSrch})
+ItemCatalogFixture::ItemCatalogFixture() : ItemCatalogFixture({GUID_CM_ISAttrSrch}) {}
+
+ItemCatalogFixture::ItemCatalogFixture(const std::vector<GUID>& doubled) : m_factories(doubled)
 {
     RegisterItemTestObjects();
 }

@@ -2,7 +2,8 @@
 // A real catalogue file with the real items and categories modules for item tests: the
 // attribute-group kinds, a scan-data provider and fake drivers under the real names
 // ("DrvVD", "DrvWLnk", "DrvFSGenericFile") are registered once per process; the
-// attribute-search module is a test double. Items are built with MakeFile / MakeFolder.
+// attribute-search module is a test double unless the test asks for none. Items are built
+// with MakeChild / MakeFolder.
 
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/items/CVQCatModuleISImpl.h"
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // Registers what items need once per process (see above).
 void RegisterItemTestObjects();
@@ -21,6 +23,8 @@ CVQISPDPtr GetItemTestDriver(const std::wstring& name);
 class ItemCatalogFixture {
 public:
     ItemCatalogFixture();
+    // doubled: the modules made by test factories (the others by the registered ones).
+    explicit ItemCatalogFixture(const std::vector<GUID>& doubled);
     ~ItemCatalogFixture();
 
     // Creates (or opens) the catalogue at Path(); false with a test failure otherwise.

@@ -1,0 +1,276 @@
+#include "catalog/search/CVQCatModuleISSearchImpl.h"
+
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/catalog/SearchIndexFlush.h"
+#include "catalog/search/CatalogItemRoots.h"
+#include "core/resources/VQResources.h"
+#include "fulltext/engine/IdxCodes.h"
+#include "fulltext/items/CDocReaderISImpl.h"
+#include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
+#include "fulltext/service/CVQSearchEngine.h"
+#include "model/categories/CISCtgIconHelper.h"
+#include "model/categories/CVQISCtgColWeak.h"
+#include "model/walkers/CVQHorISTreeWalkerImpl.h"
+#include "platform/win/Win32Error.h"
+
+#include <set>
+
+namespace {
+
+constexpr WORD kVerAttrSrchModule = 0x0100;
+constexpr UINT kStrRebuildingIndex = 11004;
+// Attribute flags that make an attribute part of the index document.
+constexpr std::uint32_t kIndexedAttrFlags = 0xE;
+const GUID kNoCatalog{};
+
+CVQSearchEngine& Engine() { return CVQSearchEngine::Instance(); }
+
+bool IsCatalogRootEntry(const CVQISPtr& item)
+{
+    return (item->GetFlags() & CVQISI::kFlagStored) && item->GetParentID() == 0;
+}
+
+} // namespace
+
+RKIdx::CDocReaderPtr MakeItemDocument(const CVQISPtr& item)
+{
+    VQVerifyNotNull(item);
+    std::vector<std::uint64_t> categoryIds;
+    auto categories = CISCtgIconHelper(item).GetCategories();
+    categories->Reset();
+    for (CVQISCategoryPtr category; categories->Next(category);)
+        categoryIds.push_back(static_cast<std::uint64_t>(category->GetID()));
+    return std::make_shared<RKIdx::CDocReaderISImpl>(item, std::move(categoryIds));
+}
+
+CVQCatModuleISSearchImpl::CVQCatModuleISSearchImpl(std::shared_ptr<CDSISSearchImpl> dataSource)
+    : CVQEvent<CISAfterAttrChangeEvt>::CVQEvtHandler(CVQEvent<CISAfterAttrChangeEvt>::CVQEvtHandler::JoinLater),
+      CVQEvent<CISDeletedEvt>::CVQEvtHandler(CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinLater),
+      m_dataSource(std::move(dataSource))
+{
+    VQVerifyNotNull(m_dataSource);
+    // Items may change on another thread while this module is being made: listen only once
+    // it is complete.
+    CVQEvent<CISAfterAttrChangeEvt>::CVQEvtHandler::JoinEvent();
+    CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinEvent();
+}
+
+CVQCatModuleISSearchImpl::~CVQCatModuleISSearchImpl()
+{
+    CVQEvent<CISDeletedEvt>::CVQEvtHandler::LeaveEvent();
+    CVQEvent<CISAfterAttrChangeEvt>::CVQEvtHandler::LeaveEvent();
+    // A catalogue dropped without Close: the engine must not keep the storage of a file
+    // that is gone.
+    try {
+        if (m_attached)
+            Detach();
+    } catch (...) {
+        // At exit the engine may be gone before the catalogue: nothing is left to close.
+    }
+}
+
+bool CVQCatModuleISSearchImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
+{
+    out.reset();
+    auto self = shared_from_this();
+    if (iid == IID_CVQCatModuleISSearchI || iid == IID_CVQCatModuleISSearchI_Old)
+        out = std::static_pointer_cast<CVQCatModuleISSearchI>(self);
+    else if (iid == IID_CVQCatModuleRepairI)
+        out = std::static_pointer_cast<CVQCatModuleRepairI>(self);
+    else if (iid == IID_CVQCatModuleClearDataI)
+        out = std::static_pointer_cast<CVQCatModuleClearDataI>(self);
+    else if (iid == IID_CVQCatEventsISScanI)
+        out = std::static_pointer_cast<CVQCatEventsISScanI>(self);
+    return static_cast<bool>(out);
+}
+
+void CVQCatModuleISSearchImpl::GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info)
+{
+    if (!m_info)
+        m_info = std::make_shared<CVQCatModuleInfoImpl>(GUID_CM_ISAttrSrch, kVerAttrSrchModule);
+    info = m_info;
+}
+
+RKIdx::SIndexOpenInfo CVQCatModuleISSearchImpl::MakeOpenInfo() const
+{
+    RKIdx::SIndexOpenInfo info;
+    info.storage = m_dataSource->GetStorage();
+    VQVerifyNotNull(info.storage);
+    info.converter = std::make_shared<RKIdx::CCLSearchResFieldsConvISImpl>();
+    info.kind = RKIdx::IDX_KIND_ATTR_SEARCH;
+    return info;
+}
+
+bool CVQCatModuleISSearchImpl::IsOwnItemsModule(const CVQCatModuleISPtr& module) const
+{
+    if (!m_attached || !module)
+        return false;
+    return module == m_items.lock();
+}
+
+HRESULT CVQCatModuleISSearchImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)
+{
+    try {
+        auto owner = catalog.lock();
+        VQVerifyNotNull(owner);
+        CVQCatModuleISPtr items = owner->GetISModule();
+        VQVerifyNotNull(items);
+        NoteSearchIndexesInUse();
+        const HRESULT hr = Engine().OpenIndex(items, MakeOpenInfo());
+        if (SUCCEEDED(hr)) {
+            m_items = items;
+            m_attached = true;
+        }
+        return hr;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatModuleISSearchImpl::Detach()
+{
+    if (m_attached)
+        Engine().CloseIndex(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH);
+    m_attached = false;
+    m_items.reset();
+    return S_OK;
+}
+
+HRESULT CVQCatModuleISSearchImpl::Compact() { return Engine().OptimizeIndex(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH); }
+
+void CVQCatModuleISSearchImpl::Flush()
+{
+    if (m_attached)
+        ThrowIfFailed(Engine().FlushIndexes());
+}
+
+HRESULT CVQCatModuleISSearchImpl::Search(const RKGenSearch::CQueryPtr& query, const RKIdx::CQueryTermModifierPtr& modifier,
+                                         std::vector<std::uint64_t>& ids)
+{
+    try {
+        std::set<std::uint64_t> found;
+        HRESULT hr = Engine().SearchAll(query, modifier, found);
+        if (hr == RKIdx::IDX_E_NO_SEGMENTS)
+            hr = S_OK;
+        if (SUCCEEDED(hr))
+            ids.assign(found.begin(), found.end());
+        return hr;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatModuleISSearchImpl::CheckModule(SRepairProblem& problem)
+{
+    if (SUCCEEDED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH)))
+        return S_FALSE;
+    problem.module = GUID_CM_ISAttrSrch;
+    problem.text.clear();
+    return S_OK;
+}
+
+HRESULT CVQCatModuleISSearchImpl::Repair(const std::shared_ptr<CVQCatalog>& catalog, const CVQUICntxPtr& uiContext)
+{
+    try {
+        VQVerifyNotNull(catalog);
+        CVQProgressIndPtr progress = uiContext ? uiContext->GetProgressInd() : nullptr;
+        if (progress) {
+            std::wstring text;
+            if (LoadResString(kStrRebuildingIndex, text))
+                progress->SetText(text);
+        }
+        const HRESULT hr = Engine().RecreateIndex(kNoCatalog, MakeOpenInfo());
+        if (FAILED(hr))
+            return hr;
+        CVQCatModuleISPtr items = catalog->GetISModule();
+        VQVerifyNotNull(items);
+        DWORD count = 0;
+        ThrowIfFailed(items->GetISCount(count));
+        if (progress)
+            progress->Start(0, static_cast<LONG>(count));
+        // Every root of the tree: the disc collection and the bookmark folders alike.
+        for (const CVQISPtr& root : GetCatalogRootItems(*items)) {
+            CVQHorISTreeWalkerImpl walker;
+            walker.Start(root, false);
+            for (CVQISPtr item = walker.GetNext(); item; item = walker.GetNext()) {
+                auto document = MakeItemDocument(item);
+                if (document->GetFieldCount() > 0)
+                    ThrowIfFailed(Engine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, document));
+                if (progress)
+                    progress->Advance(1);
+            }
+        }
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatModuleISSearchImpl::GetRepairStepCount(const std::shared_ptr<CVQCatalog>& catalog, DWORD& count)
+{
+    try {
+        VQVerifyNotNull(catalog);
+        CVQCatModuleISPtr items = catalog->GetISModule();
+        VQVerifyNotNull(items);
+        return items->GetISCount(count);
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+GUID CVQCatModuleISSearchImpl::GetModuleGUID() { return GUID_CM_ISAttrSrch; }
+
+HRESULT CVQCatModuleISSearchImpl::ClearISData(ULONGLONG itemId)
+{
+    try {
+        const HRESULT hr = Engine().DeleteISDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, itemId);
+        return hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) ? S_FALSE : hr;
+    } catch (const CVQError& e) {
+        CVQErrorGlobal::Store(e);
+        return E_FAIL;
+    }
+}
+
+HRESULT CVQCatModuleISSearchImpl::OnISScanned(const CVQISPtr& item, VQScan::CScanStat*, CVQCmdCallbackI*)
+{
+    try {
+        auto document = MakeItemDocument(item);
+        if (document->GetFieldCount() == 0)
+            return S_OK;
+        return Engine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, document);
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+bool CVQCatModuleISSearchImpl::OnEvent(const CISAfterAttrChangeEvt& event, CVQCmdCallbackI*)
+{
+    try {
+        if (!event.item || !IsOwnItemsModule(event.module) || IsCatalogRootEntry(event.item))
+            return true;
+        SAttrInfo info;
+        if (!event.item->GetAttrInfo(event.attrName, info) || !(info.dwFlags & kIndexedAttrFlags))
+            return true;
+        Engine().UpdateISDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, event.item->GetID(),
+                                  MakeItemDocument(event.item));
+    } catch (const CVQError&) {
+        // An index failure never stops a change of the item itself.
+    }
+    return true;
+}
+
+bool CVQCatModuleISSearchImpl::OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI*)
+{
+    if (!IsOwnItemsModule(event.module))
+        return true;
+    for (ULONGLONG id : event.ids) {
+        try {
+            if (Engine().DeleteISDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, id) == RKIdx::IDX_E_IO)
+                break;
+        } catch (const CVQError&) {
+            // The next item's document is still deleted.
+        }
+    }
+    return true;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The attribute-search module: keeps the full-text index of the catalogue's items (index
+// kind 0 of the search engine) up to date and runs searches over every open index.
+// Each item is one document: added when the item is scanned, replaced when an indexed
+// attribute changes, deleted with the item, rebuilt from the item tree by Repair.
+//
+// It handles item events of its own catalogue only: another open catalogue's changes and
+// deletions never reach this index.
+
+#include "catalog/catalog/CVQCatEventsISScanI.h"
+#include "catalog/catalog/CVQCatModuleClearDataI.h"
+#include "catalog/catalog/CVQCatModuleInfoI.h"
+#include "catalog/catalog/CVQCatModuleRepairI.h"
+#include "catalog/search/CDSISSearchImpl.h"
+#include "catalog/search/CVQCatModuleISSearchI.h"
+#include "fulltext/engine/CDocReaderI.h"
+#include "fulltext/engine/SIndexOpenInfo.h"
+#include "model/events/ItemModelEvents.h"
+#include "model/item/CVQCatModuleISI.h"
+
+class CVQCatModuleISSearchImpl : public CVQCatModuleISSearchI,
+                                 public CVQCatModuleRepairI,
+                                 public CVQCatModuleClearDataI,
+                                 public CVQCatEventsISScanI,
+                                 public CVQEvent<CISAfterAttrChangeEvt>::CVQEvtHandler,
+                                 public CVQEvent<CISDeletedEvt>::CVQEvtHandler,
+                                 public std::enable_shared_from_this<CVQCatModuleISSearchImpl> {
+public:
+    explicit CVQCatModuleISSearchImpl(std::shared_ptr<CDSISSearchImpl> dataSource);
+    ~CVQCatModuleISSearchImpl() override;
+    CVQCatModuleISSearchImpl(const CVQCatModuleISSearchImpl&) = delete;
+    CVQCatModuleISSearchImpl& operator=(const CVQCatModuleISSearchImpl&) = delete;
+
+    bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
+    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override;
+    // Opens the index in the data source's storage for the catalogue's items module.
+    HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
+    HRESULT Detach() override;
+    HRESULT Compact() override;
+    // Closes the index's writer and searcher so that the changes reach the storage.
+    void Flush() override;
+    bool IsModified() override { return false; }
+    void ClearModified() override {}
+    void DumpStatistics(const CatStatWriter&) override {}
+    HRESULT Search(const RKGenSearch::CQueryPtr& query, const RKIdx::CQueryTermModifierPtr& modifier,
+                   std::vector<std::uint64_t>& ids) override;
+
+    // S_FALSE when the index is sound.
+    HRESULT CheckModule(SRepairProblem& problem) override;
+    HRESULT RepairOrphans(LONG) override { return E_FAIL; }
+    // Empties the index and adds the document of every item under every root of the tree.
+    HRESULT Repair(const std::shared_ptr<CVQCatalog>& catalog, const CVQUICntxPtr& uiContext) override;
+    HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>& catalog, DWORD& count) override;
+
+    GUID GetModuleGUID() override;
+    // S_FALSE when the item had no document.
+    HRESULT ClearISData(ULONGLONG itemId) override;
+
+    // Adds the item's document (none for an item without indexed attributes or categories).
+    HRESULT OnISScanned(const CVQISPtr& item, VQScan::CScanStat* stat, CVQCmdCallbackI* callback) override;
+
+    // Replaces the document of an item whose indexed attribute changed. Always true.
+    bool OnEvent(const CISAfterAttrChangeEvt& event, CVQCmdCallbackI* callback) override;
+    // Deletes the documents of the deleted items; stops at an input/output error of the
+    // index. Always true.
+    bool OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI* callback) override;
+
+    const std::shared_ptr<CDSISSearchImpl>& GetDataSource() const { return m_dataSource; }
+
+private:
+    RKIdx::SIndexOpenInfo MakeOpenInfo() const;
+    bool IsOwnItemsModule(const CVQCatModuleISPtr& module) const;
+
+    std::shared_ptr<CDSISSearchImpl> m_dataSource;
+    std::shared_ptr<CVQCatModuleInfoI> m_info;
+    // The items module of the catalogue while attached: the index's identity in the engine.
+    std::weak_ptr<CVQCatModuleISI> m_items;
+    bool m_attached = false;
+};
+
+// The item as an index document: its indexed attributes, id and category ids.
+RKIdx::CDocReaderPtr MakeItemDocument(const CVQISPtr& item);
