@@ -4,10 +4,25 @@
 // over names and descriptions, 3- and 5-letter name prefixes, *word* in names) through our
 // parser and searcher and as the equivalent hand-built CLucene queries. Every query must
 // find the same item ids on both sides; the figures are the median and 95th percentile per
-// query. The catalogue half (items saved through the modules) comes with the modules.
+// query. The catalogue half: the same documents indexed into a real catalogue file through
+// the search engine's item index and saved, the file opened again, and the same queries run
+// through the attribute-search module (every open index searched, ids collected); its hit
+// ids must equal raw CLucene's too. Run it from the benchmarks' build folder (it reads the
+// language strings).
 // QB_FULLTEXT_DOCS sets another number of documents (e.g. 100000).
 
+#include "bench/support/BenchItems.h"
+#include "bench/support/BenchProvider.h"
 #include "bench/support/BenchSupport.h"
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/search/CVQCatModuleISSearchI.h"
+#include "core/resources/VQResources.h"
+#include "fulltext/service/CVQSearchEngine.h"
+#include "model/attrinfo/AttrInfoRegistration.h"
+#include "model/coreobjects/CoreObjectPools.h"
+#include "platform/win/StrConv.h"
 #include "database/sqlite/CDBEngineSQLiteImpl.h"
 #include "database/tablestorage/CStorageImpl.h"
 #include "fulltext/analysis/NameFieldText.h"
@@ -25,11 +40,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace RKIdx;
 
@@ -110,7 +128,7 @@ public:
 
 private:
     static inline const SDocFieldInfo kFields[] = {
-        {L"IS_ID", VT_UI4, FIELD_TERM_STORED}, {L"SDAAls", VT_BSTR, FIELD_TEXT}, {L"SDADesc", VT_BSTR, FIELD_TEXT}};
+        {L"IS_ID", VT_UI4, FIELD_TERM_STORED}, {L"SDAAls", VT_BSTR, FIELD_TERM_LOWER}, {L"SDADesc", VT_BSTR, FIELD_TEXT}};
     const SItem& m_item;
 };
 
@@ -119,6 +137,17 @@ public:
     bool ResolveFieldAlias(const std::wstring&, std::wstring&) override { return false; }
     bool IsPrefixField(const std::wstring& field) override { return field == L"SDAAls"; }
 };
+
+// Queries of kind 1 (text over a field list), as the search commands fill them.
+RKGenSearch::CQueryPtr TextQuery(const std::wstring& text, const std::wstring& fields)
+{
+    auto query = std::make_shared<RKGenSearch::CQueryGenImpl>();
+    query->SetParam(RKGenSearch::QPARAM_KIND, std::int32_t{1});
+    query->SetParam(RKGenSearch::QPARAM_TEXT, text);
+    query->SetParam(RKGenSearch::QPARAM_FIELD_LIST, fields);
+    query->SetParam(RKGenSearch::QPARAM_DEFAULT_OP, std::int32_t{1});
+    return query;
+}
 
 // Our side: the engine writing into the storage table of a catalogue database.
 struct SOurs {
@@ -149,13 +178,8 @@ struct SOurs {
 
     std::set<std::uint64_t> Search(const std::wstring& text, const std::wstring& fields)
     {
-        auto query = std::make_shared<RKGenSearch::CQueryGenImpl>();
-        query->SetParam(RKGenSearch::QPARAM_KIND, std::int32_t{1});
-        query->SetParam(RKGenSearch::QPARAM_TEXT, text);
-        query->SetParam(RKGenSearch::QPARAM_FIELD_LIST, fields);
-        query->SetParam(RKGenSearch::QPARAM_DEFAULT_OP, std::int32_t{1});
         RKGenSearch::CResultPtr result;
-        if (FAILED(searcher.Search(query, &info, nullptr, result)))
+        if (FAILED(searcher.Search(TextQuery(text, fields), &info, nullptr, result)))
             throw std::runtime_error("search failed");
         std::set<std::uint64_t> ids;
         for (std::size_t i = 0; result && i < result->GetRowCount(); ++i) {
@@ -164,6 +188,81 @@ struct SOurs {
             ids.insert(static_cast<std::uint64_t>(std::get<std::int64_t>(row->at(RKGenSearch::kFieldItemID))));
         }
         return ids;
+    }
+};
+
+// The catalogue: a real file with its base modules, the documents added to its item index and saved, the file
+// closed and opened again before the queries.
+struct SCatalogSide {
+    std::string path;
+    CVQCatalogPtr catalog;
+    CVQCatModuleISSearchPtr module;
+    bool built = false;
+
+    ~SCatalogSide()
+    {
+        module.reset();
+        if (catalog)
+            catalog->Close();
+        catalog.reset();
+        if (!path.empty())
+            std::filesystem::remove(path);
+    }
+
+    static void Register()
+    {
+        // What the items of a new catalogue need: the scan data and the root's folder driver.
+        qbbench::RegisterAttrGroupModel();
+        static qbbench::CBenchProvider scanData(L"SDAProvider", 0x41534441,
+                                       {{L"SDAAls", ISATTR_STRING}, {L"SDADesc", ISATTR_STRING},
+                                        {L"SDACtg", ISATTR_BLOB}, {L"SDAIcon", ISATTR_WORD},
+                                        {L"SDARPart", ISATTR_STRING}, {L"SDAInfOr", ISATTR_BLOB},
+                                        {L"SDAScanDate", ISATTR_DATE}, {L"SDACRC", ISATTR_DWORD}});
+        GetISPDPool().Register(std::make_shared<qbbench::CBenchDriver>(
+            L"DrvVD", true, std::vector<std::pair<std::wstring, std::uint32_t>>{}));
+        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
+        RegisterISAttributes();
+        RegisterCatalogObjects();
+    }
+    // create: CreateNew, else Open.
+    void Load(bool create)
+    {
+        const std::wstring file = qbwin::Utf8ToWide(path);
+        const HRESULT hr = create ? CVQCatalog::CreateNew(file, catalog) : CVQCatalog::Open(file, catalog);
+        if (FAILED(hr))
+            throw std::runtime_error("catalogue not loaded: " +
+                                     qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription()));
+        CVQCatModulePtr loaded;
+        catalog->GetModule(GUID_CM_ISAttrSrch, &loaded);
+        module = VQQueryInterface<CVQCatModuleISSearchI>(loaded, IID_CVQCatModuleISSearchI);
+        if (!module)
+            throw std::runtime_error("no attribute-search module");
+    }
+    void Build()
+    {
+        path = (std::filesystem::temp_directory_path() / ("qb_bench_search_" + std::to_string(getpid()) + ".vqdb"))
+                   .string();
+        std::filesystem::remove(path);
+        Load(true);
+        auto& engine = CVQSearchEngine::Instance();
+        for (const SItem& item : Corpus().items) {
+            if (engine.AddDocument({}, IDX_KIND_ATTR_SEARCH, std::make_shared<CItemDoc>(item)) != S_OK)
+                throw std::runtime_error("document not added");
+        }
+        if (catalog->Save() != S_OK || catalog->Close() != S_OK)
+            throw std::runtime_error("catalogue not saved");
+        module.reset();
+        catalog.reset();
+        Load(false);
+        built = true;
+    }
+
+    std::set<std::uint64_t> Search(const std::wstring& text, const std::wstring& fields)
+    {
+        std::vector<std::uint64_t> ids;
+        if (FAILED(module->Search(TextQuery(text, fields), nullptr, ids)))
+            throw std::runtime_error("search failed");
+        return {ids.begin(), ids.end()};
     }
 };
 
@@ -236,19 +335,30 @@ SRaw& Raw()
     static SRaw raw;
     return raw;
 }
+SCatalogSide& Catalog()
+{
+    // The engine is made first, so that it outlives the catalogue that closes its index.
+    [[maybe_unused]] static const bool registered = (SCatalogSide::Register(), CVQSearchEngine::Instance(), true);
+    static SCatalogSide catalog;
+    return catalog;
+}
+
+// The sides measured: raw CLucene, our library alone, the catalogue's module.
+enum ESide { RAW = 0, OURS = 1, CATALOG = 2 };
 
 void BM_Index(benchmark::State& state)
 {
     Corpus();
     for (auto _ : state) {
-        if (state.range(0))
-            Ours().Build();
-        else
-            Raw().Build();
+        switch (state.range(0)) {
+        case OURS: Ours().Build(); break;
+        case CATALOG: Catalog().Build(); break;
+        default: Raw().Build(); break;
+        }
     }
     state.counters["docs"] = static_cast<double>(Corpus().items.size());
 }
-BENCHMARK(BM_Index)->ArgName("ours")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Index)->ArgName("side")->Arg(OURS)->Arg(RAW)->Arg(CATALOG)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 enum EKind { WORD, PREFIX3, PREFIX5, WILDCARD };
 
@@ -263,10 +373,12 @@ std::set<std::uint64_t> RawIds(EKind kind, const std::wstring& text)
 }
 
 // Runs the 1,000 queries of a kind on one side, each timed; checks the other side's ids.
-void RunQueries(benchmark::State& state, EKind kind, bool ours)
+void RunQueries(benchmark::State& state, EKind kind, ESide side)
 {
-    if (!Ours().built)
+    if (side == OURS && !Ours().built)
         Ours().Build();
+    if (side == CATALOG && !Catalog().built)
+        Catalog().Build();
     if (!Raw().searcher)
         Raw().Build();
     std::mt19937_64 random(7 + kind);
@@ -289,19 +401,22 @@ void RunQueries(benchmark::State& state, EKind kind, bool ours)
         for (const std::wstring& text : texts) {
             const auto start = std::chrono::steady_clock::now();
             std::set<std::uint64_t> ids;
-            if (ours) {
-                switch (kind) {
-                case WORD: ids = Ours().Search(text, L"SDAAls;SDADesc"); break;
-                case PREFIX3:
-                case PREFIX5: ids = Ours().Search(text + L"*", L"SDAAls"); break;
-                case WILDCARD: ids = Ours().Search(L"*" + text + L"*", L"SDAAls"); break;
-                }
-            } else {
+            if (side == RAW) {
                 ids = RawIds(kind, text);
+            } else {
+                const auto search = [side](const std::wstring& query, const std::wstring& fields) {
+                    return side == OURS ? Ours().Search(query, fields) : Catalog().Search(query, fields);
+                };
+                switch (kind) {
+                case WORD: ids = search(text, L"SDAAls;SDADesc"); break;
+                case PREFIX3:
+                case PREFIX5: ids = search(text + L"*", L"SDAAls"); break;
+                case WILDCARD: ids = search(L"*" + text + L"*", L"SDAAls"); break;
+                }
             }
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             hits += ids.size();
-            if (ours)
+            if (side != RAW)
                 mismatches += RawIds(kind, text) != ids;
         }
     }
@@ -315,11 +430,11 @@ void RunQueries(benchmark::State& state, EKind kind, bool ours)
 
 void BM_Query(benchmark::State& state)
 {
-    RunQueries(state, static_cast<EKind>(state.range(0)), state.range(1) != 0);
+    RunQueries(state, static_cast<EKind>(state.range(0)), static_cast<ESide>(state.range(1)));
 }
 BENCHMARK(BM_Query)
-    ->ArgNames({"kind", "ours"})
-    ->ArgsProduct({{WORD, PREFIX3, PREFIX5, WILDCARD}, {1, 0}})
+    ->ArgNames({"kind", "side"})
+    ->ArgsProduct({{WORD, PREFIX3, PREFIX5, WILDCARD}, {OURS, RAW, CATALOG}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
