@@ -1,10 +1,9 @@
 #include "catalog/catalog/CVQCatalogTransactionContext.h"
 #include "catalog/catalog/CatalogGuids.h"
-#include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/search/CVQCatDataConsistencyKeeper.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
+#include "catalog/search/CatalogTermModifier.h"
 #include "fulltext/engine/IdxCodes.h"
-#include "fulltext/items/CVQQueryTermModifierQBImpl.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"
 #include "model/attributes/CVQISAttrUInt64.h"
@@ -29,43 +28,6 @@ namespace {
 
 using Ids = std::vector<std::uint64_t>;
 
-// The categories module of the test catalogues: categories made by the test, found by id.
-class CCtgModuleDouble : public CVQCatModuleI,
-                         public qbtest::CCategoriesDouble,
-                         public std::enable_shared_from_this<CCtgModuleDouble> {
-public:
-    bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override
-    {
-        out.reset();
-        if (iid == IID_CVQCatModuleISCtgI)
-            out = std::static_pointer_cast<CVQCatModuleISCtgI>(shared_from_this());
-        return static_cast<bool>(out);
-    }
-    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override
-    {
-        info = std::make_shared<CVQCatModuleInfoImpl>(GUID_CM_ISCtg, 0x0200);
-    }
-    HRESULT Attach(const std::weak_ptr<CVQCatalog>&) override { return S_OK; }
-    HRESULT Detach() override { return S_OK; }
-    HRESULT Compact() override { return S_OK; }
-    void Flush() override {}
-    bool IsModified() override { return false; }
-    void ClearModified() override {}
-    void DumpStatistics(const CatStatWriter&) override {}
-};
-
-class CCtgFactoryDouble : public CCMFactoryI {
-public:
-    HRESULT CreateModule(const std::shared_ptr<CVQDataWorkspaceI>&, const std::shared_ptr<CCatFileMgrI>&,
-                         const std::shared_ptr<CVQCatalog>&, CVQCatModulePtr& module) override
-    {
-        last = std::make_shared<CCtgModuleDouble>();
-        module = last;
-        return S_OK;
-    }
-    std::shared_ptr<CCtgModuleDouble> last;
-};
-
 // A file driver whose items carry a size: an attribute outside the index document.
 constexpr const wchar_t* kSizedFileDriver = L"DrvTestSizedFile";
 
@@ -82,18 +44,9 @@ CVQISPDPtr SizedFileDriver()
 
 class AttrSearch : public ::testing::Test, public ItemCatalogFixture {
 protected:
-    AttrSearch() : ItemCatalogFixture(std::vector<GUID>{})
-    {
-        auto& registry = CCatalogRegistry::Instance();
-        registry.UnregisterModuleFactory(GUID_CM_ISCtg);
-        registry.RegisterModuleFactory(GUID_CM_ISCtg, m_ctgFactory);
-        SizedFileDriver();
-    }
-    ~AttrSearch() override
-    {
-        Close();
-        CCatalogRegistry::Instance().UnregisterModuleFactory(GUID_CM_ISCtg);
-    }
+    // Every module real.
+    AttrSearch() : ItemCatalogFixture(std::vector<GUID>{}) { SizedFileDriver(); }
+    ~AttrSearch() override { Close(); }
     static void SetUpTestSuite()
     {
         SetRCDllFolder(QB_DATA_DIR L"/rcdll");
@@ -108,22 +61,18 @@ protected:
             return nullptr;
         return std::dynamic_pointer_cast<CVQCatModuleISSearchImpl>(module);
     }
-    std::shared_ptr<CCtgModuleDouble> Categories() const { return m_ctgFactory->last; }
-
-    // A category-name term rewritten as the program does, over the test's categories.
-    RKIdx::CQueryTermModifierPtr Modifier() const
+    CVQCatModuleISCtgPtr Categories() const { return Catalog()->GetCategoriesModule(); }
+    CVQISCategoryPtr MakeCategory(const std::wstring& name)
     {
         auto categories = Categories();
-        return std::make_shared<CVQQueryTermModifierQBImpl>([categories](const auto& visit) {
-            for (const auto& [id, category] : categories->byId)
-                if (!visit(static_cast<std::uint64_t>(id), category->GetText()))
-                    return;
-        });
+        auto made = categories->AddCategory(name, categories->GetRoot());
+        EXPECT_TRUE(made) << qbwin::WideToUtf8(name);
+        return made;
     }
     Ids Find(const std::wstring& text, HRESULT expected = S_OK) const
     {
         Ids ids{999999};
-        EXPECT_EQ(SearchModule()->Search(fttest::TextQuery(text), Modifier(), ids), expected)
+        EXPECT_EQ(SearchModule()->Search(fttest::TextQuery(text), MakeCategoryTermModifier(*Catalog()), ids), expected)
             << qbwin::WideToUtf8(text);
         return ids;
     }
@@ -142,23 +91,26 @@ protected:
         ASSERT_TRUE(categories->Add(category));
         helper.SetCategories(*categories);
     }
-    std::vector<LONGLONG> CategoryIds(const CVQISPtr& item)
+    std::vector<std::wstring> CategoryNames(const CVQISPtr& item)
     {
-        std::vector<LONGLONG> ids;
+        std::vector<std::wstring> names;
         auto categories = CISCtgIconHelper(item).GetCategories();
         for (CVQISCategoryPtr c; categories->Next(c);)
-            ids.push_back(c->GetID());
-        return ids;
+            names.push_back(c->GetText());
+        return names;
     }
-
-    std::shared_ptr<CCtgFactoryDouble> m_ctgFactory = std::make_shared<CCtgFactoryDouble>();
 };
+
+using Names = std::vector<std::wstring>;
 
 TEST_F(AttrSearch, FindsItemsByAliasPrefixDescriptionAndCategoryAcrossSaveAndOpen)
 {
     Create();
+    // The three base modules, all real.
     ASSERT_TRUE(SearchModule());
-    auto music = Categories()->Make(7, L"Music");
+    ASSERT_TRUE(Module());
+    ASSERT_TRUE(Categories());
+    auto music = MakeCategory(L"Music");
     auto holiday = ScannedChild(Root(), L"holiday.jpg");
     auto photo = ScannedChild(Root(), L"img_1234.jpg");
     auto song = MakeChild(Root(), L"song.mp3");
@@ -182,7 +134,6 @@ TEST_F(AttrSearch, FindsItemsByAliasPrefixDescriptionAndCategoryAcrossSaveAndOpe
     check("after save");
     Close();
     Open();
-    Categories()->Make(7, L"Music");
     check("after reopening");
 }
 
@@ -339,8 +290,8 @@ protected:
     void SetUp() override
     {
         Create();
-        music = Categories()->Make(7, L"Music");
-        jazz = Categories()->Make(8, L"Jazz");
+        music = MakeCategory(L"Music");
+        jazz = MakeCategory(L"Jazz");
         a = ScannedChild(Root(), L"a.mp3");
         b = ScannedChild(Root(), L"b.mp3");
         c = ScannedChild(Root(), L"c.mp3");
@@ -349,10 +300,6 @@ protected:
         AddCategory(b, music);
         AddCategory(c, jazz);
     }
-    bool Delete(const CVQISCategoryPtr& category, const CVQCatModuleISCtgPtr& module)
-    {
-        return CVQEvent<CCtgBeforeDeletedEvt>::Fire({category, module});
-    }
 
     CVQISCategoryPtr music, jazz;
     CVQISPtr a, b, c;
@@ -360,37 +307,37 @@ protected:
 
 TEST_F(ConsistencyKeeper, EveryItemOfTheCategoryLosesIt)
 {
-    EXPECT_TRUE(Delete(music, Categories()));
-    EXPECT_EQ(CategoryIds(a), std::vector<LONGLONG>{8});
-    EXPECT_EQ(CategoryIds(b), std::vector<LONGLONG>{});
-    EXPECT_EQ(CategoryIds(c), std::vector<LONGLONG>{8});
+    ASSERT_TRUE(Categories()->DeleteCategory(music));
+    EXPECT_EQ(CategoryNames(a), Names{L"Jazz"});
+    EXPECT_EQ(CategoryNames(b), Names{});
+    EXPECT_EQ(CategoryNames(c), Names{L"Jazz"});
     EXPECT_EQ(Find(L"ctg:Music"), Ids{});
+    EXPECT_EQ(Find(L"ctg:Jazz"), (Ids{a->GetID(), c->GetID()}));
     Save();
     Close();
     Open();
-    Categories()->Make(8, L"Jazz");
-    music = Categories()->Make(7, L"Music");
     EXPECT_EQ(Find(L"ctg:Jazz"), (Ids{a->GetID(), c->GetID()}));
     CVQISPtr reloaded;
     ASSERT_EQ(Module()->GetIS(b->GetID(), reloaded), S_OK);
-    EXPECT_EQ(CategoryIds(reloaded), std::vector<LONGLONG>{});
+    EXPECT_EQ(CategoryNames(reloaded), Names{});
 }
 
 TEST_F(ConsistencyKeeper, IgnoresAnotherCatalogue)
 {
     auto elsewhere = std::make_shared<qbtest::CCategoriesDouble>();
-    EXPECT_TRUE(Delete(music, elsewhere));
-    EXPECT_EQ(CategoryIds(a), (std::vector<LONGLONG>{7, 8}));
-    EXPECT_EQ(CategoryIds(b), std::vector<LONGLONG>{7});
+    EXPECT_TRUE(CVQEvent<CCtgBeforeDeletedEvt>::Fire({music, elsewhere}));
+    EXPECT_EQ(CategoryNames(a), (Names{L"Music", L"Jazz"}));
+    EXPECT_EQ(CategoryNames(b), Names{L"Music"});
 }
 
 TEST_F(ConsistencyKeeper, AFailedSearchWalksEveryItem)
 {
     // With its index closed the search has nothing to answer from.
     ASSERT_EQ(SearchModule()->Detach(), S_OK);
-    EXPECT_TRUE(Delete(music, Categories()));
-    EXPECT_EQ(CategoryIds(a), std::vector<LONGLONG>{8});
-    EXPECT_EQ(CategoryIds(b), std::vector<LONGLONG>{});
+    EXPECT_TRUE(CVQEvent<CCtgBeforeDeletedEvt>::Fire({music, Categories()}));
+    EXPECT_EQ(CategoryNames(a), Names{L"Jazz"});
+    EXPECT_EQ(CategoryNames(b), Names{});
+    EXPECT_EQ(CategoryNames(c), Names{L"Jazz"});
     ASSERT_EQ(SearchModule()->Attach(Catalog()), S_OK);
 }
 
@@ -404,18 +351,15 @@ TEST_F(ConsistencyKeeper, AFailingItemIsLoggedAndTheOthersStillLoseIt)
     ASSERT_EQ(SearchModule()->Attach(Catalog()), S_OK);
     ASSERT_EQ(Find(L"ctg:Music"), (Ids{a->GetID(), b->GetID(), gone->GetID()}));
 
-    EXPECT_FALSE(Delete(music, Categories()));
-    EXPECT_EQ(CategoryIds(a), std::vector<LONGLONG>{8});
-    EXPECT_EQ(CategoryIds(b), std::vector<LONGLONG>{});
+    EXPECT_FALSE(CVQEvent<CCtgBeforeDeletedEvt>::Fire({music, Categories()}));
+    EXPECT_EQ(CategoryNames(a), Names{L"Jazz"});
+    EXPECT_EQ(CategoryNames(b), Names{});
 }
 
 TEST(ConsistencyKeeperAlone, WithoutTheAttributeSearchModuleItAnswersFalse)
 {
     SetRCDllFolder(QB_DATA_DIR L"/rcdll");
     ItemCatalogFixture files(std::vector<GUID>{});
-    auto ctgFactory = std::make_shared<CCtgFactoryDouble>();
-    CCatalogRegistry::Instance().UnregisterModuleFactory(GUID_CM_ISCtg);
-    CCatalogRegistry::Instance().RegisterModuleFactory(GUID_CM_ISCtg, ctgFactory);
     CVQCatalogPtr catalog;
     ASSERT_EQ(CVQCatalog::CreateCatalogFile(files.Path(), catalog), S_OK);
     ASSERT_EQ(catalog->LoadModule(GUID_CM_ISBase), S_OK);
@@ -424,20 +368,20 @@ TEST(ConsistencyKeeperAlone, WithoutTheAttributeSearchModuleItAnswersFalse)
     ASSERT_EQ(items->CreateRootIS(1, {L"Discs collection", L""}, L"My Catalog", 103, nullptr), S_OK);
     CVQISPtr root;
     ASSERT_EQ(items->GetRootIS(1, root), S_OK);
-    auto category = ctgFactory->last->Make(7, L"Music");
+    auto categories = catalog->GetCategoriesModule();
+    auto category = categories->AddCategory(L"Music", categories->GetRoot());
+    ASSERT_TRUE(category);
     {
         CISCtgIconHelper helper(root);
-        auto categories = helper.GetCategories();
-        categories->Add(category);
-        helper.SetCategories(*categories);
+        auto carried = helper.GetCategories();
+        carried->Add(category);
+        helper.SetCategories(*carried);
     }
 
-    EXPECT_FALSE(CVQEvent<CCtgBeforeDeletedEvt>::Fire({category, ctgFactory->last}));
-    auto categories = CISCtgIconHelper(root).GetCategories();
-    EXPECT_EQ(categories->GetCount(), 1u);
+    EXPECT_FALSE(CVQEvent<CCtgBeforeDeletedEvt>::Fire({category, categories}));
+    EXPECT_EQ(CISCtgIconHelper(root).GetCategories()->GetCount(), 1u);
     catalog->Close();
     catalog.reset();
-    CCatalogRegistry::Instance().UnregisterModuleFactory(GUID_CM_ISCtg);
     SetRCDllFolder(L"");
 }
 
