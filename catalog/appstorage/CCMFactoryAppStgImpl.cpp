@@ -2,10 +2,9 @@
 
 #include "catalog/appstorage/CVQCatModuleAppStgImpl.h"
 #include "catalog/catalog/CatalogGuids.h"
-#include "catalog/files/CCatFileMgrI.h"
+#include "catalog/catalog/ModuleFactorySteps.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/workspace/CVQDataSourceInfoImpl.h"
-#include "catalog/workspace/CVQDataWorkspaceI.h"
 
 HRESULT CCMFactoryAppStgImpl::CreateModule(const std::shared_ptr<CVQDataWorkspaceI>& workspace,
                                            const std::shared_ptr<CCatFileMgrI>& fileMgr,
@@ -14,12 +13,9 @@ HRESULT CCMFactoryAppStgImpl::CreateModule(const std::shared_ptr<CVQDataWorkspac
     try {
         VQVerifyNotNull(workspace);
         VQVerifyNotNull(fileMgr);
-        ThrowIfFailed(workspace->RegisterDataSource(GUID_DS_AppStg, kDSKindStorage,
-                                                    MakeDataSourceInfo(GUID_DS_AppStg, kVerAppStgFactory)));
-        std::shared_ptr<CDSTypeSSI> adapter;
-        ThrowIfFailed(workspace->CreateDSTypeSS(GUID_DS_AppStg, adapter));
-        auto dataSource = std::make_shared<CDSAppStgImpl>(adapter);
-        if (!fileMgr->RegisterSSDataSource(adapter))
+        auto dataSource = MakeAttachedSSDataSource<CDSAppStgImpl>(*workspace, *fileMgr, GUID_DS_AppStg,
+                                                                  MakeDataSourceInfo(GUID_DS_AppStg, kVerAppStgFactory));
+        if (!dataSource)
             return E_FAIL;
         module = std::make_shared<CVQCatModuleAppStgImpl>(dataSource);
         return S_OK;
