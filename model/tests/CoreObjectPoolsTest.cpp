@@ -2,6 +2,7 @@
 #include "model/coreobjects/CVQCoreObjectBaseImpl.h"
 #include "model/coreobjects/CoreObjectPools.h"
 #include "testsupport/model/CISPDTestDouble.h"
+#include "testsupport/model/CScanSvcTestDouble.h"
 
 #include "core/archive/CVQPropSetImpl.h"
 #include "core/errors/VQError.h"
@@ -16,51 +17,8 @@
 
 namespace {
 
-// A scan service with chosen hooks: options 1 and 2 (defaults 10 and 20), flags and texts.
-class CScanSvc : public CVQCoreObjectBaseImpl<CVQScanSvcI> {
-public:
-    CScanSvc(std::wstring name, bool configurable, bool switchable, bool texts = true)
-        : CVQCoreObjectBaseImpl<CVQScanSvcI>(std::move(name), 0x0100), m_configurable(configurable),
-          m_switchable(switchable), m_texts(texts)
-    {
-    }
-
-protected:
-    bool GetOptionIDs(const PropID*& ids, std::size_t& count) override
-    {
-        static const PropID kIds[] = {1, 2};
-        ids = kIds;
-        count = 2;
-        return true;
-    }
-    void FillDefaultOptions(CVQPropSetI& props) override
-    {
-        props.SetValue(1, PropValue(LONG{10}));
-        props.SetValue(2, PropValue(LONG{20}));
-    }
-    void GetObjectFlags(bool& configurable, bool& switchable) override
-    {
-        configurable = m_configurable;
-        switchable = m_switchable;
-    }
-    bool GetObjectTexts(std::wstring& name, std::wstring& description) override
-    {
-        name = L"Name of " + std::wstring(GetName());
-        description = L"About it";
-        return m_texts;
-    }
-
-private:
-    bool m_configurable;
-    bool m_switchable;
-    bool m_texts;
-};
-
-// Every hook left as the base has it.
-class CPlainObject : public CVQCoreObjectBaseImpl<CVQScanSvcI> {
-public:
-    using CVQCoreObjectBaseImpl<CVQScanSvcI>::CVQCoreObjectBaseImpl;
-};
+using CScanSvc = CScanSvcTestDouble;
+using CPlainObject = CPlainScanSvcTestDouble;
 
 class CSpace : public CVQCoreObjectBaseImpl<CVQISPDSpaceI> {
 public:
