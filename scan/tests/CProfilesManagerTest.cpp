@@ -63,15 +63,18 @@ public:
     bool failWrites = false;
 };
 
-class ProfilesManager : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
-        proftest::RegisterProfileTestObjects();
-    }
-    static void TearDownTestSuite() { SetRCDllFolder(L""); }
+// Option 1 of the entry NewProfile puts in the list of ISPDSpaceFS; -1 when there is none.
+LONG SpaceOption(CProfile& profile)
+{
+    profile.SelectSpace(L"ISPDSpaceFS");
+    LONG option = -1;
+    if (profile.GetServiceCount() == 1)
+        profile.GetServiceAt(0).options->GetValueInt(1, option);
+    return option;
+}
 
+class ProfilesManager : public proftest::ProfileTest {
+protected:
     void SetUp() override
     {
         std::filesystem::create_directories(dir.Path() / "profiles");
@@ -188,11 +191,7 @@ TEST_F(ProfilesManager, NewProfilesAreWrittenUnderFreeStreamNamesAndReadBackAsNe
     ASSERT_EQ(manager.GetProfile(photos->GetGUID(), again), S_OK);
     EXPECT_NE(again, photos);
     EXPECT_EQ(again->GetName(), L"Photos");
-    again->SelectSpace(L"ISPDSpaceFS");
-    ASSERT_EQ(again->GetServiceCount(), 1u);
-    LONG option = 0;
-    EXPECT_TRUE(again->GetServiceAt(0).options->GetValueInt(1, option));
-    EXPECT_EQ(option, 4);
+    EXPECT_EQ(SpaceOption(*again), 4);
     std::shared_ptr<CProfile> same;
     ASSERT_EQ(manager.GetProfile(photos->GetGUID(), same), S_OK);
     EXPECT_EQ(same, again);
@@ -280,36 +279,31 @@ TEST_F(ProfilesManager, ProfilesInACataloguesApplicationStorageSurviveSaveCloseA
 {
     ScopedModuleFactories factories;
     const std::wstring path = dir.File("cat.vqdb");
-    GUID guid{};
+    auto loadProfiles = [](CVQCatalog& catalog, CProfilesManager& inCatalog) {
+        std::shared_ptr<CVQStorageI> profiles;
+        ASSERT_EQ(cattest::AppStorage(catalog)->OpenStorage(L"scanprofiles", profiles), S_OK);
+        ASSERT_EQ(inCatalog.Load(profiles), S_OK);
+    };
+    auto written = NewProfile(L"Discs", 8);
     {
         std::shared_ptr<CVQCatalog> catalog;
         ASSERT_EQ(CVQCatalog::CreateNew(path, catalog), S_OK);
-        std::shared_ptr<CVQStorageI> profiles;
-        ASSERT_EQ(cattest::AppStorage(*catalog)->OpenStorage(L"scanprofiles", profiles), S_OK);
         CProfilesManager inCatalog;
-        ASSERT_EQ(inCatalog.Load(profiles), S_OK);
-        auto profile = NewProfile(L"Discs", 8);
-        guid = profile->GetGUID();
-        ASSERT_EQ(inCatalog.AddNewProfile(profile), S_OK);
+        loadProfiles(*catalog, inCatalog);
+        ASSERT_EQ(inCatalog.AddNewProfile(written), S_OK);
         ASSERT_EQ(inCatalog.SaveModified(), S_OK);
         ASSERT_EQ(catalog->Save(), S_OK);
         ASSERT_EQ(catalog->Close(), S_OK);
     }
     std::shared_ptr<CVQCatalog> catalog;
     ASSERT_EQ(CVQCatalog::Open(path, catalog), S_OK);
-    std::shared_ptr<CVQStorageI> profiles;
-    ASSERT_EQ(cattest::AppStorage(*catalog)->OpenStorage(L"scanprofiles", profiles), S_OK);
     CProfilesManager inCatalog;
-    ASSERT_EQ(inCatalog.Load(profiles), S_OK);
+    loadProfiles(*catalog, inCatalog);
     ASSERT_EQ(inCatalog.GetProfileCount(), 1u);
     std::shared_ptr<CProfile> profile;
-    ASSERT_EQ(inCatalog.GetProfile(guid, profile), S_OK);
+    ASSERT_EQ(inCatalog.GetProfile(written->GetGUID(), profile), S_OK);
     EXPECT_EQ(profile->GetName(), L"Discs");
-    profile->SelectSpace(L"ISPDSpaceFS");
-    ASSERT_EQ(profile->GetServiceCount(), 1u);
-    LONG option = 0;
-    EXPECT_TRUE(profile->GetServiceAt(0).options->GetValueInt(1, option));
-    EXPECT_EQ(option, 8);
+    EXPECT_EQ(SpaceOption(*profile), 8);
     EXPECT_EQ(catalog->Close(), S_OK);
 }
 

@@ -13,15 +13,8 @@ using namespace VQScan;
 
 namespace {
 
-class ProfileDuplication : public ::testing::Test {
+class ProfileDuplication : public proftest::ProfileTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
-        proftest::RegisterProfileTestObjects();
-    }
-    static void TearDownTestSuite() { SetRCDllFolder(L""); }
-
     void SetUp() override
     {
         prefix = LoadResStringOrThrow(10037);

@@ -1,7 +1,7 @@
 #include "testsupport/model/CScanSvcTestDouble.h"
 
 CScanSvcTestDouble::CScanSvcTestDouble(std::wstring name, bool configurable, bool switchable, bool texts, WORD version)
-    : CVQCoreObjectBaseImpl<CVQScanSvcI>(std::move(name), version), m_configurable(configurable),
+    : CPlainScanSvcTestDouble(std::move(name), version), m_configurable(configurable),
       m_switchable(switchable), m_texts(texts)
 {
 }

@@ -7,32 +7,6 @@
 
 #include <string>
 
-class CScanSvcTestDouble : public CVQCoreObjectBaseImpl<CVQScanSvcI> {
-public:
-    CScanSvcTestDouble(std::wstring name, bool configurable, bool switchable, bool texts = true,
-                       WORD version = 0x0100);
-
-    bool HasPreprocess() override { return false; }
-    bool IsScanService() override { return true; }
-    HRESULT Process(const VQScan::SScanQueueElement&, VQScan::CScanTaskQueue&, LONG,
-                    const VQScan::SScanParams&) override
-    {
-        return S_FALSE;
-    }
-    HRESULT Preprocess(const VQScan::SScanRootInfo&, LONG, const VQScan::SScanParams&) override { return E_FAIL; }
-
-protected:
-    bool GetOptionIDs(const PropID*& ids, std::size_t& count) override;
-    void FillDefaultOptions(CVQPropSetI& props) override;
-    void GetObjectFlags(bool& configurable, bool& switchable) override;
-    bool GetObjectTexts(std::wstring& name, std::wstring& description) override;
-
-private:
-    bool m_configurable;
-    bool m_switchable;
-    bool m_texts;
-};
-
 // Every hook left as the base has it: no options, neither switch flag, no texts.
 class CPlainScanSvcTestDouble : public CVQCoreObjectBaseImpl<CVQScanSvcI> {
 public:
@@ -46,3 +20,21 @@ public:
     }
     HRESULT Preprocess(const VQScan::SScanRootInfo&, LONG, const VQScan::SScanParams&) override { return E_FAIL; }
 };
+
+class CScanSvcTestDouble : public CPlainScanSvcTestDouble {
+public:
+    CScanSvcTestDouble(std::wstring name, bool configurable, bool switchable, bool texts = true,
+                       WORD version = 0x0100);
+
+protected:
+    bool GetOptionIDs(const PropID*& ids, std::size_t& count) override;
+    void FillDefaultOptions(CVQPropSetI& props) override;
+    void GetObjectFlags(bool& configurable, bool& switchable) override;
+    bool GetObjectTexts(std::wstring& name, std::wstring& description) override;
+
+private:
+    bool m_configurable;
+    bool m_switchable;
+    bool m_texts;
+};
+

@@ -4,7 +4,10 @@
 // (neither switchable nor configurable) and the five scan services in their start-up order,
 // "SS_CRC" switchable only. Every object has options 1 and 2 with defaults 10 and 20.
 
+#include "core/resources/VQResources.h"
 #include "model/coreobjects/CVQCoreObjectI.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -19,5 +22,19 @@ LONG CurrentOption(const std::wstring& name);
 LONG DefaultOption(const std::wstring& name);
 // Puts option 1 and 2 of every object's current set back to 10 and 20.
 void ResetOptions();
+
+#ifdef QB_DATA_DIR // defined for test programs
+// A suite over the registered objects and the shipped string table (the data folder of the
+// source tree, QB_DATA_DIR of the test program).
+class ProfileTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
+        RegisterProfileTestObjects();
+    }
+    static void TearDownTestSuite() { SetRCDllFolder(L""); }
+};
+#endif
 
 } // namespace proftest
