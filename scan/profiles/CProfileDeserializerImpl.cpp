@@ -41,10 +41,12 @@ std::shared_ptr<CVQFileI> AtStart(const std::shared_ptr<CVQFileI>& file)
     return file;
 }
 
-void ReadBlock(CProfileStreamInput& in, CProfile& profile)
+// entriesLeft: what the stream may still hold.
+void ReadBlock(CProfileStreamInput& in, CProfile& profile, DWORD& entriesLeft)
 {
     const std::wstring space = in.ReadString();
-    const DWORD count = in.ReadCount(kMaxProfileEntries, kMinEntryBytes);
+    const DWORD count = in.ReadCount(entriesLeft, kMinEntryBytes);
+    entriesLeft -= count;
     for (DWORD i = 0; i < count; ++i) {
         SServiceEntry entry;
         entry.name = in.ReadString();
@@ -92,10 +94,11 @@ HRESULT CProfileDeserializerImpl::Read(const std::shared_ptr<CVQFileI>& file, CP
         DWORD reserved = 0;
         ReadStreamDWord(in, reserved);
         ReadStreamDWord(in, reserved);
-        ReadBlock(in, profile);
+        DWORD entriesLeft = kMaxProfileEntries;
+        ReadBlock(in, profile, entriesLeft);
         const DWORD blocks = in.ReadCount(kMaxProfileSpaceBlocks, kMinBlockBytes);
         for (DWORD i = 0; i < blocks; ++i)
-            ReadBlock(in, profile);
+            ReadBlock(in, profile, entriesLeft);
         profile.ClearModified();
         return S_OK;
     } catch (const CVQError& error) {

@@ -16,9 +16,9 @@ inline constexpr DWORD kProfileSignature = 0x464F5250;
 inline constexpr WORD kProfileFormatVersion = 0x0100;
 
 // Far above what any program writes (a few dozen core objects, five spaces, a dozen
-// options each).
+// options each). Entries and properties are counted over the whole stream.
 inline constexpr DWORD kMaxProfileSpaceBlocks = 1024;
 inline constexpr DWORD kMaxProfileEntries = 4096;
-inline constexpr DWORD kMaxProfileProperties = 4096;
+inline constexpr DWORD kMaxProfileProperties = 65536;
 
 } // namespace VQScan

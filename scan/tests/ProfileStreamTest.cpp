@@ -174,4 +174,21 @@ TEST(ProfileStream, OversizedLengthsAndCountsAreRefused)
     }
 }
 
+// The caps count over the whole stream: entries spread over blocks that merge into one list
+// cannot make it grow past them.
+TEST(ProfileStream, EntriesAreCappedOverTheWholeStream)
+{
+    CProfile written;
+    for (int i = 0; i < 3000; ++i) {
+        written.AddServiceEntry({}, SServiceEntry{L"A" + std::to_wstring(i), 1, true, nullptr});
+        written.AddServiceEntry(L"X", SServiceEntry{L"B" + std::to_wstring(i), 1, true, nullptr});
+    }
+    CProfile read;
+    EXPECT_TRUE(FAILED(CProfileDeserializerImpl().Read(FileOf(Write(written)), read)));
+    written.RemoveServiceEntry(L"X", L"B0");
+    for (int i = 1; i < 3000 - 1096; ++i)
+        written.RemoveServiceEntry(L"X", L"B" + std::to_wstring(i));
+    EXPECT_EQ(CProfileDeserializerImpl().Read(FileOf(Write(written)), read), S_OK);
+}
+
 } // namespace

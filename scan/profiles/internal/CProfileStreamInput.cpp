@@ -16,7 +16,8 @@ constexpr DWORD kMinPropertyBytes = 9;
 
 } // namespace
 
-CProfileStreamInput::CProfileStreamInput(std::shared_ptr<CVQFileI> file) : m_file(std::move(file))
+CProfileStreamInput::CProfileStreamInput(std::shared_ptr<CVQFileI> file)
+    : m_file(std::move(file)), m_propertiesLeft(kMaxProfileProperties)
 {
     VQVerifyNotNull(m_file);
     LONGLONG size = 0;
@@ -82,9 +83,10 @@ DWORD CProfileStreamInput::ReadCount(DWORD max, DWORD minItemBytes)
 void CProfileStreamInput::ReadOptions(CVQPropSetI& set)
 {
     const LONG count = Peek32();
-    if (count < 0 || static_cast<DWORD>(count) > kMaxProfileProperties ||
+    if (count < 0 || static_cast<DWORD>(count) > m_propertiesLeft ||
         static_cast<ULONGLONG>(count) * kMinPropertyBytes > m_left - 4)
         throw CVQBadArchiveError();
+    m_propertiesLeft -= static_cast<DWORD>(count);
     ReadPropSet(*this, set);
 }
 

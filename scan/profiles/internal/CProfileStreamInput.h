@@ -25,7 +25,8 @@ public:
     // A count above max, or one whose items (each at least minItemBytes long) cannot fit
     // in the bytes left.
     DWORD ReadCount(DWORD max, DWORD minItemBytes);
-    // A property set, its count checked as above (an id, a tag and a one-byte value at least).
+    // A property set, its count checked as above (an id, a tag and a one-byte value at
+    // least) and against the properties the stream may still hold.
     void ReadOptions(CVQPropSetI& set);
 
     ULONGLONG Left() const { return m_left; }
@@ -38,6 +39,7 @@ private:
     ULONGLONG m_left = 0;
     std::array<BYTE, 4> m_peeked{};
     DWORD m_peekedCount = 0;
+    DWORD m_propertiesLeft;
 };
 
 } // namespace VQScan
