@@ -7,6 +7,8 @@
 #include "catalog/files/CDWSReader20Impl.h"
 #include "catalog/items/CCMFactoryISBaseImpl.h"
 #include "catalog/items/CDSDataConverterISBase21Impl.h"
+#include "catalog/notes/CCMFactoryISNotesImpl.h"
+#include "catalog/notes/CDSDataConverterISNotes11Impl.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/search/CCMFactoryISAttrSrchImpl.h"
 
@@ -41,12 +43,15 @@ void RegisterCatalogModuleFactories()
     registry.RegisterModuleFactory(GUID_CM_ISBase, std::make_shared<CCMFactoryISBaseImpl>());
     registry.RegisterModuleFactory(GUID_CM_ISCtg, std::make_shared<CCMFactoryISCtgImpl>());
     registry.RegisterModuleFactory(GUID_CM_ISAttrSrch, std::make_shared<CCMFactoryISAttrSrchImpl>());
+    registry.RegisterModuleFactory(GUID_CM_ISNotes, std::make_shared<CCMFactoryISNotesImpl>());
 }
 
 void RegisterCatalogDataConverters()
 {
     CCatalogRegistry::Instance().GetConvertersPool().Register(GUID_DS_ISBase, MakeVersionWord(2, 0),
                                                               std::make_shared<CDSDataConverterISBase21Impl>());
+    CCatalogRegistry::Instance().GetConvertersPool().Register(GUID_DS_ISNotes, MakeVersionWord(1, 0),
+                                                              std::make_shared<CDSDataConverterISNotes11Impl>());
 }
 
 void RegisterCatalogReaders()

@@ -1,0 +1,307 @@
+#include "catalog/notes/CVQCatModuleISNotesImpl.h"
+
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/catalog/SearchIndexFlush.h"
+#include "catalog/notes/CDocReaderISNoteImpl.h"
+#include "catalog/notes/CVQISNoteImpl.h"
+#include "core/archive/VQArchive.h"
+#include "core/log/CRKLog.h"
+#include "core/resources/VQResources.h"
+#include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
+#include "fulltext/service/CVQSearchEngine.h"
+#include "model/searchconv/CCLSearchResFieldsConvCompImpl.h"
+#include "model/searchconv/CCLSearchResFieldsConvSimpImpl.h"
+
+namespace {
+
+constexpr UINT kStrRebuildingNotesIndex = 11005;
+// Term kind (and result field id) of a note's row id in the notes index.
+constexpr std::int32_t kTermKindNoteID = 2;
+const GUID kNoCatalog{};
+
+CVQSearchEngine& Engine() { return CVQSearchEngine::Instance(); }
+
+std::vector<BYTE> Serialize(const CVQISNoteI& note)
+{
+    std::vector<BYTE> buffer;
+    std::size_t size = 0;
+    SaveBufSerializable(note, buffer, size);
+    buffer.resize(size);
+    return buffer;
+}
+
+CVQISNotePtr LoadNote(CISNotesDSI& table, std::uint64_t rowId, std::uint64_t itemId)
+{
+    std::vector<BYTE> bytes;
+    VQVerify(table.ReadNote(rowId, bytes));
+    auto note = std::make_shared<CVQISNoteImpl>(rowId, itemId);
+    if (!LoadBufSerializable(*note, bytes.data(), bytes.size()))
+        throw CVQError(E_FAIL, L"A note of the catalog is damaged and cannot be read.");
+    return note;
+}
+
+} // namespace
+
+CVQCatModuleISNotesImpl::CVQCatModuleISNotesImpl(std::shared_ptr<CISNotesDSI> table,
+                                                 std::shared_ptr<CISNotesDSIndexImpl> index)
+    : CVQEvent<CISDeletedEvt>::CVQEvtHandler(CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinLater),
+      m_table(std::move(table)), m_index(std::move(index))
+{
+    VQVerifyNotNull(m_table);
+    VQVerifyNotNull(m_index);
+    CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinEvent();
+}
+
+CVQCatModuleISNotesImpl::~CVQCatModuleISNotesImpl()
+{
+    CVQEvent<CISDeletedEvt>::CVQEvtHandler::LeaveEvent();
+    try {
+        if (m_attached)
+            Detach();
+    } catch (...) {
+        // At exit the engine may be gone before the catalogue: nothing is left to close.
+    }
+}
+
+bool CVQCatModuleISNotesImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
+{
+    out.reset();
+    auto self = shared_from_this();
+    if (iid == IID_CVQCatModuleISNotesI)
+        out = std::static_pointer_cast<CVQCatModuleISNotesI>(self);
+    else if (iid == IID_CVQCatModuleRepairI)
+        out = std::static_pointer_cast<CVQCatModuleRepairI>(self);
+    else if (iid == IID_CVQCatModuleClearDataI)
+        out = std::static_pointer_cast<CVQCatModuleClearDataI>(self);
+    return static_cast<bool>(out);
+}
+
+void CVQCatModuleISNotesImpl::GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info)
+{
+    if (!m_info)
+        m_info = std::make_shared<CVQCatModuleInfoImpl>(GUID_CM_ISNotes, kModuleVersion);
+    info = m_info;
+}
+
+RKIdx::SIndexOpenInfo CVQCatModuleISNotesImpl::MakeOpenInfo() const
+{
+    auto simple = std::make_shared<RKIdx::CCLSearchResFieldsConvSimpImpl>();
+    simple->AddField(kFieldNoteID, kTermKindNoteID, VT_UI8);
+    auto converter = std::make_shared<RKIdx::CCLSearchResFieldsConvCompImpl>();
+    converter->AddConverter(std::make_shared<RKIdx::CCLSearchResFieldsConvISImpl>());
+    converter->AddConverter(simple);
+    RKIdx::SIndexOpenInfo info;
+    info.storage = m_index->GetStorage();
+    VQVerifyNotNull(info.storage);
+    info.converter = converter;
+    info.kind = RKIdx::IDX_KIND_NOTES;
+    return info;
+}
+
+HRESULT CVQCatModuleISNotesImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)
+{
+    m_modified = false;
+    try {
+        auto owner = catalog.lock();
+        VQVerifyNotNull(owner);
+        CVQCatModuleISPtr items = owner->GetISModule();
+        VQVerifyNotNull(items);
+        NoteSearchIndexesInUse();
+        const HRESULT hr = Engine().OpenIndex(items, MakeOpenInfo());
+        if (SUCCEEDED(hr)) {
+            m_items = items;
+            m_attached = true;
+        }
+        return hr;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatModuleISNotesImpl::Detach()
+{
+    if (m_attached)
+        Engine().CloseIndex(kNoCatalog, RKIdx::IDX_KIND_NOTES);
+    m_attached = false;
+    m_items.reset();
+    m_modified = false;
+    return S_OK;
+}
+
+HRESULT CVQCatModuleISNotesImpl::Compact() { return Engine().OptimizeIndex(kNoCatalog, RKIdx::IDX_KIND_NOTES); }
+
+void CVQCatModuleISNotesImpl::Flush()
+{
+    if (m_attached)
+        ThrowIfFailed(Engine().FlushIndexes());
+}
+
+void CVQCatModuleISNotesImpl::DeleteNoteDocument(std::uint64_t rowId)
+{
+    Engine().DeleteDocument(kNoCatalog, RKIdx::IDX_KIND_NOTES, kTermKindNoteID, static_cast<std::int64_t>(rowId));
+}
+
+bool CVQCatModuleISNotesImpl::AddISNote(std::uint64_t itemId, CVQISNotePtr& note)
+{
+    try {
+        auto made = std::make_shared<CVQISNoteImpl>(0, itemId);
+        const std::vector<BYTE> buffer = Serialize(*made);
+        std::uint64_t rowId = 0;
+        if (!m_table->AddNote(itemId, buffer.data(), buffer.size(), rowId))
+            return false;
+        made->SetRowID(rowId);
+        note = made;
+        m_modified = true;
+        return true;
+    } catch (const CVQError& e) {
+        CVQErrorGlobal::Store(e);
+        return false;
+    }
+}
+
+bool CVQCatModuleISNotesImpl::UpdateISNote(const CVQISNotePtr& note)
+{
+    try {
+        VQVerifyNotNull(note);
+        const std::vector<BYTE> buffer = Serialize(*note);
+        if (!m_table->UpdateNote(note->GetRowID(), note->GetISID(), buffer.data(), buffer.size()))
+            return false;
+        m_modified = true;
+    } catch (const CVQError& e) {
+        CVQErrorGlobal::Store(e);
+        return false;
+    }
+    try {
+        DeleteNoteDocument(note->GetRowID());
+        const HRESULT hr =
+            Engine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_NOTES, std::make_shared<CDocReaderISNoteImpl>(note));
+        if (FAILED(hr))
+            CRKLog::Instance().LogVQError(L"CVQCatModuleISNotesImpl::UpdateISNote",
+                                          CVQError(hr, L"The note could not be indexed."));
+    } catch (const CVQError& e) {
+        // The note is stored; a repair of the module indexes it again.
+        CVQErrorGlobal::Store(e);
+    }
+    return true;
+}
+
+bool CVQCatModuleISNotesImpl::DeleteISNote(const CVQISNotePtr& note)
+{
+    bool deleted = false;
+    try {
+        VQVerifyNotNull(note);
+        if (!m_table->DeleteNote(note->GetRowID()))
+            return false;
+        deleted = true;
+        m_modified = true;
+        DeleteNoteDocument(note->GetRowID());
+    } catch (const CVQError& e) {
+        // A failure of the index after the row went still answers for the row.
+        CVQErrorGlobal::Store(e);
+    }
+    return deleted;
+}
+
+bool CVQCatModuleISNotesImpl::GetISNotes(std::uint64_t itemId, std::vector<CVQISNotePtr>& notes)
+{
+    std::vector<std::uint64_t> rowIds;
+    if (!m_table->GetNoteIDs(itemId, rowIds))
+        return false;
+    notes.clear();
+    notes.reserve(rowIds.size());
+    try {
+        for (std::uint64_t rowId : rowIds)
+            notes.push_back(LoadNote(*m_table, rowId, itemId));
+        return true;
+    } catch (const CVQError& e) {
+        CVQErrorGlobal::Store(e);
+        return false;
+    }
+}
+
+bool CVQCatModuleISNotesImpl::DeleteISNotes(std::uint64_t itemId)
+{
+    try {
+        std::vector<std::uint64_t> rowIds;
+        if (!m_table->GetNoteIDs(itemId, rowIds))
+            return false;
+        m_modified = true;
+        for (std::uint64_t rowId : rowIds) {
+            VQVerify(m_table->DeleteNote(rowId));
+            DeleteNoteDocument(rowId);
+        }
+        return true;
+    } catch (const CVQError& e) {
+        CVQErrorGlobal::Store(e);
+        return false;
+    }
+}
+
+bool CVQCatModuleISNotesImpl::HasISNotes(std::uint64_t itemId) { return m_table->HasNotes(itemId); }
+
+HRESULT CVQCatModuleISNotesImpl::CheckModule(SRepairProblem& problem)
+{
+    if (SUCCEEDED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_NOTES)))
+        return S_FALSE;
+    problem.module = GUID_CM_ISNotes;
+    problem.text.clear();
+    return S_OK;
+}
+
+HRESULT CVQCatModuleISNotesImpl::Repair(const std::shared_ptr<CVQCatalog>&, const CVQUICntxPtr& uiContext)
+{
+    try {
+        CVQProgressIndPtr progress = uiContext ? uiContext->GetProgressInd() : nullptr;
+        if (progress) {
+            std::wstring text;
+            if (LoadResString(kStrRebuildingNotesIndex, text))
+                progress->SetText(text);
+        }
+        const HRESULT hr = Engine().RecreateIndex(kNoCatalog, MakeOpenInfo());
+        if (FAILED(hr))
+            return hr;
+        std::vector<std::uint64_t> rowIds, itemIds;
+        if (!m_table->ListNotes(rowIds, itemIds))
+            return E_FAIL;
+        if (progress)
+            progress->Start(0, static_cast<LONG>(rowIds.size()));
+        for (std::size_t i = 0; i < rowIds.size(); ++i) {
+            try {
+                auto document = std::make_shared<CDocReaderISNoteImpl>(LoadNote(*m_table, rowIds[i], itemIds[i]));
+                ThrowIfFailed(Engine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_NOTES, document));
+            } catch (const CVQError& e) {
+                CRKLog::Instance().LogVQError(L"CVQCatModuleISNotesImpl::Repair", e);
+            }
+            if (progress)
+                progress->Advance(1);
+        }
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatModuleISNotesImpl::GetRepairStepCount(const std::shared_ptr<CVQCatalog>&, DWORD& count)
+{
+    std::uint64_t notes = 0;
+    if (!m_table->GetNoteCount(notes))
+        return E_FAIL;
+    count = static_cast<DWORD>(notes);
+    return S_OK;
+}
+
+GUID CVQCatModuleISNotesImpl::GetModuleGUID() { return GUID_CM_ISNotes; }
+
+HRESULT CVQCatModuleISNotesImpl::ClearISData(ULONGLONG itemId) { return DeleteISNotes(itemId) ? S_OK : E_FAIL; }
+
+bool CVQCatModuleISNotesImpl::OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI*)
+{
+    if (!m_attached || !event.module || event.module != m_items.lock())
+        return true;
+    for (ULONGLONG id : event.ids) {
+        if (m_table->HasNotes(id))
+            DeleteISNotes(id);
+    }
+    return true;
+}

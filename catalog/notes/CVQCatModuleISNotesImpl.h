@@ -1,0 +1,74 @@
+#pragma once
+// The item-notes module: notes in the table of its data source, their texts in the notes
+// index (index kind 2) of the search engine, so that a search finds the item of a note.
+// Table and index are kept in step by every operation between Attach and Detach; deleting
+// an item of its own catalogue deletes the item's notes and their documents.
+
+#include "catalog/catalog/CVQCatModuleClearDataI.h"
+#include "catalog/catalog/CVQCatModuleRepairI.h"
+#include "catalog/notes/CISNotesDSI.h"
+#include "catalog/notes/CISNotesDSIndexImpl.h"
+#include "catalog/notes/CVQCatModuleISNotesI.h"
+#include "fulltext/engine/SIndexOpenInfo.h"
+#include "model/events/ItemModelEvents.h"
+#include "model/item/CVQCatModuleISI.h"
+
+class CVQCatModuleISNotesImpl : public CVQCatModuleISNotesI,
+                                public CVQCatModuleRepairI,
+                                public CVQCatModuleClearDataI,
+                                public CVQEvent<CISDeletedEvt>::CVQEvtHandler,
+                                public std::enable_shared_from_this<CVQCatModuleISNotesImpl> {
+public:
+    static constexpr WORD kModuleVersion = 0x0101;
+
+    CVQCatModuleISNotesImpl(std::shared_ptr<CISNotesDSI> table, std::shared_ptr<CISNotesDSIndexImpl> index);
+    ~CVQCatModuleISNotesImpl() override;
+    CVQCatModuleISNotesImpl(const CVQCatModuleISNotesImpl&) = delete;
+    CVQCatModuleISNotesImpl& operator=(const CVQCatModuleISNotesImpl&) = delete;
+
+    bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
+    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override;
+    // Opens the notes index in the index data source's storage.
+    HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
+    HRESULT Detach() override;
+    HRESULT Compact() override;
+    void Flush() override;
+    bool IsModified() override { return m_modified; }
+    void ClearModified() override { m_modified = false; }
+    void DumpStatistics(const CatStatWriter&) override {}
+
+    bool AddISNote(std::uint64_t itemId, CVQISNotePtr& note) override;
+    bool UpdateISNote(const CVQISNotePtr& note) override;
+    bool DeleteISNote(const CVQISNotePtr& note) override;
+    bool GetISNotes(std::uint64_t itemId, std::vector<CVQISNotePtr>& notes) override;
+    bool DeleteISNotes(std::uint64_t itemId) override;
+    bool HasISNotes(std::uint64_t itemId) override;
+
+    // S_FALSE when the index is sound.
+    HRESULT CheckModule(SRepairProblem& problem) override;
+    HRESULT RepairOrphans(LONG) override { return E_FAIL; }
+    // Empties the index and adds the document of every note in the table; a note that
+    // cannot be read is skipped.
+    HRESULT Repair(const std::shared_ptr<CVQCatalog>& catalog, const CVQUICntxPtr& uiContext) override;
+    // The number of notes.
+    HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>& catalog, DWORD& count) override;
+
+    GUID GetModuleGUID() override;
+    HRESULT ClearISData(ULONGLONG itemId) override;
+
+    // Deletes the notes of the deleted items that have any. Always true.
+    bool OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI* callback) override;
+
+private:
+    RKIdx::SIndexOpenInfo MakeOpenInfo() const;
+    // The index document of the note's row; a missing document is no error.
+    void DeleteNoteDocument(std::uint64_t rowId);
+
+    std::shared_ptr<CISNotesDSI> m_table;
+    std::shared_ptr<CISNotesDSIndexImpl> m_index;
+    std::shared_ptr<CVQCatModuleInfoI> m_info;
+    // The items module of the catalogue while attached: only its deletions concern the notes.
+    std::weak_ptr<CVQCatModuleISI> m_items;
+    bool m_attached = false;
+    bool m_modified = false;
+};
