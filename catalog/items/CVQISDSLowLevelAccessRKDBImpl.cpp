@@ -1,6 +1,7 @@
 #include "catalog/items/CVQISDSLowLevelAccessRKDBImpl.h"
 
 #include "catalog/items/CVQISDSLLRecordsCursorRKDBImpl.h"
+#include "catalog/items/IdListStatements.h"
 #include "core/errors/VQError.h"
 #include "database/interfaces/RecordValueConv.h"
 #include "database/interfaces/SqlHelpers.h"
@@ -61,31 +62,12 @@ HRESULT CVQISDSLowLevelAccessRKDBImpl::DeleteRecords(const std::vector<ULONGLONG
     if (ids.empty())
         return E_INVALIDARG;
     try {
-        const int limit = maxSqlLength > 0 ? maxSqlLength : m_connection->GetMaxSQLLength();
-        const std::wstring prefix = L"delete from " + m_table + L" where ID_IS in (";
-        const std::size_t perStatement = IdsPerStatement(prefix.size(), static_cast<std::size_t>(std::max(limit, 0)));
-        if (perStatement == 0)
-            throw CVQError(E_FAIL, L"The database accepts no statement long enough to delete items.");
-        HRESULT result = S_OK;
-        std::wstring sql;
-        for (std::size_t start = 0; start < ids.size(); start += perStatement) {
-            const std::size_t end = std::min(ids.size(), start + perStatement);
-            sql = prefix;
-            for (std::size_t i = start; i < end; ++i) {
-                if (i != start)
-                    sql += L',';
-                // As the row holds it: SQLite keeps 64-bit integers signed, so an id past
-                // 2^63 is matched by its signed form (still at most 20 characters).
-                sql += std::to_wstring(static_cast<long long>(ids[i]));
-            }
-            sql += L')';
-            ++m_lastStatements;
-            m_lastLongest = std::max(m_lastLongest, sql.size());
-            const HRESULT hr = RKDB::ExecuteSQL(*m_connection, sql);
-            if (FAILED(hr))
-                result = hr;
-        }
-        return result;
+        SIdListRun run;
+        const HRESULT hr =
+            ExecuteForIdBatches(*m_connection, L"delete from " + m_table + L" where ID_IS in (", L")", ids, maxSqlLength, &run);
+        m_lastStatements = run.statements;
+        m_lastLongest = run.longest;
+        return hr;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
     }

@@ -1,6 +1,7 @@
 #include "catalog/registry/CCatalogRegistry.h"
 
 #include "catalog/appstorage/CCMFactoryAppStgImpl.h"
+#include "catalog/bookmarks/CCMFactoryImpl.h"
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/categories/CCMFactoryISCtgImpl.h"
 #include "catalog/files/CDWSReader12Impl.h"
@@ -44,6 +45,7 @@ void RegisterCatalogModuleFactories()
     registry.RegisterModuleFactory(GUID_CM_ISCtg, std::make_shared<CCMFactoryISCtgImpl>());
     registry.RegisterModuleFactory(GUID_CM_ISAttrSrch, std::make_shared<CCMFactoryISAttrSrchImpl>());
     registry.RegisterModuleFactory(GUID_CM_ISNotes, std::make_shared<CCMFactoryISNotesImpl>());
+    registry.RegisterModuleFactory(GUID_CM_ISBkmFolders, std::make_shared<VQBkmFolders::CCMFactoryImpl>());
 }
 
 void RegisterCatalogDataConverters()

@@ -1,0 +1,100 @@
+#include "catalog/bookmarks/CCatModuleImpl.h"
+
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogGuids.h"
+
+namespace VQBkmFolders {
+
+CCatModuleImpl::CCatModuleImpl(std::shared_ptr<CDataSourceI> dataSource)
+    : CVQEvent<CISDeletedEvt>::CVQEvtHandler(CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinLater),
+      m_dataSource(std::move(dataSource))
+{
+    VQVerifyNotNull(m_dataSource);
+    CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinEvent();
+}
+
+CCatModuleImpl::~CCatModuleImpl() { CVQEvent<CISDeletedEvt>::CVQEvtHandler::LeaveEvent(); }
+
+bool CCatModuleImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
+{
+    out.reset();
+    if (iid == IID_VQBkmFoldersCatModuleI)
+        out = std::static_pointer_cast<CCatModuleI>(shared_from_this());
+    return static_cast<bool>(out);
+}
+
+HRESULT CCatModuleImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)
+{
+    m_catalog = catalog;
+    auto owner = catalog.lock();
+    m_items = owner ? owner->GetISModule() : nullptr;
+    m_modified = false;
+    return S_OK;
+}
+
+HRESULT CCatModuleImpl::Detach()
+{
+    m_catalog.reset();
+    m_items.reset();
+    return S_OK;
+}
+
+HRESULT CCatModuleImpl::GetRootFolder(CVQISPtr& root)
+{
+    auto items = m_items.lock();
+    if (m_catalog.expired() || !items)
+        return E_UNEXPECTED;
+    try {
+        return items->GetRootIS(kRootKindBookmarks, root);
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CCatModuleImpl::GetFolderItems(ULONGLONG folderId, std::vector<ULONGLONG>& ids)
+{
+    if (m_catalog.expired())
+        return E_UNEXPECTED;
+    return m_dataSource->GetFolderItems(folderId, ids);
+}
+
+HRESULT CCatModuleImpl::AddItems(ULONGLONG folderId, const std::vector<ULONGLONG>& ids)
+{
+    if (m_catalog.expired())
+        return E_UNEXPECTED;
+    if (folderId == 0)
+        return E_INVALIDARG;
+    if (ids.empty())
+        return S_OK;
+    const HRESULT hr = m_dataSource->AddItems(folderId, ids);
+    m_modified = true;
+    return hr;
+}
+
+HRESULT CCatModuleImpl::RemoveItems(ULONGLONG folderId, const std::vector<ULONGLONG>& ids)
+{
+    if (m_catalog.expired())
+        return E_UNEXPECTED;
+    if (folderId == 0)
+        return E_INVALIDARG;
+    if (ids.empty())
+        return S_OK;
+    const HRESULT hr = m_dataSource->RemoveItems(folderId, ids);
+    m_modified = true;
+    return hr;
+}
+
+bool CCatModuleImpl::OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI*)
+{
+    // Another open catalogue's deletions are not this table's.
+    if (!event.module || event.module != m_items.lock())
+        return true;
+    try {
+        m_dataSource->DeleteItems(event.ids);
+    } catch (const CVQError&) {
+        // The items are deleted whatever happens to their links.
+    }
+    return true;
+}
+
+} // namespace VQBkmFolders

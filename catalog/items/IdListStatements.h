@@ -1,0 +1,21 @@
+#pragma once
+// Statements over lists of item ids ("... in (1,2,3)"), split into batches so that no
+// statement passes the database's length limit. The ids are our own numbers, written as
+// the signed 64-bit decimals SQLite holds (an id past 2^63 matches its stored form).
+
+#include "database/interfaces/CConnectionI.h"
+
+#include <string>
+#include <vector>
+
+struct SIdListRun {
+    std::size_t statements = 0;
+    std::size_t longest = 0;
+};
+
+// Runs prefix + ids joined by "," + suffix for every batch; maxSqlLength overrides the
+// connection's limit when not 0. Every batch runs even after one failed; the last failure
+// is returned. S_OK and nothing run for an empty list. Throws when no statement can hold
+// a single id.
+HRESULT ExecuteForIdBatches(RKDB::CConnectionI& connection, const std::wstring& prefix, const std::wstring& suffix,
+                            const std::vector<ULONGLONG>& ids, int maxSqlLength = 0, SIdListRun* run = nullptr);
