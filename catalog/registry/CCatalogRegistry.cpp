@@ -12,6 +12,7 @@
 #include "catalog/notes/CDSDataConverterISNotes11Impl.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/search/CCMFactoryISAttrSrchImpl.h"
+#include "catalog/vfolders/AddVirtualFolderIS.h"
 
 CCatalogRegistry& CCatalogRegistry::Instance() { return CVQSingletonHolder<CCatalogRegistry>::Instance(); }
 
@@ -68,4 +69,5 @@ void RegisterCatalogObjects()
     RegisterCatalogReaders();
     RegisterCatalogModuleFactories();
     RegisterCatalogDataConverters();
+    InstallISScannedAnnouncer();
 }

@@ -40,5 +40,6 @@ void RegisterCatalogModuleFactories();
 void RegisterCatalogReaders();
 // The data converters of this library (the item data source from 2.0 to 2.1).
 void RegisterCatalogDataConverters();
-// All three of the above. Calling it again changes nothing.
+// All three of the above, and the announcement of items the user adds to the modules
+// told of new items. Calling it again changes nothing.
 void RegisterCatalogObjects();
