@@ -12,6 +12,7 @@
 #include "catalog/notes/CDSDataConverterISNotes11Impl.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/search/CCMFactoryISAttrSrchImpl.h"
+#include "catalog/sessions/CCMFactoryImpl.h"
 #include "catalog/vfolders/AddVirtualFolderIS.h"
 
 CCatalogRegistry& CCatalogRegistry::Instance() { return CVQSingletonHolder<CCatalogRegistry>::Instance(); }
@@ -46,6 +47,7 @@ void RegisterCatalogModuleFactories()
     registry.RegisterModuleFactory(GUID_CM_ISCtg, std::make_shared<CCMFactoryISCtgImpl>());
     registry.RegisterModuleFactory(GUID_CM_ISAttrSrch, std::make_shared<CCMFactoryISAttrSrchImpl>());
     registry.RegisterModuleFactory(GUID_CM_ISNotes, std::make_shared<CCMFactoryISNotesImpl>());
+    registry.RegisterModuleFactory(GUID_CM_ISMediaReader, std::make_shared<VQReadISMedia::CCMFactoryImpl>());
     registry.RegisterModuleFactory(GUID_CM_ISBkmFolders, std::make_shared<VQBkmFolders::CCMFactoryImpl>());
 }
 

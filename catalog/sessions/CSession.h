@@ -1,0 +1,39 @@
+#pragma once
+// The entries of one session: the items whose reading failed or whose checksum differed.
+
+#include "model/coreobjects/CVQCoreObjectI.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace VQReadISMedia {
+
+// The result of an entry whose file's CRC-32 differs from the stored checksum.
+inline constexpr HRESULT kResultCRCMismatch = static_cast<HRESULT>(0x808D0065);
+
+struct SSessionEntry {
+    std::uint64_t itemId = 0;
+    // The driver or scan service whose work failed; written, never read back.
+    CVQCoreObjectPtr coreObject;
+    HRESULT result = S_OK;
+    std::uint32_t crc = 0;
+};
+
+class CSession {
+public:
+    void Add(SSessionEntry entry) { m_entries.push_back(std::move(entry)); }
+    std::size_t GetCount() const { return m_entries.size(); }
+    // False when the index is not below the count.
+    bool GetEntry(std::size_t index, SSessionEntry& entry) const
+    {
+        if (index >= m_entries.size())
+            return false;
+        entry = m_entries[index];
+        return true;
+    }
+
+private:
+    std::vector<SSessionEntry> m_entries;
+};
+
+} // namespace VQReadISMedia

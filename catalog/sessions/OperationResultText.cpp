@@ -1,0 +1,36 @@
+#include "catalog/sessions/OperationResultText.h"
+
+#include "catalog/sessions/CSession.h"
+#include "core/resources/VQResources.h"
+
+#include <map>
+
+namespace VQReadISMedia {
+
+namespace {
+
+enum EResultKind { kOther = 1, kReadFailed = 2, kCRCMismatch = 3, kNoHandler = 4 };
+
+EResultKind KindOf(HRESULT result)
+{
+    switch (static_cast<std::uint32_t>(result)) {
+    case 0x80004005u:
+    case 0x80041703u: return kReadFailed;
+    case 0x80040154u: return kNoHandler;
+    case static_cast<std::uint32_t>(kResultCRCMismatch): return kCRCMismatch;
+    default: return kOther;
+    }
+}
+
+} // namespace
+
+void GetOperationResultText(std::wstring& text, HRESULT result)
+{
+    static const std::map<EResultKind, UINT> kStrings = {
+        {kOther, 7142}, {kReadFailed, 7143}, {kCRCMismatch, 7144}, {kNoHandler, 7146}};
+    constexpr UINT kUnknownKind = 7145;
+    const auto it = kStrings.find(KindOf(result));
+    text = LoadResStringOrThrow(it == kStrings.end() ? kUnknownKind : it->second);
+}
+
+} // namespace VQReadISMedia
