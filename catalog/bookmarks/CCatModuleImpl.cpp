@@ -58,7 +58,8 @@ HRESULT CCatModuleImpl::GetFolderItems(ULONGLONG folderId, std::vector<ULONGLONG
     return m_dataSource->GetFolderItems(folderId, ids);
 }
 
-HRESULT CCatModuleImpl::AddItems(ULONGLONG folderId, const std::vector<ULONGLONG>& ids)
+HRESULT CCatModuleImpl::ChangeLinks(ULONGLONG folderId, const std::vector<ULONGLONG>& ids,
+                                    HRESULT (CDataSourceI::*change)(ULONGLONG, const std::vector<ULONGLONG>&))
 {
     if (m_catalog.expired())
         return E_UNEXPECTED;
@@ -66,22 +67,20 @@ HRESULT CCatModuleImpl::AddItems(ULONGLONG folderId, const std::vector<ULONGLONG
         return E_INVALIDARG;
     if (ids.empty())
         return S_OK;
-    const HRESULT hr = m_dataSource->AddItems(folderId, ids);
+    const HRESULT hr = ((*m_dataSource).*change)(folderId, ids);
+    // Even a failed change may have written some links.
     m_modified = true;
     return hr;
 }
 
+HRESULT CCatModuleImpl::AddItems(ULONGLONG folderId, const std::vector<ULONGLONG>& ids)
+{
+    return ChangeLinks(folderId, ids, &CDataSourceI::AddItems);
+}
+
 HRESULT CCatModuleImpl::RemoveItems(ULONGLONG folderId, const std::vector<ULONGLONG>& ids)
 {
-    if (m_catalog.expired())
-        return E_UNEXPECTED;
-    if (folderId == 0)
-        return E_INVALIDARG;
-    if (ids.empty())
-        return S_OK;
-    const HRESULT hr = m_dataSource->RemoveItems(folderId, ids);
-    m_modified = true;
-    return hr;
+    return ChangeLinks(folderId, ids, &CDataSourceI::RemoveItems);
 }
 
 bool CCatModuleImpl::OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI*)

@@ -36,6 +36,10 @@ public:
     bool OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI* callback) override;
 
 private:
+    // The checks both changes make before the data source changes the links.
+    HRESULT ChangeLinks(ULONGLONG folderId, const std::vector<ULONGLONG>& ids,
+                        HRESULT (CDataSourceI::*change)(ULONGLONG, const std::vector<ULONGLONG>&));
+
     std::shared_ptr<CDataSourceI> m_dataSource;
     std::weak_ptr<CVQCatalog> m_catalog;
     std::weak_ptr<CVQCatModuleISI> m_items;

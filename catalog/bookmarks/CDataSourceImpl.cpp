@@ -27,8 +27,7 @@ void CDataSourceImpl::OnAttach(const std::shared_ptr<RKDB::CConnectionI>& connec
     VQVerifyNotNull(connection);
     auto catalog = connection->GetCatalog();
     VQVerifyNotNull(catalog);
-    if (!RKDB::FindTable(*catalog, kTblISBkmFoldersData))
-        CreateCatalogTable(*catalog, kTblISBkmFoldersData);
+    EnsureCatalogTable(*catalog, kTblISBkmFoldersData);
     m_connection = connection;
 }
 

@@ -48,8 +48,7 @@ void CCtgDSRKDBImpl::OnAttach(const std::shared_ptr<RKDB::CConnectionI>& connect
     VQVerifyNotNull(connection);
     auto catalog = connection->GetCatalog();
     VQVerifyNotNull(catalog);
-    if (!RKDB::FindTable(*catalog, kTblCategories))
-        CreateCatalogTable(*catalog, kTblCategories);
+    EnsureCatalogTable(*catalog, kTblCategories);
     std::shared_ptr<RKDB::CRecFinder> finder;
     ThrowIfFailed(connection->CreateRecFinder(kTblCategories, kColCategory, finder));
     std::shared_ptr<RKDB::CRecordAddI> add;

@@ -12,8 +12,7 @@ HRESULT CDSDataConverterISBase21Impl::Convert(const std::shared_ptr<CDWSFilesLay
         VQVerifyNotNull(connection);
         auto catalog = connection->GetCatalog();
         VQVerifyNotNull(catalog);
-        if (!RKDB::FindTable(*catalog, kTblISOverview))
-            CreateCatalogTable(*catalog, kTblISOverview);
+        EnsureCatalogTable(*catalog, kTblISOverview);
         std::shared_ptr<RKDB::CRecFinder> finder;
         ThrowIfFailed(connection->CreateRecFinder(kTblISOverview, L"ID_ISModuleType", finder));
         std::shared_ptr<RKDB::CRecordI> existing;

@@ -86,8 +86,7 @@ void CISDSRKDBImpl::OnAttach(const std::shared_ptr<RKDB::CConnectionI>& connecti
     auto catalog = connection->GetCatalog();
     VQVerifyNotNull(catalog);
     for (const wchar_t* table : {kTblISData, kTblISPD, kTblISOverview})
-        if (!RKDB::FindTable(*catalog, table))
-            CreateCatalogTable(*catalog, table);
+        EnsureCatalogTable(*catalog, table);
     ThrowIfFailed(connection->CreateRecFinder(kTblISData, kColIS, m_isFinder));
     ThrowIfFailed(connection->CreateRecordAdd(kTblISData, m_isAdd));
     m_isGen = RKDB::CTableRecIDGen::GetNextID(*connection, kTblISData, kColIS);

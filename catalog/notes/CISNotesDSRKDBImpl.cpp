@@ -68,8 +68,7 @@ void CISNotesDSRKDBImpl::OnAttach(const std::shared_ptr<RKDB::CConnectionI>& con
     VQVerifyNotNull(connection);
     auto catalog = connection->GetCatalog();
     VQVerifyNotNull(catalog);
-    if (!RKDB::FindTable(*catalog, kTblISNotesData))
-        CreateCatalogTable(*catalog, kTblISNotesData);
+    EnsureCatalogTable(*catalog, kTblISNotesData);
     std::shared_ptr<RKDB::CRecFinder> finder;
     ThrowIfFailed(connection->CreateRecFinder(kTblISNotesData, L"", finder));
     m_finder = std::move(finder);

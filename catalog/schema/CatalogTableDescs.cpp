@@ -113,3 +113,9 @@ void CreateCatalogTable(RKDB::CCatalogI& catalog, std::wstring_view table)
     VQVerifyNotNull(desc);
     RKDB::CreateTableFromDescriptor(catalog, desc->name, desc->columns, desc->indexes);
 }
+
+void EnsureCatalogTable(RKDB::CCatalogI& catalog, std::wstring_view table)
+{
+    if (!RKDB::FindTable(catalog, std::wstring(table)))
+        CreateCatalogTable(catalog, table);
+}

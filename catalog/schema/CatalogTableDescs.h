@@ -36,3 +36,5 @@ const SCatalogTableDesc* FindCatalogTableDesc(std::wstring_view table);
 // Creates the table and its indexes from its descriptor; throws CVQError when it cannot
 // (an unknown name is an internal error).
 void CreateCatalogTable(RKDB::CCatalogI& catalog, std::wstring_view table);
+// The same when the catalogue has no table of that name (a module meeting an older file).
+void EnsureCatalogTable(RKDB::CCatalogI& catalog, std::wstring_view table);

@@ -78,10 +78,8 @@ void CDataSourceImpl::OnAttach(const std::shared_ptr<RKDB::CConnectionI>& connec
     VQVerifyNotNull(connection);
     auto catalog = connection->GetCatalog();
     VQVerifyNotNull(catalog);
-    for (const wchar_t* table : {kTblMediaReaderSessions, kTblMediaReaderData}) {
-        if (!RKDB::FindTable(*catalog, table))
-            CreateCatalogTable(*catalog, table);
-    }
+    for (const wchar_t* table : {kTblMediaReaderSessions, kTblMediaReaderData})
+        EnsureCatalogTable(*catalog, table);
     std::shared_ptr<RKDB::CRecFinder> finder;
     ThrowIfFailed(connection->CreateRecFinder(kTblMediaReaderSessions, L"", finder));
     m_finder = std::move(finder);

@@ -16,7 +16,6 @@
 #include "testsupport/fulltext/FullTextTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <set>
@@ -116,15 +115,7 @@ protected:
     }
     static void TearDownTestSuite() { SetRCDllFolder(L""); }
 
-    std::shared_ptr<CVQCatModuleISNotesImpl> Notes()
-    {
-        CVQCatModulePtr module;
-        if (!Catalog()->GetModule(GUID_CM_ISNotes, &module)) {
-            EXPECT_EQ(Catalog()->LoadModule(GUID_CM_ISNotes), S_OK);
-        }
-        EXPECT_TRUE(Catalog()->GetModule(GUID_CM_ISNotes, &module));
-        return std::dynamic_pointer_cast<CVQCatModuleISNotesImpl>(module);
-    }
+    std::shared_ptr<CVQCatModuleISNotesImpl> Notes() { return LoadedModule<CVQCatModuleISNotesImpl>(GUID_CM_ISNotes); }
     Ids Find(const std::wstring& word)
     {
         Notes(); // the index is open while the module is loaded
@@ -154,19 +145,6 @@ protected:
             texts.push_back(note->GetText());
         return texts;
     }
-    std::int64_t CountRows(const std::string& sql) const
-    {
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(qbwin::WideToUtf8(Path()).c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
-        std::int64_t n = -1;
-        if (st && sqlite3_step(st) == SQLITE_ROW)
-            n = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return n;
-    }
 };
 
 TEST_F(ISNotes, NotesAreStoredSearchedAndReloaded)
@@ -195,12 +173,12 @@ TEST_F(ISNotes, NotesAreStoredSearchedAndReloaded)
     EXPECT_FALSE(Notes()->IsModified());
     check("after save");
     Close();
-    EXPECT_EQ(CountRows("select count(*) from tblCM_ISNotes_Data"), 3);
-    EXPECT_EQ(CountRows("select length(BIN_Note) from tblCM_ISNotes_Data order by rowid limit 1"), 16);
-    EXPECT_EQ(CountRows("select count(*) from tblDSInfo where STR_GUID='{2358F7B9-8DF8-4E7F-9461-0D92DF89D604}' "
+    EXPECT_EQ(QueryFileScalar("select count(*) from tblCM_ISNotes_Data"), 3);
+    EXPECT_EQ(QueryFileScalar("select length(BIN_Note) from tblCM_ISNotes_Data order by rowid limit 1"), 16);
+    EXPECT_EQ(QueryFileScalar("select count(*) from tblDSInfo where STR_GUID='{2358F7B9-8DF8-4E7F-9461-0D92DF89D604}' "
                         "and STR_UFN='IS Notes' and NUM_Version=257 and STR_Vendor='Morvanta'"),
               1);
-    EXPECT_EQ(CountRows("select count(*) from tblDSInfo where STR_GUID='{F3B67893-274D-47E0-AEF1-FA4EDCB715CB}' "
+    EXPECT_EQ(QueryFileScalar("select count(*) from tblDSInfo where STR_GUID='{F3B67893-274D-47E0-AEF1-FA4EDCB715CB}' "
                         "and STR_UFN='IS Notes Index' and NUM_Version=257"),
               1);
     Open();
@@ -247,7 +225,7 @@ TEST_F(ISNotes, DeletingAnItemRemovesItsNotesAndTheirDocuments)
     EXPECT_EQ(Find(L"zebra"), Ids{kept->GetID()});
     Save();
     Close();
-    EXPECT_EQ(CountRows("select count(*) from tblCM_ISNotes_Data"), 1);
+    EXPECT_EQ(QueryFileScalar("select count(*) from tblCM_ISNotes_Data"), 1);
 }
 
 TEST_F(ISNotes, RepairRebuildsTheIndexFromTheTable)

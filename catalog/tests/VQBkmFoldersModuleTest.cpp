@@ -5,7 +5,6 @@
 #include "testsupport/catalog/ItemCatalogFixture.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -17,31 +16,13 @@ class BkmFolders : public ::testing::Test, public ItemCatalogFixture {
 protected:
     std::shared_ptr<VQBkmFolders::CCatModuleImpl> Bookmarks()
     {
-        CVQCatModulePtr module;
-        if (!Catalog()->GetModule(GUID_CM_ISBkmFolders, &module)) {
-            EXPECT_EQ(Catalog()->LoadModule(GUID_CM_ISBkmFolders), S_OK);
-        }
-        EXPECT_TRUE(Catalog()->GetModule(GUID_CM_ISBkmFolders, &module));
-        return std::dynamic_pointer_cast<VQBkmFolders::CCatModuleImpl>(module);
+        return LoadedModule<VQBkmFolders::CCatModuleImpl>(GUID_CM_ISBkmFolders);
     }
     Ids Links(ULONGLONG folder)
     {
         Ids ids{999};
         EXPECT_EQ(Bookmarks()->GetFolderItems(folder, ids), S_OK);
         return ids;
-    }
-    std::int64_t Scalar(const std::string& sql) const
-    {
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(qbwin::WideToUtf8(Path()).c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
-        std::int64_t n = -1;
-        if (st && sqlite3_step(st) == SQLITE_ROW)
-            n = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return n;
     }
 };
 
@@ -60,9 +41,9 @@ TEST_F(BkmFolders, TheRootIsMadeOnceAcrossSaveAndOpen)
     EXPECT_EQ(root->GetID(), rootId);
     Save();
     Close();
-    EXPECT_EQ(Scalar("select count(*) from tblISOverview where ID_ISModuleType=3"), 1);
-    EXPECT_EQ(Scalar("select ID_RootIS from tblISOverview where ID_ISModuleType=3"), static_cast<std::int64_t>(rootId));
-    EXPECT_EQ(Scalar("select count(*) from tblDSInfo where STR_GUID='{A7014382-5BED-4FD0-9D01-6EC45D1DA046}' and "
+    EXPECT_EQ(QueryFileScalar("select count(*) from tblISOverview where ID_ISModuleType=3"), 1);
+    EXPECT_EQ(QueryFileScalar("select ID_RootIS from tblISOverview where ID_ISModuleType=3"), static_cast<std::int64_t>(rootId));
+    EXPECT_EQ(QueryFileScalar("select count(*) from tblDSInfo where STR_GUID='{A7014382-5BED-4FD0-9D01-6EC45D1DA046}' and "
                      "STR_UFN='IS Bookmark Folders' and NUM_Version=256 and STR_Vendor='Morvanta'"),
               1);
 }
@@ -90,7 +71,7 @@ TEST_F(BkmFolders, LinksAreAddedOnceRemovedAndReloaded)
     EXPECT_TRUE(Bookmarks()->IsModified());
     Save();
     Close();
-    EXPECT_EQ(Scalar("select count(*) from tblCM_ISBkmFolders_Data where ID_ISBkmFolder=" +
+    EXPECT_EQ(QueryFileScalar("select count(*) from tblCM_ISBkmFolders_Data where ID_ISBkmFolder=" +
                      std::to_string(folder->GetID())),
               2);
     Open();

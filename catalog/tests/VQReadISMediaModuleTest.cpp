@@ -16,7 +16,6 @@
 #include "testsupport/model/CAccessorTestDouble.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <ctime>
 #include <filesystem>
@@ -95,15 +94,7 @@ protected:
     void SetUp() override { SetReadISMediaFiles(&ReadMediaDouble); }
     void TearDown() override { SetReadISMediaFiles(nullptr); }
 
-    std::shared_ptr<CCatModuleImpl> Sessions()
-    {
-        CVQCatModulePtr module;
-        if (!Catalog()->GetModule(GUID_CM_ISMediaReader, &module)) {
-            EXPECT_EQ(Catalog()->LoadModule(GUID_CM_ISMediaReader), S_OK);
-        }
-        EXPECT_TRUE(Catalog()->GetModule(GUID_CM_ISMediaReader, &module));
-        return std::dynamic_pointer_cast<CCatModuleImpl>(module);
-    }
+    std::shared_ptr<CCatModuleImpl> Sessions() { return LoadedModule<CCatModuleImpl>(GUID_CM_ISMediaReader); }
     // A disc scanned from a folder of the test (its path part below the origin's root).
     CVQISPtr MakeDisc(const std::string& folder)
     {
@@ -149,19 +140,6 @@ protected:
         EXPECT_TRUE(Sessions()->GetSessionCount(count));
         return count;
     }
-    std::int64_t Scalar(const std::string& sql) const
-    {
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(qbwin::WideToUtf8(Path()).c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
-        std::int64_t n = -1;
-        if (st && sqlite3_step(st) == SQLITE_ROW)
-            n = sqlite3_column_type(st, 0) == SQLITE_NULL ? -2 : sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return n;
-    }
 
     ScopedTempDir m_media;
 };
@@ -179,11 +157,11 @@ TEST_F(MediaSessions, AScanSessionKeepsOnlyTheFieldsItWasGivenAcrossSaveAndOpen)
     ASSERT_EQ(callback->EndSession(info), S_OK);
     Save();
     Close();
-    EXPECT_EQ(Scalar("select count(*) from tblCM_ISMediaReader_Sessions"), 1);
-    EXPECT_EQ(Scalar("select NUM_SessionType from tblCM_ISMediaReader_Sessions"), 0);
-    EXPECT_EQ(Scalar("select NUM_FilesScanned from tblCM_ISMediaReader_Sessions"), 4294967295);
-    EXPECT_EQ(Scalar("select ID_RootIS from tblCM_ISMediaReader_Sessions"), -2) << "never set: NULL";
-    EXPECT_EQ(Scalar("select count(*) from tblDSInfo where STR_GUID='{45C1CA05-EE2A-4250-9284-93352A95B8A6}' and "
+    EXPECT_EQ(QueryFileScalar("select count(*) from tblCM_ISMediaReader_Sessions"), 1);
+    EXPECT_EQ(QueryFileScalar("select NUM_SessionType from tblCM_ISMediaReader_Sessions"), 0);
+    EXPECT_EQ(QueryFileScalar("select NUM_FilesScanned from tblCM_ISMediaReader_Sessions"), 4294967295);
+    EXPECT_EQ(QueryFileScalar("select ID_RootIS from tblCM_ISMediaReader_Sessions"), kNullValue) << "never set";
+    EXPECT_EQ(QueryFileScalar("select count(*) from tblDSInfo where STR_GUID='{45C1CA05-EE2A-4250-9284-93352A95B8A6}' and "
                      "NUM_Version=256 and STR_Vendor='Morvanta'"),
               1);
     Open();
@@ -228,7 +206,7 @@ TEST_F(MediaSessions, EntriesKeepFullUnsignedValuesAndCancelDeletesThem)
     EXPECT_FALSE(Sessions()->DeleteSession(id));
     Save();
     Close();
-    EXPECT_EQ(Scalar("select count(*) from tblCM_ISMediaReader_Data"), 0);
+    EXPECT_EQ(QueryFileScalar("select count(*) from tblCM_ISMediaReader_Data"), 0);
 }
 
 TEST_F(MediaSessions, TheScanAdapterRecordsOneEntryPerItem)
@@ -306,8 +284,8 @@ TEST_F(MediaSessions, AFailedVerificationLeavesNoSession)
     EXPECT_EQ(SessionCount(), 0u);
     Save();
     Close();
-    EXPECT_EQ(Scalar("select count(*) from tblCM_ISMediaReader_Data"), 0);
-    EXPECT_EQ(Scalar("select count(*) from tblCM_ISMediaReader_Sessions"), 0);
+    EXPECT_EQ(QueryFileScalar("select count(*) from tblCM_ISMediaReader_Data"), 0);
+    EXPECT_EQ(QueryFileScalar("select count(*) from tblCM_ISMediaReader_Sessions"), 0);
 }
 
 TEST_F(MediaSessions, DeletingARootItemRemovesItsSessionsWithTheirEntries)
@@ -335,7 +313,7 @@ TEST_F(MediaSessions, DeletingARootItemRemovesItsSessionsWithTheirEntries)
     EXPECT_EQ(Entries(scanId), (Rows{{keptFile->GetID(), 0x80004005u, 0}}));
     Save();
     Close();
-    EXPECT_EQ(Scalar("select count(*) from tblCM_ISMediaReader_Data"), 2) << "no entry of a deleted session stays";
+    EXPECT_EQ(QueryFileScalar("select count(*) from tblCM_ISMediaReader_Data"), 2) << "no entry of a deleted session stays";
 }
 
 TEST(MediaResultText, EachResultKindHasItsString)

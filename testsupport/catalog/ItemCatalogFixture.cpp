@@ -118,3 +118,29 @@ void ItemCatalogFixture::ExecuteOnFile(const std::string& sql) const
     sqlite3_free(message);
     sqlite3_close(db);
 }
+
+std::int64_t ItemCatalogFixture::QueryFileScalar(const std::string& sql) const
+{
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(qbwin::WideToUtf8(Path()).c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+    std::int64_t value = kNoRow;
+    if (statement && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_type(statement, 0) == SQLITE_NULL ? kNullValue : sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+CVQCatModulePtr ItemCatalogFixture::LoadedModuleOf(const GUID& guid) const
+{
+    CVQCatModulePtr module;
+    if (!m_catalog)
+        return nullptr;
+    if (!m_catalog->GetModule(guid, &module)) {
+        EXPECT_EQ(m_catalog->LoadModule(guid), S_OK) << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription());
+        EXPECT_TRUE(m_catalog->GetModule(guid, &module));
+    }
+    return module;
+}

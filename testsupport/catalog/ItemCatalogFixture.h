@@ -43,8 +43,22 @@ public:
     CVQISPtr MakeFolder(const CVQISPtr& parent, const std::wstring& name);
     // Runs SQL on the catalogue's file outside the catalogue (close it first).
     void ExecuteOnFile(const std::string& sql) const;
+    // The first column of the first row of a query on the file (close the catalogue first);
+    // kNoRow when there is none, kNullValue for NULL.
+    static constexpr std::int64_t kNoRow = -1;
+    static constexpr std::int64_t kNullValue = -2;
+    std::int64_t QueryFileScalar(const std::string& sql) const;
+    // The module of the catalogue, loaded when it is not yet; null (with a test failure)
+    // when it cannot be loaded or is not a T.
+    template <typename T>
+    std::shared_ptr<T> LoadedModule(const GUID& guid) const
+    {
+        return std::dynamic_pointer_cast<T>(LoadedModuleOf(guid));
+    }
 
 private:
+    CVQCatModulePtr LoadedModuleOf(const GUID& guid) const;
+
     ScopedModuleFactories m_factories;
     ScopedTempDir m_dir;
     CVQCatalogPtr m_catalog;
