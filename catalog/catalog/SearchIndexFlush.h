@@ -2,9 +2,23 @@
 // Closing the search engine's index writers, readers and searchers before the catalogue
 // file is committed, compacted or closed.
 
+#include "fulltext/engine/SIndexOpenInfo.h"
+#include "model/item/CVQCatModuleISI.h"
+
+#include <functional>
+#include <memory>
+
+class CVQCatalog;
+
 // Called by an indexing module before it opens its first index: from then on every flush
 // reaches the engine. Before that there is nothing to close, and the engine (which needs
 // the language resources) is not made for nothing.
 void NoteSearchIndexesInUse();
 // Throws CVQError when an index could not be written.
 void FlushSearchIndexes();
+
+// Opens an indexing module's index for the items module of the catalogue (the index's
+// identity in the engine), which is handed out on success. makeInfo is asked only once the
+// catalogue is known; a CVQError on the way is answered as its code.
+HRESULT OpenModuleIndex(const std::weak_ptr<CVQCatalog>& catalog,
+                        const std::function<RKIdx::SIndexOpenInfo()>& makeInfo, CVQCatModuleISPtr& items);

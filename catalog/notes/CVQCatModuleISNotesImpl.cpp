@@ -102,21 +102,13 @@ RKIdx::SIndexOpenInfo CVQCatModuleISNotesImpl::MakeOpenInfo() const
 HRESULT CVQCatModuleISNotesImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)
 {
     m_modified = false;
-    try {
-        auto owner = catalog.lock();
-        VQVerifyNotNull(owner);
-        CVQCatModuleISPtr items = owner->GetISModule();
-        VQVerifyNotNull(items);
-        NoteSearchIndexesInUse();
-        const HRESULT hr = Engine().OpenIndex(items, MakeOpenInfo());
-        if (SUCCEEDED(hr)) {
-            m_items = items;
-            m_attached = true;
-        }
-        return hr;
-    } catch (const CVQError& e) {
-        return CVQErrorGlobal::Store(e);
+    CVQCatModuleISPtr items;
+    const HRESULT hr = OpenModuleIndex(catalog, [this] { return MakeOpenInfo(); }, items);
+    if (SUCCEEDED(hr)) {
+        m_items = items;
+        m_attached = true;
     }
+    return hr;
 }
 
 HRESULT CVQCatModuleISNotesImpl::Detach()

@@ -6,21 +6,12 @@
 #include "database/interfaces/RecordValueConv.h"
 #include "database/sqlite/CDBEngineSQLiteImpl.h"
 #include "testsupport/ScopedTempDir.h"
+#include "testsupport/catalog/CFilesLayoutTestDouble.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class CLayoutDouble : public CDWSFilesLayoutI {
-public:
-    explicit CLayoutDouble(std::shared_ptr<RKDB::CConnectionI> connection) : m_connection(std::move(connection)) {}
-    std::shared_ptr<RKDB::CConnectionI> GetConnection() override { return m_connection; }
-    std::shared_ptr<CSSLayoutI> GetSSLayout() override { return nullptr; }
-    std::shared_ptr<CSSLayoutI> GetFSExtLayout() override { return nullptr; }
-
-private:
-    std::shared_ptr<RKDB::CConnectionI> m_connection;
-};
 
 // Every overview row as "kind:name:description:root", joined by "|".
 std::wstring OverviewRows(RKDB::CConnectionI& connection)
@@ -52,7 +43,7 @@ TEST(ISBaseConverter, AVersion20FileGainsTheDiscsRowOnceAndIsRegistered)
     auto connection = engine.CreateConnection();
     ASSERT_EQ(connection->Create(dir.WPath("old.vqdb")), S_OK);
     CreateCatalogTable(*connection->GetCatalog(), kTblISData);
-    auto layout = std::make_shared<CLayoutDouble>(connection);
+    auto layout = std::make_shared<CFilesLayoutTestDouble>(connection);
 
     CDSDataConverterISBase21Impl converter;
     ASSERT_EQ(converter.Convert(layout), S_OK);

@@ -7,6 +7,7 @@
 #include "database/interfaces/SqlHelpers.h"
 #include "database/sqlite/CDBEngineSQLiteImpl.h"
 #include "testsupport/ScopedTempDir.h"
+#include "testsupport/catalog/CFilesLayoutTestDouble.h"
 #include "core/archive/VQArchive.h"
 #include "core/resources/VQResources.h"
 #include "fulltext/service/CVQSearchEngine.h"
@@ -281,16 +282,6 @@ TEST_F(ISNotes, AnswersItsInterfacesAndClearsAnItemsData)
     EXPECT_EQ(Find(L"quokka"), Ids{});
 }
 
-class CLayoutDouble : public CDWSFilesLayoutI {
-public:
-    explicit CLayoutDouble(std::shared_ptr<RKDB::CConnectionI> connection) : m_connection(std::move(connection)) {}
-    std::shared_ptr<RKDB::CConnectionI> GetConnection() override { return m_connection; }
-    std::shared_ptr<CSSLayoutI> GetSSLayout() override { return nullptr; }
-    std::shared_ptr<CSSLayoutI> GetFSExtLayout() override { return nullptr; }
-
-private:
-    std::shared_ptr<RKDB::CConnectionI> m_connection;
-};
 
 TEST(ISNotesConverter, AddsTheItemIndexAndCanRunTwice)
 {
@@ -316,7 +307,7 @@ TEST(ISNotesConverter, AddsTheItemIndexAndCanRunTwice)
     CCatalogRegistry::Instance().GetConvertersPool().FindConverters(GUID_DS_ISNotes, 0x0100, found);
     ASSERT_EQ(found.size(), 1u) << "registered for version 1.0";
     const CDSDataConverterPtr& converter = found[0];
-    auto layout = std::make_shared<CLayoutDouble>(connection);
+    auto layout = std::make_shared<CFilesLayoutTestDouble>(connection);
     ASSERT_EQ(converter->Convert(layout), S_OK) << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription());
     EXPECT_EQ(indexCount(), 1);
     EXPECT_EQ(converter->Convert(layout), S_OK);
