@@ -1,8 +1,8 @@
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/registry/CCatalogRegistry.h"
-#include "catalog/startup/CoreObjectsStartup.h"
+#include "scan/startup/CoreObjectsStartup.h"
 #include "model/coreobjects/CoreObjectPools.h"
-#include "catalog/startup/StartupSteps.h"
+#include "scan/startup/StartupSteps.h"
 
 #include "model/access/CAccessorFactory.h"
 #include "model/attrinfo/CVQAttrInfoProvidersMap.h"

@@ -1,4 +1,4 @@
-#include "catalog/startup/StartupSteps.h"
+#include "scan/startup/StartupSteps.h"
 
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"

@@ -1,7 +1,7 @@
-#include "catalog/startup/CoreObjectsStartup.h"
+#include "scan/startup/CoreObjectsStartup.h"
 
 #include "catalog/registry/CCatalogRegistry.h"
-#include "catalog/startup/StartupSteps.h"
+#include "scan/startup/StartupSteps.h"
 
 #include "model/access/CAccessorFactory.h"
 #include "model/attrinfo/AttrInfoRegistration.h"
