@@ -17,7 +17,7 @@ void CCmdCallbackScanImpl::Idle()
         m_inner->Idle();
 }
 
-LONG CCmdCallbackScanImpl::Notify(const SCmdNotification& notification)
+LONG CCmdCallbackScanImpl::Notify(const SCmdCallbackInfo& notification)
 {
     SScanErrorFacts facts;
     if (m_reader && m_reader(notification, facts) && facts.item && !m_reported.count(facts.item->GetID())) {

@@ -22,7 +22,7 @@ struct SScanErrorFacts {
 };
 
 // False when the notification carries no scan error.
-using ScanErrorReader = std::function<bool(const SCmdNotification& notification, SScanErrorFacts& facts)>;
+using ScanErrorReader = std::function<bool(const SCmdCallbackInfo& notification, SScanErrorFacts& facts)>;
 
 class CCmdCallbackScanImpl : public CVQCmdCallbackI {
 public:
@@ -30,7 +30,7 @@ public:
     CCmdCallbackScanImpl(CVQCmdCallbackI* inner, CVQISMediaReaderCallbackPtr session, ScanErrorReader reader);
 
     void Idle() override;
-    LONG Notify(const SCmdNotification& notification) override;
+    LONG Notify(const SCmdCallbackInfo& notification) override;
 
 private:
     CVQCmdCallbackI* m_inner;

@@ -221,15 +221,15 @@ TEST_F(MediaSessions, TheScanAdapterRecordsOneEntryPerItem)
 
     struct CInner : CVQCmdCallbackI {
         void Idle() override {}
-        LONG Notify(const SCmdNotification& n) override
+        LONG Notify(const SCmdCallbackInfo& n) override
         {
-            seen.push_back(n.code);
+            seen.push_back(static_cast<UINT>(n.code));
             return 103;
         }
         std::vector<UINT> seen;
     } inner;
     // Codes 1 and 2 stand for errors of the first and second item, 9 for no error.
-    const auto reader = [&](const SCmdNotification& n, SScanErrorFacts& facts) {
+    const auto reader = [&](const SCmdCallbackInfo& n, SScanErrorFacts& facts) {
         if (n.code == 9)
             return false;
         facts.item = n.code == 1 ? first : second;
@@ -237,8 +237,11 @@ TEST_F(MediaSessions, TheScanAdapterRecordsOneEntryPerItem)
         return true;
     };
     CCmdCallbackScanImpl adapter(&inner, callback, reader);
-    for (UINT code : {1u, 1u, 9u, 1u, 2u})
-        EXPECT_EQ(adapter.Notify({code}), 103);
+    for (UINT code : {1u, 1u, 9u, 1u, 2u}) {
+        SCmdCallbackInfo info;
+        info.code = static_cast<LONG>(code);
+        EXPECT_EQ(adapter.Notify(info), 103);
+    }
     EXPECT_EQ(inner.seen, (std::vector<UINT>{1, 1, 9, 1, 2}));
     EXPECT_EQ(Entries(id), (Rows{{first->GetID(), 0x80004005u, 0}, {second->GetID(), 0x80040154u, 0}}));
 }

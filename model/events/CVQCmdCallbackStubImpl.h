@@ -6,5 +6,5 @@
 class CVQCmdCallbackStubImpl : public CVQCmdCallbackI {
 public:
     void Idle() override {}
-    LONG Notify(const SCmdNotification&) override { return 0; }
+    LONG Notify(const SCmdCallbackInfo&) override { return 0; }
 };

@@ -76,7 +76,9 @@ TEST(Event, NullCallbackIsReplacedByStubAnsweringZero)
         bool OnEvent(const E&, CVQCmdCallbackI* cb) override
         {
             seen = cb;
-            answer = cb->Notify(SCmdNotification{133});
+            SCmdCallbackInfo info;
+            info.code = 133;
+            answer = cb->Notify(info);
             return true;
         }
     } h;
@@ -86,7 +88,7 @@ TEST(Event, NullCallbackIsReplacedByStubAnsweringZero)
 
     struct Answering : CVQCmdCallbackI {
         void Idle() override {}
-        LONG Notify(const SCmdNotification& n) override { return static_cast<LONG>(n.code) + 1; }
+        LONG Notify(const SCmdCallbackInfo& n) override { return static_cast<LONG>(n.code) + 1; }
     } mine;
     CVQEvent<E>::Fire(E{}, &mine);
     EXPECT_EQ(h.seen, &mine);
