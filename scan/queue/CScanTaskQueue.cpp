@@ -1,0 +1,44 @@
+#include "scan/queue/CScanTaskQueue.h"
+
+#include "core/errors/VQError.h"
+
+namespace VQScan {
+
+bool CScanTaskQueue::Push(const SScanQueueElement& element)
+{
+    if (element.queue != this)
+        return false;
+    m_elements.push_back(element);
+    return true;
+}
+
+SScanQueueElement& CScanTaskQueue::Front()
+{
+    VQVerify(!m_elements.empty());
+    return m_elements.front();
+}
+
+const SScanQueueElement& CScanTaskQueue::Back() const
+{
+    VQVerify(!m_elements.empty());
+    return m_elements.back();
+}
+
+void CScanTaskQueue::PopFront()
+{
+    VQVerify(!m_elements.empty());
+    m_elements.pop_front();
+}
+
+void CScanTaskQueue::PopBack()
+{
+    VQVerify(!m_elements.empty());
+    m_elements.pop_back();
+}
+
+std::uint64_t CScanTaskQueue::NextTaskId()
+{
+    return m_ids.NextID();
+}
+
+} // namespace VQScan

@@ -1,0 +1,137 @@
+#include "scan/queue/CScanTaskQueue.h"
+#include "scan/queue/ScanQueueHelpers.h"
+#include "testsupport/scan/CScanTaskTestDouble.h"
+
+#include "model/origins/CVQInfOriginFSImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace VQScan;
+
+namespace {
+
+// A task with its ids set by the queue, in an element of that queue with its own holder.
+SScanQueueElement Element(CScanTaskQueue& queue, std::uint64_t parentTaskId)
+{
+    auto task = std::make_shared<CScanTaskTestDouble>();
+    SetTaskIds(*task, queue, parentTaskId);
+    return SScanQueueElement{task, std::make_shared<CScanCntxHolder>(), &queue};
+}
+
+// The element of a child of parent, made as a task queues it: inherited contexts, then
+// the nested element's own context put in.
+SScanQueueElement Child(CScanTaskQueue& queue, const SScanQueueElement& parent, const CScanCntxPtr& own = nullptr)
+{
+    auto task = std::make_shared<CScanTaskTestDouble>();
+    SetChildTaskIds(*task, queue, parent.task->GetId(), SNestedElementInfo{});
+    SScanQueueElement element;
+    InheritContexts(element, parent, queue, task);
+    if (own)
+        ReplaceOrAddContext(*element.contexts, own, IID_CScanCntxContainerStorageHolder);
+    return element;
+}
+
+std::vector<std::uint64_t> DrainIds(CScanTaskQueue& queue)
+{
+    std::vector<std::uint64_t> ids;
+    while (!queue.IsEmpty()) {
+        ids.push_back(queue.Front().task->GetId());
+        queue.PopFront();
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST(ScanQueue, FirstInFirstOutWithIdsOfItsOwnAndNoForeignElements)
+{
+    CScanTaskQueue queue;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(queue.Push(Element(queue, 0)));
+
+    // An element naming another queue (or none) as its owner is refused.
+    CScanTaskQueue other;
+    EXPECT_FALSE(queue.Push(Element(other, 0)));
+    SScanQueueElement orphan = Element(queue, 0); // takes id 4 of this queue
+    orphan.queue = nullptr;
+    EXPECT_FALSE(queue.Push(orphan));
+
+    EXPECT_EQ(DrainIds(queue), (std::vector<std::uint64_t>{1, 2, 3}));
+    // Every queue counts from 1.
+    EXPECT_EQ(Element(other, 0).task->GetId(), 2u);
+    CScanTaskQueue fresh;
+    EXPECT_EQ(Element(fresh, 0).task->GetId(), 1u);
+}
+
+TEST(ScanQueue, RemovingQueuedChildrenTakesOnlyWhatThisTaskQueued)
+{
+    CScanTaskQueue queue;
+    SScanQueueElement current = Element(queue, 0);
+    SScanQueueElement sibling = Element(queue, 0);
+    ASSERT_TRUE(queue.Push(current));
+    ASSERT_TRUE(queue.Push(sibling));
+    ASSERT_TRUE(queue.Push(Child(queue, sibling))); // queued by the sibling: stays
+    SScanQueueElement a = Child(queue, current);
+    SScanQueueElement b = Child(queue, current);
+    ASSERT_TRUE(queue.Push(a));
+    ASSERT_TRUE(queue.Push(b));
+
+    RemoveQueuedChildren(current, queue);
+    EXPECT_EQ(DrainIds(queue), (std::vector<std::uint64_t>{1, 2, 3}));
+
+    // With only its own children behind it, the removal stops at the task's own element.
+    ASSERT_TRUE(queue.Push(current));
+    ASSERT_TRUE(queue.Push(Child(queue, current)));
+    RemoveQueuedChildren(current, queue);
+    EXPECT_EQ(DrainIds(queue), (std::vector<std::uint64_t>{1}));
+}
+
+TEST(ScanQueue, PathContextReachesGrandchildrenContainerOnlyDirectChildren)
+{
+    CScanTaskQueue queue;
+    SScanQueueElement root = Element(queue, 0);
+    auto path = std::make_shared<CScanCntxEqualPathImpl>(L"E:\\", L"/media/user/DISC/");
+    root.contexts->contexts.push_back(path);
+    auto rootContainer = std::make_shared<CScanCntxContainerStorageHolderImpl>(nullptr, nullptr);
+    root.contexts->contexts.push_back(rootContainer);
+
+    auto folderContainer = std::make_shared<CScanCntxContainerStorageHolderImpl>(nullptr, nullptr);
+    SScanQueueElement child = Child(queue, root, folderContainer);
+    SScanQueueElement grandchild = Child(queue, child);
+
+    EXPECT_EQ(FindEqualPathContext(child.contexts), path);
+    EXPECT_EQ(FindEqualPathContext(grandchild.contexts), path);
+    // The child carries the container it was reported from, not the root's.
+    EXPECT_EQ(FindContainerStorageContext(child.contexts), folderContainer);
+    EXPECT_EQ(FindContainerStorageContext(grandchild.contexts), nullptr);
+    EXPECT_EQ(FindContainerStorageContext(nullptr), nullptr);
+    EXPECT_EQ(child.task->GetParentId(), root.task->GetId());
+    EXPECT_EQ(grandchild.task->GetParentId(), child.task->GetId());
+
+    // Putting a context of a kind the holder has replaces it in place.
+    auto replacement = std::make_shared<CScanCntxContainerStorageHolderImpl>(nullptr, nullptr);
+    ReplaceOrAddContext(*root.contexts, replacement, IID_CScanCntxContainerStorageHolder);
+    ASSERT_EQ(root.contexts->contexts.size(), 2u);
+    EXPECT_EQ(root.contexts->contexts[1], replacement);
+
+    // The substitution maps the stored disc path onto where the disc is now.
+    std::wstring stored = L"E:\\music\\a.mp3";
+    ASSERT_EQ(path->GetProcessor()->Process(stored), S_OK);
+    EXPECT_EQ(stored, L"/media/user/DISC/music/a.mp3");
+}
+
+TEST(ScanQueue, AChildTakesTheOriginItsNestedElementBrings)
+{
+    CScanTaskQueue queue;
+    auto task = std::make_shared<CScanTaskTestDouble>();
+    SNestedElementInfo nested;
+    SetChildTaskIds(*task, queue, 7, nested);
+    EXPECT_EQ(task->origin, nullptr);
+    nested.origin = std::make_shared<CVQInfOriginFSImpl>(0x1234, 5, L"/media/user/CD/", L"CD");
+    SetChildTaskIds(*task, queue, 7, nested);
+    EXPECT_EQ(task->origin, nested.origin);
+    EXPECT_EQ(task->GetId(), 2u);
+    EXPECT_EQ(task->GetParentId(), 7u);
+}
