@@ -14,7 +14,7 @@
 #include "catalog/schema/CatalogTableDescs.h"
 #include "model/attributes/ISAttributes.h"
 #include "model/attrinfo/CVQAttrInfoProvidersMap.h"
-#include "model/coreobjects/CVQCoreObjectBaseImpl.h"
+#include "model/drivers/CVQISPDBaseImpl.h"
 #include "model/coreobjects/CoreObjectPools.h"
 #include "model/groups/AttrGroupHelpers.h"
 #include "model/groups/CAttrGroupFactory.h"
@@ -50,10 +50,10 @@ void Check(bool ok, const char* what)
 using qbbench::CBenchProvider;
 using qbbench::CIdleFactory;
 
-class CBenchDriver : public CVQCoreObjectBaseImpl<CVQISPDI> {
+class CBenchDriver : public CVQISPDBaseImpl {
 public:
     CBenchDriver(const wchar_t* name, CBenchProvider* group)
-        : CVQCoreObjectBaseImpl<CVQISPDI>(name, 0x0100), m_group(group)
+        : CVQISPDBaseImpl(name, kNoISPDCode, 0x0100), m_group(group)
     {
     }
     const ProvAttrInfoMap& GetAttrInfoMap() const override { return m_map; }
@@ -64,13 +64,10 @@ public:
             return S_FALSE;
         return m_group->CreateAttrGroup(group);
     }
-    bool GetCode(std::uint32_t*) const override { return false; }
+    HRESULT Scan(const VQScan::SScanQueueElement&, const VQScan::SScanParams&) override { return S_OK; }
     bool IsContainer() const override { return !m_group; }
     LONG GetLevel() const override { return kISPDLevelStorage; }
     std::wstring GetTypeText(const std::shared_ptr<CVQISI>&) override { return {}; }
-    bool AcceptsFile(const std::wstring&) override { return false; }
-    bool HasSecondFileTest() override { return false; }
-    bool PassesSecondFileTest(const std::wstring&) override { return false; }
 
 private:
     CBenchProvider* m_group;

@@ -63,6 +63,7 @@ function(qb_add_tests lib)
     endif()
     add_test(NAME ${_exe} COMMAND ${_exe} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
     set_tests_properties(${_exe} PROPERTIES TIMEOUT 600)
+    set_property(TEST ${_exe} APPEND PROPERTY ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/lsan.supp")
     if(ARG_UI)
       set_property(TEST ${_exe} APPEND PROPERTY ENVIRONMENT
                    QT_QPA_PLATFORM=offscreen "QB_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")

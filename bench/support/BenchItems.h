@@ -4,7 +4,7 @@
 // BenchItemsModule.h.
 
 #include "model/attributes/ISAttributes.h"
-#include "model/coreobjects/CVQCoreObjectBaseImpl.h"
+#include "model/drivers/CVQISPDBaseImpl.h"
 #include "model/groups/CVQAttrGroupBlockImpl.h"
 #include "model/item/CVQISPDI.h"
 
@@ -13,10 +13,10 @@
 
 namespace qbbench {
 
-class CBenchDriver : public CVQCoreObjectBaseImpl<CVQISPDI> {
+class CBenchDriver : public CVQISPDBaseImpl {
 public:
     CBenchDriver(const wchar_t* name, bool container, const std::vector<std::pair<std::wstring, std::uint32_t>>& attrs)
-        : CVQCoreObjectBaseImpl<CVQISPDI>(name, 0x0100), m_container(container)
+        : CVQISPDBaseImpl(name, kNoISPDCode, 0x0100), m_container(container)
     {
         for (const auto& [attrName, type] : attrs) {
             SProvAttrInfo info;
@@ -35,13 +35,10 @@ public:
         group = CVQAttrGroupBlockImpl::CreateEmpty(*this);
         return S_OK;
     }
-    bool GetCode(std::uint32_t*) const override { return false; }
+    HRESULT Scan(const VQScan::SScanQueueElement&, const VQScan::SScanParams&) override { return S_OK; }
     bool IsContainer() const override { return m_container; }
     LONG GetLevel() const override { return kISPDLevelStorage; }
     std::wstring GetTypeText(const std::shared_ptr<CVQISI>&) override { return std::wstring(); }
-    bool AcceptsFile(const std::wstring&) override { return false; }
-    bool HasSecondFileTest() override { return false; }
-    bool PassesSecondFileTest(const std::wstring&) override { return false; }
 
 private:
     bool m_container;

@@ -1,6 +1,8 @@
 #include "model/vfolders/CISPDWebLinkImpl.h"
 
-#include "model/events/ItemModelEvents.h"
+#include "model/drivers/ISPDCodes.h"
+
+#include "model/attrinfo/ProviderAnnouncements.h"
 
 #include "core/resources/VQResources.h"
 
@@ -13,19 +15,15 @@ const SProvAttrTableEntry kWebLinkAttrs[] = {{CISPDWebLinkImpl::kURLAttr, 2}};
 
 } // namespace
 
-CISPDWebLinkImpl::CISPDWebLinkImpl() : CVQISPDBaseImpl(kName, MakeISPDCode("WLNK"), 0x0100)
+CISPDWebLinkImpl::CISPDWebLinkImpl() : CVQISPDBaseImpl(kName, kISPDCodeWebLink, 0x0100)
 {
     SetAttrTable(kWebLinkAttrs, std::size(kWebLinkAttrs));
-    CVQEvent<CAttrInfoProviderCreatedEvt>::Fire(CAttrInfoProviderCreatedEvt{this});
+    AnnounceAttrInfoProviderCreated(this);
 }
 
 CISPDWebLinkImpl::~CISPDWebLinkImpl()
 {
-    // The map may be gone at exit; nothing is left to tell then.
-    try {
-        CVQEvent<CAttrInfoProviderDestroyedEvt>::Fire(CAttrInfoProviderDestroyedEvt{this});
-    } catch (...) {
-    }
+    AnnounceAttrInfoProviderDestroyed(this);
 }
 
 HRESULT CISPDWebLinkImpl::CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group)
@@ -38,16 +36,4 @@ std::wstring CISPDWebLinkImpl::GetTypeText(const std::shared_ptr<CVQISI>& item)
 {
     (void)item;
     return LoadResStringOrThrow(kTypeTextId);
-}
-
-bool CISPDWebLinkImpl::AcceptsFile(const std::wstring& fileName)
-{
-    (void)fileName;
-    return false;
-}
-
-bool CISPDWebLinkImpl::PassesSecondFileTest(const std::wstring& fileName)
-{
-    (void)fileName;
-    return false;
 }

@@ -1,10 +1,12 @@
 #include "model/vfolders/CVQISPDVFImpl.h"
 
+#include "model/drivers/ISPDCodes.h"
+
 #include "model/groups/CVQAttrGroupNullImpl.h"
 
 #include "core/resources/VQResources.h"
 
-CVQISPDVFImpl::CVQISPDVFImpl() : CVQISPDBaseImpl(kName, MakeISPDCode("VDIR"), 0x0100) {}
+CVQISPDVFImpl::CVQISPDVFImpl() : CVQISPDBaseImpl(kName, kISPDCodeVirtualFolder, 0x0100) {}
 
 HRESULT CVQISPDVFImpl::CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group)
 {
@@ -16,16 +18,4 @@ std::wstring CVQISPDVFImpl::GetTypeText(const std::shared_ptr<CVQISI>& item)
 {
     (void)item;
     return LoadResStringOrThrow(kTypeTextId);
-}
-
-bool CVQISPDVFImpl::AcceptsFile(const std::wstring& fileName)
-{
-    (void)fileName;
-    return false;
-}
-
-bool CVQISPDVFImpl::PassesSecondFileTest(const std::wstring& fileName)
-{
-    (void)fileName;
-    return false;
 }

@@ -14,10 +14,9 @@ public:
 
     // A new null group, S_OK.
     HRESULT CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group) override;
+    // Nothing on a medium to read: S_OK.
+    HRESULT Scan(const VQScan::SScanQueueElement&, const VQScan::SScanParams&) override { return S_OK; }
     bool IsContainer() const override { return true; }
     LONG GetLevel() const override { return kISPDLevelContent; }
     std::wstring GetTypeText(const std::shared_ptr<CVQISI>& item) override;
-    bool AcceptsFile(const std::wstring& fileName) override;
-    bool HasSecondFileTest() override { return false; }
-    bool PassesSecondFileTest(const std::wstring& fileName) override;
 };

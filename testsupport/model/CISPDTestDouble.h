@@ -22,6 +22,18 @@ public:
     HRESULT CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group) override;
     bool GetCode(std::uint32_t*) const override { return false; }
 
+    HRESULT Scan(const VQScan::SScanQueueElement&, const VQScan::SScanParams&) override { return scanResult; }
+    HRESULT ScanChildrenInfo(const VQScan::SScanQueueElement&, const VQScan::SScanParams&,
+                             VQScan::NestedElementArray& nested) override
+    {
+        nested = nestedElements;
+        return S_OK;
+    }
+    HRESULT OpenContainerStorage(const VQScan::SScanQueueElement&, std::shared_ptr<VQAcc::CAccessorI>&,
+                                 std::shared_ptr<CVQStorageI>&) override
+    {
+        return E_UNEXPECTED;
+    }
     bool IsContainer() const override { return container; }
     LONG GetLevel() const override { return level; }
     std::wstring GetTypeText(const std::shared_ptr<CVQISI>&) override { return typeText; }
@@ -32,6 +44,8 @@ public:
         return secondFileTest && secondFileTest(fileName);
     }
 
+    HRESULT scanResult = S_OK;
+    VQScan::NestedElementArray nestedElements;
     bool container = false;
     LONG level = kISPDLevelContent;
     std::wstring typeText;
