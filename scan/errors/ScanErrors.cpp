@@ -1,0 +1,87 @@
+#include "scan/errors/ScanErrors.h"
+
+#include "scan/errors/CScanErrorInfo.h"
+
+#include "model/access/ISPhysicalPath.h"
+
+#include "core/archive/VQPropSetHelpers.h"
+#include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
+#include "core/log/RKLogEnterFunction.h"
+
+namespace VQScan {
+namespace {
+
+constexpr const wchar_t* kInternalScanErrorText = L"Internal scan error";
+constexpr const wchar_t* kNoTextMessage = L"File processing error";
+constexpr const wchar_t* kNoObjectOrigin = L"Scan service";
+
+} // namespace
+
+SScanError MakeInternalScanError()
+{
+    return SScanError{E_FAIL, kInternalScanErrorText, nullptr};
+}
+
+SScanError MakeScanErrorFromLastError(HRESULT code)
+{
+    return SScanError{code, CVQErrorGlobal::Snapshot().GetDescription(), nullptr};
+}
+
+SCmdCallbackInfo MakeScanQuestion(const CVQISPtr& item, const ScanErrorList& errors)
+{
+    VQVerify(!errors.empty());
+    const SScanError& first = errors.front();
+    SCmdCallbackInfo question(kScanQuestionKind, std::make_shared<CScanErrorInfo>(item, first.failingObject));
+    question.code = kScanQuestionCode;
+    question.hr = first.code;
+    question.text = first.text;
+    return question;
+}
+
+LONG AskScanQuestion(const CVQISPtr& item, const ScanErrorList& errors, const SScanParams& params)
+{
+    const SCmdCallbackInfo question = MakeScanQuestion(item, errors);
+    const LONG answer = params.callback ? params.callback->Notify(question) : kScanAnswerAbort;
+    LogScanTaskErrors(errors, params);
+    return answer;
+}
+
+void LogScanTaskErrors(const ScanErrorList& errors, const SScanParams& params)
+{
+    CRKLog* log = params.LogIfOn();
+    if (!log)
+        return;
+    static constexpr const wchar_t* kOperation = L"VQScan::CScanTaskBaseImpl::_LogScanTaskErrors";
+    RKLogEnterFunction scope(*log, kOperation);
+    for (const SScanError& error : errors) {
+        log->LogExitResult(kOperation, error.code);
+        log->LogEntry(2, L"description: " + error.text);
+        log->LogEntry(2, std::wstring(L"object code: ") + (error.failingObject ? error.failingObject->GetName() : L"<none>"));
+    }
+}
+
+void FillScanErrorRecord(const SCmdCallbackInfo& question, SScanErrorDisplay& display)
+{
+    try {
+        const std::shared_ptr<CScanErrorInfo> info = CScanErrorInfo::From(question.object);
+        VQVerifyNotNull(info);
+        const CVQISPtr& item = info->GetIS();
+        VQVerifyNotNull(item);
+
+        std::wstring path;
+        display.itemPath = SUCCEEDED(GetISPhysicalPath(item, nullptr, path)) ? path : std::wstring();
+
+        std::wstring origin;
+        if (const CVQCoreObjectPtr& object = info->GetFailingObject())
+            GetPropString(object->GetProps(), kCOPropDisplayName, origin);
+        display.origin = origin.empty() ? kNoObjectOrigin : origin;
+
+        display.itemId = item->GetID();
+        display.hr = question.hr;
+        display.message = question.text.empty() ? kNoTextMessage : question.text;
+    } catch (const CVQError&) {
+    }
+}
+
+} // namespace VQScan
