@@ -1,6 +1,8 @@
 #include "scan/startup/CoreObjectsStartup.h"
 
 #include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/vfolders/AddVirtualFolderIS.h"
+#include "scan/provider/CVQSDAProv.h"
 #include "scan/startup/StartupSteps.h"
 
 #include "model/access/CAccessorFactory.h"
@@ -56,8 +58,8 @@ void RegisterDocReaderFactories() {}
 void RegisterPreviewCreators() {}
 
 // The scan-data attribute provider, made here so that it announces itself to the
-// providers map; it comes with the scanning library.
-void CreateScanDataProvider() {}
+// providers map.
+void CreateScanDataProvider() { GetSDAProvider(); }
 
 void RegisterAttrGroupKinds()
 {
@@ -95,6 +97,8 @@ bool InitCoreObjects(const CRKGetPasswordPtr& passwordPrompt)
         {L"document-reader factories", &RegisterDocReaderFactories},
         {L"preview creators", &RegisterPreviewCreators},
         {L"scan-data provider", &CreateScanDataProvider},
+        // Virtual folders and web links reach the scan-event modules as scanned items do.
+        {L"scanned-item announcer", [] { InstallISScannedAnnouncer(); }},
         {L"attribute-group kinds", &RegisterAttrGroupKinds},
         {L"formatters", [] { RegisterAttrFormatters(); }},
         {L"catalogue-module factories", &RegisterModuleFactories},

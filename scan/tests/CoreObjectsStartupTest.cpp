@@ -3,6 +3,7 @@
 #include "scan/startup/CoreObjectsStartup.h"
 #include "model/coreobjects/CoreObjectPools.h"
 #include "scan/startup/StartupSteps.h"
+#include "scan/provider/CVQSDAProv.h"
 
 #include "model/access/CAccessorFactory.h"
 #include "model/attrinfo/CVQAttrInfoProvidersMap.h"
@@ -88,6 +89,9 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
     // The drivers of the item kinds that exist: virtual folders and web links.
     for (const wchar_t* name : {L"DrvVD", L"DrvWLnk"})
         EXPECT_NE(GetISPDPool().GetByName(name), nullptr) << name;
+
+    // The scan-data provider, which the providers map heard of.
+    EXPECT_EQ(GetAttrInfoProvidersMap().FindByCode(CVQSDAProv::kCode), &GetSDAProvider());
 
     // The catalogue's module factories.
     EXPECT_NE(CCatalogRegistry::Instance().FindModuleFactory(GUID_CM_AppStg), nullptr);
