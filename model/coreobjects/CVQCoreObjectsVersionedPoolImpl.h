@@ -45,6 +45,10 @@ public:
         return GetByNameVersion(m_order[index].name, m_order[index].version);
     }
 
+protected:
+    // In key order: by name, then by version.
+    const std::map<SCoreObjectKey, ObjectPtr>& Objects() const { return m_objects; }
+
 private:
     std::map<SCoreObjectKey, ObjectPtr> m_objects;
     std::vector<SCoreObjectKey> m_order;

@@ -23,6 +23,18 @@ using CPlainObject = CPlainScanSvcTestDouble;
 class CSpace : public CVQCoreObjectBaseImpl<CVQISPDSpaceI> {
 public:
     using CVQCoreObjectBaseImpl<CVQISPDSpaceI>::CVQCoreObjectBaseImpl;
+    std::wstring GetAccessorName() const override { return L"AccFS"; }
+    HRESULT FillISPDArray(const VQScan::SScanQueueElement&, const VQScan::SScanParams&, std::vector<CVQISPDPtr>&) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT FillScanSvcArray(const VQScan::SScanQueueElement&, const VQScan::SScanParams&,
+                             std::vector<CVQScanSvcPtr>&) override
+    {
+        return E_NOTIMPL;
+    }
+    void ExcludeScanService(const std::wstring&) override {}
+    void ClearExcludedScanServices() override {}
 };
 
 std::shared_ptr<CISPDTestDouble> Driver(const wchar_t* name, WORD version)

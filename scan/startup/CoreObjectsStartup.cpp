@@ -3,6 +3,7 @@
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/vfolders/AddVirtualFolderIS.h"
 #include "scan/provider/CVQSDAProv.h"
+#include "scan/spaces/ScanSpaces.h"
 #include "scan/startup/StartupSteps.h"
 
 #include "model/access/CAccessorFactory.h"
@@ -38,10 +39,6 @@ void RegisterDrivers()
 // The scan services (description, audio-CD, checksum, preview and full-text retrievers),
 // into the scan-service pool, as the scanning library brings them.
 void RegisterScanServices() {}
-
-// The scan spaces (file system, network, 7z, audio CD, CHM), into the scan-space pool,
-// as the scanning library brings them.
-void RegisterScanSpaces() {}
 
 // The origins read the machine's drives through the volume service.
 void RegisterOriginFactories()
@@ -92,6 +89,7 @@ bool InitCoreObjects(const CRKGetPasswordPtr& passwordPrompt)
         {L"attribute keys", [] { RegisterISAttributes(); }},
         {L"drivers", &RegisterDrivers},
         {L"scan services", &RegisterScanServices},
+        // The file system, network, 7z, audio-CD and CHM spaces.
         {L"scan spaces", &RegisterScanSpaces},
         {L"information-origin factories", &RegisterOriginFactories},
         {L"document-reader factories", &RegisterDocReaderFactories},

@@ -90,7 +90,13 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
     for (const wchar_t* name : {L"DrvVD", L"DrvWLnk"})
         EXPECT_NE(GetISPDPool().GetByName(name), nullptr) << name;
 
-    // The scan-data provider, which the providers map heard of.
+    // The scan spaces, each found by its accessor code, and the scan-data provider, which
+    // the providers map heard of.
+    for (const wchar_t* code : {L"AccFS", L"AccWNet", L"Acc7Z", L"AccCDA", L"AccCHM"}) {
+        CVQISPDSpacePtr space;
+        EXPECT_EQ(GetISPDSpacePool().FindByAccessorName(code, space), S_OK) << code;
+    }
+    EXPECT_EQ(GetISPDSpacePool().GetCount(), 5u);
     EXPECT_EQ(GetAttrInfoProvidersMap().FindByCode(CVQSDAProv::kCode), &GetSDAProvider());
 
     // The catalogue's module factories.
