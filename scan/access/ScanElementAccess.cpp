@@ -1,0 +1,239 @@
+#include "scan/access/ScanElementAccess.h"
+
+#include "scan/queue/ScanQueueHelpers.h"
+
+#include "model/access/CAccessorFactory.h"
+#include "model/access/CVQStrProcNullImpl.h"
+#include "model/access/ISAccessHelpers.h"
+#include "model/access/ISPhysicalPath.h"
+#include "model/helpers/ISAttrHelpers.h"
+#include "model/helpers/ISNameHelpers.h"
+
+#include "core/errors/VQError.h"
+#include "core/files/CVQFileMemImpl.h"
+#include "core/files/VQFileHelpers.h"
+#include "core/storage/CVQFSBindableStorageI.h"
+
+#include <functional>
+
+namespace VQScan {
+
+namespace {
+
+constexpr const wchar_t* kPathPartAttr = L"SDARPart";
+constexpr DWORD kMemFileGrowStep = 102400;
+
+// Runs the step; a CVQError becomes its code (kept in the last-error object).
+HRESULT Guarded(const std::function<HRESULT()>& step)
+{
+    try {
+        return step();
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+CVQISPtr ElementIS(const SScanQueueElement& element)
+{
+    VQVerifyNotNull(element.task);
+    CVQISPtr item;
+    ThrowIfFailed(element.task->GetIS(item));
+    VQVerifyNotNull(item);
+    return item;
+}
+
+// The item's "SDARPart" as stored (empty for a scan root).
+std::wstring StoredPathPart(const CVQISPtr& item)
+{
+    std::wstring part;
+    FindISStringAttr(item, kPathPartAttr, part);
+    return part;
+}
+
+// The disk path of the container itself (the item is its own container) or of its element
+// of the given name.
+HRESULT BindStorageToDisk(const std::shared_ptr<CVQStorageI>& storage, bool storageIsItem, const std::wstring& name,
+                          std::wstring& path)
+{
+    VQVerifyNotNull(storage);
+    auto bindable = VQQueryInterface<CVQFSBindableStorageI>(storage, IID_CVQFSBindableStorageI);
+    VQVerifyNotNull(bindable);
+    return storageIsItem ? bindable->GetFSPath(path) : bindable->BindToFS(name, path);
+}
+
+} // namespace
+
+HRESULT GetISFullPath(const SScanQueueElement& element, VQAcc::CAccessorPtr* accessor, std::wstring& path)
+{
+    return Guarded([&] {
+        const CVQISPtr item = ElementIS(element);
+        std::wstring found;
+        VQAcc::CAccessorPtr chosen;
+        ThrowIfFailed(GetISPhysicalPath(item, &chosen, found));
+        if (const auto substitution = FindEqualPathContext(element.contexts))
+            ThrowIfFailed(substitution->GetProcessor()->Process(found));
+        path = std::move(found);
+        if (accessor)
+            *accessor = std::move(chosen);
+        return S_OK;
+    });
+}
+
+HRESULT GetISFullPathDirect(const SScanQueueElement& element, VQAcc::CAccessorPtr* accessor, std::wstring& path)
+{
+    VQAcc::CAccessorPtr chosen;
+    std::wstring found;
+    HRESULT hr = GetISFullPath(element, &chosen, found);
+    if (FAILED(hr))
+        return hr;
+    if (!chosen || !chosen->IsDirectMedium())
+        return E_FAIL;
+    path = std::move(found);
+    if (accessor)
+        *accessor = std::move(chosen);
+    return S_OK;
+}
+
+CVQStrProcPtr GetPathProcessor(const SScanQueueElement& element)
+{
+    if (const auto substitution = FindEqualPathContext(element.contexts))
+        return substitution->GetProcessor();
+    return std::make_shared<CVQStrProcNullImpl>();
+}
+
+bool CreateScanAccessor(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor)
+{
+    try {
+        const CVQISPtr item = ElementIS(element);
+        std::wstring code;
+        VQVerify(FindISAccessorCode(item, code));
+        return VQAcc::CAccessorFactory::Instance().CreateAccessor(code, item, GetPathProcessor(element), accessor);
+    } catch (const CVQError& e) {
+        CVQErrorGlobal::Store(e);
+        return false;
+    }
+}
+
+HRESULT OpenScanContainer(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor,
+                          std::shared_ptr<CVQStorageI>& storage)
+{
+    VQAcc::CAccessorPtr made;
+    if (!CreateScanAccessor(element, made) || !made)
+        return E_FAIL;
+    const HRESULT hr = Guarded([&] { return made->OpenParentStorage(storage); });
+    if (SUCCEEDED(hr))
+        accessor = std::move(made);
+    return hr;
+}
+
+HRESULT GetScanContainer(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor,
+                         std::shared_ptr<CVQStorageI>& storage)
+{
+    if (const auto held = FindContainerStorageContext(element.contexts)) {
+        held->Get(&accessor, &storage);
+        return S_OK;
+    }
+    return Guarded([&] {
+        ElementIS(element);
+        return OpenScanContainer(element, accessor, storage);
+    });
+}
+
+HRESULT BindScanItemToDisk(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor, std::wstring& path)
+{
+    return Guarded([&] {
+        VQAcc::CAccessorPtr opened;
+        std::shared_ptr<CVQStorageI> storage;
+        const HRESULT hr = OpenScanContainer(element, opened, storage);
+        if (FAILED(hr))
+            return hr;
+        const bool storageIsItem = hr == VQ_S_ACC_STORAGE_IS_ITEM;
+        const std::wstring name = storageIsItem ? std::wstring() : StoredPathPart(ElementIS(element));
+        const HRESULT bound = BindStorageToDisk(storage, storageIsItem, name, path);
+        if (SUCCEEDED(bound))
+            accessor = std::move(opened);
+        return bound;
+    });
+}
+
+HRESULT GetScanItemDiskPath(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor, std::wstring& path)
+{
+    const auto held = FindContainerStorageContext(element.contexts);
+    if (!held)
+        return BindScanItemToDisk(element, accessor, path);
+    return Guarded([&] {
+        VQAcc::CAccessorPtr heldAccessor;
+        std::shared_ptr<CVQStorageI> storage;
+        held->Get(&heldAccessor, &storage);
+        // A container from a context is always the parent of the element.
+        const HRESULT hr = BindStorageToDisk(storage, false, StoredPathPart(ElementIS(element)), path);
+        if (SUCCEEDED(hr))
+            accessor = std::move(heldAccessor);
+        return hr;
+    });
+}
+
+HRESULT GetScanFileDiskPath(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor, std::wstring& path)
+{
+    return Guarded([&] {
+        if (!IsISDirectFile(ElementIS(element)))
+            return VQ_E_SCAN_STEP_NOT_APPLICABLE;
+        return BindScanItemToDisk(element, accessor, path);
+    });
+}
+
+HRESULT OpenScanItemFile(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor,
+                         std::shared_ptr<CVQFileI>& file)
+{
+    return Guarded([&] {
+        VQAcc::CAccessorPtr opened;
+        std::shared_ptr<CVQStorageI> storage;
+        HRESULT hr = GetScanContainer(element, opened, storage);
+        if (FAILED(hr))
+            return hr;
+        VQVerifyNotNull(storage);
+        hr = storage->CreateFile(GetISPathPart(ElementIS(element)), VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file);
+        if (SUCCEEDED(hr))
+            accessor = std::move(opened);
+        return hr;
+    });
+}
+
+HRESULT FillNestedNames(const std::shared_ptr<CVQStorageI>& storage, NestedElementArray& nested)
+{
+    return Guarded([&] {
+        VQVerifyNotNull(storage);
+        SElementInfoExList elements;
+        storage->GetElementsInfo(0, elements);
+        nested.clear();
+        nested.resize(elements.size());
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            nested[i].name = std::move(elements[i].name);
+        return S_OK;
+    });
+}
+
+HRESULT CacheSmallFile(const std::shared_ptr<CVQFileI>& file, std::shared_ptr<CVQFileI>& out)
+{
+    return Guarded([&] {
+        VQVerifyNotNull(file);
+        LONGLONG size = 0;
+        HRESULT hr = file->GetSize(size);
+        if (FAILED(hr))
+            return hr;
+        if (size > kSmallFileCacheLimit) {
+            out = file;
+            return S_OK;
+        }
+        hr = file->Seek(0, FILE_BEGIN);
+        if (FAILED(hr))
+            return hr;
+        auto memory = std::make_shared<CVQFileMemImpl>(kMemFileGrowStep);
+        hr = CopyFileContent(*memory, *file);
+        if (SUCCEEDED(hr))
+            out = std::move(memory);
+        return hr;
+    });
+}
+
+} // namespace VQScan

@@ -1,0 +1,16 @@
+#pragma once
+// The accessors of the scanning library, entered in the accessor factory at start-up, and
+// the drive-root test they share.
+
+#include <string>
+
+namespace VQAcc {
+
+// Enters "AccFS" and "AccVirt"; each code must be free (an internal error otherwise).
+void RegisterScanAccessors();
+
+// Whether the disk path is the root of a drive: "/" or a mount point (with or without its
+// trailing '/'), as the installed volume service tells.
+bool IsDriveRootPath(const std::wstring& path);
+
+} // namespace VQAcc

@@ -1,0 +1,117 @@
+#include "scan/drivers/CVQISPDFSDirImpl.h"
+
+#include "scan/access/ScanElementAccess.h"
+#include "scan/accessors/ScanAccessors.h"
+#include "scan/drivers/FSItemStatus.h"
+#include "scan/queue/CScanCntxContainerStorageHolderImpl.h"
+#include "scan/queue/SScanParams.h"
+#include "scan/services/ScanServiceFrame.h"
+
+#include "model/access/CAccessorFactory.h"
+#include "model/attrinfo/ProviderAnnouncements.h"
+#include "model/drivers/ISPDCodes.h"
+#include "model/helpers/ISAttrHelpers.h"
+
+#include "core/errors/VQError.h"
+#include "core/resources/VQResources.h"
+#include "core/storage/CVQStorageFSImpl.h"
+
+#include <iterator>
+
+namespace {
+
+const SProvAttrTableEntry kFolderAttrs[] = {{L"CrtDate", 0}, {L"ModDate", 0}, {L"RdOnly", 0}, {L"AHidden", 0}};
+
+CVQISPtr ElementIS(const VQScan::SScanQueueElement& element)
+{
+    VQVerifyNotNull(element.task);
+    CVQISPtr item;
+    ThrowIfFailed(element.task->GetIS(item));
+    VQVerifyNotNull(item);
+    return item;
+}
+
+} // namespace
+
+CVQISPDFSDirImpl::CVQISPDFSDirImpl() : CVQISPDBaseImpl(kISPDNameFSDirectory, kISPDCodeFSDirectory, 0x0100)
+{
+    SetAttrTable(kFolderAttrs, std::size(kFolderAttrs));
+    AnnounceAttrInfoProviderCreated(this);
+}
+
+CVQISPDFSDirImpl::~CVQISPDFSDirImpl()
+{
+    AnnounceAttrInfoProviderDestroyed(this);
+}
+
+HRESULT CVQISPDFSDirImpl::CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group)
+{
+    group = CreateBlockGroup();
+    return S_OK;
+}
+
+std::wstring CVQISPDFSDirImpl::GetTypeText(const std::shared_ptr<CVQISI>& item)
+{
+    (void)item;
+    return LoadResStringOrThrow(kTypeTextId);
+}
+
+HRESULT CVQISPDFSDirImpl::Scan(const VQScan::SScanQueueElement& element, const VQScan::SScanParams& params)
+{
+    return VQScan::RunScanServiceStep(params.LogIfOn(), L"CVQISPDFSDirImpl::Scan", [&] {
+        auto item = std::dynamic_pointer_cast<CVQISImpl>(ElementIS(element));
+        VQVerifyNotNull(item);
+        PutISWordAttr(*item, L"SDAIcon", kFolderIcon);
+        std::wstring path;
+        ThrowIfFailed(VQScan::GetISFullPathDirect(element, nullptr, path));
+        if (VQAcc::IsDriveRootPath(path))
+            return S_OK;
+        SFSItemStatus status;
+        ThrowIfFailed(ReadFSItemStatus(path, status));
+        if (status.creationTime)
+            PutISDateAttr(*item, L"CrtDate", FSTimeToDateValue(*status.creationTime));
+        PutISDateAttr(*item, L"ModDate", FSTimeToDateValue(status.lastWriteTime));
+        PutISBoolAttr(*item, L"RdOnly", status.readOnly);
+        PutISBoolAttr(*item, L"AHidden", status.hidden);
+        return S_OK;
+    });
+}
+
+HRESULT CVQISPDFSDirImpl::ScanChildrenInfo(const VQScan::SScanQueueElement& element, const VQScan::SScanParams& params,
+                                           VQScan::NestedElementArray& nested)
+{
+    return VQScan::RunScanServiceStep(params.LogIfOn(), L"CVQISPDFSDirImpl::ScanChildrenInfo", [&] {
+        const CVQISPtr item = ElementIS(element);
+        std::wstring path;
+        ThrowIfFailed(VQScan::GetISFullPathDirect(element, nullptr, path));
+        std::shared_ptr<CVQStorageI> folder;
+        ThrowIfFailed(OpenStorageFS(path, VQSTG_OPEN_EXISTING, folder));
+        VQAcc::CAccessorPtr accessor;
+        VQVerify(VQAcc::CAccessorFactory::Instance().CreateAccessor(VQAcc::kAccFS, item,
+                                                                   VQScan::GetPathProcessor(element), accessor));
+        VQScan::NestedElementArray listed;
+        ThrowIfFailed(VQScan::FillNestedNames(folder, listed));
+        const auto context = std::make_shared<VQScan::CScanCntxContainerStorageHolderImpl>(accessor, folder);
+        for (VQScan::SNestedElementInfo& entry : listed)
+            entry.context = context;
+        nested = std::move(listed);
+        return S_OK;
+    });
+}
+
+HRESULT CVQISPDFSDirImpl::OpenContainerStorage(const VQScan::SScanQueueElement& element,
+                                               std::shared_ptr<VQAcc::CAccessorI>& accessor,
+                                               std::shared_ptr<CVQStorageI>& storage)
+{
+    try {
+        std::wstring path;
+        VQAcc::CAccessorPtr chosen;
+        ThrowIfFailed(VQScan::GetISFullPathDirect(element, &chosen, path));
+        const HRESULT hr = OpenStorageFS(path, VQSTG_OPEN_EXISTING, storage);
+        if (SUCCEEDED(hr))
+            accessor = std::move(chosen);
+        return hr;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}

@@ -1,0 +1,278 @@
+#include "scan/accessors/ScanAccessors.h"
+#include "scan/drivers/CVQISPDFSDirImpl.h"
+#include "scan/drivers/CVQISPDFSFileImpl.h"
+#include "scan/queue/CScanCntxContainerStorageHolderImpl.h"
+#include "scan/queue/SScanParams.h"
+#include "scan/queue/ScanQueueHelpers.h"
+#include "testsupport/ScopedTempDir.h"
+#include "testsupport/model/CISTreeTestBuilder.h"
+#include "testsupport/model/CVolumeServiceTestDouble.h"
+#include "testsupport/scan/CScanTaskTestDouble.h"
+
+#include "model/access/CAccessorFactory.h"
+#include "model/attributes/ISAttributes.h"
+#include "model/attrinfo/AttrInfoRegistration.h"
+#include "model/origins/CVQInfOriginFSImpl.h"
+#include "model/origins/CVQInfOriginFactory.h"
+
+#include "core/resources/VQResources.h"
+#include "core/storage/CVQStorageFSImpl.h"
+#include "platform/win/StrConv.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace VQScan;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The attribute's value, empty when the item lacks it or it is null.
+template <typename TAttr>
+auto ValueOf(const CVQISPtr& item, const wchar_t* name) -> std::optional<decltype(std::declval<TAttr>().GetValue())>
+{
+    CVQISAttributePtr attr;
+    if (!item->GetAttribute(name, attr) || !attr || attr->IsNull())
+        return std::nullopt;
+    auto typed = std::dynamic_pointer_cast<TAttr>(attr);
+    if (!typed)
+        return std::nullopt;
+    return typed->GetValue();
+}
+
+void SetModTime(const fs::path& path, std::time_t seconds)
+{
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// Whether the file system of the path keeps birth times.
+bool KeepsBirthTime(const fs::path& path)
+{
+    struct statx sx {};
+    return ::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME);
+}
+
+// A drive whose root is a temporary folder, catalogued as a disc with the real accessors.
+class FSDriversTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static const bool once = [] {
+            RegisterISAttributes();
+            RegisterInfOriginFactories();
+            VQAcc::RegisterScanAccessors();
+            return true;
+        }();
+        (void)once;
+        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
+    }
+    static void TearDownTestSuite() { SetRCDllFolder(L""); }
+
+    FSDriversTest()
+    {
+        volumes->SetDrive({drive.WPath(), L"DISC", 7});
+        disc = tree.Add(0, L"", VQAcc::kAccFS);
+        tree.SetOrigin(disc, CVQInfOriginFSImpl(7, 3, drive.WPath() + L"/", L"DISC"));
+    }
+
+    SScanQueueElement ElementOf(const CVQISPtr& item)
+    {
+        auto task = std::make_shared<CScanTaskTestDouble>(item);
+        SetTaskIds(*task, queue, 0);
+        return SScanQueueElement{task, std::make_shared<CScanCntxHolder>(), &queue};
+    }
+    // An item below the disc for the path below the drive root, one item per folder.
+    CVQISImplExPtr ItemAt(const std::wstring& relative)
+    {
+        CVQISImplExPtr parent = disc;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t slash = relative.find(L'/', start);
+            const std::wstring part = relative.substr(start, slash == std::wstring::npos ? slash : slash - start);
+            parent = tree.Add(parent->GetID(), part);
+            if (slash == std::wstring::npos)
+                return parent;
+            start = slash + 1;
+        }
+    }
+
+    ScopedTempDir drive;
+    std::shared_ptr<CVolumeServiceTestDouble> volumes = std::make_shared<CVolumeServiceTestDouble>();
+    CISTreeTestBuilder tree;
+    CVQISImplExPtr disc;
+    CScanTaskQueue queue;
+    SScanParams params;
+    CVQISPDFSFileImpl fileDriver;
+    CVQISPDFSDirImpl dirDriver;
+};
+
+TEST_F(FSDriversTest, FileAttributesFromOneStatusCall)
+{
+    constexpr std::time_t kModified = 1600000000; // 2020-09-13, no daylight-saving change near it
+    constexpr ULONGLONG kSparse = 5ull << 30;
+    drive.Write("plain.txt", "hello");
+    drive.Write(".hidden", "");
+    drive.Write("locked.txt", "x");
+    fs::permissions(drive.Path() / "locked.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::resize_file(drive.Write("sparse.bin", ""), kSparse);
+    const struct {
+        std::wstring name;
+        ULONGLONG size;
+        bool readOnly;
+        bool hidden;
+    } cases[] = {
+        {L"plain.txt", 5, false, false},
+        {L".hidden", 0, false, true},
+        {L"locked.txt", 1, true, false},
+        {L"sparse.bin", kSparse, false, false}, // beyond 4 GiB, not modulo 2^32
+    };
+    for (const auto& c : cases) {
+        const fs::path path = drive.Path() / qbwin::WideToUtf8(c.name);
+        SetModTime(path, kModified);
+        auto item = tree.Add(disc->GetID(), c.name);
+        ASSERT_EQ(fileDriver.Scan(ElementOf(item), params), S_OK) << path;
+        EXPECT_EQ(ValueOf<CVQISAttrUInt64>(item, L"FileSize"), c.size) << path;
+        EXPECT_EQ(ValueOf<CVQISAttrDate>(item, L"ModDate"), kModified) << path;
+        EXPECT_EQ(ValueOf<CVQISAttrBoolean>(item, L"RdOnly"), c.readOnly) << path;
+        EXPECT_EQ(ValueOf<CVQISAttrBoolean>(item, L"AHidden"), c.hidden) << path;
+        // The creation date exists only where the file system keeps a birth time.
+        const auto created = ValueOf<CVQISAttrDate>(item, L"CrtDate");
+        EXPECT_EQ(created.has_value(), KeepsBirthTime(path)) << path;
+        if (created) {
+            EXPECT_GT(*created, kModified);
+        }
+    }
+}
+
+TEST_F(FSDriversTest, AFileThatIsGoneFailsAndWritesNothing)
+{
+    auto item = tree.Add(disc->GetID(), L"gone.txt");
+    EXPECT_EQ(fileDriver.Scan(ElementOf(item), params), E_FAIL);
+    for (const wchar_t* name : {L"FileSize", L"ModDate", L"RdOnly", L"AHidden"}) {
+        CVQISAttributePtr attr;
+        EXPECT_TRUE(!item->GetAttribute(name, attr) || attr->IsNull()) << name;
+    }
+    // A virtual item has no direct path at all.
+    EXPECT_EQ(fileDriver.Scan(ElementOf(tree.Add(0, L"V", VQAcc::kAccVirt)), params), E_FAIL);
+}
+
+TEST_F(FSDriversTest, SpecialFilesAndLinksAreDescribedNeverOpened)
+{
+    ASSERT_EQ(::mkfifo((drive.Path() / "pipe").c_str(), 0644), 0);
+    fs::create_directory(drive.Path() / "dir");
+    fs::create_directory_symlink("..", drive.Path() / "dir" / "loop");
+    fs::create_symlink("nowhere", drive.Path() / "dangling");
+
+    // A FIFO nobody writes to would block an open: the status call returns at once.
+    auto pipe = tree.Add(disc->GetID(), L"pipe");
+    ASSERT_EQ(fileDriver.Scan(ElementOf(pipe), params), S_OK);
+    EXPECT_EQ(ValueOf<CVQISAttrUInt64>(pipe, L"FileSize"), 0u);
+    // Links are items of their own: the link is described, not what it leads to.
+    for (const std::wstring name : {L"dir/loop", L"dangling"}) {
+        auto link = ItemAt(name);
+        ASSERT_EQ(fileDriver.Scan(ElementOf(link), params), S_OK) << qbwin::WideToUtf8(name);
+        EXPECT_EQ(ValueOf<CVQISAttrUInt64>(link, L"FileSize"),
+                  fs::read_symlink(drive.Path() / qbwin::WideToUtf8(name)).string().size());
+    }
+    // The folder lists the loop once, as a name; nothing below it is reached.
+    NestedElementArray nested;
+    ASSERT_EQ(dirDriver.ScanChildrenInfo(ElementOf(ItemAt(L"dir")), params, nested), S_OK);
+    ASSERT_EQ(nested.size(), 1u);
+    EXPECT_EQ(nested[0].name, L"loop");
+}
+
+TEST_F(FSDriversTest, FolderAttributesAndTheRootsIcon)
+{
+    constexpr std::time_t kModified = 1500000000;
+    fs::create_directories(drive.Path() / ".cache");
+    SetModTime(drive.Path() / ".cache", kModified);
+
+    auto folder = tree.Add(disc->GetID(), L".cache");
+    ASSERT_EQ(dirDriver.Scan(ElementOf(folder), params), S_OK);
+    EXPECT_EQ(ValueOf<CVQISAttrWord>(folder, L"SDAIcon"), CVQISPDFSDirImpl::kFolderIcon);
+    EXPECT_EQ(ValueOf<CVQISAttrDate>(folder, L"ModDate"), kModified);
+    EXPECT_EQ(ValueOf<CVQISAttrBoolean>(folder, L"AHidden"), true);
+    EXPECT_EQ(ValueOf<CVQISAttrBoolean>(folder, L"RdOnly"), false);
+
+    // A drive root gets only its icon.
+    ASSERT_EQ(dirDriver.Scan(ElementOf(disc), params), S_OK);
+    EXPECT_EQ(ValueOf<CVQISAttrWord>(disc, L"SDAIcon"), CVQISPDFSDirImpl::kFolderIcon);
+    EXPECT_FALSE(ValueOf<CVQISAttrDate>(disc, L"ModDate").has_value());
+
+    EXPECT_EQ(dirDriver.GetTypeText(folder), L"Folder");
+    EXPECT_TRUE(dirDriver.IsContainer());
+    EXPECT_FALSE(fileDriver.IsContainer());
+    EXPECT_EQ(dirDriver.GetLevel(), kISPDLevelStorage);
+    EXPECT_EQ(fileDriver.GetLevel(), kISPDLevelStorage);
+}
+
+TEST_F(FSDriversTest, NestedElementsShareTheOpenFolder)
+{
+    const std::string oddName = "caf\xE9.txt"; // Latin-1, not UTF-8
+    drive.Write("f/a.txt", "a");
+    drive.Write("f/" + oddName, "four");
+    fs::create_directories(drive.Path() / "f" / "sub");
+    fs::create_directories(drive.Path() / "empty");
+
+    auto folder = ItemAt(L"f");
+    NestedElementArray nested;
+    ASSERT_EQ(dirDriver.ScanChildrenInfo(ElementOf(folder), params, nested), S_OK);
+    ASSERT_EQ(nested.size(), 3u);
+    std::vector<std::string> names;
+    for (const SNestedElementInfo& entry : nested) {
+        names.push_back(qbwin::WideToUtf8(entry.name));
+        EXPECT_EQ(entry.context, nested[0].context);
+        EXPECT_TRUE(entry.accessorCode.empty());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.txt", oddName, "sub"}));
+    auto holder = std::dynamic_pointer_cast<CScanCntxContainerStorageHolderImpl>(nested[0].context);
+    ASSERT_NE(holder, nullptr);
+    VQAcc::CAccessorPtr accessor;
+    std::shared_ptr<CVQStorageI> storage;
+    holder->Get(&accessor, &storage);
+    ASSERT_NE(accessor, nullptr);
+    EXPECT_EQ(std::wstring(accessor->GetName()), VQAcc::kAccFS);
+    EXPECT_TRUE(storage->GetElementInfo(L"a.txt", 0, nullptr));
+
+    // The name that is not UTF-8 reaches its file again.
+    auto odd = tree.Add(folder->GetID(), qbwin::Utf8ToWide(oddName));
+    ASSERT_EQ(fileDriver.Scan(ElementOf(odd), params), S_OK);
+    EXPECT_EQ(ValueOf<CVQISAttrUInt64>(odd, L"FileSize"), 4u);
+
+    NestedElementArray none(2);
+    ASSERT_EQ(dirDriver.ScanChildrenInfo(ElementOf(ItemAt(L"empty")), params, none), S_OK);
+    EXPECT_TRUE(none.empty());
+
+    // A folder that has gone is not found, is not made again, and leaves the array alone.
+    NestedElementArray kept(2);
+    EXPECT_EQ(dirDriver.ScanChildrenInfo(ElementOf(ItemAt(L"gone/deeper")), params, kept),
+              VQ_E_STG_ELEMENT_NOT_FOUND);
+    EXPECT_EQ(kept.size(), 2u);
+    EXPECT_FALSE(fs::exists(drive.Path() / "gone"));
+}
+
+TEST_F(FSDriversTest, OnlyTheFolderDriverOpensAContainer)
+{
+    fs::create_directories(drive.Path() / "f");
+    VQAcc::CAccessorPtr accessor;
+    std::shared_ptr<CVQStorageI> storage;
+    ASSERT_EQ(dirDriver.OpenContainerStorage(ElementOf(ItemAt(L"f")), accessor, storage), S_OK);
+    ASSERT_NE(accessor, nullptr);
+    std::wstring path;
+    ASSERT_EQ(VQQueryInterface<CVQFSBindableStorageI>(storage, IID_CVQFSBindableStorageI)->GetFSPath(path), S_OK);
+    EXPECT_EQ(path, drive.WPath("f"));
+    EXPECT_EQ(dirDriver.OpenContainerStorage(ElementOf(ItemAt(L"missing")), accessor, storage),
+              VQ_E_STG_ELEMENT_NOT_FOUND);
+    EXPECT_FALSE(fs::exists(drive.Path() / "missing"));
+    EXPECT_EQ(fileDriver.OpenContainerStorage(ElementOf(ItemAt(L"f")), accessor, storage), E_UNEXPECTED);
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "scan/access/ScanElementAccess.h"
+#include "scan/accessors/CAccessorVirtImpl.h"
+#include "scan/accessors/ScanAccessors.h"
+#include "scan/drivers/CVQISPDFSDirImpl.h"
+#include "scan/drivers/CVQISPDFSFileImpl.h"
+#include "scan/queue/ScanQueueHelpers.h"
+#include "testsupport/ScopedTempDir.h"
+#include "testsupport/model/CISTreeTestBuilder.h"
+#include "testsupport/model/CVolumeServiceTestDouble.h"
+#include "testsupport/scan/CScanTaskTestDouble.h"
+
+#include "model/access/CAccessorFactory.h"
+#include "model/attrinfo/AttrInfoRegistration.h"
+#include "model/origins/CVQInfOriginFSImpl.h"
+#include "model/origins/CVQInfOriginFactory.h"
+
+#include "core/files/CVQFileMemImpl.h"
+#include "core/files/VQFileHelpers.h"
+#include "core/storage/CVQStorageFSImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace VQScan;
+
+namespace {
+
+// A disc whose drive root is a temporary folder, catalogued under that root, with the
+// real accessors.
+class ScanElementAccessTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static const bool once = [] {
+            RegisterISAttributes();
+            RegisterInfOriginFactories();
+            VQAcc::RegisterScanAccessors();
+            return true;
+        }();
+        (void)once;
+    }
+
+    ScanElementAccessTest()
+    {
+        volumes->SetDrive({drive.WPath(), L"DISC", 0x1234ABCD});
+        disc = tree.Add(0, L"", VQAcc::kAccFS);
+        tree.SetOrigin(disc, CVQInfOriginFSImpl(0x1234ABCD, 3, drive.WPath() + L"/", L"DISC"));
+    }
+
+    SScanQueueElement ElementOf(const CVQISPtr& item)
+    {
+        auto task = std::make_shared<CScanTaskTestDouble>(item);
+        SetTaskIds(*task, queue, 0);
+        return SScanQueueElement{task, std::make_shared<CScanCntxHolder>(), &queue};
+    }
+
+    ScopedTempDir drive;
+    std::shared_ptr<CVolumeServiceTestDouble> volumes = std::make_shared<CVolumeServiceTestDouble>();
+    CISTreeTestBuilder tree;
+    CVQISImplExPtr disc;
+    CScanTaskQueue queue;
+};
+
+TEST_F(ScanElementAccessTest, FullPathFollowsThePathSubstitution)
+{
+    auto file = tree.Add(tree.Add(disc->GetID(), L"a")->GetID(), L"b.txt");
+    std::wstring path;
+    VQAcc::CAccessorPtr accessor;
+    ASSERT_EQ(GetISFullPath(ElementOf(file), &accessor, path), S_OK);
+    EXPECT_EQ(path, drive.WPath("a/b.txt"));
+    ASSERT_NE(accessor, nullptr);
+    EXPECT_EQ(std::wstring(accessor->GetName()), VQAcc::kAccFS);
+
+    // The disc is now at another mount point: the path and the processor move there.
+    ScopedTempDir now;
+    SScanQueueElement moved = ElementOf(file);
+    moved.contexts->contexts.push_back(std::make_shared<CScanCntxEqualPathImpl>(drive.WPath() + L"/", now.WPath() + L"/"));
+    ASSERT_EQ(GetISFullPathDirect(moved, nullptr, path), S_OK);
+    EXPECT_EQ(path, now.WPath("a/b.txt"));
+    std::wstring processed = drive.WPath("x");
+    ASSERT_EQ(GetPathProcessor(moved)->Process(processed), S_OK);
+    EXPECT_EQ(processed, now.WPath("x"));
+    processed = L"/unchanged";
+    ASSERT_EQ(GetPathProcessor(ElementOf(file))->Process(processed), S_OK);
+    EXPECT_EQ(processed, L"/unchanged");
+
+    // A virtual folder has no path at all, and nothing reaches it directly.
+    auto folder = tree.Add(0, L"Virtual", VQAcc::kAccVirt);
+    path = L"kept";
+    EXPECT_EQ(GetISFullPathDirect(ElementOf(folder), nullptr, path), E_FAIL);
+    EXPECT_EQ(path, L"kept");
+    // An element without an item fails without throwing.
+    EXPECT_EQ(GetISFullPath(ElementOf(nullptr), nullptr, path), E_FAIL);
+}
+
+TEST_F(ScanElementAccessTest, ContainerOfARootIsTheRootItselfElseTheParentFolder)
+{
+    drive.Write("a/b.txt", "hello");
+    VQAcc::CAccessorPtr accessor;
+    std::shared_ptr<CVQStorageI> storage;
+    std::wstring path;
+
+    EXPECT_EQ(OpenScanContainer(ElementOf(disc), accessor, storage), VQ_S_ACC_STORAGE_IS_ITEM);
+    ASSERT_NE(accessor, nullptr);
+    ASSERT_EQ(BindScanItemToDisk(ElementOf(disc), accessor, path), S_OK);
+    EXPECT_EQ(path, drive.WPath() + L"/");
+
+    auto a = tree.Add(disc->GetID(), L"a");
+    auto file = tree.Add(a->GetID(), L"b.txt");
+    EXPECT_EQ(OpenScanContainer(ElementOf(file), accessor, storage), S_OK);
+    EXPECT_TRUE(storage->GetElementInfo(L"b.txt", 0, nullptr));
+    ASSERT_EQ(BindScanItemToDisk(ElementOf(file), accessor, path), S_OK);
+    EXPECT_EQ(path, drive.WPath("a/b.txt"));
+
+    std::shared_ptr<CVQFileI> opened;
+    ASSERT_EQ(OpenScanItemFile(ElementOf(file), accessor, opened), S_OK);
+    LONGLONG size = 0;
+    ASSERT_EQ(opened->GetSize(size), S_OK);
+    EXPECT_EQ(size, 5);
+
+    // A folder that has gone is "not found" and is never made again: a scan does not write.
+    auto gone = tree.Add(tree.Add(disc->GetID(), L"gone")->GetID(), L"c.txt");
+    accessor.reset();
+    EXPECT_EQ(OpenScanContainer(ElementOf(gone), accessor, storage), VQ_E_STG_ELEMENT_NOT_FOUND);
+    EXPECT_EQ(accessor, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(drive.Path() / "gone"));
+
+    // Virtual folders have no container.
+    EXPECT_EQ(OpenScanContainer(ElementOf(tree.Add(0, L"V", VQAcc::kAccVirt)), accessor, storage), E_UNEXPECTED);
+}
+
+TEST_F(ScanElementAccessTest, AContainerContextIsUsedBeforeTheAccessor)
+{
+    drive.Write("elsewhere/b.txt", "from the context");
+    auto file = tree.Add(tree.Add(disc->GetID(), L"a")->GetID(), L"b.txt"); // "a" is not on disk
+    SScanQueueElement element = ElementOf(file);
+    std::shared_ptr<CVQStorageI> held;
+    ASSERT_EQ(OpenStorageFS(drive.WPath("elsewhere"), VQSTG_OPEN_EXISTING, held), S_OK);
+    auto heldAccessor = std::make_shared<VQAcc::CAccessorVirtImpl>();
+    element.contexts->contexts.push_back(std::make_shared<CScanCntxContainerStorageHolderImpl>(heldAccessor, held));
+
+    VQAcc::CAccessorPtr accessor;
+    std::shared_ptr<CVQStorageI> storage;
+    ASSERT_EQ(GetScanContainer(element, accessor, storage), S_OK);
+    EXPECT_EQ(storage, held);
+    EXPECT_EQ(accessor, heldAccessor);
+    std::wstring path;
+    ASSERT_EQ(GetScanItemDiskPath(element, accessor, path), S_OK);
+    EXPECT_EQ(path, drive.WPath("elsewhere/b.txt"));
+    // Without the context the accessor is asked, and "a" is not there.
+    EXPECT_EQ(GetScanItemDiskPath(ElementOf(file), accessor, path), VQ_E_STG_ELEMENT_NOT_FOUND);
+}
+
+TEST_F(ScanElementAccessTest, OnlyADirectFileHasAFileDiskPath)
+{
+    drive.Write("docs/a.txt", "x");
+    auto folder = tree.Add(disc->GetID(), L"docs");
+    auto file = tree.Add(folder->GetID(), L"a.txt");
+    ASSERT_EQ(AttachISPD(*folder, std::make_shared<CVQISPDFSDirImpl>()), S_OK);
+    ASSERT_EQ(AttachISPD(*file, std::make_shared<CVQISPDFSFileImpl>()), S_OK);
+
+    VQAcc::CAccessorPtr accessor;
+    std::wstring path;
+    EXPECT_EQ(GetScanFileDiskPath(ElementOf(folder), accessor, path), VQ_E_SCAN_STEP_NOT_APPLICABLE);
+    ASSERT_EQ(GetScanFileDiskPath(ElementOf(file), accessor, path), S_OK);
+    EXPECT_EQ(path, drive.WPath("docs/a.txt"));
+}
+
+TEST_F(ScanElementAccessTest, NestedNamesFollowTheListing)
+{
+    drive.Write("f/one", "");
+    drive.Write("f/two", "");
+    std::filesystem::create_directories(drive.Path() / "f" / "sub");
+    std::shared_ptr<CVQStorageI> storage;
+    ASSERT_EQ(OpenStorageFS(drive.WPath("f"), VQSTG_OPEN_EXISTING, storage), S_OK);
+    NestedElementArray nested(7);
+    nested[0].accessorCode = L"stale";
+    ASSERT_EQ(FillNestedNames(storage, nested), S_OK);
+    std::vector<std::wstring> names;
+    for (const SNestedElementInfo& entry : nested) {
+        names.push_back(entry.name);
+        EXPECT_TRUE(entry.accessorCode.empty());
+        EXPECT_EQ(entry.context, nullptr);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"one", L"sub", L"two"}));
+    EXPECT_EQ(FillNestedNames(nullptr, nested), E_FAIL);
+}
+
+TEST_F(ScanElementAccessTest, SmallFilesUpToTenMebibytesAreCachedInMemory)
+{
+    const struct {
+        LONGLONG size;
+        bool cached;
+    } cases[] = {{0, true}, {kSmallFileCacheLimit, true}, {kSmallFileCacheLimit + 1, false}};
+    for (const auto& c : cases) {
+        const auto p = drive.Path() / ("f" + std::to_string(c.size));
+        std::filesystem::resize_file(drive.Write(p.filename().string(), ""), static_cast<std::uintmax_t>(c.size));
+        {
+            std::ofstream(p, std::ios::binary | std::ios::in) << "head";
+        }
+        std::shared_ptr<CVQFileI> file;
+        ASSERT_EQ(OpenFSFileForRead(qbwin::Utf8ToWide(p.string()), file), S_OK);
+        file->Seek(2, FILE_BEGIN); // read from the start whatever the position
+        std::shared_ptr<CVQFileI> out;
+        ASSERT_EQ(CacheSmallFile(file, out), S_OK) << c.size;
+        EXPECT_EQ(std::dynamic_pointer_cast<CVQFileMemImpl>(out) != nullptr, c.cached) << c.size;
+        EXPECT_EQ(out == file, !c.cached) << c.size;
+        LONGLONG size = 0;
+        ASSERT_EQ(out->GetSize(size), S_OK);
+        EXPECT_EQ(size, std::max<LONGLONG>(c.size, 4));
+        if (c.cached) {
+            char head[4] = {};
+            DWORD read = 0;
+            ASSERT_EQ(out->Read(head, 4, &read), S_OK);
+            EXPECT_EQ(std::string(head, read), "head");
+        }
+    }
+}
+
+} // namespace
