@@ -34,14 +34,18 @@ HRESULT CVQISPDSpaceFSImpl::FillISPDArray(const VQScan::SScanQueueElement& eleme
     return RunFill(L"CVQISPDSpaceFSImpl::FillISPDArray", params, [&] {
         drivers.clear();
         const std::wstring path = GetFullPathDirect(element, GetElementIS(element));
+        // A link is an item of its own, never the subtree or the file it leads to (a link
+        // to a parent folder would never end); only a regular file's content is read, as a
+        // FIFO, socket or device could block the scan or never end.
         struct stat st {};
-        if (::stat(qbwin::WideToUtf8(path).c_str(), &st) != 0)
+        if (::lstat(qbwin::WideToUtf8(path).c_str(), &st) != 0)
             ThrowIfFailed(qbwin::HResultFromErrno(errno));
         if (S_ISDIR(st.st_mode)) {
             drivers.push_back(RequireDriver(kISPDNameFSDirectory));
             return;
         }
         drivers.push_back(RequireDriver(kISPDNameFSFile));
-        AppendAcceptingDriver(PathGetFileName(path), drivers);
+        if (S_ISREG(st.st_mode))
+            AppendAcceptingDriver(PathGetFileName(path), drivers);
     });
 }

@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
 
 using namespace VQScan;
 
@@ -98,6 +100,16 @@ TEST_F(ScanSpacesTest, FileSystemSpacePicksByWhatIsOnDisk)
     EXPECT_EQ(Fill(space, ElementOf(tree.Add(sub->GetID(), L"notes.txt"))),
               (std::vector<std::wstring>{L"DrvFSGenericFile"}));
     EXPECT_EQ(Fill(space, ElementOf(sub)), (std::vector<std::wstring>{L"DrvFSDirectory"}));
+
+    // A link to a folder is an item, not a subtree (a link to a parent would never end);
+    // a FIFO or a link gets no content driver, whatever its name, as its content is never
+    // read.
+    std::filesystem::create_directory_symlink("..", dir.Path() / "sub" / "loop");
+    std::filesystem::create_symlink("song.mp3", dir.Path() / "sub" / "link.mp3");
+    ASSERT_EQ(::mkfifo((dir.Path() / "sub" / "pipe.mp3").c_str(), 0644), 0);
+    for (const wchar_t* name : {L"loop", L"link.mp3", L"pipe.mp3"})
+        EXPECT_EQ(Fill(space, ElementOf(tree.Add(sub->GetID(), name))), (std::vector<std::wstring>{L"DrvFSGenericFile"}))
+            << qbwin::WideToUtf8(name);
 
     // A path that is gone fails with the system's error, left in the last-error object.
     Fill(space, ElementOf(tree.Add(sub->GetID(), L"gone.mp3")), qbwin::HResultFromErrno(ENOENT));
