@@ -2,6 +2,9 @@
 
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/vfolders/AddVirtualFolderIS.h"
+#include "scan/accessors/ScanAccessors.h"
+#include "scan/drivers/CVQISPDFSDirImpl.h"
+#include "scan/drivers/CVQISPDFSFileImpl.h"
 #include "scan/provider/CVQSDAProv.h"
 #include "scan/spaces/ScanSpaces.h"
 #include "scan/startup/StartupSteps.h"
@@ -27,11 +30,14 @@
 namespace {
 
 // The drivers of the item kinds, into the driver pool; each registration must succeed.
-// The virtual folder and web link are here; the file-system, archive, network, audio-CD,
-// image and media drivers join as the scanning library brings them.
+// The file-system folder and file, the virtual folder and the web link are here; the
+// archive, network, audio-CD, image and media drivers join at their places in that order
+// as the scanning library brings them.
 void RegisterDrivers()
 {
     auto& pool = GetISPDPool();
+    VQVerify(pool.Register(std::make_shared<CVQISPDFSDirImpl>()));
+    VQVerify(pool.Register(std::make_shared<CVQISPDFSFileImpl>()));
     VQVerify(pool.Register(std::make_shared<CVQISPDVFImpl>()));
     VQVerify(pool.Register(std::make_shared<CISPDWebLinkImpl>()));
 }
@@ -84,7 +90,11 @@ bool InitCoreObjects(const CRKGetPasswordPtr& passwordPrompt)
         // Made before any provider exists, so that it hears every one.
         {L"providers map", [] { GetAttrInfoProvidersMap(); }},
         {L"serializer pool", [] { GetAttrGroupSerializerPool().Configure(10, CRKGenPool::kHoldForever, 20); }},
-        {L"accessor factory", [&] { VQAcc::CAccessorFactory::Instance().SetPasswordPrompt(passwordPrompt); }},
+        {L"accessor factory",
+         [&] {
+             VQAcc::CAccessorFactory::Instance().SetPasswordPrompt(passwordPrompt);
+             VQAcc::RegisterScanAccessors();
+         }},
         // Every provider takes its attribute descriptions from the registry when it is made.
         {L"attribute keys", [] { RegisterISAttributes(); }},
         {L"drivers", &RegisterDrivers},

@@ -86,9 +86,19 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
     EXPECT_NE(FindVolumeService(), nullptr);
     EXPECT_FALSE(CVQInfOriginFactory::Instance().Register(std::make_shared<CVQInfOriginFactFSImpl>()));
 
-    // The drivers of the item kinds that exist: virtual folders and web links.
-    for (const wchar_t* name : {L"DrvVD", L"DrvWLnk"})
-        EXPECT_NE(GetISPDPool().GetByName(name), nullptr) << name;
+    // The drivers of the item kinds that exist, in pool order: the file-system folder and
+    // file first, then virtual folders and web links.
+    const wchar_t* const drivers[] = {L"DrvFSDirectory", L"DrvFSGenericFile", L"DrvVD", L"DrvWLnk"};
+    ASSERT_EQ(GetISPDPool().GetCount(), std::size(drivers));
+    for (std::size_t i = 0; i < std::size(drivers); ++i)
+        EXPECT_EQ(std::wstring(GetISPDPool().GetAt(i)->GetName()), drivers[i]);
+
+    // The accessors of files on volumes and of virtual items.
+    for (const wchar_t* code : {L"AccFS", L"AccVirt"}) {
+        VQAcc::CAccessorPtr accessor;
+        EXPECT_TRUE(VQAcc::CAccessorFactory::Instance().CreateAccessor(code, nullptr, accessor)) << code;
+        EXPECT_EQ(accessor ? std::wstring(accessor->GetName()) : L"", code);
+    }
 
     // The scan spaces, each found by its accessor code, and the scan-data provider, which
     // the providers map heard of.
