@@ -1,0 +1,28 @@
+#pragma once
+// The accessor code and information origin of a scan root, and the scan space that reads a
+// path.
+
+#include "scan/origins/SScanRootInfo.h"
+
+#include "platform/win/WinTypes.h"
+
+#include <functional>
+#include <string>
+
+namespace VQScan {
+
+// Whether the drive of a path holds an audio CD. The audio-CD support installs it at
+// start-up; without one every root is read through the file system.
+using AudioCDRootProbe = std::function<bool(const std::wstring& path)>;
+void SetAudioCDRootProbe(AudioCDRootProbe probe);
+
+// A root on an audio CD: no relative part, "AccCDA" and an origin of kind 23; any other
+// path: its last component, "AccFS" and an origin of kind 21. The origin factory's
+// answer is returned (E_FAIL when the drive holds no readable medium); a CVQError gives its
+// code. info is untouched on failure.
+HRESULT ResolveScanRoot(const std::wstring& path, SScanRootInfo& info);
+
+} // namespace VQScan
+
+// The scan space that reads the path: always "ISPDSpaceFS" and true.
+bool GetISPDSpaceNameForPath(const std::wstring& path, std::wstring& spaceName);

@@ -1,0 +1,92 @@
+#include "scan/origins/ScanRoots.h"
+#include "testsupport/ScopedTempDir.h"
+#include "testsupport/model/CVolumeServiceTestDouble.h"
+
+#include "model/origins/CVQInfOriginFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace VQScan;
+
+namespace {
+
+class ScanRootsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static const bool once = [] {
+            RegisterInfOriginFactories();
+            return true;
+        }();
+        (void)once;
+    }
+    ~ScanRootsTest() override { SetAudioCDRootProbe(nullptr); }
+
+    ScopedTempDir mount;
+    std::shared_ptr<CVolumeServiceTestDouble> volumes = std::make_shared<CVolumeServiceTestDouble>();
+};
+
+TEST_F(ScanRootsTest, AFileSystemRootGetsItsLastComponentAndAnOriginOfItsVolume)
+{
+    std::filesystem::create_directories(mount.Path() / "Photos");
+    volumes->SetDrive({mount.WPath(), L"DISC", 0x1A2B3C4D});
+    const struct {
+        std::wstring path;
+        std::wstring relativePart;
+        std::wstring rootPath;
+    } cases[] = {
+        {mount.WPath() + L"/", L"", mount.WPath() + L"/"},
+        {mount.WPath("Photos"), L"Photos", mount.WPath() + L"/"},
+    };
+    for (const auto& c : cases) {
+        SScanRootInfo info;
+        ASSERT_EQ(ResolveScanRoot(c.path, info), S_OK) << qbwin::WideToUtf8(c.path);
+        EXPECT_EQ(info.relativePart, c.relativePart);
+        EXPECT_EQ(info.accessorCode, L"AccFS");
+        ASSERT_NE(info.origin, nullptr);
+        EXPECT_EQ(info.origin->GetKind(), kInfOriginFS);
+        EXPECT_EQ(info.origin->GetRootPath(), c.rootPath);
+        EXPECT_EQ(info.origin->GetLabel(), L"DISC");
+        EXPECT_EQ(info.origin->GetSerialText(), L"1A2B-3C4D");
+    }
+}
+
+TEST_F(ScanRootsTest, ADriveWithoutMediaDoesNotResolve)
+{
+    volumes->SetDrive({mount.WPath(), L"", 1, CVQVolumeServiceI::kDriveCdrom, CVQVolumeServiceI::kDriveCdrom, false});
+    SScanRootInfo info;
+    info.relativePart = L"kept";
+    EXPECT_EQ(ResolveScanRoot(mount.WPath() + L"/", info), E_FAIL);
+    EXPECT_EQ(info.relativePart, L"kept");
+    EXPECT_EQ(info.origin, nullptr);
+}
+
+TEST_F(ScanRootsTest, AnAudioCDIsReadThroughItsOwnAccessor)
+{
+    volumes->SetDrive({mount.WPath(), L"Audio CD", 2, CVQVolumeServiceI::kDriveCdrom, CVQVolumeServiceI::kDriveCdrom});
+    std::wstring asked;
+    SetAudioCDRootProbe([&](const std::wstring& path) {
+        asked = path;
+        return true;
+    });
+    SScanRootInfo info;
+    ASSERT_EQ(ResolveScanRoot(mount.WPath() + L"/", info), S_OK);
+    EXPECT_EQ(asked, mount.WPath() + L"/");
+    EXPECT_EQ(info.relativePart, L"");
+    EXPECT_EQ(info.accessorCode, L"AccCDA");
+    ASSERT_NE(info.origin, nullptr);
+    EXPECT_EQ(info.origin->GetKind(), kInfOriginCDA);
+}
+
+TEST_F(ScanRootsTest, EveryPathIsReadByTheFileSystemSpace)
+{
+    for (const wchar_t* path : {L"/", L"/media/user/DISC/", L""}) {
+        std::wstring space;
+        EXPECT_TRUE(GetISPDSpaceNameForPath(path, space));
+        EXPECT_EQ(space, L"ISPDSpaceFS");
+    }
+}
+
+} // namespace
