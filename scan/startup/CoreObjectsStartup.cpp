@@ -6,6 +6,7 @@
 #include "scan/drivers/CVQISPDFSDirImpl.h"
 #include "scan/drivers/CVQISPDFSFileImpl.h"
 #include "scan/provider/CVQSDAProv.h"
+#include "scan/services/CVQScanSvcCRCImpl.h"
 #include "scan/spaces/ScanSpaces.h"
 #include "scan/startup/StartupSteps.h"
 
@@ -42,9 +43,13 @@ void RegisterDrivers()
     VQVerify(pool.Register(std::make_shared<CISPDWebLinkImpl>()));
 }
 
-// The scan services (description, audio-CD, checksum, preview and full-text retrievers),
-// into the scan-service pool, as the scanning library brings them.
-void RegisterScanServices() {}
+// The scan services into the scan-service pool, in the order a space runs them: the
+// checksum service now; the description and audio-CD services join before it, the
+// preview and full-text services after it, as the scanning library brings them.
+void RegisterScanServices()
+{
+    VQVerify(GetScanSvcPool().Register(std::make_shared<VQScan::CVQScanSvcCRCImpl>()));
+}
 
 // The origins read the machine's drives through the volume service.
 void RegisterOriginFactories()

@@ -93,6 +93,10 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
     for (std::size_t i = 0; i < std::size(drivers); ++i)
         EXPECT_EQ(std::wstring(GetISPDPool().GetAt(i)->GetName()), drivers[i]);
 
+    // The scan services that exist.
+    ASSERT_EQ(GetScanSvcPool().GetCount(), 1u);
+    EXPECT_EQ(std::wstring(GetScanSvcPool().GetAt(0)->GetName()), L"SS_CRC");
+
     // The accessors of files on volumes and of virtual items.
     for (const wchar_t* code : {L"AccFS", L"AccVirt"}) {
         VQAcc::CAccessorPtr accessor;

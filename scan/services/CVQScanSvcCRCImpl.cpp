@@ -1,0 +1,81 @@
+#include "scan/services/CVQScanSvcCRCImpl.h"
+
+#include "scan/access/ScanElementAccess.h"
+#include "scan/queue/SScanParams.h"
+
+#include "model/collections/ISDriverLookups.h"
+#include "model/helpers/ISAttrHelpers.h"
+
+#include "core/errors/VQError.h"
+#include "core/files/VQFileHelpers.h"
+#include "core/resources/VQResources.h"
+#include "core/uicontext/CVQUICntxI.h"
+#include "platform/win/StrConv.h"
+#include "platform/win/Win32Error.h"
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
+namespace VQScan {
+
+namespace {
+
+// Only the content of a regular file is read: a FIFO would block, a device may never end.
+// S_OK for a regular file, S_FALSE for any other entry, the system's error when there is
+// no entry to describe.
+HRESULT CheckRegularFile(const std::wstring& path)
+{
+    struct stat st {};
+    if (::lstat(qbwin::WideToUtf8(path).c_str(), &st) != 0)
+        return qbwin::HResultFromErrno(errno);
+    return S_ISREG(st.st_mode) ? S_OK : S_FALSE;
+}
+
+} // namespace
+
+CVQScanSvcCRCImpl::CVQScanSvcCRCImpl() : CVQScanSvcBaseImpl(kName, 0x0100, L"CVQScanSvcCRCImpl::Process") {}
+
+void CVQScanSvcCRCImpl::GetObjectFlags(bool& configurable, bool& switchable)
+{
+    configurable = false;
+    switchable = true;
+}
+
+bool CVQScanSvcCRCImpl::GetObjectTexts(std::wstring& displayName, std::wstring& description)
+{
+    displayName = LoadResStringOrThrow(kDisplayNameId);
+    description = LoadResStringOrThrow(kDescriptionId);
+    return true;
+}
+
+HRESULT CVQScanSvcCRCImpl::_Process(const SScanQueueElement& element, CScanTaskQueue& queue, LONG mode,
+                                    const SScanParams& params)
+{
+    (void)queue;
+    (void)mode;
+    VQVerifyNotNull(element.task);
+    CVQISPtr item;
+    ThrowIfFailed(element.task->GetIS(item));
+    if (IsContainerAtLevel(item, kISPDLevelStorage))
+        return S_OK;
+    VQAcc::CAccessorPtr accessor;
+    std::wstring path;
+    ThrowIfFailed(BindScanItemToDisk(element, accessor, path));
+    const HRESULT regular = CheckRegularFile(path);
+    if (regular != S_OK)
+        return regular;
+    const CVQBreakerPtr breaker = params.uiContext ? params.uiContext->GetBreaker() : nullptr;
+    const VQCancelCallback cancel = breaker ? VQCancelCallback([&breaker] { return breaker->IsBroken(); })
+                                            : VQCancelCallback();
+    DWORD crc = 0;
+    const HRESULT hr = ComputeFileCRC32(path, cancel, crc);
+    if (hr != S_OK || (breaker && breaker->IsBroken()))
+        return hr;
+    auto target = std::dynamic_pointer_cast<CVQISImpl>(item);
+    VQVerifyNotNull(target);
+    PutISDwordAttr(*target, L"SDACRC", crc);
+    return S_OK;
+}
+
+} // namespace VQScan

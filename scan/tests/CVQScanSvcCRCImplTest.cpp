@@ -1,0 +1,137 @@
+#include "scan/accessors/ScanAccessors.h"
+#include "scan/drivers/CVQISPDFSDirImpl.h"
+#include "scan/queue/SScanParams.h"
+#include "scan/queue/ScanQueueHelpers.h"
+#include "scan/services/CVQScanSvcCRCImpl.h"
+#include "testsupport/ScopedTempDir.h"
+#include "testsupport/model/CISTreeTestBuilder.h"
+#include "testsupport/model/CVolumeServiceTestDouble.h"
+#include "testsupport/scan/CScanTaskTestDouble.h"
+
+#include "model/access/CAccessorFactory.h"
+#include "model/attrinfo/AttrInfoRegistration.h"
+#include "model/origins/CVQInfOriginFSImpl.h"
+#include "model/origins/CVQInfOriginFactory.h"
+
+#include "core/resources/VQResources.h"
+#include "core/uicontext/CVQUICntxBaseImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+
+using namespace VQScan;
+
+namespace {
+
+class CSetBreaker : public CVQBreakerI {
+public:
+    bool IsBroken() override { return true; }
+};
+
+class CVQScanSvcCRCImplTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static const bool once = [] {
+            RegisterISAttributes();
+            RegisterInfOriginFactories();
+            VQAcc::RegisterScanAccessors();
+            return true;
+        }();
+        (void)once;
+        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
+    }
+    static void TearDownTestSuite() { SetRCDllFolder(L""); }
+
+    CVQScanSvcCRCImplTest()
+    {
+        volumes->SetDrive({drive.WPath(), L"DISC", 7});
+        disc = tree.Add(0, L"", VQAcc::kAccFS);
+        tree.SetOrigin(disc, CVQInfOriginFSImpl(7, 3, drive.WPath() + L"/", L"DISC"));
+        params.uiContext = std::make_shared<CVQUICntxBaseImpl>();
+    }
+
+    HRESULT Process(const CVQISPtr& item)
+    {
+        auto task = std::make_shared<CScanTaskTestDouble>(item);
+        SetTaskIds(*task, queue, 0);
+        return service.Process(SScanQueueElement{task, std::make_shared<CScanCntxHolder>(), &queue}, queue,
+                               kScanSvcModeAdd, params);
+    }
+    static std::optional<DWORD> Crc(const CVQISPtr& item)
+    {
+        CVQISAttributePtr attr;
+        if (!item->GetAttribute(L"SDACRC", attr) || !attr || attr->IsNull())
+            return std::nullopt;
+        return std::dynamic_pointer_cast<CVQISAttrDword>(attr)->GetValue();
+    }
+
+    ScopedTempDir drive;
+    std::shared_ptr<CVolumeServiceTestDouble> volumes = std::make_shared<CVolumeServiceTestDouble>();
+    CISTreeTestBuilder tree;
+    CVQISImplExPtr disc;
+    CScanTaskQueue queue;
+    SScanParams params;
+    CVQScanSvcCRCImpl service;
+};
+
+TEST_F(CVQScanSvcCRCImplTest, ChecksumOfEveryRegularFile)
+{
+    drive.Write("check", "123456789");
+    drive.Write("empty", "");
+    const std::pair<const wchar_t*, DWORD> cases[] = {{L"check", 0xCBF43926u}, {L"empty", 0u}};
+    for (const auto& [name, crc] : cases) {
+        auto item = tree.Add(disc->GetID(), name);
+        EXPECT_EQ(Process(item), S_OK);
+        EXPECT_EQ(Crc(item), crc);
+    }
+}
+
+TEST_F(CVQScanSvcCRCImplTest, FoldersSpecialFilesAndStoppedScansGetNone)
+{
+    std::filesystem::create_directories(drive.Path() / "dir");
+    auto folder = tree.Add(disc->GetID(), L"dir");
+    ASSERT_EQ(AttachISPD(*folder, std::make_shared<CVQISPDFSDirImpl>()), S_OK);
+    EXPECT_EQ(Process(folder), S_OK);
+    EXPECT_FALSE(Crc(folder));
+
+    // Nobody writes to the FIFO: opening it would block the scan.
+    ASSERT_EQ(::mkfifo((drive.Path() / "pipe").c_str(), 0644), 0);
+    std::filesystem::create_symlink("pipe", drive.Path() / "link");
+    for (const wchar_t* name : {L"pipe", L"link"}) {
+        auto item = tree.Add(disc->GetID(), name);
+        EXPECT_EQ(Process(item), S_FALSE);
+        EXPECT_FALSE(Crc(item));
+    }
+
+    auto missing = tree.Add(disc->GetID(), L"missing");
+    EXPECT_TRUE(FAILED(Process(missing)));
+    EXPECT_FALSE(Crc(missing));
+
+    drive.Write("data", "123456789");
+    auto stopped = tree.Add(disc->GetID(), L"data");
+    std::static_pointer_cast<CVQUICntxBaseImpl>(params.uiContext)->SetBreaker(std::make_shared<CSetBreaker>());
+    EXPECT_EQ(Process(stopped), S_FALSE);
+    EXPECT_FALSE(Crc(stopped));
+}
+
+TEST_F(CVQScanSvcCRCImplTest, ASwitchWithoutOptions)
+{
+    EXPECT_EQ(std::wstring(service.GetName()), L"SS_CRC");
+    EXPECT_EQ(service.GetVersion(), 0x0100);
+    EXPECT_FALSE(service.HasPreprocess());
+    const CVQPropSetPtr props = service.GetProps();
+    bool configurable = true, switchable = false;
+    ASSERT_TRUE(props->GetValueBool(kCOPropConfigurable, configurable));
+    ASSERT_TRUE(props->GetValueBool(kCOPropSwitchable, switchable));
+    EXPECT_FALSE(configurable);
+    EXPECT_TRUE(switchable);
+    std::wstring name;
+    ASSERT_TRUE(props->GetValueString(kCOPropDisplayName, name));
+    EXPECT_FALSE(name.empty());
+}
+
+} // namespace
