@@ -33,15 +33,6 @@ HRESULT Guarded(const std::function<HRESULT()>& step)
     }
 }
 
-CVQISPtr ElementIS(const SScanQueueElement& element)
-{
-    VQVerifyNotNull(element.task);
-    CVQISPtr item;
-    ThrowIfFailed(element.task->GetIS(item));
-    VQVerifyNotNull(item);
-    return item;
-}
-
 // The item's "SDARPart" as stored (empty for a scan root).
 std::wstring StoredPathPart(const CVQISPtr& item)
 {
@@ -63,10 +54,19 @@ HRESULT BindStorageToDisk(const std::shared_ptr<CVQStorageI>& storage, bool stor
 
 } // namespace
 
+CVQISPtr GetScanElementIS(const SScanQueueElement& element)
+{
+    VQVerifyNotNull(element.task);
+    CVQISPtr item;
+    ThrowIfFailed(element.task->GetIS(item));
+    VQVerifyNotNull(item);
+    return item;
+}
+
 HRESULT GetISFullPath(const SScanQueueElement& element, VQAcc::CAccessorPtr* accessor, std::wstring& path)
 {
     return Guarded([&] {
-        const CVQISPtr item = ElementIS(element);
+        const CVQISPtr item = GetScanElementIS(element);
         std::wstring found;
         VQAcc::CAccessorPtr chosen;
         ThrowIfFailed(GetISPhysicalPath(item, &chosen, found));
@@ -104,7 +104,7 @@ CVQStrProcPtr GetPathProcessor(const SScanQueueElement& element)
 bool CreateScanAccessor(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor)
 {
     try {
-        const CVQISPtr item = ElementIS(element);
+        const CVQISPtr item = GetScanElementIS(element);
         std::wstring code;
         VQVerify(FindISAccessorCode(item, code));
         return VQAcc::CAccessorFactory::Instance().CreateAccessor(code, item, GetPathProcessor(element), accessor);
@@ -134,7 +134,7 @@ HRESULT GetScanContainer(const SScanQueueElement& element, VQAcc::CAccessorPtr& 
         return S_OK;
     }
     return Guarded([&] {
-        ElementIS(element);
+        GetScanElementIS(element);
         return OpenScanContainer(element, accessor, storage);
     });
 }
@@ -148,7 +148,7 @@ HRESULT BindScanItemToDisk(const SScanQueueElement& element, VQAcc::CAccessorPtr
         if (FAILED(hr))
             return hr;
         const bool storageIsItem = hr == VQ_S_ACC_STORAGE_IS_ITEM;
-        const std::wstring name = storageIsItem ? std::wstring() : StoredPathPart(ElementIS(element));
+        const std::wstring name = storageIsItem ? std::wstring() : StoredPathPart(GetScanElementIS(element));
         const HRESULT bound = BindStorageToDisk(storage, storageIsItem, name, path);
         if (SUCCEEDED(bound))
             accessor = std::move(opened);
@@ -166,7 +166,7 @@ HRESULT GetScanItemDiskPath(const SScanQueueElement& element, VQAcc::CAccessorPt
         std::shared_ptr<CVQStorageI> storage;
         held->Get(&heldAccessor, &storage);
         // A container from a context is always the parent of the element.
-        const HRESULT hr = BindStorageToDisk(storage, false, StoredPathPart(ElementIS(element)), path);
+        const HRESULT hr = BindStorageToDisk(storage, false, StoredPathPart(GetScanElementIS(element)), path);
         if (SUCCEEDED(hr))
             accessor = std::move(heldAccessor);
         return hr;
@@ -176,7 +176,7 @@ HRESULT GetScanItemDiskPath(const SScanQueueElement& element, VQAcc::CAccessorPt
 HRESULT GetScanFileDiskPath(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor, std::wstring& path)
 {
     return Guarded([&] {
-        if (!IsISDirectFile(ElementIS(element)))
+        if (!IsISDirectFile(GetScanElementIS(element)))
             return VQ_E_SCAN_STEP_NOT_APPLICABLE;
         return BindScanItemToDisk(element, accessor, path);
     });
@@ -192,7 +192,7 @@ HRESULT OpenScanItemFile(const SScanQueueElement& element, VQAcc::CAccessorPtr& 
         if (FAILED(hr))
             return hr;
         VQVerifyNotNull(storage);
-        hr = storage->CreateFile(GetISPathPart(ElementIS(element)), VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file);
+        hr = storage->CreateFile(GetISPathPart(GetScanElementIS(element)), VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file);
         if (SUCCEEDED(hr))
             accessor = std::move(opened);
         return hr;

@@ -29,6 +29,9 @@ namespace VQScan {
 // Files up to this size are read into memory by CacheSmallFile.
 inline constexpr LONGLONG kSmallFileCacheLimit = 10485760;
 
+// The element's item; throws CVQError when the element has no task or the task no item.
+CVQISPtr GetScanElementIS(const SScanQueueElement& element);
+
 // The item's physical path, moved by the element's path substitution when it has one;
 // accessor (may be null) receives the accessor that chose the path.
 HRESULT GetISFullPath(const SScanQueueElement& element, VQAcc::CAccessorPtr* accessor, std::wstring& path);

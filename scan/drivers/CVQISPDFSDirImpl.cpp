@@ -22,15 +22,6 @@ namespace {
 
 const SProvAttrTableEntry kFolderAttrs[] = {{L"CrtDate", 0}, {L"ModDate", 0}, {L"RdOnly", 0}, {L"AHidden", 0}};
 
-CVQISPtr ElementIS(const VQScan::SScanQueueElement& element)
-{
-    VQVerifyNotNull(element.task);
-    CVQISPtr item;
-    ThrowIfFailed(element.task->GetIS(item));
-    VQVerifyNotNull(item);
-    return item;
-}
-
 } // namespace
 
 CVQISPDFSDirImpl::CVQISPDFSDirImpl() : CVQISPDBaseImpl(kISPDNameFSDirectory, kISPDCodeFSDirectory, 0x0100)
@@ -59,7 +50,7 @@ std::wstring CVQISPDFSDirImpl::GetTypeText(const std::shared_ptr<CVQISI>& item)
 HRESULT CVQISPDFSDirImpl::Scan(const VQScan::SScanQueueElement& element, const VQScan::SScanParams& params)
 {
     return VQScan::RunScanServiceStep(params.LogIfOn(), L"CVQISPDFSDirImpl::Scan", [&] {
-        auto item = std::dynamic_pointer_cast<CVQISImpl>(ElementIS(element));
+        auto item = std::dynamic_pointer_cast<CVQISImpl>(VQScan::GetScanElementIS(element));
         VQVerifyNotNull(item);
         PutISWordAttr(*item, L"SDAIcon", kFolderIcon);
         std::wstring path;
@@ -81,7 +72,7 @@ HRESULT CVQISPDFSDirImpl::ScanChildrenInfo(const VQScan::SScanQueueElement& elem
                                            VQScan::NestedElementArray& nested)
 {
     return VQScan::RunScanServiceStep(params.LogIfOn(), L"CVQISPDFSDirImpl::ScanChildrenInfo", [&] {
-        const CVQISPtr item = ElementIS(element);
+        const CVQISPtr item = VQScan::GetScanElementIS(element);
         std::wstring path;
         ThrowIfFailed(VQScan::GetISFullPathDirect(element, nullptr, path));
         std::shared_ptr<CVQStorageI> folder;

@@ -66,9 +66,7 @@ bool CVQISPDFSFileImpl::ReadFileAttributes(const CVQISPtr& item, const std::wstr
 HRESULT CVQISPDFSFileImpl::Scan(const VQScan::SScanQueueElement& element, const VQScan::SScanParams& params)
 {
     return VQScan::RunScanServiceStep(params.LogIfOn(), L"CVQISPDFSFileImpl::Scan", [&] {
-        VQVerifyNotNull(element.task);
-        CVQISPtr item;
-        ThrowIfFailed(element.task->GetIS(item));
+        const CVQISPtr item = VQScan::GetScanElementIS(element);
         std::wstring path;
         ThrowIfFailed(VQScan::GetISFullPathDirect(element, nullptr, path));
         return ReadFileAttributes(item, path, AllFileAttributes()) ? S_OK : E_FAIL;

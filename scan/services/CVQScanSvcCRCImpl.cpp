@@ -54,9 +54,7 @@ HRESULT CVQScanSvcCRCImpl::_Process(const SScanQueueElement& element, CScanTaskQ
 {
     (void)queue;
     (void)mode;
-    VQVerifyNotNull(element.task);
-    CVQISPtr item;
-    ThrowIfFailed(element.task->GetIS(item));
+    const CVQISPtr item = GetScanElementIS(element);
     if (IsContainerAtLevel(item, kISPDLevelStorage))
         return S_OK;
     VQAcc::CAccessorPtr accessor;

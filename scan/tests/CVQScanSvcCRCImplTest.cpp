@@ -1,19 +1,8 @@
-#include "scan/accessors/ScanAccessors.h"
 #include "scan/drivers/CVQISPDFSDirImpl.h"
 #include "scan/queue/SScanParams.h"
-#include "scan/queue/ScanQueueHelpers.h"
 #include "scan/services/CVQScanSvcCRCImpl.h"
-#include "testsupport/ScopedTempDir.h"
-#include "testsupport/model/CISTreeTestBuilder.h"
-#include "testsupport/model/CVolumeServiceTestDouble.h"
-#include "testsupport/scan/CScanTaskTestDouble.h"
+#include "testsupport/scan/ScanDiscFixture.h"
 
-#include "model/access/CAccessorFactory.h"
-#include "model/attrinfo/AttrInfoRegistration.h"
-#include "model/origins/CVQInfOriginFSImpl.h"
-#include "model/origins/CVQInfOriginFactory.h"
-
-#include "core/resources/VQResources.h"
 #include "core/uicontext/CVQUICntxBaseImpl.h"
 
 #include <gtest/gtest.h>
@@ -31,36 +20,11 @@ public:
     bool IsBroken() override { return true; }
 };
 
-class CVQScanSvcCRCImplTest : public ::testing::Test {
+class CVQScanSvcCRCImplTest : public CScanDiscFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        static const bool once = [] {
-            RegisterISAttributes();
-            RegisterInfOriginFactories();
-            VQAcc::RegisterScanAccessors();
-            return true;
-        }();
-        (void)once;
-        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
-    }
-    static void TearDownTestSuite() { SetRCDllFolder(L""); }
+    CVQScanSvcCRCImplTest() { params.uiContext = std::make_shared<CVQUICntxBaseImpl>(); }
 
-    CVQScanSvcCRCImplTest()
-    {
-        volumes->SetDrive({drive.WPath(), L"DISC", 7});
-        disc = tree.Add(0, L"", VQAcc::kAccFS);
-        tree.SetOrigin(disc, CVQInfOriginFSImpl(7, 3, drive.WPath() + L"/", L"DISC"));
-        params.uiContext = std::make_shared<CVQUICntxBaseImpl>();
-    }
-
-    HRESULT Process(const CVQISPtr& item)
-    {
-        auto task = std::make_shared<CScanTaskTestDouble>(item);
-        SetTaskIds(*task, queue, 0);
-        return service.Process(SScanQueueElement{task, std::make_shared<CScanCntxHolder>(), &queue}, queue,
-                               kScanSvcModeAdd, params);
-    }
+    HRESULT Process(const CVQISPtr& item) { return service.Process(ElementOf(item), queue, kScanSvcModeAdd, params); }
     static std::optional<DWORD> Crc(const CVQISPtr& item)
     {
         CVQISAttributePtr attr;
@@ -69,12 +33,6 @@ protected:
         return std::dynamic_pointer_cast<CVQISAttrDword>(attr)->GetValue();
     }
 
-    ScopedTempDir drive;
-    std::shared_ptr<CVolumeServiceTestDouble> volumes = std::make_shared<CVolumeServiceTestDouble>();
-    CISTreeTestBuilder tree;
-    CVQISImplExPtr disc;
-    CScanTaskQueue queue;
-    SScanParams params;
     CVQScanSvcCRCImpl service;
 };
 

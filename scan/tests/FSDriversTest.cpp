@@ -1,19 +1,12 @@
-#include "scan/accessors/ScanAccessors.h"
 #include "scan/drivers/CVQISPDFSDirImpl.h"
 #include "scan/drivers/CVQISPDFSFileImpl.h"
 #include "scan/queue/CScanCntxContainerStorageHolderImpl.h"
 #include "scan/queue/SScanParams.h"
 #include "scan/queue/ScanQueueHelpers.h"
-#include "testsupport/ScopedTempDir.h"
-#include "testsupport/model/CISTreeTestBuilder.h"
-#include "testsupport/model/CVolumeServiceTestDouble.h"
-#include "testsupport/scan/CScanTaskTestDouble.h"
+#include "testsupport/scan/ScanDiscFixture.h"
 
 #include "model/access/CAccessorFactory.h"
 #include "model/attributes/ISAttributes.h"
-#include "model/attrinfo/AttrInfoRegistration.h"
-#include "model/origins/CVQInfOriginFSImpl.h"
-#include "model/origins/CVQInfOriginFactory.h"
 
 #include "core/resources/VQResources.h"
 #include "core/storage/CVQStorageFSImpl.h"
@@ -59,56 +52,8 @@ bool KeepsBirthTime(const fs::path& path)
     return ::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME);
 }
 
-// A drive whose root is a temporary folder, catalogued as a disc with the real accessors.
-class FSDriversTest : public ::testing::Test {
+class FSDriversTest : public CScanDiscFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        static const bool once = [] {
-            RegisterISAttributes();
-            RegisterInfOriginFactories();
-            VQAcc::RegisterScanAccessors();
-            return true;
-        }();
-        (void)once;
-        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
-    }
-    static void TearDownTestSuite() { SetRCDllFolder(L""); }
-
-    FSDriversTest()
-    {
-        volumes->SetDrive({drive.WPath(), L"DISC", 7});
-        disc = tree.Add(0, L"", VQAcc::kAccFS);
-        tree.SetOrigin(disc, CVQInfOriginFSImpl(7, 3, drive.WPath() + L"/", L"DISC"));
-    }
-
-    SScanQueueElement ElementOf(const CVQISPtr& item)
-    {
-        auto task = std::make_shared<CScanTaskTestDouble>(item);
-        SetTaskIds(*task, queue, 0);
-        return SScanQueueElement{task, std::make_shared<CScanCntxHolder>(), &queue};
-    }
-    // An item below the disc for the path below the drive root, one item per folder.
-    CVQISImplExPtr ItemAt(const std::wstring& relative)
-    {
-        CVQISImplExPtr parent = disc;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t slash = relative.find(L'/', start);
-            const std::wstring part = relative.substr(start, slash == std::wstring::npos ? slash : slash - start);
-            parent = tree.Add(parent->GetID(), part);
-            if (slash == std::wstring::npos)
-                return parent;
-            start = slash + 1;
-        }
-    }
-
-    ScopedTempDir drive;
-    std::shared_ptr<CVolumeServiceTestDouble> volumes = std::make_shared<CVolumeServiceTestDouble>();
-    CISTreeTestBuilder tree;
-    CVQISImplExPtr disc;
-    CScanTaskQueue queue;
-    SScanParams params;
     CVQISPDFSFileImpl fileDriver;
     CVQISPDFSDirImpl dirDriver;
 };

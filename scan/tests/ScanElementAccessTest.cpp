@@ -4,15 +4,9 @@
 #include "scan/drivers/CVQISPDFSDirImpl.h"
 #include "scan/drivers/CVQISPDFSFileImpl.h"
 #include "scan/queue/ScanQueueHelpers.h"
-#include "testsupport/ScopedTempDir.h"
-#include "testsupport/model/CISTreeTestBuilder.h"
-#include "testsupport/model/CVolumeServiceTestDouble.h"
-#include "testsupport/scan/CScanTaskTestDouble.h"
+#include "testsupport/scan/ScanDiscFixture.h"
 
 #include "model/access/CAccessorFactory.h"
-#include "model/attrinfo/AttrInfoRegistration.h"
-#include "model/origins/CVQInfOriginFSImpl.h"
-#include "model/origins/CVQInfOriginFactory.h"
 
 #include "core/files/CVQFileMemImpl.h"
 #include "core/files/VQFileHelpers.h"
@@ -27,41 +21,7 @@ using namespace VQScan;
 
 namespace {
 
-// A disc whose drive root is a temporary folder, catalogued under that root, with the
-// real accessors.
-class ScanElementAccessTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        static const bool once = [] {
-            RegisterISAttributes();
-            RegisterInfOriginFactories();
-            VQAcc::RegisterScanAccessors();
-            return true;
-        }();
-        (void)once;
-    }
-
-    ScanElementAccessTest()
-    {
-        volumes->SetDrive({drive.WPath(), L"DISC", 0x1234ABCD});
-        disc = tree.Add(0, L"", VQAcc::kAccFS);
-        tree.SetOrigin(disc, CVQInfOriginFSImpl(0x1234ABCD, 3, drive.WPath() + L"/", L"DISC"));
-    }
-
-    SScanQueueElement ElementOf(const CVQISPtr& item)
-    {
-        auto task = std::make_shared<CScanTaskTestDouble>(item);
-        SetTaskIds(*task, queue, 0);
-        return SScanQueueElement{task, std::make_shared<CScanCntxHolder>(), &queue};
-    }
-
-    ScopedTempDir drive;
-    std::shared_ptr<CVolumeServiceTestDouble> volumes = std::make_shared<CVolumeServiceTestDouble>();
-    CISTreeTestBuilder tree;
-    CVQISImplExPtr disc;
-    CScanTaskQueue queue;
-};
+using ScanElementAccessTest = CScanDiscFixture;
 
 TEST_F(ScanElementAccessTest, FullPathFollowsThePathSubstitution)
 {
