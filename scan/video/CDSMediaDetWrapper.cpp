@@ -1,0 +1,264 @@
+#include "scan/video/CDSMediaDetWrapper.h"
+
+#include "core/log/CRKLog.h"
+#include "platform/win/StrConv.h"
+#include "scan/imaging/RKFreeImage.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+namespace {
+
+constexpr int kMaxFrameSide = 16384;
+// Packets read after a seek before the grab gives up: bounds the work a damaged or
+// endless stream can cause.
+constexpr int kMaxPacketsPerGrab = 20000;
+
+struct FormatCloser {
+    void operator()(AVFormatContext* p) const { avformat_close_input(&p); }
+};
+struct CodecCloser {
+    void operator()(AVCodecContext* p) const { avcodec_free_context(&p); }
+};
+struct FrameFree {
+    void operator()(AVFrame* p) const { av_frame_free(&p); }
+};
+struct PacketFree {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct ScaleFree {
+    void operator()(SwsContext* p) const { sws_freeContext(p); }
+};
+
+LONG ClampLong(double v)
+{
+    if (!(v > 0))
+        return 0;
+    return v >= static_cast<double>(std::numeric_limits<LONG>::max()) ? std::numeric_limits<LONG>::max()
+                                                                        : static_cast<LONG>(v);
+}
+
+LONG ClampLong(std::int64_t v)
+{
+    return static_cast<LONG>(std::clamp<std::int64_t>(v, 0, std::numeric_limits<LONG>::max()));
+}
+
+double StreamSeconds(const AVFormatContext* format, const AVStream* stream)
+{
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        return static_cast<double>(stream->duration) * av_q2d(stream->time_base);
+    if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+        return static_cast<double>(format->duration) / AV_TIME_BASE;
+    return 0;
+}
+
+void QuietLibraries()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+} // namespace
+
+struct CDSMediaDetWrapper::SState {
+    std::unique_ptr<AVFormatContext, FormatCloser> format;
+    std::unique_ptr<AVCodecContext, CodecCloser> decoder;
+    int videoIndex = -1;
+};
+
+CDSMediaDetWrapper::CDSMediaDetWrapper() = default;
+CDSMediaDetWrapper::~CDSMediaDetWrapper() = default;
+
+HRESULT CDSMediaDetWrapper::OpenFile(const std::wstring& path)
+{
+    static const wchar_t* const kName = L"CDSMediaDetWrapper::OpenFile";
+    try {
+        QuietLibraries();
+        // "file:" and the protocol list keep a name such as "http:..." or "concat:..." a file
+        // name, and keep playlists inside the file from reaching the network.
+        const std::string url = "file:" + qbwin::WideToUtf8(path);
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        AVFormatContext* raw = nullptr;
+        const int opened = avformat_open_input(&raw, url.c_str(), nullptr, &options);
+        av_dict_free(&options);
+        if (opened < 0)
+            throw CVQError(E_FAIL, L"The media file cannot be opened: " + path);
+        auto state = std::make_unique<SState>();
+        state->format.reset(raw);
+        if (avformat_find_stream_info(raw, nullptr) < 0)
+            throw CVQError(E_FAIL, L"The streams of the media file cannot be read: " + path);
+
+        std::vector<SMediaStreamInfo> streams;
+        for (unsigned i = 0; i < raw->nb_streams; ++i) {
+            const AVStream* stream = raw->streams[i];
+            const AVCodecParameters* par = stream->codecpar;
+            SMediaStreamInfo info;
+            info.length = ClampLong(StreamSeconds(raw, stream));
+            if (par->codec_type == AVMEDIA_TYPE_AUDIO) {
+                info.kind = 0;
+                info.audioChannels = par->ch_layout.nb_channels;
+                info.audioAvgBytesPerSec = ClampLong(par->bit_rate / 8);
+                info.audioSamplesPerSec = par->sample_rate;
+            } else if (par->codec_type == AVMEDIA_TYPE_VIDEO && (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) == 0) {
+                // A cover picture is a one-frame "video" stream; it does not make the file a video.
+                info.videoWidth = std::max(par->width, 0);
+                info.videoHeight = std::max(par->height, 0);
+                info.videoBitRate = ClampLong(par->bit_rate);
+                AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+                info.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+                if (state->videoIndex < 0 && info.videoWidth > 0 && info.videoHeight > 0)
+                    state->videoIndex = static_cast<int>(i);
+            }
+            streams.push_back(info);
+        }
+        m_state = std::move(state);
+        m_streams = std::move(streams);
+        m_path = path;
+        return S_OK;
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(kName, e);
+        return e.GetCode();
+    } catch (...) {
+        CRKLog::Instance().LogGPF(kName);
+    }
+    return E_FAIL;
+}
+
+HRESULT CDSMediaDetWrapper::GetFrame(double seconds, int width, int height, RKFreeImage::CFIBitmapPtr& out)
+{
+    static const wchar_t* const kName = L"CDSMediaDetWrapper::GetBitmapBits";
+    if (!m_state)
+        return E_UNEXPECTED;
+    try {
+        if (m_state->videoIndex < 0)
+            throw CVQError(E_FAIL, L"The media file has no video stream.");
+        if (width <= 0 || height <= 0 || width > kMaxFrameSide || height > kMaxFrameSide || !std::isfinite(seconds))
+            throw CVQError(E_INVALIDARG, L"");
+        AVFormatContext* format = m_state->format.get();
+        AVStream* stream = format->streams[m_state->videoIndex];
+        if (!m_state->decoder) {
+            const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+            if (codec == nullptr)
+                throw CVQError(E_FAIL, L"No decoder for the video stream.");
+            std::unique_ptr<AVCodecContext, CodecCloser> decoder(avcodec_alloc_context3(codec));
+            if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0 ||
+                avcodec_open2(decoder.get(), codec, nullptr) < 0)
+                throw CVQError(E_FAIL, L"The video decoder cannot be opened.");
+            m_state->decoder = std::move(decoder);
+        }
+        AVCodecContext* decoder = m_state->decoder.get();
+
+        const double base = av_q2d(stream->time_base);
+        if (!(base > 0))
+            throw CVQError(E_FAIL, L"The video stream has no time base.");
+        const double start = stream->start_time != AV_NOPTS_VALUE ? static_cast<double>(stream->start_time) * base : 0;
+        const double target = start + std::max(seconds, 0.0);
+        const auto ts = static_cast<std::int64_t>(target / base);
+        if (av_seek_frame(format, m_state->videoIndex, ts, AVSEEK_FLAG_BACKWARD) < 0)
+            av_seek_frame(format, m_state->videoIndex, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+        avcodec_flush_buffers(decoder);
+
+        // Half a frame of tolerance, so that a time that falls between two frames takes the
+        // one shown at that moment rather than the next.
+        const double fps = av_q2d(stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate);
+        const double tolerance = fps > 0 ? 0.5 / fps : 0.001;
+        std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+        std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+        std::unique_ptr<AVFrame, FrameFree> chosen(av_frame_alloc());
+        if (!packet || !frame || !chosen)
+            throw std::bad_alloc();
+        bool have = false;
+        bool done = false;
+        bool draining = false;
+        for (int packets = 0; !done && packets < kMaxPacketsPerGrab; ++packets) {
+            if (!draining) {
+                const int read = av_read_frame(format, packet.get());
+                if (read < 0) {
+                    draining = true;
+                    avcodec_send_packet(decoder, nullptr);
+                } else if (packet->stream_index != m_state->videoIndex) {
+                    av_packet_unref(packet.get());
+                    continue;
+                } else {
+                    avcodec_send_packet(decoder, packet.get());
+                    av_packet_unref(packet.get());
+                }
+            }
+            for (;;) {
+                const int got = avcodec_receive_frame(decoder, frame.get());
+                if (got == AVERROR(EAGAIN))
+                    break;
+                if (got < 0) { // the end of the stream, or a damaged packet: read on unless at the end
+                    done = draining;
+                    break;
+                }
+                const std::int64_t pts = frame->best_effort_timestamp;
+                const double at = pts != AV_NOPTS_VALUE ? static_cast<double>(pts) * base : target;
+                av_frame_unref(chosen.get());
+                av_frame_move_ref(chosen.get(), frame.get());
+                have = true;
+                if (at + tolerance >= target) {
+                    done = true;
+                    break;
+                }
+            }
+        }
+        if (!have)
+            throw CVQError(E_FAIL, L"No frame could be decoded at that time.");
+
+        std::unique_ptr<SwsContext, ScaleFree> scale(
+            sws_getContext(chosen->width, chosen->height, static_cast<AVPixelFormat>(chosen->format), width, height,
+                           AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        if (!scale)
+            throw CVQError(E_FAIL, L"The frame cannot be scaled.");
+        const int pitch = (width * 3 + 3) & ~3;
+        std::vector<BYTE> pixels(static_cast<std::size_t>(pitch) * height);
+        BYTE* planes[4] = {pixels.data(), nullptr, nullptr, nullptr};
+        int pitches[4] = {pitch, 0, 0, 0};
+        if (sws_scale(scale.get(), chosen->data, chosen->linesize, 0, chosen->height, planes, pitches) != height)
+            throw CVQError(E_FAIL, L"The frame cannot be scaled.");
+        return RKFreeImage::CreateFromBGR24(pixels.data(), width, height, pitch, out);
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(kName, e);
+        return e.GetCode();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        CRKLog::Instance().LogGPF(kName);
+    }
+    return E_FAIL;
+}
+
+const SMediaStreamInfo* CDSMediaDetWrapper::FindStream(BYTE kind, bool needsPicture) const
+{
+    for (const SMediaStreamInfo& s : m_streams)
+        if (s.kind == kind && (!needsPicture || (s.videoWidth > 0 && s.videoHeight > 0)))
+            return &s;
+    return nullptr;
+}
+
+LONG CDSMediaDetWrapper::GetLength() const
+{
+    LONG longest = 0;
+    for (const SMediaStreamInfo& s : m_streams)
+        longest = std::max(longest, s.length);
+    return longest;
+}
+
+LONG CDSMediaDetWrapper::GetVideoWidth() const { auto* s = FindStream(1, true); return s ? s->videoWidth : 0; }
+LONG CDSMediaDetWrapper::GetVideoHeight() const { auto* s = FindStream(1, true); return s ? s->videoHeight : 0; }
+LONG CDSMediaDetWrapper::GetVideoBitRate() const { auto* s = FindStream(1, true); return s ? s->videoBitRate : 0; }
+double CDSMediaDetWrapper::GetFrameRate() const { auto* s = FindStream(1, true); return s ? s->frameRate : 0; }
+LONG CDSMediaDetWrapper::GetAudioChannels() const { auto* s = FindStream(0, false); return s ? s->audioChannels : 0; }
+LONG CDSMediaDetWrapper::GetAudioAvgBytesPerSec() const { auto* s = FindStream(0, false); return s ? s->audioAvgBytesPerSec : 0; }
+LONG CDSMediaDetWrapper::GetAudioSamplesPerSec() const { auto* s = FindStream(0, false); return s ? s->audioSamplesPerSec : 0; }

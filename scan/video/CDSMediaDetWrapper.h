@@ -1,0 +1,66 @@
+#pragma once
+// The media probe: opens a media file with FFmpeg, describes each of its streams and grabs
+// video frames at a time and size. The video driver reads its attributes from the stream
+// records; the frame sheet draws its frames from the grabs.
+//
+// FFmpeg's demuxers and decoders run in this process on bytes from the scanned medium;
+// nothing here turns a crash inside them into an error.
+
+#include "platform/win/WinTypes.h"
+#include "scan/imaging/CFIBitmap.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SMediaStreamInfo {
+    BYTE kind = 1; // 0 audio, 1 every other stream
+    LONG length = 0; // whole seconds, truncated
+    LONG audioChannels = 0;
+    LONG audioAvgBytesPerSec = 0;
+    LONG audioSamplesPerSec = 0;
+    LONG videoWidth = 0;
+    LONG videoHeight = 0;
+    double frameRate = 0; // frames per second, 0 when the file does not tell
+    LONG videoBitRate = 0; // bits per second, 0 when the file does not tell
+};
+
+class CDSMediaDetWrapper {
+public:
+    CDSMediaDetWrapper();
+    ~CDSMediaDetWrapper();
+    CDSMediaDetWrapper(const CDSMediaDetWrapper&) = delete;
+    CDSMediaDetWrapper& operator=(const CDSMediaDetWrapper&) = delete;
+
+    // Opens a file on disk and describes its streams, replacing what an earlier open held.
+    // The path is only ever a file: no other input protocol is reached through it.
+    HRESULT OpenFile(const std::wstring& path);
+
+    // The frame of the first video stream shown at seconds, scaled to width x height.
+    // E_UNEXPECTED when nothing is open; E_FAIL without a video stream or decodable frame.
+    HRESULT GetFrame(double seconds, int width, int height, RKFreeImage::CFIBitmapPtr& out);
+
+    const std::wstring& GetPath() const { return m_path; }
+    const std::vector<SMediaStreamInfo>& GetStreams() const { return m_streams; }
+    // The longest stream, in whole seconds; 0 without streams.
+    LONG GetLength() const;
+    bool HasVideo() const { return FindStream(1, true) != nullptr; }
+    bool HasAudio() const { return FindStream(0, false) != nullptr; }
+    // The first video stream's values (0 without one).
+    LONG GetVideoWidth() const;
+    LONG GetVideoHeight() const;
+    LONG GetVideoBitRate() const;
+    double GetFrameRate() const;
+    // The first audio stream's values (0 without one).
+    LONG GetAudioChannels() const;
+    LONG GetAudioAvgBytesPerSec() const;
+    LONG GetAudioSamplesPerSec() const;
+
+private:
+    struct SState;
+    const SMediaStreamInfo* FindStream(BYTE kind, bool needsPicture) const;
+
+    std::unique_ptr<SState> m_state;
+    std::vector<SMediaStreamInfo> m_streams;
+    std::wstring m_path;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Small media files made by the test with FFmpeg's own encoders: a video (MPEG-4 part 2 in
+// AVI) whose frames are flat colours that tell their time, with or without a silent MP2 audio
+// track, or the audio track alone.
+
+#include <cstdint>
+#include <filesystem>
+
+namespace qbtest {
+
+struct SMediaSpec {
+    int width = 64;
+    int height = 48;
+    int seconds = 10;
+    int fps = 1;
+    bool video = true;
+    bool audio = false;
+    int sampleRate = 44100;
+    int channels = 2;
+    std::int64_t audioBitRate = 128000;
+};
+
+// Writes the file (the container comes from the extension: ".avi", ".mkv", ".mp2", ...);
+// fails the current test when FFmpeg refuses.
+void WriteTestMedia(const std::filesystem::path& file, const SMediaSpec& spec);
+
+// The grey level (0..255) of every pixel of the frame shown at a second; frames of seconds
+// that differ by less than eleven differ by at least 20 levels.
+int TestFrameGrey(int second);
+
+} // namespace qbtest
