@@ -1,15 +1,27 @@
 #pragma once
 // The core-object interface of a factory of document readers for the full-text index.
-// Its own operations are declared with the subsystem that implements it; the item
-// model keeps these objects in their pool and finds them by name.
+// The item model keeps these objects in their pool and finds them by name; the file-content
+// index module offers each scanned file to them in pool order. The readers themselves
+// (RKIdx::CDocReaderI) belong to the full-text library.
 
+#include "model/coreobjects/CScanItemSourceI.h"
 #include "model/coreobjects/CVQCoreObjectI.h"
 
 #include <memory>
+#include <string>
+
+namespace RKIdx {
+class CDocReaderI;
+}
 
 namespace VQISFTIndex {
 
 class CDocReaderFactoryI : public CVQCoreObjectI {
+public:
+    // Whether the factory reads files of this bare name (file name and extension).
+    virtual bool Accepts(const CVQISPtr& item, const std::wstring& fileName) = 0;
+    // A reader of the scanned element's text; a failure lets the next factory try.
+    virtual HRESULT CreateReader(const CScanItemSourceI& source, std::shared_ptr<RKIdx::CDocReaderI>& reader) = 0;
 };
 
 using CDocReaderFactoryPtr = std::shared_ptr<CDocReaderFactoryI>;

@@ -2,6 +2,8 @@
 
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/vfolders/AddVirtualFolderIS.h"
+#include "fulltext/readers/CDocReaderFactoryIFilterImpl.h"
+#include "fulltext/readers/CDocReaderFactoryPlainTextImpl.h"
 #include "scan/accessors/ScanAccessors.h"
 #include "scan/drivers/CVQISPDFSDirImpl.h"
 #include "scan/drivers/CVQISPDFSFileImpl.h"
@@ -58,9 +60,14 @@ void RegisterOriginFactories()
     RegisterInfOriginFactories();
 }
 
-// The document-reader factories of the full-text index (document filters, plain text),
-// as the full-text library brings them.
-void RegisterDocReaderFactories() {}
+// The document-reader factories of the full-text index: the document filters first, then
+// plain text, so that a ".doc" reaches its filter before being read as text.
+void RegisterDocReaderFactories()
+{
+    auto& pool = GetDocReaderFactPool();
+    VQVerify(pool.Register(std::make_shared<VQISFTIndex::CDocReaderFactoryIFilterImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQISFTIndex::CDocReaderFactoryPlainTextImpl>()));
+}
 
 // The preview creators (images, plain text, video), as the scanning library brings them.
 void RegisterPreviewCreators() {}

@@ -113,6 +113,11 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
     EXPECT_EQ(GetISPDSpacePool().GetCount(), 5u);
     EXPECT_EQ(GetAttrInfoProvidersMap().FindByCode(CVQSDAProv::kCode), &GetSDAProvider());
 
+    // The document-reader factories: the filters before plain text.
+    ASSERT_EQ(GetDocReaderFactPool().GetCount(), 2u);
+    EXPECT_STREQ(GetDocReaderFactPool().GetAt(0)->GetName(), L"FTDocRdrFactIFlt");
+    EXPECT_STREQ(GetDocReaderFactPool().GetAt(1)->GetName(), L"FTDocRdrFactPT");
+
     // The catalogue's module factories.
     EXPECT_NE(CCatalogRegistry::Instance().FindModuleFactory(GUID_CM_AppStg), nullptr);
     EXPECT_NE(CCatalogRegistry::Instance().FindModuleFactory(GUID_CM_ISBase), nullptr);

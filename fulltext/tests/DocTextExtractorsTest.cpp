@@ -1,0 +1,103 @@
+#include "fulltext/extract/CDocTextExtractorRegistry.h"
+#include "fulltext/extract/DocTextExtractors.h"
+#include "fulltext/extract/internal/ExtractorSupport.h"
+
+#include "platform/win/StrConv.h"
+#include "testsupport/ScopedTempDir.h"
+#include "testsupport/fulltext/TestDocuments.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The whole text an extractor gives for a file.
+HRESULT Extract(const std::wstring& path, std::wstring& text)
+{
+    text.clear();
+    const auto extractor = CDocTextExtractorRegistry::Instance().FindForFile(path);
+    if (!extractor)
+        return E_NOTIMPL;
+    CTextChunkSourcePtr source;
+    HRESULT hr = extractor->Open(path, source);
+    if (FAILED(hr))
+        return hr;
+    std::wstring piece;
+    while (SUCCEEDED(hr = source->NextChunk(piece)))
+        text += piece;
+    return hr == STRSAFE_E_END_OF_FILE ? S_OK : hr;
+}
+
+} // namespace
+
+TEST(DocTextExtractors, EachTypeGivesItsWords)
+{
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::vector<std::wstring> present;
+        std::vector<std::wstring> absent;
+    };
+    const Case cases[] = {
+        {"page.HTML",
+         "<html><head><title>Harbour</title><style>p { colour: red }</style>"
+         "<script>var hidden = 'scripted';</script></head>"
+         "<body><p>Light<b>house</b></p><p>keeper</p><p>caf&eacute; &amp; more</p></body></html>",
+         {L"Harbour", L"Lighthouse keeper", L"caf\u00e9 & more"},
+         {L"scripted", L"colour", L"housekeeper"}},
+        {"latin.htm",
+         "<html><head><meta charset=\"windows-1251\"></head><body>\xCC\xEE\xF1\xEA\xE2\xE0</body></html>",
+         {L"\u041c\u043e\u0441\u043a\u0432\u0430"},
+         {}},
+        {"letter.rtf",
+         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Times New Roman;}}{\\colortbl;\\red0\\green0\\blue0;}"
+         "{\\*\\generator Writer;}{\\info{\\title Secret title}}"
+         "\\pard Dear caf\\'e9 owner,\\par Unicode \\u1046?zh and \\{braces\\}\\par}",
+         {L"Dear caf\u00e9 owner,\nUnicode \u0416zh and {braces}"},
+         {L"Times", L"Secret", L"Writer", L"red0"}},
+        {"report.pdf", fttest::MakePdf("Quarterly lighthouse report"), {L"Quarterly lighthouse report"}, {}},
+        {"notes.ini", "[section]\r\nkey=caf\xE9\r\n", {L"key=caf\u00e9"}, {}},
+        {"memo.doc", "Plain words saved under a Word name", {L"Plain words saved under a Word name"}, {}},
+    };
+    ScopedTempDir dir;
+    for (const Case& c : cases) {
+        dir.Write(c.file, c.bytes);
+        std::wstring text;
+        ASSERT_EQ(Extract(dir.WPath(c.file), text), S_OK) << c.file;
+        for (const std::wstring& word : c.present)
+            EXPECT_NE(text.find(word), std::wstring::npos) << c.file << ": " << qbwin::WideToUtf8(text);
+        for (const std::wstring& word : c.absent)
+            EXPECT_EQ(text.find(word), std::wstring::npos) << c.file << ": " << qbwin::WideToUtf8(word);
+    }
+}
+
+TEST(DocTextExtractors, DamagedDocumentsFailCleanly)
+{
+    ScopedTempDir dir;
+    dir.Write("broken.pdf", "%PDF-1.4\nnot really a pdf");
+    dir.Write("broken.xls", "this is no spreadsheet");
+    std::wstring text;
+    EXPECT_TRUE(FAILED(Extract(dir.WPath("broken.pdf"), text)));
+    EXPECT_EQ(Extract(dir.WPath("broken.xls"), text), S_OK); // xls2csv reads nothing from it
+    EXPECT_EQ(text, L"");
+    EXPECT_TRUE(FAILED(Extract(dir.WPath("missing.rtf"), text)));
+    EXPECT_EQ(Extract(dir.WPath("file_id.diz"), text), E_NOTIMPL); // no filter for it
+    // Unbalanced and deep RTF never reads past its end nor overflows a stack.
+    EXPECT_EQ(StripRtf("}}}{\\'4"), L"");
+    EXPECT_EQ(StripRtf(std::string(100000, '{') + "deep" + std::string(10, '}')), L"");
+    EXPECT_EQ(StripRtf("{\\rtf1 a\\bin5 xxxxxb}"), L"ab");
+}
+
+TEST(DocTextExtractors, ChildProcessIsBoundedInTimeAndOutput)
+{
+    using namespace std::chrono_literals;
+    std::string out;
+    EXPECT_EQ(qbextract::RunCapture({"/bin/sleep", "10"}, 200ms, 1024, out), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+    EXPECT_EQ(qbextract::RunCapture({"/usr/bin/yes", "word"}, 10s, 4096, out), S_OK);
+    EXPECT_EQ(out.size(), 4096u);
+    EXPECT_EQ(out.substr(0, 10), "word\nword\n");
+    EXPECT_EQ(qbextract::RunCapture({"/bin/false"}, 10s, 1024, out), E_FAIL);
+    EXPECT_EQ(qbextract::RunCapture({"sleep", "1"}, 10s, 1024, out), E_INVALIDARG); // never looked up in PATH
+    // Arguments are passed as they are: nothing is read by a shell.
+    EXPECT_EQ(qbextract::RunCapture({"/bin/echo", "a;b", "$(id)", "`x`"}, 10s, 1024, out), S_OK);
+    EXPECT_EQ(out, "a;b $(id) `x`\n");
+}
