@@ -10,6 +10,9 @@
 #include "catalog/items/CDSDataConverterISBase21Impl.h"
 #include "catalog/notes/CCMFactoryISNotesImpl.h"
 #include "catalog/notes/CDSDataConverterISNotes11Impl.h"
+#include "catalog/previews/CCMFactoryImpl.h"
+#include "catalog/previews/CDSDataConverterISPreview11Impl.h"
+#include "catalog/ftindex/CCMFactoryImpl.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/search/CCMFactoryISAttrSrchImpl.h"
 #include "catalog/sessions/CCMFactoryImpl.h"
@@ -48,6 +51,8 @@ void RegisterCatalogModuleFactories()
     registry.RegisterModuleFactory(GUID_CM_ISAttrSrch, std::make_shared<CCMFactoryISAttrSrchImpl>());
     registry.RegisterModuleFactory(GUID_CM_ISNotes, std::make_shared<CCMFactoryISNotesImpl>());
     registry.RegisterModuleFactory(GUID_CM_ISMediaReader, std::make_shared<VQReadISMedia::CCMFactoryImpl>());
+    registry.RegisterModuleFactory(GUID_CM_ISPreview, std::make_shared<VQISPreview::CCMFactoryImpl>());
+    registry.RegisterModuleFactory(GUID_CM_ISFTIndex, std::make_shared<VQISFTIndex::CCMFactoryImpl>());
     registry.RegisterModuleFactory(GUID_CM_ISBkmFolders, std::make_shared<VQBkmFolders::CCMFactoryImpl>());
 }
 
@@ -57,6 +62,8 @@ void RegisterCatalogDataConverters()
                                                               std::make_shared<CDSDataConverterISBase21Impl>());
     CCatalogRegistry::Instance().GetConvertersPool().Register(GUID_DS_ISNotes, MakeVersionWord(1, 0),
                                                               std::make_shared<CDSDataConverterISNotes11Impl>());
+    CCatalogRegistry::Instance().GetConvertersPool().Register(
+        GUID_DS_ISPreview, MakeVersionWord(1, 0), std::make_shared<VQISPreview::CDSDataConverterISPreview11Impl>());
 }
 
 void RegisterCatalogReaders()

@@ -122,6 +122,8 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
     EXPECT_NE(CCatalogRegistry::Instance().FindModuleFactory(GUID_CM_AppStg), nullptr);
     EXPECT_NE(CCatalogRegistry::Instance().FindModuleFactory(GUID_CM_ISBase), nullptr);
     EXPECT_NE(CCatalogRegistry::Instance().FindModuleFactory(GUID_CM_ISCtg), nullptr);
+    EXPECT_NE(CCatalogRegistry::Instance().FindModuleFactory(GUID_CM_ISPreview), nullptr);
+    EXPECT_NE(CCatalogRegistry::Instance().FindModuleFactory(GUID_CM_ISFTIndex), nullptr);
     std::vector<CDSDataConverterPtr> converters;
     CCatalogRegistry::Instance().GetConvertersPool().FindConverters(GUID_DS_ISBase, 0x0200, converters);
     EXPECT_EQ(converters.size(), 1u);

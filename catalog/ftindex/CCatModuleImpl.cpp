@@ -1,0 +1,156 @@
+#include "catalog/ftindex/CCatModuleImpl.h"
+
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/catalog/SearchIndexFlush.h"
+#include "fulltext/engine/CDocReaderI.h"
+#include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
+#include "fulltext/service/CVQSearchEngine.h"
+#include "model/coreobjects/CoreObjectPools.h"
+
+namespace VQISFTIndex {
+
+namespace {
+
+const GUID kNoCatalog{};
+
+CVQSearchEngine& Engine() { return CVQSearchEngine::Instance(); }
+
+// The bare file name (name and extension) of a path with either separator.
+std::wstring BareName(const std::wstring& path)
+{
+    const auto slash = path.find_last_of(L"/\\");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+CCatModuleImpl::CCatModuleImpl(std::shared_ptr<CDataSourceImpl> index)
+    : CVQEvent<CISDeletedEvt>::CVQEvtHandler(CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinLater),
+      m_index(std::move(index))
+{
+    VQVerifyNotNull(m_index);
+    CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinEvent();
+}
+
+CCatModuleImpl::~CCatModuleImpl()
+{
+    CVQEvent<CISDeletedEvt>::CVQEvtHandler::LeaveEvent();
+    try {
+        if (m_attached)
+            Detach();
+    } catch (...) {
+        // At exit the engine may be gone before the catalogue: nothing is left to close.
+    }
+}
+
+bool CCatModuleImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
+{
+    out.reset();
+    auto self = shared_from_this();
+    if (iid == IID_VQISFTIndexCatModuleI)
+        out = std::static_pointer_cast<CCatModuleI>(self);
+    else if (iid == IID_CVQCatModuleRepairI)
+        out = std::static_pointer_cast<CVQCatModuleRepairI>(self);
+    else if (iid == IID_CVQCatModuleClearDataI)
+        out = std::static_pointer_cast<CVQCatModuleClearDataI>(self);
+    return static_cast<bool>(out);
+}
+
+void CCatModuleImpl::GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info)
+{
+    if (!m_info)
+        m_info = std::make_shared<CVQCatModuleInfoImpl>(GUID_CM_ISFTIndex, kModuleVersion);
+    info = m_info;
+}
+
+RKIdx::SIndexOpenInfo CCatModuleImpl::MakeOpenInfo() const
+{
+    RKIdx::SIndexOpenInfo info;
+    info.storage = m_index->GetStorage();
+    VQVerifyNotNull(info.storage);
+    info.converter = std::make_shared<RKIdx::CCLSearchResFieldsConvISImpl>();
+    info.kind = RKIdx::IDX_KIND_FILE_CONTENTS;
+    return info;
+}
+
+HRESULT CCatModuleImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)
+{
+    CVQCatModuleISPtr items;
+    const HRESULT hr = OpenModuleIndex(catalog, [this] { return MakeOpenInfo(); }, items);
+    if (SUCCEEDED(hr)) {
+        m_items = items;
+        m_attached = true;
+    }
+    return hr;
+}
+
+HRESULT CCatModuleImpl::Detach()
+{
+    if (m_attached)
+        Engine().CloseIndex(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS);
+    m_attached = false;
+    m_items.reset();
+    return S_OK;
+}
+
+HRESULT CCatModuleImpl::Compact() { return Engine().OptimizeIndex(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS); }
+
+void CCatModuleImpl::Flush()
+{
+    if (m_attached)
+        ThrowIfFailed(Engine().FlushIndexes());
+}
+
+HRESULT CCatModuleImpl::IndexScannedFile(const CScanItemSourceI& source)
+{
+    HRESULT result = VQ_S_FTINDEX_NO_DOCUMENT;
+    try {
+        std::wstring path;
+        if (!source.GetItem() || source.IsContainer() || FAILED(source.GetFullPath(path)))
+            return result;
+        const std::wstring name = BareName(path);
+        auto& pool = GetDocReaderFactPool();
+        for (std::size_t i = 0; i < pool.GetCount(); ++i) {
+            const CDocReaderFactoryPtr factory = pool.GetAt(i);
+            if (!factory || !factory->Accepts(source.GetItem(), name))
+                continue;
+            std::shared_ptr<RKIdx::CDocReaderI> reader;
+            result = factory->CreateReader(source, reader);
+            if (SUCCEEDED(result) && reader && reader->GetFieldCount() > 0)
+                result = Engine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS, reader);
+            if (SUCCEEDED(result))
+                break;
+        }
+        return result;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CCatModuleImpl::CheckModule(SRepairProblem&) { return S_FALSE; }
+
+HRESULT CCatModuleImpl::GetRepairStepCount(const std::shared_ptr<CVQCatalog>&, DWORD& count)
+{
+    count = 0;
+    return S_OK;
+}
+
+GUID CCatModuleImpl::GetModuleGUID() { return GUID_CM_ISFTIndex; }
+
+HRESULT CCatModuleImpl::ClearISData(ULONGLONG itemId)
+{
+    const HRESULT hr = Engine().DeleteISDocument(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS, itemId);
+    return hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) ? S_FALSE : hr;
+}
+
+bool CCatModuleImpl::OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI*)
+{
+    if (!m_attached || !event.module || event.module != m_items.lock())
+        return true;
+    for (ULONGLONG id : event.ids)
+        Engine().DeleteISDocument(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS, id);
+    return true;
+}
+
+} // namespace VQISFTIndex

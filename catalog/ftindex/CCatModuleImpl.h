@@ -1,0 +1,63 @@
+#pragma once
+// The file-content index module over its one data source (the index's storage). It keeps no
+// table: documents go to the search engine, which writes them when the catalogue is saved.
+// Deleting an item of its own catalogue deletes the item's document.
+
+#include "catalog/catalog/CVQCatModuleClearDataI.h"
+#include "catalog/catalog/CVQCatModuleRepairI.h"
+#include "catalog/ftindex/CCatModuleI.h"
+#include "catalog/ftindex/CDataSourceImpl.h"
+#include "fulltext/engine/SIndexOpenInfo.h"
+#include "model/events/ItemModelEvents.h"
+#include "model/item/CVQCatModuleISI.h"
+
+namespace VQISFTIndex {
+
+class CCatModuleImpl : public CCatModuleI,
+                       public CVQCatModuleRepairI,
+                       public CVQCatModuleClearDataI,
+                       public CVQEvent<CISDeletedEvt>::CVQEvtHandler,
+                       public std::enable_shared_from_this<CCatModuleImpl> {
+public:
+    static constexpr WORD kModuleVersion = 0x0100;
+
+    explicit CCatModuleImpl(std::shared_ptr<CDataSourceImpl> index);
+    ~CCatModuleImpl() override;
+    CCatModuleImpl(const CCatModuleImpl&) = delete;
+    CCatModuleImpl& operator=(const CCatModuleImpl&) = delete;
+
+    // Answers its own interface id only (not the preview module's), repair and clear-data.
+    bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
+    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override;
+    HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
+    HRESULT Detach() override;
+    HRESULT Compact() override;
+    void Flush() override;
+    bool IsModified() override { return false; }
+    void ClearModified() override {}
+    void DumpStatistics(const CatStatWriter&) override {}
+
+    HRESULT IndexScannedFile(const CScanItemSourceI& source) override;
+
+    // The index is never reported broken, and repair changes nothing.
+    HRESULT CheckModule(SRepairProblem& problem) override;
+    HRESULT RepairOrphans(LONG) override { return E_FAIL; }
+    HRESULT Repair(const std::shared_ptr<CVQCatalog>&, const CVQUICntxPtr&) override { return S_OK; }
+    HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>&, DWORD& count) override;
+
+    GUID GetModuleGUID() override;
+    // S_FALSE when the item had no document.
+    HRESULT ClearISData(ULONGLONG itemId) override;
+
+    bool OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI* callback) override;
+
+private:
+    RKIdx::SIndexOpenInfo MakeOpenInfo() const;
+
+    std::shared_ptr<CDataSourceImpl> m_index;
+    std::shared_ptr<CVQCatModuleInfoI> m_info;
+    std::weak_ptr<CVQCatModuleISI> m_items;
+    bool m_attached = false;
+};
+
+} // namespace VQISFTIndex

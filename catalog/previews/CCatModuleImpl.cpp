@@ -1,0 +1,308 @@
+#include "catalog/previews/CCatModuleImpl.h"
+
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/catalog/SearchIndexFlush.h"
+#include "catalog/previews/CDocReaderISPreviewPlainTextImpl.h"
+#include "core/log/CRKLog.h"
+#include "core/resources/VQResources.h"
+#include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
+#include "fulltext/service/CVQSearchEngine.h"
+#include "model/coreobjects/CISPreviewCreatorI.h"
+#include "model/coreobjects/CoreObjectPools.h"
+#include "model/searchconv/CCLSearchResFieldsConvCompImpl.h"
+#include "model/searchconv/CCLSearchResFieldsConvSimpImpl.h"
+
+namespace VQISPreview {
+
+namespace {
+
+constexpr UINT kStrRebuildingPreviewIndex = 11006;
+// Term kind (and result field id) of a preview's row id in the preview index.
+constexpr std::int32_t kTermKindPreviewID = 3;
+const GUID kNoCatalog{};
+
+CVQSearchEngine& Engine() { return CVQSearchEngine::Instance(); }
+
+std::wstring BareName(const std::wstring& path)
+{
+    const auto slash = path.find_last_of(L"/\\");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// A stored preview read back from its row.
+CISPreviewDataPtr LoadPreview(CDataSourceI& table, std::uint64_t rowId, std::uint64_t itemId)
+{
+    DWORD type = 0;
+    CVQFilePtr file;
+    ThrowIfFailed(table.ReadPreview(rowId, type, file));
+    auto preview = std::make_shared<CISPreviewDataFileImpl>(type, std::move(file));
+    preview->SetStored(rowId, itemId);
+    return preview;
+}
+
+} // namespace
+
+CCatModuleImpl::CCatModuleImpl(std::shared_ptr<CDataSourceI> table, std::shared_ptr<CDataSourceIndexImpl> index)
+    : CVQEvent<CISDeletedEvt>::CVQEvtHandler(CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinLater),
+      m_table(std::move(table)), m_index(std::move(index))
+{
+    VQVerifyNotNull(m_table);
+    VQVerifyNotNull(m_index);
+    CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinEvent();
+}
+
+CCatModuleImpl::~CCatModuleImpl()
+{
+    CVQEvent<CISDeletedEvt>::CVQEvtHandler::LeaveEvent();
+    try {
+        if (m_attached)
+            Detach();
+    } catch (...) {
+        // At exit the engine may be gone before the catalogue: nothing is left to close.
+    }
+}
+
+bool CCatModuleImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
+{
+    out.reset();
+    auto self = shared_from_this();
+    if (iid == IID_VQISPreviewCatModuleI)
+        out = std::static_pointer_cast<CCatModuleI>(self);
+    else if (iid == IID_CVQCatModuleRepairI)
+        out = std::static_pointer_cast<CVQCatModuleRepairI>(self);
+    else if (iid == IID_CVQCatModuleClearDataI)
+        out = std::static_pointer_cast<CVQCatModuleClearDataI>(self);
+    return static_cast<bool>(out);
+}
+
+void CCatModuleImpl::GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info)
+{
+    if (!m_info)
+        m_info = std::make_shared<CVQCatModuleInfoImpl>(GUID_CM_ISPreview, kModuleVersion);
+    info = m_info;
+}
+
+RKIdx::SIndexOpenInfo CCatModuleImpl::MakeOpenInfo() const
+{
+    auto simple = std::make_shared<RKIdx::CCLSearchResFieldsConvSimpImpl>();
+    simple->AddField(kFieldPreviewID, kTermKindPreviewID, VT_UI8);
+    auto converter = std::make_shared<RKIdx::CCLSearchResFieldsConvCompImpl>();
+    converter->AddConverter(std::make_shared<RKIdx::CCLSearchResFieldsConvISImpl>());
+    converter->AddConverter(simple);
+    RKIdx::SIndexOpenInfo info;
+    info.storage = m_index->GetStorage();
+    VQVerifyNotNull(info.storage);
+    info.converter = converter;
+    info.kind = RKIdx::IDX_KIND_PREVIEWS;
+    return info;
+}
+
+HRESULT CCatModuleImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)
+{
+    CVQCatModuleISPtr items;
+    const HRESULT hr = OpenModuleIndex(catalog, [this] { return MakeOpenInfo(); }, items);
+    if (SUCCEEDED(hr)) {
+        m_items = items;
+        m_attached = true;
+    }
+    return hr;
+}
+
+HRESULT CCatModuleImpl::Detach()
+{
+    if (m_attached)
+        Engine().CloseIndex(kNoCatalog, RKIdx::IDX_KIND_PREVIEWS);
+    m_attached = false;
+    m_items.reset();
+    return S_OK;
+}
+
+HRESULT CCatModuleImpl::Compact() { return Engine().OptimizeIndex(kNoCatalog, RKIdx::IDX_KIND_PREVIEWS); }
+
+HRESULT CCatModuleImpl::CreatePreviews(const CScanItemSourceI& source, bool replace, const CoreObjectEnabledFn& isEnabled)
+{
+    try {
+        const CVQISPtr item = source.GetItem();
+        std::wstring path;
+        if (!item || source.IsContainer() || FAILED(source.GetFullPath(path)))
+            return VQ_S_PREVIEW_NONE;
+        const std::wstring name = BareName(path);
+        auto& pool = GetISPreviewCrtPool();
+        CISPreviewCreatorPtr creator;
+        for (std::size_t i = 0; i < pool.GetCount() && !creator; ++i) {
+            CISPreviewCreatorPtr candidate = pool.GetAt(i);
+            if (candidate && candidate->Accepts(item, name))
+                creator = std::move(candidate);
+        }
+        if (!creator)
+            return VQ_S_PREVIEW_NONE;
+        if (isEnabled && !isEnabled(*creator))
+            return S_FALSE;
+        CISPreviewDataVector previews;
+        const HRESULT hr = creator->CreatePreviews(source, previews);
+        if (FAILED(hr))
+            return hr;
+        return SetPreviews(item->GetID(), previews, replace);
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CCatModuleImpl::GetPreviews(ULONGLONG itemId, CISPreviewDataVector& previews)
+{
+    std::vector<std::uint64_t> rowIds;
+    const HRESULT hr = m_table->GetPreviewIDs(itemId, rowIds);
+    if (FAILED(hr))
+        return hr;
+    try {
+        CISPreviewDataVector loaded;
+        loaded.reserve(rowIds.size());
+        for (std::uint64_t rowId : rowIds)
+            loaded.push_back(LoadPreview(*m_table, rowId, itemId));
+        previews = std::move(loaded);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+bool CCatModuleImpl::HasPreviews(ULONGLONG itemId)
+{
+    std::vector<std::uint64_t> rowIds;
+    return SUCCEEDED(m_table->GetPreviewIDs(itemId, rowIds)) && !rowIds.empty();
+}
+
+HRESULT CCatModuleImpl::SetPreviews(ULONGLONG itemId, const CISPreviewDataVector& previews, bool replace)
+{
+    if (replace) {
+        const HRESULT hr = DeletePreviews(itemId);
+        if (FAILED(hr))
+            return hr;
+    }
+    HRESULT hr = S_OK;
+    for (const CISPreviewDataPtr& preview : previews) {
+        if (!preview)
+            continue;
+        CVQFilePtr file;
+        hr = preview->GetData(file);
+        std::uint64_t rowId = 0;
+        if (SUCCEEDED(hr))
+            hr = m_table->AddPreview(itemId, preview->GetType(), file, rowId);
+        if (FAILED(hr))
+            return hr;
+        // The row id is what the index document is deleted by; previews of other kinds are
+        // copied into one of ours to carry it.
+        auto stored = std::dynamic_pointer_cast<CISPreviewDataFileImpl>(preview);
+        if (!stored)
+            stored = std::make_shared<CISPreviewDataFileImpl>(preview->GetType(), file);
+        stored->SetStored(rowId, itemId);
+        IndexPreview(stored, replace);
+    }
+    return hr;
+}
+
+void CCatModuleImpl::DeletePreviewDocument(std::uint64_t rowId)
+{
+    Engine().DeleteDocument(kNoCatalog, RKIdx::IDX_KIND_PREVIEWS, kTermKindPreviewID, static_cast<std::int64_t>(rowId));
+}
+
+void CCatModuleImpl::IndexPreview(const CISPreviewDataPtr& preview, bool replace)
+{
+    try {
+        if (replace)
+            DeletePreviewDocument(preview->GetRowID());
+        if (preview->GetType() != kPreviewText)
+            return;
+        const HRESULT hr = Engine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_PREVIEWS,
+                                                std::make_shared<CDocReaderISPreviewPlainTextImpl>(preview));
+        if (FAILED(hr))
+            CRKLog::Instance().LogVQError(L"VQISPreview::CCatModuleImpl::IndexPreview",
+                                          CVQError(hr, L"The preview could not be indexed."));
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"VQISPreview::CCatModuleImpl::IndexPreview", e);
+    }
+}
+
+HRESULT CCatModuleImpl::DeletePreviews(ULONGLONG itemId)
+{
+    try {
+        std::vector<std::uint64_t> rowIds;
+        ThrowIfFailed(m_table->GetPreviewIDs(itemId, rowIds));
+        // The documents go first: a row without its document is found by no search, while a
+        // document without its row would answer for a preview that is gone.
+        for (std::uint64_t rowId : rowIds) {
+            DeletePreviewDocument(rowId);
+            ThrowIfFailed(m_table->DeletePreview(rowId));
+        }
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CCatModuleImpl::CheckModule(SRepairProblem& problem)
+{
+    if (SUCCEEDED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_PREVIEWS)))
+        return S_FALSE;
+    problem.module = GUID_CM_ISPreview;
+    problem.text.clear();
+    return S_OK;
+}
+
+HRESULT CCatModuleImpl::Repair(const std::shared_ptr<CVQCatalog>&, const CVQUICntxPtr& uiContext)
+{
+    try {
+        CVQProgressIndPtr progress = uiContext ? uiContext->GetProgressInd() : nullptr;
+        if (progress) {
+            std::wstring text;
+            if (LoadResString(kStrRebuildingPreviewIndex, text))
+                progress->SetText(text);
+        }
+        const HRESULT hr = Engine().RecreateIndex(kNoCatalog, MakeOpenInfo());
+        if (FAILED(hr))
+            return hr;
+        std::vector<std::uint64_t> rowIds, itemIds;
+        ThrowIfFailed(m_table->ListPreviews(kPreviewText, rowIds, itemIds));
+        if (progress)
+            progress->Start(0, static_cast<LONG>(rowIds.size()));
+        for (std::size_t i = 0; i < rowIds.size(); ++i) {
+            try {
+                IndexPreview(LoadPreview(*m_table, rowIds[i], itemIds[i]), false);
+            } catch (const CVQError& e) {
+                CRKLog::Instance().LogVQError(L"VQISPreview::CCatModuleImpl::Repair", e);
+            }
+            if (progress)
+                progress->Advance(1);
+        }
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CCatModuleImpl::GetRepairStepCount(const std::shared_ptr<CVQCatalog>&, DWORD& count)
+{
+    std::uint64_t texts = 0;
+    const HRESULT hr = m_table->GetPreviewCount(kPreviewText, texts);
+    count = SUCCEEDED(hr) ? static_cast<DWORD>(texts) : 0;
+    return hr;
+}
+
+GUID CCatModuleImpl::GetModuleGUID() { return GUID_CM_ISPreview; }
+
+bool CCatModuleImpl::OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI*)
+{
+    if (!m_attached || !event.module || event.module != m_items.lock())
+        return true;
+    for (ULONGLONG id : event.ids) {
+        // One item that fails leaves the others' previews to be deleted all the same.
+        const HRESULT hr = DeletePreviews(id);
+        if (FAILED(hr))
+            CRKLog::Instance().LogVQError(L"VQISPreview::CCatModuleImpl::OnEvent",
+                                          CVQError(hr, L"The previews of a deleted item could not be deleted."));
+    }
+    return true;
+}
+
+} // namespace VQISPreview

@@ -1,0 +1,166 @@
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/ftindex/CCatModuleImpl.h"
+#include "core/resources/VQResources.h"
+#include "fulltext/readers/CDocReaderFactoryIFilterImpl.h"
+#include "fulltext/readers/CDocReaderFactoryPlainTextImpl.h"
+#include "fulltext/service/CVQSearchEngine.h"
+#include "model/attrinfo/AttrInfoRegistration.h"
+#include "model/coreobjects/CoreObjectPools.h"
+#include "platform/win/StrConv.h"
+#include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/fulltext/FullTextTestSupport.h"
+#include "testsupport/fulltext/TestDocuments.h"
+#include "testsupport/model/CScanItemSourceTestDouble.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using Ids = std::vector<std::uint64_t>;
+
+// The real factories, counting the readers they are asked for.
+template <typename Factory>
+class CCountingFactory : public Factory {
+public:
+    HRESULT CreateReader(const CScanItemSourceI& source, std::shared_ptr<RKIdx::CDocReaderI>& reader) override
+    {
+        ++calls;
+        return Factory::CreateReader(source, reader);
+    }
+    int calls = 0;
+};
+
+std::shared_ptr<CCountingFactory<VQISFTIndex::CDocReaderFactoryIFilterImpl>> g_filters;
+std::shared_ptr<CCountingFactory<VQISFTIndex::CDocReaderFactoryPlainTextImpl>> g_plain;
+
+class ISFTIndex : public ::testing::Test, public ItemCatalogFixture {
+protected:
+    ISFTIndex() : ItemCatalogFixture(std::vector<GUID>{}) {}
+    ~ISFTIndex() override { Close(); }
+    static void SetUpTestSuite()
+    {
+        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
+        RegisterISAttributes();
+        g_filters = std::make_shared<CCountingFactory<VQISFTIndex::CDocReaderFactoryIFilterImpl>>();
+        g_plain = std::make_shared<CCountingFactory<VQISFTIndex::CDocReaderFactoryPlainTextImpl>>();
+        GetDocReaderFactPool().Register(g_filters);
+        GetDocReaderFactPool().Register(g_plain);
+    }
+    static void TearDownTestSuite() { SetRCDllFolder(L""); }
+    void SetUp() override { g_filters->calls = g_plain->calls = 0; }
+
+    std::shared_ptr<VQISFTIndex::CCatModuleImpl> Contents()
+    {
+        return LoadedModule<VQISFTIndex::CCatModuleImpl>(GUID_CM_ISFTIndex);
+    }
+    Ids Find(const std::wstring& word)
+    {
+        Contents();
+        std::set<std::uint64_t> found;
+        const HRESULT hr =
+            CVQSearchEngine::Instance().SearchAll(fttest::TextQuery(word, L"IS_DOCUMENT_BODY"), nullptr, found);
+        EXPECT_TRUE(SUCCEEDED(hr)) << std::hex << hr;
+        return Ids(found.begin(), found.end());
+    }
+    // A file on disk catalogued as an item of the root; its document is made at once.
+    std::pair<CVQISPtr, HRESULT> Index(const std::string& name, const std::string& bytes)
+    {
+        auto item = MakeChild(Root(), qbwin::Utf8ToWide(name));
+        m_files.Write(name, bytes);
+        CScanItemSourceTestDouble source(item, m_files.WPath(name));
+        return {item, Contents()->IndexScannedFile(source)};
+    }
+
+    ScopedTempDir m_files;
+};
+
+TEST_F(ISFTIndex, WordsOfEveryKindOfDocumentAreFound)
+{
+    Create();
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const wchar_t* word;
+    };
+    const Case cases[] = {
+        {"ansi.txt", "Stra\xDF" "enbahn fahren", L"stra\u00dfenbahn"},
+        {"utf8.txt", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 river", L"\u043c\u043e\u0441\u043a\u0432\u0430"},
+        {"utf8bom.txt", "\xEF\xBB\xBF\xC3\xA9l\xC3\xA9phant", L"\u00e9l\u00e9phant"},
+        {"utf16.txt", std::string("\xFF\xFEq\0u\0o\0k\0k\0a\0", 14), L"quokka"},
+        {"page.html", "<html><body><p>capybara</p></body></html>", L"capybara"},
+        {"letter.rtf", "{\\rtf1\\ansi narwhal\\par}", L"narwhal"},
+        {"report.pdf", fttest::MakePdf("axolotl"), L"axolotl"},
+    };
+    std::vector<CVQISPtr> items;
+    for (const Case& c : cases) {
+        const auto [item, hr] = Index(c.file, c.bytes);
+        EXPECT_EQ(hr, S_OK) << c.file;
+        items.push_back(item);
+    }
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            EXPECT_EQ(Find(cases[i].word), Ids{items[i]->GetID()}) << cases[i].file;
+    };
+    check("indexed");
+    Save();
+    Close();
+    Open();
+    check("after reopening");
+}
+
+TEST_F(ISFTIndex, FactoriesAreTriedInOrderUntilOneSucceeds)
+{
+    Create();
+    // A ".doc" goes to the document filters first; catdoc reads it, plain text is not asked.
+    auto [memo, memoResult] = Index("memo.doc", "walrus words");
+    EXPECT_EQ(memoResult, S_OK);
+    EXPECT_EQ(g_filters->calls, 1);
+    EXPECT_EQ(g_plain->calls, 0);
+    // A damaged Word file fails its filter: the plain-text factory reads it instead.
+    auto [broken, brokenResult] = Index("broken.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 pelican text"));
+    EXPECT_EQ(brokenResult, S_OK);
+    EXPECT_EQ(g_filters->calls, 2);
+    EXPECT_EQ(g_plain->calls, 1);
+    EXPECT_EQ(Find(L"walrus"), Ids{memo->GetID()});
+    EXPECT_EQ(Find(L"pelican"), Ids{broken->GetID()});
+
+    // Nobody reads "file_id.diz"; a folder is no document.
+    auto [diz, dizResult] = Index("file_id.diz", "ocelot");
+    EXPECT_EQ(dizResult, VQISFTIndex::VQ_S_FTINDEX_NO_DOCUMENT);
+    EXPECT_EQ(g_filters->calls + g_plain->calls, 3);
+    auto folder = MakeFolder(Root(), L"folder");
+    CScanItemSourceTestDouble container(folder, m_files.WPath(), true);
+    EXPECT_EQ(Contents()->IndexScannedFile(container), VQISFTIndex::VQ_S_FTINDEX_NO_DOCUMENT);
+    EXPECT_EQ(Find(L"ocelot"), Ids{});
+}
+
+TEST_F(ISFTIndex, DeletedItemsLeaveTheIndexAndTheModuleAnswersOnlyItsOwnInterface)
+{
+    Create();
+    auto [item, hr] = Index("gone.txt", "flamingo");
+    ASSERT_EQ(hr, S_OK);
+    auto [kept, keptHr] = Index("kept.txt", "flamingo pink");
+    ASSERT_EQ(keptHr, S_OK);
+    ASSERT_EQ(Module()->DeleteIS({item->GetID()}), S_OK);
+    EXPECT_EQ(Find(L"flamingo"), Ids{kept->GetID()});
+    EXPECT_EQ(Contents()->ClearISData(kept->GetID()), S_OK);
+    EXPECT_EQ(Find(L"flamingo"), Ids{});
+    EXPECT_EQ(Contents()->ClearISData(kept->GetID()), S_FALSE); // no document: not an error
+
+    std::shared_ptr<void> out;
+    for (const auto& [iid, answers] : std::vector<std::pair<GUID, bool>>{{IID_VQISFTIndexCatModuleI, true},
+                                                                         {IID_VQISPreviewCatModuleI, false},
+                                                                         {IID_CVQCatModuleRepairI, true},
+                                                                         {IID_CVQCatModuleClearDataI, true}})
+        EXPECT_EQ(Contents()->QueryInterface(iid, out), answers);
+    SRepairProblem problem;
+    EXPECT_EQ(Contents()->CheckModule(problem), S_FALSE);
+    DWORD steps = 9;
+    EXPECT_EQ(Contents()->GetRepairStepCount(Catalog(), steps), S_OK);
+    EXPECT_EQ(steps, 0u);
+}
+
+} // namespace
