@@ -2,7 +2,6 @@
 
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
-#include "catalog/catalog/SearchIndexFlush.h"
 #include "fulltext/engine/CDocReaderI.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"
@@ -27,7 +26,7 @@ std::wstring BareName(const std::wstring& path)
 
 CCatModuleImpl::CCatModuleImpl(std::shared_ptr<CDataSourceImpl> index)
     : CVQEvent<CISDeletedEvt>::CVQEvtHandler(CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinLater),
-      m_index(std::move(index))
+      m_index(std::move(index)), m_link(RKIdx::IDX_KIND_FILE_CONTENTS)
 {
     VQVerifyNotNull(m_index);
     CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinEvent();
@@ -36,12 +35,7 @@ CCatModuleImpl::CCatModuleImpl(std::shared_ptr<CDataSourceImpl> index)
 CCatModuleImpl::~CCatModuleImpl()
 {
     CVQEvent<CISDeletedEvt>::CVQEvtHandler::LeaveEvent();
-    try {
-        if (m_attached)
-            Detach();
-    } catch (...) {
-        // At exit the engine may be gone before the catalogue: nothing is left to close.
-    }
+    m_link.CloseQuietly();
 }
 
 bool CCatModuleImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
@@ -76,31 +70,18 @@ RKIdx::SIndexOpenInfo CCatModuleImpl::MakeOpenInfo() const
 
 HRESULT CCatModuleImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)
 {
-    CVQCatModuleISPtr items;
-    const HRESULT hr = OpenModuleIndex(catalog, [this] { return MakeOpenInfo(); }, items);
-    if (SUCCEEDED(hr)) {
-        m_items = items;
-        m_attached = true;
-    }
-    return hr;
+    return m_link.Open(catalog, [this] { return MakeOpenInfo(); });
 }
 
 HRESULT CCatModuleImpl::Detach()
 {
-    if (m_attached)
-        Engine().CloseIndex(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS);
-    m_attached = false;
-    m_items.reset();
+    m_link.Close();
     return S_OK;
 }
 
-HRESULT CCatModuleImpl::Compact() { return Engine().OptimizeIndex(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS); }
+HRESULT CCatModuleImpl::Compact() { return m_link.Optimize(); }
 
-void CCatModuleImpl::Flush()
-{
-    if (m_attached)
-        ThrowIfFailed(Engine().FlushIndexes());
-}
+void CCatModuleImpl::Flush() { m_link.Flush(); }
 
 HRESULT CCatModuleImpl::IndexScannedFile(const CScanItemSourceI& source)
 {
@@ -146,7 +127,7 @@ HRESULT CCatModuleImpl::ClearISData(ULONGLONG itemId)
 
 bool CCatModuleImpl::OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI*)
 {
-    if (!m_attached || !event.module || event.module != m_items.lock())
+    if (!m_link.Concerns(event))
         return true;
     for (ULONGLONG id : event.ids)
         Engine().DeleteISDocument(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS, id);

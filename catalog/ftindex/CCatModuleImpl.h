@@ -3,6 +3,7 @@
 // table: documents go to the search engine, which writes them when the catalogue is saved.
 // Deleting an item of its own catalogue deletes the item's document.
 
+#include "catalog/catalog/CModuleIndexLink.h"
 #include "catalog/catalog/CVQCatModuleClearDataI.h"
 #include "catalog/catalog/CVQCatModuleRepairI.h"
 #include "catalog/ftindex/CCatModuleI.h"
@@ -56,8 +57,7 @@ private:
 
     std::shared_ptr<CDataSourceImpl> m_index;
     std::shared_ptr<CVQCatModuleInfoI> m_info;
-    std::weak_ptr<CVQCatModuleISI> m_items;
-    bool m_attached = false;
+    CModuleIndexLink m_link;
 };
 
 } // namespace VQISFTIndex

@@ -2,7 +2,6 @@
 
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
-#include "catalog/catalog/SearchIndexFlush.h"
 #include "catalog/notes/CDocReaderISNoteImpl.h"
 #include "catalog/notes/CVQISNoteImpl.h"
 #include "core/archive/VQArchive.h"
@@ -46,7 +45,7 @@ CVQISNotePtr LoadNote(CISNotesDSI& table, std::uint64_t rowId, std::uint64_t ite
 CVQCatModuleISNotesImpl::CVQCatModuleISNotesImpl(std::shared_ptr<CISNotesDSI> table,
                                                  std::shared_ptr<CISNotesDSIndexImpl> index)
     : CVQEvent<CISDeletedEvt>::CVQEvtHandler(CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinLater),
-      m_table(std::move(table)), m_index(std::move(index))
+      m_table(std::move(table)), m_index(std::move(index)), m_link(RKIdx::IDX_KIND_NOTES)
 {
     VQVerifyNotNull(m_table);
     VQVerifyNotNull(m_index);
@@ -56,12 +55,7 @@ CVQCatModuleISNotesImpl::CVQCatModuleISNotesImpl(std::shared_ptr<CISNotesDSI> ta
 CVQCatModuleISNotesImpl::~CVQCatModuleISNotesImpl()
 {
     CVQEvent<CISDeletedEvt>::CVQEvtHandler::LeaveEvent();
-    try {
-        if (m_attached)
-            Detach();
-    } catch (...) {
-        // At exit the engine may be gone before the catalogue: nothing is left to close.
-    }
+    m_link.CloseQuietly();
 }
 
 bool CVQCatModuleISNotesImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
@@ -102,32 +96,19 @@ RKIdx::SIndexOpenInfo CVQCatModuleISNotesImpl::MakeOpenInfo() const
 HRESULT CVQCatModuleISNotesImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)
 {
     m_modified = false;
-    CVQCatModuleISPtr items;
-    const HRESULT hr = OpenModuleIndex(catalog, [this] { return MakeOpenInfo(); }, items);
-    if (SUCCEEDED(hr)) {
-        m_items = items;
-        m_attached = true;
-    }
-    return hr;
+    return m_link.Open(catalog, [this] { return MakeOpenInfo(); });
 }
 
 HRESULT CVQCatModuleISNotesImpl::Detach()
 {
-    if (m_attached)
-        Engine().CloseIndex(kNoCatalog, RKIdx::IDX_KIND_NOTES);
-    m_attached = false;
-    m_items.reset();
+    m_link.Close();
     m_modified = false;
     return S_OK;
 }
 
-HRESULT CVQCatModuleISNotesImpl::Compact() { return Engine().OptimizeIndex(kNoCatalog, RKIdx::IDX_KIND_NOTES); }
+HRESULT CVQCatModuleISNotesImpl::Compact() { return m_link.Optimize(); }
 
-void CVQCatModuleISNotesImpl::Flush()
-{
-    if (m_attached)
-        ThrowIfFailed(Engine().FlushIndexes());
-}
+void CVQCatModuleISNotesImpl::Flush() { m_link.Flush(); }
 
 void CVQCatModuleISNotesImpl::DeleteNoteDocument(std::uint64_t rowId)
 {
@@ -289,7 +270,7 @@ HRESULT CVQCatModuleISNotesImpl::ClearISData(ULONGLONG itemId) { return DeleteIS
 
 bool CVQCatModuleISNotesImpl::OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI*)
 {
-    if (!m_attached || !event.module || event.module != m_items.lock())
+    if (!m_link.Concerns(event))
         return true;
     for (ULONGLONG id : event.ids) {
         if (m_table->HasNotes(id))

@@ -4,6 +4,7 @@
 // Table and index are kept in step by every operation between Attach and Detach; deleting
 // an item of its own catalogue deletes the item's notes and their documents.
 
+#include "catalog/catalog/CModuleIndexLink.h"
 #include "catalog/catalog/CVQCatModuleClearDataI.h"
 #include "catalog/catalog/CVQCatModuleRepairI.h"
 #include "catalog/notes/CISNotesDSI.h"
@@ -67,8 +68,7 @@ private:
     std::shared_ptr<CISNotesDSI> m_table;
     std::shared_ptr<CISNotesDSIndexImpl> m_index;
     std::shared_ptr<CVQCatModuleInfoI> m_info;
-    // The items module of the catalogue while attached: only its deletions concern the notes.
-    std::weak_ptr<CVQCatModuleISI> m_items;
-    bool m_attached = false;
+    // The notes index, and the items module whose deletions concern the notes.
+    CModuleIndexLink m_link;
     bool m_modified = false;
 };

@@ -2,7 +2,6 @@
 
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
-#include "catalog/catalog/SearchIndexFlush.h"
 #include "catalog/previews/CDocReaderISPreviewPlainTextImpl.h"
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
@@ -45,7 +44,7 @@ CISPreviewDataPtr LoadPreview(CDataSourceI& table, std::uint64_t rowId, std::uin
 
 CCatModuleImpl::CCatModuleImpl(std::shared_ptr<CDataSourceI> table, std::shared_ptr<CDataSourceIndexImpl> index)
     : CVQEvent<CISDeletedEvt>::CVQEvtHandler(CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinLater),
-      m_table(std::move(table)), m_index(std::move(index))
+      m_table(std::move(table)), m_index(std::move(index)), m_link(RKIdx::IDX_KIND_PREVIEWS)
 {
     VQVerifyNotNull(m_table);
     VQVerifyNotNull(m_index);
@@ -55,12 +54,7 @@ CCatModuleImpl::CCatModuleImpl(std::shared_ptr<CDataSourceI> table, std::shared_
 CCatModuleImpl::~CCatModuleImpl()
 {
     CVQEvent<CISDeletedEvt>::CVQEvtHandler::LeaveEvent();
-    try {
-        if (m_attached)
-            Detach();
-    } catch (...) {
-        // At exit the engine may be gone before the catalogue: nothing is left to close.
-    }
+    m_link.CloseQuietly();
 }
 
 bool CCatModuleImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
@@ -100,25 +94,16 @@ RKIdx::SIndexOpenInfo CCatModuleImpl::MakeOpenInfo() const
 
 HRESULT CCatModuleImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)
 {
-    CVQCatModuleISPtr items;
-    const HRESULT hr = OpenModuleIndex(catalog, [this] { return MakeOpenInfo(); }, items);
-    if (SUCCEEDED(hr)) {
-        m_items = items;
-        m_attached = true;
-    }
-    return hr;
+    return m_link.Open(catalog, [this] { return MakeOpenInfo(); });
 }
 
 HRESULT CCatModuleImpl::Detach()
 {
-    if (m_attached)
-        Engine().CloseIndex(kNoCatalog, RKIdx::IDX_KIND_PREVIEWS);
-    m_attached = false;
-    m_items.reset();
+    m_link.Close();
     return S_OK;
 }
 
-HRESULT CCatModuleImpl::Compact() { return Engine().OptimizeIndex(kNoCatalog, RKIdx::IDX_KIND_PREVIEWS); }
+HRESULT CCatModuleImpl::Compact() { return m_link.Optimize(); }
 
 HRESULT CCatModuleImpl::CreatePreviews(const CScanItemSourceI& source, bool replace, const CoreObjectEnabledFn& isEnabled)
 {
@@ -293,7 +278,7 @@ GUID CCatModuleImpl::GetModuleGUID() { return GUID_CM_ISPreview; }
 
 bool CCatModuleImpl::OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI*)
 {
-    if (!m_attached || !event.module || event.module != m_items.lock())
+    if (!m_link.Concerns(event))
         return true;
     for (ULONGLONG id : event.ids) {
         // One item that fails leaves the others' previews to be deleted all the same.

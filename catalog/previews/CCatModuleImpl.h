@@ -3,6 +3,7 @@
 // the preview index. Deleting an item of its own catalogue deletes its previews (index
 // documents first, then rows), going on past an item that fails.
 
+#include "catalog/catalog/CModuleIndexLink.h"
 #include "catalog/catalog/CVQCatModuleClearDataI.h"
 #include "catalog/catalog/CVQCatModuleRepairI.h"
 #include "catalog/previews/CCatModuleI.h"
@@ -67,8 +68,7 @@ private:
     std::shared_ptr<CDataSourceI> m_table;
     std::shared_ptr<CDataSourceIndexImpl> m_index;
     std::shared_ptr<CVQCatModuleInfoI> m_info;
-    std::weak_ptr<CVQCatModuleISI> m_items;
-    bool m_attached = false;
+    CModuleIndexLink m_link;
 };
 
 } // namespace VQISPreview

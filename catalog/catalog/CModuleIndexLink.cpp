@@ -1,0 +1,50 @@
+#include "catalog/catalog/CModuleIndexLink.h"
+
+#include "catalog/catalog/SearchIndexFlush.h"
+#include "fulltext/service/CVQSearchEngine.h"
+
+namespace {
+const GUID kNoCatalog{};
+} // namespace
+
+HRESULT CModuleIndexLink::Open(const std::weak_ptr<CVQCatalog>& catalog,
+                               const std::function<RKIdx::SIndexOpenInfo()>& makeInfo)
+{
+    CVQCatModuleISPtr items;
+    const HRESULT hr = OpenModuleIndex(catalog, makeInfo, items);
+    if (SUCCEEDED(hr)) {
+        m_items = items;
+        m_open = true;
+    }
+    return hr;
+}
+
+void CModuleIndexLink::Close()
+{
+    if (m_open)
+        CVQSearchEngine::Instance().CloseIndex(kNoCatalog, m_kind);
+    m_open = false;
+    m_items.reset();
+}
+
+void CModuleIndexLink::CloseQuietly() noexcept
+{
+    try {
+        Close();
+    } catch (...) {
+        // Nothing is left to close.
+    }
+}
+
+HRESULT CModuleIndexLink::Optimize() { return CVQSearchEngine::Instance().OptimizeIndex(kNoCatalog, m_kind); }
+
+void CModuleIndexLink::Flush()
+{
+    if (m_open)
+        ThrowIfFailed(CVQSearchEngine::Instance().FlushIndexes());
+}
+
+bool CModuleIndexLink::Concerns(const CISDeletedEvt& event) const
+{
+    return m_open && event.module && event.module == m_items.lock();
+}

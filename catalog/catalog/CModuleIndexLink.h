@@ -1,0 +1,36 @@
+#pragma once
+// What an indexing module (notes, previews, file contents) keeps of its index in the search
+// engine: the index kind, whether it is open, and the items module of the catalogue it was
+// opened for, whose deletions are the only ones that concern the module.
+
+#include "fulltext/engine/SIndexOpenInfo.h"
+#include "model/events/ItemModelEvents.h"
+#include "model/item/CVQCatModuleISI.h"
+
+#include <functional>
+#include <memory>
+
+class CVQCatalog;
+
+class CModuleIndexLink {
+public:
+    explicit CModuleIndexLink(std::int32_t kind) : m_kind(kind) {}
+
+    std::int32_t GetKind() const { return m_kind; }
+    bool IsOpen() const { return m_open; }
+    // Opens the index for the catalogue's items module; makeInfo is asked once the catalogue is known.
+    HRESULT Open(const std::weak_ptr<CVQCatalog>& catalog, const std::function<RKIdx::SIndexOpenInfo()>& makeInfo);
+    void Close();
+    // Close for a destructor: at exit the engine may be gone before the catalogue.
+    void CloseQuietly() noexcept;
+    HRESULT Optimize();
+    // Writes the engine's indexes while open; a failure is thrown.
+    void Flush();
+    // Whether deleted items are items of the catalogue the index is open for.
+    bool Concerns(const CISDeletedEvt& event) const;
+
+private:
+    std::int32_t m_kind;
+    bool m_open = false;
+    std::weak_ptr<CVQCatModuleISI> m_items;
+};
