@@ -29,6 +29,7 @@
 #include "model/helpers/ISNameHelpers.h"
 #include "model/origins/ISInfoOrigin.h"
 
+#include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
 #include "core/uicontext/CVQUICntxBaseImpl.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
@@ -37,6 +38,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <fcntl.h>
 #include <map>
 #include <optional>
@@ -367,6 +369,35 @@ TEST_F(CISScannerTest, LinksAndPipesAreItemsAndAMissingFolderIsNeverMade)
     EXPECT_EQ(Scan({At("gone/deeper/file.txt")}, missing), E_ABORT);
     EXPECT_FALSE(fs::exists(drive.Path() / "gone"));
     EXPECT_FALSE(answers->asked.empty());
+}
+
+// With logging on, the scan log traces the scanner, every task and its items; off, nothing.
+TEST_F(CISScannerTest, TheScanLogTracesTheStepsOnlyWhenLoggingIsOn)
+{
+    MakeTree();
+    CRKLog log;
+    log.Open(L"scan.log", files.WPath());
+    params.log = &log;
+    for (bool logging : {false, true}) {
+        params.logging = logging;
+        std::uint64_t entryId = 0;
+        ASSERT_EQ(Scan({At("tree")}, entryId), S_OK);
+        std::ifstream in(files.Path() / "scan.log");
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        if (!logging) {
+            EXPECT_EQ(text.find("VQScan::"), std::string::npos);
+            continue;
+        }
+        for (const char* line :
+             {"Entering: VQScan::CISScanner::ScanIS", "Entering: VQScan::CScanTaskAddDiscEntryImpl::_DoScanning",
+              "Entering: VQScan::CScanTaskAddBaseImpl::Execute", "drivers processing",
+              "extracting nested elements info", "executing scan services", "scanning finished",
+              "adding child item to catalog", "child added", "Exiting: VQScan::CISScanner::ScanIS"})
+            EXPECT_NE(text.find(line), std::string::npos) << line;
+        EXPECT_NE(text.find("scanning file: " + drive.Path().string() + "/tree/sub/deeper/gamma.txt"),
+                  std::string::npos);
+    }
+    log.Close();
 }
 
 class CISScannerUpdateTest : public CISScannerTest {
