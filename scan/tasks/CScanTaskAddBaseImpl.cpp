@@ -122,19 +122,9 @@ HRESULT CScanTaskAddBaseImpl::_InitScanCoreObjects(const SScanQueueElement& elem
                                                    const CVQISPDSpacePtr& space)
 {
     static constexpr const wchar_t* kOperation = L"VQScan::CScanTaskAddBaseImpl::_InitScanCoreObjects";
-    CScanStepLog step(params, kOperation, true);
-    HRESULT result = E_FAIL;
-    try {
-        result = _InitWithRetry(params, [&] { return _InitScanCoreObjectsOnce(element, params, space); });
-    } catch (const CVQError& error) {
-        result = step.Fail(error);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (...) {
-        step.GPF();
-        result = E_FAIL;
-    }
-    return step.Exit(result);
+    return CScanStepLog(params, kOperation, true).Run([&] {
+        return _InitWithRetry(params, [&] { return _InitScanCoreObjectsOnce(element, params, space); });
+    });
 }
 
 HRESULT CScanTaskAddBaseImpl::_InitScanCoreObjectsOnce(const SScanQueueElement& element, const SScanParams& params,
@@ -175,48 +165,14 @@ HRESULT CScanTaskAddBaseImpl::_ScanEntryIS(const SScanQueueElement& element, CSc
 HRESULT CScanTaskAddBaseImpl::_DoScanning(const SScanQueueElement& element, CScanTaskQueue& queue,
                                           const SScanParams& params)
 {
-    static constexpr const wchar_t* kOperation = L"VQScan::CScanTaskAddBaseImpl::_DoScanning";
-    CScanStepLog step(params, kOperation, false);
-    try {
-        step.Note(L"drivers processing");
-        bool cancelled = _RunDriverPhase(m_drivers, element, params);
-        if (!cancelled) {
-            step.Note(L"extracting nested elements info");
-            cancelled = _RunNestedPhase(m_drivers, element, params, m_nested);
-        }
-        if (!cancelled) {
-            step.Note(L"executing scan services");
-            cancelled = _RunServicePhase(m_services, element, queue, kScanSvcModeAdd, params);
-        }
-        return cancelled ? kPhaseCancelled : kPhaseDone;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (...) {
-        step.GPF();
-        _AddInternalError();
-        return E_FAIL;
-    }
+    return _RunPhases(element, queue, params, L"VQScan::CScanTaskAddBaseImpl::_DoScanning", m_drivers, true,
+                      &m_nested, &m_services, kScanSvcModeAdd);
 }
 
 HRESULT CScanTaskAddBaseImpl::_DoScanningWithoutNested(const SScanQueueElement& element, CScanTaskQueue& queue,
                                                        const SScanParams& params, const wchar_t* operation)
 {
-    CScanStepLog step(params, operation, false);
-    try {
-        step.Note(L"drivers processing");
-        bool cancelled = _RunDriverPhase(m_drivers, element, params);
-        if (!cancelled) {
-            step.Note(L"executing scan services");
-            cancelled = _RunServicePhase(m_services, element, queue, kScanSvcModeAdd, params);
-        }
-        return cancelled ? kPhaseCancelled : kPhaseDone;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (...) {
-        step.GPF();
-        _AddInternalError();
-        return E_FAIL;
-    }
+    return _RunPhases(element, queue, params, operation, m_drivers, true, nullptr, &m_services, kScanSvcModeAdd);
 }
 
 CScanTaskPtr CScanTaskAddBaseImpl::CreateChildTask(std::uint64_t parentId, const std::wstring& relativePart,

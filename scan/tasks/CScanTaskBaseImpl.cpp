@@ -6,6 +6,7 @@
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/queue/ScanQueueHelpers.h"
 #include "scan/scanner/CScanStat.h"
+#include "scan/tasks/ScanTaskLog.h"
 
 #include "catalog/catalog/CVQCatalog.h"
 
@@ -175,6 +176,37 @@ bool CScanTaskBaseImpl::_RunServicePhase(const std::vector<CVQScanSvcPtr>& servi
         cancelled = IsScanBreakRequested(params);
     }
     return cancelled;
+}
+
+HRESULT CScanTaskBaseImpl::_RunPhases(const SScanQueueElement& element, CScanTaskQueue& queue,
+                                      const SScanParams& params, const wchar_t* operation,
+                                      const std::vector<CVQISPDPtr>& drivers, bool scanDrivers,
+                                      NestedElementArray* nested, const std::vector<CVQScanSvcPtr>* services,
+                                      LONG mode)
+{
+    CScanStepLog step(params, operation, false);
+    try {
+        bool cancelled = false;
+        if (scanDrivers) {
+            step.Note(L"drivers processing");
+            cancelled = _RunDriverPhase(drivers, element, params);
+        }
+        if (nested && !cancelled) {
+            step.Note(L"extracting nested elements info");
+            cancelled = _RunNestedPhase(drivers, element, params, *nested);
+        }
+        if (services && !cancelled) {
+            step.Note(L"executing scan services");
+            cancelled = _RunServicePhase(*services, element, queue, mode, params);
+        }
+        return cancelled ? kPhaseCancelled : kPhaseDone;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        step.GPF();
+        _AddInternalError();
+        return E_FAIL;
+    }
 }
 
 void CScanTaskBaseImpl::_DoPostProcessing(const SScanParams& params, const wchar_t* operation)

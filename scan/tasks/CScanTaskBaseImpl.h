@@ -82,6 +82,13 @@ protected:
                          const SScanParams& params, NestedElementArray& nested);
     bool _RunServicePhase(const std::vector<CVQScanSvcPtr>& services, const SScanQueueElement& element,
                           CScanTaskQueue& queue, LONG mode, const SScanParams& params);
+    // One attempt of a task's scanning phases under the step's name, each while no cancel
+    // was seen: the drivers' Scan (scanDrivers), their nested elements (into nested when it
+    // is given), the services' Process (when services are given) in the mode. kPhaseDone,
+    // kPhaseCancelled, or E_FAIL with the internal error after an unknown exception.
+    HRESULT _RunPhases(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params,
+                       const wchar_t* operation, const std::vector<CVQISPDPtr>& drivers, bool scanDrivers,
+                       NestedElementArray* nested, const std::vector<CVQScanSvcPtr>* services, LONG mode);
     // Tells the catalogue's scan-event modules that the task's item was scanned.
     void _DoPostProcessing(const SScanParams& params, const wchar_t* operation);
     // With the display asking for it, the item's full path (else fallback) as status text.

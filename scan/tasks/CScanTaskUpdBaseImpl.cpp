@@ -171,7 +171,7 @@ HRESULT CScanTaskUpdBaseImpl::_Update(const SScanQueueElement& element, CScanTas
             const HRESULT children = _RunPhaseWithRetry(
                 element, queue, params,
                 [&] {
-                    const HRESULT hr = _DoChildrenScanning(element, params);
+                    const HRESULT hr = _DoChildrenScanning(element, queue, params);
                     cancelled = hr == kPhaseCancelled;
                     return hr;
                 },
@@ -198,10 +198,8 @@ HRESULT CScanTaskUpdBaseImpl::_Update(const SScanQueueElement& element, CScanTas
 HRESULT CScanTaskUpdBaseImpl::_InitScanCoreObjects(const SScanQueueElement& element, const SScanParams& params,
                                                    const CVQISPDSpacePtr& space)
 {
-    CScanStepLog step(params, L"VQScan::CScanTaskUpdBaseImpl::_InitScanCoreObjects", true);
-    HRESULT result = E_FAIL;
-    try {
-        result = _InitWithRetry(params, [&] {
+    return CScanStepLog(params, L"VQScan::CScanTaskUpdBaseImpl::_InitScanCoreObjects", true).Run([&] {
+        const HRESULT result = _InitWithRetry(params, [&] {
             if (params.profile)
                 params.profile->SelectSpace(space->GetName());
             HRESULT hr = space->FillISPDArray(element, params, m_drivers);
@@ -210,27 +208,18 @@ HRESULT CScanTaskUpdBaseImpl::_InitScanCoreObjects(const SScanQueueElement& elem
             return hr;
         });
         // A space that declines the item leaves it as it is.
-        if (result == kScanSkipItem)
-            result = 1;
-    } catch (const CVQError& error) {
-        result = step.Fail(error);
-    }
-    return step.Exit(result);
+        return result == kScanSkipItem ? 1 : result;
+    });
 }
 
 HRESULT CScanTaskUpdBaseImpl::_ResetISAttributes(const SScanParams& params)
 {
-    CScanStepLog step(params, L"VQScan::CScanTaskUpdBaseImpl::_ResetISAttributes", true);
-    HRESULT result = E_FAIL;
-    try {
+    return CScanStepLog(params, L"VQScan::CScanTaskUpdBaseImpl::_ResetISAttributes", true).Run([&] {
         ThrowIfFailed(params.catalog->GetISModule()->ResetISAttrs(m_item));
         m_item->ClearISPDs();
         _AttachDrivers(*m_item, m_drivers);
-        result = S_OK;
-    } catch (const CVQError& error) {
-        result = step.Fail(error);
-    }
-    return step.Exit(result);
+        return S_OK;
+    });
 }
 
 HRESULT CScanTaskUpdBaseImpl::_ResetISRelatedData(const SScanParams& params)
@@ -249,37 +238,15 @@ HRESULT CScanTaskUpdBaseImpl::_ResetISRelatedData(const SScanParams& params)
 HRESULT CScanTaskUpdBaseImpl::_DoScanning(const SScanQueueElement& element, CScanTaskQueue& queue,
                                           const SScanParams& params)
 {
-    CScanStepLog step(params, L"VQScan::CScanTaskUpdBaseImpl::_DoScanning", false);
-    try {
-        step.Note(L"drivers processing");
-        bool cancelled = _RunDriverPhase(m_drivers, element, params);
-        if (!cancelled) {
-            step.Note(L"executing scan services");
-            cancelled = _RunServicePhase(m_services, element, queue, kScanSvcModeUpdate, params);
-        }
-        return cancelled ? kPhaseCancelled : kPhaseDone;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (...) {
-        step.GPF();
-        _AddInternalError();
-        return E_FAIL;
-    }
+    return _RunPhases(element, queue, params, L"VQScan::CScanTaskUpdBaseImpl::_DoScanning", m_drivers, true, nullptr,
+                      &m_services, kScanSvcModeUpdate);
 }
 
-HRESULT CScanTaskUpdBaseImpl::_DoChildrenScanning(const SScanQueueElement& element, const SScanParams& params)
+HRESULT CScanTaskUpdBaseImpl::_DoChildrenScanning(const SScanQueueElement& element, CScanTaskQueue& queue,
+                                                  const SScanParams& params)
 {
-    CScanStepLog step(params, L"VQScan::CScanTaskUpdBaseImpl::_DoChildrenScanning", false);
-    try {
-        step.Note(L"extracting nested elements info");
-        return _RunNestedPhase(m_drivers, element, params, m_nested) ? kPhaseCancelled : kPhaseDone;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (...) {
-        step.GPF();
-        _AddInternalError();
-        return E_FAIL;
-    }
+    return _RunPhases(element, queue, params, L"VQScan::CScanTaskUpdBaseImpl::_DoChildrenScanning", m_drivers,
+                      false, &m_nested, nullptr, kScanSvcModeUpdate);
 }
 
 HRESULT CScanTaskUpdBaseImpl::_MergeChildren(const SScanQueueElement& element, CScanTaskQueue& queue,

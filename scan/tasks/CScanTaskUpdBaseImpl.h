@@ -53,7 +53,7 @@ private:
     HRESULT _ResetISAttributes(const SScanParams& params);
     HRESULT _ResetISRelatedData(const SScanParams& params);
     HRESULT _DoScanning(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params);
-    HRESULT _DoChildrenScanning(const SScanQueueElement& element, const SScanParams& params);
+    HRESULT _DoChildrenScanning(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params);
     HRESULT _MergeChildren(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params,
                            bool& childrenChanged);
     void _QueueUpdateChild(const SScanQueueElement& element, CScanTaskQueue& queue, const CVQISPtr& child,

@@ -8,6 +8,8 @@
 #include "core/errors/VQError.h"
 #include "core/log/RKLogEnterFunction.h"
 
+#include <functional>
+#include <new>
 #include <optional>
 
 namespace VQScan {
@@ -46,6 +48,23 @@ public:
         if (m_log && m_logExit)
             m_log->LogExitResult(m_operation, result);
         return result;
+    }
+    // The step's body with its error logged and answered (an unknown exception: E_FAIL), and
+    // the result logged on the way out.
+    HRESULT Run(const std::function<HRESULT()>& body) const
+    {
+        HRESULT result = E_FAIL;
+        try {
+            result = body();
+        } catch (const CVQError& error) {
+            result = Fail(error);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (...) {
+            GPF();
+            result = E_FAIL;
+        }
+        return Exit(result);
     }
 
 private:
