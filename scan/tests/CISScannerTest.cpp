@@ -5,6 +5,7 @@
 #include "testsupport/fulltext/FullTextTestSupport.h"
 #include "testsupport/model/CISPDTestDouble.h"
 #include "testsupport/model/CVolumeServiceTestDouble.h"
+#include "testsupport/model/ISAttrTestValue.h"
 
 #include "scan/errors/SScanError.h"
 #include "scan/profiles/CActiveProfile.h"
@@ -49,18 +50,6 @@ using namespace VQScan;
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename TAttr>
-auto ValueOf(const CVQISPtr& item, const wchar_t* name) -> std::optional<decltype(std::declval<TAttr>().GetValue())>
-{
-    CVQISAttributePtr attr;
-    if (!item->GetAttribute(name, attr) || !attr || attr->IsNull())
-        return std::nullopt;
-    auto typed = std::dynamic_pointer_cast<TAttr>(attr);
-    if (!typed)
-        return std::nullopt;
-    return typed->GetValue();
-}
 
 // Reads every file that ends in ".bad" as a failure, so a scan has an item to ask about.
 class CFailingDriver : public CISPDTestDouble {
@@ -265,14 +254,14 @@ TEST_F(CISScannerTest, AFolderIsScannedIntoOneEntryBreadthFirst)
             EXPECT_LT(first->GetID(), second->GetID());
     EXPECT_LT(Child(sub, L"deeper")->GetID(), gamma->GetID());
 
-    EXPECT_EQ(ValueOf<CVQISAttrUInt64>(alpha, L"FileSize"), 5u);
-    EXPECT_EQ(ValueOf<CVQISAttrDate>(alpha, L"ModDate"), kModified);
-    EXPECT_EQ(ValueOf<CVQISAttrBoolean>(hidden, L"AHidden"), true);
-    EXPECT_EQ(ValueOf<CVQISAttrBoolean>(alpha, L"AHidden"), false);
-    EXPECT_EQ(ValueOf<CVQISAttrDword>(alpha, L"SDACRC"), 0x3610A686u); // CRC-32 of "hello"
-    EXPECT_EQ(ValueOf<CVQISAttrDword>(empty, L"SDACRC"), 0u);
-    EXPECT_EQ(ValueOf<CVQISAttrDword>(sub, L"SDACRC"), std::nullopt);
-    EXPECT_TRUE(ValueOf<CVQISAttrDate>(gamma, L"SDAScanDate").has_value());
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(alpha, L"FileSize"), 5u);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrDate>(alpha, L"ModDate"), kModified);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrBoolean>(hidden, L"AHidden"), true);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrBoolean>(alpha, L"AHidden"), false);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrDword>(alpha, L"SDACRC"), 0x3610A686u); // CRC-32 of "hello"
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrDword>(empty, L"SDACRC"), 0u);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrDword>(sub, L"SDACRC"), std::nullopt);
+    EXPECT_TRUE(ISAttrTestValue<CVQISAttrDate>(gamma, L"SDAScanDate").has_value());
     EXPECT_EQ(params.status->GetFilesScanned(), 9); // entry, tree, 3 in tree, 3 in sub, gamma
 
     // The catalogue saves what the scan added, and the search finds items by name.
@@ -289,7 +278,7 @@ TEST_F(CISScannerTest, ASparseFileOverFourGiBKeepsItsSize)
     ASSERT_EQ(Scan({At("big")}, entryId), S_OK);
     const CVQISPtr sparse = Walk(Item(entryId), {L"big", L"sparse.bin"});
     ASSERT_NE(sparse, nullptr);
-    EXPECT_EQ(ValueOf<CVQISAttrUInt64>(sparse, L"FileSize"), kSparse);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(sparse, L"FileSize"), kSparse);
 }
 
 TEST_F(CISScannerTest, TheEntryOnlyFlagAddsTheEntryAlone)
@@ -433,7 +422,7 @@ TEST_F(CISScannerUpdateTest, ChangedFilesAreRescannedNewOnesAddedAndVanishedOnes
     const CVQISPtr gamma = Walk(tree, {L"sub", L"deeper", L"gamma.txt"});
     const CVQISPtr old = Walk(tree, {L"sub", L"deeper", L"old.txt"});
     SetISAlias(gamma, L"my gamma");
-    const auto alphaScanned = ValueOf<CVQISAttrDate>(alpha, L"SDAScanDate");
+    const auto alphaScanned = ISAttrTestValue<CVQISAttrDate>(alpha, L"SDAScanDate");
 
     drive.Write("tree/sub/deeper/gamma.txt", "gamma, longer now");
     drive.Write("tree/sub/new.txt", "new");
@@ -442,10 +431,10 @@ TEST_F(CISScannerUpdateTest, ChangedFilesAreRescannedNewOnesAddedAndVanishedOnes
 
     // Unchanged: untouched and in no list.
     EXPECT_EQ(std::count(changed.begin(), changed.end(), alpha->GetID()), 0);
-    EXPECT_EQ(ValueOf<CVQISAttrDate>(Item(alpha->GetID()), L"SDAScanDate"), alphaScanned);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrDate>(Item(alpha->GetID()), L"SDAScanDate"), alphaScanned);
     // Modified: rescanned, its alias kept.
     const CVQISPtr rescanned = Item(gamma->GetID());
-    EXPECT_EQ(ValueOf<CVQISAttrUInt64>(rescanned, L"FileSize"), 17u);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(rescanned, L"FileSize"), 17u);
     EXPECT_EQ(GetISAttrText(rescanned, L"SDAAls"), L"my gamma");
     EXPECT_EQ(std::count(changed.begin(), changed.end(), gamma->GetID()), 1);
     // New and vanished.
