@@ -446,6 +446,10 @@ TEST_F(CISScannerUpdateTest, ChangedFilesAreRescannedNewOnesAddedAndVanishedOnes
     ASSERT_EQ(catalog->Save(), S_OK);
     EXPECT_EQ(Find(L"new.txt"), Ids{added[0]});
 
+    // Flag 4: an unchanged file counts as changed and is rescanned.
+    ASSERT_EQ(Update(At("tree"), kUpdateRescan | kUpdateForceChanged), S_OK);
+    EXPECT_EQ(std::count(changed.begin(), changed.end(), alpha->GetID()), 1);
+
     // Without flag 1 new files are not added and vanished ones are kept.
     drive.Write("tree/another.txt", "x");
     fs::remove(drive.Path() / "tree/alpha.txt");
