@@ -32,10 +32,7 @@ CScanTaskAddBaseImpl::CScanTaskAddBaseImpl(std::uint64_t parentId, std::wstring 
 
 HRESULT CScanTaskAddBaseImpl::GetIS(CVQISPtr& item)
 {
-    if (!m_item)
-        return E_FAIL;
-    item = m_item;
-    return S_OK;
+    return _AnswerIS(m_item, item);
 }
 
 HRESULT CScanTaskAddBaseImpl::Execute(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params)
@@ -47,19 +44,10 @@ HRESULT CScanTaskAddBaseImpl::Execute(const SScanQueueElement& element, CScanTas
         result = _CreateEntryIS(params);
         _ShowCurrentPath(element, params, m_relativePart);
         _LogCurrentPath(element, params, L"scanning file: ", m_relativePart);
-        if (SUCCEEDED(result)) {
-            CVQISPDSpacePtr space;
-            const HRESULT found = _FindISPDSpace(m_item, space);
-            if (FAILED(found)) {
-                // An item whose source no space reads is asked about like any other
-                // failure to find its drivers, not scanned as if it had none.
-                bool retry = false;
-                m_errors.clear();
-                result = _AddErrorAndAsk(found, params, retry);
-            } else {
-                result = _InitScanCoreObjects(element, params, space);
-            }
-        }
+        if (SUCCEEDED(result))
+            result = _InitFromSpace(m_item, params, [&](const CVQISPDSpacePtr& space) {
+                return _InitScanCoreObjects(element, params, space);
+            });
         if (result == S_OK)
             result = _ScanEntryIS(element, queue, params);
         if (SUCCEEDED(result) && result != kScanSkipItem) {
@@ -79,8 +67,7 @@ HRESULT CScanTaskAddBaseImpl::Execute(const SScanQueueElement& element, CScanTas
 
 HRESULT CScanTaskAddBaseImpl::_CreateEntryIS(const SScanParams& params)
 {
-    static constexpr const wchar_t* kOperation = L"VQScan::CScanTaskAddBaseImpl::_CreateEntryIS";
-    try {
+    return RunUntracedScanStep(params, L"VQScan::CScanTaskAddBaseImpl::_CreateEntryIS", [&] {
         VQVerifyNotNull(params.catalog);
         const CVQCatModuleISPtr module = params.catalog->GetISModule();
         VQVerifyNotNull(module);
@@ -105,17 +92,7 @@ HRESULT CScanTaskAddBaseImpl::_CreateEntryIS(const SScanParams& params)
             VQVerify(parent->AddChild(m_item));
         }
         return S_OK;
-    } catch (const CVQError& error) {
-        if (CRKLog* log = params.LogIfOn())
-            log->LogVQError(kOperation, error);
-        return FAILED(error.GetCode()) ? error.GetCode() : E_FAIL;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (...) {
-        if (CRKLog* log = params.LogIfOn())
-            log->LogGPF(kOperation);
-        return E_FAIL;
-    }
+    });
 }
 
 HRESULT CScanTaskAddBaseImpl::_InitScanCoreObjects(const SScanQueueElement& element, const SScanParams& params,
@@ -144,22 +121,11 @@ HRESULT CScanTaskAddBaseImpl::_InitScanCoreObjectsOnce(const SScanQueueElement& 
 HRESULT CScanTaskAddBaseImpl::_ScanEntryIS(const SScanQueueElement& element, CScanTaskQueue& queue,
                                            const SScanParams& params)
 {
-    static constexpr const wchar_t* kOperation = L"VQScan::CScanTaskAddBaseImpl::_ScanEntryIS";
-    try {
+    return RunUntracedScanStep(params, L"VQScan::CScanTaskAddBaseImpl::_ScanEntryIS", [&] {
         return _RunPhaseWithRetry(
             element, queue, params, [&] { return _DoScanning(element, queue, params); },
             [&] { _DoPostProcessing(params, L"VQScan::CScanTaskAddBaseImpl::_DoPostProcessing"); });
-    } catch (const CVQError& error) {
-        if (CRKLog* log = params.LogIfOn())
-            log->LogVQError(kOperation, error);
-        return FAILED(error.GetCode()) ? error.GetCode() : E_FAIL;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (...) {
-        if (CRKLog* log = params.LogIfOn())
-            log->LogGPF(kOperation);
-        return E_FAIL;
-    }
+    });
 }
 
 HRESULT CScanTaskAddBaseImpl::_DoScanning(const SScanQueueElement& element, CScanTaskQueue& queue,

@@ -111,6 +111,18 @@ HRESULT CScanTaskBaseImpl::_FindISPDSpace(const CVQISPtr& item, CVQISPDSpacePtr&
     }
 }
 
+HRESULT CScanTaskBaseImpl::_InitFromSpace(const CVQISPtr& item, const SScanParams& params,
+                                          const std::function<HRESULT(const CVQISPDSpacePtr&)>& init)
+{
+    CVQISPDSpacePtr space;
+    const HRESULT found = _FindISPDSpace(item, space);
+    if (SUCCEEDED(found))
+        return init(space);
+    bool retry = false;
+    m_errors.clear();
+    return _AddErrorAndAsk(found, params, retry);
+}
+
 void CScanTaskBaseImpl::_AttachDrivers(CVQISImpl& item, const std::vector<CVQISPDPtr>& drivers)
 {
     VQVerify(!drivers.empty());

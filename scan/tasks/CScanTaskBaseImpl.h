@@ -57,12 +57,25 @@ protected:
     HRESULT _AddErrorAndAsk(HRESULT code, const SScanParams& params, bool& retry);
     // Never fails.
     void _AddInternalError() noexcept;
+    // GetIS of a task with that item: E_FAIL while it has none.
+    static HRESULT _AnswerIS(const CVQISPtr& own, CVQISPtr& item)
+    {
+        if (!own)
+            return E_FAIL;
+        item = own;
+        return S_OK;
+    }
     // Fills a task's drivers and services (once), asking after a failure: retry fills them
     // again, skip gives 1, anything else E_ABORT. A result that is no failure is answered.
     HRESULT _InitWithRetry(const SScanParams& params, const std::function<HRESULT()>& once);
     // The space of the item's accessor code (its own or its nearest ancestor's); a failure
     // is left in the last-error object.
     static HRESULT _FindISPDSpace(const CVQISPtr& item, CVQISPDSpacePtr& space);
+    // Finds the item's space and hands it to init. An item whose source no space reads is
+    // asked about like any other failure to find its drivers (not scanned as if it had
+    // none): skip gives 1, anything else E_ABORT.
+    HRESULT _InitFromSpace(const CVQISPtr& item, const SScanParams& params,
+                           const std::function<HRESULT(const CVQISPDSpacePtr&)>& init);
     // Attaches each driver and, when it makes one, its attribute group (at least one driver).
     static void _AttachDrivers(CVQISImpl& item, const std::vector<CVQISPDPtr>& drivers);
 

@@ -43,10 +43,7 @@ CScanTaskUpdBaseImpl::CScanTaskUpdBaseImpl(std::uint64_t itemId, std::wstring na
 
 HRESULT CScanTaskUpdBaseImpl::GetIS(CVQISPtr& item)
 {
-    if (!m_item)
-        return E_FAIL;
-    item = m_item;
-    return S_OK;
+    return _AnswerIS(m_item, item);
 }
 
 HRESULT CScanTaskUpdBaseImpl::Execute(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params)
@@ -134,15 +131,9 @@ HRESULT CScanTaskUpdBaseImpl::_Update(const SScanQueueElement& element, CScanTas
     bool rescanned = false;
     bool childrenChanged = false;
     try {
-        CVQISPDSpacePtr space;
-        result = _FindISPDSpace(m_item, space);
-        if (FAILED(result)) {
-            bool retry = false;
-            m_errors.clear();
-            result = _AddErrorAndAsk(result, params, retry);
-        } else {
-            result = _InitScanCoreObjects(element, params, space);
-        }
+        result = _InitFromSpace(m_item, params, [&](const CVQISPDSpacePtr& space) {
+            return _InitScanCoreObjects(element, params, space);
+        });
         // Skipped: the item keeps what it has; its children are not compared (with no
         // drivers none would be reported, and every child would look vanished).
         const bool ready = result == S_OK;

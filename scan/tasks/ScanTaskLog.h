@@ -14,6 +14,27 @@
 
 namespace VQScan {
 
+// A step's body whose error (or unknown exception: E_FAIL) is logged under the step's name
+// when the scan logs, without the entering and exiting lines.
+inline HRESULT RunUntracedScanStep(const SScanParams& params, const wchar_t* operation,
+                                   const std::function<HRESULT()>& body)
+{
+    CRKLog* log = params.LogIfOn();
+    try {
+        return body();
+    } catch (const CVQError& error) {
+        if (log)
+            log->LogVQError(operation, error);
+        return FAILED(error.GetCode()) ? error.GetCode() : E_FAIL;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        if (log)
+            log->LogGPF(operation);
+        return E_FAIL;
+    }
+}
+
 class CScanStepLog {
 public:
     // operation: a literal; logExit: whether Exit writes the result.
