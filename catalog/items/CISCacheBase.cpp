@@ -44,20 +44,34 @@ bool CISCacheBase::ReenterHeldLocked(ULONGLONG id, DWORD mask, CVQISImplExPtr* i
     return true;
 }
 
+void CISCacheBase::UnlinkLocked(const SNode& node)
+{
+    (node.held ? m_heldAge : m_age).erase(node.age);
+}
+
 void CISCacheBase::EvictLocked(std::vector<SPendingWrite>& writes)
 {
-    for (auto it = m_age.begin(); it != m_age.end() && m_nodes.size() > m_maxEntries;) {
-        auto node = m_nodes.find(*it);
-        // Held anywhere else: it stays, whatever its age.
-        if (node->second.item.use_count() > 1) {
-            ++it;
-            continue;
+    const auto evict = [&](std::list<ULONGLONG>& list, bool stopAtHeld) {
+        for (auto it = list.begin(); it != list.end() && m_nodes.size() > m_maxEntries;) {
+            auto node = m_nodes.find(*it);
+            // Held anywhere else: it stays, whatever its age.
+            if (node->second.item.use_count() > 1) {
+                if (stopAtHeld)
+                    return;
+                const auto next = std::next(it);
+                node->second.held = true;
+                m_heldAge.splice(m_heldAge.end(), m_age, it);
+                it = next;
+                continue;
+            }
+            if (node->second.mask)
+                writes.push_back({std::move(node->second.item), node->second.mask});
+            m_nodes.erase(node);
+            it = list.erase(it);
         }
-        if (node->second.mask)
-            writes.push_back({std::move(node->second.item), node->second.mask});
-        m_nodes.erase(node);
-        it = m_age.erase(it);
-    }
+    };
+    evict(m_heldAge, true);
+    evict(m_age, false);
     if (m_nodes.size() > m_maxEntries) {
         if (!m_overflowLogged) {
             m_overflowLogged = true;
@@ -104,7 +118,7 @@ HRESULT CISCacheBase::Add(ULONGLONG id, const CVQISImplExPtr& item, DWORD mask)
                 // Another object of the id: what the old one still had to write is written.
                 if (existing->second.mask)
                     writes.push_back({existing->second.item, existing->second.mask});
-                m_age.erase(existing->second.age);
+                UnlinkLocked(existing->second);
                 m_nodes.erase(existing);
             }
             if (m_nodes.size() + 1 >= m_maxEntries)
@@ -139,10 +153,12 @@ void CISCacheBase::WriteDirty()
     std::vector<std::pair<ULONGLONG, SPendingWrite>> dirty;
     {
         std::lock_guard lock(m_lock);
-        for (ULONGLONG id : m_age) {
-            const SNode& node = m_nodes.at(id);
-            if (node.mask)
-                dirty.push_back({id, {node.item, node.mask}});
+        for (const std::list<ULONGLONG>* list : {&m_heldAge, &m_age}) {
+            for (ULONGLONG id : *list) {
+                const SNode& node = m_nodes.at(id);
+                if (node.mask)
+                    dirty.push_back({id, {node.item, node.mask}});
+            }
         }
     }
     for (auto& [id, write] : dirty) {
@@ -172,6 +188,7 @@ void CISCacheBase::RemoveAll()
             m_held[id] = node.item;
     m_nodes.clear();
     m_age.clear();
+    m_heldAge.clear();
     m_overflowLogged = false;
 }
 
@@ -182,7 +199,7 @@ void CISCacheBase::Remove(ULONGLONG id)
     auto it = m_nodes.find(id);
     if (it == m_nodes.end())
         return;
-    m_age.erase(it->second.age);
+    UnlinkLocked(it->second);
     m_nodes.erase(it);
 }
 

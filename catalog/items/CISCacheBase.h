@@ -5,6 +5,12 @@
 // hold items (logged once per overflow). Dirty entries that leave the cache are written
 // through the module.
 //
+// Entries found held wait apart, oldest first, and are looked at again from the oldest up
+// to the first one still held: a scan holds thousands of items at once (the folders whose
+// members still wait in its queue), and walking past all of them on every addition made
+// adding items quadratic. A held entry younger than one still held may therefore stay a
+// while after it was let go.
+//
 // Items dropped by RemoveAll (the module's flush) while callers still hold them are
 // remembered weakly: a later mark for such an item re-enters it with the mark, and a
 // look-up finds it again, so a change made through an item held across a flush is never
@@ -59,6 +65,7 @@ private:
         CVQISImplExPtr item;
         DWORD mask = 0;
         std::list<ULONGLONG>::iterator age;
+        bool held = false; // in m_heldAge, not in m_age
     };
     struct SPendingWrite {
         CVQISImplExPtr item;
@@ -73,12 +80,15 @@ private:
     // the mask; false when none is alive.
     bool ReenterHeldLocked(ULONGLONG id, DWORD mask, CVQISImplExPtr* item);
     void PruneHeld();
+    // Under the lock: takes the node's id out of the age list it is in.
+    void UnlinkLocked(const SNode& node);
 
     const std::size_t m_maxEntries;
     Writer m_writer;
     mutable std::mutex m_lock;
     std::unordered_map<ULONGLONG, SNode> m_nodes;
-    std::list<ULONGLONG> m_age; // oldest first
+    std::list<ULONGLONG> m_age;     // oldest first, not found held
+    std::list<ULONGLONG> m_heldAge; // found held when last looked at, oldest first (all older than m_age)
     std::unordered_map<ULONGLONG, std::weak_ptr<CVQISImplEx>> m_held;
     std::uint64_t m_hits = 0;
     std::uint64_t m_misses = 0;

@@ -68,6 +68,35 @@ TEST_F(CacheTest, HeldItemsAreNeverEvicted)
     EXPECT_EQ(writes.size(), 77u); // 1101 entries less 1024, all dirty
 }
 
+// Entries found held wait apart from the others; they are still written, removed, replaced
+// and, once let go, evicted oldest first.
+TEST_F(CacheTest, EntriesFoundHeldAreWrittenRemovedReplacedAndLaterEvicted)
+{
+    std::vector<CVQISImplExPtr> held;
+    for (ULONGLONG id = 1; id <= 1100; ++id) {
+        held.push_back(Item(id));
+        ASSERT_EQ(cache.Add(id, held.back(), 0x004), S_OK);
+    }
+    cache.Remove(5);
+    EXPECT_FALSE(cache.Contains(5));
+    ASSERT_EQ(cache.Add(6, Item(6), 0x002), S_OK); // another object of the id
+    EXPECT_EQ(writes, (std::vector<SWrite>{{6, 0x004}}));
+    writes.clear();
+    cache.WriteDirty();
+    ASSERT_EQ(writes.size(), 1099u);
+    EXPECT_EQ(writes.front(), (SWrite{1, 0x004}));
+    EXPECT_EQ(writes.back(), (SWrite{6, 0x002})); // the youngest entry now
+    writes.clear();
+
+    held.clear();
+    AddFree(2000, 2000);
+    EXPECT_EQ(cache.GetStats().count, 1024u);
+    EXPECT_FALSE(cache.Contains(1));
+    EXPECT_TRUE(cache.Contains(2000));
+    EXPECT_TRUE(cache.Contains(6));
+    EXPECT_TRUE(writes.empty()); // written above, nothing left to write
+}
+
 TEST_F(CacheTest, RemoveKeepsTheOtherEntriesMarks)
 {
     AddFree(1, 3, 0);

@@ -1,5 +1,7 @@
 #include "fuzz/support/FuzzSupport.h"
 
+#include "platform/win/StrConv.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -105,6 +107,24 @@ void CMemoryFile::Set(const std::uint8_t* data, std::size_t size)
             std::abort();
         done += static_cast<std::size_t>(n);
     }
+}
+
+std::string XmlEscaped(const std::wstring& text)
+{
+    std::string out;
+    for (const char c : qbwin::WideToUtf8(text)) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out += c;
+        }
+    }
+    return out;
 }
 
 } // namespace qbfuzz

@@ -83,6 +83,10 @@ private:
     std::wstring m_path;
 };
 
+// Text as XML attribute value or element content written back by a target: UTF-8 with the
+// markup characters and the white space that XML would normalise written as references.
+std::string XmlEscaped(const std::wstring& text);
+
 } // namespace qbfuzz
 
 #define QB_FUZZ_CHECK(cond)                                                                                           \

@@ -10,23 +10,6 @@
 
 namespace {
 
-std::string Attr(const std::wstring& text)
-{
-    std::string out;
-    for (const char c : qbwin::WideToUtf8(text)) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 void WriteItems(const std::vector<SMenuItem>& items, std::string& xml, int depth)
 {
     QB_FUZZ_CHECK(depth <= VQCmdBarRes::kMaxMenuDepth);
@@ -35,9 +18,9 @@ void WriteItems(const std::vector<SMenuItem>& items, std::string& xml, int depth
             xml += "<separator/>";
         } else if (item.kind == SMenuItem::Kind::Command) {
             QB_FUZZ_CHECK(item.id >= 1 && item.id <= 65535);
-            xml += "<item id=\"" + std::to_string(item.id) + "\" text=\"" + Attr(item.text) + "\"/>";
+            xml += "<item id=\"" + std::to_string(item.id) + "\" text=\"" + qbfuzz::XmlEscaped(item.text) + "\"/>";
         } else {
-            xml += "<popup text=\"" + Attr(item.text) + "\">";
+            xml += "<popup text=\"" + qbfuzz::XmlEscaped(item.text) + "\">";
             WriteItems(item.items, xml, depth + 1);
             xml += "</popup>";
         }
@@ -89,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string xml = "<accelerators>";
         for (const SAccelerator& key : table.keys) {
             QB_FUZZ_CHECK(key.id >= 1 && key.id <= 65535 && !key.key.empty());
-            xml += "<accel id=\"" + std::to_string(key.id) + "\" key=\"" + Attr(key.key) + "\"/>";
+            xml += "<accel id=\"" + std::to_string(key.id) + "\" key=\"" + qbfuzz::XmlEscaped(key.key) + "\"/>";
         }
         xml += "</accelerators>";
         SAcceleratorTable again;

@@ -37,6 +37,8 @@ std::size_t DecodeOne(std::string_view s, std::size_t i, char32_t& out)
     return len;
 }
 
+} // namespace
+
 void AppendUtf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {
@@ -55,8 +57,6 @@ void AppendUtf8(std::string& out, char32_t cp)
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-} // namespace
 
 wchar_t EscapeByte(unsigned char byte) { return static_cast<wchar_t>(kEscapeBase + byte); }
 

@@ -37,6 +37,8 @@ std::string WideToUtf8(std::wstring_view wide);
 // Always well-formed UTF-8, for text that only people read (messages): every surrogate,
 // byte escapes included, and values beyond U+10FFFF become U+FFFD.
 std::string WideToWellFormedUtf8(std::wstring_view wide);
+// Appends one code point as UTF-8 (the caller checks that it is a valid scalar value).
+void AppendUtf8(std::string& out, char32_t cp);
 
 // UTF-16 code units; characters outside the BMP become surrogate pairs, values beyond
 // U+10FFFF become U+FFFD, and a lone surrogate (a byte escape) is written as one unit.

@@ -3,6 +3,8 @@
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/vfolders/AddVirtualFolderIS.h"
 
+#include "scan/scanner/CScanStat.h"
+
 #include "model/events/CVQCmdCallbackStubImpl.h"
 
 CVQCatEventsISScanCol::CVQCatEventsISScanCol(const CVQCatalog& catalog)
@@ -23,7 +25,8 @@ HRESULT CVQCatEventsISScanCol::NotifyISScanned(const CVQISPtr& item, VQScan::CSc
 
 HRESULT CVQCatEventsISScanCol::FireOnISScanned(const CVQISPtr& item)
 {
-    // No scan runs: the modules get no status record (they take none as "not counted").
+    // No scan runs: the modules count into a status record of their own that nobody reads.
+    VQScan::CScanStat status;
     auto callback = std::make_shared<CVQCmdCallbackStubImpl>();
-    return NotifyISScanned(item, nullptr, callback.get());
+    return NotifyISScanned(item, &status, callback.get());
 }

@@ -4,6 +4,7 @@
 #include "scan/queue/SScanParams.h"
 #include "scan/queue/ScanQueueHelpers.h"
 #include "testsupport/scan/ScanDiscFixture.h"
+#include "testsupport/model/ISAttrTestValue.h"
 
 #include "model/access/CAccessorFactory.h"
 #include "model/attributes/ISAttributes.h"
@@ -25,19 +26,6 @@ using namespace VQScan;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The attribute's value, empty when the item lacks it or it is null.
-template <typename TAttr>
-auto ValueOf(const CVQISPtr& item, const wchar_t* name) -> std::optional<decltype(std::declval<TAttr>().GetValue())>
-{
-    CVQISAttributePtr attr;
-    if (!item->GetAttribute(name, attr) || !attr || attr->IsNull())
-        return std::nullopt;
-    auto typed = std::dynamic_pointer_cast<TAttr>(attr);
-    if (!typed)
-        return std::nullopt;
-    return typed->GetValue();
-}
 
 void SetModTime(const fs::path& path, std::time_t seconds)
 {
@@ -83,12 +71,12 @@ TEST_F(FSDriversTest, FileAttributesFromOneStatusCall)
         SetModTime(path, kModified);
         auto item = tree.Add(disc->GetID(), c.name);
         ASSERT_EQ(fileDriver.Scan(ElementOf(item), params), S_OK) << path;
-        EXPECT_EQ(ValueOf<CVQISAttrUInt64>(item, L"FileSize"), c.size) << path;
-        EXPECT_EQ(ValueOf<CVQISAttrDate>(item, L"ModDate"), kModified) << path;
-        EXPECT_EQ(ValueOf<CVQISAttrBoolean>(item, L"RdOnly"), c.readOnly) << path;
-        EXPECT_EQ(ValueOf<CVQISAttrBoolean>(item, L"AHidden"), c.hidden) << path;
+        EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(item, L"FileSize"), c.size) << path;
+        EXPECT_EQ(ISAttrTestValue<CVQISAttrDate>(item, L"ModDate"), kModified) << path;
+        EXPECT_EQ(ISAttrTestValue<CVQISAttrBoolean>(item, L"RdOnly"), c.readOnly) << path;
+        EXPECT_EQ(ISAttrTestValue<CVQISAttrBoolean>(item, L"AHidden"), c.hidden) << path;
         // The creation date exists only where the file system keeps a birth time.
-        const auto created = ValueOf<CVQISAttrDate>(item, L"CrtDate");
+        const auto created = ISAttrTestValue<CVQISAttrDate>(item, L"CrtDate");
         EXPECT_EQ(created.has_value(), KeepsBirthTime(path)) << path;
         if (created) {
             EXPECT_GT(*created, kModified);
@@ -118,12 +106,12 @@ TEST_F(FSDriversTest, SpecialFilesAndLinksAreDescribedNeverOpened)
     // A FIFO nobody writes to would block an open: the status call returns at once.
     auto pipe = tree.Add(disc->GetID(), L"pipe");
     ASSERT_EQ(fileDriver.Scan(ElementOf(pipe), params), S_OK);
-    EXPECT_EQ(ValueOf<CVQISAttrUInt64>(pipe, L"FileSize"), 0u);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(pipe, L"FileSize"), 0u);
     // Links are items of their own: the link is described, not what it leads to.
     for (const std::wstring name : {L"dir/loop", L"dangling"}) {
         auto link = ItemAt(name);
         ASSERT_EQ(fileDriver.Scan(ElementOf(link), params), S_OK) << qbwin::WideToUtf8(name);
-        EXPECT_EQ(ValueOf<CVQISAttrUInt64>(link, L"FileSize"),
+        EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(link, L"FileSize"),
                   fs::read_symlink(drive.Path() / qbwin::WideToUtf8(name)).string().size());
     }
     // The folder lists the loop once, as a name; nothing below it is reached.
@@ -141,15 +129,15 @@ TEST_F(FSDriversTest, FolderAttributesAndTheRootsIcon)
 
     auto folder = tree.Add(disc->GetID(), L".cache");
     ASSERT_EQ(dirDriver.Scan(ElementOf(folder), params), S_OK);
-    EXPECT_EQ(ValueOf<CVQISAttrWord>(folder, L"SDAIcon"), CVQISPDFSDirImpl::kFolderIcon);
-    EXPECT_EQ(ValueOf<CVQISAttrDate>(folder, L"ModDate"), kModified);
-    EXPECT_EQ(ValueOf<CVQISAttrBoolean>(folder, L"AHidden"), true);
-    EXPECT_EQ(ValueOf<CVQISAttrBoolean>(folder, L"RdOnly"), false);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrWord>(folder, L"SDAIcon"), CVQISPDFSDirImpl::kFolderIcon);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrDate>(folder, L"ModDate"), kModified);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrBoolean>(folder, L"AHidden"), true);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrBoolean>(folder, L"RdOnly"), false);
 
     // A drive root gets only its icon.
     ASSERT_EQ(dirDriver.Scan(ElementOf(disc), params), S_OK);
-    EXPECT_EQ(ValueOf<CVQISAttrWord>(disc, L"SDAIcon"), CVQISPDFSDirImpl::kFolderIcon);
-    EXPECT_FALSE(ValueOf<CVQISAttrDate>(disc, L"ModDate").has_value());
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrWord>(disc, L"SDAIcon"), CVQISPDFSDirImpl::kFolderIcon);
+    EXPECT_FALSE(ISAttrTestValue<CVQISAttrDate>(disc, L"ModDate").has_value());
 
     EXPECT_EQ(dirDriver.GetTypeText(folder), L"Folder");
     EXPECT_TRUE(dirDriver.IsContainer());
@@ -190,7 +178,7 @@ TEST_F(FSDriversTest, NestedElementsShareTheOpenFolder)
     // The name that is not UTF-8 reaches its file again.
     auto odd = tree.Add(folder->GetID(), qbwin::Utf8ToWide(oddName));
     ASSERT_EQ(fileDriver.Scan(ElementOf(odd), params), S_OK);
-    EXPECT_EQ(ValueOf<CVQISAttrUInt64>(odd, L"FileSize"), 4u);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(odd, L"FileSize"), 4u);
 
     NestedElementArray none(2);
     ASSERT_EQ(dirDriver.ScanChildrenInfo(ElementOf(ItemAt(L"empty")), params, none), S_OK);

@@ -1,0 +1,58 @@
+#pragma once
+// The task that adds one new item and scans it: the item gets its accessor code, its
+// relative part ("SDARPart") and, at the top of a scan, its information origin; the item's
+// scan space picks its drivers and scan services; the drivers fill its attributes and
+// report the nested elements, the services do what the profile asks, the catalogue's
+// scan-event modules are told, and one child task per nested element is queued at the back
+// (so a tree is scanned breadth-first).
+
+#include "scan/tasks/CScanTaskBaseImpl.h"
+
+#include "model/coreobjects/CVQISPDSpaceI.h"
+#include "model/item/CVQISImpl.h"
+
+#include <string>
+
+namespace VQScan {
+
+class CScanTaskAddBaseImpl : public CScanTaskBaseImpl {
+public:
+    // parentId 0: the scanner attaches the item itself.
+    CScanTaskAddBaseImpl(std::uint64_t parentId, std::wstring relativePart, std::wstring accessorCode);
+
+    HRESULT Execute(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params) override;
+    HRESULT GetIS(CVQISPtr& item) override;
+    void SetInfOrigin(const CVQInfOriginPtr& origin) override { m_origin = origin; }
+
+    // kPhaseDone, kPhaseCancelled, or a failure (an unknown exception: the internal error).
+    virtual HRESULT _DoScanning(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params);
+    // The task of a nested element of this task's item.
+    virtual CScanTaskPtr CreateChildTask(std::uint64_t parentId, const std::wstring& relativePart,
+                                         const std::wstring& accessorCode);
+
+protected:
+    // _DoScanning of the tasks whose items report no nested elements: drivers and services.
+    HRESULT _DoScanningWithoutNested(const SScanQueueElement& element, CScanTaskQueue& queue,
+                                     const SScanParams& params, const wchar_t* operation);
+
+    std::vector<CVQISPDPtr> m_drivers;
+    std::vector<CVQScanSvcPtr> m_services;
+    NestedElementArray m_nested;
+
+private:
+    HRESULT _CreateEntryIS(const SScanParams& params);
+    HRESULT _InitScanCoreObjects(const SScanQueueElement& element, const SScanParams& params,
+                                 const CVQISPDSpacePtr& space);
+    HRESULT _InitScanCoreObjectsOnce(const SScanQueueElement& element, const SScanParams& params,
+                                     const CVQISPDSpacePtr& space);
+    HRESULT _ScanEntryIS(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params);
+    void _QueueChildTasks(const SScanQueueElement& element, CScanTaskQueue& queue);
+
+    std::shared_ptr<CVQISImpl> m_item;
+    CVQInfOriginPtr m_origin;
+    std::uint64_t m_parentItemId;
+    std::wstring m_accessorCode;
+    std::wstring m_relativePart;
+};
+
+} // namespace VQScan

@@ -1,0 +1,73 @@
+#pragma once
+// The task that brings one catalogued item in line with its element as it is now: an item
+// whose element is not found is deleted; an unchanged item is left alone; a changed one is
+// rescanned (update flag 2; the attributes of the keep list survive) and its nested
+// elements are matched with its children: known children get update tasks, new elements
+// add-update tasks (flag 1), and children whose element is gone are deleted (flag 1).
+// Only "not found" makes an item gone; an element that cannot be reached for another
+// reason is a scan error put to the user, and nothing is deleted for it.
+
+#include "scan/tasks/CScanTaskBaseImpl.h"
+
+#include "model/coreobjects/CVQISPDSpaceI.h"
+#include "model/item/CVQISImpl.h"
+
+#include "core/storage/CVQStorageI.h"
+
+#include <string>
+#include <vector>
+
+namespace VQScan {
+
+// Update flags.
+inline constexpr LONG kUpdateAddAndDelete = 1; // add new elements, delete vanished children
+inline constexpr LONG kUpdateRescan = 2;       // reset and rebuild the item's attributes and data
+inline constexpr LONG kUpdateForceChanged = 4; // changed without looking at size and dates
+
+// The codes by which a container says that an element is not there.
+bool IsElementNotFound(HRESULT hr);
+
+class CScanTaskUpdBaseImpl : public CScanTaskBaseImpl {
+public:
+    // The lists and the keep list are the caller's and must outlive the task.
+    struct SLists {
+        const std::vector<std::wstring>* keep = nullptr;
+        std::vector<std::uint64_t>* deleted = nullptr;
+        std::vector<std::uint64_t>* added = nullptr;
+        std::vector<std::uint64_t>* changed = nullptr;
+    };
+
+    CScanTaskUpdBaseImpl(std::uint64_t itemId, std::wstring name, LONG flags, const SLists& lists);
+
+    HRESULT Execute(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params) override;
+    HRESULT GetIS(CVQISPtr& item) override;
+
+private:
+    // S_OK with the element's information (a disc entry or root: an empty record), S_FALSE
+    // when the element is not found, another failure when it could not be reached.
+    HRESULT _GetPhysicalInfo(const SScanQueueElement& element, SElementInfoEx& info);
+    bool _IsChanged(const SElementInfoEx& info);
+    HRESULT _Update(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params);
+    HRESULT _InitScanCoreObjects(const SScanQueueElement& element, const SScanParams& params,
+                                 const CVQISPDSpacePtr& space);
+    HRESULT _ResetISAttributes(const SScanParams& params);
+    HRESULT _ResetISRelatedData(const SScanParams& params);
+    HRESULT _DoScanning(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params);
+    HRESULT _DoChildrenScanning(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params);
+    HRESULT _MergeChildren(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params,
+                           bool& childrenChanged);
+    void _QueueUpdateChild(const SScanQueueElement& element, CScanTaskQueue& queue, const CVQISPtr& child,
+                           const std::wstring& name);
+    void _QueueAddChild(const SScanQueueElement& element, CScanTaskQueue& queue, const SNestedElementInfo& nested);
+
+    std::uint64_t m_itemId;
+    std::shared_ptr<CVQISImpl> m_item;
+    std::wstring m_name;
+    std::vector<CVQISPDPtr> m_drivers;
+    std::vector<CVQScanSvcPtr> m_services;
+    NestedElementArray m_nested;
+    LONG m_flags;
+    SLists m_lists;
+};
+
+} // namespace VQScan

@@ -1,0 +1,502 @@
+#include "scan/scanner/CISScanner.h"
+#include "scan/scanner/CScanStat.h"
+#include "testsupport/ScopedTempDir.h"
+#include "testsupport/catalog/AppStorageFiles.h"
+#include "testsupport/fulltext/FullTextTestSupport.h"
+#include "testsupport/model/CISPDTestDouble.h"
+#include "testsupport/model/CVolumeServiceTestDouble.h"
+#include "testsupport/model/ISAttrTestValue.h"
+
+#include "scan/errors/SScanError.h"
+#include "scan/profiles/CActiveProfile.h"
+#include "scan/profiles/CProfilesManager.h"
+#include "scan/startup/CoreObjectsStartup.h"
+#include "scan/tasks/CScanTaskUpdBaseImpl.h"
+
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/search/CVQCatModuleISSearchImpl.h"
+#include "catalog/search/CatalogTermModifier.h"
+
+#include "model/access/CAccessorFactory.h"
+#include "model/attributes/CVQISAttrBLOB.h"
+#include "model/attributes/CVQISAttrBoolean.h"
+#include "model/attributes/CVQISAttrDate.h"
+#include "model/attributes/CVQISAttrDword.h"
+#include "model/attributes/CVQISAttrUInt64.h"
+#include "model/coreobjects/CVQCoreObjectBaseImpl.h"
+#include "model/coreobjects/CoreObjectPools.h"
+#include "model/helpers/ISAttrHelpers.h"
+#include "model/helpers/ISNameHelpers.h"
+#include "model/origins/ISInfoOrigin.h"
+
+#include "core/log/CRKLog.h"
+#include "core/resources/VQResources.h"
+#include "core/uicontext/CVQUICntxBaseImpl.h"
+#include "database/archives/CRKGetPasswordNoUIImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <fcntl.h>
+#include <map>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace VQScan;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reads every file that ends in ".bad" as a failure, so a scan has an item to ask about.
+class CFailingDriver : public CISPDTestDouble {
+public:
+    // No attribute group of its own, so its items load again once stored.
+    CFailingDriver() : CISPDTestDouble(L"DrvFailTest", {}, S_FALSE)
+    {
+        scanResult = E_ACCESSDENIED;
+        fileTest = [](const std::wstring& name) { return name.ends_with(L".bad"); };
+    }
+};
+
+// An accessor whose medium answers "access denied" (root may not make the file system do it).
+class CDeniedAccessor : public CVQCoreObjectBaseImpl<VQAcc::CAccessorI> {
+public:
+    CDeniedAccessor() : CVQCoreObjectBaseImpl<VQAcc::CAccessorI>(L"AccDenied", 0x0100) {}
+    HRESULT OpenParentStorage(std::shared_ptr<CVQStorageI>&) override { return E_ACCESSDENIED; }
+    bool GetSeparator(std::wstring& separator) override
+    {
+        separator = L"/";
+        return true;
+    }
+    bool IsDirectMedium() override { return true; }
+};
+
+class CAnswers : public CVQCmdCallbackI {
+public:
+    void Idle() override {}
+    LONG Notify(const SCmdCallbackInfo& info) override
+    {
+        asked.push_back(info.hr);
+        return answer;
+    }
+    LONG answer = kScanAnswerSkip;
+    std::vector<HRESULT> asked;
+};
+
+class CBreakAfter : public CVQBreakerI {
+public:
+    bool IsBroken() override { return limit >= 0 && ++polls > limit; }
+    int limit = -1;
+    int polls = 0;
+};
+
+using Ids = std::vector<std::uint64_t>;
+
+// A drive (a temporary folder standing for a mount point, label "DISC") scanned into a new
+// catalogue with the program's objects and its default profile.
+class CISScannerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
+        static const bool started = [] {
+            VQVerify(InitCoreObjects(std::make_shared<CRKGetPasswordNoUIImpl>()));
+            VQVerify(GetISPDPool().Register(std::make_shared<CFailingDriver>()));
+            VQAcc::CAccessorFactory::Instance().RegisterCreator(
+                L"AccDenied", [](const CVQISPtr&, const CVQStrProcPtr&, VQAcc::CAccessorFactory&) {
+                    return std::make_shared<CDeniedAccessor>();
+                });
+            return true;
+        }();
+        (void)started;
+    }
+    static void TearDownTestSuite() { SetRCDllFolder(L""); }
+
+    void SetUp() override
+    {
+        volumes.SetDrive({drive.WPath(), L"DISC", 0x1234ABCD});
+        ASSERT_EQ(CVQCatalog::CreateNew(files.WPath("scan.vqdb"), catalog), S_OK);
+        std::shared_ptr<CVQStorageI> stored;
+        ASSERT_EQ(cattest::AppStorage(*catalog)->OpenStorage(L"scanprofiles", stored), S_OK);
+        ASSERT_EQ(profiles.Load(stored), S_OK);
+        auto ui = std::make_shared<CVQUICntxBaseImpl>();
+        ui->SetBreaker(breaker);
+        params.uiContext = ui;
+        params.status = std::make_shared<CScanStat>();
+        params.callback = answers;
+        params.catalog = catalog;
+        params.profile = std::make_shared<CActiveProfile>(profiles.GetDefaultProfile());
+        ASSERT_EQ(catalog->GetISModule()->GetRootEntry(CVQCatalog::kRootKindDiscs, nullptr, &rootId), S_OK);
+    }
+    // The checksum service is off in the default profile.
+    void EnableChecksums()
+    {
+        auto withChecksums = std::make_shared<CProfile>();
+        withChecksums->CopyFrom(*profiles.GetDefaultProfile());
+        withChecksums->AddServiceEntry(L"", SServiceEntry{L"SS_CRC", 0x0100, true, nullptr});
+        params.profile = std::make_shared<CActiveProfile>(withChecksums);
+    }
+    void TearDown() override
+    {
+        if (catalog)
+            catalog->Close();
+    }
+
+    std::wstring At(const std::string& relative) const { return drive.WPath(relative); }
+    CVQISPtr Item(std::uint64_t id)
+    {
+        CVQISPtr item;
+        EXPECT_EQ(catalog->GetISModule()->GetIS(id, item), S_OK) << id;
+        return item;
+    }
+    // The child of that relative part; null when there is none.
+    CVQISPtr Child(const CVQISPtr& parent, const std::wstring& name)
+    {
+        for (ULONGLONG id : parent->GetChildIDs()) {
+            CVQISPtr child = Item(id);
+            if (child && GetISPathPart(child) == name)
+                return child;
+        }
+        return nullptr;
+    }
+    // The item at the path of relative parts below the item.
+    CVQISPtr Walk(CVQISPtr item, const std::vector<std::wstring>& names)
+    {
+        for (const std::wstring& name : names) {
+            item = item ? Child(item, name) : nullptr;
+        }
+        return item;
+    }
+    Ids Find(const std::wstring& text)
+    {
+        CVQCatModulePtr module;
+        EXPECT_TRUE(catalog->GetModule(GUID_CM_ISAttrSrch, &module));
+        Ids ids;
+        EXPECT_EQ(std::dynamic_pointer_cast<CVQCatModuleISSearchImpl>(module)->Search(
+                      fttest::TextQuery(text), MakeCategoryTermModifier(*catalog), ids),
+                  S_OK);
+        return ids;
+    }
+    DWORD ItemCount()
+    {
+        DWORD count = 0;
+        EXPECT_EQ(catalog->GetISModule()->GetISCount(count), S_OK);
+        return count;
+    }
+    HRESULT Scan(const std::vector<std::wstring>& paths, std::uint64_t& entry, bool entryOnly = false)
+    {
+        return CISScanner().ScanIS(paths, entryOnly, rootId, params, entry);
+    }
+    // The tree most tests scan, below the drive's folder "tree".
+    void MakeTree()
+    {
+        drive.Write("tree/alpha.txt", "hello");
+        drive.Write("tree/empty.txt", "");
+        drive.Write("tree/sub/.hidden", "h");
+        drive.Write("tree/sub/deeper/gamma.txt", "gamma");
+    }
+
+    ScopedTempDir drive;
+    ScopedTempDir files;
+    CVolumeServiceTestDouble volumes;
+    std::shared_ptr<CVQCatalog> catalog;
+    CProfilesManager profiles;
+    std::shared_ptr<CBreakAfter> breaker = std::make_shared<CBreakAfter>();
+    std::shared_ptr<CAnswers> answers = std::make_shared<CAnswers>();
+    SScanParams params;
+    ULONGLONG rootId = 0;
+};
+
+TEST_F(CISScannerTest, AFolderIsScannedIntoOneEntryBreadthFirst)
+{
+    MakeTree();
+    constexpr std::time_t kModified = 1600000000;
+    const timespec times[2] = {{kModified, 0}, {kModified, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (drive.Path() / "tree/alpha.txt").c_str(), times, 0), 0);
+    drive.Write("tree/sub/other.bin", "o");
+    EnableChecksums();
+
+    ASSERT_EQ(catalog->Save(), S_OK);
+    const DWORD before = ItemCount();
+    std::uint64_t entryId = 0;
+    ASSERT_EQ(Scan({At("tree")}, entryId), S_OK);
+    EXPECT_TRUE(answers->asked.empty());
+
+    // One entry below the root: the medium's entry, with the origin of the volume.
+    const CVQISPtr root = Item(rootId);
+    ASSERT_EQ(root->GetChildIDs().size(), 1u);
+    EXPECT_EQ(root->GetChildIDs()[0], entryId);
+    const CVQISPtr entry = Item(entryId);
+    CVQInfOriginPtr origin;
+    ASSERT_TRUE(GetISInfoOrigin(entry, origin));
+    EXPECT_EQ(origin->GetRootPath(), At("") + L"/");
+    EXPECT_EQ(origin->GetLabel(), L"DISC");
+    ASSERT_TRUE(HasISInfoOrigin(entry));
+
+    const CVQISPtr tree = Walk(entry, {L"tree"});
+    ASSERT_NE(tree, nullptr);
+    const CVQISPtr alpha = Child(tree, L"alpha.txt");
+    const CVQISPtr empty = Child(tree, L"empty.txt");
+    const CVQISPtr sub = Child(tree, L"sub");
+    ASSERT_TRUE(alpha && empty && sub);
+    const CVQISPtr hidden = Child(sub, L".hidden");
+    const CVQISPtr other = Child(sub, L"other.bin");
+    const CVQISPtr gamma = Walk(sub, {L"deeper", L"gamma.txt"});
+    ASSERT_TRUE(hidden && other && gamma);
+
+    // Breadth-first: every item of a level was made before any of the next level.
+    for (const CVQISPtr& first : {alpha, empty, sub})
+        for (const CVQISPtr& second : {hidden, other, Child(sub, L"deeper")})
+            EXPECT_LT(first->GetID(), second->GetID());
+    EXPECT_LT(Child(sub, L"deeper")->GetID(), gamma->GetID());
+
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(alpha, L"FileSize"), 5u);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrDate>(alpha, L"ModDate"), kModified);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrBoolean>(hidden, L"AHidden"), true);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrBoolean>(alpha, L"AHidden"), false);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrDword>(alpha, L"SDACRC"), 0x3610A686u); // CRC-32 of "hello"
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrDword>(empty, L"SDACRC"), 0u);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrDword>(sub, L"SDACRC"), std::nullopt);
+    EXPECT_TRUE(ISAttrTestValue<CVQISAttrDate>(gamma, L"SDAScanDate").has_value());
+    EXPECT_EQ(params.status->GetFilesScanned(), 9); // entry, tree, 3 in tree, 3 in sub, gamma
+
+    // The catalogue saves what the scan added, and the search finds items by name.
+    ASSERT_EQ(catalog->Save(), S_OK);
+    EXPECT_EQ(ItemCount(), before + 9);
+    EXPECT_EQ(Find(L"gamma.txt"), Ids{gamma->GetID()});
+}
+
+TEST_F(CISScannerTest, ASparseFileOverFourGiBKeepsItsSize)
+{
+    constexpr ULONGLONG kSparse = 5ull << 30;
+    fs::resize_file(drive.Write("big/sparse.bin", ""), kSparse);
+    std::uint64_t entryId = 0;
+    ASSERT_EQ(Scan({At("big")}, entryId), S_OK);
+    const CVQISPtr sparse = Walk(Item(entryId), {L"big", L"sparse.bin"});
+    ASSERT_NE(sparse, nullptr);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(sparse, L"FileSize"), kSparse);
+}
+
+TEST_F(CISScannerTest, TheEntryOnlyFlagAddsTheEntryAlone)
+{
+    MakeTree();
+    std::uint64_t entryId = 0;
+    ASSERT_EQ(Scan({At("tree")}, entryId, true), S_OK);
+    EXPECT_TRUE(Item(entryId)->GetChildIDs().empty());
+    EXPECT_EQ(Item(rootId)->GetChildIDs(), (ISIDArray{entryId}));
+}
+
+TEST_F(CISScannerTest, ACancelLeavesCatalogueCacheAndIndexAsTheyWere)
+{
+    MakeTree();
+    ASSERT_EQ(catalog->Save(), S_OK);
+    const DWORD before = ItemCount();
+    for (int limit : {0, 3, 12}) {
+        SCOPED_TRACE(limit);
+        breaker->polls = 0;
+        breaker->limit = limit;
+        std::uint64_t entryId = 0;
+        EXPECT_EQ(Scan({At("tree")}, entryId), E_ABORT);
+        EXPECT_EQ(entryId, 0u);
+        EXPECT_EQ(params.status->GetState(), CScanStat::kStateAborting);
+        EXPECT_TRUE(Item(rootId)->GetChildIDs().empty());
+        ASSERT_EQ(catalog->Save(), S_OK);
+        EXPECT_EQ(ItemCount(), before);
+        EXPECT_EQ(Find(L"alpha.txt"), Ids{});
+        EXPECT_EQ(Find(L"tree"), Ids{});
+    }
+}
+
+// A driver failure is asked about once: skip keeps the item (and goes on), abort rolls the
+// whole scan back.
+TEST_F(CISScannerTest, ADriverFailureIsAskedAboutAndTheAnswerDecides)
+{
+    MakeTree();
+    drive.Write("tree/sub/broken.bad", "x");
+    std::uint64_t entryId = 0;
+    answers->answer = kScanAnswerSkip;
+    ASSERT_EQ(Scan({At("tree")}, entryId), S_OK);
+    EXPECT_EQ(answers->asked, std::vector<HRESULT>{E_ACCESSDENIED});
+    const CVQISPtr sub = Walk(Item(entryId), {L"tree", L"sub"});
+    ASSERT_NE(sub, nullptr);
+    EXPECT_NE(Child(sub, L"broken.bad"), nullptr);
+    EXPECT_NE(Walk(sub, {L"deeper", L"gamma.txt"}), nullptr);
+
+    ASSERT_EQ(catalog->Save(), S_OK);
+    const DWORD before = ItemCount();
+    answers->asked.clear();
+    answers->answer = kScanAnswerAbort;
+    std::uint64_t second = 0;
+    EXPECT_EQ(Scan({At("tree")}, second), E_ABORT);
+    EXPECT_EQ(answers->asked, std::vector<HRESULT>{E_ACCESSDENIED});
+    EXPECT_EQ(Item(rootId)->GetChildIDs(), (ISIDArray{entryId}));
+    ASSERT_EQ(catalog->Save(), S_OK);
+    EXPECT_EQ(ItemCount(), before);
+}
+
+TEST_F(CISScannerTest, LinksAndPipesAreItemsAndAMissingFolderIsNeverMade)
+{
+    MakeTree();
+    fs::create_directory_symlink("..", drive.Path() / "tree/sub/loop");
+    ASSERT_EQ(::mkfifo((drive.Path() / "tree/pipe").c_str(), 0600), 0);
+    std::uint64_t entryId = 0;
+    ASSERT_EQ(Scan({At("tree")}, entryId), S_OK);
+    const CVQISPtr tree = Walk(Item(entryId), {L"tree"});
+    ASSERT_NE(tree, nullptr);
+    const CVQISPtr loop = Walk(tree, {L"sub", L"loop"});
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE(loop->GetChildIDs().empty());
+    EXPECT_NE(Child(tree, L"pipe"), nullptr);
+
+    // A path below a folder that is not there: asked about, and nothing is made on disk.
+    answers->answer = kScanAnswerAbort;
+    std::uint64_t missing = 0;
+    EXPECT_EQ(Scan({At("gone/deeper/file.txt")}, missing), E_ABORT);
+    EXPECT_FALSE(fs::exists(drive.Path() / "gone"));
+    EXPECT_FALSE(answers->asked.empty());
+}
+
+// With logging on, the scan log traces the scanner, every task and its items; off, nothing.
+TEST_F(CISScannerTest, TheScanLogTracesTheStepsOnlyWhenLoggingIsOn)
+{
+    MakeTree();
+    CRKLog log;
+    log.Open(L"scan.log", files.WPath());
+    params.log = &log;
+    for (bool logging : {false, true}) {
+        params.logging = logging;
+        std::uint64_t entryId = 0;
+        ASSERT_EQ(Scan({At("tree")}, entryId), S_OK);
+        std::ifstream in(files.Path() / "scan.log");
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        if (!logging) {
+            EXPECT_EQ(text.find("VQScan::"), std::string::npos);
+            continue;
+        }
+        for (const char* line :
+             {"Entering: VQScan::CISScanner::ScanIS", "Entering: VQScan::CScanTaskAddDiscEntryImpl::_DoScanning",
+              "Entering: VQScan::CScanTaskAddBaseImpl::Execute", "drivers processing",
+              "extracting nested elements info", "executing scan services", "scanning finished",
+              "adding child item to catalog", "child added", "Exiting: VQScan::CISScanner::ScanIS"})
+            EXPECT_NE(text.find(line), std::string::npos) << line;
+        EXPECT_NE(text.find("scanning file: " + drive.Path().string() + "/tree/sub/deeper/gamma.txt"),
+                  std::string::npos);
+    }
+    log.Close();
+}
+
+class CISScannerUpdateTest : public CISScannerTest {
+protected:
+    void SetUp() override
+    {
+        CISScannerTest::SetUp();
+        MakeTree();
+        drive.Write("tree/sub/deeper/old.txt", "old");
+        ASSERT_EQ(Scan({At("tree")}, entryId), S_OK);
+        ASSERT_EQ(catalog->Save(), S_OK);
+        tree = Walk(Item(entryId), {L"tree"});
+        ASSERT_NE(tree, nullptr);
+    }
+    HRESULT Update(const std::wstring& path, LONG flags)
+    {
+        deleted.clear();
+        added.clear();
+        changed.clear();
+        return CISScanner().UpdateIS({SUpdateEntry{path, tree->GetID()}}, entryId, flags, keep, deleted, added,
+                                     changed, params);
+    }
+
+    std::uint64_t entryId = 0;
+    CVQISPtr tree;
+    std::vector<std::wstring> keep{L"SDAAls"};
+    Ids deleted, added, changed;
+};
+
+TEST_F(CISScannerUpdateTest, ChangedFilesAreRescannedNewOnesAddedAndVanishedOnesRemoved)
+{
+    const CVQISPtr alpha = Child(tree, L"alpha.txt");
+    const CVQISPtr gamma = Walk(tree, {L"sub", L"deeper", L"gamma.txt"});
+    const CVQISPtr old = Walk(tree, {L"sub", L"deeper", L"old.txt"});
+    SetISAlias(gamma, L"my gamma");
+    const auto alphaScanned = ISAttrTestValue<CVQISAttrDate>(alpha, L"SDAScanDate");
+
+    drive.Write("tree/sub/deeper/gamma.txt", "gamma, longer now");
+    drive.Write("tree/sub/new.txt", "new");
+    fs::remove(drive.Path() / "tree/sub/deeper/old.txt");
+    ASSERT_EQ(Update(At("tree"), kUpdateAddAndDelete | kUpdateRescan), S_OK);
+
+    // Unchanged: untouched and in no list.
+    EXPECT_EQ(std::count(changed.begin(), changed.end(), alpha->GetID()), 0);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrDate>(Item(alpha->GetID()), L"SDAScanDate"), alphaScanned);
+    // Modified: rescanned, its alias kept.
+    const CVQISPtr rescanned = Item(gamma->GetID());
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(rescanned, L"FileSize"), 17u);
+    EXPECT_EQ(GetISAttrText(rescanned, L"SDAAls"), L"my gamma");
+    EXPECT_EQ(std::count(changed.begin(), changed.end(), gamma->GetID()), 1);
+    // New and vanished.
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(GetISPathPart(Item(added[0])), L"new.txt");
+    EXPECT_TRUE(Item(added[0])->GetFlags() & 0x200u);
+    EXPECT_EQ(deleted, Ids{old->GetID()});
+    EXPECT_EQ(Walk(tree, {L"sub", L"deeper", L"old.txt"}), nullptr);
+    ASSERT_EQ(catalog->Save(), S_OK);
+    EXPECT_EQ(Find(L"new.txt"), Ids{added[0]});
+
+    // Flag 4: an unchanged file counts as changed and is rescanned.
+    ASSERT_EQ(Update(At("tree"), kUpdateRescan | kUpdateForceChanged), S_OK);
+    EXPECT_EQ(std::count(changed.begin(), changed.end(), alpha->GetID()), 1);
+
+    // Without flag 1 new files are not added and vanished ones are kept.
+    drive.Write("tree/another.txt", "x");
+    fs::remove(drive.Path() / "tree/alpha.txt");
+    ASSERT_EQ(Update(At("tree"), kUpdateRescan), S_OK);
+    EXPECT_TRUE(added.empty());
+    EXPECT_TRUE(deleted.empty());
+    EXPECT_NE(Child(Item(tree->GetID()), L"alpha.txt"), nullptr);
+}
+
+TEST_F(CISScannerUpdateTest, AnAccessErrorThatIsNotNotFoundRemovesNothing)
+{
+    // The folder's medium answers "access denied" from now on, and its files are gone.
+    const CVQISPtr sub = Child(tree, L"sub");
+    auto impl = std::dynamic_pointer_cast<CVQISImpl>(sub);
+    ASSERT_NE(impl, nullptr);
+    impl->SetAccCode(L"AccDenied");
+    fs::remove_all(drive.Path() / "tree/sub/deeper");
+    const DWORD before = ItemCount();
+
+    answers->answer = kScanAnswerSkip;
+    ASSERT_EQ(Update(At("tree"), kUpdateAddAndDelete | kUpdateRescan), S_OK);
+    EXPECT_EQ(answers->asked, std::vector<HRESULT>{E_ACCESSDENIED});
+    EXPECT_TRUE(deleted.empty());
+    EXPECT_NE(Walk(tree, {L"sub", L"deeper", L"gamma.txt"}), nullptr);
+    ASSERT_EQ(catalog->Save(), S_OK);
+    EXPECT_EQ(ItemCount(), before);
+
+    // Abort ends the update and undoes it.
+    answers->answer = kScanAnswerAbort;
+    EXPECT_EQ(Update(At("tree"), kUpdateAddAndDelete | kUpdateRescan), E_ABORT);
+}
+
+TEST_F(CISScannerUpdateTest, TheMediumAtAnotherMountPointIsReachedThroughThePathSubstitution)
+{
+    ScopedTempDir other;
+    fs::copy(drive.Path() / "tree", other.Path() / "tree", fs::copy_options::recursive);
+    volumes.RemoveDrive(drive.WPath());
+    fs::remove_all(drive.Path() / "tree");
+    volumes.SetDrive({other.WPath(), L"DISC", 0x1234ABCD});
+    const DWORD before = ItemCount();
+
+    ASSERT_EQ(Update(other.WPath("tree"), kUpdateAddAndDelete | kUpdateRescan), S_OK);
+    EXPECT_TRUE(deleted.empty());
+    EXPECT_TRUE(added.empty());
+    EXPECT_TRUE(answers->asked.empty());
+    ASSERT_EQ(catalog->Save(), S_OK);
+    EXPECT_EQ(ItemCount(), before);
+}
+
+} // namespace
