@@ -9,6 +9,7 @@
 #include "scan/drivers/CVQISPDFSFileImpl.h"
 #include "scan/provider/CVQSDAProv.h"
 #include "scan/services/CVQScanSvcCRCImpl.h"
+#include "scan/services/CVQScanSvcDescRetrieverImpl.h"
 #include "scan/spaces/ScanSpaces.h"
 #include "scan/startup/StartupSteps.h"
 
@@ -46,10 +47,12 @@ void RegisterDrivers()
 }
 
 // The scan services into the scan-service pool, in the order a space runs them: the
-// checksum service now; the description and audio-CD services join before it, the
-// preview and full-text services after it, as the scanning library brings them.
+// descriptions first (a child's description comes from its parent's lists), then the
+// checksums; the audio-CD service joins between them, the preview and full-text services
+// after them, as the scanning library brings them.
 void RegisterScanServices()
 {
+    VQVerify(GetScanSvcPool().Register(std::make_shared<VQScan::CVQScanSvcDescRetrieverImpl>()));
     VQVerify(GetScanSvcPool().Register(std::make_shared<VQScan::CVQScanSvcCRCImpl>()));
 }
 
