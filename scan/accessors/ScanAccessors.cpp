@@ -1,7 +1,12 @@
 #include "scan/accessors/ScanAccessors.h"
 
+#include "scan/accessors/CAccessorArchiveImpl.h"
+#include "scan/accessors/CAccessorCDAImpl.h"
 #include "scan/accessors/CAccessorFSImpl.h"
 #include "scan/accessors/CAccessorVirtImpl.h"
+#include "scan/accessors/CAccessorWNetImpl.h"
+
+#include "database/archives/CRKGetPasswordNoUIImpl.h"
 
 #include "model/access/CAccessorFactory.h"
 #include "model/origins/CVQVolumeServiceI.h"
@@ -19,6 +24,26 @@ void RegisterScanAccessors()
     }));
     VQVerify(factory.RegisterCreator(kAccVirt, [](const CVQISPtr&, const CVQStrProcPtr&, CAccessorFactory&) {
         return std::make_shared<CAccessorVirtImpl>();
+    }));
+    VQVerify(factory.RegisterCreator(kAccCDA, [](const CVQISPtr& item, const CVQStrProcPtr& processor, CAccessorFactory&) {
+        return std::make_shared<CAccessorCDAImpl>(item, processor);
+    }));
+    VQVerify(factory.RegisterCreator(kAccWNet, [](const CVQISPtr&, const CVQStrProcPtr&, CAccessorFactory&) {
+        return std::make_shared<CAccessorWNetImpl>();
+    }));
+    // Members of 7z-family archives ask for passwords through the prompt the start-up gave
+    // the factory; help files never ask.
+    VQVerify(factory.RegisterCreator(kAcc7Z, [](const CVQISPtr& item, const CVQStrProcPtr& processor,
+                                                CAccessorFactory& self) {
+        CRKGetPasswordPtr passwords = self.GetPasswordPrompt();
+        if (!passwords)
+            passwords = std::make_shared<CRKGetPasswordNoUIImpl>();
+        return std::make_shared<CAccessorArchiveImpl>(kAcc7Z, item, processor, std::move(passwords));
+    }));
+    VQVerify(factory.RegisterCreator(kAccCHM, [](const CVQISPtr& item, const CVQStrProcPtr& processor,
+                                                 CAccessorFactory&) {
+        return std::make_shared<CAccessorArchiveImpl>(kAccCHM, item, processor,
+                                                      std::make_shared<CRKGetPasswordNoUIImpl>());
     }));
 }
 

@@ -6,7 +6,8 @@
 
 namespace VQAcc {
 
-// Enters "AccFS" and "AccVirt"; each code must be free (an internal error otherwise).
+// Enters "AccFS", "AccVirt", "AccCDA", "AccWNet", "Acc7Z" and "AccCHM"; each code must be
+// free (an internal error otherwise).
 void RegisterScanAccessors();
 
 // Whether the disk path is the root of a drive: "/" or a mount point (with or without its
