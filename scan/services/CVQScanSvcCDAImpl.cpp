@@ -4,12 +4,15 @@
 #include "scan/cdaudio/CVQCmdCDDBMultipleDisksInfo.h"
 #include "scan/cddb/CDDBClient.h"
 #include "scan/queue/SScanParams.h"
+#include "scan/origins/SScanRootInfo.h"
 #include "scan/queue/SScanQueueElement.h"
+#include "scan/services/ScanServiceFrame.h"
 
 #include "model/collections/ISDriverLookups.h"
 #include "model/drivers/ISPDCodes.h"
 
 #include "core/archive/VQPropSetHelpers.h"
+#include "core/drives/VQDriveHelpers.h"
 #include "core/resources/VQResources.h"
 #include "core/uicontext/CVQUICntxI.h"
 
@@ -136,6 +139,16 @@ CDATrackInfos CVQScanSvcCDAImpl::GetHeldTrackInfos() const
 {
     const std::lock_guard<std::mutex> guard(m_lock);
     return m_tracks;
+}
+
+HRESULT CVQScanSvcCDAImpl::Preprocess(const SScanRootInfo& root, LONG, const SScanParams& params)
+{
+    return RunScanServiceStep(params.LogIfOn(), L"CVQScanSvcCDAImpl::Preprocess", [&] {
+        // ResolveScanRoot leaves the relative part empty only for a drive's root.
+        if (!root.origin || !root.relativePart.empty() || !IsSameDriveKind(root.origin->GetDriveKind(), DRIVE_CDROM))
+            return S_FALSE;
+        return ReadDisc(root.origin->GetRootPath(), params);
+    });
 }
 
 HRESULT CVQScanSvcCDAImpl::ReadDisc(const std::wstring& drivePath, const SScanParams& params)

@@ -42,6 +42,9 @@ public:
     CVQScanSvcCDAImpl();
 
     bool HasPreprocess() override { return true; }
+    // For the root of an optical drive (no relative part): ReadDisc on the origin's path;
+    // any other root: S_FALSE.
+    HRESULT Preprocess(const SScanRootInfo& root, LONG mode, const SScanParams& params) override;
 
     // The step of Preprocess for the root of an optical drive: open the disc and look it
     // up. S_OK after the look-up, E_ABORT when the user cancelled it, S_FALSE for a disc
