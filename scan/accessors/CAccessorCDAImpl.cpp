@@ -1,4 +1,5 @@
 #include "scan/accessors/CAccessorCDAImpl.h"
+#include "scan/accessors/ScanAccessors.h"
 
 #include "scan/cdaudio/CVQStorageCDAImpl.h"
 
@@ -26,14 +27,9 @@ HRESULT CAccessorCDAImpl::OpenParentStorage(std::shared_ptr<CVQStorageI>& storag
 {
     try {
         std::wstring path;
-        HRESULT hr = GetISPhysicalPathChecked(m_item, nullptr, path);
+        HRESULT hr = GetProcessedPhysicalPath(m_item, m_processor, path);
         if (FAILED(hr))
             return hr;
-        if (m_processor) {
-            hr = m_processor->Process(path);
-            if (FAILED(hr))
-                return hr;
-        }
         // The disc itself has no relative part: its path is the drive's.
         if (GetISStringAttr(m_item, L"SDARPart").empty()) {
             hr = CVQStorageCDAImpl::Open(path, storage);

@@ -9,6 +9,7 @@
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 
 #include "model/access/CAccessorFactory.h"
+#include "model/access/ISPhysicalPath.h"
 #include "model/origins/CVQVolumeServiceI.h"
 
 #include "core/errors/VQError.h"
@@ -58,6 +59,14 @@ bool IsDriveRootPath(const std::wstring& path)
     std::wstring withSeparator = path;
     PathSetTrailingSeparator(withSeparator, 0, 0);
     return root == withSeparator;
+}
+
+HRESULT GetProcessedPhysicalPath(const CVQISPtr& item, const CVQStrProcPtr& processor, std::wstring& path)
+{
+    HRESULT hr = GetISPhysicalPathChecked(item, nullptr, path);
+    if (SUCCEEDED(hr) && processor)
+        hr = processor->Process(path);
+    return hr;
 }
 
 } // namespace VQAcc

@@ -1,20 +1,14 @@
 #include "scan/cdaudio/CDTocSource.h"
 
-#include "platform/drives/CCDTocSourceCdioImpl.h"
+#include "core/errors/CVQInstalledObject.h"
 
-#include <mutex>
+#include "platform/drives/CCDTocSourceCdioImpl.h"
 
 namespace {
 
-std::mutex& SourceLock()
+CVQInstalledObject<qbdrv::CCDTocSourceI>& Installed()
 {
-    static std::mutex lock;
-    return lock;
-}
-
-qbdrv::CCDTocSourcePtr& CurrentSource()
-{
-    static qbdrv::CCDTocSourcePtr source;
+    static CVQInstalledObject<qbdrv::CCDTocSourceI> source;
     return source;
 }
 
@@ -22,16 +16,7 @@ qbdrv::CCDTocSourcePtr& CurrentSource()
 
 qbdrv::CCDTocSourcePtr GetCDTocSource()
 {
-    const std::lock_guard<std::mutex> guard(SourceLock());
-    if (!CurrentSource())
-        CurrentSource() = std::make_shared<qbdrv::CCDTocSourceCdioImpl>();
-    return CurrentSource();
+    return Installed().GetOrInstall([] { return std::make_shared<qbdrv::CCDTocSourceCdioImpl>(); });
 }
 
-qbdrv::CCDTocSourcePtr SetCDTocSource(qbdrv::CCDTocSourcePtr source)
-{
-    const std::lock_guard<std::mutex> guard(SourceLock());
-    qbdrv::CCDTocSourcePtr previous = std::move(CurrentSource());
-    CurrentSource() = std::move(source);
-    return previous;
-}
+qbdrv::CCDTocSourcePtr SetCDTocSource(qbdrv::CCDTocSourcePtr source) { return Installed().Set(std::move(source)); }

@@ -1,23 +1,14 @@
 #include "scan/cdaudio/CVQStorageCDAImpl.h"
 
 #include "core/errors/VQError.h"
+#include "core/text/VQStrHelpers.h"
 
-#include <cwctype>
 
 namespace {
 
 constexpr std::wstring_view kPrefix = L"track";
 constexpr std::wstring_view kSuffix = L".cda";
 
-bool EqualNoCase(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(a[i]) != std::towlower(b[i]))
-            return false;
-    return true;
-}
 
 const HRESULT kTrackNotAFile = HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED);
 
@@ -46,8 +37,8 @@ std::wstring CVQStorageCDAImpl::TrackName(std::size_t number)
 std::size_t CVQStorageCDAImpl::TrackNumber(const std::wstring& name)
 {
     const std::wstring_view view(name);
-    if (view.size() != kPrefix.size() + 2 + kSuffix.size() || !EqualNoCase(view.substr(0, kPrefix.size()), kPrefix) ||
-        !EqualNoCase(view.substr(kPrefix.size() + 2), kSuffix))
+    if (view.size() != kPrefix.size() + 2 + kSuffix.size() || !EqualsNoCase(view.substr(0, kPrefix.size()), kPrefix) ||
+        !EqualsNoCase(view.substr(kPrefix.size() + 2), kSuffix))
         return 0;
     const wchar_t tens = view[kPrefix.size()];
     const wchar_t ones = view[kPrefix.size() + 1];

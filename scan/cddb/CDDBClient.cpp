@@ -1,8 +1,7 @@
 #include "scan/cddb/CDDBClient.h"
 
+#include "core/errors/CVQInstalledObject.h"
 #include "core/errors/VQError.h"
-
-#include <mutex>
 
 namespace VQCDDB {
 
@@ -33,15 +32,9 @@ public:
     CConnectionPtr CreateConnection() override { return std::make_unique<CConnectionNoneImpl>(); }
 };
 
-std::mutex& ClientLock()
+CVQInstalledObject<CClientI>& Installed()
 {
-    static std::mutex lock;
-    return lock;
-}
-
-CClientPtr& CurrentClient()
-{
-    static CClientPtr client;
+    static CVQInstalledObject<CClientI> client;
     return client;
 }
 
@@ -49,18 +42,10 @@ CClientPtr& CurrentClient()
 
 CClientPtr GetCDDBClient()
 {
-    const std::lock_guard<std::mutex> guard(ClientLock());
-    if (!CurrentClient())
-        return std::make_shared<CClientNoneImpl>();
-    return CurrentClient();
+    CClientPtr client = Installed().Get();
+    return client ? client : std::make_shared<CClientNoneImpl>();
 }
 
-CClientPtr SetCDDBClient(CClientPtr client)
-{
-    const std::lock_guard<std::mutex> guard(ClientLock());
-    CClientPtr previous = std::move(CurrentClient());
-    CurrentClient() = std::move(client);
-    return previous;
-}
+CClientPtr SetCDDBClient(CClientPtr client) { return Installed().Set(std::move(client)); }
 
 } // namespace VQCDDB

@@ -8,6 +8,7 @@
 #include "database/archives/CArchiveReaderI.h"
 
 #include "core/errors/VQError.h"
+#include "core/text/VQStrHelpers.h"
 #include "platform/win/TimeConv.h"
 
 #include <ctime>
@@ -19,15 +20,6 @@ namespace {
 
 bool IsTypeSeparator(wchar_t c) { return c == L',' || std::iswspace(c); }
 
-bool EqualNoCase(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(a[i]) != std::towlower(b[i]))
-            return false;
-    return true;
-}
 
 bool IsInternalName(const std::wstring& name) { return name.empty() || name[0] == L'$' || name[0] == L'#'; }
 
@@ -50,14 +42,14 @@ bool ArchiveTypeListed(const std::wstring& typeList, const std::wstring& fileNam
         std::size_t end = at;
         while (end < typeList.size() && !IsTypeSeparator(typeList[end]))
             ++end;
-        if (end > at && EqualNoCase(std::wstring_view(typeList).substr(at, end - at), extension))
+        if (end > at && EqualsNoCase(std::wstring_view(typeList).substr(at, end - at), extension))
             return true;
         at = end;
     }
     return false;
 }
 
-void ListArchiveElements(const std::shared_ptr<CVQStorageI>& folder, const VQAcc::CAccessorPtr& accessor,
+void ListContainerElements(const std::shared_ptr<CVQStorageI>& folder, const VQAcc::CAccessorPtr& accessor,
                          const std::wstring& accessorCode, EArchiveNames names, NestedElementArray& nested)
 {
     VQVerifyNotNull(folder);

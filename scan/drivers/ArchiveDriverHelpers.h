@@ -25,10 +25,11 @@ bool ArchiveTypeListed(const std::wstring& typeList, const std::wstring& fileNam
 // with "$" or "#" (the help file's own entries).
 enum class EArchiveNames { All, WithoutInternal };
 
-// One record per element of the open archive folder, in the storage's order, with the
-// element's name and accessorCode (empty: the parent's); each record carries a
-// container-storage context with the folder and the accessor it was reached through.
-void ListArchiveElements(const std::shared_ptr<CVQStorageI>& folder, const VQAcc::CAccessorPtr& accessor,
+// One record per element of an open folder (of an archive, or an audio CD's tracks), in
+// the storage's order, with the element's name and accessorCode (empty: the parent's);
+// the records share one container-storage context with the folder and the accessor it was
+// reached through.
+void ListContainerElements(const std::shared_ptr<CVQStorageI>& folder, const VQAcc::CAccessorPtr& accessor,
                          const std::wstring& accessorCode, EArchiveNames names, NestedElementArray& nested);
 
 // What an archive member's item gets from its archive: "FileSize", "PackedSz", "CrtDate",

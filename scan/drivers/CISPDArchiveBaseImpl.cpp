@@ -52,7 +52,7 @@ HRESULT CISPDArchiveBaseImpl::ScanChildrenInfo(const SScanQueueElement& element,
         const HRESULT hr = OpenArchive(element, accessor, root);
         if (FAILED(hr))
             return hr;
-        ListArchiveElements(root, accessor, m_family.accessorCode, m_family.names, nested);
+        ListContainerElements(root, accessor, m_family.accessorCode, m_family.names, nested);
         return S_OK;
     });
 }

@@ -52,7 +52,7 @@ HRESULT CISPDArchiveFldBaseImpl::ScanChildrenInfo(const SScanQueueElement& eleme
         VQAcc::CAccessorPtr accessor;
         std::shared_ptr<CVQStorageI> folder;
         ThrowIfFailed(OpenFolder(element, accessor, folder));
-        ListArchiveElements(folder, accessor, std::wstring(), m_family.names, nested);
+        ListContainerElements(folder, accessor, std::wstring(), m_family.names, nested);
         return S_OK;
     });
 }

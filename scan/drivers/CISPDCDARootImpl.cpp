@@ -2,7 +2,7 @@
 
 #include "scan/access/ScanElementAccess.h"
 #include "scan/cdaudio/CVQStorageCDAImpl.h"
-#include "scan/queue/CScanCntxContainerStorageHolderImpl.h"
+#include "scan/drivers/ArchiveDriverHelpers.h"
 #include "scan/queue/SScanParams.h"
 #include "scan/services/ScanServiceFrame.h"
 
@@ -38,12 +38,7 @@ HRESULT CISPDCDARootImpl::ScanChildrenInfo(const VQScan::SScanQueueElement& elem
         VQAcc::CAccessorPtr accessor;
         VQVerify(VQAcc::CAccessorFactory::Instance().CreateAccessor(VQAcc::kAccCDA, item,
                                                                    VQScan::GetPathProcessor(element), accessor));
-        VQScan::NestedElementArray listed;
-        ThrowIfFailed(VQScan::FillNestedNames(disc, listed));
-        const auto context = std::make_shared<VQScan::CScanCntxContainerStorageHolderImpl>(accessor, disc);
-        for (VQScan::SNestedElementInfo& entry : listed)
-            entry.context = context;
-        nested = std::move(listed);
+        VQScan::ListContainerElements(disc, accessor, std::wstring(), VQScan::EArchiveNames::All, nested);
         return S_OK;
     });
 }

@@ -1,40 +1,23 @@
 #include "scan/drivers/ScanNetworkProvider.h"
 
+#include "core/errors/CVQInstalledObject.h"
 #include "core/errors/VQError.h"
-
-#include <mutex>
 
 namespace VQScan {
 
 namespace {
 
-std::mutex& ProviderLock()
+CVQInstalledObject<CNetworkResourcesI>& Installed()
 {
-    static std::mutex lock;
-    return lock;
-}
-
-CNetworkResourcesPtr& CurrentProvider()
-{
-    static CNetworkResourcesPtr provider;
+    static CVQInstalledObject<CNetworkResourcesI> provider;
     return provider;
 }
 
 } // namespace
 
-CNetworkResourcesPtr GetScanNetworkProvider()
-{
-    const std::lock_guard<std::mutex> guard(ProviderLock());
-    return CurrentProvider();
-}
+CNetworkResourcesPtr GetScanNetworkProvider() { return Installed().Get(); }
 
-CNetworkResourcesPtr SetScanNetworkProvider(CNetworkResourcesPtr provider)
-{
-    const std::lock_guard<std::mutex> guard(ProviderLock());
-    CNetworkResourcesPtr previous = std::move(CurrentProvider());
-    CurrentProvider() = std::move(provider);
-    return previous;
-}
+CNetworkResourcesPtr SetScanNetworkProvider(CNetworkResourcesPtr provider) { return Installed().Set(std::move(provider)); }
 
 HRESULT NetworkNotSupported()
 {

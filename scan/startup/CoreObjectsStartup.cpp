@@ -3,7 +3,7 @@
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/vfolders/AddVirtualFolderIS.h"
 #include "scan/accessors/ScanAccessors.h"
-#include "scan/cdaudio/AudioCDRoots.h"
+#include "scan/origins/AudioCDRoots.h"
 #include "scan/drivers/CISPD7ZElemImpl.h"
 #include "scan/drivers/CISPD7ZFldImpl.h"
 #include "scan/drivers/CISPD7ZImpl.h"

@@ -103,7 +103,7 @@ TEST(ArchiveDriverHelpers, ElementsAreListedWithTheirFolderAsContext)
                     qbtest::BuildArchive(EArchiveFormat::Zip, {{"docs/", "", true}, {"docs/a.txt", "a"}, {"b.txt", "bb"}}));
     ASSERT_NE(archive, nullptr);
     NestedElementArray nested(5);
-    ListArchiveElements(archive, nullptr, L"Acc7Z", EArchiveNames::All, nested);
+    ListContainerElements(archive, nullptr, L"Acc7Z", EArchiveNames::All, nested);
     ASSERT_EQ(nested.size(), 2u);
     EXPECT_EQ(nested[0].name, L"docs");
     EXPECT_EQ(nested[1].name, L"b.txt");
@@ -130,7 +130,7 @@ TEST(ArchiveDriverHelpers, HelpFilesLeaveTheirOwnEntriesOut)
     const auto help = OpenArchive(dir, "help.chm", chm.Build());
     ASSERT_NE(help, nullptr);
     NestedElementArray nested;
-    ListArchiveElements(help, nullptr, L"AccCHM", EArchiveNames::WithoutInternal, nested);
+    ListContainerElements(help, nullptr, L"AccCHM", EArchiveNames::WithoutInternal, nested);
     std::vector<std::wstring> names;
     for (const auto& element : nested)
         names.push_back(element.name);

@@ -1,4 +1,4 @@
-#include "scan/cdaudio/AudioCDRoots.h"
+#include "scan/origins/AudioCDRoots.h"
 #include "scan/drivers/CISPDCDARootImpl.h"
 #include "scan/origins/ScanRoots.h"
 #include "scan/services/CVQScanSvcCDAImpl.h"

@@ -1,4 +1,4 @@
-#include "scan/cdaudio/AudioCDRoots.h"
+#include "scan/origins/AudioCDRoots.h"
 
 #include "scan/accessors/ScanAccessors.h"
 #include "scan/cdaudio/CVQCDAudioInfo.h"
