@@ -6,6 +6,7 @@
 #include "scan/queue/SScanParams.h"
 #include "scan/origins/SScanRootInfo.h"
 #include "scan/queue/SScanQueueElement.h"
+#include "scan/scanner/CScanStateScope.h"
 #include "scan/services/ScanServiceFrame.h"
 
 #include "model/collections/ISDriverLookups.h"
@@ -165,7 +166,12 @@ HRESULT CVQScanSvcCDAImpl::ReadDisc(const std::wstring& drivePath, const SScanPa
         return (opened & 0xFFFF) == ERROR_OPEN_FAILED ? S_FALSE : opened;
 
     CDATrackInfos tracks;
-    const bool goOn = LookUpDisc(*disc, params, tracks);
+    bool goOn = true;
+    {
+        // The progress display shows that the disc is being looked up.
+        const CScanStateScope looking(params.status, CScanStat::kStateAudioCD);
+        goOn = LookUpDisc(*disc, params, tracks);
+    }
     const std::lock_guard<std::mutex> guard(m_lock);
     m_disc = std::move(disc);
     m_tracks = std::move(tracks);
