@@ -5,24 +5,8 @@
 //
 // Counters: items per second of the scan, and the peak resident memory of the process per
 // scanned item (after the scan; the tree's making holds little).
+#include "support/BenchScan.h"
 #include "support/BenchSupport.h"
-#include "support/BenchVolumes.h"
-
-#include "scan/profiles/CActiveProfile.h"
-#include "scan/profiles/CProfilesManager.h"
-#include "scan/queue/SScanParams.h"
-#include "scan/scanner/CISScanner.h"
-#include "scan/scanner/CScanStat.h"
-#include "scan/startup/CoreObjectsStartup.h"
-
-#include "catalog/appstorage/CVQCatModuleAppStgI.h"
-#include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
-
-#include "core/errors/VQError.h"
-#include "core/resources/VQResources.h"
-#include "database/archives/CRKGetPasswordNoUIImpl.h"
-#include "platform/win/StrConv.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,45 +66,6 @@ struct SRemoveTree {
     }
 };
 
-void StartOnce()
-{
-    static const bool started = [] {
-        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
-        VQVerify(InitCoreObjects(std::make_shared<CRKGetPasswordNoUIImpl>()));
-        SetVolumeService(std::make_shared<qbbench::CBenchVolumeService>(qbwin::Utf8ToWide(Tree().dir.string()) + L"/"));
-        return true;
-    }();
-    (void)started;
-}
-
-// One scan of the tree into a new catalogue, saved and closed.
-void ScanIntoNewCatalog(const fs::path& catalogPath)
-{
-    std::shared_ptr<CVQCatalog> catalog;
-    ThrowIfFailed(CVQCatalog::CreateNew(qbwin::Utf8ToWide(catalogPath.string()), catalog));
-    VQScan::CProfilesManager profiles;
-    std::shared_ptr<CVQStorageI> stored;
-    CVQCatModulePtr module;
-    if (!catalog->GetModule(GUID_CM_AppStg, &module)) {
-        ThrowIfFailed(catalog->LoadModule(GUID_CM_AppStg));
-        VQVerify(catalog->GetModule(GUID_CM_AppStg, &module));
-    }
-    const auto appStorage = VQQueryInterface<CVQCatModuleAppStgI>(module, IID_CVQCatModuleAppStgI);
-    VQVerifyNotNull(appStorage);
-    ThrowIfFailed(appStorage->OpenStorage(L"scanprofiles", stored));
-    ThrowIfFailed(profiles.Load(stored));
-    VQScan::SScanParams params;
-    params.status = std::make_shared<VQScan::CScanStat>();
-    params.catalog = catalog;
-    params.profile = std::make_shared<VQScan::CActiveProfile>(profiles.GetDefaultProfile());
-    ULONGLONG rootId = 0;
-    ThrowIfFailed(catalog->GetISModule()->GetRootEntry(CVQCatalog::kRootKindDiscs, nullptr, &rootId));
-    std::uint64_t entry = 0;
-    ThrowIfFailed(VQScan::CISScanner().ScanIS({qbwin::Utf8ToWide(Tree().root.string())}, false, rootId, params, entry));
-    ThrowIfFailed(catalog->Save());
-    ThrowIfFailed(catalog->Close());
-}
-
 void RunFind()
 {
     const std::string root = Tree().root.string();
@@ -140,12 +85,12 @@ void RunFind()
 void BM_ScanTreeIntoNewCatalog(benchmark::State& state)
 {
     static SRemoveTree cleanup;
-    StartOnce();
+    qbbench::StartScanning(Tree().dir);
     const STree& tree = Tree();
     const fs::path catalogPath = tree.dir / "scan.vqdb";
-    ScanIntoNewCatalog(catalogPath); // warm
+    qbbench::ScanIntoNewCatalog(catalogPath, tree.root); // warm
     for (auto _ : state)
-        ScanIntoNewCatalog(catalogPath);
+        qbbench::ScanIntoNewCatalog(catalogPath, tree.root);
     rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     state.counters["items"] = static_cast<double>(tree.items);

@@ -3,6 +3,7 @@
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 #include "platform/win/StrConv.h"
 #include "testsupport/ScopedTempDir.h"
+#include "testsupport/scan/ArchiveTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,26 @@ TEST(C7ZStorageImpl, DamagedDataIsAFailureAndLargeItemsLeaveMemory)
     std::wstring path;
     EXPECT_EQ(bindable->BindToFS(L"marked.txt", path), VQ_E_ARC_DATA_ERROR);
     EXPECT_TRUE(path.empty());
+}
+
+TEST(C7ZStorageImpl, ZipAndCompressedTarListAndExtract)
+{
+    ScopedTempDir dir;
+    const std::vector<qbtest::SArchiveMember> members = {{"docs/", "", true}, {"docs/a.txt", "alpha"}, {"b.txt", "beta"}};
+    for (const auto& [name, format] : {std::pair{"a.zip", qbtest::EArchiveFormat::Zip},
+                                       std::pair{"a.tar.gz", qbtest::EArchiveFormat::TarGz}}) {
+        const auto file = dir.Write(name, qbtest::BuildArchive(format, members));
+        const auto root = Open(file);
+        ASSERT_TRUE(root) << name;
+        SElementInfoExList list;
+        root->GetElementsInfo(VQSTG_INFO_SIZE, list);
+        ASSERT_EQ(list.size(), 2u) << name;
+        std::shared_ptr<CVQStorageI> docs;
+        ASSERT_EQ(root->CreateStorage(L"docs", VQSTG_OPEN_EXISTING, docs), S_OK);
+        std::shared_ptr<CVQFileI> f;
+        ASSERT_EQ(docs->CreateFile(L"a.txt", VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, f), S_OK);
+        EXPECT_EQ(ReadAll(*f), "alpha") << name;
+    }
 }
 
 TEST(C7ZStorageImpl, NotAnArchive)

@@ -26,14 +26,9 @@ HRESULT CAccessorFSImpl::OpenParentStorage(std::shared_ptr<CVQStorageI>& storage
 {
     try {
         std::wstring path;
-        HRESULT hr = GetISPhysicalPathChecked(m_item, nullptr, path);
+        HRESULT hr = GetProcessedPhysicalPath(m_item, m_processor, path);
         if (FAILED(hr))
             return hr;
-        if (m_processor) {
-            hr = m_processor->Process(path);
-            if (FAILED(hr))
-                return hr;
-        }
         if (IsDriveRootPath(path)) {
             hr = OpenStorageFS(path, VQSTG_OPEN_EXISTING, storage);
             return FAILED(hr) ? hr : VQ_S_ACC_STORAGE_IS_ITEM;

@@ -22,14 +22,14 @@ AudioCDRootProbe& Probe()
     return probe;
 }
 
-bool IsAudioCDRoot(const std::wstring& path)
+bool IsAudioCDRoot(const std::wstring& path, CVQInfOriginPtr& origin)
 {
     AudioCDRootProbe probe;
     {
         std::lock_guard lock(g_probeLock);
         probe = Probe();
     }
-    return probe && probe(path);
+    return probe && probe(path, origin) && origin;
 }
 
 } // namespace
@@ -44,15 +44,14 @@ HRESULT ResolveScanRoot(const std::wstring& path, SScanRootInfo& info)
 {
     try {
         SScanRootInfo resolved;
-        LONG kind = kInfOriginFS;
-        if (IsAudioCDRoot(path)) {
+        if (IsAudioCDRoot(path, resolved.origin)) {
             resolved.accessorCode = VQAcc::kAccCDA;
-            kind = kInfOriginCDA;
-        } else {
-            resolved.relativePart = PathGetFileName(path);
-            resolved.accessorCode = VQAcc::kAccFS;
+            info = std::move(resolved);
+            return S_OK;
         }
-        const HRESULT hr = CVQInfOriginFactory::Instance().CreateForPath(kind, path, resolved.origin);
+        resolved.relativePart = PathGetFileName(path);
+        resolved.accessorCode = VQAcc::kAccFS;
+        const HRESULT hr = CVQInfOriginFactory::Instance().CreateForPath(kInfOriginFS, path, resolved.origin);
         if (SUCCEEDED(hr))
             info = std::move(resolved);
         return hr;

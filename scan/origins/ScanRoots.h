@@ -11,12 +11,13 @@
 
 namespace VQScan {
 
-// Whether the drive of a path holds an audio CD. The audio-CD support installs it at
-// start-up; without one every root is read through the file system.
-using AudioCDRootProbe = std::function<bool(const std::wstring& path)>;
+// Whether the path names a drive that holds an audio CD, and then the disc's origin (an
+// audio CD has no volume to read it from). The audio-CD support installs it at start-up;
+// without one every root is read through the file system.
+using AudioCDRootProbe = std::function<bool(const std::wstring& path, CVQInfOriginPtr& origin)>;
 void SetAudioCDRootProbe(AudioCDRootProbe probe);
 
-// A root on an audio CD: no relative part, "AccCDA" and an origin of kind 23; any other
+// A root on an audio CD: no relative part, "AccCDA" and the probe's origin (kind 23); any other
 // path: its last component, "AccFS" and an origin of kind 21. The origin factory's
 // answer is returned (E_FAIL when the drive holds no readable medium); a CVQError gives its
 // code. info is untouched on failure.

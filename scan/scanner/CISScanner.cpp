@@ -107,7 +107,8 @@ HRESULT CISScanner::_AddDisc(const std::wstring& root, const SScanParams& params
 {
     SScanRootInfo info;
     ThrowIfFailed(ResolveScanRoot(root, info));
-    _PreprocessServices(info, false, params);
+    if (_PreprocessServices(info, false, params) == E_ABORT)
+        return E_ABORT;
     auto task = std::make_shared<CScanTaskAddBaseImpl>(0, info.relativePart, info.accessorCode);
     task->SetInfOrigin(info.origin);
     const HRESULT hr = _RunTask(task, std::wstring(), std::wstring(), params);
@@ -122,7 +123,8 @@ HRESULT CISScanner::_AddFolders(const std::vector<std::wstring>& paths, bool ent
     const std::wstring root = GetPathRoot(paths.front());
     SScanRootInfo info;
     ThrowIfFailed(ResolveScanRoot(root, info));
-    _PreprocessServices(info, false, params);
+    if (_PreprocessServices(info, false, params) == E_ABORT)
+        return E_ABORT;
     auto task = std::make_shared<CScanTaskAddDiscEntryImpl>(info.relativePart, info.accessorCode);
     task->SetInfOrigin(info.origin);
     HRESULT hr = _RunTask(task, std::wstring(), std::wstring(), params);
@@ -197,7 +199,7 @@ HRESULT CISScanner::_RunTasks(CScanTaskQueue& queue, const SScanParams& params)
     return hr;
 }
 
-void CISScanner::_PreprocessServices(const SScanRootInfo& root, bool update, const SScanParams& params)
+HRESULT CISScanner::_PreprocessServices(const SScanRootInfo& root, bool update, const SScanParams& params)
 {
     CVQISPDSpacePtr space;
     ThrowIfFailed(GetISPDSpacePool().FindByAccessorName(root.accessorCode, space));
@@ -208,9 +210,11 @@ void CISScanner::_PreprocessServices(const SScanRootInfo& root, bool update, con
         const CVQScanSvcPtr service = services.GetAt(i);
         if (!service || !service->HasPreprocess() || !IsScanObjectEnabled(params, *service))
             continue;
-        if (FAILED(service->Preprocess(root, update ? kScanSvcModeUpdate : kScanSvcModeAdd, params)))
-            break;
+        const HRESULT hr = service->Preprocess(root, update ? kScanSvcModeUpdate : kScanSvcModeAdd, params);
+        if (FAILED(hr))
+            return hr;
     }
+    return S_OK;
 }
 
 HRESULT CISScanner::UpdateIS(const std::vector<SUpdateEntry>& entries, std::uint64_t parentId, LONG flags,
@@ -228,7 +232,8 @@ HRESULT CISScanner::UpdateIS(const std::vector<SUpdateEntry>& entries, std::uint
         ThrowIfFailed(ItemModuleOf(params)->GetIS(parentId, parent));
         SScanRootInfo info;
         ThrowIfFailed(ResolveScanRoot(GetPathRoot(entries.front().path), info));
-        _PreprocessServices(info, true, params);
+        // An update goes on whatever the services' preprocessing answered.
+        (void)_PreprocessServices(info, true, params);
         hr = S_OK;
         for (const SUpdateEntry& entry : entries) {
             hr = _UpdateEntry(entry, parent, flags, keep, deleted, added, changed, params);

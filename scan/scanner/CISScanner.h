@@ -44,7 +44,9 @@ private:
     HRESULT _RunTask(const CScanTaskPtr& task, const std::wstring& storedRoot, const std::wstring& substitutionRoot,
                      const SScanParams& params);
     HRESULT _RunTasks(CScanTaskQueue& queue, const SScanParams& params);
-    void _PreprocessServices(const SScanRootInfo& root, bool update, const SScanParams& params);
+    // The first failure of a service's preprocessing, which ends it; E_ABORT (the user
+    // cancelled, e.g. the look-up of an audio CD) ends a scan before any item is made.
+    HRESULT _PreprocessServices(const SScanRootInfo& root, bool update, const SScanParams& params);
     HRESULT _AddDisc(const std::wstring& root, const SScanParams& params, CVQISPtr& entry);
     HRESULT _AddFolders(const std::vector<std::wstring>& paths, bool entryOnly, const SScanParams& params,
                         CVQISPtr& entry);

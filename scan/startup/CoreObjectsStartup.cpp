@@ -5,9 +5,22 @@
 #include "fulltext/readers/CDocReaderFactoryIFilterImpl.h"
 #include "fulltext/readers/CDocReaderFactoryPlainTextImpl.h"
 #include "scan/accessors/ScanAccessors.h"
+#include "scan/origins/AudioCDRoots.h"
+#include "scan/drivers/CISPD7ZElemImpl.h"
+#include "scan/drivers/CISPD7ZFldImpl.h"
+#include "scan/drivers/CISPD7ZImpl.h"
+#include "scan/drivers/CISPDCDARootImpl.h"
+#include "scan/drivers/CISPDCDATrackImpl.h"
+#include "scan/drivers/CISPDCHMElemImpl.h"
+#include "scan/drivers/CISPDCHMFldImpl.h"
+#include "scan/drivers/CISPDCHMImpl.h"
+#include "scan/drivers/CISPDWNetRCImpl.h"
 #include "scan/drivers/CVQISPDFSDirImpl.h"
 #include "scan/drivers/CVQISPDFSFileImpl.h"
+#include "scan/drivers/ScanNetworkProvider.h"
+#include "scan/origins/ScanRoots.h"
 #include "scan/provider/CVQSDAProv.h"
+#include "scan/services/CVQScanSvcCDAImpl.h"
 #include "scan/services/CVQScanSvcCRCImpl.h"
 #include "scan/services/CVQScanSvcDescRetrieverImpl.h"
 #include "scan/spaces/ScanSpaces.h"
@@ -30,13 +43,14 @@
 #include "model/vfolders/CVQISPDVFImpl.h"
 
 #include "core/errors/VQError.h"
+#include "core/net/CNetworkResourcesSmbImpl.h"
 
 namespace {
 
 // The drivers of the item kinds, into the driver pool; each registration must succeed.
-// The file-system folder and file, the virtual folder and the web link are here; the
-// archive, network, audio-CD, image and media drivers join at their places in that order
-// as the scanning library brings them.
+// The file-system folder and file, the virtual folder, the web link, the archive drivers
+// of both families, the network container and the audio-CD root and track are here; the
+// image and media drivers join after them as the scanning library brings them.
 void RegisterDrivers()
 {
     auto& pool = GetISPDPool();
@@ -44,16 +58,34 @@ void RegisterDrivers()
     VQVerify(pool.Register(std::make_shared<CVQISPDFSFileImpl>()));
     VQVerify(pool.Register(std::make_shared<CVQISPDVFImpl>()));
     VQVerify(pool.Register(std::make_shared<CISPDWebLinkImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQScan::CISPD7ZImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQScan::CISPD7ZFldImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQScan::CISPD7ZElemImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQScan::CISPDCHMImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQScan::CISPDCHMFldImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQScan::CISPDCHMElemImpl>()));
+    VQVerify(pool.Register(std::make_shared<CISPDWNetRCImpl>()));
+    VQVerify(pool.Register(std::make_shared<CISPDCDARootImpl>()));
+    VQVerify(pool.Register(std::make_shared<CISPDCDATrackImpl>()));
 }
 
 // The scan services into the scan-service pool, in the order a space runs them: the
 // descriptions first (a child's description comes from its parent's lists), then the
-// checksums; the audio-CD service joins between them, the preview and full-text services
-// after them, as the scanning library brings them.
+// audio-CD titles and the checksums; the preview and full-text services after them, as the
+// scanning library brings them.
 void RegisterScanServices()
 {
     VQVerify(GetScanSvcPool().Register(std::make_shared<VQScan::CVQScanSvcDescRetrieverImpl>()));
+    VQVerify(GetScanSvcPool().Register(std::make_shared<VQScan::CVQScanSvcCDAImpl>()));
     VQVerify(GetScanSvcPool().Register(std::make_shared<VQScan::CVQScanSvcCRCImpl>()));
+}
+
+// Scan roots on audio CDs are told apart by their table of contents; network containers
+// are browsed through libsmbclient.
+void InstallMediaProbes()
+{
+    VQScan::SetAudioCDRootProbe(&ProbeAudioCDRoot);
+    VQScan::SetScanNetworkProvider(std::make_shared<CNetworkResourcesSmbImpl>());
 }
 
 // The origins read the machine's drives through the volume service.
@@ -117,6 +149,7 @@ bool InitCoreObjects(const CRKGetPasswordPtr& passwordPrompt)
         // The file system, network, 7z, audio-CD and CHM spaces.
         {L"scan spaces", &RegisterScanSpaces},
         {L"information-origin factories", &RegisterOriginFactories},
+        {L"audio CDs and the network", &InstallMediaProbes},
         {L"document-reader factories", &RegisterDocReaderFactories},
         {L"preview creators", &RegisterPreviewCreators},
         {L"scan-data provider", &CreateScanDataProvider},

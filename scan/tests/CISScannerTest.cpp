@@ -1,16 +1,12 @@
 #include "scan/scanner/CISScanner.h"
 #include "scan/scanner/CScanStat.h"
-#include "testsupport/ScopedTempDir.h"
-#include "testsupport/catalog/AppStorageFiles.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
 #include "testsupport/model/CISPDTestDouble.h"
-#include "testsupport/model/CVolumeServiceTestDouble.h"
 #include "testsupport/model/ISAttrTestValue.h"
+#include "testsupport/scan/ScannerFixture.h"
 
 #include "scan/errors/SScanError.h"
 #include "scan/profiles/CActiveProfile.h"
-#include "scan/profiles/CProfilesManager.h"
-#include "scan/startup/CoreObjectsStartup.h"
 #include "scan/tasks/CScanTaskUpdBaseImpl.h"
 
 #include "catalog/catalog/CatalogGuids.h"
@@ -31,17 +27,12 @@
 #include "model/origins/ISInfoOrigin.h"
 
 #include "core/log/CRKLog.h"
-#include "core/resources/VQResources.h"
-#include "core/uicontext/CVQUICntxBaseImpl.h"
-#include "database/archives/CRKGetPasswordNoUIImpl.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <fcntl.h>
-#include <map>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,36 +66,16 @@ public:
     bool IsDirectMedium() override { return true; }
 };
 
-class CAnswers : public CVQCmdCallbackI {
-public:
-    void Idle() override {}
-    LONG Notify(const SCmdCallbackInfo& info) override
-    {
-        asked.push_back(info.hr);
-        return answer;
-    }
-    LONG answer = kScanAnswerSkip;
-    std::vector<HRESULT> asked;
-};
-
-class CBreakAfter : public CVQBreakerI {
-public:
-    bool IsBroken() override { return limit >= 0 && ++polls > limit; }
-    int limit = -1;
-    int polls = 0;
-};
-
 using Ids = std::vector<std::uint64_t>;
 
-// A drive (a temporary folder standing for a mount point, label "DISC") scanned into a new
-// catalogue with the program's objects and its default profile.
-class CISScannerTest : public ::testing::Test {
+// The scanner's fixture with a driver that fails on ".bad" files and an accessor whose medium
+// denies access.
+class CISScannerTest : public CScannerFixture {
 protected:
     static void SetUpTestSuite()
     {
-        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
-        static const bool started = [] {
-            VQVerify(InitCoreObjects(std::make_shared<CRKGetPasswordNoUIImpl>()));
+        CScannerFixture::SetUpTestSuite();
+        static const bool registered = [] {
             VQVerify(GetISPDPool().Register(std::make_shared<CFailingDriver>()));
             VQAcc::CAccessorFactory::Instance().RegisterCreator(
                 L"AccDenied", [](const CVQISPtr&, const CVQStrProcPtr&, VQAcc::CAccessorFactory&) {
@@ -112,26 +83,9 @@ protected:
                 });
             return true;
         }();
-        (void)started;
+        (void)registered;
     }
-    static void TearDownTestSuite() { SetRCDllFolder(L""); }
 
-    void SetUp() override
-    {
-        volumes.SetDrive({drive.WPath(), L"DISC", 0x1234ABCD});
-        ASSERT_EQ(CVQCatalog::CreateNew(files.WPath("scan.vqdb"), catalog), S_OK);
-        std::shared_ptr<CVQStorageI> stored;
-        ASSERT_EQ(cattest::AppStorage(*catalog)->OpenStorage(L"scanprofiles", stored), S_OK);
-        ASSERT_EQ(profiles.Load(stored), S_OK);
-        auto ui = std::make_shared<CVQUICntxBaseImpl>();
-        ui->SetBreaker(breaker);
-        params.uiContext = ui;
-        params.status = std::make_shared<CScanStat>();
-        params.callback = answers;
-        params.catalog = catalog;
-        params.profile = std::make_shared<CActiveProfile>(profiles.GetDefaultProfile());
-        ASSERT_EQ(catalog->GetISModule()->GetRootEntry(CVQCatalog::kRootKindDiscs, nullptr, &rootId), S_OK);
-    }
     // The checksum service is off in the default profile.
     void EnableChecksums()
     {
@@ -139,37 +93,6 @@ protected:
         withChecksums->CopyFrom(*profiles.GetDefaultProfile());
         withChecksums->AddServiceEntry(L"", SServiceEntry{L"SS_CRC", 0x0100, true, nullptr});
         params.profile = std::make_shared<CActiveProfile>(withChecksums);
-    }
-    void TearDown() override
-    {
-        if (catalog)
-            catalog->Close();
-    }
-
-    std::wstring At(const std::string& relative) const { return drive.WPath(relative); }
-    CVQISPtr Item(std::uint64_t id)
-    {
-        CVQISPtr item;
-        EXPECT_EQ(catalog->GetISModule()->GetIS(id, item), S_OK) << id;
-        return item;
-    }
-    // The child of that relative part; null when there is none.
-    CVQISPtr Child(const CVQISPtr& parent, const std::wstring& name)
-    {
-        for (ULONGLONG id : parent->GetChildIDs()) {
-            CVQISPtr child = Item(id);
-            if (child && GetISPathPart(child) == name)
-                return child;
-        }
-        return nullptr;
-    }
-    // The item at the path of relative parts below the item.
-    CVQISPtr Walk(CVQISPtr item, const std::vector<std::wstring>& names)
-    {
-        for (const std::wstring& name : names) {
-            item = item ? Child(item, name) : nullptr;
-        }
-        return item;
     }
     Ids Find(const std::wstring& text)
     {
@@ -181,16 +104,6 @@ protected:
                   S_OK);
         return ids;
     }
-    DWORD ItemCount()
-    {
-        DWORD count = 0;
-        EXPECT_EQ(catalog->GetISModule()->GetISCount(count), S_OK);
-        return count;
-    }
-    HRESULT Scan(const std::vector<std::wstring>& paths, std::uint64_t& entry, bool entryOnly = false)
-    {
-        return CISScanner().ScanIS(paths, entryOnly, rootId, params, entry);
-    }
     // The tree most tests scan, below the drive's folder "tree".
     void MakeTree()
     {
@@ -199,16 +112,6 @@ protected:
         drive.Write("tree/sub/.hidden", "h");
         drive.Write("tree/sub/deeper/gamma.txt", "gamma");
     }
-
-    ScopedTempDir drive;
-    ScopedTempDir files;
-    CVolumeServiceTestDouble volumes;
-    std::shared_ptr<CVQCatalog> catalog;
-    CProfilesManager profiles;
-    std::shared_ptr<CBreakAfter> breaker = std::make_shared<CBreakAfter>();
-    std::shared_ptr<CAnswers> answers = std::make_shared<CAnswers>();
-    SScanParams params;
-    ULONGLONG rootId = 0;
 };
 
 TEST_F(CISScannerTest, AFolderIsScannedIntoOneEntryBreadthFirst)

@@ -87,20 +87,24 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
     EXPECT_FALSE(CVQInfOriginFactory::Instance().Register(std::make_shared<CVQInfOriginFactFSImpl>()));
 
     // The drivers of the item kinds that exist, in pool order: the file-system folder and
-    // file first, then virtual folders and web links.
-    const wchar_t* const drivers[] = {L"DrvFSDirectory", L"DrvFSGenericFile", L"DrvVD", L"DrvWLnk"};
+    // file first, then virtual folders and web links, the archives of both families, the
+    // network container and the audio CD.
+    const wchar_t* const drivers[] = {L"DrvFSDirectory", L"DrvFSGenericFile", L"DrvVD",  L"DrvWLnk",
+                                      L"7Z",             L"7ZF",              L"7ZE",    L"DrvCHM",
+                                      L"CHMF",           L"CHME",             L"DrvWNet", L"DrvCDARoot",
+                                      L"DrvCDATrack"};
     ASSERT_EQ(GetISPDPool().GetCount(), std::size(drivers));
     for (std::size_t i = 0; i < std::size(drivers); ++i)
         EXPECT_EQ(std::wstring(GetISPDPool().GetAt(i)->GetName()), drivers[i]);
 
     // The scan services that exist, in the order a space runs them: descriptions first.
-    const wchar_t* const services[] = {L"SS_DescRtrv", L"SS_CRC"};
+    const wchar_t* const services[] = {L"SS_DescRtrv", L"SS_CDA", L"SS_CRC"};
     ASSERT_EQ(GetScanSvcPool().GetCount(), std::size(services));
     for (std::size_t i = 0; i < std::size(services); ++i)
         EXPECT_EQ(std::wstring(GetScanSvcPool().GetAt(i)->GetName()), services[i]);
 
-    // The accessors of files on volumes and of virtual items.
-    for (const wchar_t* code : {L"AccFS", L"AccVirt"}) {
+    // The accessors of every code.
+    for (const wchar_t* code : {L"AccFS", L"AccVirt", L"AccCDA", L"AccWNet", L"Acc7Z", L"AccCHM"}) {
         VQAcc::CAccessorPtr accessor;
         EXPECT_TRUE(VQAcc::CAccessorFactory::Instance().CreateAccessor(code, nullptr, accessor)) << code;
         EXPECT_EQ(accessor ? std::wstring(accessor->GetName()) : L"", code);

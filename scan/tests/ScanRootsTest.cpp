@@ -1,4 +1,6 @@
 #include "scan/origins/ScanRoots.h"
+
+#include "model/origins/CVQInfOriginCDAImpl.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/model/CVolumeServiceTestDouble.h"
 
@@ -67,8 +69,9 @@ TEST_F(ScanRootsTest, AnAudioCDIsReadThroughItsOwnAccessor)
 {
     volumes->SetDrive({mount.WPath(), L"Audio CD", 2, CVQVolumeServiceI::kDriveCdrom, CVQVolumeServiceI::kDriveCdrom});
     std::wstring asked;
-    SetAudioCDRootProbe([&](const std::wstring& path) {
+    SetAudioCDRootProbe([&](const std::wstring& path, CVQInfOriginPtr& origin) {
         asked = path;
+        origin = std::make_shared<CVQInfOriginCDAImpl>(0x6808D20A, 5, path, L"Audio CD");
         return true;
     });
     SScanRootInfo info;
@@ -78,6 +81,7 @@ TEST_F(ScanRootsTest, AnAudioCDIsReadThroughItsOwnAccessor)
     EXPECT_EQ(info.accessorCode, L"AccCDA");
     ASSERT_NE(info.origin, nullptr);
     EXPECT_EQ(info.origin->GetKind(), kInfOriginCDA);
+    EXPECT_EQ(info.origin->GetSerialText(), L"6808-D20A");
 }
 
 TEST_F(ScanRootsTest, EveryPathIsReadByTheFileSystemSpace)

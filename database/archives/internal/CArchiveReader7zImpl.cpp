@@ -18,9 +18,12 @@ constexpr DWORD kFileAttributeArchive = 0x20;
 archive* NewReader()
 {
     archive* a = archive_read_new();
+    // Every format and compression libarchive reads (7z, zip, tar and its compressed
+    // forms, cpio, ISO 9660, cab, lha, rar, ...); a single compressed file that holds no
+    // archive is not one.
     if (a) {
-        archive_read_support_filter_none(a);
-        archive_read_support_format_7zip(a);
+        archive_read_support_filter_all(a);
+        archive_read_support_format_all(a);
     }
     return a;
 }

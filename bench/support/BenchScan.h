@@ -1,0 +1,68 @@
+#pragma once
+// The scanning benchmarks' start-up (the program's objects, the shipped resources and one
+// drive at a folder) and one scan of a path into a new catalogue with the default profile,
+// saved and closed.
+
+#include "BenchVolumes.h"
+
+#include "scan/profiles/CActiveProfile.h"
+#include "scan/profiles/CProfilesManager.h"
+#include "scan/queue/SScanParams.h"
+#include "scan/scanner/CISScanner.h"
+#include "scan/scanner/CScanStat.h"
+#include "scan/startup/CoreObjectsStartup.h"
+
+#include "catalog/appstorage/CVQCatModuleAppStgI.h"
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogGuids.h"
+
+#include "core/errors/VQError.h"
+#include "core/resources/VQResources.h"
+#include "database/archives/CRKGetPasswordNoUIImpl.h"
+#include "platform/win/StrConv.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace qbbench {
+
+// Once per process; drive: the folder standing for the drive's mount point.
+inline void StartScanning(const std::filesystem::path& drive)
+{
+    static const bool started = [&] {
+        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
+        VQVerify(InitCoreObjects(std::make_shared<CRKGetPasswordNoUIImpl>()));
+        SetVolumeService(std::make_shared<CBenchVolumeService>(qbwin::Utf8ToWide(drive.string()) + L"/"));
+        return true;
+    }();
+    (void)started;
+}
+
+inline void ScanIntoNewCatalog(const std::filesystem::path& catalogPath, const std::filesystem::path& scanned)
+{
+    std::shared_ptr<CVQCatalog> catalog;
+    ThrowIfFailed(CVQCatalog::CreateNew(qbwin::Utf8ToWide(catalogPath.string()), catalog));
+    VQScan::CProfilesManager profiles;
+    std::shared_ptr<CVQStorageI> stored;
+    CVQCatModulePtr module;
+    if (!catalog->GetModule(GUID_CM_AppStg, &module)) {
+        ThrowIfFailed(catalog->LoadModule(GUID_CM_AppStg));
+        VQVerify(catalog->GetModule(GUID_CM_AppStg, &module));
+    }
+    const auto appStorage = VQQueryInterface<CVQCatModuleAppStgI>(module, IID_CVQCatModuleAppStgI);
+    VQVerifyNotNull(appStorage);
+    ThrowIfFailed(appStorage->OpenStorage(L"scanprofiles", stored));
+    ThrowIfFailed(profiles.Load(stored));
+    VQScan::SScanParams params;
+    params.status = std::make_shared<VQScan::CScanStat>();
+    params.catalog = catalog;
+    params.profile = std::make_shared<VQScan::CActiveProfile>(profiles.GetDefaultProfile());
+    ULONGLONG rootId = 0;
+    ThrowIfFailed(catalog->GetISModule()->GetRootEntry(CVQCatalog::kRootKindDiscs, nullptr, &rootId));
+    std::uint64_t entry = 0;
+    ThrowIfFailed(VQScan::CISScanner().ScanIS({qbwin::Utf8ToWide(scanned.string())}, false, rootId, params, entry));
+    ThrowIfFailed(catalog->Save());
+    ThrowIfFailed(catalog->Close());
+}
+
+} // namespace qbbench

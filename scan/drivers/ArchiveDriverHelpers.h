@@ -1,0 +1,45 @@
+#pragma once
+// What the archive drivers of both families (7z and CHM) share: the test of the archive
+// types a profile lists, the records of an open archive folder's elements, and the item
+// properties of an archive member.
+
+#include "model/access/CAccessorI.h"
+#include "model/item/CVQISImpl.h"
+#include "model/item/SNestedElementInfo.h"
+
+#include "core/storage/CVQStorageI.h"
+#include "platform/win/Variant.h"
+
+#include <string>
+
+class C7ZStorageImpl;
+
+namespace VQScan {
+
+// Whether the file's extension (without its dot) is one of the types of the list: the
+// list is split at commas and blanks and each type compared whole, without regard to
+// case ("z" does not list ".7z"; "ZIP" lists ".zip").
+bool ArchiveTypeListed(const std::wstring& typeList, const std::wstring& fileName);
+
+// Which element names a family lists: every one, or (CHM) none that is empty or begins
+// with "$" or "#" (the help file's own entries).
+enum class EArchiveNames { All, WithoutInternal };
+
+// One record per element of an open folder (of an archive, or an audio CD's tracks), in
+// the storage's order, with the element's name and accessorCode (empty: the parent's);
+// the records share one container-storage context with the folder and the accessor it was
+// reached through.
+void ListContainerElements(const std::shared_ptr<CVQStorageI>& folder, const VQAcc::CAccessorPtr& accessor,
+                         const std::wstring& accessorCode, EArchiveNames names, NestedElementArray& nested);
+
+// What an archive member's item gets from its archive: "FileSize", "PackedSz", "CrtDate",
+// "ModDate", "RdOnly" and "AHidden", each only where the format offers it. A member
+// whose time is missing or cannot be converted gets no date at all. The member must be
+// in the folder ("Internal error occured." otherwise).
+void RetrieveArchiveElemProperties(const C7ZStorageImpl& folder, const std::wstring& name, CVQISImpl& item);
+
+// A member's time as a date attribute value (seconds since 1970 from the local
+// broken-down time); false for an empty or unconvertible value.
+bool ArchiveTimeToDate(const VARIANT& value, LONGLONG& date);
+
+} // namespace VQScan

@@ -1,0 +1,221 @@
+// Whole scans of archives and audio CDs into a real catalogue.
+#include "testsupport/model/ISAttrTestValue.h"
+#include "testsupport/scan/ArchiveTestFiles.h"
+#include "testsupport/scan/CCDDBClientDouble.h"
+#include "testsupport/scan/CCDTocSourceFake.h"
+#include "testsupport/scan/ScannerFixture.h"
+
+#include "scan/cdaudio/CVQCDAudioInfo.h"
+#include "scan/drivers/CISPD7ZImpl.h"
+#include "scan/profiles/CActiveProfile.h"
+#include "scan/scanner/CScanStat.h"
+
+#include "model/attributes/CVQISAttrBoolean.h"
+#include "model/attributes/CVQISAttrDate.h"
+#include "model/attributes/CVQISAttrDword.h"
+#include "model/attributes/CVQISAttrString.h"
+#include "model/attributes/CVQISAttrUInt64.h"
+#include "model/attributes/CVQISAttrWord.h"
+
+#include "core/archive/CVQPropSetImpl.h"
+#include "core/uicontext/CVQUICntxBaseImpl.h"
+#include "platform/win/StrConv.h"
+
+#include <deque>
+#include <filesystem>
+
+using namespace VQScan;
+using qbtest::EArchiveFormat;
+using Names = std::vector<std::wstring>;
+
+namespace {
+
+constexpr std::int64_t kMemberTime = 1262304000; // the archive writer's default
+
+class ArchiveScanTest : public CScannerFixture {
+protected:
+    // The default profile with the archive driver's type list (option 1) replaced.
+    void UseArchiveTypes(const std::wstring& types)
+    {
+        auto profile = std::make_shared<CProfile>();
+        profile->CopyFrom(*profiles.GetDefaultProfile());
+        SServiceEntry entry;
+        ASSERT_TRUE(profile->FindServiceEntry(L"7Z", entry));
+        auto options = std::make_shared<CVQPropSetImpl>();
+        options->SetValue(CISPD7ZImpl::kOptTypes, PropValue(types));
+        entry.options = options;
+        profile->AddServiceEntry(L"", entry);
+        params.profile = std::make_shared<CActiveProfile>(profile);
+    }
+    // The item of the archive "arc/<name>" after a scan of the folder "arc".
+    CVQISPtr ScanArchive(const std::string& name)
+    {
+        std::uint64_t entryId = 0;
+        EXPECT_EQ(Scan({At("arc")}, entryId), S_OK);
+        EXPECT_TRUE(answers->asked.empty());
+        return Walk(Item(entryId), {L"arc", qbwin::Utf8ToWide(name)});
+    }
+};
+
+} // namespace
+
+TEST_F(ArchiveScanTest, AZipWithFoldersAndANestedZipBecomesAnItemTree)
+{
+    const std::string inner = qbtest::BuildArchive(EArchiveFormat::Zip, {{"deep.txt", "deep"}, {"more/", "", true}});
+    // A zip member always holds a time; a 7z member may hold none.
+    const std::string timeless =
+        qbtest::BuildArchive(EArchiveFormat::SevenZip, {{"notime.txt", "abc", false, std::nullopt}});
+    const std::string zip = qbtest::BuildArchive(EArchiveFormat::Zip, {{"docs/", "", true},
+                                                                      {"docs/readme.txt", "hello"},
+                                                                      {"b.txt", "bb"},
+                                                                      {"inner.zip", inner},
+                                                                      {"t.7z", timeless}});
+    drive.Write("arc/a.zip", zip);
+    const CVQISPtr archive = ScanArchive("a.zip");
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(archive, L"FileSize"), zip.size());
+    EXPECT_EQ(ChildNames(archive), (Names{L"docs", L"b.txt", L"inner.zip", L"t.7z"}));
+
+    const CVQISPtr readme = Walk(archive, {L"docs", L"readme.txt"});
+    ASSERT_NE(readme, nullptr);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(readme, L"FileSize"), 5u);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrDate>(readme, L"ModDate"), kMemberTime);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrBoolean>(readme, L"RdOnly"), false);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrBoolean>(readme, L"AHidden"), false);
+
+    // A member without a time gets no date at all, never the time of the scan.
+    const CVQISPtr notime = Walk(archive, {L"t.7z", L"notime.txt"});
+    ASSERT_NE(notime, nullptr);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(notime, L"FileSize"), 3u);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrDate>(notime, L"ModDate"), std::nullopt);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrDate>(notime, L"CrtDate"), std::nullopt);
+
+    // The nested archives are members with its own members below it.
+    const CVQISPtr nested = Child(archive, L"inner.zip");
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(nested, L"FileSize"), inner.size());
+    EXPECT_EQ(ChildNames(nested), (Names{L"deep.txt", L"more"}));
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(Child(nested, L"deep.txt"), L"FileSize"), 4u);
+
+    // Saved, the tree loads again from the file.
+    ASSERT_EQ(catalog->Save(), S_OK);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrDate>(Item(readme->GetID()), L"ModDate"), kMemberTime);
+}
+
+TEST_F(ArchiveScanTest, TheProfilesTypeListDecidesWhichArchivesGetChildren)
+{
+    drive.Write("arc/a.zip", qbtest::BuildArchive(EArchiveFormat::Zip, {{"x.txt", "x"}}));
+    const struct {
+        const wchar_t* types;
+        std::size_t children;
+    } cases[] = {{L"7z, rar", 0}, {L"ZIP", 1}, {L"tar zip", 1}, {L"zi", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qbwin::WideToUtf8(c.types));
+        UseArchiveTypes(c.types);
+        const CVQISPtr archive = ScanArchive("a.zip");
+        ASSERT_NE(archive, nullptr);
+        EXPECT_EQ(archive->GetChildIDs().size(), c.children);
+        EXPECT_TRUE(ISAttrTestValue<CVQISAttrUInt64>(archive, L"FileSize").has_value()) << "catalogued all the same";
+    }
+}
+
+namespace {
+
+// Answers the questions of a scan in order and keeps the scan's state at each.
+class CStateQuestioner : public CVQUIQuestionerI {
+public:
+    explicit CStateQuestioner(std::shared_ptr<CScanStat> status) : m_status(std::move(status)) {}
+    void Ask(const SUIQuestion& question, SUIAnswer& answer) override
+    {
+        asked.push_back(question.id);
+        states.push_back(m_status->GetState());
+        answer.answer = answers.empty() ? UIANSWER_CANCEL : answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+    }
+    std::deque<UINT> answers;
+    std::vector<UINT> asked;
+    std::vector<std::int32_t> states;
+
+private:
+    std::shared_ptr<CScanStat> m_status;
+};
+
+class AudioCDScanIntoCatalogTest : public CScannerFixture {
+protected:
+    void SetUp() override
+    {
+        CScannerFixture::SetUp();
+        toc->SetDisc(drive.WPath(), CCDTocSourceFake::AudioDisc({150, 15095, 28530}, 45000));
+        ASSERT_EQ(disc.Open(drive.WPath()), S_OK);
+        cddb->AddMatch(L"rock", disc.GetDiscId(),
+                       CCDDBClientDouble::MakeDisc(L"Band / Album", L"Rock", 1999, {L"One", L"Two", L"Three"}));
+        questioner = std::make_shared<CStateQuestioner>(params.status);
+        std::dynamic_pointer_cast<CVQUICntxBaseImpl>(params.uiContext)->SetQuestioner(questioner);
+    }
+
+    std::shared_ptr<CCDTocSourceFake> toc = std::make_shared<CCDTocSourceFake>();
+    ScopedCDTocSource scopedToc{toc};
+    std::shared_ptr<CCDDBClientDouble> cddb = std::make_shared<CCDDBClientDouble>();
+    ScopedCDDBClient scopedClient{cddb};
+    CVQCDAudioInfo disc{toc};
+    std::shared_ptr<CStateQuestioner> questioner;
+};
+
+} // namespace
+
+TEST_F(AudioCDScanIntoCatalogTest, TheDiscIsScannedTrackByTrackWithItsTitles)
+{
+    // The server answers the second hello: question 9 once, asked while the disc is looked up.
+    cddb->connectFailures = 1;
+    questioner->answers = {UIANSWER_RETRY};
+    std::uint64_t entryId = 0;
+    ASSERT_EQ(Scan({drive.WPath() + L"/"}, entryId), S_OK);
+    EXPECT_EQ(questioner->asked, std::vector<UINT>{9});
+    EXPECT_EQ(questioner->states, std::vector<std::int32_t>{CScanStat::kStateAudioCD});
+    EXPECT_EQ(params.status->GetState(), CScanStat::kStateScanning);
+    ASSERT_EQ(cddb->queries.size(), 1u);
+
+    const CVQISPtr entry = Item(entryId);
+    EXPECT_EQ(ChildNames(entry), (Names{L"Track01.cda", L"Track02.cda", L"Track03.cda"}));
+    const CVQISPtr second = Child(entry, L"Track02.cda");
+    ASSERT_NE(second, nullptr);
+    DWORD seconds = 0, start = 0;
+    ASSERT_TRUE(disc.GetTrackInfo(1, seconds, start));
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrString>(second, L"SDAAls"), L"CD audio track #02");
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrWord>(second, L"SDAIcon"), 127);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrDword>(second, L"MpLen"), seconds);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrWord>(second, L"MpTr"), 2);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrString>(second, L"MpTitle"), L"Two");
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrString>(second, L"MpArt"), L"Band");
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrString>(second, L"MpAlb"), L"Album");
+    EXPECT_TRUE(std::filesystem::is_empty(drive.Path())) << "nothing is made on the drive";
+}
+
+TEST_F(AudioCDScanIntoCatalogTest, CancellingTheLookUpEndsTheScanBeforeAnyItem)
+{
+    cddb->connectFailures = -1;
+    ASSERT_EQ(catalog->Save(), S_OK);
+    const DWORD before = ItemCount();
+    struct {
+        UINT answer;
+        HRESULT scanned;
+    } cases[] = {{UIANSWER_CANCEL, E_ABORT}, {UIANSWER_IGNORE, S_OK}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        questioner->answers = {c.answer};
+        std::uint64_t entryId = 0;
+        EXPECT_EQ(Scan({drive.WPath() + L"/"}, entryId), c.scanned);
+        if (FAILED(c.scanned)) {
+            EXPECT_EQ(entryId, 0u);
+            ASSERT_EQ(catalog->Save(), S_OK);
+            EXPECT_EQ(ItemCount(), before);
+            continue;
+        }
+        // Ignore: the tracks without titles.
+        const CVQISPtr first = Child(Item(entryId), L"Track01.cda");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(ISAttrTestValue<CVQISAttrString>(first, L"MpTitle"), std::nullopt);
+        EXPECT_EQ(ISAttrTestValue<CVQISAttrWord>(first, L"MpTr"), 1);
+    }
+}
