@@ -9,6 +9,8 @@
 #include "scan/drivers/CVQISPDFSFileImpl.h"
 #include "scan/provider/CVQSDAProv.h"
 #include "scan/services/CVQScanSvcCRCImpl.h"
+#include "scan/services/CVQScanSvcFTIndexImpl.h"
+#include "scan/services/CVQScanSvcPreviewRetrieverImpl.h"
 #include "scan/spaces/ScanSpaces.h"
 #include "scan/startup/StartupSteps.h"
 
@@ -46,11 +48,14 @@ void RegisterDrivers()
 }
 
 // The scan services into the scan-service pool, in the order a space runs them: the
-// checksum service now; the description and audio-CD services join before it, the
-// preview and full-text services after it, as the scanning library brings them.
+// checksum, preview and full-text services now; the description and audio-CD services join
+// before them as the scanning library brings them.
 void RegisterScanServices()
 {
-    VQVerify(GetScanSvcPool().Register(std::make_shared<VQScan::CVQScanSvcCRCImpl>()));
+    auto& pool = GetScanSvcPool();
+    VQVerify(pool.Register(std::make_shared<VQScan::CVQScanSvcCRCImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQScan::CVQScanSvcPreviewRetrieverImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQScan::CVQScanSvcFTIndexImpl>()));
 }
 
 // The origins read the machine's drives through the volume service.

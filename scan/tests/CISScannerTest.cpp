@@ -3,6 +3,7 @@
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/catalog/AppStorageFiles.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
+#include "testsupport/fulltext/TestDocuments.h"
 #include "testsupport/model/CISPDTestDouble.h"
 #include "testsupport/model/CVolumeServiceTestDouble.h"
 #include "testsupport/model/ISAttrTestValue.h"
@@ -17,6 +18,8 @@
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
 #include "catalog/search/CatalogTermModifier.h"
+
+#include "fulltext/service/CVQSearchEngine.h"
 
 #include "model/access/CAccessorFactory.h"
 #include "model/attributes/CVQISAttrBLOB.h"
@@ -34,6 +37,7 @@
 #include "core/resources/VQResources.h"
 #include "core/uicontext/CVQUICntxBaseImpl.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
+#include "platform/win/StrConv.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +47,7 @@
 #include <fcntl.h>
 #include <map>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -268,6 +273,45 @@ TEST_F(CISScannerTest, AFolderIsScannedIntoOneEntryBreadthFirst)
     ASSERT_EQ(catalog->Save(), S_OK);
     EXPECT_EQ(ItemCount(), before + 9);
     EXPECT_EQ(Find(L"gamma.txt"), Ids{gamma->GetID()});
+}
+
+TEST_F(CISScannerTest, AWordInsideEachKindOfDocumentFindsItsFile)
+{
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const wchar_t* word;
+    };
+    const Case cases[] = {
+        {"ansi.txt", "Stra\xDF" "enbahn fahren", L"stra\u00dfenbahn"},
+        {"utf8.txt", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 river", L"\u043c\u043e\u0441\u043a\u0432\u0430"},
+        {"utf8bom.txt", "\xEF\xBB\xBF\xC3\xA9l\xC3\xA9phant", L"\u00e9l\u00e9phant"},
+        {"utf16.txt", std::string("\xFF\xFEq\0u\0o\0k\0k\0a\0", 14), L"quokka"},
+        {"page.html", "<html><body><p>capybara</p></body></html>", L"capybara"},
+        {"letter.rtf", "{\\rtf1\\ansi narwhal\\par}", L"narwhal"},
+        {"report.pdf", fttest::MakePdf("axolotl"), L"axolotl"},
+    };
+    for (const Case& c : cases)
+        drive.Write(std::string("docs/") + c.file, c.bytes);
+    // The application loads the file-content index (and the previews) on demand.
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISFTIndex), S_OK);
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISPreview), S_OK);
+
+    std::uint64_t entryId = 0;
+    ASSERT_EQ(Scan({At("docs")}, entryId), S_OK);
+    EXPECT_TRUE(answers->asked.empty());
+    ASSERT_EQ(catalog->Save(), S_OK);
+    const CVQISPtr docs = Walk(Item(entryId), {L"docs"});
+    ASSERT_NE(docs, nullptr);
+    for (const Case& c : cases) {
+        const CVQISPtr file = Child(docs, qbwin::Utf8ToWide(c.file));
+        ASSERT_NE(file, nullptr) << c.file;
+        std::set<std::uint64_t> found;
+        ASSERT_EQ(CVQSearchEngine::Instance().SearchAll(fttest::TextQuery(c.word, L"IS_DOCUMENT_BODY"), nullptr, found),
+                  S_OK)
+            << c.file;
+        EXPECT_EQ(Ids(found.begin(), found.end()), Ids{file->GetID()}) << c.file;
+    }
 }
 
 TEST_F(CISScannerTest, ASparseFileOverFourGiBKeepsItsSize)

@@ -93,9 +93,11 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
     for (std::size_t i = 0; i < std::size(drivers); ++i)
         EXPECT_EQ(std::wstring(GetISPDPool().GetAt(i)->GetName()), drivers[i]);
 
-    // The scan services that exist.
-    ASSERT_EQ(GetScanSvcPool().GetCount(), 1u);
-    EXPECT_EQ(std::wstring(GetScanSvcPool().GetAt(0)->GetName()), L"SS_CRC");
+    // The scan services that exist, in the order a space runs them.
+    const wchar_t* const services[] = {L"SS_CRC", L"SS_ISPreviewRtrv", L"SS_ISFTIndex"};
+    ASSERT_EQ(GetScanSvcPool().GetCount(), std::size(services));
+    for (std::size_t i = 0; i < std::size(services); ++i)
+        EXPECT_EQ(std::wstring(GetScanSvcPool().GetAt(i)->GetName()), services[i]);
 
     // The accessors of files on volumes and of virtual items.
     for (const wchar_t* code : {L"AccFS", L"AccVirt"}) {
