@@ -7,6 +7,9 @@
 #include "scan/accessors/ScanAccessors.h"
 #include "scan/drivers/CVQISPDFSDirImpl.h"
 #include "scan/drivers/CVQISPDFSFileImpl.h"
+#include "scan/previews/CISPreviewCreatorDSVidImpl.h"
+#include "scan/previews/CISPreviewCreatorGenImageImpl.h"
+#include "scan/previews/CISPreviewCreatorGenPlainTextImpl.h"
 #include "scan/provider/CVQSDAProv.h"
 #include "scan/services/CVQScanSvcCRCImpl.h"
 #include "scan/services/CVQScanSvcFTIndexImpl.h"
@@ -74,8 +77,14 @@ void RegisterDocReaderFactories()
     VQVerify(pool.Register(std::make_shared<VQISFTIndex::CDocReaderFactoryPlainTextImpl>()));
 }
 
-// The preview creators (images, plain text, video), as the scanning library brings them.
-void RegisterPreviewCreators() {}
+// The preview creators in the order they are offered an item: images, plain text, video.
+void RegisterPreviewCreators()
+{
+    auto& pool = GetISPreviewCrtPool();
+    VQVerify(pool.Register(std::make_shared<VQISPreview::CISPreviewCreatorGenImageImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQISPreview::CISPreviewCreatorGenPlainTextImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQISPreview::CISPreviewCreatorDSVidImpl>()));
+}
 
 // The scan-data attribute provider, made here so that it announces itself to the
 // providers map.

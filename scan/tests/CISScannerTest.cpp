@@ -18,6 +18,7 @@
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
 #include "catalog/search/CatalogTermModifier.h"
+#include "catalog/previews/CCatModuleI.h"
 
 #include "fulltext/service/CVQSearchEngine.h"
 
@@ -311,6 +312,16 @@ TEST_F(CISScannerTest, AWordInsideEachKindOfDocumentFindsItsFile)
                   S_OK)
             << c.file;
         EXPECT_EQ(Ids(found.begin(), found.end()), Ids{file->GetID()}) << c.file;
+    }
+
+    // The text files got their previews; the others none.
+    CVQCatModulePtr module;
+    ASSERT_TRUE(catalog->GetModule(GUID_CM_ISPreview, &module));
+    auto previews = std::dynamic_pointer_cast<VQISPreview::CCatModuleI>(module);
+    ASSERT_NE(previews, nullptr);
+    for (const Case& c : cases) {
+        const bool text = std::string(c.file).ends_with(".txt");
+        EXPECT_EQ(previews->HasPreviews(Child(docs, qbwin::Utf8ToWide(c.file))->GetID()), text) << c.file;
     }
 }
 

@@ -120,6 +120,12 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
     EXPECT_STREQ(GetDocReaderFactPool().GetAt(0)->GetName(), L"FTDocRdrFactIFlt");
     EXPECT_STREQ(GetDocReaderFactPool().GetAt(1)->GetName(), L"FTDocRdrFactPT");
 
+    // The preview creators in the order they are offered an item.
+    const wchar_t* const creators[] = {L"ISPreviewCrtImg", L"ISPreviewCrtPT", L"ISPreviewCrtDSVideo"};
+    ASSERT_EQ(GetISPreviewCrtPool().GetCount(), std::size(creators));
+    for (std::size_t i = 0; i < std::size(creators); ++i)
+        EXPECT_EQ(std::wstring(GetISPreviewCrtPool().GetAt(i)->GetName()), creators[i]);
+
     // The catalogue's module factories.
     EXPECT_NE(CCatalogRegistry::Instance().FindModuleFactory(GUID_CM_AppStg), nullptr);
     EXPECT_NE(CCatalogRegistry::Instance().FindModuleFactory(GUID_CM_ISBase), nullptr);
