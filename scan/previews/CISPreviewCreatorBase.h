@@ -1,7 +1,7 @@
 #pragma once
 // The common part of the preview creators: every creator can be switched off in a profile
-// (60001 false, 60002 true), has no display texts, and reads its integer options from its
-// current option set.
+// (60001 false, 60002 true), has no display texts, names its option ids once, and reads its
+// integer options from its current option set.
 
 #include "catalog/previews/CISPreviewDataI.h"
 
@@ -10,13 +10,25 @@
 
 #include "core/archive/VQPropSetHelpers.h"
 
+#include <span>
+
 namespace VQISPreview {
 
 class CISPreviewCreatorBase : public CVQCoreObjectBaseImpl<CISPreviewCreatorI> {
 public:
-    CISPreviewCreatorBase(std::wstring name, WORD version) : CVQCoreObjectBaseImpl(std::move(name), version) {}
+    // options: the creator's option ids, a static array.
+    CISPreviewCreatorBase(std::wstring name, WORD version, std::span<const PropID> options)
+        : CVQCoreObjectBaseImpl(std::move(name), version), m_options(options)
+    {
+    }
 
 protected:
+    bool GetOptionIDs(const PropID*& ids, std::size_t& count) override
+    {
+        ids = m_options.data();
+        count = m_options.size();
+        return true;
+    }
     void GetObjectFlags(bool& configurable, bool& switchable) override
     {
         configurable = false;
@@ -28,6 +40,9 @@ protected:
         LONG value = fallback;
         return GetPropInt(GetProps(), id, value) ? value : fallback;
     }
+
+private:
+    std::span<const PropID> m_options;
 };
 
 } // namespace VQISPreview

@@ -12,21 +12,12 @@ namespace VQISPreview {
 
 namespace {
 
-constexpr PropID kOptionIds[] = {CISPreviewCreatorDSVidImpl::kOptWidth, CISPreviewCreatorDSVidImpl::kOptColumns,
-                                 CISPreviewCreatorDSVidImpl::kOptRows};
 constexpr LONG kDefaultWidth = 1024;
 constexpr LONG kDefaultColumns = 6;
 constexpr LONG kDefaultRows = 6;
 constexpr DWORD kMemFileGrowStep = 1024;
 
 } // namespace
-
-bool CISPreviewCreatorDSVidImpl::GetOptionIDs(const PropID*& ids, std::size_t& count)
-{
-    ids = kOptionIds;
-    count = std::size(kOptionIds);
-    return true;
-}
 
 void CISPreviewCreatorDSVidImpl::FillDefaultOptions(CVQPropSetI& props)
 {

@@ -13,8 +13,9 @@ public:
     static constexpr PropID kOptWidth = 1;
     static constexpr PropID kOptColumns = 2;
     static constexpr PropID kOptRows = 3;
+    static constexpr PropID kOptionIds[] = {kOptWidth, kOptColumns, kOptRows};
 
-    CISPreviewCreatorDSVidImpl() : CISPreviewCreatorBase(kName, 0x0100) {}
+    CISPreviewCreatorDSVidImpl() : CISPreviewCreatorBase(kName, 0x0100, kOptionIds) {}
 
     bool Accepts(const CVQISPtr& item, const std::wstring& fileName) override;
     // 0x80860066 for an item that is not a file directly on its medium (an archive member);
@@ -22,7 +23,6 @@ public:
     HRESULT CreatePreviews(const CScanItemSourceI& source, CISPreviewDataVector& previews) override;
 
 protected:
-    bool GetOptionIDs(const PropID*& ids, std::size_t& count) override;
     void FillDefaultOptions(CVQPropSetI& props) override;
 };
 

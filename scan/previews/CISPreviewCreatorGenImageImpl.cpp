@@ -15,7 +15,6 @@ namespace VQISPreview {
 
 namespace {
 
-constexpr PropID kOptionIds[] = {CISPreviewCreatorGenImageImpl::kOptWidth, CISPreviewCreatorGenImageImpl::kOptHeight};
 constexpr LONG kDefaultWidth = 128;
 constexpr LONG kDefaultHeight = 96;
 constexpr DWORD kMemFileGrowStep = 1024;
@@ -28,13 +27,6 @@ int ClampSide(LONG side)
 }
 
 } // namespace
-
-bool CISPreviewCreatorGenImageImpl::GetOptionIDs(const PropID*& ids, std::size_t& count)
-{
-    ids = kOptionIds;
-    count = std::size(kOptionIds);
-    return true;
-}
 
 void CISPreviewCreatorGenImageImpl::FillDefaultOptions(CVQPropSetI& props)
 {

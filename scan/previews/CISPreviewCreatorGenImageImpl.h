@@ -12,10 +12,11 @@ public:
     static constexpr const wchar_t* kName = L"ISPreviewCrtImg";
     static constexpr PropID kOptWidth = 1;
     static constexpr PropID kOptHeight = 2;
+    static constexpr PropID kOptionIds[] = {kOptWidth, kOptHeight};
     static constexpr LONG kMinSide = 32;
     static constexpr LONG kMaxSide = 512;
 
-    CISPreviewCreatorGenImageImpl() : CISPreviewCreatorBase(kName, 0x0100) {}
+    CISPreviewCreatorGenImageImpl() : CISPreviewCreatorBase(kName, 0x0100, kOptionIds) {}
 
     bool Accepts(const CVQISPtr& item, const std::wstring& fileName) override;
     // E_FAIL for every failure (an unknown format, an undecodable file); the cause is in
@@ -26,7 +27,6 @@ public:
     void GetBoxSize(int& width, int& height);
 
 protected:
-    bool GetOptionIDs(const PropID*& ids, std::size_t& count) override;
     void FillDefaultOptions(CVQPropSetI& props) override;
 };
 

@@ -12,19 +12,10 @@ namespace VQISPreview {
 
 namespace {
 
-constexpr PropID kOptionIds[] = {CISPreviewCreatorGenPlainTextImpl::kOptMaxChars,
-                                 CISPreviewCreatorGenPlainTextImpl::kOptMasks};
 constexpr const wchar_t* kDefaultMasks = L"*.txt, file_id.diz";
 constexpr DWORD kMemFileGrowStep = 1024;
 
 } // namespace
-
-bool CISPreviewCreatorGenPlainTextImpl::GetOptionIDs(const PropID*& ids, std::size_t& count)
-{
-    ids = kOptionIds;
-    count = std::size(kOptionIds);
-    return true;
-}
 
 void CISPreviewCreatorGenPlainTextImpl::FillDefaultOptions(CVQPropSetI& props)
 {

@@ -13,17 +13,17 @@ public:
     static constexpr const wchar_t* kName = L"ISPreviewCrtPT";
     static constexpr PropID kOptMaxChars = 1;
     static constexpr PropID kOptMasks = 2;
+    static constexpr PropID kOptionIds[] = {kOptMaxChars, kOptMasks};
     static constexpr LONG kDefaultMaxChars = 6000;
     static constexpr LONG kMaxChars = 0x8000;
 
-    CISPreviewCreatorGenPlainTextImpl() : CISPreviewCreatorBase(kName, 0x0100) {}
+    CISPreviewCreatorGenPlainTextImpl() : CISPreviewCreatorBase(kName, 0x0100, kOptionIds) {}
 
     bool Accepts(const CVQISPtr& item, const std::wstring& fileName) override;
     // The open or read error of the file; S_OK with the preview otherwise.
     HRESULT CreatePreviews(const CScanItemSourceI& source, CISPreviewDataVector& previews) override;
 
 protected:
-    bool GetOptionIDs(const PropID*& ids, std::size_t& count) override;
     void FillDefaultOptions(CVQPropSetI& props) override;
 };
 

@@ -45,6 +45,19 @@ protected:
         }
         return bytes.substr(0, read);
     }
+    // The one preview, a JPEG, decoded; null (the test failed) otherwise.
+    static RKFreeImage::CFIBitmapPtr OnlyJpeg(const CISPreviewDataVector& previews)
+    {
+        CVQFilePtr data;
+        if (previews.size() != 1 || previews[0]->GetType() != kPreviewJpeg || previews[0]->GetData(data) != S_OK) {
+            ADD_FAILURE() << "not one JPEG preview";
+            return nullptr;
+        }
+        data->Seek(0, FILE_BEGIN);
+        RKFreeImage::CFIBitmapPtr loaded;
+        EXPECT_EQ(RKFreeImage::LoadBitmapW(data, loaded), S_OK);
+        return loaded;
+    }
     template <typename Creator>
     static void SetOptions(Creator& creator, const std::vector<std::pair<PropID, PropValue>>& values)
     {
@@ -98,13 +111,8 @@ TEST_F(PreviewCreatorsTest, AnImageBecomesAJpegThumbnailFittedIntoTheBox)
     CISPreviewCreatorGenImageImpl creator;
     CISPreviewDataVector previews{nullptr};
     ASSERT_EQ(creator.CreatePreviews(Source("photo.JPG", JpegBytes(400, 300)), previews), S_OK);
-    ASSERT_EQ(previews.size(), 1u);
-    EXPECT_EQ(previews[0]->GetType(), kPreviewJpeg);
-    CVQFilePtr data;
-    ASSERT_EQ(previews[0]->GetData(data), S_OK);
-    data->Seek(0, FILE_BEGIN);
-    RKFreeImage::CFIBitmapPtr loaded;
-    ASSERT_EQ(RKFreeImage::LoadBitmapW(data, loaded), S_OK);
+    const RKFreeImage::CFIBitmapPtr loaded = OnlyJpeg(previews);
+    ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetWidth(), 128u);
     EXPECT_EQ(loaded->GetHeight(), 96u);
     EXPECT_EQ(loaded->GetBPP(), 24u);
@@ -201,13 +209,8 @@ TEST_F(PreviewCreatorsTest, AVideoBecomesAFrameSheetOnlyWhenItIsAFileOnItsMedium
     CScanItemSourceTestDouble video(MakeTestItem(1), m_files.WPath("clip.avi"));
     CISPreviewDataVector previews;
     ASSERT_EQ(creator.CreatePreviews(video, previews), S_OK);
-    ASSERT_EQ(previews.size(), 1u);
-    EXPECT_EQ(previews[0]->GetType(), kPreviewJpeg);
-    CVQFilePtr data;
-    ASSERT_EQ(previews[0]->GetData(data), S_OK);
-    data->Seek(0, FILE_BEGIN);
-    RKFreeImage::CFIBitmapPtr sheet;
-    ASSERT_EQ(RKFreeImage::LoadBitmapW(data, sheet), S_OK);
+    const RKFreeImage::CFIBitmapPtr sheet = OnlyJpeg(previews);
+    ASSERT_NE(sheet, nullptr);
     SVideoSheetLayout layout;
     ASSERT_EQ(CRKDSVideoFileThumbnailsCreator::ComputeLayout(6, 6, 600, 120, 64, 48, layout), S_OK);
     EXPECT_EQ(sheet->GetWidth(), static_cast<UINT>(layout.sheetWidth));
