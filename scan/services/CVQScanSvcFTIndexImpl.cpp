@@ -9,12 +9,11 @@
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/ftindex/CCatModuleI.h"
 
-#include "core/resources/VQResources.h"
 
 namespace VQScan {
 
 CVQScanSvcFTIndexImpl::CVQScanSvcFTIndexImpl()
-    : CVQScanSvcBaseImpl(kName, 0x0100, L"CVQScanSvcFTIndexImpl::Process")
+    : CVQScanSvcBaseImpl(kName, 0x0100, L"CVQScanSvcFTIndexImpl::Process", kDisplayNameId, kDescriptionId)
 {
 }
 
@@ -22,13 +21,6 @@ void CVQScanSvcFTIndexImpl::GetObjectFlags(bool& configurable, bool& switchable)
 {
     configurable = true;
     switchable = true;
-}
-
-bool CVQScanSvcFTIndexImpl::GetObjectTexts(std::wstring& displayName, std::wstring& description)
-{
-    displayName = LoadResStringOrThrow(kDisplayNameId);
-    description = LoadResStringOrThrow(kDescriptionId);
-    return true;
 }
 
 HRESULT CVQScanSvcFTIndexImpl::_Process(const SScanQueueElement& element, CScanTaskQueue& queue, LONG mode,

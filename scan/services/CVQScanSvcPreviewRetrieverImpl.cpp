@@ -10,12 +10,11 @@
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
 
-#include "core/resources/VQResources.h"
 
 namespace VQScan {
 
 CVQScanSvcPreviewRetrieverImpl::CVQScanSvcPreviewRetrieverImpl()
-    : CVQScanSvcBaseImpl(kName, 0x0100, L"CVQScanSvcPreviewRetrieverImpl::Process")
+    : CVQScanSvcBaseImpl(kName, 0x0100, L"CVQScanSvcPreviewRetrieverImpl::Process", kDisplayNameId, kDescriptionId)
 {
 }
 
@@ -23,13 +22,6 @@ void CVQScanSvcPreviewRetrieverImpl::GetObjectFlags(bool& configurable, bool& sw
 {
     configurable = true;
     switchable = true;
-}
-
-bool CVQScanSvcPreviewRetrieverImpl::GetObjectTexts(std::wstring& displayName, std::wstring& description)
-{
-    displayName = LoadResStringOrThrow(kDisplayNameId);
-    description = LoadResStringOrThrow(kDescriptionId);
-    return true;
 }
 
 HRESULT CVQScanSvcPreviewRetrieverImpl::_Process(const SScanQueueElement& element, CScanTaskQueue& queue, LONG mode,

@@ -2,6 +2,7 @@
 #include "catalog/registry/CCatalogRegistry.h"
 #include "scan/startup/CoreObjectsStartup.h"
 #include "model/coreobjects/CoreObjectPools.h"
+#include "core/archive/VQPropSetHelpers.h"
 #include "scan/startup/StartupSteps.h"
 #include "scan/provider/CVQSDAProv.h"
 
@@ -96,8 +97,15 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
     // The scan services that exist, in the order a space runs them.
     const wchar_t* const services[] = {L"SS_CRC", L"SS_ISPreviewRtrv", L"SS_ISFTIndex"};
     ASSERT_EQ(GetScanSvcPool().GetCount(), std::size(services));
-    for (std::size_t i = 0; i < std::size(services); ++i)
+    for (std::size_t i = 0; i < std::size(services); ++i) {
         EXPECT_EQ(std::wstring(GetScanSvcPool().GetAt(i)->GetName()), services[i]);
+        // Each has its name and description in the language resources.
+        for (PropID text : {kCOPropDisplayName, kCOPropDescription}) {
+            std::wstring value;
+            EXPECT_TRUE(GetPropString(GetScanSvcPool().GetAt(i)->GetProps(), text, value) && !value.empty())
+                << qbwin::WideToUtf8(services[i]) << " " << text;
+        }
+    }
 
     // The accessors of files on volumes and of virtual items.
     for (const wchar_t* code : {L"AccFS", L"AccVirt"}) {
