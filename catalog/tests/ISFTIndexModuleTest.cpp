@@ -79,20 +79,8 @@ protected:
 TEST_F(ISFTIndex, WordsOfEveryKindOfDocumentAreFound)
 {
     Create();
-    struct Case {
-        const char* file;
-        std::string bytes;
-        const wchar_t* word;
-    };
-    const Case cases[] = {
-        {"ansi.txt", "Stra\xDF" "enbahn fahren", L"stra\u00dfenbahn"},
-        {"utf8.txt", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 river", L"\u043c\u043e\u0441\u043a\u0432\u0430"},
-        {"utf8bom.txt", "\xEF\xBB\xBF\xC3\xA9l\xC3\xA9phant", L"\u00e9l\u00e9phant"},
-        {"utf16.txt", std::string("\xFF\xFEq\0u\0o\0k\0k\0a\0", 14), L"quokka"},
-        {"page.html", "<html><body><p>capybara</p></body></html>", L"capybara"},
-        {"letter.rtf", "{\\rtf1\\ansi narwhal\\par}", L"narwhal"},
-        {"report.pdf", fttest::MakePdf("axolotl"), L"axolotl"},
-    };
+    using Case = fttest::STestDocument;
+    const std::vector<Case> cases = fttest::EveryKindOfDocument();
     std::vector<CVQISPtr> items;
     for (const Case& c : cases) {
         const auto [item, hr] = Index(c.file, c.bytes);

@@ -3,11 +3,24 @@
 #include "scan/queue/SScanParams.h"
 #include "scan/services/ScanServiceFrame.h"
 
+#include "core/resources/VQResources.h"
+
 namespace VQScan {
 
-CVQScanSvcBaseImpl::CVQScanSvcBaseImpl(std::wstring name, WORD version, const wchar_t* processName)
-    : CVQCoreObjectBaseImpl<CVQScanSvcI>(std::move(name), version), m_processName(processName)
+CVQScanSvcBaseImpl::CVQScanSvcBaseImpl(std::wstring name, WORD version, const wchar_t* processName,
+                                       UINT displayNameId, UINT descriptionId)
+    : CVQCoreObjectBaseImpl<CVQScanSvcI>(std::move(name), version), m_processName(processName),
+      m_displayNameId(displayNameId), m_descriptionId(descriptionId)
 {
+}
+
+bool CVQScanSvcBaseImpl::GetObjectTexts(std::wstring& displayName, std::wstring& description)
+{
+    if (m_displayNameId == 0)
+        return false;
+    displayName = LoadResStringOrThrow(m_displayNameId);
+    description = LoadResStringOrThrow(m_descriptionId);
+    return true;
 }
 
 HRESULT CVQScanSvcBaseImpl::Process(const SScanQueueElement& element, CScanTaskQueue& queue, LONG mode,

@@ -8,7 +8,6 @@
 
 #include "core/errors/VQError.h"
 #include "core/files/VQFileHelpers.h"
-#include "core/resources/VQResources.h"
 #include "core/uicontext/CVQUICntxI.h"
 #include "platform/win/StrConv.h"
 #include "platform/win/Win32Error.h"
@@ -34,19 +33,15 @@ HRESULT CheckRegularFile(const std::wstring& path)
 
 } // namespace
 
-CVQScanSvcCRCImpl::CVQScanSvcCRCImpl() : CVQScanSvcBaseImpl(kName, 0x0100, L"CVQScanSvcCRCImpl::Process") {}
+CVQScanSvcCRCImpl::CVQScanSvcCRCImpl()
+    : CVQScanSvcBaseImpl(kName, 0x0100, L"CVQScanSvcCRCImpl::Process", kDisplayNameId, kDescriptionId)
+{
+}
 
 void CVQScanSvcCRCImpl::GetObjectFlags(bool& configurable, bool& switchable)
 {
     configurable = false;
     switchable = true;
-}
-
-bool CVQScanSvcCRCImpl::GetObjectTexts(std::wstring& displayName, std::wstring& description)
-{
-    displayName = LoadResStringOrThrow(kDisplayNameId);
-    description = LoadResStringOrThrow(kDescriptionId);
-    return true;
 }
 
 HRESULT CVQScanSvcCRCImpl::_Process(const SScanQueueElement& element, CScanTaskQueue& queue, LONG mode,

@@ -24,7 +24,6 @@ protected:
     HRESULT _Process(const SScanQueueElement& element, CScanTaskQueue& queue, LONG mode,
                      const SScanParams& params) override;
     void GetObjectFlags(bool& configurable, bool& switchable) override;
-    bool GetObjectTexts(std::wstring& displayName, std::wstring& description) override;
 };
 
 } // namespace VQScan

@@ -19,10 +19,15 @@
 #include "scan/drivers/CVQISPDFSFileImpl.h"
 #include "scan/drivers/ScanNetworkProvider.h"
 #include "scan/origins/ScanRoots.h"
+#include "scan/previews/CISPreviewCreatorDSVidImpl.h"
+#include "scan/previews/CISPreviewCreatorGenImageImpl.h"
+#include "scan/previews/CISPreviewCreatorGenPlainTextImpl.h"
 #include "scan/provider/CVQSDAProv.h"
 #include "scan/services/CVQScanSvcCDAImpl.h"
 #include "scan/services/CVQScanSvcCRCImpl.h"
 #include "scan/services/CVQScanSvcDescRetrieverImpl.h"
+#include "scan/services/CVQScanSvcFTIndexImpl.h"
+#include "scan/services/CVQScanSvcPreviewRetrieverImpl.h"
 #include "scan/spaces/ScanSpaces.h"
 #include "scan/startup/StartupSteps.h"
 
@@ -71,13 +76,15 @@ void RegisterDrivers()
 
 // The scan services into the scan-service pool, in the order a space runs them: the
 // descriptions first (a child's description comes from its parent's lists), then the
-// audio-CD titles and the checksums; the preview and full-text services after them, as the
-// scanning library brings them.
+// audio-CD titles, the checksums, the previews and the file-content index.
 void RegisterScanServices()
 {
-    VQVerify(GetScanSvcPool().Register(std::make_shared<VQScan::CVQScanSvcDescRetrieverImpl>()));
-    VQVerify(GetScanSvcPool().Register(std::make_shared<VQScan::CVQScanSvcCDAImpl>()));
-    VQVerify(GetScanSvcPool().Register(std::make_shared<VQScan::CVQScanSvcCRCImpl>()));
+    auto& pool = GetScanSvcPool();
+    VQVerify(pool.Register(std::make_shared<VQScan::CVQScanSvcDescRetrieverImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQScan::CVQScanSvcCDAImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQScan::CVQScanSvcCRCImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQScan::CVQScanSvcPreviewRetrieverImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQScan::CVQScanSvcFTIndexImpl>()));
 }
 
 // Scan roots on audio CDs are told apart by their table of contents; network containers
@@ -104,8 +111,14 @@ void RegisterDocReaderFactories()
     VQVerify(pool.Register(std::make_shared<VQISFTIndex::CDocReaderFactoryPlainTextImpl>()));
 }
 
-// The preview creators (images, plain text, video), as the scanning library brings them.
-void RegisterPreviewCreators() {}
+// The preview creators in the order they are offered an item: images, plain text, video.
+void RegisterPreviewCreators()
+{
+    auto& pool = GetISPreviewCrtPool();
+    VQVerify(pool.Register(std::make_shared<VQISPreview::CISPreviewCreatorGenImageImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQISPreview::CISPreviewCreatorGenPlainTextImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQISPreview::CISPreviewCreatorDSVidImpl>()));
+}
 
 // The scan-data attribute provider, made here so that it announces itself to the
 // providers map.

@@ -1,6 +1,7 @@
 #include "scan/scanner/CISScanner.h"
 #include "scan/scanner/CScanStat.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
+#include "testsupport/fulltext/TestDocuments.h"
 #include "testsupport/model/CISPDTestDouble.h"
 #include "testsupport/model/ISAttrTestValue.h"
 #include "testsupport/scan/ScannerFixture.h"
@@ -13,6 +14,9 @@
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
 #include "catalog/search/CatalogTermModifier.h"
+#include "catalog/previews/CCatModuleI.h"
+
+#include "fulltext/service/CVQSearchEngine.h"
 
 #include "model/access/CAccessorFactory.h"
 #include "model/attributes/CVQISAttrBLOB.h"
@@ -27,6 +31,10 @@
 #include "model/origins/ISInfoOrigin.h"
 
 #include "core/log/CRKLog.h"
+#include "core/resources/VQResources.h"
+#include "core/uicontext/CVQUICntxBaseImpl.h"
+#include "database/archives/CRKGetPasswordNoUIImpl.h"
+#include "platform/win/StrConv.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +42,7 @@
 #include <fstream>
 #include <fcntl.h>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,6 +180,43 @@ TEST_F(CISScannerTest, AFolderIsScannedIntoOneEntryBreadthFirst)
     ASSERT_EQ(catalog->Save(), S_OK);
     EXPECT_EQ(ItemCount(), before + 9);
     EXPECT_EQ(Find(L"gamma.txt"), Ids{gamma->GetID()});
+}
+
+TEST_F(CISScannerTest, AWordInsideEachKindOfDocumentFindsItsFile)
+{
+    using Case = fttest::STestDocument;
+    const std::vector<Case> cases = fttest::EveryKindOfDocument();
+    for (const Case& c : cases)
+        drive.Write(std::string("docs/") + c.file, c.bytes);
+    // The application loads the file-content index (and the previews) on demand.
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISFTIndex), S_OK);
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISPreview), S_OK);
+
+    std::uint64_t entryId = 0;
+    ASSERT_EQ(Scan({At("docs")}, entryId), S_OK);
+    EXPECT_TRUE(answers->asked.empty());
+    ASSERT_EQ(catalog->Save(), S_OK);
+    const CVQISPtr docs = Walk(Item(entryId), {L"docs"});
+    ASSERT_NE(docs, nullptr);
+    for (const Case& c : cases) {
+        const CVQISPtr file = Child(docs, qbwin::Utf8ToWide(c.file));
+        ASSERT_NE(file, nullptr) << c.file;
+        std::set<std::uint64_t> found;
+        ASSERT_EQ(CVQSearchEngine::Instance().SearchAll(fttest::TextQuery(c.word, L"IS_DOCUMENT_BODY"), nullptr, found),
+                  S_OK)
+            << c.file;
+        EXPECT_EQ(Ids(found.begin(), found.end()), Ids{file->GetID()}) << c.file;
+    }
+
+    // The text files got their previews; the others none.
+    CVQCatModulePtr module;
+    ASSERT_TRUE(catalog->GetModule(GUID_CM_ISPreview, &module));
+    auto previews = std::dynamic_pointer_cast<VQISPreview::CCatModuleI>(module);
+    ASSERT_NE(previews, nullptr);
+    for (const Case& c : cases) {
+        const bool text = std::string(c.file).ends_with(".txt");
+        EXPECT_EQ(previews->HasPreviews(Child(docs, qbwin::Utf8ToWide(c.file))->GetID()), text) << c.file;
+    }
 }
 
 TEST_F(CISScannerTest, ASparseFileOverFourGiBKeepsItsSize)

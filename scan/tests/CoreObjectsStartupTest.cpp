@@ -2,6 +2,7 @@
 #include "catalog/registry/CCatalogRegistry.h"
 #include "scan/startup/CoreObjectsStartup.h"
 #include "model/coreobjects/CoreObjectPools.h"
+#include "core/archive/VQPropSetHelpers.h"
 #include "scan/startup/StartupSteps.h"
 #include "scan/provider/CVQSDAProv.h"
 
@@ -98,10 +99,17 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
         EXPECT_EQ(std::wstring(GetISPDPool().GetAt(i)->GetName()), drivers[i]);
 
     // The scan services that exist, in the order a space runs them: descriptions first.
-    const wchar_t* const services[] = {L"SS_DescRtrv", L"SS_CDA", L"SS_CRC"};
+    const wchar_t* const services[] = {L"SS_DescRtrv", L"SS_CDA", L"SS_CRC", L"SS_ISPreviewRtrv", L"SS_ISFTIndex"};
     ASSERT_EQ(GetScanSvcPool().GetCount(), std::size(services));
-    for (std::size_t i = 0; i < std::size(services); ++i)
+    for (std::size_t i = 0; i < std::size(services); ++i) {
         EXPECT_EQ(std::wstring(GetScanSvcPool().GetAt(i)->GetName()), services[i]);
+        // Each has its name and description in the language resources.
+        for (PropID text : {kCOPropDisplayName, kCOPropDescription}) {
+            std::wstring value;
+            EXPECT_TRUE(GetPropString(GetScanSvcPool().GetAt(i)->GetProps(), text, value) && !value.empty())
+                << qbwin::WideToUtf8(services[i]) << " " << text;
+        }
+    }
 
     // The accessors of every code.
     for (const wchar_t* code : {L"AccFS", L"AccVirt", L"AccCDA", L"AccWNet", L"Acc7Z", L"AccCHM"}) {
@@ -123,6 +131,12 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
     ASSERT_EQ(GetDocReaderFactPool().GetCount(), 2u);
     EXPECT_STREQ(GetDocReaderFactPool().GetAt(0)->GetName(), L"FTDocRdrFactIFlt");
     EXPECT_STREQ(GetDocReaderFactPool().GetAt(1)->GetName(), L"FTDocRdrFactPT");
+
+    // The preview creators in the order they are offered an item.
+    const wchar_t* const creators[] = {L"ISPreviewCrtImg", L"ISPreviewCrtPT", L"ISPreviewCrtDSVideo"};
+    ASSERT_EQ(GetISPreviewCrtPool().GetCount(), std::size(creators));
+    for (std::size_t i = 0; i < std::size(creators); ++i)
+        EXPECT_EQ(std::wstring(GetISPreviewCrtPool().GetAt(i)->GetName()), creators[i]);
 
     // The catalogue's module factories.
     EXPECT_NE(CCatalogRegistry::Instance().FindModuleFactory(GUID_CM_AppStg), nullptr);

@@ -1,3 +1,4 @@
+#include "scan/access/CScanElementItemSource.h"
 #include "scan/access/ScanElementAccess.h"
 #include "scan/accessors/CAccessorVirtImpl.h"
 #include "scan/accessors/ScanAccessors.h"
@@ -178,6 +179,64 @@ TEST_F(ScanElementAccessTest, SmallFilesUpToTenMebibytesAreCachedInMemory)
             EXPECT_EQ(std::string(head, read), "head");
         }
     }
+}
+
+TEST_F(ScanElementAccessTest, TheItemSourceAnswersForTheElement)
+{
+    drive.Write("docs/a.txt", "hello");
+    auto folder = tree.Add(disc->GetID(), L"docs");
+    auto file = tree.Add(folder->GetID(), L"a.txt");
+    ASSERT_EQ(AttachISPD(*folder, std::make_shared<CVQISPDFSDirImpl>()), S_OK);
+    ASSERT_EQ(AttachISPD(*file, std::make_shared<CVQISPDFSFileImpl>()), S_OK);
+
+    const SScanQueueElement element = ElementOf(file);
+    const CScanElementItemSource source(element);
+    EXPECT_EQ(source.GetItem(), file);
+    EXPECT_FALSE(source.IsContainer());
+    std::wstring path;
+    ASSERT_EQ(source.GetFullPath(path), S_OK);
+    EXPECT_EQ(path, drive.WPath("docs/a.txt"));
+    ASSERT_EQ(source.GetFileDiskPath(path), S_OK);
+    EXPECT_EQ(path, drive.WPath("docs/a.txt"));
+    std::shared_ptr<void> holder;
+    path.clear();
+    ASSERT_EQ(source.GetDiskPath(path, holder), S_OK);
+    EXPECT_EQ(path, drive.WPath("docs/a.txt"));
+    EXPECT_NE(holder, nullptr);
+
+    CVQFilePtr opened;
+    holder.reset();
+    ASSERT_EQ(source.OpenFile(opened, holder), S_OK);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(holder, nullptr);
+    char text[8] = {};
+    DWORD read = 0;
+    ASSERT_EQ(opened->Read(text, sizeof text, &read), S_OK);
+    EXPECT_EQ(std::string(text, read), "hello");
+
+    // A folder is a container and has no file disk path.
+    const SScanQueueElement folderElement = ElementOf(folder);
+    const CScanElementItemSource folderSource(folderElement);
+    EXPECT_TRUE(folderSource.IsContainer());
+    EXPECT_EQ(folderSource.GetFileDiskPath(path), VQ_E_SCAN_STEP_NOT_APPLICABLE);
+
+    // A file that has gone fails to open and hands out nothing.
+    auto gone = tree.Add(folder->GetID(), L"gone.txt");
+    const SScanQueueElement goneElement = ElementOf(gone);
+    opened.reset();
+    holder.reset();
+    EXPECT_TRUE(FAILED(CScanElementItemSource(goneElement).OpenFile(opened, holder)));
+    EXPECT_EQ(opened, nullptr);
+    EXPECT_EQ(holder, nullptr);
+
+    // An element without an item answers no item and fails every request without throwing.
+    const SScanQueueElement empty = ElementOf(nullptr);
+    const CScanElementItemSource none(empty);
+    EXPECT_EQ(none.GetItem(), nullptr);
+    EXPECT_FALSE(none.IsContainer());
+    EXPECT_TRUE(FAILED(none.GetFullPath(path)));
+    EXPECT_TRUE(FAILED(none.OpenFile(opened, holder)));
+    EXPECT_TRUE(FAILED(none.GetDiskPath(path, holder)));
 }
 
 } // namespace

@@ -33,4 +33,17 @@ std::string MakePdf(const std::string& asciiText)
     return pdf;
 }
 
+std::vector<STestDocument> EveryKindOfDocument()
+{
+    return {
+        {"ansi.txt", "Stra\xDF" "enbahn fahren", L"stra\u00dfenbahn"},
+        {"utf8.txt", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 river", L"\u043c\u043e\u0441\u043a\u0432\u0430"},
+        {"utf8bom.txt", "\xEF\xBB\xBF\xC3\xA9l\xC3\xA9phant", L"\u00e9l\u00e9phant"},
+        {"utf16.txt", std::string("\xFF\xFEq\0u\0o\0k\0k\0a\0", 14), L"quokka"},
+        {"page.html", "<html><body><p>capybara</p></body></html>", L"capybara"},
+        {"letter.rtf", "{\\rtf1\\ansi narwhal\\par}", L"narwhal"},
+        {"report.pdf", MakePdf("axolotl"), L"axolotl"},
+    };
+}
+
 } // namespace fttest

@@ -1,0 +1,93 @@
+#include "scan/previews/CISPreviewCreatorGenImageImpl.h"
+
+#include "scan/access/ScanElementAccess.h"
+#include "scan/imaging/RKFreeImage.h"
+
+#include "model/collections/ISDriverLookups.h"
+#include "model/helpers/ISNameHelpers.h"
+
+#include "core/errors/VQError.h"
+#include "core/files/CVQFileMemImpl.h"
+
+#include <algorithm>
+
+namespace VQISPreview {
+
+namespace {
+
+constexpr LONG kDefaultWidth = 128;
+constexpr LONG kDefaultHeight = 96;
+constexpr DWORD kMemFileGrowStep = 1024;
+
+// A side of 32 or less becomes 32, one over 512 becomes 512.
+int ClampSide(LONG side)
+{
+    return static_cast<int>(side <= CISPreviewCreatorGenImageImpl::kMinSide ? CISPreviewCreatorGenImageImpl::kMinSide
+                                                                            : std::min(side, CISPreviewCreatorGenImageImpl::kMaxSide));
+}
+
+} // namespace
+
+void CISPreviewCreatorGenImageImpl::FillDefaultOptions(CVQPropSetI& props)
+{
+    props.SetValue(kOptWidth, PropValue(kDefaultWidth));
+    props.SetValue(kOptHeight, PropValue(kDefaultHeight));
+}
+
+bool CISPreviewCreatorGenImageImpl::Accepts(const CVQISPtr& item, const std::wstring& fileName)
+{
+    (void)fileName;
+    return item && ItemHasDriver(item, L"DrvImg");
+}
+
+void CISPreviewCreatorGenImageImpl::GetBoxSize(int& width, int& height)
+{
+    width = ClampSide(OptionInt(kOptWidth, kDefaultWidth));
+    height = ClampSide(OptionInt(kOptHeight, kDefaultHeight));
+}
+
+HRESULT CISPreviewCreatorGenImageImpl::CreatePreviews(const CScanItemSourceI& source, CISPreviewDataVector& previews)
+{
+    previews.clear();
+    try {
+        const CVQISPtr item = source.GetItem();
+        VQVerifyNotNull(item);
+        const int format = RKFreeImage::GetFormatFromFileName(GetISPathPart(item));
+        if (format == RKFreeImage::kFormatUnknown)
+            return E_FAIL;
+        CVQFilePtr file;
+        std::shared_ptr<void> holder;
+        ThrowIfFailed(source.OpenFile(file, holder));
+        CVQFilePtr content;
+        ThrowIfFailed(VQScan::CacheSmallFile(file, content));
+
+        int boxWidth = 0;
+        int boxHeight = 0;
+        GetBoxSize(boxWidth, boxHeight);
+        RKFreeImage::CFIBitmapPtr loaded;
+        ThrowIfFailed(RKFreeImage::LoadBitmapThumbnail(content, format, std::max(boxWidth, boxHeight), loaded));
+        VQVerifyNotNull(loaded);
+        int width = 0;
+        int height = 0;
+        RKFreeImage::FitSizeToBox(static_cast<int>(loaded->GetWidth()), static_cast<int>(loaded->GetHeight()), boxWidth,
+                                  boxHeight, width, height);
+        RKFreeImage::CFIBitmapPtr scaled;
+        ThrowIfFailed(loaded->Transform().Rescale(width, height, 0, scaled));
+        VQVerifyNotNull(scaled);
+        if (scaled->GetBPP() != 24) {
+            RKFreeImage::CFIBitmapPtr converted;
+            if (!scaled->Conversion().ConvertTo24Bits(converted) || !converted)
+                ThrowIfFailed(E_FAIL);
+            scaled = std::move(converted);
+        }
+        auto out = std::make_shared<CVQFileMemImpl>(kMemFileGrowStep);
+        ThrowIfFailed(RKFreeImage::SaveThumbnailJPEG(out, scaled));
+        previews.push_back(std::make_shared<CISPreviewDataFileImpl>(kPreviewJpeg, std::move(out)));
+        return S_OK;
+    } catch (const CVQError& e) {
+        CVQErrorGlobal::Store(e);
+        return E_FAIL;
+    }
+}
+
+} // namespace VQISPreview

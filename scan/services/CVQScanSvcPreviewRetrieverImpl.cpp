@@ -1,0 +1,47 @@
+#include "scan/services/CVQScanSvcPreviewRetrieverImpl.h"
+
+#include "scan/access/CScanElementItemSource.h"
+#include "scan/access/ScanElementAccess.h"
+#include "scan/profiles/CActiveProfile.h"
+#include "scan/queue/SScanParams.h"
+#include "scan/scanner/CScanStateScope.h"
+#include "scan/services/ItemCatalogModules.h"
+
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/previews/CCatModuleI.h"
+
+
+namespace VQScan {
+
+CVQScanSvcPreviewRetrieverImpl::CVQScanSvcPreviewRetrieverImpl()
+    : CVQScanSvcBaseImpl(kName, 0x0100, L"CVQScanSvcPreviewRetrieverImpl::Process", kDisplayNameId, kDescriptionId)
+{
+}
+
+void CVQScanSvcPreviewRetrieverImpl::GetObjectFlags(bool& configurable, bool& switchable)
+{
+    configurable = true;
+    switchable = true;
+}
+
+HRESULT CVQScanSvcPreviewRetrieverImpl::_Process(const SScanQueueElement& element, CScanTaskQueue& queue, LONG mode,
+                                                 const SScanParams& params)
+{
+    (void)queue;
+    (void)mode;
+    const auto module = FindItemCatalogModule<VQISPreview::CCatModuleI>(GetScanElementIS(element), GUID_CM_ISPreview,
+                                                                        IID_VQISPreviewCatModuleI);
+    if (!module)
+        return S_OK;
+    // The scan's profile decides whether the creator that takes the element may run.
+    VQISPreview::CoreObjectEnabledFn isEnabled;
+    if (const std::shared_ptr<CActiveProfile> profile = params.profile)
+        isEnabled = [profile](const CVQCoreObjectI& object) {
+            return profile->IsCoreObjectEnabled(const_cast<CVQCoreObjectI&>(object));
+        };
+    const CScanStateScope state(params.status, kPreviewState);
+    const HRESULT hr = module->CreatePreviews(CScanElementItemSource(element), false, isEnabled);
+    return hr == VQISPreview::VQ_S_PREVIEW_NONE || hr == VQ_E_SCAN_STEP_NOT_APPLICABLE ? S_OK : hr;
+}
+
+} // namespace VQScan
