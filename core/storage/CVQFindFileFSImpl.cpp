@@ -101,14 +101,17 @@ bool CVQFindFileFSImpl::ReadEntry()
             continue;
 
         SVQFSStat st;
-        const int dirFd = ::dirfd(m_dir);
-        if (!VQStatAt(dirFd, entry->d_name, false, st))
+        const bool kindListed = entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK;
+        if ((m_options & VQFF_NAMES_AND_KINDS) && kindListed) {
+            st.mode = entry->d_type == DT_DIR ? (S_IFDIR | S_IWUSR) : (S_IFREG | S_IWUSR);
+        } else if (!VQStatAt(::dirfd(m_dir), entry->d_name, false, st)) {
             continue; // removed meanwhile
+        }
         DWORD attributes = 0;
         if (S_ISLNK(st.mode)) {
             attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
             SVQFSStat target;
-            if (VQStatAt(dirFd, entry->d_name, true, target))
+            if (VQStatAt(::dirfd(m_dir), entry->d_name, true, target))
                 st = target; // a dangling link stays a file
         }
         if (S_ISDIR(st.mode))

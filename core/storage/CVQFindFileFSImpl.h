@@ -9,6 +9,11 @@
 #include <dirent.h>
 #include <string>
 
+// An option of this search only: names and the folder test are all that is wanted. An entry
+// whose kind the listing gives is not described further (no size, times or read-only bit);
+// links and entries of unknown kind are.
+constexpr DWORD VQFF_NAMES_AND_KINDS = 4;
+
 class CVQFindFileFSImpl : public CVQFindFileI {
 public:
     CVQFindFileFSImpl(std::wstring pattern, DWORD options);

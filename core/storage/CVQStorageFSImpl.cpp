@@ -107,7 +107,9 @@ void CVQStorageFSImpl::GetElementsInfo(DWORD flags, SElementInfoExList& list)
 {
     list.clear();
     list.reserve(20);
-    CVQFindFileFSImpl find(ElementPath(L"*.*"), VQFF_SKIP_DOTS);
+    constexpr DWORD kDescribed =
+        VQSTG_INFO_SIZE | VQSTG_INFO_CREATION_TIME | VQSTG_INFO_LAST_ACCESS_TIME | VQSTG_INFO_LAST_WRITE_TIME;
+    CVQFindFileFSImpl find(ElementPath(L"*.*"), VQFF_SKIP_DOTS | ((flags & kDescribed) ? 0 : VQFF_NAMES_AND_KINDS));
     while (find.FindNextFile()) {
         SElementInfoEx info;
         info.name = find.GetFileName();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -161,6 +162,30 @@ TEST_F(FolderStorage, ElementsListIsClearedAndSkipsDots)
     EXPECT_EQ(VQSTG_ELEM_FILE, list[1].kind);
     EXPECT_EQ(5, list[1].size);
     EXPECT_NEAR(static_cast<double>(std::time(nullptr)), static_cast<double>(list[1].lastWriteTime), 120.0);
+}
+
+TEST_F(FolderStorage, KindsListedWithoutDescriptionsMatchTheDescribedOnes)
+{
+    dir.Write("file", "12345");
+    fs::create_directory(dir.Path() / "dir");
+    fs::create_directory_symlink(dir.Path() / "dir", dir.Path() / "dirlink");
+    fs::create_symlink(dir.Path() / "file", dir.Path() / "filelink");
+    fs::create_symlink(dir.Path() / "missing", dir.Path() / "dangling");
+    ASSERT_EQ(0, ::mkfifo((dir.Path() / "fifo").c_str(), 0644));
+    const auto kinds = [&](DWORD flags) {
+        SElementInfoExList list;
+        stg->GetElementsInfo(flags, list);
+        std::map<std::wstring, LONG> byName;
+        for (const auto& e : list)
+            byName[e.name] = e.kind;
+        return byName;
+    };
+    const std::map<std::wstring, LONG> expected = {
+        {L"dangling", VQSTG_ELEM_FILE}, {L"dir", VQSTG_ELEM_STORAGE}, {L"dirlink", VQSTG_ELEM_STORAGE},
+        {L"fifo", VQSTG_ELEM_FILE},     {L"file", VQSTG_ELEM_FILE},   {L"filelink", VQSTG_ELEM_FILE},
+    };
+    EXPECT_EQ(expected, kinds(0));
+    EXPECT_EQ(expected, kinds(VQSTG_INFO_SIZE));
 }
 
 TEST_F(FolderStorage, ElementInfoFillsOnlyWhatIsAsked)

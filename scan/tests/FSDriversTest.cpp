@@ -1,10 +1,12 @@
 #include "scan/drivers/CVQISPDFSDirImpl.h"
 #include "scan/drivers/CVQISPDFSFileImpl.h"
+#include "scan/drivers/FSItemStatus.h"
 #include "scan/queue/CScanCntxContainerStorageHolderImpl.h"
 #include "scan/queue/SScanParams.h"
 #include "scan/queue/ScanQueueHelpers.h"
 #include "testsupport/scan/ScanDiscFixture.h"
 #include "testsupport/model/ISAttrTestValue.h"
+#include "testsupport/ScopedEnv.h"
 
 #include "model/access/CAccessorFactory.h"
 #include "model/attributes/ISAttributes.h"
@@ -21,6 +23,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace VQScan;
 namespace fs = std::filesystem;
@@ -206,6 +209,58 @@ TEST_F(FSDriversTest, OnlyTheFolderDriverOpensAContainer)
               VQ_E_STG_ELEMENT_NOT_FOUND);
     EXPECT_FALSE(fs::exists(drive.Path() / "missing"));
     EXPECT_EQ(fileDriver.OpenContainerStorage(ElementOf(ItemAt(L"f")), accessor, storage), E_UNEXPECTED);
+}
+
+// What the C library makes of an instant's local time read back with daylight saving left to it.
+LONGLONG LocalTimeReadBack(std::time_t t)
+{
+    std::tm local{};
+    if (!::localtime_r(&t, &local))
+        return t;
+    local.tm_isdst = -1;
+    const std::time_t back = std::mktime(&local);
+    return back == static_cast<std::time_t>(-1) ? t : back;
+}
+
+TEST(FSTimeToDateValueTest, AgreesWithTheCLibraryAcrossChangesOfOffsetAndOfZone)
+{
+    // Every 10 minutes over three days around each change of 2024 (the hour read twice
+    // included), forwards and then backwards so that remembered hours are met from both sides.
+    const struct {
+        const char* zone;
+        std::time_t changes[2];
+    } cases[] = {
+        {"Europe/Berlin", {1711846800, 1729990800}},
+        {"America/New_York", {1710054000, 1730613600}},
+        {"Australia/Lord_Howe", {1712415600, 1728142200}}, // half-hour change
+        {"UTC", {1711846800, 1729990800}},
+    };
+    ScopedEnv tz("TZ", std::nullopt);
+    int readTwice = 0;
+    for (const auto& c : cases) {
+        tz.Set(std::string(c.zone));
+        for (const std::time_t change : c.changes) {
+            std::vector<std::time_t> instants;
+            for (std::time_t t = change - 36 * 3600; t <= change + 36 * 3600; t += 600)
+                instants.push_back(t + 7);
+            for (int pass = 0; pass < 2; ++pass) {
+                for (const std::time_t t : instants) {
+                    const LONGLONG expected = LocalTimeReadBack(t);
+                    readTwice += expected != t;
+                    ASSERT_EQ(FSTimeToDateValue(t), expected) << c.zone << " at " << t;
+                }
+                std::reverse(instants.begin(), instants.end());
+            }
+        }
+    }
+    EXPECT_GT(readTwice, 0); // the sweep met local times read as another instant
+
+    // An hour remembered in one zone is not trusted in another where the hour is read twice.
+    const std::time_t londonFold = 1729990800 + 1800; // 01:30 local, after the clocks went back
+    tz.Set(std::string("UTC"));
+    EXPECT_EQ(FSTimeToDateValue(londonFold), londonFold);
+    tz.Set(std::string("Europe/London"));
+    EXPECT_EQ(FSTimeToDateValue(londonFold), LocalTimeReadBack(londonFold));
 }
 
 } // namespace
