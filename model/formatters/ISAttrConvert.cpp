@@ -38,15 +38,15 @@ HRESULT ISAttrToVariant(const CVQISAttributePtr& attr, VARIANT* out)
     return S_OK;
 }
 
-void ISAttrToRKAttrVariant(const CVQISAttributePtr& attr, RKAttrVariant& out)
+bool ISAttrToRKAttrVariant(const CVQISAttributePtr& attr, RKAttrVariant& out)
 {
     if (!attr || attr->IsNull()) {
         if (out.index() != RKAV_NULL)
             out.emplace<RKAV_NULL>();
-        return;
+        return true;
     }
     CISAttr2RKAttrVariant toTagged(&out);
-    attr->Accept(toTagged);
+    return attr->Accept(toTagged);
 }
 
 bool FormatISAttr(const CVQISAttributePtr& attr, std::wstring& out)

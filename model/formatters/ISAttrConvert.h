@@ -19,7 +19,8 @@ std::wstring ISAttrToText(const CVQISAttributePtr& attr);
 HRESULT ISAttrToVariant(const CVQISAttributePtr& attr, VARIANT* out);
 
 // The null alternative for a null value; otherwise what CISAttr2RKAttrVariant gives.
-void ISAttrToRKAttrVariant(const CVQISAttributePtr& attr, RKAttrVariant& out);
+// False (and `out` as it was) for classes without a tagged form (Long, Boolean, BLOB).
+bool ISAttrToRKAttrVariant(const CVQISAttributePtr& attr, RKAttrVariant& out);
 
 // The formatter registered under the attribute's name, asked for its text; false when
 // the name has none or it declines.

@@ -75,8 +75,8 @@ HRESULT GetISAttrRKVariant(const CVQISPtr& item, const std::wstring& name, RKAtt
     CVQISAttributePtr attr;
     if (!item->GetAttribute(name, attr) || !attr)
         return E_INVALIDARG;
-    ISAttrToRKAttrVariant(attr, value);
-    return S_OK;
+    // A class without a tagged form gives no value rather than the caller's old one.
+    return ISAttrToRKAttrVariant(attr, value) ? S_OK : E_FAIL;
 }
 
 void SetISStringAttr(const CVQISPtr& item, const std::wstring& name, const std::optional<std::wstring>& text)

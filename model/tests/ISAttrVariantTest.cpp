@@ -134,7 +134,8 @@ TEST_F(ISAttrVariantTest, TaggedFormPerClass)
 
         // A text target of another length is reused, not mixed with the old text.
         RKAttrVariant viaHelper(std::in_place_index<RKAV_TEXT>, L"a much longer previous text");
-        ISAttrToRKAttrVariant(c.attr, viaHelper);
+        // The helper says whether it converted, so that no caller takes the old value.
+        EXPECT_EQ(ISAttrToRKAttrVariant(c.attr, viaHelper), c.answer);
         if (c.answer) {
             EXPECT_TRUE(viaHelper == c.expected);
         } else {
