@@ -1,7 +1,11 @@
 #include "catalog/catalog/CModuleIndexLink.h"
 
 #include "catalog/catalog/SearchIndexFlush.h"
+#include "core/errors/VQError.h"
+#include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"
+#include "model/searchconv/CCLSearchResFieldsConvCompImpl.h"
+#include "model/searchconv/CCLSearchResFieldsConvSimpImpl.h"
 
 namespace {
 const GUID kNoCatalog{};
@@ -47,4 +51,20 @@ void CModuleIndexLink::Flush()
 bool CModuleIndexLink::Concerns(const CISDeletedEvt& event) const
 {
     return m_open && event.module && event.module == m_items.lock();
+}
+
+RKIdx::SIndexOpenInfo CModuleIndexLink::MakeRowIdOpenInfo(const std::shared_ptr<CVQStorageI>& storage,
+                                                         const wchar_t* idField, std::int32_t idTermKind) const
+{
+    auto simple = std::make_shared<RKIdx::CCLSearchResFieldsConvSimpImpl>();
+    simple->AddField(idField, idTermKind, VT_UI8);
+    auto converter = std::make_shared<RKIdx::CCLSearchResFieldsConvCompImpl>();
+    converter->AddConverter(std::make_shared<RKIdx::CCLSearchResFieldsConvISImpl>());
+    converter->AddConverter(simple);
+    RKIdx::SIndexOpenInfo info;
+    info.storage = storage;
+    VQVerifyNotNull(info.storage);
+    info.converter = converter;
+    info.kind = m_kind;
+    return info;
 }

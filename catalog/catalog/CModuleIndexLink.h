@@ -3,6 +3,7 @@
 // engine: the index kind, whether it is open, and the items module of the catalogue it was
 // opened for, whose deletions are the only ones that concern the module.
 
+#include "core/storage/CVQStorageI.h"
 #include "fulltext/engine/SIndexOpenInfo.h"
 #include "model/events/ItemModelEvents.h"
 #include "model/item/CVQCatModuleISI.h"
@@ -28,6 +29,10 @@ public:
     void Flush();
     // Whether deleted items are items of the catalogue the index is open for.
     bool Concerns(const CISDeletedEvt& event) const;
+    // The open information of an index over the module's index storage whose hits carry the
+    // item and one id of the module's own rows (a note, a preview) under idField.
+    RKIdx::SIndexOpenInfo MakeRowIdOpenInfo(const std::shared_ptr<CVQStorageI>& storage, const wchar_t* idField,
+                                            std::int32_t idTermKind) const;
 
 private:
     std::int32_t m_kind;

@@ -7,10 +7,7 @@
 #include "core/archive/VQArchive.h"
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
-#include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"
-#include "model/searchconv/CCLSearchResFieldsConvCompImpl.h"
-#include "model/searchconv/CCLSearchResFieldsConvSimpImpl.h"
 
 namespace {
 
@@ -80,17 +77,7 @@ void CVQCatModuleISNotesImpl::GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& 
 
 RKIdx::SIndexOpenInfo CVQCatModuleISNotesImpl::MakeOpenInfo() const
 {
-    auto simple = std::make_shared<RKIdx::CCLSearchResFieldsConvSimpImpl>();
-    simple->AddField(kFieldNoteID, kTermKindNoteID, VT_UI8);
-    auto converter = std::make_shared<RKIdx::CCLSearchResFieldsConvCompImpl>();
-    converter->AddConverter(std::make_shared<RKIdx::CCLSearchResFieldsConvISImpl>());
-    converter->AddConverter(simple);
-    RKIdx::SIndexOpenInfo info;
-    info.storage = m_index->GetStorage();
-    VQVerifyNotNull(info.storage);
-    info.converter = converter;
-    info.kind = RKIdx::IDX_KIND_NOTES;
-    return info;
+    return m_link.MakeRowIdOpenInfo(m_index->GetStorage(), kFieldNoteID, kTermKindNoteID);
 }
 
 HRESULT CVQCatModuleISNotesImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)

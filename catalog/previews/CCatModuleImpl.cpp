@@ -5,12 +5,9 @@
 #include "catalog/previews/CDocReaderISPreviewPlainTextImpl.h"
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
-#include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"
 #include "model/coreobjects/CISPreviewCreatorI.h"
 #include "model/coreobjects/CoreObjectPools.h"
-#include "model/searchconv/CCLSearchResFieldsConvCompImpl.h"
-#include "model/searchconv/CCLSearchResFieldsConvSimpImpl.h"
 
 namespace VQISPreview {
 
@@ -79,17 +76,7 @@ void CCatModuleImpl::GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info)
 
 RKIdx::SIndexOpenInfo CCatModuleImpl::MakeOpenInfo() const
 {
-    auto simple = std::make_shared<RKIdx::CCLSearchResFieldsConvSimpImpl>();
-    simple->AddField(kFieldPreviewID, kTermKindPreviewID, VT_UI8);
-    auto converter = std::make_shared<RKIdx::CCLSearchResFieldsConvCompImpl>();
-    converter->AddConverter(std::make_shared<RKIdx::CCLSearchResFieldsConvISImpl>());
-    converter->AddConverter(simple);
-    RKIdx::SIndexOpenInfo info;
-    info.storage = m_index->GetStorage();
-    VQVerifyNotNull(info.storage);
-    info.converter = converter;
-    info.kind = RKIdx::IDX_KIND_PREVIEWS;
-    return info;
+    return m_link.MakeRowIdOpenInfo(m_index->GetStorage(), kFieldPreviewID, kTermKindPreviewID);
 }
 
 HRESULT CCatModuleImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)
