@@ -11,10 +11,10 @@ CCmdCallbackScanImpl::CCmdCallbackScanImpl(CVQCmdCallbackI* inner, CVQISMediaRea
     VQVerifyNotNull(m_session);
 }
 
-void CCmdCallbackScanImpl::Idle()
+void CCmdCallbackScanImpl::OnBreak()
 {
     if (m_inner)
-        m_inner->Idle();
+        m_inner->OnBreak();
 }
 
 LONG CCmdCallbackScanImpl::Notify(const SCmdCallbackInfo& notification)

@@ -29,7 +29,7 @@ public:
     // inner: the scan's own callback (may be null: notifications then answer 0).
     CCmdCallbackScanImpl(CVQCmdCallbackI* inner, CVQISMediaReaderCallbackPtr session, ScanErrorReader reader);
 
-    void Idle() override;
+    void OnBreak() override;
     LONG Notify(const SCmdCallbackInfo& notification) override;
 
 private:

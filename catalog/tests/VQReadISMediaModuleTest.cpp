@@ -220,7 +220,7 @@ TEST_F(MediaSessions, TheScanAdapterRecordsOneEntryPerItem)
     ASSERT_EQ(Sessions()->BeginSession(nullptr, callback, id), S_OK);
 
     struct CInner : CVQCmdCallbackI {
-        void Idle() override {}
+        void OnBreak() override {}
         LONG Notify(const SCmdCallbackInfo& n) override
         {
             seen.push_back(static_cast<UINT>(n.code));

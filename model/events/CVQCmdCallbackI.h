@@ -26,8 +26,8 @@ struct SCmdCallbackInfo {
 class CVQCmdCallbackI {
 public:
     virtual ~CVQCmdCallbackI() = default;
-    // A beat with nothing to ask; the program's callbacks all leave it empty.
-    virtual void Idle() = 0;
+    // The operation is being broken off; only the item-file copy acts on it.
+    virtual void OnBreak() = 0;
     // Returns only when the question has been answered; the answer's meaning belongs to
     // the notification code.
     virtual LONG Notify(const SCmdCallbackInfo& info) = 0;

@@ -5,6 +5,6 @@
 
 class CVQCmdCallbackStubImpl : public CVQCmdCallbackI {
 public:
-    void Idle() override {}
+    void OnBreak() override {}
     LONG Notify(const SCmdCallbackInfo&) override { return 0; }
 };

@@ -87,7 +87,7 @@ TEST(Event, NullCallbackIsReplacedByStubAnsweringZero)
     EXPECT_EQ(h.answer, 0);
 
     struct Answering : CVQCmdCallbackI {
-        void Idle() override {}
+        void OnBreak() override {}
         LONG Notify(const SCmdCallbackInfo& n) override { return static_cast<LONG>(n.code) + 1; }
     } mine;
     CVQEvent<E>::Fire(E{}, &mine);

@@ -43,7 +43,7 @@ public:
 
 class CChoosingCallback : public CVQCmdCallbackI {
 public:
-    void Idle() override {}
+    void OnBreak() override {}
     LONG Notify(const SCmdCallbackInfo& info) override
     {
         notes.push_back(info);

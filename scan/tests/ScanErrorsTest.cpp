@@ -45,7 +45,7 @@ private:
 class CAnsweringCallback : public CVQCmdCallbackI {
 public:
     explicit CAnsweringCallback(LONG answer) : m_answer(answer) {}
-    void Idle() override {}
+    void OnBreak() override {}
     LONG Notify(const SCmdCallbackInfo& info) override
     {
         questions.push_back(info);

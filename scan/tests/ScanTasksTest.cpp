@@ -114,7 +114,7 @@ public:
 
 class CAnswers : public CVQCmdCallbackI {
 public:
-    void Idle() override {}
+    void OnBreak() override {}
     LONG Notify(const SCmdCallbackInfo& info) override
     {
         asked.push_back(info.hr);

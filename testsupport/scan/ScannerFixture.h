@@ -30,7 +30,7 @@ protected:
     // Answers every question and notification with the same answer, and keeps their codes.
     class CAnswers : public CVQCmdCallbackI {
     public:
-        void Idle() override {}
+        void OnBreak() override {}
         LONG Notify(const SCmdCallbackInfo& info) override
         {
             asked.push_back(info.hr);
