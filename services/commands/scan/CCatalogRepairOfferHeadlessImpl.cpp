@@ -1,0 +1,25 @@
+#include "services/commands/scan/CCatalogRepairOfferHeadlessImpl.h"
+
+#include "catalog/repair/CatalogRepair.h"
+
+#include "core/log/CRKLog.h"
+
+void CCatalogRepairOfferHeadlessImpl::OnScanFailed(std::uintptr_t, const std::wstring& warning,
+                                                   const CVQCatalogPtr& catalog)
+{
+    CRKLog& log = CRKLog::Instance();
+    log.LogEntry(RKLOG_LEVEL_WARNING, warning);
+    if (!catalog)
+        return;
+    try {
+        std::vector<SRepairProblem> problems;
+        const HRESULT hr = CheckCatalogForRepair(*catalog, problems);
+        if (FAILED(hr))
+            log.LogPair(RKLOG_LEVEL_WARNING, L"Catalogue check failed", GetHResultLogText(hr));
+        else if (!problems.empty())
+            log.LogFormat(RKLOG_LEVEL_WARNING, L"Catalogue check found %u problems: repair the catalogue.",
+                          static_cast<unsigned>(problems.size()));
+    } catch (const CVQError& error) {
+        log.LogVQError(L"CCatalogRepairOfferHeadlessImpl::OnScanFailed", error);
+    }
+}

@@ -1,0 +1,455 @@
+#include "services/commands/scan/CVQCmdCallbackScanImpl.h"
+#include "services/commands/scan/CVQCommandScanImpl.h"
+#include "services/commands/scan/CVQCommandUpdateImpl.h"
+#include "services/commands/scan/CVQUIQuestionerScanHeadlessImpl.h"
+#include "services/commands/scan/CScanProgressHeadlessImpl.h"
+#include "services/commands/scan/UpdateCleanerExclusions.h"
+
+#include "testsupport/model/CISPDTestDouble.h"
+#include "testsupport/scan/ScannerFixture.h"
+
+#include "scan/cdaudio/CVQCmdCDDBMultipleDisksInfo.h"
+#include "scan/errors/CScanErrorInfo.h"
+#include "scan/errors/SScanError.h"
+
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/notes/CVQCatModuleISNotesI.h"
+#include "catalog/sessions/CCatModuleI.h"
+
+#include "model/coreobjects/CoreObjectPools.h"
+#include "model/helpers/ISAttrHelpers.h"
+
+#include "core/uicontext/CVQUICntxBaseImpl.h"
+#include "platform/win/StrConv.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Reads every file that ends in ".bad" as a failure, so that a scan has an item to ask about.
+class CFailingDriver : public CISPDTestDouble {
+public:
+    CFailingDriver() : CISPDTestDouble(L"DrvFailCmd", {}, S_FALSE)
+    {
+        scanResult = E_ACCESSDENIED;
+        fileTest = [](const std::wstring& name) { return name.ends_with(L".bad"); };
+    }
+};
+
+// Answers every question the same way and keeps the questions.
+class CQuestionerDouble : public CVQUIQuestionerI {
+public:
+    void Ask(const SUIQuestion& question, SUIAnswer& answer) override
+    {
+        asked.push_back(question);
+        answer.answer = reply;
+    }
+    UINT reply = UIANSWER_CANCEL;
+    std::vector<SUIQuestion> asked;
+};
+
+class CRepairOfferDouble : public CCatalogRepairOfferI {
+public:
+    void OnScanFailed(std::uintptr_t, const std::wstring& text, const CVQCatalogPtr& catalog) override
+    {
+        warnings.push_back(text);
+        catalogs.push_back(catalog);
+    }
+    std::vector<std::wstring> warnings;
+    std::vector<CVQCatalogPtr> catalogs;
+};
+
+class CDrivePreparerDouble : public CScanDrivePreparerI {
+public:
+    bool PrepareDrive(std::uintptr_t, const std::wstring& root) override
+    {
+        roots.push_back(root);
+        return ready;
+    }
+    bool ready = true;
+    std::vector<std::wstring> roots;
+};
+
+// The headless progress, keeping every request it was given.
+class CProgressRecorder : public CScanProgressFactoryI {
+public:
+    std::unique_ptr<CVQDlgScanProgressI> Create(const SScanProgressRequest& request,
+                                                const CVQScanLogRTUIPtr& sink) override
+    {
+        requests.push_back(request);
+        sinks.push_back(sink);
+        return CScanProgressFactoryHeadlessImpl(onWorker).Create(request, sink);
+    }
+    bool onWorker = false;
+    std::vector<SScanProgressRequest> requests;
+    std::vector<CVQScanLogRTUIPtr> sinks;
+};
+
+class ScanCommandTest : public CScannerFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        CScannerFixture::SetUpTestSuite();
+        static const bool registered = [] {
+            VQVerify(GetISPDPool().Register(std::make_shared<CFailingDriver>()));
+            return true;
+        }();
+        (void)registered;
+    }
+
+    void SetUp() override
+    {
+        CScannerFixture::SetUp();
+        if (WithMediaReader()) {
+            ASSERT_EQ(catalog->LoadModule(GUID_CM_ISMediaReader), S_OK);
+        }
+        seams = MakeHeadlessScanSeams(false);
+        seams.progress = progress;
+        seams.repairOffer = repair;
+        seams.drivePreparer = preparer;
+        ui->SetBreaker(breaker);
+        ui->SetQuestioner(questioner);
+        scan.profile = profiles.GetDefaultProfile();
+        scan.paths = {At("")};
+        scan.parentId = rootId;
+    }
+
+    virtual bool WithMediaReader() const { return true; }
+    // The items of the catalogue as a save writes them.
+    DWORD SavedItemCount()
+    {
+        EXPECT_EQ(catalog->Save(), S_OK);
+        return ItemCount();
+    }
+
+    std::shared_ptr<VQReadISMedia::CCatModuleI> Sessions()
+    {
+        CVQCatModulePtr module;
+        EXPECT_TRUE(catalog->GetModule(GUID_CM_ISMediaReader, &module));
+        return VQQueryInterface<VQReadISMedia::CCatModuleI>(module, IID_VQReadISMediaCatModuleI);
+    }
+    std::size_t SessionCount()
+    {
+        std::size_t count = 0;
+        EXPECT_TRUE(Sessions()->GetSessionCount(count));
+        return count;
+    }
+    std::shared_ptr<CVQCommandScanImpl> ScanCommand()
+    {
+        return std::make_shared<CVQCommandScanImpl>(catalog, scan, seams);
+    }
+    // The command as the shell runs it without a user: the scan's questions answered Ignore.
+    bool RunHeadless(CVQCommandI& command)
+    {
+        return command.Execute(std::make_shared<CVQUICntxScanHeadlessImpl>(ui));
+    }
+
+    std::shared_ptr<CVQUICntxBaseImpl> ui = std::make_shared<CVQUICntxBaseImpl>();
+    std::shared_ptr<CQuestionerDouble> questioner = std::make_shared<CQuestionerDouble>();
+    std::shared_ptr<CProgressRecorder> progress = std::make_shared<CProgressRecorder>();
+    std::shared_ptr<CRepairOfferDouble> repair = std::make_shared<CRepairOfferDouble>();
+    std::shared_ptr<CDrivePreparerDouble> preparer = std::make_shared<CDrivePreparerDouble>();
+    SScanCommandSeams seams;
+    SScanCommandParams scan;
+};
+
+TEST_F(ScanCommandTest, AHeadlessScanRecordsOneSessionAndNamesTheEntry)
+{
+    for (const bool onWorker : {false, true}) {
+        SCOPED_TRACE(onWorker ? "on a worker" : "on the calling thread");
+        progress->onWorker = onWorker;
+        const std::size_t sessionsBefore = SessionCount();
+        drive.Write("docs/a.txt", "alpha");
+        drive.Write("docs/broken.bad", "x");
+
+        const auto command = ScanCommand();
+        ASSERT_TRUE(RunHeadless(*command));
+
+        // The unreadable file was skipped: asked nobody, logged in the sink.
+        EXPECT_TRUE(questioner->asked.empty());
+        ASSERT_EQ(progress->sinks.size(), 1u);
+        const std::vector<std::wstring> lines = progress->sinks.back()->GetLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(L"broken.bad"), std::wstring::npos) << qbwin::WideToUtf8(lines[0]);
+        EXPECT_EQ(preparer->roots, std::vector<std::wstring>{At("") + L"/"});
+        EXPECT_TRUE(repair->warnings.empty());
+
+        const std::uint64_t entryId = command->GetResultISID();
+        ASSERT_NE(entryId, 0u);
+        const CVQISPtr entry = Item(entryId);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(GetISStringAttr(entry, L"SDAAls"), L"DISC"); // the volume's label
+        ASSERT_NE(Walk(entry, {L"docs", L"a.txt"}), nullptr);
+
+        // One session of type scan, rooted at the new entry, with the item that failed.
+        ASSERT_EQ(SessionCount(), sessionsBefore + 1);
+        VQReadISMedia::CSessionInfoPtr session;
+        ASSERT_TRUE(Sessions()->GetSession(sessionsBefore, session));
+        std::uint64_t root = 0;
+        std::int32_t type = -1;
+        std::wstring path;
+        std::uint32_t files = 0;
+        ASSERT_TRUE(session->GetRootIS(root) && session->GetType(type) && session->GetScanPath(path) &&
+                    session->GetFilesScanned(files));
+        EXPECT_EQ(root, entryId);
+        EXPECT_EQ(type, VQReadISMedia::kSessionScan);
+        EXPECT_EQ(path, At("") + L"/");
+        EXPECT_EQ(files, static_cast<std::uint32_t>(progress->requests.back().status->GetFilesScanned()));
+        EXPECT_GE(files, 4u); // entry, docs, a.txt, broken.bad
+        VQReadISMedia::CSession entries;
+        ASSERT_TRUE(Sessions()->GetSessionEntries(session->GetID(), entries));
+        ASSERT_EQ(entries.GetCount(), 1u);
+        VQReadISMedia::SSessionEntry failed;
+        ASSERT_TRUE(entries.GetEntry(0, failed));
+        EXPECT_EQ(failed.itemId, Walk(entry, {L"docs", L"broken.bad"})->GetID());
+        EXPECT_EQ(failed.result, E_ACCESSDENIED);
+        progress->sinks.clear();
+        preparer->roots.clear();
+    }
+}
+
+TEST_F(ScanCommandTest, ACancelledScanIsFalseWithoutWarningNorSession)
+{
+    drive.Write("a.txt", "alpha");
+    breaker->limit = 0; // broken at the first poll
+    const DWORD items = SavedItemCount();
+    const auto command = ScanCommand();
+    EXPECT_FALSE(RunHeadless(*command));
+    EXPECT_EQ(command->GetResultISID(), 0u);
+    EXPECT_TRUE(repair->warnings.empty());
+    EXPECT_EQ(SessionCount(), 0u);
+    EXPECT_EQ(SavedItemCount(), items);
+}
+
+TEST_F(ScanCommandTest, AFailedScanWarnsAndOffersTheRepair)
+{
+    // The questioner of a context without a user cancels: the scan stops at the unreadable
+    // file, which is a failure, not a cancel.
+    drive.Write("broken.bad", "x");
+    const DWORD items = SavedItemCount();
+    const auto command = ScanCommand();
+    EXPECT_FALSE(command->Execute(ui));
+    ASSERT_EQ(questioner->asked.size(), 1u);
+    EXPECT_EQ(questioner->asked[0].id, 1u);
+    EXPECT_EQ(repair->warnings, std::vector<std::wstring>{LoadResStringOrThrow(CVQCommandScanImpl::kScanFailedTextId)});
+    ASSERT_EQ(repair->catalogs.size(), 1u);
+    EXPECT_EQ(repair->catalogs[0], catalog);
+    EXPECT_EQ(command->GetResultISID(), 0u);
+    EXPECT_EQ(SessionCount(), 0u); // abandoned
+    EXPECT_EQ(SavedItemCount(), items);
+}
+
+TEST_F(ScanCommandTest, NothingIsScannedWithoutAReadyDrive)
+{
+    drive.Write("a.txt", "alpha");
+    preparer->ready = false;
+    const auto command = ScanCommand();
+    EXPECT_FALSE(RunHeadless(*command));
+    EXPECT_EQ(preparer->roots, std::vector<std::wstring>{At("") + L"/"});
+    EXPECT_EQ(command->GetResultISID(), 0u);
+    EXPECT_TRUE(repair->warnings.empty());
+    EXPECT_EQ(SessionCount(), 0u); // the session opened for the run is not kept
+}
+
+class ScanCommandWithoutReaderTest : public ScanCommandTest {
+protected:
+    bool WithMediaReader() const override { return false; }
+};
+
+TEST_F(ScanCommandWithoutReaderTest, ACatalogueWithoutTheMediaReaderIsNotScanned)
+{
+    drive.Write("a.txt", "alpha");
+    const auto command = ScanCommand();
+    EXPECT_FALSE(RunHeadless(*command));
+    EXPECT_TRUE(progress->requests.empty());
+    EXPECT_TRUE(preparer->roots.empty());
+    EXPECT_TRUE(repair->warnings.empty());
+}
+
+TEST_F(ScanCommandTest, AScanErrorIsLoggedAndAnsweredAsTheUserChose)
+{
+    struct Case {
+        bool suppress;
+        UINT reply;
+        LONG expected;
+        std::size_t asked;
+    };
+    const Case cases[] = {
+        {true, UIANSWER_RETRY, VQScan::kScanAnswerSkip, 0},   {false, UIANSWER_RETRY, VQScan::kScanAnswerRetry, 1},
+        {false, UIANSWER_IGNORE, VQScan::kScanAnswerSkip, 1}, {false, UIANSWER_CANCEL, VQScan::kScanAnswerAbort, 1},
+        {false, UIANSWER_SKIP, VQScan::kScanAnswerAbort, 1},  {false, UIANSWER_OK, VQScan::kScanAnswerAbort, 1},
+    };
+    drive.Write("docs/a.txt", "alpha");
+    std::uint64_t entryId = 0;
+    ASSERT_EQ(Scan({At("")}, entryId), S_OK);
+    const CVQISPtr item = Walk(Item(entryId), {L"docs", L"a.txt"});
+    ASSERT_NE(item, nullptr);
+    SCmdCallbackInfo error(1, std::make_shared<VQScan::CScanErrorInfo>(item, nullptr));
+    error.code = CVQCmdCallbackScanImpl::kNotifyScanError;
+    error.hr = E_ACCESSDENIED;
+    error.text = L"access denied";
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "suppress " << c.suppress << ", reply " << c.reply);
+        questioner->asked.clear();
+        questioner->reply = c.reply;
+        const auto sink = std::make_shared<CVQScanLogRTUI>();
+        CVQCmdCallbackScanImpl callback(ui, sink, c.suppress);
+        EXPECT_EQ(callback.Notify(error), c.expected);
+        EXPECT_EQ(sink->GetCount(), 1u);
+        ASSERT_EQ(questioner->asked.size(), c.asked);
+        if (c.asked != 0) {
+            EXPECT_EQ(questioner->asked[0].id, CVQCmdCallbackScanImpl::kScanErrorQuestion);
+            EXPECT_NE(questioner->asked[0].message.find(At("docs/a.txt")), std::wstring::npos);
+            EXPECT_NE(questioner->asked[0].detail.find(L"access denied"), std::wstring::npos);
+        }
+    }
+    // Without a user, the scan's questions are answered Ignore.
+    CVQCmdCallbackScanImpl headless(std::make_shared<CVQUICntxScanHeadlessImpl>(ui), nullptr, false);
+    questioner->reply = UIANSWER_CANCEL;
+    EXPECT_EQ(headless.Notify(error), VQScan::kScanAnswerSkip);
+    // Any other notification is answered 0.
+    error.code = 77;
+    EXPECT_EQ(headless.Notify(error), 0);
+}
+
+TEST_F(ScanCommandTest, TheDiscChoiceIsWrittenBackAlsoAfterAnError)
+{
+    class CChooser : public CAudioCDMatchChooserI {
+    public:
+        bool Choose(const std::vector<VQCDDB::SDiscInfo>& discs, LONG current, LONG& chosen) override
+        {
+            seen = {static_cast<LONG>(discs.size()), current};
+            if (fail)
+                throw CVQError(E_FAIL, L"no dialog");
+            chosen = pick;
+            return ok;
+        }
+        bool ok = true;
+        bool fail = false;
+        LONG pick = 2;
+        std::pair<LONG, LONG> seen{-1, -1};
+    };
+    struct Case {
+        bool ok;
+        bool fail;
+        LONG expected;
+    };
+    const Case cases[] = {{true, false, 2}, {false, false, 1}, {true, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ok " << c.ok << ", fail " << c.fail);
+        auto discs = std::make_shared<CVQCmdCDDBMultipleDisksInfo>(std::vector<VQCDDB::SDiscInfo>(3));
+        discs->SetSelectedIndex(1);
+        auto chooser = std::make_shared<CChooser>();
+        chooser->ok = c.ok;
+        chooser->fail = c.fail;
+        CVQCmdCallbackScanImpl callback(ui, nullptr, false, chooser);
+        SCmdCallbackInfo info(1, discs);
+        info.code = kCmdNotifyCDDBMultipleDiscs;
+        EXPECT_EQ(callback.Notify(info), 0);
+        EXPECT_EQ(chooser->seen, (std::pair<LONG, LONG>{3, 1}));
+        EXPECT_EQ(discs->GetSelectedIndex(), c.expected);
+    }
+}
+
+TEST_F(ScanCommandTest, UpdateExclusionsComeFromTheSetting)
+{
+    std::vector<std::wstring> attributes;
+    std::vector<GUID> modules;
+    ParseUpdateCleanerExclusions(L"attr:SDAAls, ATTR:SDADesc,cleaner:{B2B7AFFE-862D-497D-A40A-C3AF6F445AA4},"
+                                 L"cleaner:{fdfc2e11-3d8e-4357-b13e-8414e60f7315},bogus,attr:",
+                                 attributes, modules);
+    EXPECT_EQ(attributes, (std::vector<std::wstring>{L"SDAAls", L"SDADesc"}));
+    EXPECT_EQ(modules, std::vector<GUID>{GUID_CM_ISNotes}); // a GUID in lower case names nothing
+
+    // The update's request holds every clear-data module but the excluded ones.
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISNotes), S_OK);
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISPreview), S_OK);
+    drive.Write("a.txt", "alpha");
+    std::uint64_t entryId = 0;
+    ASSERT_EQ(Scan({At("")}, entryId), S_OK);
+    const auto guidsOf = [](const SScanProgressRequest& request) {
+        std::vector<GUID> guids;
+        for (const auto& module : request.clearDataModules)
+            guids.push_back(module->GetModuleGUID());
+        return guids;
+    };
+    struct Case {
+        std::wstring setting;
+        std::vector<GUID> expected;
+    };
+    const Case cases[] = {
+        {CVQAppSettings().m_strUpdateCleanerExclusions, {GUID_CM_ISAttrSrch, GUID_CM_ISPreview}},
+        {L"cleaner:{AB2FF00C-7A47-4E6B-B83B-ABB35536712B},cleaner:{FDFC2E11-3D8E-4357-B13E-8414E60F7315}",
+         {GUID_CM_ISNotes}},
+        {L"", {GUID_CM_ISAttrSrch, GUID_CM_ISNotes, GUID_CM_ISPreview}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qbwin::WideToUtf8(c.setting));
+        CVQAppSettings settings;
+        settings.m_strUpdateCleanerExclusions = c.setting;
+        SUpdateCommandParams update;
+        update.profile = profiles.GetDefaultProfile();
+        update.entries = {{At(""), entryId}};
+        update.paths = {At("")};
+        update.options = 1;
+        update.parentId = rootId;
+        progress->requests.clear();
+        const auto command = std::make_shared<CVQCommandUpdateImpl>(catalog, update, settings, seams);
+        ASSERT_TRUE(RunHeadless(*command));
+        ASSERT_EQ(progress->requests.size(), 1u);
+        std::vector<GUID> got = guidsOf(progress->requests[0]);
+        std::vector<GUID> expected = c.expected;
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(command->GetResultISID(), rootId);
+    }
+}
+
+TEST_F(ScanCommandTest, AUserNoteSurvivesAnUpdateWithTheDefaultSetting)
+{
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISNotes), S_OK);
+    CVQCatModulePtr module;
+    ASSERT_TRUE(catalog->GetModule(GUID_CM_ISNotes, &module));
+    const auto notes = VQQueryInterface<CVQCatModuleISNotesI>(module, IID_CVQCatModuleISNotesI);
+    ASSERT_NE(notes, nullptr);
+    drive.Write("a.txt", "alpha");
+    std::uint64_t entryId = 0;
+    ASSERT_EQ(Scan({At("")}, entryId), S_OK);
+    const std::uint64_t fileId = Child(Item(entryId), L"a.txt")->GetID();
+
+    struct Case {
+        const char* name;
+        std::wstring setting;
+        bool kept;
+    };
+    const Case cases[] = {{"default", CVQAppSettings().m_strUpdateCleanerExclusions, true}, {"nothing kept", L"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVQISNotePtr note;
+        ASSERT_TRUE(notes->AddISNote(fileId, note));
+        note->SetText(L"my own words");
+        ASSERT_TRUE(notes->UpdateISNote(note));
+        drive.Write("a.txt", "alpha, changed");
+
+        CVQAppSettings settings;
+        settings.m_strUpdateCleanerExclusions = c.setting;
+        SUpdateCommandParams update;
+        update.profile = profiles.GetDefaultProfile();
+        update.entries = {{At(""), entryId}};
+        update.paths = {At("")};
+        update.options = 7; // rescan every item and reset its data
+        update.parentId = rootId;
+        const auto command = std::make_shared<CVQCommandUpdateImpl>(catalog, update, settings, seams);
+        ASSERT_TRUE(RunHeadless(*command));
+        EXPECT_NE(std::find(command->GetChanged().begin(), command->GetChanged().end(), fileId),
+                  command->GetChanged().end());
+        EXPECT_EQ(notes->HasISNotes(fileId), c.kept);
+        notes->DeleteISNotes(fileId);
+    }
+}
+
+} // namespace
