@@ -1,0 +1,36 @@
+#include "services/startup/ServicesStartup.h"
+
+#include "catalog/sessions/ReadISMediaFiles.h"
+
+#include "core/uicontext/CVQUICntxBaseImpl.h"
+#include "database/archives/CRKGetPasswordNoUIImpl.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CNoSession : public CVQISMediaReaderCallbackI {
+public:
+    bool OnItemRead(const CVQISPtr&, const SISReadingRecord&) override { return true; }
+    HRESULT EndSession(const VQReadISMedia::CSessionInfo&) override { return S_OK; }
+    HRESULT CancelSession() override { return S_OK; }
+};
+
+TEST(ServicesStartupTest, TheStartUpInstallsTheMediaReadingWalk)
+{
+    CNoSession callback;
+    VQReadISMedia::CSessionInfo info(1);
+    const auto ui = std::make_shared<CVQUICntxBaseImpl>();
+    ASSERT_EQ(ReadISMediaFiles(nullptr, ui, nullptr, callback, info), E_NOTIMPL);
+
+    ASSERT_TRUE(InitServiceObjects(std::make_shared<CRKGetPasswordNoUIImpl>()));
+    // The walk refuses a missing root: it is the one installed now.
+    const HRESULT hr = ReadISMediaFiles(nullptr, ui, nullptr, callback, info);
+    EXPECT_NE(hr, E_NOTIMPL);
+    EXPECT_TRUE(FAILED(hr));
+    std::uint32_t files = 0;
+    EXPECT_FALSE(info.GetFilesScanned(files));
+    SetReadISMediaFiles(nullptr);
+}
+
+} // namespace
