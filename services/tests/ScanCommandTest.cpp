@@ -140,6 +140,20 @@ protected:
     {
         return std::make_shared<CVQCommandScanImpl>(catalog, scan, seams);
     }
+    // An update of the whole disc entry below the root, built without its dialog.
+    std::shared_ptr<CVQCommandUpdateImpl> UpdateCommand(std::uint64_t entryId, LONG options,
+                                                        const std::wstring& exclusions)
+    {
+        CVQAppSettings settings;
+        settings.m_strUpdateCleanerExclusions = exclusions;
+        SUpdateCommandParams update;
+        update.profile = profiles.GetDefaultProfile();
+        update.entries = {{At(""), entryId}};
+        update.paths = {At("")};
+        update.options = options;
+        update.parentId = rootId;
+        return std::make_shared<CVQCommandUpdateImpl>(catalog, update, settings, seams);
+    }
     // The command as the shell runs it without a user: the scan's questions answered Ignore.
     bool RunHeadless(CVQCommandI& command)
     {
@@ -388,16 +402,8 @@ TEST_F(ScanCommandTest, UpdateExclusionsComeFromTheSetting)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qbwin::WideToUtf8(c.setting));
-        CVQAppSettings settings;
-        settings.m_strUpdateCleanerExclusions = c.setting;
-        SUpdateCommandParams update;
-        update.profile = profiles.GetDefaultProfile();
-        update.entries = {{At(""), entryId}};
-        update.paths = {At("")};
-        update.options = 1;
-        update.parentId = rootId;
         progress->requests.clear();
-        const auto command = std::make_shared<CVQCommandUpdateImpl>(catalog, update, settings, seams);
+        const auto command = UpdateCommand(entryId, 1, c.setting);
         ASSERT_TRUE(RunHeadless(*command));
         ASSERT_EQ(progress->requests.size(), 1u);
         std::vector<GUID> got = guidsOf(progress->requests[0]);
@@ -435,15 +441,8 @@ TEST_F(ScanCommandTest, AUserNoteSurvivesAnUpdateWithTheDefaultSetting)
         ASSERT_TRUE(notes->UpdateISNote(note));
         drive.Write("a.txt", "alpha, changed");
 
-        CVQAppSettings settings;
-        settings.m_strUpdateCleanerExclusions = c.setting;
-        SUpdateCommandParams update;
-        update.profile = profiles.GetDefaultProfile();
-        update.entries = {{At(""), entryId}};
-        update.paths = {At("")};
-        update.options = 7; // rescan every item and reset its data
-        update.parentId = rootId;
-        const auto command = std::make_shared<CVQCommandUpdateImpl>(catalog, update, settings, seams);
+        // Every item rescanned, its data reset.
+        const auto command = UpdateCommand(entryId, 7, c.setting);
         ASSERT_TRUE(RunHeadless(*command));
         EXPECT_NE(std::find(command->GetChanged().begin(), command->GetChanged().end(), fileId),
                   command->GetChanged().end());

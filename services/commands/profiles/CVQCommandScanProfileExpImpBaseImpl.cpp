@@ -14,6 +14,14 @@ bool IsSafeFileName(const std::wstring& name)
 
 } // namespace
 
+bool CVQCommandScanProfileExpImpBaseImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
+{
+    out.reset();
+    if (iid == IID_CVQCommandI)
+        out = std::static_pointer_cast<CVQCommandI>(shared_from_this());
+    return static_cast<bool>(out);
+}
+
 bool CVQCommandScanProfileExpImpBaseImpl::CopyProfiles(CVQStorageI& target, bool diskFolder)
 {
     try {

@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
-class CVQCommandScanProfileExpImpBaseImpl : public CVQCommandI {
+class CVQCommandScanProfileExpImpBaseImpl : public CVQCommandI,
+                                            public std::enable_shared_from_this<CVQCommandScanProfileExpImpBaseImpl> {
 public:
+    // The command interface; hold the command in a shared pointer first.
+    bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
     void SetProfileSet(std::shared_ptr<VQScan::CProfilesManager> collection) { m_collection = std::move(collection); }
     // The profiles to copy, in order.
     void SetProfileIDs(const std::vector<GUID>& ids) { m_ids = ids; }

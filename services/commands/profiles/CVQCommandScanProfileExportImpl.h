@@ -3,10 +3,8 @@
 
 #include "services/commands/profiles/CVQCommandScanProfileExpImpBaseImpl.h"
 
-class CVQCommandScanProfileExportImpl : public CVQCommandScanProfileExpImpBaseImpl,
-                                        public std::enable_shared_from_this<CVQCommandScanProfileExportImpl> {
+class CVQCommandScanProfileExportImpl : public CVQCommandScanProfileExpImpBaseImpl {
 public:
-    bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
     // True when every chosen profile was written; false when the folder cannot be opened or
     // made, or a profile could not be copied. The UI context is not used.
     bool Execute(const CVQUICntxPtr& uiContext) override;

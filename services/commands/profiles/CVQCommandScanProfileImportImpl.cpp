@@ -5,14 +5,6 @@
 
 #include "core/log/CRKLog.h"
 
-bool CVQCommandScanProfileImportImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
-{
-    out.reset();
-    if (iid == IID_CVQCommandI)
-        out = std::static_pointer_cast<CVQCommandI>(shared_from_this());
-    return static_cast<bool>(out);
-}
-
 bool CVQCommandScanProfileImportImpl::Execute(const CVQUICntxPtr&)
 {
     try {

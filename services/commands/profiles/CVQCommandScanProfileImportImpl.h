@@ -6,12 +6,10 @@
 
 #include "catalog/catalog/CVQCatalog.h"
 
-class CVQCommandScanProfileImportImpl : public CVQCommandScanProfileExpImpBaseImpl,
-                                        public std::enable_shared_from_this<CVQCommandScanProfileImportImpl> {
+class CVQCommandScanProfileImportImpl : public CVQCommandScanProfileExpImpBaseImpl {
 public:
     explicit CVQCommandScanProfileImportImpl(CVQCatalogPtr catalog) : m_catalog(std::move(catalog)) {}
 
-    bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
     // True when every chosen profile was copied; false without the application-storage
     // module, when its storage cannot be opened, or a profile could not be copied.
     bool Execute(const CVQUICntxPtr& uiContext) override;
