@@ -9,8 +9,8 @@ namespace {
 const char* const kVerbs[] = {"POST", "GET", "HEAD", "PUT", "LINK", "DELETE", "UNLINK"};
 }
 
-CHttpConnection::CHttpConnection(const CInternetSession& session, std::string host, WORD port)
-    : m_host(std::move(host)), m_port(port)
+CHttpConnection::CHttpConnection(const CInternetSession& session, std::string host, WORD port, bool secure)
+    : m_host(std::move(host)), m_port(port), m_secure(secure)
 {
     m_base.userAgent = session.UserAgent();
     m_base.accessType = session.AccessType();
@@ -32,7 +32,7 @@ HRESULT CHttpConnection::OpenRequest(int verb, const std::wstring& objectPath, s
     SHttpRequestSpec spec = m_base;
     spec.method = kVerbs[verb];
     const bool ipv6 = m_host.find(':') != std::string::npos && m_host.front() != '[';
-    spec.url = "http://" + (ipv6 ? "[" + m_host + "]" : m_host) + ":" + std::to_string(m_port) + path;
+    spec.url = (m_secure ? "https://" : "http://") + (ipv6 ? "[" + m_host + "]" : m_host) + ":" + std::to_string(m_port) + path;
     request = std::make_shared<CHttpFileImpl>(std::move(spec));
     return S_OK;
 }

@@ -21,7 +21,8 @@ constexpr int HTTP_VERB_UNLINK = 6;
 
 class CHttpConnection {
 public:
-    CHttpConnection(const CInternetSession& session, std::string host, WORD port);
+    // Secure: the requests go over https.
+    CHttpConnection(const CInternetSession& session, std::string host, WORD port, bool secure = false);
 
     // A request for objectPath (path and query, e.g. "/update/check.php?pcode=1"), not yet
     // sent. E_INVALIDARG for an unknown verb or a path with blanks or control characters.
@@ -29,12 +30,14 @@ public:
 
     const std::string& Host() const { return m_host; }
     WORD Port() const { return m_port; }
+    bool IsSecure() const { return m_secure; }
 
 private:
     // What every request takes from the session (copied, so that a connection outlives it).
     SHttpRequestSpec m_base;
     std::string m_host;
     WORD m_port;
+    bool m_secure;
 };
 
 } // namespace VQNet

@@ -54,12 +54,15 @@ CInternetSession::CInternetSession(DWORD accessType, const std::wstring& proxyNa
 
 CInternetSession::~CInternetSession() = default;
 
-HRESULT CInternetSession::Connect(const std::wstring& server, WORD port, std::shared_ptr<CHttpConnection>& connection)
+HRESULT CInternetSession::Connect(const std::wstring& server, WORD port, std::shared_ptr<CHttpConnection>& connection,
+                                  bool secure)
 {
     const std::string host = qbwin::WideToUtf8(server);
     if (!IsValidHost(host))
         return E_INVALIDARG;
-    connection = std::make_shared<CHttpConnection>(*this, host, port ? port : WORD(80));
+    if (!port)
+        port = secure ? 443 : 80;
+    connection = std::make_shared<CHttpConnection>(*this, host, port, secure);
     return S_OK;
 }
 

@@ -31,9 +31,10 @@ public:
     CInternetSession(DWORD accessType, const std::wstring& proxyName, const std::wstring& proxyBypass, DWORD flags);
     ~CInternetSession();
 
-    // A connection to server:port (80 when port is 0). E_INVALIDARG for a server name that
-    // is not a host name or address.
-    HRESULT Connect(const std::wstring& server, WORD port, std::shared_ptr<CHttpConnection>& connection);
+    // A connection to server:port (80 when port is 0, 443 for a secure one). Secure: https.
+    // E_INVALIDARG for a server name that is not a host name or address.
+    HRESULT Connect(const std::wstring& server, WORD port, std::shared_ptr<CHttpConnection>& connection,
+                    bool secure = false);
 
     const SHttpLimits& GetLimits() const { return m_limits; }
     void SetLimits(const SHttpLimits& limits) { m_limits = limits; }

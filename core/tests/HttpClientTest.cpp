@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <thread>
 
 using namespace VQNet;
 
@@ -152,4 +155,73 @@ TEST(HttpClient, EmptyBodyRefusedConnectionAndTimeout)
     ::close(s);
     auto refused = Open(session, ntohs(addr.sin_port), HTTP_VERB_GET, L"/");
     EXPECT_EQ(refused->SendRequest(nullptr, 0), HRESULT_FROM_WIN32(12029));
+}
+
+// A secure connection speaks TLS from its first byte: the server sees a handshake record,
+// and a plain-text reply is refused rather than read.
+TEST(HttpClient, ASecureConnectionOpensWithATlsHandshake)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::string first;
+    {
+        std::jthread server([&] {
+            pollfd p{listener, POLLIN, 0};
+            if (::poll(&p, 1, 10000) <= 0)
+                return;
+            const int fd = ::accept(listener, nullptr, nullptr);
+            pollfd q{fd, POLLIN, 0};
+            char buf[512];
+            if (::poll(&q, 1, 10000) > 0) {
+                const ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
+                first.assign(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+            }
+            const std::string reply = CLoopbackHttpServer::Reply(200, "ok");
+            ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+            ::shutdown(fd, SHUT_WR);
+            ::close(fd);
+        });
+        CInternetSession session(INTERNET_OPEN_TYPE_PRECONFIG, L"", L"", 0);
+        std::shared_ptr<CHttpConnection> connection;
+        ASSERT_EQ(session.Connect(L"127.0.0.1", ntohs(addr.sin_port), connection, true), S_OK);
+        EXPECT_TRUE(connection->IsSecure());
+        std::shared_ptr<CHttpFileI> request;
+        ASSERT_EQ(connection->OpenRequest(HTTP_VERB_GET, L"/update/check.php", request), S_OK);
+        EXPECT_TRUE(FAILED(request->SendRequest(nullptr, 0)));
+    }
+    ::close(listener);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first[0], '\x16'); // a TLS handshake record
+
+    CInternetSession session(INTERNET_OPEN_TYPE_PRECONFIG, L"", L"", 0);
+    std::shared_ptr<CHttpConnection> connection;
+    ASSERT_EQ(session.Connect(L"updates.example.org", 0, connection, true), S_OK);
+    EXPECT_EQ(connection->Port(), 443);
+    ASSERT_EQ(session.Connect(L"updates.example.org", 0, connection), S_OK);
+    EXPECT_EQ(connection->Port(), 80);
+    EXPECT_FALSE(connection->IsSecure());
+}
+
+TEST(HttpClient, FormValuesArePercentEncoded)
+{
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"", ""},
+        {"Az09-._~", "Az09-._~"},
+        {"cddb read rock 940aac0d", "cddb+read+rock+940aac0d"},
+        {"rock&proto=1", "rock%26proto%3D1"},
+        {"a+b/c?d#e%f", "a%2Bb%2Fc%3Fd%23e%25f"},
+        {"O'Br\\ien", "O%27Br%5Cien"},
+        {std::string("\r\n\x00\xE9\xFF", 5), "%0D%0A%00%E9%FF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UrlEncodeFormValue(c.in), c.out) << c.in;
 }

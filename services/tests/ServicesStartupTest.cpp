@@ -1,9 +1,15 @@
 #include "services/startup/ServicesStartup.h"
 
+#include "services/cddb/CCDDBClientImpl.h"
+#include "services/cddb/CConnection.h"
+
 #include "catalog/sessions/ReadISMediaFiles.h"
+#include "scan/cddb/CDDBClient.h"
 
 #include "core/uicontext/CVQUICntxBaseImpl.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
+
+#include "testsupport/scan/CCDDBClientDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +37,21 @@ TEST(ServicesStartupTest, TheStartUpInstallsTheMediaReadingWalk)
     std::uint32_t files = 0;
     EXPECT_FALSE(info.GetFilesScanned(files));
     SetReadISMediaFiles(nullptr);
+}
+
+// Start-up puts the program's client in the scan's seam, with the program's defaults.
+TEST(ServicesStartup, InstallsTheCDDBClient)
+{
+    const ScopedCDDBClient restore(nullptr);
+    ASSERT_TRUE(InitServiceObjects(std::make_shared<CRKGetPasswordNoUIImpl>()));
+    const VQCDDB::CClientPtr client = VQCDDB::GetCDDBClient();
+    ASSERT_NE(std::dynamic_pointer_cast<VQCDDB::CCDDBClientImpl>(client), nullptr);
+    VQCDDB::SSettings settings;
+    client->SetDefaultSettings(settings);
+    EXPECT_EQ(settings.serverHost, L"gnudb.gnudb.org");
+    EXPECT_EQ(settings.helloHost, L"localhost");
+    EXPECT_EQ(settings.postFlag, 1);
+    EXPECT_NE(dynamic_cast<VQCDDB::CConnection*>(client->CreateConnection().get()), nullptr);
 }
 
 } // namespace
