@@ -5,14 +5,10 @@
 #include "scan/queue/SScanParams.h"
 #include "scan/video/CDSMediaDetWrapper.h"
 
-#include "model/attrinfo/ProviderAnnouncements.h"
 #include "model/drivers/ISPDCodes.h"
 #include "model/helpers/ISAttrHelpers.h"
 
-#include "core/resources/VQResources.h"
-
 #include <algorithm>
-#include <iterator>
 
 namespace VQScan {
 
@@ -38,21 +34,7 @@ LONG ToKilobits(LONG bytesPerSecond)
 
 } // namespace
 
-CISPDDSVidImpl::CISPDDSVidImpl() : CVQISPDBaseImpl(kName, kISPDCodeVideo, 0x0100)
-{
-    SetAttrTable(kVideoAttrs, std::size(kVideoAttrs));
-    AnnounceAttrInfoProviderCreated(this);
-}
-
-CISPDDSVidImpl::~CISPDDSVidImpl() { AnnounceAttrInfoProviderDestroyed(this); }
-
-HRESULT CISPDDSVidImpl::CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group)
-{
-    group = CreateBlockGroup();
-    return S_OK;
-}
-
-bool CISPDDSVidImpl::AcceptsFile(const std::wstring& fileName) { return FileExtensionInList(fileName, kVideoExtensions); }
+CISPDDSVidImpl::CISPDDSVidImpl() : CISPDMediaBaseImpl(kName, kISPDCodeVideo, kVideoAttrs, kVideoExtensions, 10442, 10443) {}
 
 HRESULT CISPDDSVidImpl::Scan(const SScanQueueElement& element, const SScanParams& params)
 {
@@ -82,19 +64,6 @@ HRESULT CISPDDSVidImpl::Scan(const SScanQueueElement& element, const SScanParams
         }
         return S_OK;
     });
-}
-
-void CISPDDSVidImpl::GetObjectFlags(bool& configurable, bool& switchable)
-{
-    configurable = false;
-    switchable = true;
-}
-
-bool CISPDDSVidImpl::GetObjectTexts(std::wstring& displayName, std::wstring& description)
-{
-    displayName = LoadResStringOrThrow(10442);
-    description = LoadResStringOrThrow(10443);
-    return true;
 }
 
 } // namespace VQScan

@@ -5,28 +5,20 @@
 // others). The sound's "MpBtr" is in kilobits per second, as an audio file's. Switchable in
 // a profile.
 
-#include "model/drivers/CVQISPDBaseImpl.h"
+#include "scan/drivers/CISPDMediaBaseImpl.h"
 
 namespace VQScan {
 
-class CISPDDSVidImpl : public CVQISPDBaseImpl {
+class CISPDDSVidImpl : public CISPDMediaBaseImpl {
 public:
     static constexpr const wchar_t* kName = L"DrvDSVid";
 
     // The attributes it owns must be registered in the attribute registry.
     CISPDDSVidImpl();
-    ~CISPDDSVidImpl() override;
 
-    HRESULT CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group) override;
     // The probe's HRESULT for a file it cannot open; a thrown error leaves the media read
     // error (7105) as the last error and answers its own code.
     HRESULT Scan(const SScanQueueElement& element, const SScanParams& params) override;
-    bool IsContainer() const override { return false; }
-    bool AcceptsFile(const std::wstring& fileName) override;
-
-protected:
-    void GetObjectFlags(bool& configurable, bool& switchable) override;
-    bool GetObjectTexts(std::wstring& displayName, std::wstring& description) override;
 };
 
 } // namespace VQScan

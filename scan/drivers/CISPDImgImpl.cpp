@@ -12,14 +12,10 @@
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
 
-#include "model/attrinfo/ProviderAnnouncements.h"
 #include "model/coreobjects/CoreObjectPools.h"
 #include "model/drivers/ISPDCodes.h"
 #include "model/helpers/ISAttrHelpers.h"
 
-#include "core/resources/VQResources.h"
-
-#include <iterator>
 #include <vector>
 
 namespace VQScan {
@@ -71,21 +67,7 @@ bool PreviewsWriteImageAttributes(const SScanParams& params, const CVQISPtr& ite
 
 } // namespace
 
-CISPDImgImpl::CISPDImgImpl() : CVQISPDBaseImpl(kName, kISPDCodeImage, 0x0100)
-{
-    SetAttrTable(kImageAttrs, std::size(kImageAttrs));
-    AnnounceAttrInfoProviderCreated(this);
-}
-
-CISPDImgImpl::~CISPDImgImpl() { AnnounceAttrInfoProviderDestroyed(this); }
-
-HRESULT CISPDImgImpl::CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group)
-{
-    group = CreateBlockGroup();
-    return S_OK;
-}
-
-bool CISPDImgImpl::AcceptsFile(const std::wstring& fileName) { return FileExtensionInList(fileName, kImageExtensions); }
+CISPDImgImpl::CISPDImgImpl() : CISPDMediaBaseImpl(kName, kISPDCodeImage, kImageAttrs, kImageExtensions, 10436, 10437) {}
 
 HRESULT CISPDImgImpl::Scan(const SScanQueueElement& element, const SScanParams& params)
 {
@@ -133,19 +115,6 @@ void CISPDImgImpl::WriteImageAttributes(CVQISImpl& item, const RKFreeImage::CFIB
         PutISStringAttr(item, L"SDADesc", comment.value);
         break;
     }
-}
-
-void CISPDImgImpl::GetObjectFlags(bool& configurable, bool& switchable)
-{
-    configurable = false;
-    switchable = true;
-}
-
-bool CISPDImgImpl::GetObjectTexts(std::wstring& displayName, std::wstring& description)
-{
-    displayName = LoadResStringOrThrow(10436);
-    description = LoadResStringOrThrow(10437);
-    return true;
 }
 
 } // namespace VQScan

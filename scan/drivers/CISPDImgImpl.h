@@ -7,7 +7,7 @@
 // file's header alone, for the formats whose header the image library reads; pictures of
 // other formats keep no size. Switchable in a profile.
 
-#include "model/drivers/CVQISPDBaseImpl.h"
+#include "scan/drivers/CISPDMediaBaseImpl.h"
 
 #include "model/item/CVQISImpl.h"
 
@@ -17,28 +17,20 @@ class CFIBitmap;
 
 namespace VQScan {
 
-class CISPDImgImpl : public CVQISPDBaseImpl {
+class CISPDImgImpl : public CISPDMediaBaseImpl {
 public:
     static constexpr const wchar_t* kName = L"DrvImg";
 
     // The attributes it owns must be registered in the attribute registry.
     CISPDImgImpl();
-    ~CISPDImgImpl() override;
 
-    HRESULT CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group) override;
     HRESULT Scan(const SScanQueueElement& element, const SScanParams& params) override;
-    bool IsContainer() const override { return false; }
-    bool AcceptsFile(const std::wstring& fileName) override;
 
     // "ImgX", "ImgY" and "ImgBPP" of a loaded picture, and "SDADesc" from its first text
     // comment. A picture decoded at reduced size tells its original size in the comments
     // "OriginalJPEGWidth" and "OriginalJPEGHeight", which then give "ImgX" and "ImgY" and
     // are never taken as the description. Throws CVQError when the item cannot hold them.
     static void WriteImageAttributes(CVQISImpl& item, const RKFreeImage::CFIBitmap& bitmap);
-
-protected:
-    void GetObjectFlags(bool& configurable, bool& switchable) override;
-    bool GetObjectTexts(std::wstring& displayName, std::wstring& description) override;
 };
 
 } // namespace VQScan

@@ -4,13 +4,9 @@
 #include "scan/errors/MediaReadError.h"
 #include "scan/queue/SScanParams.h"
 
-#include "model/attrinfo/ProviderAnnouncements.h"
 #include "model/drivers/ISPDCodes.h"
 #include "model/helpers/ISAttrHelpers.h"
 
-#include "core/resources/VQResources.h"
-
-#include <iterator>
 
 namespace VQScan {
 
@@ -52,21 +48,7 @@ void WriteMp3Info(CVQISImpl& item, const SMp3Info& info)
 
 } // namespace
 
-CISPDMp3Impl::CISPDMp3Impl() : CVQISPDBaseImpl(kName, kISPDCodeMp3, 0x0100)
-{
-    SetAttrTable(kMp3Attrs, std::size(kMp3Attrs));
-    AnnounceAttrInfoProviderCreated(this);
-}
-
-CISPDMp3Impl::~CISPDMp3Impl() { AnnounceAttrInfoProviderDestroyed(this); }
-
-HRESULT CISPDMp3Impl::CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group)
-{
-    group = CreateBlockGroup();
-    return S_OK;
-}
-
-bool CISPDMp3Impl::AcceptsFile(const std::wstring& fileName) { return FileExtensionInList(fileName, kMp3Extensions); }
+CISPDMp3Impl::CISPDMp3Impl() : CISPDMediaBaseImpl(kName, kISPDCodeMp3, kMp3Attrs, kMp3Extensions, 10440, 10441) {}
 
 HRESULT CISPDMp3Impl::Scan(const SScanQueueElement& element, const SScanParams& params)
 {
@@ -83,19 +65,6 @@ HRESULT CISPDMp3Impl::Scan(const SScanQueueElement& element, const SScanParams& 
         WriteMp3Info(*item, info);
         return S_OK;
     });
-}
-
-void CISPDMp3Impl::GetObjectFlags(bool& configurable, bool& switchable)
-{
-    configurable = false;
-    switchable = true;
-}
-
-bool CISPDMp3Impl::GetObjectTexts(std::wstring& displayName, std::wstring& description)
-{
-    displayName = LoadResStringOrThrow(10440);
-    description = LoadResStringOrThrow(10441);
-    return true;
 }
 
 } // namespace VQScan

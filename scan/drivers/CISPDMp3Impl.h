@@ -5,30 +5,21 @@
 // track or year of 0 is not written; texts are written as the tag holds them. Switchable in
 // a profile.
 
+#include "scan/drivers/CISPDMediaBaseImpl.h"
 #include "scan/drivers/CMp3Driver.h"
-
-#include "model/drivers/CVQISPDBaseImpl.h"
 
 namespace VQScan {
 
-class CISPDMp3Impl : public CVQISPDBaseImpl {
+class CISPDMp3Impl : public CISPDMediaBaseImpl {
 public:
     static constexpr const wchar_t* kName = L"DrvMp3";
 
     // The attributes it owns must be registered in the attribute registry.
     CISPDMp3Impl();
-    ~CISPDMp3Impl() override;
 
-    HRESULT CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group) override;
     // E_FAIL for a file TagLib cannot open (nothing written); a thrown error leaves the
     // media read error (7105) as the last error and answers its own code.
     HRESULT Scan(const SScanQueueElement& element, const SScanParams& params) override;
-    bool IsContainer() const override { return false; }
-    bool AcceptsFile(const std::wstring& fileName) override;
-
-protected:
-    void GetObjectFlags(bool& configurable, bool& switchable) override;
-    bool GetObjectTexts(std::wstring& displayName, std::wstring& description) override;
 
 private:
     CMp3Driver m_reader;

@@ -5,6 +5,7 @@
 #include "scan/previews/CISPreviewCreatorGenPlainTextImpl.h"
 #include "scan/video/CRKDSVideoFileThumbnailsCreator.h"
 #include "testsupport/ScopedTempDir.h"
+#include "testsupport/core/LogFileEntries.h"
 #include "testsupport/model/CISTreeTestBuilder.h"
 #include "testsupport/model/CScanItemSourceTestDouble.h"
 #include "testsupport/model/ISAttrTestValue.h"
@@ -23,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -177,11 +177,7 @@ TEST_F(PreviewCreatorsTest, AnUndecodablePictureFailsWithOneLogLine)
     EXPECT_TRUE(previews.empty());
     EXPECT_EQ(ISAttrTestValue<CVQISAttrWord>(broken.GetItem(), L"ImgX"), std::nullopt);
 
-    std::istringstream in(ScopedTempDir::Read(logs.Path() / "app.log"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line.find("Starting") == std::string::npos)
-            lines.push_back(line);
+    const std::vector<std::string> lines = qbtest::ReadLogEntries(logs.Path() / "app.log");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("GPF or unknown exception. Function: RKFreeImage::LoadBitmapThumbnail. "), std::string::npos);
 }
