@@ -1,5 +1,6 @@
 #include "scan/previews/CISPreviewCreatorDSVidImpl.h"
 
+#include "scan/errors/MediaReadError.h"
 #include "scan/imaging/RKFreeImage.h"
 #include "scan/video/CRKDSVideoFileThumbnailsCreator.h"
 
@@ -58,7 +59,8 @@ HRESULT CISPreviewCreatorDSVidImpl::CreatePreviews(const CScanItemSourceI& sourc
         previews.push_back(std::make_shared<CISPreviewDataFileImpl>(kPreviewJpeg, std::move(out)));
         return S_OK;
     } catch (const CVQError& e) {
-        return CVQErrorGlobal::Store(e);
+        VQScan::StoreMediaReadError(e);
+        return e.GetCode();
     }
 }
 

@@ -19,7 +19,8 @@ public:
 
     bool Accepts(const CVQISPtr& item, const std::wstring& fileName) override;
     // 0x80860066 for an item that is not a file directly on its medium (an archive member);
-    // the probe's or the sheet's error otherwise.
+    // the probe's or the sheet's error otherwise, with the media read error (7105) as the
+    // last error.
     HRESULT CreatePreviews(const CScanItemSourceI& source, CISPreviewDataVector& previews) override;
 
 protected:

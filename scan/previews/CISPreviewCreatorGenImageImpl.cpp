@@ -1,6 +1,7 @@
 #include "scan/previews/CISPreviewCreatorGenImageImpl.h"
 
 #include "scan/access/ScanElementAccess.h"
+#include "scan/drivers/CISPDImgImpl.h"
 #include "scan/imaging/RKFreeImage.h"
 
 #include "model/collections/ISDriverLookups.h"
@@ -67,6 +68,9 @@ HRESULT CISPreviewCreatorGenImageImpl::CreatePreviews(const CScanItemSourceI& so
         RKFreeImage::CFIBitmapPtr loaded;
         ThrowIfFailed(RKFreeImage::LoadBitmapThumbnail(content, format, std::max(boxWidth, boxHeight), loaded));
         VQVerifyNotNull(loaded);
+        const auto target = std::dynamic_pointer_cast<CVQISImpl>(item);
+        VQVerifyNotNull(target);
+        VQScan::CISPDImgImpl::WriteImageAttributes(*target, *loaded);
         int width = 0;
         int height = 0;
         RKFreeImage::FitSizeToBox(static_cast<int>(loaded->GetWidth()), static_cast<int>(loaded->GetHeight()), boxWidth,

@@ -1,7 +1,8 @@
 #pragma once
 // The image preview creator ("ISPreviewCrtImg", 1.0): a JPEG thumbnail (type 0) of an item
 // that the image driver read, fitted into the box of options 1 and 2 (width 128, height 96
-// by default; each side kept within 32 to 512).
+// by default; each side kept within 32 to 512). The picture it loads gives the item's image
+// attributes too (the image driver leaves them to it).
 
 #include "scan/previews/CISPreviewCreatorBase.h"
 

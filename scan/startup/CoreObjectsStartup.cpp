@@ -14,6 +14,9 @@
 #include "scan/drivers/CISPDCHMElemImpl.h"
 #include "scan/drivers/CISPDCHMFldImpl.h"
 #include "scan/drivers/CISPDCHMImpl.h"
+#include "scan/drivers/CISPDDSVidImpl.h"
+#include "scan/drivers/CISPDImgImpl.h"
+#include "scan/drivers/CISPDMp3Impl.h"
 #include "scan/drivers/CISPDWNetRCImpl.h"
 #include "scan/drivers/CVQISPDFSDirImpl.h"
 #include "scan/drivers/CVQISPDFSFileImpl.h"
@@ -54,14 +57,15 @@ namespace {
 
 // The drivers of the item kinds, into the driver pool; each registration must succeed.
 // The file-system folder and file, the virtual folder, the web link, the archive drivers
-// of both families, the network container and the audio-CD root and track are here; the
-// image and media drivers join after them as the scanning library brings them.
+// of both families, the network container, the audio-CD root and track, and the audio,
+// image and video drivers that read a file's media content.
 void RegisterDrivers()
 {
     auto& pool = GetISPDPool();
     VQVerify(pool.Register(std::make_shared<CVQISPDFSDirImpl>()));
     VQVerify(pool.Register(std::make_shared<CVQISPDFSFileImpl>()));
     VQVerify(pool.Register(std::make_shared<CVQISPDVFImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQScan::CISPDMp3Impl>()));
     VQVerify(pool.Register(std::make_shared<CISPDWebLinkImpl>()));
     VQVerify(pool.Register(std::make_shared<VQScan::CISPD7ZImpl>()));
     VQVerify(pool.Register(std::make_shared<VQScan::CISPD7ZFldImpl>()));
@@ -72,6 +76,8 @@ void RegisterDrivers()
     VQVerify(pool.Register(std::make_shared<CISPDWNetRCImpl>()));
     VQVerify(pool.Register(std::make_shared<CISPDCDARootImpl>()));
     VQVerify(pool.Register(std::make_shared<CISPDCDATrackImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQScan::CISPDImgImpl>()));
+    VQVerify(pool.Register(std::make_shared<VQScan::CISPDDSVidImpl>()));
 }
 
 // The scan services into the scan-service pool, in the order a space runs them: the

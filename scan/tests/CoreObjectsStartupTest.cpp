@@ -88,15 +88,27 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
     EXPECT_FALSE(CVQInfOriginFactory::Instance().Register(std::make_shared<CVQInfOriginFactFSImpl>()));
 
     // The drivers of the item kinds that exist, in pool order: the file-system folder and
-    // file first, then virtual folders and web links, the archives of both families, the
-    // network container and the audio CD.
-    const wchar_t* const drivers[] = {L"DrvFSDirectory", L"DrvFSGenericFile", L"DrvVD",  L"DrvWLnk",
-                                      L"7Z",             L"7ZF",              L"7ZE",    L"DrvCHM",
-                                      L"CHMF",           L"CHME",             L"DrvWNet", L"DrvCDARoot",
-                                      L"DrvCDATrack"};
+    // file first, then virtual folders, audio files and web links, the archives of both
+    // families, the network container, the audio CD, pictures and videos.
+    const wchar_t* const drivers[] = {L"DrvFSDirectory", L"DrvFSGenericFile", L"DrvVD",      L"DrvMp3",
+                                      L"DrvWLnk",        L"7Z",               L"7ZF",        L"7ZE",
+                                      L"DrvCHM",         L"CHMF",             L"CHME",       L"DrvWNet",
+                                      L"DrvCDARoot",     L"DrvCDATrack",      L"DrvImg",     L"DrvDSVid"};
     ASSERT_EQ(GetISPDPool().GetCount(), std::size(drivers));
     for (std::size_t i = 0; i < std::size(drivers); ++i)
         EXPECT_EQ(std::wstring(GetISPDPool().GetAt(i)->GetName()), drivers[i]);
+    // The media drivers can be switched off in a profile, which shows their texts.
+    for (const wchar_t* name : {L"DrvMp3", L"DrvImg", L"DrvDSVid"}) {
+        const CVQISPDPtr driver = GetISPDPool().GetByName(name);
+        ASSERT_NE(driver, nullptr) << qbwin::WideToUtf8(name);
+        bool switchable = false;
+        EXPECT_TRUE(GetPropBool(driver->GetProps(), kCOPropSwitchable, switchable) && switchable);
+        for (PropID text : {kCOPropDisplayName, kCOPropDescription}) {
+            std::wstring value;
+            EXPECT_TRUE(GetPropString(driver->GetProps(), text, value) && !value.empty())
+                << qbwin::WideToUtf8(name) << " " << text;
+        }
+    }
 
     // The scan services that exist, in the order a space runs them: descriptions first.
     const wchar_t* const services[] = {L"SS_DescRtrv", L"SS_CDA", L"SS_CRC", L"SS_ISPreviewRtrv", L"SS_ISFTIndex"};

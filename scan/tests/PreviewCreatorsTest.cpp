@@ -1,16 +1,24 @@
+#include "scan/drivers/CISPDImgImpl.h"
 #include "scan/imaging/RKFreeImage.h"
 #include "scan/previews/CISPreviewCreatorDSVidImpl.h"
 #include "scan/previews/CISPreviewCreatorGenImageImpl.h"
 #include "scan/previews/CISPreviewCreatorGenPlainTextImpl.h"
 #include "scan/video/CRKDSVideoFileThumbnailsCreator.h"
 #include "testsupport/ScopedTempDir.h"
+#include "testsupport/core/LogFileEntries.h"
 #include "testsupport/model/CISTreeTestBuilder.h"
 #include "testsupport/model/CScanItemSourceTestDouble.h"
+#include "testsupport/model/ISAttrTestValue.h"
 #include "testsupport/scan/TestMediaWriter.h"
 
 
+#include "model/attributes/CVQISAttrString.h"
+#include "model/attributes/CVQISAttrWord.h"
+#include "model/attrinfo/AttrInfoRegistration.h"
+
 #include "core/archive/CVQPropSetImpl.h"
 #include "core/files/CVQFileMemImpl.h"
+#include "core/log/CRKLog.h"
 #include "platform/win/StrConv.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +33,29 @@ namespace {
 
 class PreviewCreatorsTest : public ::testing::Test {
 protected:
+    // The image driver's attributes, which the image creator writes.
+    static void SetUpTestSuite()
+    {
+        static const bool registered = [] {
+            RegisterISAttributes();
+            return true;
+        }();
+        (void)registered;
+    }
+
     // An item named as the file on disk, and the element over it.
     CScanItemSourceTestDouble Source(const std::string& name, const std::string& bytes)
     {
         m_files.Write(name, bytes);
         return CScanItemSourceTestDouble(m_tree.Add(0, qbwin::Utf8ToWide(name)), m_files.WPath(name));
+    }
+    // The same for a picture: the item carries the image driver, as a scan attaches it.
+    CScanItemSourceTestDouble ImageSource(const std::string& name, const std::string& bytes)
+    {
+        m_files.Write(name, bytes);
+        const CVQISImplExPtr item = m_tree.Add(0, qbwin::Utf8ToWide(name));
+        EXPECT_EQ(AttachISPD(*item, m_imageDriver), S_OK);
+        return CScanItemSourceTestDouble(item, m_files.WPath(name));
     }
     static std::string Bytes(const CISPreviewDataPtr& preview)
     {
@@ -69,6 +95,7 @@ protected:
 
     ScopedTempDir m_files;
     CISTreeTestBuilder m_tree;
+    std::shared_ptr<VQScan::CISPDImgImpl> m_imageDriver = std::make_shared<VQScan::CISPDImgImpl>();
 };
 
 // A JPEG of that size, as bytes.
@@ -110,7 +137,7 @@ TEST_F(PreviewCreatorsTest, AnImageBecomesAJpegThumbnailFittedIntoTheBox)
 {
     CISPreviewCreatorGenImageImpl creator;
     CISPreviewDataVector previews{nullptr};
-    ASSERT_EQ(creator.CreatePreviews(Source("photo.JPG", JpegBytes(400, 300)), previews), S_OK);
+    ASSERT_EQ(creator.CreatePreviews(ImageSource("photo.JPG", JpegBytes(400, 300)), previews), S_OK);
     const RKFreeImage::CFIBitmapPtr loaded = OnlyJpeg(previews);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetWidth(), 128u);
@@ -118,10 +145,41 @@ TEST_F(PreviewCreatorsTest, AnImageBecomesAJpegThumbnailFittedIntoTheBox)
     EXPECT_EQ(loaded->GetBPP(), 24u);
 
     // An undecodable file and a name of no image format both give E_FAIL and no preview.
-    EXPECT_EQ(creator.CreatePreviews(Source("broken.jpg", "not a picture"), previews), E_FAIL);
+    EXPECT_EQ(creator.CreatePreviews(ImageSource("broken.jpg", "not a picture"), previews), E_FAIL);
     EXPECT_TRUE(previews.empty());
-    EXPECT_EQ(creator.CreatePreviews(Source("photo.unknownext", JpegBytes(40, 30)), previews), E_FAIL);
+    EXPECT_EQ(creator.CreatePreviews(ImageSource("photo.unknownext", JpegBytes(40, 30)), previews), E_FAIL);
     EXPECT_TRUE(previews.empty());
+}
+
+TEST_F(PreviewCreatorsTest, TheThumbnailGivesTheItemItsOriginalSize)
+{
+    // Decoded at a reduced size for the thumbnail, the picture still gives its full size.
+    CISPreviewCreatorGenImageImpl creator;
+    CISPreviewDataVector previews;
+    const CScanItemSourceTestDouble photo = ImageSource("photo.jpg", JpegBytes(1600, 1200));
+    ASSERT_EQ(creator.CreatePreviews(photo, previews), S_OK);
+    EXPECT_EQ(OnlyJpeg(previews)->GetWidth(), 128u);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrWord>(photo.GetItem(), L"ImgX"), 1600);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrWord>(photo.GetItem(), L"ImgY"), 1200);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrWord>(photo.GetItem(), L"ImgBPP"), 24);
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrString>(photo.GetItem(), L"SDADesc"), std::nullopt);
+}
+
+TEST_F(PreviewCreatorsTest, AnUndecodablePictureFailsWithOneLogLine)
+{
+    ScopedTempDir logs;
+    CRKLog::Instance().Open(L"app.log", logs.WPath());
+    CISPreviewCreatorGenImageImpl creator;
+    CISPreviewDataVector previews;
+    const CScanItemSourceTestDouble broken = ImageSource("broken.png", "this is not a picture at all");
+    EXPECT_EQ(creator.CreatePreviews(broken, previews), E_FAIL);
+    CRKLog::Instance().Close();
+    EXPECT_TRUE(previews.empty());
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrWord>(broken.GetItem(), L"ImgX"), std::nullopt);
+
+    const std::vector<std::string> lines = qbtest::ReadLogEntries(logs.Path() / "app.log");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("GPF or unknown exception. Function: RKFreeImage::LoadBitmapThumbnail. "), std::string::npos);
 }
 
 TEST_F(PreviewCreatorsTest, TextFilesAreTakenByTheirMasksIgnoringCase)

@@ -4,11 +4,11 @@
 #include "core/files/CVQFileMemImpl.h"
 #include "core/log/CRKLog.h"
 #include "testsupport/ScopedTempDir.h"
+#include "testsupport/core/LogFileEntries.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <sstream>
 
 using namespace RKFreeImage;
 
@@ -160,11 +160,7 @@ TEST(RKFreeImage, UndecodableFileFailsWithOneLogLine)
     EXPECT_FALSE(out);
     CRKLog::Instance().Close();
 
-    std::istringstream in(ScopedTempDir::Read(dir.Path() / "app.log"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line.find("Starting") == std::string::npos)
-            lines.push_back(line);
+    const std::vector<std::string> lines = qbtest::ReadLogEntries(dir.Path() / "app.log");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("GPF or unknown exception. Function: RKFreeImage::LoadBitmapW. "), std::string::npos);
 }

@@ -1,0 +1,32 @@
+#include "scan/errors/MediaReadError.h"
+
+#include "scan/services/ScanServiceFrame.h"
+
+#include "core/resources/VQResources.h"
+
+namespace VQScan {
+
+void StoreMediaReadError(const CVQError& caught)
+{
+    CVQError error;
+    try {
+        CVQError::FromFormatID(error, static_cast<WORD>(VQ_E_MEDIA_READ & 0xFFFF), kIdsMediaReadError, L"", VQ_FACILITY, 1);
+    } catch (const CVQRCError&) {
+        error = CVQError(VQ_E_MEDIA_READ, caught.GetDescription());
+    }
+    CVQErrorGlobal::Store(error);
+}
+
+HRESULT RunMediaReadStep(CRKLog* log, const wchar_t* operation, const std::function<HRESULT()>& step)
+{
+    return RunScanServiceStep(log, operation, [&] {
+        try {
+            return step();
+        } catch (const CVQError& error) {
+            StoreMediaReadError(error);
+            throw;
+        }
+    });
+}
+
+} // namespace VQScan

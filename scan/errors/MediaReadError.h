@@ -1,0 +1,26 @@
+#pragma once
+// The error that the readers of media content (audio and video drivers, the video preview
+// creator) leave in the last-error object when reading a file failed: code 0x8080000B with
+// the text of language string 7105 (its one insert empty), which the scan shows the user.
+// The reader itself answers the code of the error it caught.
+
+#include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
+
+#include <functional>
+
+namespace VQScan {
+
+inline constexpr UINT kIdsMediaReadError = 7105;
+inline constexpr HRESULT VQ_E_MEDIA_READ = static_cast<HRESULT>(0x8080000Bu);
+
+// Stores the media read error as the last error. Without the language text (a broken
+// installation) the code is stored with the description of the caught error.
+void StoreMediaReadError(const CVQError& caught);
+
+// A media driver's step in the scan-service frame (log: the scan log when the scan logs):
+// a CVQError thrown by the step stores the media read error, is logged under the
+// operation's name and its code answered.
+HRESULT RunMediaReadStep(CRKLog* log, const wchar_t* operation, const std::function<HRESULT()>& step);
+
+} // namespace VQScan
