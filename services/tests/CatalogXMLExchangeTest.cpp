@@ -9,6 +9,7 @@
 #include "catalog/catalog/CatalogGuids.h"
 #include "core/archive/VQArchive.h"
 #include "core/files/CVQFileMemImpl.h"
+#include "core/xml/VQXmlDataTypes.h"
 #include "model/attributes/ISAttrFactory.h"
 #include "model/categories/CVQCatModuleISCtgI.h"
 #include "model/categories/CVQCtgIDBufSerializer.h"
@@ -478,5 +479,55 @@ TEST(CatalogXMLImport, RefusesWhatItCannotTakeAndAttachesNothingThen)
         f.Save();
         ASSERT_EQ(f.Catalog()->GetISModule()->GetISCount(count), S_OK);
         EXPECT_EQ(count, 1 + c.aliases.size());
+    }
+}
+
+TEST(CatalogXMLImport, ItemCategoriesFollowTheFilesCategoryIds)
+{
+    const auto list = [](const std::vector<LONGLONG>& ids) {
+        CVQCtgIDBufSerializer serializer;
+        for (const LONGLONG id : ids)
+            serializer.Add(id);
+        std::vector<BYTE> bytes;
+        std::size_t size = 0;
+        SaveBufSerializable(serializer, bytes, size);
+        return "<isattr name=\"SDACtg\" dt:dt=\"bin.base64\">" + DORAVOD::EncodeBase64(bytes.data(), size) + "</isattr>";
+    };
+    const std::string items = "<catmodule module_id=\"{005F5FEC-891F-4A5F-BD6B-19CD991DC752}\"><is_data>"
+                              "<is id=\"1\" id_parent=\"0\"/>" +
+                              Item(2, 1, list({11, 99, 12})) + kClose;
+    const auto categories = [](const std::string& jazzId) {
+        return "<catmodule module_id=\"{CE7281C7-7355-4E3E-BBE2-49972983677B}\"><categories>"
+               "<category text=\"Music\" id=\"10\"><category text=\"Jazz\"" +
+               jazzId + "/></category><category text=\"Rock\" id=\"12\"/></categories></catmodule>";
+    };
+    struct Case {
+        const char* what;
+        std::string xml;
+        bool hasList;
+        std::vector<std::wstring> categories;
+    };
+    const Case cases[] = {
+        {"ids the file maps are taken, others dropped", kHead + "<catalog>" + categories(" id=\"11\"") + items, true,
+         {L"Music/Jazz", L"Rock"}},
+        {"a file without category ids gives no category list", kHead + "<catalog>" + categories("") + items, false, {}},
+        {"items before any categories give no category list", kHead + "<catalog>" + items, false, {}},
+    };
+    ScopedTempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemCatalogFixture f;
+        f.Create();
+        const auto file = dir.Write("case.xml", c.xml);
+        ASSERT_EQ(ImportCatalogXML(qbwin::Utf8ToWide(file.string()), f.Catalog()), S_OK)
+            << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription());
+        const auto& children = f.Root()->GetChildIDs();
+        ASSERT_EQ(children.size(), 1u);
+        CVQISPtr item;
+        ASSERT_EQ(f.Catalog()->GetISModule()->GetIS(children.front(), item), S_OK);
+        CVQISAttributePtr attr;
+        ASSERT_TRUE(item->GetAttribute(L"SDACtg", attr));
+        EXPECT_EQ(!attr->IsNull(), c.hasList);
+        EXPECT_EQ(CategoryPaths(f.Catalog(), item), c.categories);
     }
 }

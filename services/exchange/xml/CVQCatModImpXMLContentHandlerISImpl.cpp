@@ -145,8 +145,8 @@ void CVQCatModImpXMLContentHandlerISImpl::OnAttrEnd()
         throw CVQError(E_FAIL, L"The attribute \"" + m_attrName + L"\" does not belong to the item's kinds.");
     DecodeBase64Digits(m_digits, m_bytes);
     m_digits.clear();
-    if (m_attrName == kCategoriesAttr)
-        MapCategories(m_bytes);
+    if (m_attrName == kCategoriesAttr && !MapCategories(m_bytes))
+        return;
     // An empty value keeps a data pointer: the attribute is then empty, not null.
     static const std::uint8_t kNothing = 0;
     const CVQISAttributePtr attr =
@@ -156,26 +156,30 @@ void CVQCatModImpXMLContentHandlerISImpl::OnAttrEnd()
         throw CVQError(E_FAIL, L"The attribute \"" + m_attrName + L"\" cannot be stored.");
 }
 
-void CVQCatModImpXMLContentHandlerISImpl::MapCategories(std::vector<std::uint8_t>& bytes)
+bool CVQCatModImpXMLContentHandlerISImpl::MapCategories(std::vector<std::uint8_t>& bytes)
 {
+    if (!m_state->categoryIdsKnown) {
+        if (!m_state->unmappedCategoriesLogged) {
+            m_state->unmappedCategoriesLogged = true;
+            CRKLog::Instance().LogEntry(RKLOG_LEVEL_WARNING,
+                                        L"Catalogue XML import: the file gives its categories no ids; the items' "
+                                        L"categories are not imported.");
+        }
+        return false;
+    }
     CVQCtgIDBufSerializer read;
     CVQCtgIDBufSerializer mapped;
-    const bool known = m_state->categoryIdsKnown;
-    if (known && LoadBufSerializable(read, bytes.data(), bytes.size())) {
+    if (LoadBufSerializable(read, bytes.data(), bytes.size())) {
         for (const LONGLONG id : read.GetIDs()) {
             const auto found = m_state->categoryIds.find(id);
             if (found != m_state->categoryIds.end())
                 mapped.Add(found->second);
         }
-    } else if (!known && !m_state->unmappedCategoriesLogged) {
-        m_state->unmappedCategoriesLogged = true;
-        CRKLog::Instance().LogEntry(RKLOG_LEVEL_WARNING,
-                                    L"Catalogue XML import: the file gives its categories no ids; the items' "
-                                    L"categories are not imported.");
     }
     std::size_t size = 0;
     SaveBufSerializable(mapped, bytes, size);
     bytes.resize(size);
+    return true;
 }
 
 void CVQCatModImpXMLContentHandlerISImpl::_OnISEnd()

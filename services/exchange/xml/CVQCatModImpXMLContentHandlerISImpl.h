@@ -47,8 +47,10 @@ protected:
 
 private:
     void _OnISEnd();
-    // The category list with the file's ids replaced by the catalogue's.
-    void MapCategories(std::vector<std::uint8_t>& bytes);
+    // The category list with the file's ids replaced by the catalogue's (ids the file does
+    // not map are left out); false when the file gave its categories no ids: the list is
+    // then not imported.
+    bool MapCategories(std::vector<std::uint8_t>& bytes);
     // Deletes an item made by the import (logged as dropped).
     void DropIS(const CVQISImplExPtr& item, const std::wstring& reason);
 
