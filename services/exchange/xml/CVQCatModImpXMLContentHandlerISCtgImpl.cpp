@@ -81,15 +81,15 @@ HRESULT CVQCatModImpXMLContentHandlerISCtgImpl::EndElement(const std::wstring&, 
 {
     if (localName == kCategories) {
         m_reader.PopContentHandler();
-        if (!m_inside)
-            return E_FAIL;
-        m_inside = false;
-        m_state->categoryIdsKnown = m_allHaveIds;
-        return S_OK;
-    }
-    if (localName == kCategory && m_inside && m_stack.size() > 1) {
+        if (m_inside) {
+            m_inside = false;
+            m_state->categoryIdsKnown = m_allHaveIds;
+            return S_OK;
+        }
+    } else if (localName == kCategory && m_inside && m_stack.size() > 1) {
         m_stack.pop_back();
         return S_OK;
     }
-    return E_FAIL;
+    return CVQErrorGlobal::Store(
+        CVQError(E_FAIL, L"The categories section ends an element \"" + localName + L"\" it did not start."));
 }
