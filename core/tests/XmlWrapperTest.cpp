@@ -4,10 +4,10 @@
 #include "core/xml/CXMLStreamWriter.h"
 #include "core/xml/VQXmlDataTypes.h"
 #include "testsupport/ScopedTempDir.h"
+#include "testsupport/core/ScopedXmlLoaderCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <libxml/parserInternals.h>
 
 #include <filesystem>
 #include <functional>
@@ -165,26 +165,12 @@ TEST(XmlSaxReader, AFailingOrThrowingHandlerStopsTheParse)
     }
 }
 
-namespace {
-int g_loaderCalls = 0;
-xmlParserInputPtr CountingLoader(const char*, const char*, xmlParserCtxtPtr)
-{
-    ++g_loaderCalls;
-    return nullptr;
-}
-} // namespace
-
 TEST(XmlSaxReader, EntitiesAreNeverExpandedAndNoFileIsRead)
 {
     ScopedTempDir dir;
     const auto secret = dir.Write("secret.txt", "TOPSECRET");
     const std::string url = "file://" + secret.string();
-    const xmlExternalEntityLoader previous = xmlGetExternalEntityLoader();
-    xmlSetExternalEntityLoader(&CountingLoader);
-    struct Restore {
-        xmlExternalEntityLoader p;
-        ~Restore() { xmlSetExternalEntityLoader(p); }
-    } restore{previous};
+    ScopedXmlLoaderCounter loads;
 
     const std::vector<std::string> documents = {
         // An external general entity.
@@ -197,14 +183,14 @@ TEST(XmlSaxReader, EntitiesAreNeverExpandedAndNoFileIsRead)
     };
     for (const auto& doc : documents) {
         SCOPED_TRACE(doc);
-        g_loaderCalls = 0;
+        loads.Reset();
         std::vector<std::string> log;
         auto reader = NewReader();
         auto root = std::make_shared<CRecorder>("root", log);
         reader->SetContentHandler(root);
         reader->SetErrorHandler(std::make_shared<CErrors>());
         ParseText(*reader, doc);
-        EXPECT_EQ(g_loaderCalls, 0);
+        EXPECT_EQ(loads.GetCalls(), 0);
         EXPECT_EQ(root->m_text.find(L"TOPSECRET"), std::wstring::npos);
     }
 }

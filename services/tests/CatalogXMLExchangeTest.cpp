@@ -20,11 +20,11 @@
 #include "platform/win/StrConv.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/core/ScopedXmlLoaderCounter.h"
 #include "testsupport/model/CAttrGroupFailingTestDouble.h"
 
 #include <gtest/gtest.h>
 
-#include <libxml/parserInternals.h>
 
 #include <filesystem>
 #include <fstream>
@@ -382,13 +382,6 @@ TEST(CatalogXMLCommands, AnswerTheCommandInterfaceAndFailWithoutAFile)
 
 namespace {
 
-int g_loaderCalls = 0;
-xmlParserInputPtr CountingLoader(const char*, const char*, xmlParserCtxtPtr)
-{
-    ++g_loaderCalls;
-    return nullptr;
-}
-
 const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 const std::string kOpen = "<catalog eng_ver=\"2.1\" xmlns:dt=\"urn:schemas-microsoft-com:datatypes\">"
                           "<catmodule module_id=\"{CE7281C7-7355-4E3E-BBE2-49972983677B}\" module_ver=\"1.0\">"
@@ -412,12 +405,7 @@ std::string Alias(const std::string& base64, const std::string& extra = "")
 
 TEST(CatalogXMLImport, RefusesWhatItCannotTakeAndAttachesNothingThen)
 {
-    const xmlExternalEntityLoader previous = xmlGetExternalEntityLoader();
-    xmlSetExternalEntityLoader(&CountingLoader);
-    struct Restore {
-        xmlExternalEntityLoader p;
-        ~Restore() { xmlSetExternalEntityLoader(p); }
-    } restore{previous};
+    ScopedXmlLoaderCounter loads;
     ScopedTempDir dir;
     const auto secret = dir.Write("secret.txt", "TOPSECRET");
     const std::string url = "file://" + secret.string();
@@ -458,7 +446,7 @@ TEST(CatalogXMLImport, RefusesWhatItCannotTakeAndAttachesNothingThen)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        g_loaderCalls = 0;
+        loads.Reset();
         ItemCatalogFixture f;
         f.Create();
         const auto file = dir.Write("case.xml", c.xml);
@@ -467,7 +455,7 @@ TEST(CatalogXMLImport, RefusesWhatItCannotTakeAndAttachesNothingThen)
         if (!c.ok) {
             EXPECT_FALSE(CVQErrorGlobal::Snapshot().GetDescription().empty());
         }
-        EXPECT_EQ(g_loaderCalls, 0);
+        EXPECT_EQ(loads.GetCalls(), 0);
         std::vector<std::wstring> aliases;
         CVQHorISTreeWalkerImpl walk;
         walk.Start(f.Root(), true);
