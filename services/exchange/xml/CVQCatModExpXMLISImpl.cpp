@@ -3,11 +3,12 @@
 #include "services/exchange/xml/CatalogXMLFormat.h"
 
 #include "core/files/VQFileHelpers.h"
-#include "model/walkers/CVQHorISTreeWalkerImpl.h"
 #include "platform/win/StrConv.h"
 
 #include <charconv>
+#include <deque>
 #include <string>
+#include <unordered_set>
 
 using namespace VQCatXML;
 
@@ -47,10 +48,34 @@ void CVQCatModExpXMLISImpl::_ExportISTree(DORAVOD::CXMLStreamWriter& writer, con
     ThrowIfFailed(module->GetRootIS(CVQCatalog::kRootKindDiscs, root));
     VQVerifyNotNull(root);
     _ExportIS(writer, *root);
-    CVQHorISTreeWalkerImpl walk;
-    walk.Start(root, true);
-    for (CVQISPtr item = walk.GetNext(); item; item = walk.GetNext())
-        _ExportIS(writer, *item);
+    // Breadth-first by ids: only the ids of items with children wait in the queue, and each
+    // item is let go once written, so the items module's cache can write it out and memory
+    // stays flat however many items the catalogue holds. Each such id is entered once, so a
+    // damaged tree whose child lists lead back never makes the export endless.
+    std::deque<ULONGLONG> pending;
+    std::unordered_set<ULONGLONG> entered{root->GetID()};
+    ISIDArray children = root->GetChildIDs();
+    root.reset();
+    for (;;) {
+        for (const ULONGLONG id : children) {
+            CVQISPtr item;
+            ThrowIfFailed(module->GetIS(id, item));
+            VQVerifyNotNull(item);
+            if (!item->GetChildIDs().empty()) {
+                if (!entered.insert(id).second)
+                    continue;
+                pending.push_back(id);
+            }
+            _ExportIS(writer, *item);
+        }
+        if (pending.empty())
+            break;
+        CVQISPtr next;
+        ThrowIfFailed(module->GetIS(pending.front(), next));
+        pending.pop_front();
+        VQVerifyNotNull(next);
+        children = next->GetChildIDs();
+    }
 }
 
 void CVQCatModExpXMLISImpl::_ExportIS(DORAVOD::CXMLStreamWriter& writer, CVQISI& item)

@@ -1,6 +1,6 @@
 #pragma once
 // Exports the items module: "is_data" holding one "is" per item, the root item first and
-// the others breadth-first below it, each with its drivers and every attribute its groups
+// the others breadth-first below it (each parent's children in their order), each with its drivers and every attribute its groups
 // describe (null ones as null="true", others as the base64 of their bytes).
 
 #include "services/exchange/xml/CVQCatModExpXMLBaseImpl.h"
