@@ -316,7 +316,10 @@ TEST(CatalogXMLImport, ARoundTripGivesTheSameTreeWithNewIdsAndASecondImportMerge
     SSmallCatalog source;
     ScopedTempDir dir;
     const std::wstring file = dir.WPath("exchange.xml");
+    source.f.Save();
     ASSERT_EQ(ExportCatalogXML(file, source.f.Catalog()), S_OK);
+    // Exporting changes nothing in the catalogue.
+    EXPECT_FALSE(source.f.Catalog()->IsModified());
     std::vector<ULONGLONG> sourceIds;
     const auto expected = Shape(source.f.Catalog(), source.f.Root(), &sourceIds);
     ASSERT_EQ(expected.size(), 4u);
