@@ -1,11 +1,13 @@
+#include "core/errors/VQError.h"
 #include "core/files/CVQFileMemImpl.h"
 #include "core/xml/CFactory3Impl.h"
+#include "core/xml/CXMLStreamWriter.h"
 #include "core/xml/VQXmlDataTypes.h"
 #include "testsupport/ScopedTempDir.h"
+#include "testsupport/core/ScopedXmlLoaderCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <libxml/parserInternals.h>
 
 #include <filesystem>
 #include <functional>
@@ -163,26 +165,12 @@ TEST(XmlSaxReader, AFailingOrThrowingHandlerStopsTheParse)
     }
 }
 
-namespace {
-int g_loaderCalls = 0;
-xmlParserInputPtr CountingLoader(const char*, const char*, xmlParserCtxtPtr)
-{
-    ++g_loaderCalls;
-    return nullptr;
-}
-} // namespace
-
 TEST(XmlSaxReader, EntitiesAreNeverExpandedAndNoFileIsRead)
 {
     ScopedTempDir dir;
     const auto secret = dir.Write("secret.txt", "TOPSECRET");
     const std::string url = "file://" + secret.string();
-    const xmlExternalEntityLoader previous = xmlGetExternalEntityLoader();
-    xmlSetExternalEntityLoader(&CountingLoader);
-    struct Restore {
-        xmlExternalEntityLoader p;
-        ~Restore() { xmlSetExternalEntityLoader(p); }
-    } restore{previous};
+    ScopedXmlLoaderCounter loads;
 
     const std::vector<std::string> documents = {
         // An external general entity.
@@ -195,15 +183,49 @@ TEST(XmlSaxReader, EntitiesAreNeverExpandedAndNoFileIsRead)
     };
     for (const auto& doc : documents) {
         SCOPED_TRACE(doc);
-        g_loaderCalls = 0;
+        loads.Reset();
         std::vector<std::string> log;
         auto reader = NewReader();
         auto root = std::make_shared<CRecorder>("root", log);
         reader->SetContentHandler(root);
         reader->SetErrorHandler(std::make_shared<CErrors>());
         ParseText(*reader, doc);
-        EXPECT_EQ(g_loaderCalls, 0);
+        EXPECT_EQ(loads.GetCalls(), 0);
         EXPECT_EQ(root->m_text.find(L"TOPSECRET"), std::wstring::npos);
+    }
+}
+
+TEST(XmlSaxReader, AttributeValuesComeBackAsTheDocumentMeansThem)
+{
+    struct Case {
+        std::string written;
+        std::wstring read;
+    };
+    const Case cases[] = {
+        {"&amp;", L"&"},
+        {"&#38;", L"&"},
+        {"&#x26;", L"&"},
+        {"Disc &amp; tracks", L"Disc & tracks"},
+        {"&amp;#38;", L"&#38;"},
+        {"&amp;amp;&amp;", L"&amp;&"},
+        {"a &lt; b &gt; c &quot;&apos;", L"a < b > c \"'"},
+        {"plain", L"plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        struct CValue : CSAXContentHandlerI {
+            HRESULT StartElement(const std::wstring&, const std::wstring&, const std::wstring&,
+                                 const std::shared_ptr<CSAXAttributesI>& attrs) override
+            {
+                return attrs->GetValueFromName(L"", L"v", value);
+            }
+            std::wstring value;
+        };
+        auto handler = std::make_shared<CValue>();
+        auto reader = NewReader();
+        reader->SetContentHandler(handler);
+        ASSERT_EQ(ParseText(*reader, "<r v=\"" + c.written + "\"/>"), S_OK);
+        EXPECT_EQ(handler->value, c.read);
     }
 }
 
@@ -318,4 +340,93 @@ TEST(XmlDataTypes, Base64DecodingRefusesWhatIsNotBase64)
     const std::string all = "any carnal pleasure.";
     const std::string enc = EncodeBase64(reinterpret_cast<const std::uint8_t*>(all.data()), all.size());
     EXPECT_EQ(enc, "YW55IGNhcm5hbCBwbGVhc3VyZS4=");
+}
+
+namespace {
+
+// A memory file that refuses every write once it holds limit bytes.
+class CFullFile : public CVQFileMemImpl {
+public:
+    explicit CFullFile(LONGLONG limit) : m_limit(limit) {}
+    using CVQFileI::Write;
+    HRESULT Write(const void* buffer, DWORD count, DWORD* written) override
+    {
+        LONGLONG size = 0;
+        GetSize(size);
+        if (size + count > m_limit)
+            return HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+        return CVQFileMemImpl::Write(buffer, count, written);
+    }
+
+private:
+    LONGLONG m_limit;
+};
+
+} // namespace
+
+TEST(XmlStreamWriter, WritesIndentedUtf8WithEscapedValuesAndBase64)
+{
+    CVQFileMemImpl out;
+    {
+        CXMLStreamWriter writer(out);
+        writer.StartDocument();
+        writer.StartElement("catalog");
+        writer.WriteAttribute("xmlns:dt", std::string_view("urn:schemas-microsoft-com:datatypes"));
+        writer.StartElement("category");
+        writer.WriteAttribute("text", std::wstring(L"R&B <\"live\"> \u00e9"));
+        writer.EndElement();
+        writer.StartElement("empty");
+        writer.EndElement();
+        writer.StartElement("isattr");
+        writer.WriteAttribute("dt:dt", std::string_view("bin.base64"));
+        const std::uint8_t bytes[] = {'M', 'a', 'n', 0};
+        writer.WriteBase64(bytes, sizeof(bytes));
+        writer.EndElement();
+        writer.EndDocument();
+    }
+    EXPECT_EQ(Content(out), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<catalog xmlns:dt=\"urn:schemas-microsoft-com:datatypes\">\n"
+                            "  <category text=\"R&amp;B &lt;&quot;live&quot;&gt; \xc3\xa9\"/>\n"
+                            "  <empty/>\n"
+                            "  <isattr dt:dt=\"bin.base64\">TWFuAA==</isattr>\n"
+                            "</catalog>\n");
+
+    // What the writer wrote, the reader reads back as it was given.
+    struct CText : CSAXContentHandlerI {
+        HRESULT StartElement(const std::wstring&, const std::wstring& local, const std::wstring&,
+                             const std::shared_ptr<CSAXAttributesI>& attrs) override
+        {
+            if (local == L"category")
+                attrs->GetValueFromName(L"", L"text", text);
+            return S_OK;
+        }
+        std::wstring text;
+    };
+    auto back = std::make_shared<CText>();
+    auto reader = NewReader();
+    reader->SetContentHandler(back);
+    const std::string text = Content(out);
+    ASSERT_EQ(ParseText(*reader, text), S_OK);
+    EXPECT_EQ(back->text, L"R&B <\"live\"> \u00e9");
+}
+
+TEST(XmlStreamWriter, AFileThatRefusesWritesFailsWithItsCode)
+{
+    CFullFile out(100);
+    bool thrown = false;
+    try {
+        CXMLStreamWriter writer(out);
+        writer.StartDocument();
+        writer.StartElement("r");
+        for (int i = 0; i < 1000; ++i) {
+            writer.StartElement("item");
+            writer.WriteAttribute("name", std::string_view("a value long enough to fill the buffer"));
+            writer.EndElement();
+        }
+        writer.EndDocument();
+    } catch (const CVQError& e) {
+        thrown = true;
+        EXPECT_EQ(e.GetCode(), HRESULT_FROM_WIN32(ERROR_DISK_FULL));
+    }
+    EXPECT_TRUE(thrown);
 }

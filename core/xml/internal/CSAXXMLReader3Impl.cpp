@@ -27,6 +27,28 @@ std::wstring W(const xmlChar* s, int len)
     return qbwin::Utf8ToWide(std::string_view(reinterpret_cast<const char*>(s), static_cast<std::size_t>(len)));
 }
 
+// An attribute value as the document means it. Without entity substitution libxml2 hands an
+// escaped ampersand ("&amp;" or "&#38;") on as the five characters "&#38;", and it is the only
+// way an ampersand reaches a value: every "&#38;" stands for exactly one "&".
+std::wstring AttributeValue(const xmlChar* begin, const xmlChar* end)
+{
+    std::wstring value = W(begin, static_cast<int>(end - begin));
+    static constexpr std::wstring_view kEscaped = L"&#38;";
+    std::size_t at = value.find(kEscaped);
+    if (at == std::wstring::npos)
+        return value;
+    std::wstring out;
+    out.reserve(value.size());
+    std::size_t from = 0;
+    for (; at != std::wstring::npos; at = value.find(kEscaped, from)) {
+        out.append(value, from, at - from);
+        out += L'&';
+        from = at + kEscaped.size();
+    }
+    out.append(value, from, std::wstring::npos);
+    return out;
+}
+
 std::wstring QName(const xmlChar* prefix, const xmlChar* localName)
 {
     if (!prefix || !*prefix)
@@ -98,7 +120,7 @@ struct CSAXXMLReader3Impl::SCallbacks {
             attr.localName = W(a[0]);
             attr.qName = QName(a[1], a[0]);
             attr.uri = W(a[2]);
-            attr.value = W(a[3], static_cast<int>(a[4] - a[3]));
+            attr.value = AttributeValue(a[3], a[4]);
             items.push_back(std::move(attr));
         }
         const std::wstring u = W(uri), l = W(localName), q = QName(prefix, localName);

@@ -23,21 +23,11 @@ private:
     std::wstring m_text;
 };
 
-// The reader leaves entities unexpanded, and libxml2 then hands an escaped ampersand in an
-// attribute value on as the character reference "&#38;": turn it back.
-std::wstring UnescapeAmpersands(std::wstring value)
-{
-    static constexpr std::wstring_view kReference = L"&#38;";
-    for (std::size_t at = value.find(kReference); at != std::wstring::npos; at = value.find(kReference, at + 1))
-        value.replace(at, kReference.size(), L"&");
-    return value;
-}
-
 std::wstring Attr(const std::shared_ptr<CSAXAttributesI>& attributes, const wchar_t* name, bool required)
 {
     std::wstring value;
     if (attributes && SUCCEEDED(attributes->GetValueFromQName(name, value)))
-        return UnescapeAmpersands(std::move(value));
+        return value;
     if (required)
         throw CTemplateError(std::wstring(L"the attribute \"") + name + L"\" is missing");
     return {};

@@ -1,0 +1,80 @@
+#include "services/exchange/xml/CatalogXMLImport.h"
+
+#include "services/exchange/xml/CVQCatalogImpXMLContentHandlerRootImpl.h"
+
+#include "catalog/catalog/CVQCatalogTransactionContext.h"
+#include "core/files/VQFileHelpers.h"
+#include "core/xml/CFactory3Impl.h"
+#include "database/streams/CStreamOnVQFileImpl.h"
+
+namespace {
+
+// Keeps the parser's first complaint, for the error text.
+class CFirstError : public DORAVOD::CSAXErrorHandlerI {
+public:
+    HRESULT Error(const std::shared_ptr<DORAVOD::CSAXLocatorI>& at, const std::wstring& text, HRESULT) override
+    {
+        return Keep(at, text);
+    }
+    HRESULT FatalError(const std::shared_ptr<DORAVOD::CSAXLocatorI>& at, const std::wstring& text, HRESULT) override
+    {
+        return Keep(at, text);
+    }
+    HRESULT IgnorableWarning(const std::shared_ptr<DORAVOD::CSAXLocatorI>&, const std::wstring&, HRESULT) override
+    {
+        return S_OK;
+    }
+    const std::wstring& Text() const { return m_text; }
+
+private:
+    HRESULT Keep(const std::shared_ptr<DORAVOD::CSAXLocatorI>& at, const std::wstring& text)
+    {
+        if (m_text.empty())
+            m_text = L"line " + std::to_wstring(at ? at->GetLineNumber() : -1) + L": " + text;
+        return S_OK;
+    }
+    std::wstring m_text;
+};
+
+} // namespace
+
+HRESULT ImportCatalogXML(const std::wstring& path, const CVQCatalogPtr& catalog)
+{
+    try {
+        if (!catalog)
+            return E_POINTER;
+        DORAVOD::CFactory3Impl factory;
+        std::shared_ptr<DORAVOD::CSAXXMLReaderI> reader;
+        HRESULT hr = factory.CreateSAXXMLReader(reader);
+        if (FAILED(hr))
+            return hr;
+        auto root = std::make_shared<CVQCatalogImpXMLContentHandlerRootImpl>(catalog, *reader);
+        reader->SetContentHandler(root);
+        const auto errors = std::make_shared<CFirstError>();
+        reader->SetErrorHandler(errors);
+
+        std::shared_ptr<CVQFileI> file;
+        hr = OpenFSFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, file);
+        if (FAILED(hr))
+            return hr;
+        CStreamOnVQFileImpl stream(file);
+
+        std::shared_ptr<CVQCatalogTransactionContext> transaction;
+        ThrowIfFailed(catalog->BeginTransaction(L"CNTX_ImportXML", transaction));
+        hr = reader->Parse(stream);
+        if (FAILED(hr)) {
+            if (hr == DORAVOD::VQ_E_XML_NOT_WELL_FORMED)
+                CVQErrorGlobal::Store(CVQError(hr, L"The file \"" + path + L"\" is not a well-formed XML document (" +
+                                                       errors->Text() + L")."));
+            const CVQError failure = CVQErrorGlobal::Snapshot();
+            root->Discard();
+            // What stays in memory (the categories made) is kept in the file's transaction.
+            transaction->Commit();
+            CVQErrorGlobal::Store(failure);
+            return hr;
+        }
+        return transaction->Commit();
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
