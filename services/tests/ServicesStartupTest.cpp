@@ -22,14 +22,19 @@ public:
     HRESULT CancelSession() override { return S_OK; }
 };
 
-TEST(ServicesStartupTest, TheStartUpInstallsTheMediaReadingWalk)
+// The start-up runs once per process, so one test looks at everything it installs: the
+// media-reading walk into the media-reading module's slot, and the program's CDDB client with
+// its defaults into the scan's seam.
+TEST(ServicesStartupTest, TheStartUpInstallsTheWalkAndTheCDDBClient)
 {
     CNoSession callback;
     VQReadISMedia::CSessionInfo info(1);
     const auto ui = std::make_shared<CVQUICntxBaseImpl>();
     ASSERT_EQ(ReadISMediaFiles(nullptr, ui, nullptr, callback, info), E_NOTIMPL);
+    const ScopedCDDBClient restore(nullptr);
 
     ASSERT_TRUE(InitServiceObjects(std::make_shared<CRKGetPasswordNoUIImpl>()));
+
     // The walk refuses a missing root: it is the one installed now.
     const HRESULT hr = ReadISMediaFiles(nullptr, ui, nullptr, callback, info);
     EXPECT_NE(hr, E_NOTIMPL);
@@ -37,13 +42,7 @@ TEST(ServicesStartupTest, TheStartUpInstallsTheMediaReadingWalk)
     std::uint32_t files = 0;
     EXPECT_FALSE(info.GetFilesScanned(files));
     SetReadISMediaFiles(nullptr);
-}
 
-// Start-up puts the program's client in the scan's seam, with the program's defaults.
-TEST(ServicesStartup, InstallsTheCDDBClient)
-{
-    const ScopedCDDBClient restore(nullptr);
-    ASSERT_TRUE(InitServiceObjects(std::make_shared<CRKGetPasswordNoUIImpl>()));
     const VQCDDB::CClientPtr client = VQCDDB::GetCDDBClient();
     ASSERT_NE(std::dynamic_pointer_cast<VQCDDB::CCDDBClientImpl>(client), nullptr);
     VQCDDB::SSettings settings;
