@@ -231,3 +231,61 @@ std::wstring VersionWordToString(WORD word)
 {
     return std::to_wstring(word >> 8) + L"." + std::to_wstring(word & 0xFF);
 }
+
+namespace {
+
+bool WriteAllBytes(int fd, std::string_view content)
+{
+    while (!content.empty()) {
+        const ssize_t n = ::write(fd, content.data(), content.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        content.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+HRESULT ReplaceFileContent(const std::wstring& path, std::string_view content)
+{
+    std::string native;
+    const std::wstring name = PathGetFileName(path);
+    if (!ToNativePath(path, native) || name.empty())
+        return FailWin32(ERROR_INVALID_NAME);
+    const std::string folder = qbwin::WideToUtf8(PathGetParent(path));
+    std::string temp = (folder.empty() ? std::string() : folder + "/") + "." + qbwin::WideToUtf8(name) + ".XXXXXX";
+
+    mode_t mode = 0644;
+    struct stat st {};
+    if (::stat(native.c_str(), &st) == 0)
+        mode = st.st_mode & 07777;
+
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return FailWin32(qbwin::Win32FromErrno(errno));
+    bool ok = WriteAllBytes(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    int err = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(temp.c_str(), native.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return FailWin32(qbwin::Win32FromErrno(err));
+    }
+    // The rename itself reaches the disk with the folder.
+    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return S_OK;
+}

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // Access, share and creation-disposition values of disk-file opening (the Win32 values).
 constexpr DWORD GENERIC_READ = 0x80000000u;
@@ -31,6 +32,14 @@ HRESULT OpenFSFile(const std::wstring& path, DWORD desiredAccess, DWORD shareMod
 HRESULT OpenFileForWrite(const std::wstring& path, std::shared_ptr<CVQFileI>& file);
 // Read access to an existing file.
 HRESULT OpenFSFileForRead(const std::wstring& path, std::shared_ptr<CVQFileI>& file);
+
+// Replaces the file's content as one step: the content goes into a new hidden file in the
+// same folder, reaches the disk, and is renamed over the path, so that a reader (or the next
+// start after a crash) sees the old file or the new one, never a part of either. A file that
+// stood there keeps its permissions; a new one is readable by all and writable by its owner.
+// On failure the temporary file is removed and the old file is untouched. S_OK, or the mapped
+// errno (0x8007007B for a path holding a NUL or naming no file).
+HRESULT ReplaceFileContent(const std::wstring& path, std::string_view content);
 
 // Copies the whole source to the destination's current position, then leaves both files
 // at their start. An empty source touches nothing.

@@ -1,6 +1,7 @@
 #include "core/files/VQPathHelpers.h"
 
 #include "core/errors/VQError.h"
+#include "platform/drives/MountTable.h"
 #include "platform/win/StrConv.h"
 #include "platform/win/Win32Error.h"
 
@@ -21,6 +22,8 @@ bool ToNativePath(std::wstring_view path, std::string& native)
     native = qbwin::WideToUtf8(path);
     return true;
 }
+
+bool PathStripToRootStr(std::wstring& path) { return PathStripToRootStr(path, qbdrv::ReadMountTable()); }
 
 bool PathExistsEx(const std::wstring& path, bool* isFile)
 {

@@ -17,6 +17,9 @@ bool ToNativePath(std::wstring_view path, std::string& native);
 // exists nowhere.
 bool PathExistsEx(const std::wstring& path, bool* isFile = nullptr);
 
+// PathStripToRootStr over this process's mount table.
+bool PathStripToRootStr(std::wstring& path);
+
 // Creates the folder and its missing parents. S_OK when made; 0x800700B7 when the folder
 // (or an existing root) was already there; 0x80070050 when something that is not a
 // folder stands at the path; 0x8007007B for an empty path or one holding a NUL; the

@@ -1,82 +1,24 @@
 #include "core/settings/VQSettingsStoreFormat.h"
 
 #include "core/errors/VQError.h"
+#include "core/settings/VQSettingsTextFields.h"
 #include "platform/win/StrConv.h"
 
-#include <cwctype>
 #include <utility>
 
 namespace VQSettingsStore {
 
 namespace {
 
-wchar_t FoldCase(wchar_t c)
-{
-    if (c < 0x80)
-        return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-const char kHexDigits[] = "0123456789abcdef";
+using VQSettingsText::DecodeField;
+using VQSettingsText::EncodeField;
+using VQSettingsText::FoldCase;
+using VQSettingsText::HexDigitValue;
+using VQSettingsText::kHexDigits;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-// specials: the characters of this field that must be encoded besides the common ones.
-std::string Encode(std::wstring_view text, std::string_view specials)
-{
-    const std::string utf8 = qbwin::WideToUtf8(text);
-    const bool validUtf8 = qbwin::IsValidUtf8(utf8);
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        const bool edgeBlank = (c == ' ' || c == '\t') && (i == 0 || i + 1 == utf8.size());
-        const bool encode = c < 0x20 || c == 0x7F || c == '%' || edgeBlank || (c >= 0x80 && !validUtf8) ||
-                            specials.find(static_cast<char>(c)) != std::string_view::npos;
-        if (encode) {
-            out += '%';
-            out += kHexDigits[c >> 4];
-            out += kHexDigits[c & 0xF];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
-std::wstring Decode(std::string_view field)
-{
-    std::string bytes;
-    bytes.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '%' && i + 2 < field.size()) {
-            const int hi = HexValue(field[i + 1]);
-            const int lo = HexValue(field[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                bytes += static_cast<char>(hi * 16 + lo);
-                i += 2;
-                continue;
-            }
-        }
-        bytes += field[i];
-    }
-    return qbwin::Utf8ToWide(bytes);
-}
+std::string_view Trim(std::string_view s) { return VQSettingsText::TrimBlanks(s); }
 
 bool ParseDword(std::string_view s, DWORD& out)
 {
@@ -89,7 +31,7 @@ bool ParseDword(std::string_view s, DWORD& out)
     }
     std::uint64_t v = 0;
     for (char c : s) {
-        const int d = HexValue(c);
+        const int d = HexDigitValue(c);
         if (d < 0 || static_cast<unsigned>(d) >= base)
             return false;
         v = v * base + static_cast<unsigned>(d);
@@ -107,8 +49,8 @@ bool ParseHexBytes(std::string_view s, std::vector<BYTE>& out)
     out.clear();
     out.reserve(s.size() / 2);
     for (std::size_t i = 0; i < s.size(); i += 2) {
-        const int hi = HexValue(s[i]);
-        const int lo = HexValue(s[i + 1]);
+        const int hi = HexDigitValue(s[i]);
+        const int lo = HexDigitValue(s[i + 1]);
         if (hi < 0 || lo < 0)
             return false;
         out.push_back(static_cast<BYTE>(hi * 16 + lo));
@@ -144,7 +86,7 @@ void ParseValueLine(SKeyNode& key, std::string_view line)
     const std::string_view type = trimmed.substr(0, space);
     const std::string_view name = Trim(trimmed.substr(space, eq - space));
     const std::string_view value = Trim(trimmed.substr(eq + 1));
-    entry.name = Decode(name);
+    entry.name = DecodeField(name);
     entry.named = true;
 
     if (type == "dword") {
@@ -156,7 +98,7 @@ void ParseValueLine(SKeyNode& key, std::string_view line)
         }
     } else if (type == "string") {
         entry.type = REG_SZ;
-        entry.data = StringToData(Decode(value));
+        entry.data = StringToData(DecodeField(value));
         entry.known = true;
     } else if (type == "binary") {
         if (ParseHexBytes(value, entry.data)) {
@@ -179,7 +121,7 @@ void FormatValues(const SKeyNode& key, std::string& out)
             out += '\n';
             continue;
         }
-        const std::string name = Encode(v.name, "=");
+        const std::string name = EncodeField(v.name, "=");
         switch (v.type) {
         case REG_DWORD: {
             DWORD d = 0;
@@ -189,7 +131,7 @@ void FormatValues(const SKeyNode& key, std::string& out)
             break;
         }
         case REG_SZ:
-            out += "string " + name + "=" + Encode(DataToString(v.data), "") + "\n";
+            out += "string " + name + "=" + EncodeField(DataToString(v.data), "") + "\n";
             break;
         default: {
             out += "binary " + name + "=";
@@ -302,22 +244,14 @@ std::unique_ptr<SKeyNode> ParseStore(std::string_view text)
     SKeyNode* current = root.get();
     std::size_t pos = 0;
     std::size_t lineNumber = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
+    std::string_view line;
+    while (VQSettingsText::NextLine(text, pos, line)) {
         ++lineNumber;
-        // Every CR before the line end goes: one kept would be written back and turn a
-        // line that is no key line now into one after the next save.
-        while (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         const std::string_view trimmed = Trim(line);
         if (trimmed.empty() || trimmed.front() == '#' || trimmed.front() == ';')
             continue;
         if (trimmed.front() == '[' && trimmed.back() == ']' && trimmed.size() >= 2) {
-            const std::vector<std::wstring> parts = SplitKeyPath(Decode(Trim(trimmed.substr(1, trimmed.size() - 2))));
+            const std::vector<std::wstring> parts = SplitKeyPath(DecodeField(Trim(trimmed.substr(1, trimmed.size() - 2))));
             if (parts.size() > kMaxKeyDepth)
                 throw CVQError(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
                                L"Settings file, line " + std::to_wstring(lineNumber) + L": the key is nested deeper than " +
@@ -347,7 +281,7 @@ std::string FormatStore(const SKeyNode& root)
         auto [key, path] = std::move(pending.back());
         pending.pop_back();
         out += '[';
-        out += Encode(path, "[]");
+        out += EncodeField(path, "[]");
         out += "]\n";
         FormatValues(*key, out);
         for (auto it = key->children.rbegin(); it != key->children.rend(); ++it)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 #include <random>
 #include <string>
 
@@ -183,3 +185,30 @@ TEST(CVQSimpleRecIDGen, CountsFromOne)
 }
 
 } // namespace
+
+TEST(ReplaceFileContent, ReplacesInOneStepOrLeavesTheOldFile)
+{
+    ScopedTempDir dir;
+    const std::wstring path = dir.WPath("f.txt");
+    ASSERT_EQ(ReplaceFileContent(path, "first"), S_OK);
+    EXPECT_EQ(ScopedTempDir::Read(dir.Path() / "f.txt"), "first");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir.Path() / "f.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u); // a new file: readable by all
+
+    ::chmod((dir.Path() / "f.txt").c_str(), 0600);
+    ASSERT_EQ(ReplaceFileContent(path, std::string("second\0line", 11)), S_OK);
+    EXPECT_EQ(ScopedTempDir::Read(dir.Path() / "f.txt"), std::string("second\0line", 11));
+    ASSERT_EQ(::stat((dir.Path() / "f.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u); // the old file's permissions
+
+    // A folder in the way: the rename fails, the temporary goes, the folder stays.
+    std::filesystem::create_directory(dir.Path() / "sub");
+    dir.Write("sub/inside", "x");
+    EXPECT_TRUE(FAILED(ReplaceFileContent(dir.WPath("sub"), "x")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "sub"));
+
+    EXPECT_EQ(ReplaceFileContent(dir.WPath("missing/f.txt"), "x"), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(ReplaceFileContent(std::wstring(L"/tmp/a\0b", 8), "x"), HRESULT_FROM_WIN32(ERROR_INVALID_NAME));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2); // f.txt and sub
+}

@@ -1,6 +1,7 @@
 #include "core/files/CVQTempFile.h"
 #include "core/files/VQPathHelpers.h"
 #include "core/desktop/VQLaunch.h"
+#include "platform/drives/MountTable.h"
 #include "platform/win/StrConv.h"
 #include "testsupport/ScopedEnv.h"
 #include "testsupport/ScopedTempDir.h"
@@ -273,4 +274,59 @@ TEST(VQPathHelpers, ExploreFolderPassesThePathAsOneInertArgument)
         EXPECT_FALSE(fs::exists(fs::current_path() / trap));
     }
     EXPECT_FALSE(ExploreFolder(data.WPath("missing")));
+}
+
+TEST(VQPathHelpers, StripToRootTakesTheLongestMountPointOrTheShare)
+{
+    const std::vector<qbdrv::SMountEntry> mounts = qbdrv::ParseMountInfo(
+        "22 1 8:2 / / rw - ext4 /dev/sda2 rw\n"
+        "40 22 11:0 / /media/user/DISC ro - iso9660 /dev/sr0 ro\n"
+        "41 40 8:17 / /media/user/DISC/inner rw - vfat /dev/sdb1 rw\n"
+        "42 22 8:18 / /media/user/MY\\040STICK rw - vfat /dev/sdc1 rw\n"
+        "43 22 0:50 / /mnt/nas rw - nfs4 server:/export rw\n");
+    ASSERT_EQ(mounts.size(), 5u);
+    struct Case {
+        std::wstring path;
+        bool ok;
+        std::wstring root;
+    } cases[] = {
+        {L"/media/user/DISC/Music/track.mp3", true, L"/media/user/DISC/"},
+        {L"/media/user/DISC", true, L"/media/user/DISC/"},
+        {L"/media/user/DISC/inner/a/b", true, L"/media/user/DISC/inner/"},
+        {L"/media/user/DISCO/a", true, L"/"},                      // a longer name is no mount point
+        {L"/media/user/DISC/../DISCO/a", true, L"/"},             // ".." goes first
+        {L"/media/user/./DISC//x", true, L"/media/user/DISC/"},
+        {L"/media/user/MY STICK/x", true, L"/media/user/MY STICK/"},
+        {L"/mnt/nas/share/file", true, L"/mnt/nas/"},
+        {L"/home/user/x", true, L"/"},
+        {L"/", true, L"/"},
+        {std::wstring(L"/mnt/nas/x\0/media/user/DISC/y", 29), true, L"/mnt/nas/"}, // up to the NUL
+        {L"//server/share/folder/file", true, L"//server/share"},
+        {L"//server/share", true, L"//server/share"},
+        {L"//server/", true, L"//server"},
+        {L"//server", true, L"//server"},
+        {L"relative/path", false, L""},
+        {L"", false, L""},
+    };
+    for (Case c : cases) {
+        std::wstring path = c.path;
+        EXPECT_EQ(PathStripToRootStr(path, mounts), c.ok) << c.path;
+        EXPECT_EQ(path, c.root) << c.path;
+    }
+    // Without a table every absolute path has the root "/".
+    std::wstring path = L"/media/user/DISC/x";
+    EXPECT_TRUE(PathStripToRootStr(path, {}));
+    EXPECT_EQ(path, L"/");
+}
+
+TEST(VQPathHelpers, StripToRootOverThisProcesssMountTable)
+{
+    // The root of a path in the temporary folder is a mount point that holds it.
+    ScopedTempDir dir;
+    std::wstring root = dir.WPath("a/b");
+    ASSERT_TRUE(PathStripToRootStr(root));
+    const auto mounts = qbdrv::ReadMountTable();
+    const qbdrv::SMountEntry* mount = qbdrv::FindMountFor(mounts, dir.Path().string());
+    ASSERT_NE(mount, nullptr);
+    EXPECT_EQ(root, qbwin::Utf8ToWide(mount->mountPoint == "/" ? "/" : mount->mountPoint + "/"));
 }

@@ -1,8 +1,11 @@
 #include "core/text/VQPathText.h"
 
 #include "core/text/VQStrHelpers.h"
+#include "platform/drives/MountTable.h"
+#include "platform/win/StrConv.h"
 
 #include <cwctype>
+#include <filesystem>
 
 std::wstring GetPathSeparator(int kind)
 {
@@ -237,4 +240,27 @@ bool IsValidObjectName(std::wstring_view name)
     if (name.find_first_not_of(L' ') == std::wstring_view::npos)
         return false;
     return !IsReservedDeviceName(name);
+}
+
+bool PathStripToRootStr(std::wstring& path, const std::vector<qbdrv::SMountEntry>& mountTable)
+{
+    path.resize(std::wstring_view(path.c_str()).size());
+    const bool network = path.size() > 2 && path[0] == L'/' && path[1] == L'/' && path[2] != L'/';
+    if (network) {
+        // "//host/share": the host and the first component after it.
+        const std::size_t hostEnd = std::min(path.find(L'/', 2), path.size());
+        const std::size_t shareEnd = hostEnd < path.size() ? std::min(path.find(L'/', hostEnd + 1), path.size()) : hostEnd;
+        path.resize(shareEnd > hostEnd + 1 ? shareEnd : hostEnd);
+        return true;
+    }
+    if (path.empty() || path[0] != L'/') {
+        path.clear();
+        return false;
+    }
+    const std::string normal = std::filesystem::path(qbwin::WideToUtf8(path)).lexically_normal().string();
+    const qbdrv::SMountEntry* mount = qbdrv::FindMountFor(mountTable, normal);
+    path = mount ? qbwin::Utf8ToWide(mount->mountPoint) : L"/";
+    if (path.back() != L'/')
+        path += L'/';
+    return true;
 }

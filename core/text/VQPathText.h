@@ -9,6 +9,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace qbdrv {
+struct SMountEntry;
+}
 
 inline constexpr wchar_t kNativeSeparator = L'/';
 
@@ -28,6 +33,13 @@ std::size_t PathRootLength(std::wstring_view path, wchar_t sep = kNativeSeparato
 bool PathIsRoot(std::wstring_view path, wchar_t sep = kNativeSeparator);
 // The path without one trailing separator (a root keeps its own).
 std::wstring_view WithoutTrailingSeparator(std::wstring_view path, wchar_t sep = kNativeSeparator);
+
+// Cuts the path down to its root, in place: a disk path to the mount point of the table that
+// holds it (the longest; "/" when none does), with a trailing "/"; a network path
+// "//host/share/..." to "//host/share". Only the text before a NUL counts, and "." and ".."
+// are resolved as text first. True with the root; false, with the string emptied, for an
+// empty or relative path or a network path without a host.
+bool PathStripToRootStr(std::wstring& path, const std::vector<qbdrv::SMountEntry>& mountTable);
 
 // Root (with its separator), folder below the root (no trailing separator), name without
 // extension and extension with its dot; any output may be null. A relative path has an

@@ -10,6 +10,11 @@
 
 #include "core/errors/VQError.h"
 
+constinit const wchar_t* const ISPDSpaceNames[kISPDSpaceCount] = {
+    CVQISPDSpace7ZImpl::kName, CVQISPDSpaceFSImpl::kName, CVQISPDSpaceWNetImpl::kName,
+    CVQISPDSpaceCDAImpl::kName, CVQISPDSpaceCHMImpl::kName,
+};
+
 void RegisterScanSpaces()
 {
     CVQCoreObjectsPoolISPDSpaceImpl& pool = GetISPDSpacePool();

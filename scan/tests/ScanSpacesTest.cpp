@@ -228,4 +228,24 @@ TEST(ScanSpacePool, StartUpRegistersTheFiveSpacesInOrder)
     EXPECT_THROW(RegisterScanSpaces(), CVQError);
 }
 
+TEST(ScanSpaceNames, TheTableHoldsTheFiveNamesOfTheSpacesInItsOrder)
+{
+    // Filled before any code runs: a walker in a static initialiser sees it whole.
+    static_assert(std::size(ISPDSpaceNames) == 5);
+    const std::pair<const wchar_t*, std::wstring> expected[] = {
+        {CVQISPDSpace7ZImpl::kName, CVQISPDSpace7ZImpl().GetName()},
+        {CVQISPDSpaceFSImpl::kName, CVQISPDSpaceFSImpl().GetName()},
+        {CVQISPDSpaceWNetImpl::kName, CVQISPDSpaceWNetImpl().GetName()},
+        {CVQISPDSpaceCDAImpl::kName, CVQISPDSpaceCDAImpl().GetName()},
+        {CVQISPDSpaceCHMImpl::kName, CVQISPDSpaceCHMImpl().GetName()},
+    };
+    const std::wstring literal[] = {L"ISPDSpace7Z", L"ISPDSpaceFS", L"ISPDSpaceWNet", L"ISPDSpaceCDA", L"ISPDSpaceCHM"};
+    for (std::size_t i = 0; i < kISPDSpaceCount; ++i) {
+        ASSERT_NE(ISPDSpaceNames[i], nullptr) << i;
+        EXPECT_EQ(std::wstring(ISPDSpaceNames[i]), expected[i].first) << i;  // the space's constant
+        EXPECT_EQ(std::wstring(ISPDSpaceNames[i]), expected[i].second) << i; // the name the space answers
+        EXPECT_EQ(std::wstring(ISPDSpaceNames[i]), literal[i]) << i;
+    }
+}
+
 } // namespace

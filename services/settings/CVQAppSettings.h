@@ -13,6 +13,8 @@
 #include "platform/win/Guid.h"
 #include "platform/win/WinTypes.h"
 
+class CVQPropExchangeIni;
+
 class CVQAppSettings {
 public:
     // Group flags for Exchange; -1 (all bits) exchanges every group.
@@ -24,6 +26,13 @@ public:
         kGroupAppLog = 0x100,
         kGroupAll = 0xFFFFFFFFu,
     };
+
+    // Loads or stores the groups whose flags are set in the mask, in the order Application,
+    // UI, CommonScan, CatSearch, AppLog; each group is the sub-section of its name. Loading
+    // gives every key the exchange lacks its default below.
+    void Exchange(std::uint32_t groupMask, CVQPropExchangeIni& px);
+
+    bool operator==(const CVQAppSettings&) const = default;
 
     // "Application"
     bool m_bLoadLastCatalog = true;
