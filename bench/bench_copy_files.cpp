@@ -31,8 +31,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Removed with everything in it when the process ends (after the catalogue, made later).
 struct STree {
-    fs::path dir;    // the drive, removed at the end
+    STree() = default;
+    STree(const STree&) = delete;
+    STree& operator=(const STree&) = delete;
+    ~STree()
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    fs::path dir;    // the drive
     fs::path root;   // the catalogued folder
     std::size_t files = 0;
     std::uint64_t bytes = 0;
@@ -47,8 +56,9 @@ std::uint64_t TotalBytes()
 
 const STree& Tree()
 {
-    static const STree tree = [] {
-        STree t;
+    static STree tree;
+    static const bool made = [] {
+        STree& t = tree;
         t.dir = fs::temp_directory_path() / ("qb_bench_copy_" + std::to_string(::getpid()));
         t.root = t.dir / "tree";
         t.files = qbbench::Scaled(2000);
@@ -62,18 +72,11 @@ const STree& Tree()
             std::ofstream(folder / ("file" + std::to_string(i) + ".bin"), std::ios::binary) << content;
             t.bytes += perFile;
         }
-        return t;
+        return true;
     }();
+    (void)made;
     return tree;
 }
-
-struct SRemoveTree {
-    ~SRemoveTree()
-    {
-        std::error_code ignored;
-        fs::remove_all(Tree().dir, ignored);
-    }
-};
 
 fs::path FreshTarget()
 {
@@ -154,7 +157,6 @@ void SetCounters(benchmark::State& state)
 
 void BM_CpOfTheTree(benchmark::State& state)
 {
-    static SRemoveTree cleanup;
     RunCp(FreshTarget()); // warm
     for (auto _ : state)
         RunCp(FreshTarget(state));
@@ -163,7 +165,6 @@ void BM_CpOfTheTree(benchmark::State& state)
 
 void BM_ItemFileCopyOfTheTree(benchmark::State& state)
 {
-    static SRemoveTree cleanup;
     static copytest::CScopedNoUIFactory factory;
     Catalogued();
     CopyCatalogued(FreshTarget()); // warm

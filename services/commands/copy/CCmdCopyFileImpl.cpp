@@ -119,11 +119,7 @@ CCmdCopyFileImpl::CCmdCopyFileImpl(std::wstring source, std::wstring target, CVQ
 
 bool CCmdCopyFileImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
-    out.reset();
-    if (iid != IID_CVQCommandI)
-        return false;
-    out = std::static_pointer_cast<CVQCommandI>(shared_from_this());
-    return true;
+    return VQCopy::QueryCommandOnly(*this, iid, out);
 }
 
 bool CCmdCopyFileImpl::Execute(const CVQUICntxPtr& uiContext)

@@ -276,11 +276,7 @@ CCmdCopyISFileImpl::CCmdCopyOneOriginFiles::CCmdCopyOneOriginFiles(SParams param
 
 bool CCmdCopyISFileImpl::CCmdCopyOneOriginFiles::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
-    out.reset();
-    if (iid != IID_CVQCommandI)
-        return false;
-    out = std::static_pointer_cast<CVQCommandI>(shared_from_this());
-    return true;
+    return VQCopy::QueryCommandOnly(*this, iid, out);
 }
 
 bool CCmdCopyISFileImpl::CCmdCopyOneOriginFiles::Execute(const CVQUICntxPtr& uiContext)

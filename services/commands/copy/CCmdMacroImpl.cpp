@@ -1,12 +1,10 @@
 #include "services/commands/copy/CCmdMacroImpl.h"
 
+#include "services/commands/copy/CopyHelpers.h"
+
 bool CCmdMacroImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
-    out.reset();
-    if (iid != IID_CVQCommandI)
-        return false;
-    out = std::static_pointer_cast<CVQCommandI>(shared_from_this());
-    return true;
+    return VQCopy::QueryCommandOnly(*this, iid, out);
 }
 
 bool CCmdMacroImpl::Execute(const CVQUICntxPtr& uiContext)

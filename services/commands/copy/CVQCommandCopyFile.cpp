@@ -67,11 +67,7 @@ CVQCommandCopyFile::CVQCommandCopyFile(CVQCatalogPtr catalog, CVQISColExPtr item
 
 bool CVQCommandCopyFile::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
-    out.reset();
-    if (iid != IID_CVQCommandI)
-        return false;
-    out = std::static_pointer_cast<CVQCommandI>(shared_from_this());
-    return true;
+    return VQCopy::QueryCommandOnly(*this, iid, out);
 }
 
 bool CVQCommandCopyFile::Execute(const CVQUICntxPtr& uiContext)

@@ -2,9 +2,11 @@
 // What the copy commands share: byte counts on 32-bit progress ranges, and the check of a
 // target name that comes from catalogue data.
 
+#include "core/uicontext/CVQCommandI.h"
 #include "platform/win/WinTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace VQCopy {
@@ -23,6 +25,17 @@ bool IsSafeTargetPart(std::wstring_view part);
 inline DWORD Win32CodeOf(HRESULT hr)
 {
     return static_cast<DWORD>(hr) & 0xFFFF;
+}
+
+// QueryInterface of a command (held by a shared pointer) that answers only IID_CVQCommandI.
+template <typename TCommand>
+bool QueryCommandOnly(TCommand& command, const GUID& iid, std::shared_ptr<void>& out)
+{
+    out.reset();
+    if (iid != IID_CVQCommandI)
+        return false;
+    out = std::static_pointer_cast<CVQCommandI>(command.shared_from_this());
+    return true;
 }
 
 } // namespace VQCopy
