@@ -166,7 +166,9 @@ TEST_F(CopyISFileTest, AnswersEndTheFileTheMediumOrTheWholeCopy)
         EXPECT_EQ(Copied(d1 + "/a.txt"), "old");
         std::vector<std::string> files = TargetFiles();
         std::erase(files, d1 + "/a.txt");
-        EXPECT_EQ(files, c.copied);
+        std::vector<std::string> expected = c.copied;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(files, expected);
     }
 }
 
