@@ -236,6 +236,16 @@ TEST_F(CopyFileTest, AMissingSourceIsAFailureNamedByItsCode)
     EXPECT_FALSE(fs::exists(dir.Path() / "out/missing.txt"));
 }
 
+TEST_F(CopyFileTest, ANamedPipeAtTheSourceIsAFailureNotAWait)
+{
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
+    owner->answers = {kAnswerSkip};
+    Copy("pipe", "out/pipe");
+    ASSERT_EQ(AskedKinds(), std::vector<LONG>{kKindFailure});
+    EXPECT_FALSE(fs::exists(dir.Path() / "out/pipe"));
+    EXPECT_TRUE(Temporaries("out").empty());
+}
+
 // A command that counts its runs and answers as told.
 class CCountingCommand : public CVQCommandI {
 public:

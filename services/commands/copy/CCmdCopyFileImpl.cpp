@@ -225,7 +225,8 @@ CCmdCopyFileImpl::ECopy CCmdCopyFileImpl::CopyOnce(bool replace, int& err)
         err = EINVAL;
         return ECopy::Failed;
     }
-    CFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: a named pipe standing at the source path must not hang the copy.
+    CFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (in.Get() < 0 || ::fstat(in.Get(), &st) != 0) {
         err = errno;
