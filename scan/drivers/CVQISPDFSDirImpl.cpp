@@ -58,7 +58,7 @@ HRESULT CVQISPDFSDirImpl::Scan(const VQScan::SScanQueueElement& element, const V
         if (VQAcc::IsDriveRootPath(path))
             return S_OK;
         SFSItemStatus status;
-        ThrowIfFailed(ReadFSItemStatus(path, status));
+        ThrowIfFailed(VQScan::TakeScanElementStatus(element, path, status));
         if (status.creationTime)
             PutISDateAttr(*item, L"CrtDate", FSTimeToDateValue(*status.creationTime));
         PutISDateAttr(*item, L"ModDate", FSTimeToDateValue(status.lastWriteTime));
