@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace VQScan {
 
@@ -18,13 +19,16 @@ class CScanTaskQueue;
 // that each element costs one path walk and one status call: the item's full path with the
 // accessor that chose it (for that item only), and the status the scan space read of the
 // entry at that path (taken once, by the driver that describes the entry: a step tried
-// again reads the disk again).
+// again reads the disk again), and the entries of the item's folder that its driver listed.
 struct SScanElementMemo {
     CVQISPtr pathItem;
     std::wstring fullPath;
     VQAcc::CAccessorPtr accessor;
     std::wstring statusPath;
     std::optional<SFSItemStatus> status;
+    // The names of the entries of the element's own folder, as its driver listed them.
+    CVQISPtr listedItem;
+    std::vector<std::wstring> listedNames;
 };
 
 struct SScanQueueElement {
