@@ -66,15 +66,21 @@ CVQISPtr GetScanElementIS(const SScanQueueElement& element)
 HRESULT GetISFullPath(const SScanQueueElement& element, VQAcc::CAccessorPtr* accessor, std::wstring& path)
 {
     return Guarded([&] {
-        const CVQISPtr item = GetScanElementIS(element);
-        std::wstring found;
-        VQAcc::CAccessorPtr chosen;
-        ThrowIfFailed(GetISPhysicalPath(item, &chosen, found));
-        if (const auto substitution = FindEqualPathContext(element.contexts))
-            ThrowIfFailed(substitution->GetProcessor()->Process(found));
-        path = std::move(found);
+        CVQISPtr item = GetScanElementIS(element);
+        SScanElementMemo& memo = element.memo;
+        if (memo.pathItem != item) {
+            std::wstring found;
+            VQAcc::CAccessorPtr chosen;
+            ThrowIfFailed(GetISPhysicalPath(item, &chosen, found));
+            if (const auto substitution = FindEqualPathContext(element.contexts))
+                ThrowIfFailed(substitution->GetProcessor()->Process(found));
+            memo.fullPath = std::move(found);
+            memo.accessor = std::move(chosen);
+            memo.pathItem = std::move(item);
+        }
+        path = memo.fullPath;
         if (accessor)
-            *accessor = std::move(chosen);
+            *accessor = memo.accessor;
         return S_OK;
     });
 }
@@ -92,6 +98,30 @@ HRESULT GetISFullPathDirect(const SScanQueueElement& element, VQAcc::CAccessorPt
     if (accessor)
         *accessor = std::move(chosen);
     return S_OK;
+}
+
+HRESULT ReadAndKeepScanElementStatus(const SScanQueueElement& element, const std::wstring& path,
+                                     SFSItemStatus& status)
+{
+    SScanElementMemo& memo = element.memo;
+    memo.status.reset();
+    const HRESULT hr = ReadFSItemStatus(path, status);
+    if (SUCCEEDED(hr)) {
+        memo.statusPath = path;
+        memo.status = status;
+    }
+    return hr;
+}
+
+HRESULT TakeScanElementStatus(const SScanQueueElement& element, const std::wstring& path, SFSItemStatus& status)
+{
+    SScanElementMemo& memo = element.memo;
+    if (memo.status && memo.statusPath == path) {
+        status = std::move(*memo.status);
+        memo.status.reset();
+        return S_OK;
+    }
+    return ReadFSItemStatus(path, status);
 }
 
 CVQStrProcPtr GetPathProcessor(const SScanQueueElement& element)

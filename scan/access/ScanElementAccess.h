@@ -9,6 +9,7 @@
 // (VQ_S_ACC_STORAGE_IS_ITEM) from an accessor means that the item is its own container (a
 // drive root); 0x80860066 that the step does not apply to the item.
 
+#include "scan/drivers/FSItemStatus.h"
 #include "scan/queue/SScanQueueElement.h"
 
 #include "model/access/CAccessorI.h"
@@ -37,6 +38,13 @@ CVQISPtr GetScanElementIS(const SScanQueueElement& element);
 HRESULT GetISFullPath(const SScanQueueElement& element, VQAcc::CAccessorPtr* accessor, std::wstring& path);
 // The same, but E_FAIL unless that accessor reaches the medium directly.
 HRESULT GetISFullPathDirect(const SScanQueueElement& element, VQAcc::CAccessorPtr* accessor, std::wstring& path);
+// Reads the status of the entry at path (the item's full path on disk) and keeps it for
+// the element's driver.
+HRESULT ReadAndKeepScanElementStatus(const SScanQueueElement& element, const std::wstring& path,
+                                     SFSItemStatus& status);
+// The status kept for the entry at path by ReadAndKeepScanElementStatus, taken (a step tried
+// again reads the disk again); else the status read now.
+HRESULT TakeScanElementStatus(const SScanQueueElement& element, const std::wstring& path, SFSItemStatus& status);
 // The processor of the element's path substitution, else one that leaves paths unchanged.
 CVQStrProcPtr GetPathProcessor(const SScanQueueElement& element);
 // The accessor of the item's code (its own or the nearest ancestor's) with the element's

@@ -58,7 +58,7 @@ HRESULT CVQISPDFSDirImpl::Scan(const VQScan::SScanQueueElement& element, const V
         if (VQAcc::IsDriveRootPath(path))
             return S_OK;
         SFSItemStatus status;
-        ThrowIfFailed(ReadFSItemStatus(path, status));
+        ThrowIfFailed(VQScan::TakeScanElementStatus(element, path, status));
         if (status.creationTime)
             PutISDateAttr(*item, L"CrtDate", FSTimeToDateValue(*status.creationTime));
         PutISDateAttr(*item, L"ModDate", FSTimeToDateValue(status.lastWriteTime));
@@ -73,6 +73,9 @@ HRESULT CVQISPDFSDirImpl::ScanChildrenInfo(const VQScan::SScanQueueElement& elem
 {
     return VQScan::RunScanServiceStep(params.LogIfOn(), L"CVQISPDFSDirImpl::ScanChildrenInfo", [&] {
         const CVQISPtr item = VQScan::GetScanElementIS(element);
+        VQScan::SScanElementMemo& memo = element.memo;
+        memo.listedItem.reset();
+        memo.listedNames.clear();
         std::wstring path;
         ThrowIfFailed(VQScan::GetISFullPathDirect(element, nullptr, path));
         std::shared_ptr<CVQStorageI> folder;
@@ -83,8 +86,12 @@ HRESULT CVQISPDFSDirImpl::ScanChildrenInfo(const VQScan::SScanQueueElement& elem
         VQScan::NestedElementArray listed;
         ThrowIfFailed(VQScan::FillNestedNames(folder, listed));
         const auto context = std::make_shared<VQScan::CScanCntxContainerStorageHolderImpl>(accessor, folder);
-        for (VQScan::SNestedElementInfo& entry : listed)
+        memo.listedNames.reserve(listed.size());
+        for (VQScan::SNestedElementInfo& entry : listed) {
             entry.context = context;
+            memo.listedNames.push_back(entry.name);
+        }
+        memo.listedItem = item;
         nested = std::move(listed);
         return S_OK;
     });

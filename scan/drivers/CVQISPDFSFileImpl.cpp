@@ -18,9 +18,10 @@ const SProvAttrTableEntry kFileAttrs[] = {
     {L"FileSize", 0}, {L"CrtDate", 0}, {L"ModDate", 0}, {L"RdOnly", 0}, {L"AHidden", 0},
 };
 
-SFileAttrRequest AllFileAttributes()
+const SFileAttrRequest& AllFileAttributes()
 {
-    return SFileAttrRequest{L"FileSize", L"CrtDate", L"ModDate", L"RdOnly", L"AHidden", 0xFF};
+    static const SFileAttrRequest all{L"FileSize", L"CrtDate", L"ModDate", L"RdOnly", L"AHidden", 0xFF};
+    return all;
 }
 
 } // namespace
@@ -48,6 +49,13 @@ bool CVQISPDFSFileImpl::ReadFileAttributes(const CVQISPtr& item, const std::wstr
     SFSItemStatus status;
     if (FAILED(ReadFSItemStatus(path, status)))
         return false;
+    WriteFileAttributes(item, status, request);
+    return true;
+}
+
+void CVQISPDFSFileImpl::WriteFileAttributes(const CVQISPtr& item, const SFSItemStatus& status,
+                                            const SFileAttrRequest& request)
+{
     auto target = std::dynamic_pointer_cast<CVQISImpl>(item);
     VQVerifyNotNull(target);
     if (request.flags & SFileAttrRequest::kCreationDate && status.creationTime)
@@ -60,7 +68,6 @@ bool CVQISPDFSFileImpl::ReadFileAttributes(const CVQISPtr& item, const std::wstr
         PutISBoolAttr(*target, request.hiddenName, status.hidden);
     if (request.flags & SFileAttrRequest::kSize)
         PutISUInt64Attr(*target, request.sizeName, status.size);
-    return true;
 }
 
 HRESULT CVQISPDFSFileImpl::Scan(const VQScan::SScanQueueElement& element, const VQScan::SScanParams& params)
@@ -69,6 +76,10 @@ HRESULT CVQISPDFSFileImpl::Scan(const VQScan::SScanQueueElement& element, const 
         const CVQISPtr item = VQScan::GetScanElementIS(element);
         std::wstring path;
         ThrowIfFailed(VQScan::GetISFullPathDirect(element, nullptr, path));
-        return ReadFileAttributes(item, path, AllFileAttributes()) ? S_OK : E_FAIL;
+        SFSItemStatus status;
+        if (FAILED(VQScan::TakeScanElementStatus(element, path, status)))
+            return E_FAIL;
+        WriteFileAttributes(item, status, AllFileAttributes());
+        return S_OK;
     });
 }

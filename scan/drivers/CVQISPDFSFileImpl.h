@@ -24,4 +24,6 @@ public:
     // events; "CrtDate" only where the file system keeps a birth time. False, nothing
     // written, when the path cannot be described.
     static bool ReadFileAttributes(const CVQISPtr& item, const std::wstring& path, const SFileAttrRequest& request);
+    // Writes what the request's flags choose of a status read before into the item.
+    static void WriteFileAttributes(const CVQISPtr& item, const SFSItemStatus& status, const SFileAttrRequest& request);
 };

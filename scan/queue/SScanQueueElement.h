@@ -1,17 +1,41 @@
 #pragma once
 // One queued task with its scan contexts and the queue that owns it.
 
+#include "scan/drivers/FSItemStatus.h"
 #include "scan/queue/CScanCntxHolder.h"
 #include "scan/queue/CScanTaskI.h"
+
+#include "model/access/CAccessorI.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace VQScan {
 
 class CScanTaskQueue;
 
+// What one step of an element found out about its item, kept for the steps after it so
+// that each element costs one path walk and one status call: the item's full path with the
+// accessor that chose it (for that item only), and the status the scan space read of the
+// entry at that path (taken once, by the driver that describes the entry: a step tried
+// again reads the disk again), and the entries of the item's folder that its driver listed.
+struct SScanElementMemo {
+    CVQISPtr pathItem;
+    std::wstring fullPath;
+    VQAcc::CAccessorPtr accessor;
+    std::wstring statusPath;
+    std::optional<SFSItemStatus> status;
+    // The names of the entries of the element's own folder, as its driver listed them.
+    CVQISPtr listedItem;
+    std::vector<std::wstring> listedNames;
+};
+
 struct SScanQueueElement {
     CScanTaskPtr task;
     CScanCntxHolderPtr contexts;
     CScanTaskQueue* queue = nullptr; // the owner; a queue refuses elements of another
+    mutable SScanElementMemo memo{};
 };
 
 } // namespace VQScan

@@ -19,6 +19,7 @@
 #include "core/text/VQStrHelpers.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <vector>
 
 namespace VQScan {
@@ -60,6 +61,26 @@ bool FindListedElement(CVQStorageI& storage, const std::wstring& name, std::wstr
         return true;
     }
     return false;
+}
+
+// Whether the element's folder may hold an element of one of the names: false only when its
+// driver listed the folder and no entry carries one of them in any case (so that a folder
+// without description files is not looked at again).
+bool MayHoldListedElement(const SScanQueueElement& element, const CVQISPtr& item,
+                          const std::vector<std::wstring>& names)
+{
+    const SScanElementMemo& memo = element.memo;
+    if (!item || memo.listedItem != item)
+        return true;
+    const auto sameIgnoringCase = [](const std::wstring& a, const std::wstring& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+                   return x == y || std::towlower(x) == std::towlower(y);
+               });
+    };
+    return std::any_of(names.begin(), names.end(), [&](const std::wstring& name) {
+        return std::any_of(memo.listedNames.begin(), memo.listedNames.end(),
+                           [&](const std::wstring& listed) { return sameIgnoringCase(listed, name); });
+    });
 }
 
 // The element named in the options, opened for reading; a failure is thrown.
@@ -149,6 +170,16 @@ HRESULT CVQScanSvcDescRetrieverImpl::_Process(const SScanQueueElement& element, 
         ApplyDescription(element, item);
     CVQISPDPtr container;
     if (!FindContainerISPD(item, &container) || !container)
+        return S_OK;
+    std::vector<std::wstring> wanted;
+    if (descriptions)
+        TokenizeToVector(OptionText(*options, kOptListNames), L";,", wanted);
+    if (notes) {
+        std::vector<std::wstring> notesNames;
+        TokenizeToVector(OptionText(*options, kOptNotesNames), L";,", notesNames);
+        wanted.insert(wanted.end(), notesNames.begin(), notesNames.end());
+    }
+    if (!MayHoldListedElement(element, item, wanted))
         return S_OK;
     VQAcc::CAccessorPtr accessor;
     std::shared_ptr<CVQStorageI> storage;

@@ -218,6 +218,32 @@ TEST_F(CVQScanSvcDescRetrieverImplTest, ASubfolderWithoutListsInheritsItsParents
     EXPECT_EQ(contexts, 1u);
 }
 
+TEST_F(CVQScanSvcDescRetrieverImplTest, AFolderIsLookedIntoOnlyWhenItsListingNamesAFileInAnyCase)
+{
+    drive.Write("dir/a.txt", "a");
+    Notes();
+    CVQISPtr entry;
+    ASSERT_EQ(entryElement.task->GetIS(entry), S_OK);
+    const SScanQueueElement dir = ElementOf(NewItem(entry, L"dir", L"DrvFSDirectory"), &entryElement);
+    const auto list = [&] {
+        NestedElementArray nested;
+        ASSERT_EQ(GetISPDPool().GetByName(L"DrvFSDirectory")->ScanChildrenInfo(dir, params, nested), S_OK);
+    };
+
+    // Made after the folder was listed: the listing decides, the folder is not looked into.
+    list();
+    drive.Write("dir/file_id.diz", "Late\r\n");
+    EXPECT_EQ(Process(dir), S_OK);
+    EXPECT_TRUE(NoteTexts(ItemOf(dir)).empty());
+    // Listed in another case than the configured one: looked into (a medium may not tell
+    // cases apart).
+    ASSERT_TRUE(std::filesystem::remove(drive.Path() / "dir/file_id.diz"));
+    drive.Write("dir/FILE_ID.DIZ", "Upper\r\n");
+    list();
+    EXPECT_EQ(Process(dir), S_OK);
+    EXPECT_EQ(NoteTexts(ItemOf(dir)), std::vector<std::wstring>{L"Upper\n"});
+}
+
 TEST_F(CVQScanSvcDescRetrieverImplTest, ANotesFileBecomesOneNoteOfItsFolder)
 {
     // Two lines of cp437 box drawing, as such files are framed.

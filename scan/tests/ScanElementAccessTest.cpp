@@ -56,6 +56,35 @@ TEST_F(ScanElementAccessTest, FullPathFollowsThePathSubstitution)
     EXPECT_EQ(GetISFullPath(ElementOf(nullptr), nullptr, path), E_FAIL);
 }
 
+TEST_F(ScanElementAccessTest, AKeptStatusIsTakenOnceForItsPathThenTheDiskIsReadAgain)
+{
+    drive.Write("a.txt", "hello");
+    drive.Write("b.txt", "b");
+    const SScanQueueElement element = ElementOf(tree.Add(disc->GetID(), L"a.txt"));
+    std::wstring path;
+    ASSERT_EQ(GetISFullPath(element, nullptr, path), S_OK);
+    SFSItemStatus status;
+    ASSERT_EQ(ReadAndKeepScanElementStatus(element, path, status), S_OK);
+    EXPECT_EQ(status.size, 5u);
+
+    drive.Write("a.txt", "longer text");
+    // Another path never gets the kept status.
+    ASSERT_EQ(TakeScanElementStatus(element, drive.WPath("b.txt"), status), S_OK);
+    EXPECT_EQ(status.size, 1u);
+    ASSERT_EQ(TakeScanElementStatus(element, path, status), S_OK);
+    EXPECT_EQ(status.size, 5u);
+    // Taken: a step tried again sees the disk as it is now.
+    ASSERT_EQ(TakeScanElementStatus(element, path, status), S_OK);
+    EXPECT_EQ(status.size, 11u);
+    // A failed read answers the system's error and drops what was kept before.
+    ASSERT_EQ(ReadAndKeepScanElementStatus(element, path, status), S_OK);
+    drive.Write("a.txt", "x");
+    EXPECT_EQ(ReadAndKeepScanElementStatus(element, drive.WPath("gone"), status),
+              HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    ASSERT_EQ(TakeScanElementStatus(element, path, status), S_OK);
+    EXPECT_EQ(status.size, 1u);
+}
+
 TEST_F(ScanElementAccessTest, ContainerOfARootIsTheRootItselfElseTheParentFolder)
 {
     drive.Write("a/b.txt", "hello");
