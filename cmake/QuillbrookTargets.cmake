@@ -1,3 +1,10 @@
+# One library per subsystem folder: static, or shared where QB_SHARED_LIBS asks for it (the
+# sanitizer build, whose test executables would otherwise each carry every library).
+if(QB_SHARED_LIBS)
+  set(QB_LIBRARY_KIND SHARED)
+else()
+  set(QB_LIBRARY_KIND STATIC)
+endif()
 # One static library per subsystem folder. Its sources are every .cpp below the folder,
 # picked up by glob so that new classes need no list edits; tests/ and sub-folders that are
 # libraries of their own (they hold a CMakeLists.txt) are left out.
@@ -23,7 +30,7 @@ function(qb_add_library name)
       list(APPEND _srcs "${CMAKE_CURRENT_SOURCE_DIR}/${_f}")
     endif()
   endforeach()
-  add_library(${name} STATIC ${_srcs})
+  add_library(${name} ${QB_LIBRARY_KIND} ${_srcs})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
