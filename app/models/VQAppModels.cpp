@@ -1,0 +1,46 @@
+#include "app/models/VQAppModels.h"
+
+namespace {
+
+std::vector<CVQAppModelPtr>& Models()
+{
+    static std::vector<CVQAppModelPtr> models;
+    return models;
+}
+
+std::function<void()>& TitleRefresh()
+{
+    static std::function<void()> refresh;
+    return refresh;
+}
+
+} // namespace
+
+void SetAppModels(std::vector<CVQAppModelPtr> models) { Models() = std::move(models); }
+
+void ClearAppModels()
+{
+    // Moved out first: a model that is destroyed here may look at the list.
+    std::vector<CVQAppModelPtr> models = std::move(Models());
+    Models().clear();
+    models.clear();
+}
+
+const std::vector<CVQAppModelPtr>& GetAppModels() { return Models(); }
+
+bool IsAnyModelModified()
+{
+    for (const CVQAppModelPtr& model : Models()) {
+        if (model && model->IsModified())
+            return true;
+    }
+    return false;
+}
+
+void SetFrameTitleRefresh(std::function<void()> refresh) { TitleRefresh() = std::move(refresh); }
+
+void RefreshFrameTitle()
+{
+    if (TitleRefresh())
+        TitleRefresh()();
+}
