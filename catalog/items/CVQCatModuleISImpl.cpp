@@ -291,13 +291,7 @@ HRESULT CVQCatModuleISImpl::AttachIS(const std::shared_ptr<CVQISI>& parent, cons
         VQVerifyNotNull(item);
         if (!parent->AddChild(item))
             return S_FALSE;
-        std::vector<ULONGLONG> subtree;
-        ThrowIfFailed(CollectISSubtree(item->GetID(), true, false, subtree));
-        for (ULONGLONG id : subtree) {
-            CVQISImplExPtr cached;
-            if (m_cache->GetEntry(id, &cached, nullptr))
-                cached->SetISFlags(CVQISI::kFlagStored);
-        }
+        MarkCachedSubtreeStored(item->GetID());
         auto self = Self();
         FireChanged({{parent->GetID(), kDirtyChildren}}, self);
         CISAddedEvt added{item, self};
@@ -305,6 +299,51 @@ HRESULT CVQCatModuleISImpl::AttachIS(const std::shared_ptr<CVQISI>& parent, cons
         return S_OK;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
+    }
+}
+
+void CVQCatModuleISImpl::MarkCachedSubtreeStored(ULONGLONG top)
+{
+    // Only items in memory lack the flag: one written out of the cache reads back as
+    // stored. So the cached items are walked up to the top instead of walking the
+    // subtree down, which read every evicted member of a large new subtree back from
+    // the file.
+    const std::vector<CVQISImplExPtr> cached = m_cache->GetItems();
+    std::unordered_map<ULONGLONG, ULONGLONG> parents; // cached id -> parent id
+    parents.reserve(cached.size());
+    for (const CVQISImplExPtr& entry : cached)
+        parents.emplace(entry->GetID(), entry->GetParentID());
+    std::unordered_map<ULONGLONG, bool> inside{{top, true}}; // answers so far
+    std::vector<ULONGLONG> chain;
+    std::unordered_set<ULONGLONG> onChain;
+    for (const CVQISImplExPtr& entry : cached) {
+        if (entry->GetFlags() & CVQISI::kFlagStored)
+            continue;
+        chain.clear();
+        onChain.clear();
+        bool below = false;
+        for (ULONGLONG id = entry->GetID();;) {
+            if (const auto known = inside.find(id); known != inside.end()) {
+                below = known->second;
+                break;
+            }
+            // The root, a cycle of a damaged file or a row that cannot be read: outside.
+            if (id == 0 || !onChain.insert(id).second)
+                break;
+            chain.push_back(id);
+            if (const auto parent = parents.find(id); parent != parents.end()) {
+                id = parent->second;
+            } else if (ULONGLONG stored = 0;
+                       !m_pendingDeleted.count(id) && m_dataSource->GetISParentID(id, stored) == S_OK) {
+                id = stored;
+            } else {
+                break;
+            }
+        }
+        for (ULONGLONG id : chain)
+            inside.emplace(id, below);
+        if (below)
+            entry->SetISFlags(CVQISI::kFlagStored);
     }
 }
 
