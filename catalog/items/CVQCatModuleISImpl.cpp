@@ -309,39 +309,38 @@ void CVQCatModuleISImpl::MarkCachedSubtreeStored(ULONGLONG top)
     // subtree down, which read every evicted member of a large new subtree back from
     // the file.
     const std::vector<CVQISImplExPtr> cached = m_cache->GetItems();
-    std::unordered_map<ULONGLONG, ULONGLONG> parents; // cached id -> parent id
-    parents.reserve(cached.size());
-    for (const CVQISImplExPtr& entry : cached)
-        parents.emplace(entry->GetID(), entry->GetParentID());
-    std::unordered_map<ULONGLONG, bool> inside{{top, true}}; // answers so far
+    // Whether an id lies below the top, for every id met so far. An id of the walk under
+    // way reads as outside until the walk ends, so a cycle of a damaged file ends there.
+    std::unordered_map<ULONGLONG, bool> inside;
+    inside.reserve(2 * cached.size() + 2);
+    inside.emplace(top, true);
+    inside.emplace(0, false);
     std::vector<ULONGLONG> chain;
-    std::unordered_set<ULONGLONG> onChain;
     for (const CVQISImplExPtr& entry : cached) {
         if (entry->GetFlags() & CVQISI::kFlagStored)
             continue;
         chain.clear();
-        onChain.clear();
         bool below = false;
+        ULONGLONG parent = entry->GetParentID();
         for (ULONGLONG id = entry->GetID();;) {
-            if (const auto known = inside.find(id); known != inside.end()) {
+            const auto [known, fresh] = inside.try_emplace(id, false);
+            if (!fresh) {
                 below = known->second;
                 break;
             }
-            // The root, a cycle of a damaged file or a row that cannot be read: outside.
-            if (id == 0 || !onChain.insert(id).second)
-                break;
             chain.push_back(id);
-            if (const auto parent = parents.find(id); parent != parents.end()) {
-                id = parent->second;
-            } else if (ULONGLONG stored = 0;
-                       !m_pendingDeleted.count(id) && m_dataSource->GetISParentID(id, stored) == S_OK) {
-                id = stored;
-            } else {
-                break;
+            if (id != entry->GetID()) {
+                CVQISImplExPtr item;
+                if (m_cache->GetEntry(id, &item, nullptr))
+                    parent = item->GetParentID();
+                // A row that cannot be read: outside.
+                else if (m_pendingDeleted.count(id) || m_dataSource->GetISParentID(id, parent) != S_OK)
+                    break;
             }
+            id = parent;
         }
         for (ULONGLONG id : chain)
-            inside.emplace(id, below);
+            inside[id] = below;
         if (below)
             entry->SetISFlags(CVQISI::kFlagStored);
     }
