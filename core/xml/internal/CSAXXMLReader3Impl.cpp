@@ -188,13 +188,13 @@ const std::wstring& CSAXXMLReader3Impl::Name(const xmlChar* prefix, const xmlCha
     // Enough for any sane vocabulary; a document inventing names without end is answered
     // by conversion, so the table stays small.
     static constexpr std::size_t kMaxNames = 4096;
+    // Only dictionary addresses are ever entered, and they stay the dictionary's for the
+    // whole parse: an address found stands for the same name.
+    const auto found = m_names.find(SNameKey{prefix, local});
+    if (found != m_names.end())
+        return found->second;
     const auto dict = static_cast<xmlParserCtxtPtr>(m_ctxt)->dict;
     const bool owned = local && dict && xmlDictOwns(dict, local) == 1 && (!prefix || xmlDictOwns(dict, prefix) == 1);
-    if (owned) {
-        const auto found = m_names.find(SNameKey{prefix, local});
-        if (found != m_names.end())
-            return found->second;
-    }
     fallback = prefix && *prefix ? QName(prefix, local) : W(local);
     if (!owned || m_names.size() >= kMaxNames)
         return fallback;
