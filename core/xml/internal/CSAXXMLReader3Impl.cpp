@@ -190,15 +190,30 @@ const std::wstring& CSAXXMLReader3Impl::Name(const xmlChar* prefix, const xmlCha
     static constexpr std::size_t kMaxNames = 4096;
     // Only dictionary addresses are ever entered, and they stay the dictionary's for the
     // whole parse: an address found stands for the same name.
-    const auto found = m_names.find(SNameKey{prefix, local});
-    if (found != m_names.end())
+    static const std::wstring kNone;
+    if (!local)
+        return kNone; // no namespace
+    const SNameKey key{prefix, local};
+    SRecentName& recent = m_recent[(SNameKeyHash()(key) >> 4) % m_recent.size()];
+    if (recent.name && recent.key == key)
+        return *recent.name;
+    const auto found = m_names.find(key);
+    if (found != m_names.end()) {
+        recent = {key, &found->second};
         return found->second;
+    }
     const auto dict = static_cast<xmlParserCtxtPtr>(m_ctxt)->dict;
     const bool owned = local && dict && xmlDictOwns(dict, local) == 1 && (!prefix || xmlDictOwns(dict, prefix) == 1);
     fallback = prefix && *prefix ? QName(prefix, local) : W(local);
     if (!owned || m_names.size() >= kMaxNames)
         return fallback;
-    return m_names.emplace(SNameKey{prefix, local}, fallback).first->second;
+    return m_names.emplace(key, fallback).first->second;
+}
+
+void CSAXXMLReader3Impl::ForgetNames()
+{
+    m_recent.fill(SRecentName{});
+    m_names.clear();
 }
 
 CSAXContentHandlerPtr CSAXXMLReader3Impl::Current() const
@@ -281,7 +296,7 @@ HRESULT CSAXXMLReader3Impl::Parse(CVQStreamI& source)
     m_ctxt = ctxt;
     m_stopResult = S_OK;
     m_prefixStack.clear();
-    m_names.clear(); // keyed by the addresses of this parser's dictionary
+    ForgetNames(); // keyed by the addresses of this parser's dictionary
     xmlParseDocument(ctxt);
     const bool wellFormed = ctxt->wellFormed != 0;
     if (ctxt->myDoc) // where libxml2 keeps declarations in SAX mode; never read
@@ -290,7 +305,7 @@ HRESULT CSAXXMLReader3Impl::Parse(CVQStreamI& source)
     xmlFreeParserCtxt(ctxt);
     m_ctxt = nullptr;
     m_prefixStack.clear();
-    m_names.clear();
+    ForgetNames();
     m_attributes->SetCount(0);
 
     if (FAILED(m_stopResult))

@@ -7,6 +7,7 @@
 #include "core/xml/internal/CSAXAttributes3Impl.h"
 #include "core/xml/internal/CSAXLocator3Impl.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -64,6 +65,14 @@ private:
     std::shared_ptr<CSAXLocator3Impl> m_locator;
     std::vector<std::vector<std::wstring>> m_prefixStack; // prefixes declared per open element
     std::unordered_map<SNameKey, std::wstring, SNameKeyHash> m_names; // dictionary names
+    // The names met last, by address, in front of the table (an element's names repeat
+    // for every element of its kind).
+    struct SRecentName {
+        SNameKey key{nullptr, nullptr};
+        const std::wstring* name = nullptr;
+    };
+    std::array<SRecentName, 64> m_recent{};
+    void ForgetNames();
     std::wstring m_uri, m_localName, m_qName; // names answered when not remembered
 };
 
