@@ -222,6 +222,16 @@ bool CISCacheBase::GetEntry(ULONGLONG id, CVQISImplExPtr* item, DWORD* mask) con
     return true;
 }
 
+std::vector<CVQISImplExPtr> CISCacheBase::GetItems() const
+{
+    std::lock_guard lock(m_lock);
+    std::vector<CVQISImplExPtr> items;
+    items.reserve(m_nodes.size());
+    for (const auto& [id, node] : m_nodes)
+        items.push_back(node.item);
+    return items;
+}
+
 CISCacheBase::SStats CISCacheBase::GetStats() const
 {
     std::lock_guard lock(m_lock);

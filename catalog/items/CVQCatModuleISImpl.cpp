@@ -291,13 +291,7 @@ HRESULT CVQCatModuleISImpl::AttachIS(const std::shared_ptr<CVQISI>& parent, cons
         VQVerifyNotNull(item);
         if (!parent->AddChild(item))
             return S_FALSE;
-        std::vector<ULONGLONG> subtree;
-        ThrowIfFailed(CollectISSubtree(item->GetID(), true, false, subtree));
-        for (ULONGLONG id : subtree) {
-            CVQISImplExPtr cached;
-            if (m_cache->GetEntry(id, &cached, nullptr))
-                cached->SetISFlags(CVQISI::kFlagStored);
-        }
+        MarkCachedSubtreeStored(item->GetID());
         auto self = Self();
         FireChanged({{parent->GetID(), kDirtyChildren}}, self);
         CISAddedEvt added{item, self};
@@ -305,6 +299,50 @@ HRESULT CVQCatModuleISImpl::AttachIS(const std::shared_ptr<CVQISI>& parent, cons
         return S_OK;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
+    }
+}
+
+void CVQCatModuleISImpl::MarkCachedSubtreeStored(ULONGLONG top)
+{
+    // Only items in memory lack the flag: one written out of the cache reads back as
+    // stored. So the cached items are walked up to the top instead of walking the
+    // subtree down, which read every evicted member of a large new subtree back from
+    // the file.
+    const std::vector<CVQISImplExPtr> cached = m_cache->GetItems();
+    // Whether an id lies below the top, for every id met so far. An id of the walk under
+    // way reads as outside until the walk ends, so a cycle of a damaged file ends there.
+    std::unordered_map<ULONGLONG, bool> inside;
+    inside.reserve(2 * cached.size() + 2);
+    inside.emplace(top, true);
+    inside.emplace(0, false);
+    std::vector<ULONGLONG> chain;
+    for (const CVQISImplExPtr& entry : cached) {
+        if (entry->GetFlags() & CVQISI::kFlagStored)
+            continue;
+        chain.clear();
+        bool below = false;
+        ULONGLONG parent = entry->GetParentID();
+        for (ULONGLONG id = entry->GetID();;) {
+            const auto [known, fresh] = inside.try_emplace(id, false);
+            if (!fresh) {
+                below = known->second;
+                break;
+            }
+            chain.push_back(id);
+            if (id != entry->GetID()) {
+                CVQISImplExPtr item;
+                if (m_cache->GetEntry(id, &item, nullptr))
+                    parent = item->GetParentID();
+                // A row that cannot be read: outside.
+                else if (m_pendingDeleted.count(id) || m_dataSource->GetISParentID(id, parent) != S_OK)
+                    break;
+            }
+            id = parent;
+        }
+        for (ULONGLONG id : chain)
+            inside[id] = below;
+        if (below)
+            entry->SetISFlags(CVQISI::kFlagStored);
     }
 }
 

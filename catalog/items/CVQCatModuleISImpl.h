@@ -83,6 +83,8 @@ private:
     // The child ids of an id (cached item or stored row).
     HRESULT GetChildIDs(ULONGLONG id, bool continueOnError, std::vector<ULONGLONG>& children);
     void DropFromMemory(ULONGLONG id);
+    // Flags every cached item of the subtree below top (top included) as stored.
+    void MarkCachedSubtreeStored(ULONGLONG top);
     void FindOrphans(std::vector<ULONGLONG>& orphans);
 
     std::shared_ptr<CISDSRKDBImpl> m_dataSource;

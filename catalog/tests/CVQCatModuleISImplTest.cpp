@@ -113,6 +113,47 @@ TEST_F(ItemModule, CreateAttachSaveReopenKeepsTheTreeWithEventsInOrder)
     EXPECT_EQ(next->GetID(), 4u);
 }
 
+// A new subtree larger than the cache: its middle was written out of the cache before the
+// attach, and what is still cached below it (and only that) must be marked stored.
+TEST_F(ItemModule, AttachingASubtreeLargerThanTheCacheMarksItsCachedItemsStored)
+{
+    const auto module = f.Module();
+    const auto create = [&](const CVQISPtr& parent) {
+        CVQISPtr item;
+        EXPECT_EQ(module->CreateIS(item), S_OK);
+        if (parent) {
+            EXPECT_TRUE(parent->AddChild(item));
+        }
+        return item;
+    };
+    const auto fill = [&](const CVQISPtr& parent) {
+        for (std::size_t i = 0; i < CVQCatModuleISImpl::kCacheCapacity + 10; ++i)
+            create(parent);
+    };
+    CVQISPtr top = create(nullptr);
+    const ULONGLONG folderId = create(top)->GetID(); // not held: written out of the cache
+    fill(top);
+    CVQISPtr folder;
+    ASSERT_EQ(module->GetIS(folderId, folder), S_OK);
+    CVQISPtr below = create(folder); // held, so cached below a folder that is not
+    folder.reset();
+    fill(top);
+    ASSERT_FALSE(module->GetCache()->Contains(folderId));
+    ASSERT_TRUE(module->GetCache()->Contains(below->GetID()));
+    CVQISPtr last = create(top);
+    CVQISPtr outside = create(nullptr);
+    CVQISPtr outsideChild = create(outside);
+
+    ASSERT_EQ(module->AttachIS(f.Root(), top), S_OK);
+    for (const CVQISPtr& item : {top, below, last})
+        EXPECT_TRUE(item->GetFlags() & CVQISI::kFlagStored) << item->GetID();
+    for (const CVQISPtr& item : {outside, outsideChild})
+        EXPECT_FALSE(item->GetFlags() & CVQISI::kFlagStored) << item->GetID();
+    std::vector<ULONGLONG> subtree;
+    ASSERT_EQ(module->CollectISSubtree(top->GetID(), true, false, subtree), S_OK);
+    EXPECT_EQ(subtree.size(), 2 * CVQCatModuleISImpl::kCacheCapacity + 24);
+}
+
 TEST_F(ItemModule, DeletingASubtreeFiresOneDeletionThenOneChangeAndRemovesTheRowsAtSave)
 {
     CVQISPtr root = f.Root();

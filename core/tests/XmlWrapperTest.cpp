@@ -195,6 +195,32 @@ TEST(XmlSaxReader, EntitiesAreNeverExpandedAndNoFileIsRead)
     }
 }
 
+// Names are converted once per parse and remembered up to a limit: past it, with prefixes,
+// with fewer attributes than the element before, and in a second parse, every name and
+// attribute still arrives as written.
+TEST(XmlSaxReader, ManyNamesArriveAsWrittenInEveryParse)
+{
+    std::vector<std::string> log;
+    auto reader = NewReader();
+    reader->SetContentHandler(std::make_shared<CRecorder>("r", log));
+    std::string xml = "<root xmlns:p=\"urn:p\">";
+    std::vector<std::string> expected = {"r:start root"};
+    for (int i = 0; i < 5000; ++i) {
+        const std::string n = std::to_string(i);
+        xml += "<e" + n + " a" + n + "=\"" + n + "\" p:b=\"x\"/><p:f/>";
+        expected.insert(expected.end(), {"r:start e" + n + " a" + n + "=" + n + " p:b=x", "r:end e" + n,
+                                         "r:start p:f {urn:p}f", "r:end f"});
+    }
+    xml += "</root>";
+    expected.push_back("r:end root");
+    ASSERT_EQ(ParseText(*reader, xml), S_OK);
+    EXPECT_EQ(log, expected);
+
+    log.clear();
+    ASSERT_EQ(ParseText(*reader, "<e1 z=\"1\"><p:f xmlns:p=\"urn:q\" p:z=\"2\"/></e1>"), S_OK);
+    EXPECT_EQ(log, (std::vector<std::string>{"r:start e1 z=1", "r:start p:f p:z=2 {urn:q}f", "r:end f", "r:end e1"}));
+}
+
 TEST(XmlSaxReader, AttributeValuesComeBackAsTheDocumentMeansThem)
 {
     struct Case {

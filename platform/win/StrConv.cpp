@@ -1,5 +1,7 @@
 #include "platform/win/StrConv.h"
 
+#include <cstdint>
+
 namespace qbwin {
 
 namespace {
@@ -68,19 +70,27 @@ int EscapedByte(wchar_t c)
 
 std::wstring Utf8ToWide(std::string_view utf8)
 {
-    std::wstring out;
-    out.reserve(utf8.size());
+    // Never more characters than bytes: written in place, cut to length at the end.
+    std::wstring out(utf8.size(), L'\0');
+    std::size_t length = 0;
     for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            out[length++] = static_cast<wchar_t>(byte);
+            ++i;
+            continue;
+        }
         char32_t cp;
         const std::size_t n = DecodeOne(utf8, i, cp);
         if (n == 0) {
-            out += EscapeByte(static_cast<unsigned char>(utf8[i])); // never below 0x80 here
+            out[length++] = EscapeByte(byte); // never below 0x80 here
             ++i;
         } else {
-            out += static_cast<wchar_t>(cp);
+            out[length++] = static_cast<wchar_t>(cp);
             i += n;
         }
     }
+    out.resize(length);
     return out;
 }
 
@@ -89,6 +99,10 @@ std::string WideToUtf8(std::wstring_view wide)
     std::string out;
     out.reserve(wide.size());
     for (wchar_t wc : wide) {
+        if (static_cast<std::uint32_t>(wc) < 0x80) {
+            out += static_cast<char>(wc);
+            continue;
+        }
         const auto cp = static_cast<char32_t>(wc);
         // Escapes of ASCII bytes are not written back: the byte would read as that
         // character, not as the escape.

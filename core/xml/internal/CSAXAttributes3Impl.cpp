@@ -8,7 +8,7 @@ constexpr const wchar_t* kCData = L"CDATA";
 
 const CSAXAttributes3Impl::SAttr* CSAXAttributes3Impl::At(int index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_items.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= m_count)
         return nullptr;
     return &m_items[static_cast<std::size_t>(index)];
 }
@@ -53,7 +53,7 @@ HRESULT CSAXAttributes3Impl::GetName(int index, std::wstring& uri, std::wstring&
 
 HRESULT CSAXAttributes3Impl::GetIndexFromName(const std::wstring& uri, const std::wstring& localName, int& index)
 {
-    for (std::size_t i = 0; i < m_items.size(); ++i)
+    for (std::size_t i = 0; i < m_count; ++i)
         if (m_items[i].uri == uri && m_items[i].localName == localName) {
             index = static_cast<int>(i);
             return S_OK;
@@ -63,7 +63,7 @@ HRESULT CSAXAttributes3Impl::GetIndexFromName(const std::wstring& uri, const std
 
 HRESULT CSAXAttributes3Impl::GetIndexFromQName(const std::wstring& qName, int& index)
 {
-    for (std::size_t i = 0; i < m_items.size(); ++i)
+    for (std::size_t i = 0; i < m_count; ++i)
         if (m_items[i].qName == qName) {
             index = static_cast<int>(i);
             return S_OK;

@@ -13,9 +13,18 @@ public:
     struct SAttr {
         std::wstring uri, localName, qName, value;
     };
-    std::vector<SAttr>& Items() { return m_items; }
+    // The attributes are the first Count() slots; the slots after them keep their strings'
+    // storage for the next element.
+    SAttr& Slot(std::size_t index)
+    {
+        if (index >= m_items.size())
+            m_items.resize(index + 1);
+        return m_items[index];
+    }
+    void SetCount(std::size_t count) { m_count = count; }
+    std::size_t Count() const { return m_count; }
 
-    int GetLength() override { return static_cast<int>(m_items.size()); }
+    int GetLength() override { return static_cast<int>(m_count); }
     HRESULT GetURI(int index, std::wstring& uri) override;
     HRESULT GetLocalName(int index, std::wstring& localName) override;
     HRESULT GetQName(int index, std::wstring& qName) override;
@@ -32,6 +41,7 @@ public:
 private:
     const SAttr* At(int index) const;
     std::vector<SAttr> m_items;
+    std::size_t m_count = 0;
 };
 
 } // namespace DORAVOD

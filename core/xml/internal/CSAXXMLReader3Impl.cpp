@@ -3,6 +3,7 @@
 #include "core/files/VQXmlStreamInput.h"
 #include "platform/win/StrConv.h"
 
+#include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
@@ -112,26 +113,30 @@ struct CSAXXMLReader3Impl::SCallbacks {
         }
         self->m_prefixStack.push_back(std::move(declared));
 
-        auto& items = self->m_attributes->Items();
-        items.clear();
+        CSAXAttributes3Impl& attrs = *self->m_attributes;
+        attrs.SetCount(0);
         for (int i = 0; i < nbAttributes; ++i) {
             const xmlChar** a = attributes + 5 * i; // localname, prefix, URI, value, end
-            CSAXAttributes3Impl::SAttr attr;
-            attr.localName = W(a[0]);
-            attr.qName = QName(a[1], a[0]);
-            attr.uri = W(a[2]);
+            CSAXAttributes3Impl::SAttr& attr = attrs.Slot(static_cast<std::size_t>(i));
+            attr.localName = self->Name(nullptr, a[0], attr.localName);
+            attr.qName = self->Name(a[1], a[0], attr.qName);
+            attr.uri = self->Name(nullptr, a[2], attr.uri);
             attr.value = AttributeValue(a[3], a[4]);
-            items.push_back(std::move(attr));
         }
-        const std::wstring u = W(uri), l = W(localName), q = QName(prefix, localName);
-        std::shared_ptr<CSAXAttributesI> attrs = self->m_attributes;
-        self->Deliver([&](CSAXContentHandlerI& h) { return h.StartElement(u, l, q, attrs); });
-        items.clear();
+        attrs.SetCount(static_cast<std::size_t>(std::max(nbAttributes, 0)));
+        const std::wstring& u = self->Name(nullptr, uri, self->m_uri);
+        const std::wstring& l = self->Name(nullptr, localName, self->m_localName);
+        const std::wstring& q = self->Name(prefix, localName, self->m_qName);
+        std::shared_ptr<CSAXAttributesI> shared = self->m_attributes;
+        self->Deliver([&](CSAXContentHandlerI& h) { return h.StartElement(u, l, q, shared); });
+        attrs.SetCount(0);
     }
     static void EndElementNs(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
     {
         CSAXXMLReader3Impl* self = Self(ctx);
-        const std::wstring u = W(uri), l = W(localName), q = QName(prefix, localName);
+        const std::wstring& u = self->Name(nullptr, uri, self->m_uri);
+        const std::wstring& l = self->Name(nullptr, localName, self->m_localName);
+        const std::wstring& q = self->Name(prefix, localName, self->m_qName);
         self->Deliver([&](CSAXContentHandlerI& h) { return h.EndElement(u, l, q); });
         if (!self->m_prefixStack.empty()) {
             const std::vector<std::wstring> declared = std::move(self->m_prefixStack.back());
@@ -177,6 +182,39 @@ CSAXXMLReader3Impl::CSAXXMLReader3Impl()
 }
 
 CSAXXMLReader3Impl::~CSAXXMLReader3Impl() = default;
+
+const std::wstring& CSAXXMLReader3Impl::Name(const xmlChar* prefix, const xmlChar* local, std::wstring& fallback)
+{
+    // Enough for any sane vocabulary; a document inventing names without end is answered
+    // by conversion, so the table stays small.
+    static constexpr std::size_t kMaxNames = 4096;
+    // Only dictionary addresses are ever entered, and they stay the dictionary's for the
+    // whole parse: an address found stands for the same name.
+    static const std::wstring kNone;
+    if (!local)
+        return kNone; // no namespace
+    const SNameKey key{prefix, local};
+    SRecentName& recent = m_recent[(SNameKeyHash()(key) >> 4) % m_recent.size()];
+    if (recent.name && recent.key == key)
+        return *recent.name;
+    const auto found = m_names.find(key);
+    if (found != m_names.end()) {
+        recent = {key, &found->second};
+        return found->second;
+    }
+    const auto dict = static_cast<xmlParserCtxtPtr>(m_ctxt)->dict;
+    const bool owned = local && dict && xmlDictOwns(dict, local) == 1 && (!prefix || xmlDictOwns(dict, prefix) == 1);
+    fallback = prefix && *prefix ? QName(prefix, local) : W(local);
+    if (!owned || m_names.size() >= kMaxNames)
+        return fallback;
+    return m_names.emplace(key, fallback).first->second;
+}
+
+void CSAXXMLReader3Impl::ForgetNames()
+{
+    m_recent.fill(SRecentName{});
+    m_names.clear();
+}
 
 CSAXContentHandlerPtr CSAXXMLReader3Impl::Current() const
 {
@@ -258,6 +296,7 @@ HRESULT CSAXXMLReader3Impl::Parse(CVQStreamI& source)
     m_ctxt = ctxt;
     m_stopResult = S_OK;
     m_prefixStack.clear();
+    ForgetNames(); // keyed by the addresses of this parser's dictionary
     xmlParseDocument(ctxt);
     const bool wellFormed = ctxt->wellFormed != 0;
     if (ctxt->myDoc) // where libxml2 keeps declarations in SAX mode; never read
@@ -266,7 +305,8 @@ HRESULT CSAXXMLReader3Impl::Parse(CVQStreamI& source)
     xmlFreeParserCtxt(ctxt);
     m_ctxt = nullptr;
     m_prefixStack.clear();
-    m_attributes->Items().clear();
+    ForgetNames();
+    m_attributes->SetCount(0);
 
     if (FAILED(m_stopResult))
         return m_stopResult;

@@ -7,8 +7,10 @@
 #include "core/xml/internal/CSAXAttributes3Impl.h"
 #include "core/xml/internal/CSAXLocator3Impl.h"
 
+#include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace DORAVOD {
@@ -35,6 +37,22 @@ private:
     template <typename F>
     void Deliver(F&& call);
     void ReportError(int level, const std::string& message, int line, int column, const char* file);
+    // The wide form of a name, "prefix:local" with a prefix. Names the parser keeps in its
+    // dictionary (each distinct name once per parse) are converted once and remembered;
+    // any other is converted into the fallback, which is then answered.
+    const std::wstring& Name(const unsigned char* prefix, const unsigned char* local, std::wstring& fallback);
+
+    struct SNameKey {
+        const void* prefix;
+        const void* local;
+        bool operator==(const SNameKey&) const = default;
+    };
+    struct SNameKeyHash {
+        std::size_t operator()(const SNameKey& key) const
+        {
+            return std::hash<const void*>()(key.local) * 31 + std::hash<const void*>()(key.prefix);
+        }
+    };
 
     CSAXContentHandlerPtr m_base;
     std::shared_ptr<CSAXErrorHandlerI> m_errorHandler;
@@ -46,6 +64,16 @@ private:
     std::shared_ptr<CSAXAttributes3Impl> m_attributes;
     std::shared_ptr<CSAXLocator3Impl> m_locator;
     std::vector<std::vector<std::wstring>> m_prefixStack; // prefixes declared per open element
+    std::unordered_map<SNameKey, std::wstring, SNameKeyHash> m_names; // dictionary names
+    // The names met last, by address, in front of the table (an element's names repeat
+    // for every element of its kind).
+    struct SRecentName {
+        SNameKey key{nullptr, nullptr};
+        const std::wstring* name = nullptr;
+    };
+    std::array<SRecentName, 64> m_recent{};
+    void ForgetNames();
+    std::wstring m_uri, m_localName, m_qName; // names answered when not remembered
 };
 
 } // namespace DORAVOD

@@ -18,6 +18,14 @@ constexpr const wchar_t* kISPD = L"ispd";
 constexpr const wchar_t* kAttr = L"isattr";
 constexpr const wchar_t* kISData = L"is_data";
 
+// Attribute names, made once: every item and value looks them up.
+const std::wstring kIdAttr = L"id";
+const std::wstring kParentAttr = L"id_parent";
+const std::wstring kAccCodeAttr = L"acc_code";
+const std::wstring kDriverCodeAttr = L"ispd_code";
+const std::wstring kNameAttr = L"name";
+const std::wstring kNullAttr = L"null";
+
 } // namespace
 
 CVQCatModImpXMLContentHandlerISImpl::CVQCatModImpXMLContentHandlerISImpl(
@@ -81,10 +89,13 @@ void CVQCatModImpXMLContentHandlerISImpl::OnISStart(const std::shared_ptr<DORAVO
 {
     if (m_current)
         throw CVQError(E_FAIL, L"An item element is nested in another.");
-    const auto oldId = static_cast<ULONGLONG>(ParseID(RequireAttr(attributes, kIS, L"id"), L"item id"));
-    const auto oldParentId = static_cast<ULONGLONG>(ParseID(RequireAttr(attributes, kIS, L"id_parent"), L"parent id"));
-    std::wstring accCode;
-    FindAttr(attributes, L"acc_code", accCode);
+    RequireAttr(attributes, kIS, kIdAttr, m_text);
+    const auto oldId = static_cast<ULONGLONG>(ParseID(m_text, L"item id"));
+    RequireAttr(attributes, kIS, kParentAttr, m_text);
+    const auto oldParentId = static_cast<ULONGLONG>(ParseID(m_text, L"parent id"));
+    std::wstring& accCode = m_text;
+    if (!FindAttr(attributes, kAccCodeAttr, accCode))
+        accCode.clear();
     if (m_ids.count(oldId))
         throw CVQError(E_FAIL, L"The item id " + std::to_wstring(oldId) + L" appears twice.");
     if (oldParentId == 0) {
@@ -109,7 +120,8 @@ void CVQCatModImpXMLContentHandlerISImpl::OnISPDStart(const std::shared_ptr<DORA
 {
     if (!m_current)
         return;
-    const std::wstring code = RequireAttr(attributes, kISPD, L"ispd_code");
+    const std::wstring& code = m_text;
+    RequireAttr(attributes, kISPD, kDriverCodeAttr, m_text);
     const CVQISPDPtr driver = GetISPDPool().GetByName(code);
     if (!driver)
         throw CVQError(E_FAIL, L"The item kind \"" + code + L"\" is not known to this program.");
@@ -120,9 +132,8 @@ void CVQCatModImpXMLContentHandlerISImpl::OnAttrStart(const std::shared_ptr<DORA
 {
     if (!m_current)
         return;
-    m_attrName = RequireAttr(attributes, kAttr, L"name");
-    std::wstring null;
-    if (FindAttr(attributes, L"null", null) && null == L"true") {
+    RequireAttr(attributes, kAttr, kNameAttr, m_attrName);
+    if (FindAttr(attributes, kNullAttr, m_text) && m_text == L"true") {
         SAttrInfo info;
         if (!m_current->GetAttrInfo(m_attrName, info))
             throw CVQError(E_FAIL, L"The attribute \"" + m_attrName + L"\" does not belong to the item's kinds.");

@@ -65,6 +65,7 @@ private:
     ULONGLONG m_currentOldId = 0;
     ULONGLONG m_currentOldParentId = 0;
     std::wstring m_attrName;
+    std::wstring m_text; // an attribute's text while its element starts
     std::string m_digits; // base64 digits of the attribute being read
     bool m_collecting = false;
     std::vector<std::uint8_t> m_bytes; // reused for every attribute value

@@ -35,17 +35,25 @@ std::uint8_t DigitValue(wchar_t c)
 
 } // namespace
 
-bool FindAttr(const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes, const wchar_t* name, std::wstring& value)
+bool FindAttr(const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes, const std::wstring& name,
+              std::wstring& value)
 {
-    return attributes && SUCCEEDED(attributes->GetValueFromName(std::wstring(), name, value));
+    static const std::wstring kNoNamespace;
+    return attributes && SUCCEEDED(attributes->GetValueFromName(kNoNamespace, name, value));
+}
+
+void RequireAttr(const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes, const wchar_t* element,
+                 const std::wstring& name, std::wstring& value)
+{
+    if (!FindAttr(attributes, name, value))
+        throw CVQError(E_FAIL, std::wstring(L"The element \"") + element + L"\" has no attribute \"" + name + L"\".");
 }
 
 std::wstring RequireAttr(const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes, const wchar_t* element,
-                         const wchar_t* name)
+                         const std::wstring& name)
 {
     std::wstring value;
-    if (!FindAttr(attributes, name, value))
-        throw CVQError(E_FAIL, std::wstring(L"The element \"") + element + L"\" has no attribute \"" + name + L"\".");
+    RequireAttr(attributes, element, name, value);
     return value;
 }
 

@@ -10,11 +10,15 @@
 
 namespace VQCatXML {
 
-// The attribute of that local name (no namespace); false when absent.
-bool FindAttr(const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes, const wchar_t* name, std::wstring& value);
+// The attribute of that local name (no namespace) into value (its storage reused); false
+// when absent.
+bool FindAttr(const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes, const std::wstring& name,
+              std::wstring& value);
 // As FindAttr; CVQError naming the element and the attribute when absent.
+void RequireAttr(const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes, const wchar_t* element,
+                 const std::wstring& name, std::wstring& value);
 std::wstring RequireAttr(const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes, const wchar_t* element,
-                         const wchar_t* name);
+                         const std::wstring& name);
 // Decimal digits only, without sign, within the signed 64-bit range; CVQError otherwise.
 LONGLONG ParseID(const std::wstring& text, const wchar_t* what);
 
