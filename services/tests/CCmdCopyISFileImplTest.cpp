@@ -112,7 +112,6 @@ TEST_F(CopyISFileTest, ANameLeadingOutOfTheTargetFolderIsRefused)
     const CVQISPtr disc = ScanDisc(drive);
     SetISAlias(disc, L"..");
     sink.fallback = kAnswerSkip;
-    const auto before = std::distance(fs::directory_iterator(target.Path().parent_path()), fs::directory_iterator());
 
     EXPECT_TRUE(Copy({disc}));
 
@@ -122,8 +121,10 @@ TEST_F(CopyISFileTest, ANameLeadingOutOfTheTargetFolderIsRefused)
         EXPECT_EQ(asked.hr, HRESULT_FROM_WIN32(ERROR_INVALID_NAME));
     }
     EXPECT_TRUE(TargetFiles().empty());
-    EXPECT_EQ(std::distance(fs::directory_iterator(target.Path().parent_path()), fs::directory_iterator()), before);
+    // The target's parent is the shared temporary folder, which other processes change: look
+    // for what the disc would have put there rather than counting its entries.
     EXPECT_FALSE(fs::exists(target.Path().parent_path() / "b.txt"));
+    EXPECT_FALSE(fs::exists(target.Path().parent_path() / "dir" / "a.txt"));
 }
 
 // Two discs; the first file of the first one exists at the target. The answer to that
