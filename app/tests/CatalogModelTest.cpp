@@ -18,10 +18,10 @@
 #include "services/commands/scan/CCatalogRepairOfferHeadlessImpl.h"
 #include "services/settings/CVQAppSettings.h"
 #include "services/startup/ServicesStartup.h"
+#include "testsupport/DbTestSupport.h"
 #include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstring>
@@ -259,16 +259,6 @@ public:
     bool stillOpen = false;
 };
 
-void ExecuteOnFile(const std::wstring& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(qbwin::WideToUtf8(path).c_str(), &db), SQLITE_OK);
-    char* message = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
-}
-
 } // namespace
 
 TEST_F(CatalogModelTest, AProblemFoundOnOpenIsOfferedForRepair)
@@ -296,8 +286,8 @@ TEST_F(CatalogModelTest, AProblemFoundOnOpenIsOfferedForRepair)
             ASSERT_EQ(AddVirtualFolderIS(L"cut off", root, &folder), S_OK);
             ASSERT_EQ(catalog->Save(), S_OK);
             ASSERT_EQ(catalog->Close(), S_OK);
-            ExecuteOnFile(path, ("update tblISData set ID_Parent = NULL where ID_IS = " +
-                                 std::to_string(folder->GetID())).c_str());
+            dbtest::ExecOnFile(path, "update tblISData set ID_Parent = NULL where ID_IS = " +
+                                         std::to_string(folder->GetID()));
         }
         auto offer = std::make_shared<CRepairOfferDouble>();
         offer->answer = c.answer;
