@@ -2,7 +2,6 @@
 
 #include "app/events/VQAppCoreEvents.h"
 #include "app/models/VQCatalogCheck.h"
-#include "catalog/appstorage/CVQCatModuleAppStgI.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
 #include "core/errors/VQError.h"
@@ -11,6 +10,7 @@
 #include "core/storage/CVQStorageFSImpl.h"
 #include "scan/profiles/CProfilesManager.h"
 #include "services/commands/profiles/CVQCommandScanProfileImportImpl.h"
+#include "services/commands/profiles/CatalogScanProfiles.h"
 #include "services/commands/scan/CCatalogRepairOfferHeadlessImpl.h"
 #include "services/settings/CVQAppSettings.h"
 
@@ -55,12 +55,8 @@ HRESULT CVQAppModelCatalogImpl::GetScanProfiles(std::shared_ptr<VQScan::CProfile
 {
     try {
         VQVerifyNotNull(m_catalog);
-        CVQCatModulePtr module;
-        VQVerify(m_catalog->GetModule(GUID_CM_AppStg, &module));
-        const auto appStorage = VQQueryInterface<CVQCatModuleAppStgI>(module, IID_CVQCatModuleAppStgI);
-        VQVerifyNotNull(appStorage);
         std::shared_ptr<CVQStorageI> storage;
-        HRESULT hr = appStorage->OpenStorage(L"scanprofiles", storage);
+        HRESULT hr = OpenCatalogScanProfiles(*m_catalog, storage);
         if (FAILED(hr))
             return hr;
         auto loaded = std::make_shared<VQScan::CProfilesManager>();
