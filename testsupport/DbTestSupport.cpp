@@ -59,6 +59,17 @@ StatementLog::StatementLog(RKDB::CConnectionI& connection) : m_db(Handle(connect
     sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementLog::Callback, this);
 }
 
+void ExecOnFile(const std::wstring& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(qbwin::WideToUtf8(path).c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
 StatementLog::~StatementLog() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
 
 int StatementLog::Callback(unsigned, void* ctx, void* p, void*)

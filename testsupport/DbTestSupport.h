@@ -28,6 +28,9 @@ sqlite3* Handle(RKDB::CConnectionI& connection);
 
 // Runs a statement or fails the test.
 void Exec(RKDB::CConnectionI& connection, const std::wstring& sql);
+// Runs SQL on a database file outside any connection of the code under test (close what
+// holds it first), or fails the test.
+void ExecOnFile(const std::wstring& path, const std::string& sql);
 
 // Column 0 of the first row as text, read straight through SQLite (expressions too);
 // "<no row>" when there is none, "<error>" when the statement fails.

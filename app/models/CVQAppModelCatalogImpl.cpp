@@ -1,14 +1,25 @@
 #include "app/models/CVQAppModelCatalogImpl.h"
 
 #include "app/events/VQAppCoreEvents.h"
+#include "app/models/VQCatalogCheck.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
 #include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
+#include "core/resources/VQResources.h"
+#include "core/storage/CVQStorageFSImpl.h"
+#include "scan/profiles/CProfilesManager.h"
+#include "services/commands/profiles/CVQCommandScanProfileImportImpl.h"
+#include "services/commands/profiles/CatalogScanProfiles.h"
+#include "services/commands/scan/CCatalogRepairOfferHeadlessImpl.h"
 #include "services/settings/CVQAppSettings.h"
+
+std::wstring GetStdScanProfilesFolder() { return GetProgramDataSubfolder(kStdScanProfilesFolderName); }
 
 CVQAppModelCatalogImpl::CVQAppModelCatalogImpl(std::shared_ptr<CVQAppSettings> settings)
     : m_settings(std::move(settings))
 {
+    SetRepairOffer(nullptr);
 }
 
 CVQAppModelCatalogImpl::~CVQAppModelCatalogImpl() = default;
@@ -35,11 +46,73 @@ bool CVQAppModelCatalogImpl::GetISModule(const SISKey& key, std::shared_ptr<CVQC
     }
 }
 
+void CVQAppModelCatalogImpl::SetRepairOffer(CCatalogRepairOfferPtr offer)
+{
+    m_repairOffer = offer ? std::move(offer) : std::make_shared<CCatalogRepairOfferHeadlessImpl>();
+}
+
+HRESULT CVQAppModelCatalogImpl::GetScanProfiles(std::shared_ptr<VQScan::CProfilesManager>& profiles) const
+{
+    try {
+        VQVerifyNotNull(m_catalog);
+        std::shared_ptr<CVQStorageI> storage;
+        HRESULT hr = OpenCatalogScanProfiles(*m_catalog, storage);
+        if (FAILED(hr))
+            return hr;
+        auto loaded = std::make_shared<VQScan::CProfilesManager>();
+        hr = loaded->Load(storage);
+        if (SUCCEEDED(hr))
+            profiles = std::move(loaded);
+        return hr;
+    } catch (const CVQError& error) {
+        return error.GetCode();
+    }
+}
+
 void CVQAppModelCatalogImpl::LoadOptionalModules(CVQCatalog& catalog)
 {
     for (const GUID* module : {&GUID_CM_AppStg, &GUID_CM_ISNotes, &GUID_CM_ISMediaReader, &GUID_CM_ISPreview,
                                &GUID_CM_ISFTIndex, &GUID_CM_ISBkmFolders})
         catalog.LoadModule(*module); // loaded already or not registered: skipped
+}
+
+void CVQAppModelCatalogImpl::ImportStdScanProfiles(const std::shared_ptr<CVQCatalog>& catalog)
+{
+    const std::wstring folder = GetStdScanProfilesFolder();
+    try {
+        std::shared_ptr<CVQStorageI> storage;
+        if (FAILED(OpenStorageFS(folder, VQSTG_OPEN_EXISTING, storage)))
+            return; // no standard profiles shipped
+        auto profiles = std::make_shared<VQScan::CProfilesManager>();
+        if (FAILED(profiles->Load(storage)))
+            return;
+        std::vector<GUID> ids;
+        for (std::size_t i = 0; i < profiles->GetProfileCount(); ++i) {
+            VQScan::SProfileInfo info;
+            profiles->GetProfileInfoAt(i, info);
+            ids.push_back(info.guid);
+        }
+        auto command = std::make_shared<CVQCommandScanProfileImportImpl>(catalog);
+        command->SetFolderPath(folder);
+        command->SetProfileSet(profiles);
+        command->SetProfileIDs(ids);
+        if (command->Execute(nullptr))
+            return;
+    } catch (const CVQError& error) {
+        CRKLog::Instance().LogVQError(L"CVQAppModelCatalogImpl::ImportStdScanProfiles", error);
+    }
+    CRKLog::Instance().LogPair(RKLOG_LEVEL_WARNING, L"The standard scan profiles were not all imported", folder);
+}
+
+HRESULT CVQAppModelCatalogImpl::CheckAndOfferRepair(const std::shared_ptr<CVQCatalog>& catalog,
+                                                    const std::wstring& path)
+{
+    std::vector<std::wstring> problems;
+    ThrowIfFailed(CheckCatalogComponents(*catalog, problems));
+    if (problems.empty())
+        return S_OK;
+    // The shell's offer owns its windows: the main window and its context.
+    return OfferCatalogRepair(*m_repairOffer, 0, nullptr, catalog, path);
 }
 
 void CVQAppModelCatalogImpl::TakeOpened(const std::shared_ptr<CVQCatalog>& catalog, const std::wstring& path)
@@ -57,6 +130,7 @@ HRESULT CVQAppModelCatalogImpl::CreateCatalog(const std::wstring& path)
     if (FAILED(hr))
         return hr;
     LoadOptionalModules(*catalog);
+    ImportStdScanProfiles(catalog);
     TakeOpened(catalog, path);
     return S_OK;
 }
@@ -67,16 +141,21 @@ HRESULT CVQAppModelCatalogImpl::OpenCatalog(const std::wstring& path)
     const HRESULT hr = CVQCatalog::Open(path, catalog);
     if (FAILED(hr))
         return hr;
+    HRESULT result = S_OK;
     try {
         LoadOptionalModules(*catalog);
-        TakeOpened(catalog, path);
-        return S_OK;
+        result = CheckAndOfferRepair(catalog, path);
+        if (result == S_OK) {
+            TakeOpened(catalog, path);
+            return S_OK;
+        }
     } catch (const CVQError& error) {
-        if (m_catalog == catalog)
-            m_catalog.reset();
-        catalog->Close();
-        return error.GetCode();
+        result = error.GetCode();
     }
+    if (m_catalog == catalog)
+        m_catalog.reset();
+    catalog->Close();
+    return result;
 }
 
 HRESULT CVQAppModelCatalogImpl::CloseCatalog()

@@ -1,16 +1,31 @@
 #pragma once
 // The catalogue model: the one open catalogue. Creates, opens and closes catalogue files,
-// loads the optional catalogue modules, and announces opening and closing through the
-// application-core events. The modified state is the catalogue's own. GUI thread only.
+// loads the optional catalogue modules, gives every new catalogue the standard scan
+// profiles, checks the components of a catalogue it opens (offering their repair), hands
+// out the catalogue's scan profiles, and announces opening and closing through the
+// application-core events. The modified state is the catalogue's own. Item messages reach
+// its observers unchanged. GUI thread only.
 
 #include "app/models/CVQAppModelBaseImpl.h"
 #include "model/item/SISKey.h"
+#include "services/commands/scan/CCatalogRepairOfferI.h"
 
 #include <string>
 
 class CVQCatalog;
 class CVQCatModuleISI;
 class CVQAppSettings;
+// The main window's catalogue document record (current path, file dialogs); the window
+// library defines it.
+class CCatalogDocInfo;
+
+namespace VQScan {
+class CProfilesManager;
+}
+
+// The folder of the standard scan profiles in the program's data folder.
+inline constexpr const wchar_t* kStdScanProfilesFolderName = L"stdscanprofiles";
+std::wstring GetStdScanProfilesFolder();
 
 // {ED8053C0-CF40-4DFE-BF0F-7728C89922A9}
 inline constexpr GUID GUID_AppModelCatalog =
@@ -19,6 +34,7 @@ inline constexpr GUID GUID_AppModelCatalog =
 class CVQAppModelCatalogImpl : public CVQAppModelBaseImpl {
 public:
     // The settings record whose "LastCatalogPath" follows every catalogue made or opened.
+    // The repair offer is the headless one until the shell sets its own.
     explicit CVQAppModelCatalogImpl(std::shared_ptr<CVQAppSettings> settings);
     ~CVQAppModelCatalogImpl() override;
 
@@ -32,8 +48,22 @@ public:
     // The open catalogue's item module for a key of it (extra word 0); false otherwise.
     bool GetISModule(const SISKey& key, std::shared_ptr<CVQCatModuleISI>& module) const;
 
-    // Called only while no catalogue is open.
+    // The open catalogue's profiles (its application storage's "scanprofiles"), newly
+    // loaded: the HRESULT of opening the storage or of the load; the internal error without
+    // an open catalogue or its application storage.
+    HRESULT GetScanProfiles(std::shared_ptr<VQScan::CProfilesManager>& profiles) const;
+
+    void SetCatalogDocInfo(std::shared_ptr<CCatalogDocInfo> docInfo) { m_docInfo = std::move(docInfo); }
+    const std::shared_ptr<CCatalogDocInfo>& GetCatalogDocInfo() const { return m_docInfo; }
+    // Null restores the headless offer.
+    void SetRepairOffer(CCatalogRepairOfferPtr offer);
+
+    // Called only while no catalogue is open. Create imports the standard scan profiles
+    // (none when their folder is missing or cannot be read).
     HRESULT CreateCatalog(const std::wstring& path);
+    // A catalogue whose components report problems is opened only when the repair offer
+    // ends in 0; else it is closed again with nothing fired: 1 when the repair was
+    // declined, or the repair's (or the check's) failure.
     HRESULT OpenCatalog(const std::wstring& path);
     // 0 when none is open; else the close's result, after the closing event.
     HRESULT CloseCatalog();
@@ -45,9 +75,15 @@ private:
     // The application storage, notes, media reading, previews, full-text index and bookmark
     // folders, as far as each is registered; never fails.
     void LoadOptionalModules(CVQCatalog& catalog);
+    // The profiles of the standard folder copied into the new catalogue; never fails.
+    void ImportStdScanProfiles(const std::shared_ptr<CVQCatalog>& catalog);
+    // The component check and, when it found problems, the repair offer: 0 to go on.
+    HRESULT CheckAndOfferRepair(const std::shared_ptr<CVQCatalog>& catalog, const std::wstring& path);
     // The catalogue becomes the open one: the opened event, then "LastCatalogPath".
     void TakeOpened(const std::shared_ptr<CVQCatalog>& catalog, const std::wstring& path);
 
     std::shared_ptr<CVQCatalog> m_catalog;
+    std::shared_ptr<CCatalogDocInfo> m_docInfo;
     std::shared_ptr<CVQAppSettings> m_settings;
+    CCatalogRepairOfferPtr m_repairOffer;
 };

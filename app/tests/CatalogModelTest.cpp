@@ -2,17 +2,29 @@
 
 #include "app/events/CEngineEvtCatalogHandlerBase.h"
 #include "app/models/CVQAppModelCatalogImpl.h"
+#include "app/models/VQCatalogCheck.h"
 #include "app/models/VQAppModels.h"
 #include "app/models/VQISLoadHelpers.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
+#include "catalog/vfolders/AddVirtualFolderIS.h"
+#include "core/resources/VQResources.h"
+#include "core/storage/CVQStorageFSImpl.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 #include "model/item/CVQCatModuleISI.h"
+#include "scan/profiles/CProfilesManager.h"
+#include "scan/profiles/ProfileDuplication.h"
+#include "services/commands/profiles/CVQCommandScanProfileExportImpl.h"
+#include "services/commands/scan/CCatalogRepairOfferHeadlessImpl.h"
 #include "services/settings/CVQAppSettings.h"
 #include "services/startup/ServicesStartup.h"
+#include "testsupport/DbTestSupport.h"
 #include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -40,7 +52,12 @@ public:
 
 class CatalogModelTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(InitServiceObjects(std::make_shared<CRKGetPasswordNoUIImpl>())); }
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(InitServiceObjects(std::make_shared<CRKGetPasswordNoUIImpl>()));
+        // Loaded from the shipped folder before a test moves the program's data folder.
+        LoadResourceModules();
+    }
 
     void SetUp() override
     {
@@ -51,6 +68,7 @@ protected:
     {
         model->OnAppExit();
         ClearAppModels();
+        SetRCDllFolder(L"");
     }
 
     // A catalogue file made and closed outside the model.
@@ -148,3 +166,162 @@ TEST_F(CatalogModelTest, ReadsByKey)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<GUID> SortedIds(VQScan::CProfilesManager& profiles)
+{
+    std::vector<GUID> ids;
+    for (std::size_t i = 0; i < profiles.GetProfileCount(); ++i) {
+        VQScan::SProfileInfo info;
+        profiles.GetProfileInfoAt(i, info);
+        ids.push_back(info.guid);
+    }
+    std::sort(ids.begin(), ids.end(), [](const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof a) < 0; });
+    return ids;
+}
+
+// Two profiles (copies of the default one) exported into the folder; their ids, sorted.
+std::vector<GUID> ExportTwoProfiles(const ScopedTempDir& dir, const std::wstring& folder)
+{
+    std::shared_ptr<CVQStorageI> source;
+    EXPECT_EQ(OpenStorageFS(dir.WPath("made"), VQSTG_OPEN_ALWAYS, source), S_OK);
+    auto profiles = std::make_shared<VQScan::CProfilesManager>();
+    EXPECT_EQ(profiles->Load(source), S_OK);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(profiles->AddNewProfile(VQScan::DuplicateProfile(*profiles, *profiles->GetDefaultProfile())), S_OK);
+    EXPECT_EQ(profiles->SaveModified(), S_OK);
+    const std::vector<GUID> ids = SortedIds(*profiles);
+    EXPECT_EQ(ids.size(), 2u);
+    auto command = std::make_shared<CVQCommandScanProfileExportImpl>();
+    command->SetProfileSet(profiles);
+    command->SetProfileIDs(ids);
+    command->SetFolderPath(folder);
+    EXPECT_TRUE(command->Execute(nullptr));
+    return ids;
+}
+
+} // namespace
+
+TEST_F(CatalogModelTest, CreateImportsTheStandardProfilesWhenThereAreAny)
+{
+    enum class EFolder { kProfiles, kMissing, kNoProfileInIt };
+    for (EFolder folder : {EFolder::kProfiles, EFolder::kMissing, EFolder::kNoProfileInIt}) {
+        SCOPED_TRACE(static_cast<int>(folder));
+        ScopedTempDir data;
+        SetRCDllFolder(data.WPath("rcdll"));
+        ASSERT_EQ(GetStdScanProfilesFolder(), data.WPath("stdscanprofiles"));
+        std::vector<GUID> shipped;
+        if (folder == EFolder::kProfiles)
+            shipped = ExportTwoProfiles(data, GetStdScanProfilesFolder());
+        else if (folder == EFolder::kNoProfileInIt)
+            data.Write("stdscanprofiles/readme.txt", "not a profile");
+
+        handler.opened = 0;
+        ASSERT_EQ(model->CreateCatalog(data.WPath("new.vqdb")), S_OK);
+        EXPECT_EQ(handler.opened, 1);
+        std::shared_ptr<VQScan::CProfilesManager> profiles;
+        ASSERT_EQ(model->GetScanProfiles(profiles), S_OK);
+        ASSERT_TRUE(profiles);
+        EXPECT_EQ(SortedIds(*profiles), shipped);
+        model->OnAppExit();
+    }
+}
+
+TEST_F(CatalogModelTest, ScanProfilesNeedAnOpenCatalogue)
+{
+    std::shared_ptr<VQScan::CProfilesManager> profiles;
+    EXPECT_TRUE(FAILED(model->GetScanProfiles(profiles)));
+    EXPECT_EQ(profiles, nullptr);
+}
+
+namespace {
+
+// The repair offer of a user who answers as told; a repair that is let run is the real one
+// unless a failure is set for it.
+class CRepairOfferDouble : public CCatalogRepairOfferHeadlessImpl {
+public:
+    bool AskRepair(std::uintptr_t, const std::wstring& path) override
+    {
+        asked.push_back(path);
+        return answer;
+    }
+    HRESULT RunRepair(std::uintptr_t window, const CVQUICntxPtr& context, const CVQCatalogPtr& catalog) override
+    {
+        ++runs;
+        stillOpen = catalog && catalog->IsValid();
+        return FAILED(repairFails) ? repairFails : CCatalogRepairOfferHeadlessImpl::RunRepair(window, context, catalog);
+    }
+    bool answer = false;
+    HRESULT repairFails = S_OK;
+    std::vector<std::wstring> asked;
+    int runs = 0;
+    bool stillOpen = false;
+};
+
+} // namespace
+
+TEST_F(CatalogModelTest, AProblemFoundOnOpenIsOfferedForRepair)
+{
+    struct SCase {
+        const char* what;
+        bool answer;
+        HRESULT repairFails;
+        HRESULT result;
+    };
+    const SCase cases[] = {
+        {"declined", false, S_OK, S_FALSE},
+        {"repaired", true, S_OK, S_OK},
+        {"the repair failed", true, E_ACCESSDENIED, E_ACCESSDENIED},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A folder below the root, cut off from it in the file: an orphan the check finds.
+        const std::wstring path = dir.WPath(std::string(c.what) + ".vqdb");
+        {
+            std::shared_ptr<CVQCatalog> catalog;
+            ASSERT_EQ(CVQCatalog::CreateNew(path, catalog), S_OK);
+            CVQISPtr root, folder;
+            ASSERT_EQ(catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
+            ASSERT_EQ(AddVirtualFolderIS(L"cut off", root, &folder), S_OK);
+            ASSERT_EQ(catalog->Save(), S_OK);
+            ASSERT_EQ(catalog->Close(), S_OK);
+            dbtest::ExecOnFile(path, "update tblISData set ID_Parent = NULL where ID_IS = " +
+                                         std::to_string(folder->GetID()));
+        }
+        auto offer = std::make_shared<CRepairOfferDouble>();
+        offer->answer = c.answer;
+        offer->repairFails = c.repairFails;
+        model->SetRepairOffer(offer);
+        handler.opened = handler.closed = 0;
+        settings->m_strLastCatalogPath = L"previous";
+
+        EXPECT_EQ(model->OpenCatalog(path), c.result);
+        EXPECT_EQ(offer->asked, std::vector<std::wstring>{path});
+        EXPECT_EQ(offer->runs, c.answer ? 1 : 0);
+        EXPECT_EQ(offer->stillOpen, c.answer);
+        EXPECT_EQ(handler.closed, 0);
+        if (c.result == S_OK) {
+            EXPECT_EQ(handler.opened, 1);
+            EXPECT_EQ(settings->m_strLastCatalogPath, path);
+            ASSERT_NE(model->GetCatalog(), nullptr);
+            std::vector<std::wstring> problems;
+            EXPECT_EQ(CheckCatalogComponents(*model->GetCatalog(), problems), S_OK);
+            EXPECT_TRUE(problems.empty());
+            // The repair is the open catalogue's change, kept when it is saved.
+            EXPECT_TRUE(model->IsModified());
+            EXPECT_EQ(model->GetCatalog()->Save(), S_OK);
+            model->OnAppExit();
+        } else {
+            EXPECT_EQ(handler.opened, 0);
+            EXPECT_EQ(settings->m_strLastCatalogPath, L"previous");
+            EXPECT_EQ(model->GetCatalog(), nullptr);
+        }
+        // Nothing of the file is held, and nothing was changed in it unless the repair was
+        // saved: it opens again, offered again unless mended.
+        offer->answer = false;
+        const HRESULT again = model->OpenCatalog(path);
+        EXPECT_EQ(again, c.result == S_OK ? S_OK : S_FALSE);
+        model->OnAppExit();
+    }
+}

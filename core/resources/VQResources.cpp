@@ -85,6 +85,16 @@ void SetRCDllFolder(const std::wstring& folder)
     FolderOverride() = folder;
 }
 
+std::wstring GetProgramDataSubfolder(const std::wstring& name)
+{
+    std::wstring folder = GetRCDllFolder();
+    while (!folder.empty() && folder.back() == L'/')
+        folder.pop_back();
+    const std::size_t slash = folder.rfind(L'/');
+    folder.erase(slash == std::wstring::npos ? 0 : slash + 1);
+    return folder + name;
+}
+
 void LoadResourceModules()
 {
     try {

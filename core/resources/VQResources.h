@@ -21,6 +21,9 @@ inline constexpr const wchar_t* kCommonModuleFile = L"strings-common.xml";
 std::wstring GetRCDllFolder();
 // Empty restores the default look-up.
 void SetRCDllFolder(const std::wstring& folder);
+// A folder of the program's data folder, the one that holds the rcdll folder ("stdreports",
+// "stdscanprofiles"); the path whether it exists or not.
+std::wstring GetProgramDataSubfolder(const std::wstring& name);
 
 // Loads the modules from the rcdll folder; CVQError E_FAIL with the reinstall message
 // when they cannot be loaded.

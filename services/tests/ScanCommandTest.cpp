@@ -57,6 +57,8 @@ public:
         warnings.push_back(text);
         catalogs.push_back(catalog);
     }
+    bool AskRepair(std::uintptr_t, const std::wstring&) override { return false; }
+    HRESULT RunRepair(std::uintptr_t, const CVQUICntxPtr&, const CVQCatalogPtr&) override { return E_NOTIMPL; }
     std::vector<std::wstring> warnings;
     std::vector<CVQCatalogPtr> catalogs;
 };

@@ -7,6 +7,7 @@
 #include "model/groups/CRKGenPool.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "platform/win/StrConv.h"
+#include "testsupport/DbTestSupport.h"
 #include "testsupport/model/AttrGroupTestProviders.h"
 #include "testsupport/model/CISPDTestDouble.h"
 
@@ -108,16 +109,7 @@ CVQISPtr ItemCatalogFixture::MakeFolder(const CVQISPtr& parent, const std::wstri
     return MakeChild(parent, name, L"DrvVD");
 }
 
-void ItemCatalogFixture::ExecuteOnFile(const std::string& sql) const
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(qbwin::WideToUtf8(Path()).c_str(), &db), SQLITE_OK);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
-}
+void ItemCatalogFixture::ExecuteOnFile(const std::string& sql) const { dbtest::ExecOnFile(Path(), sql); }
 
 std::int64_t ItemCatalogFixture::QueryFileScalar(const std::string& sql) const
 {

@@ -1,6 +1,8 @@
 #include "services/commands/scan/CCatalogRepairOfferHeadlessImpl.h"
 
+#include "catalog/repair/CCmdRepairCatalogImpl.h"
 #include "catalog/repair/CatalogRepair.h"
+#include "core/uicontext/CVQUICntxBaseImpl.h"
 
 #include "core/log/CRKLog.h"
 
@@ -21,5 +23,27 @@ void CCatalogRepairOfferHeadlessImpl::OnScanFailed(std::uintptr_t, const std::ws
                           static_cast<unsigned>(problems.size()));
     } catch (const CVQError& error) {
         log.LogVQError(L"CCatalogRepairOfferHeadlessImpl::OnScanFailed", error);
+    }
+}
+
+bool CCatalogRepairOfferHeadlessImpl::AskRepair(std::uintptr_t, const std::wstring& path)
+{
+    CRKLog::Instance().LogPair(RKLOG_LEVEL_WARNING, L"The catalogue needs a repair", path);
+    return false;
+}
+
+HRESULT CCatalogRepairOfferHeadlessImpl::RunRepair(std::uintptr_t, const CVQUICntxPtr& uiContext,
+                                                   const CVQCatalogPtr& catalog)
+{
+    try {
+        VQVerifyNotNull(catalog);
+        auto command = std::make_shared<CCmdRepairCatalogImpl>(catalog);
+        if (command->Execute(uiContext ? uiContext : std::make_shared<CVQUICntxBaseImpl>()))
+            return S_OK;
+        CRKLog::Instance().LogEntry(RKLOG_LEVEL_WARNING, L"The catalogue repair failed.");
+        return E_FAIL;
+    } catch (const CVQError& error) {
+        CRKLog::Instance().LogVQError(L"CCatalogRepairOfferHeadlessImpl::RunRepair", error);
+        return error.GetCode();
     }
 }
