@@ -1,5 +1,6 @@
 #include "app/models/CVQAppModelCatalogImpl.h"
 
+#include "app/commands/VQItemCommandTables.h"
 #include "app/events/VQAppCoreEvents.h"
 #include "app/models/VQCatalogCheck.h"
 #include "catalog/catalog/CVQCatalog.h"
@@ -17,7 +18,8 @@
 std::wstring GetStdScanProfilesFolder() { return GetProgramDataSubfolder(kStdScanProfilesFolderName); }
 
 CVQAppModelCatalogImpl::CVQAppModelCatalogImpl(std::shared_ptr<CVQAppSettings> settings)
-    : m_settings(std::move(settings))
+    : m_settings(std::move(settings)), m_itemCommands(CreateItemCommandsInfo()),
+      m_bookmarkCommands(CreateBookmarkCommandsInfo())
 {
     SetRepairOffer(nullptr);
 }

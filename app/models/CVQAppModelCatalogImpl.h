@@ -7,6 +7,7 @@
 // its observers unchanged. GUI thread only.
 
 #include "app/models/CVQAppModelBaseImpl.h"
+#include "uifw/commands/CAppCommandsInfoImpl.h"
 #include "model/item/SISKey.h"
 #include "services/commands/scan/CCatalogRepairOfferI.h"
 
@@ -58,6 +59,11 @@ public:
     // Null restores the headless offer.
     void SetRepairOffer(CCatalogRepairOfferPtr offer);
 
+    // The commands of catalogue items, and of items shown in a bookmark folder, that the
+    // context menus' command sets are built from.
+    RKUIMFC::CAppCommandsInfoImpl& GetItemCommandsInfo() const { return *m_itemCommands; }
+    RKUIMFC::CAppCommandsInfoImpl& GetBookmarkCommandsInfo() const { return *m_bookmarkCommands; }
+
     // Called only while no catalogue is open. Create imports the standard scan profiles
     // (none when their folder is missing or cannot be read).
     HRESULT CreateCatalog(const std::wstring& path);
@@ -86,4 +92,6 @@ private:
     std::shared_ptr<CCatalogDocInfo> m_docInfo;
     std::shared_ptr<CVQAppSettings> m_settings;
     CCatalogRepairOfferPtr m_repairOffer;
+    std::unique_ptr<RKUIMFC::CAppCommandsInfoImpl> m_itemCommands;
+    std::unique_ptr<RKUIMFC::CAppCommandsInfoImpl> m_bookmarkCommands;
 };

@@ -228,6 +228,26 @@ TEST_F(CatalogModelTest, CreateImportsTheStandardProfilesWhenThereAreAny)
     }
 }
 
+// The context menus' command sets come from the model: the items' set and the bookmark
+// folder's, each ending where its table ends.
+TEST_F(CatalogModelTest, TheModelHoldsTheItemAndBookmarkCommands)
+{
+    auto ids = [](RKUIMFC::CAppCommandsInfoImpl& info) {
+        std::vector<DWORD> out;
+        RKUIMFC::SAppCommandInfo command;
+        for (std::size_t i = 0; i < info.GetCommandCount(); ++i) {
+            EXPECT_TRUE(info.GetCommand(i, command));
+            out.push_back(command.commandId);
+        }
+        return out;
+    };
+    EXPECT_EQ(ids(model->GetBookmarkCommandsInfo()), (std::vector<DWORD>{2101, 2102, 133, 135}));
+    const std::vector<DWORD> items = ids(model->GetItemCommandsInfo());
+    ASSERT_EQ(items.size(), 22u);
+    EXPECT_EQ(items.front(), 215u);
+    EXPECT_EQ(items.back(), 902u);
+}
+
 TEST_F(CatalogModelTest, ScanProfilesNeedAnOpenCatalogue)
 {
     std::shared_ptr<VQScan::CProfilesManager> profiles;
