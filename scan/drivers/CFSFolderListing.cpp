@@ -7,14 +7,19 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <unistd.h>
 
 namespace {
 
-struct SDirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
+// Closes the descriptor when the listing ends.
+struct SFolderHandle {
+    int fd;
+    ~SFolderHandle() { ::close(fd); }
 };
+
+// The entries are read in blocks into one buffer per thread (opendir would take a block
+// from the heap, and look at the folder twice more, for every folder).
+constexpr std::size_t kEntryBlockSize = 32768;
 
 } // namespace
 
@@ -25,27 +30,27 @@ HRESULT CFSFolderListing::Read(const std::wstring& path, CFSFolderListing& listi
         listing.m_path.pop_back();
     listing.m_entries.clear();
     listing.m_next = 0;
-    const int fd = ::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    const SFolderHandle folder{::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd < 0)
         return qbwin::HResultFromErrno(errno);
-    const std::unique_ptr<DIR, SDirCloser> dir(::fdopendir(fd));
-    if (!dir) {
-        const int err = errno;
-        ::close(fd);
-        return qbwin::HResultFromErrno(err);
-    }
+    alignas(dirent64) static thread_local char block[kEntryBlockSize];
     for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir.get());
-        if (!entry)
-            return errno ? qbwin::HResultFromErrno(errno) : S_OK;
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        SEntry& listed = listing.m_entries.emplace_back();
-        listed.name = qbwin::Utf8ToWide(entry->d_name);
-        SFSItemStatus status;
-        if (SUCCEEDED(ReadFSItemStatusAt(fd, entry->d_name, listed.name, status)))
-            listed.status = std::move(status);
+        const ssize_t got = ::getdents64(folder.fd, block, sizeof block);
+        if (got < 0)
+            return qbwin::HResultFromErrno(errno);
+        if (got == 0)
+            return S_OK;
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(block + at);
+            at += entry->d_reclen;
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            SEntry& listed = listing.m_entries.emplace_back();
+            listed.name = qbwin::Utf8ToWide(entry->d_name);
+            SFSItemStatus status;
+            if (SUCCEEDED(ReadFSItemStatusAt(folder.fd, entry->d_name, listed.name, status)))
+                listed.status = std::move(status);
+        }
     }
 }
 

@@ -23,7 +23,7 @@ public:
         std::optional<SFSItemStatus> status;
     };
 
-    // Lists the folder at path (a folder on disk, links followed as opendir does); the
+    // Lists the folder at path (a link to a folder is followed); the
     // system's error as an HRESULT when it cannot be opened or read.
     static HRESULT Read(const std::wstring& path, CFSFolderListing& listing);
 
