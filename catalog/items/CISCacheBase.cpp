@@ -209,6 +209,16 @@ bool CISCacheBase::Contains(ULONGLONG id) const
     return m_nodes.count(id) != 0;
 }
 
+std::vector<CVQISImplExPtr> CISCacheBase::GetItems() const
+{
+    std::lock_guard lock(m_lock);
+    std::vector<CVQISImplExPtr> items;
+    items.reserve(m_nodes.size());
+    for (const auto& [id, node] : m_nodes)
+        items.push_back(node.item);
+    return items;
+}
+
 bool CISCacheBase::GetEntry(ULONGLONG id, CVQISImplExPtr* item, DWORD* mask) const
 {
     std::lock_guard lock(m_lock);

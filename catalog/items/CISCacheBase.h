@@ -58,6 +58,8 @@ public:
     bool Contains(ULONGLONG id) const;
     // The entry's item and marks; false when not cached.
     bool GetEntry(ULONGLONG id, CVQISImplExPtr* item, DWORD* mask) const;
+    // The items of every entry, in no particular order.
+    std::vector<CVQISImplExPtr> GetItems() const;
     SStats GetStats() const;
 
 private:

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -291,13 +292,7 @@ HRESULT CVQCatModuleISImpl::AttachIS(const std::shared_ptr<CVQISI>& parent, cons
         VQVerifyNotNull(item);
         if (!parent->AddChild(item))
             return S_FALSE;
-        std::vector<ULONGLONG> subtree;
-        ThrowIfFailed(CollectISSubtree(item->GetID(), true, false, subtree));
-        for (ULONGLONG id : subtree) {
-            CVQISImplExPtr cached;
-            if (m_cache->GetEntry(id, &cached, nullptr))
-                cached->SetISFlags(CVQISI::kFlagStored);
-        }
+        MarkCachedSubtreeStored(item->GetID());
         auto self = Self();
         FireChanged({{parent->GetID(), kDirtyChildren}}, self);
         CISAddedEvt added{item, self};
@@ -305,6 +300,38 @@ HRESULT CVQCatModuleISImpl::AttachIS(const std::shared_ptr<CVQISI>& parent, cons
         return S_OK;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
+    }
+}
+
+void CVQCatModuleISImpl::MarkCachedSubtreeStored(ULONGLONG rootId)
+{
+    // Only the items in the cache carry the flag in memory. Each is placed by its chain of
+    // parents instead of walking the whole subtree down (which read every item that had left
+    // the cache back from its row); each item of a chain is looked up once.
+    std::unordered_map<ULONGLONG, bool> inside{{rootId, true}, {0, false}};
+    for (ULONGLONG deleted : m_pendingDeleted)
+        inside.emplace(deleted, false);
+    std::vector<ULONGLONG> chain;
+    std::unordered_set<ULONGLONG> onChain;
+    for (const CVQISImplExPtr& cached : m_cache->GetItems()) {
+        chain.clear();
+        onChain.clear();
+        ULONGLONG id = cached->GetID();
+        auto known = inside.find(id);
+        while (known == inside.end()) {
+            if (!onChain.insert(id).second)
+                throw CVQError(E_FAIL, L"The parents of item " + std::to_wstring(cached->GetID()) + L" form a cycle.");
+            chain.push_back(id);
+            ULONGLONG parent = 0;
+            ThrowIfFailed(GetISParentID(id, parent));
+            id = parent;
+            known = inside.find(id);
+        }
+        const bool below = known->second;
+        for (ULONGLONG link : chain)
+            inside.emplace(link, below);
+        if (below)
+            cached->SetISFlags(CVQISI::kFlagStored);
     }
 }
 

@@ -77,6 +77,8 @@ public:
     CISCacheBase* GetCache() const { return m_cache.get(); }
 
 private:
+    // Flags the cached items of the subtree below rootId (itself included) as stored.
+    void MarkCachedSubtreeStored(ULONGLONG rootId);
     void CheckAttached() const;
     std::shared_ptr<CVQCatModuleISI> Self() { return std::static_pointer_cast<CVQCatModuleISI>(shared_from_this()); }
     HRESULT LoadIS(ULONGLONG id, CVQISImplExPtr& item);
