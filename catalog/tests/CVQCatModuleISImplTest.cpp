@@ -78,6 +78,32 @@ TEST_F(ItemModule, NewCatalogueHasTheDiscsRootInItsOverview)
     EXPECT_EQ(f.Module()->GetRootEntry(3, nullptr, nullptr), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
 }
 
+TEST_F(ItemModule, AttachingFlagsTheCachedItemsOfTheSubtreeBelowItemsThatLeftTheCache)
+{
+    const auto make = [&](const CVQISPtr& parent) {
+        CVQISPtr item;
+        EXPECT_EQ(f.Module()->CreateIS(item), S_OK);
+        if (parent) {
+            EXPECT_TRUE(parent->AddChild(item));
+        }
+        return item;
+    };
+    const std::size_t pastCapacity = CVQCatModuleISImpl::kCacheCapacity + 100;
+    CVQISPtr entry = make(nullptr);
+    CVQISPtr folder = make(entry);
+    CVQISPtr kept = make(folder);
+    CVQISPtr stray = make(nullptr); // made, never attached
+    folder.reset();
+    // The folder leaves the cache; its file, held, stays.
+    for (std::size_t i = 0; i < pastCapacity; ++i)
+        make(entry);
+
+    ASSERT_EQ(f.Module()->AttachIS(f.Root(), entry), S_OK);
+    EXPECT_TRUE(entry->GetFlags() & CVQISI::kFlagStored);
+    EXPECT_TRUE(kept->GetFlags() & CVQISI::kFlagStored);
+    EXPECT_FALSE(stray->GetFlags() & CVQISI::kFlagStored);
+}
+
 TEST_F(ItemModule, CreateAttachSaveReopenKeepsTheTreeWithEventsInOrder)
 {
     CEventLog log;

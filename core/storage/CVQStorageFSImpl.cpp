@@ -59,6 +59,10 @@ CVQStorageFSImpl::CVQStorageFSImpl(std::wstring folderPath) : m_path(std::move(f
     VQVerify(S_ISDIR(st.mode));
 }
 
+CVQStorageFSImpl::CVQStorageFSImpl(std::wstring folderPath, SSeenFolder) : m_path(std::move(folderPath))
+{
+}
+
 bool CVQStorageFSImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
     out.reset();
@@ -245,17 +249,19 @@ HRESULT OpenStorageFS(const std::wstring& path, DWORD disposition, std::shared_p
         const bool exists = VQStat(native, true, st);
         if (disposition == VQSTG_CREATE_NEW && exists)
             return HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
-        if (!exists) {
-            if (disposition == VQSTG_OPEN_EXISTING)
-                return VQ_E_STG_ELEMENT_NOT_FOUND;
-            const HRESULT hr = CreateFolderTree(path);
-            if (FAILED(hr) && hr != HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS))
-                return hr;
-        } else if (!S_ISDIR(st.mode)) {
-            return E_FAIL;
+        if (exists) {
+            if (!S_ISDIR(st.mode))
+                return E_FAIL;
+            // Seen to be a folder just now: the storage need not look again.
+            storage = std::make_shared<CVQStorageFSImpl>(path, CVQStorageFSImpl::SSeenFolder{});
+            return S_OK;
         }
-        auto folder = std::make_shared<CVQStorageFSImpl>(path);
-        storage = std::static_pointer_cast<CVQStorageI>(folder);
+        if (disposition == VQSTG_OPEN_EXISTING)
+            return VQ_E_STG_ELEMENT_NOT_FOUND;
+        const HRESULT hr = CreateFolderTree(path);
+        if (FAILED(hr) && hr != HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS))
+            return hr;
+        storage = std::make_shared<CVQStorageFSImpl>(path);
         return S_OK;
     } catch (const CVQError& e) {
         return e.GetCode();

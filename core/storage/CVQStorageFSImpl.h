@@ -19,6 +19,9 @@ public:
     // The folder must exist (else the CVQError of the last error is thrown) and be a
     // folder (else an internal error). Made through OpenStorageFS normally.
     explicit CVQStorageFSImpl(std::wstring folderPath);
+    // A folder the caller has just seen to be one: not looked at again.
+    struct SSeenFolder {};
+    CVQStorageFSImpl(std::wstring folderPath, SSeenFolder);
 
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
 

@@ -1,5 +1,6 @@
 #include "scan/access/ScanElementAccess.h"
 
+#include "scan/queue/CScanCntxContainerStorageHolderImpl.h"
 #include "scan/queue/ScanQueueHelpers.h"
 
 #include "model/access/CAccessorFactory.h"
@@ -52,6 +53,65 @@ HRESULT BindStorageToDisk(const std::shared_ptr<CVQStorageI>& storage, bool stor
     return storageIsItem ? bindable->GetFSPath(path) : bindable->BindToFS(name, path);
 }
 
+// The listing of the disk folder holding the element, when its driver left one.
+CFSFolderListing* ListingOf(const SScanQueueElement& element)
+{
+    const auto held = FindContainerStorageContext(element.contexts);
+    return held ? held->GetListing() : nullptr;
+}
+
+// The item's path from its folder's listing: the listed folder's path and the item's name,
+// for an item that takes its accessor from that folder and whose path is not moved. The
+// folder's own path was checked when it was made, and a listed name is one path component.
+bool PathFromListing(const SScanQueueElement& element, const CVQISPtr& item, std::wstring& path)
+{
+    const wchar_t* code = item->GetAccCode();
+    if ((code && *code) || FindEqualPathContext(element.contexts))
+        return false;
+    CFSFolderListing* listing = ListingOf(element);
+    if (!listing)
+        return false;
+    const std::wstring part = StoredPathPart(item);
+    if (part.empty() || !listing->Holds(part))
+        return false;
+    path = listing->GetEntryPath(part);
+    return true;
+}
+
+// The memo's path, accessor and directness for the element's current item, found once.
+SScanElementMemo& FillPathMemo(const SScanQueueElement& element)
+{
+    CVQISPtr item = GetScanElementIS(element);
+    SScanElementMemo& memo = element.memo;
+    if (memo.pathItem == item)
+        return memo;
+    memo.pathItem.reset();
+    memo.accessor.reset();
+    std::wstring found;
+    if (PathFromListing(element, item, found)) {
+        // The folder was reached directly, and the item shares its accessor.
+        memo.direct = true;
+    } else {
+        VQAcc::CAccessorPtr chosen;
+        ThrowIfFailed(GetISPhysicalPath(item, &chosen, found));
+        if (const auto substitution = FindEqualPathContext(element.contexts))
+            ThrowIfFailed(substitution->GetProcessor()->Process(found));
+        memo.direct = chosen && chosen->IsDirectMedium();
+        memo.accessor = std::move(chosen);
+    }
+    memo.fullPath = std::move(found);
+    memo.pathItem = std::move(item);
+    return memo;
+}
+
+// The accessor of the memo's item, made when first asked for.
+VQAcc::CAccessorPtr MemoAccessor(SScanElementMemo& memo)
+{
+    if (!memo.accessor)
+        VQVerify(CreateISAccessor(memo.pathItem, memo.accessor));
+    return memo.accessor;
+}
+
 } // namespace
 
 CVQISPtr GetScanElementIS(const SScanQueueElement& element)
@@ -66,38 +126,25 @@ CVQISPtr GetScanElementIS(const SScanQueueElement& element)
 HRESULT GetISFullPath(const SScanQueueElement& element, VQAcc::CAccessorPtr* accessor, std::wstring& path)
 {
     return Guarded([&] {
-        CVQISPtr item = GetScanElementIS(element);
-        SScanElementMemo& memo = element.memo;
-        if (memo.pathItem != item) {
-            std::wstring found;
-            VQAcc::CAccessorPtr chosen;
-            ThrowIfFailed(GetISPhysicalPath(item, &chosen, found));
-            if (const auto substitution = FindEqualPathContext(element.contexts))
-                ThrowIfFailed(substitution->GetProcessor()->Process(found));
-            memo.fullPath = std::move(found);
-            memo.accessor = std::move(chosen);
-            memo.pathItem = std::move(item);
-        }
+        SScanElementMemo& memo = FillPathMemo(element);
         path = memo.fullPath;
         if (accessor)
-            *accessor = memo.accessor;
+            *accessor = MemoAccessor(memo);
         return S_OK;
     });
 }
 
 HRESULT GetISFullPathDirect(const SScanQueueElement& element, VQAcc::CAccessorPtr* accessor, std::wstring& path)
 {
-    VQAcc::CAccessorPtr chosen;
-    std::wstring found;
-    HRESULT hr = GetISFullPath(element, &chosen, found);
-    if (FAILED(hr))
-        return hr;
-    if (!chosen || !chosen->IsDirectMedium())
-        return E_FAIL;
-    path = std::move(found);
-    if (accessor)
-        *accessor = std::move(chosen);
-    return S_OK;
+    return Guarded([&] {
+        SScanElementMemo& memo = FillPathMemo(element);
+        if (!memo.direct)
+            return E_FAIL;
+        path = memo.fullPath;
+        if (accessor)
+            *accessor = MemoAccessor(memo);
+        return S_OK;
+    });
 }
 
 HRESULT ReadAndKeepScanElementStatus(const SScanQueueElement& element, const std::wstring& path,
@@ -105,7 +152,8 @@ HRESULT ReadAndKeepScanElementStatus(const SScanQueueElement& element, const std
 {
     SScanElementMemo& memo = element.memo;
     memo.status.reset();
-    const HRESULT hr = ReadFSItemStatus(path, status);
+    CFSFolderListing* listing = ListingOf(element);
+    const HRESULT hr = listing && listing->TakeStatus(path, status) ? S_OK : ReadFSItemStatus(path, status);
     if (SUCCEEDED(hr)) {
         memo.statusPath = path;
         memo.status = status;

@@ -2,6 +2,7 @@
 
 #include "scan/access/ScanElementAccess.h"
 #include "scan/accessors/ScanAccessors.h"
+#include "scan/drivers/CFSFolderListing.h"
 #include "scan/drivers/FSItemStatus.h"
 #include "scan/queue/CScanCntxContainerStorageHolderImpl.h"
 #include "scan/queue/SScanParams.h"
@@ -83,13 +84,17 @@ HRESULT CVQISPDFSDirImpl::ScanChildrenInfo(const VQScan::SScanQueueElement& elem
         VQAcc::CAccessorPtr accessor;
         VQVerify(VQAcc::CAccessorFactory::Instance().CreateAccessor(VQAcc::kAccFS, item,
                                                                    VQScan::GetPathProcessor(element), accessor));
-        VQScan::NestedElementArray listed;
-        ThrowIfFailed(VQScan::FillNestedNames(folder, listed));
-        const auto context = std::make_shared<VQScan::CScanCntxContainerStorageHolderImpl>(accessor, folder);
+        // Each entry's status is read here, relative to the open folder, for the child that
+        // describes it. A folder that cannot be read lists nothing.
+        auto listing = std::make_shared<CFSFolderListing>();
+        CFSFolderListing::Read(path, *listing);
+        VQScan::NestedElementArray listed(listing->GetEntries().size());
+        const auto context = std::make_shared<VQScan::CScanCntxContainerStorageHolderImpl>(accessor, folder, listing);
         memo.listedNames.reserve(listed.size());
-        for (VQScan::SNestedElementInfo& entry : listed) {
-            entry.context = context;
-            memo.listedNames.push_back(entry.name);
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            listed[i].name = listing->GetEntries()[i].name;
+            listed[i].context = context;
+            memo.listedNames.push_back(listed[i].name);
         }
         memo.listedItem = item;
         nested = std::move(listed);

@@ -10,12 +10,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-HRESULT ReadFSItemStatus(const std::wstring& path, SFSItemStatus& status)
+namespace {
+
+SFSItemStatus StatusFromStatx(const struct statx& sx, const std::wstring& name)
 {
-    struct statx sx {};
-    if (::statx(AT_FDCWD, qbwin::WideToUtf8(path).c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
-                &sx) != 0)
-        return qbwin::HResultFromErrno(errno);
     SFSItemStatus read;
     read.mode = sx.stx_mode;
     read.size = static_cast<ULONGLONG>(sx.stx_size);
@@ -23,10 +21,30 @@ HRESULT ReadFSItemStatus(const std::wstring& path, SFSItemStatus& status)
         read.creationTime = static_cast<LONGLONG>(sx.stx_btime.tv_sec);
     read.lastWriteTime = static_cast<LONGLONG>(sx.stx_mtime.tv_sec);
     read.readOnly = (sx.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    const std::wstring name = PathGetFileName(WithoutTrailingSeparator(path));
     read.hidden = !name.empty() && name[0] == L'.';
-    status = std::move(read);
+    return read;
+}
+
+HRESULT ReadStatus(int folder, const char* path, const std::wstring& name, SFSItemStatus& status)
+{
+    struct statx sx {};
+    if (::statx(folder, path, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+        return qbwin::HResultFromErrno(errno);
+    status = StatusFromStatx(sx, name);
     return S_OK;
+}
+
+} // namespace
+
+HRESULT ReadFSItemStatus(const std::wstring& path, SFSItemStatus& status)
+{
+    return ReadStatus(AT_FDCWD, qbwin::WideToUtf8(path).c_str(), PathGetFileName(WithoutTrailingSeparator(path)),
+                      status);
+}
+
+HRESULT ReadFSItemStatusAt(int folder, const char* name, const std::wstring& wideName, SFSItemStatus& status)
+{
+    return ReadStatus(folder, name, wideName, status);
 }
 
 namespace {

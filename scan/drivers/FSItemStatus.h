@@ -21,6 +21,9 @@ struct SFSItemStatus {
 
 // S_OK and the status; the system's error as an HRESULT otherwise.
 HRESULT ReadFSItemStatus(const std::wstring& path, SFSItemStatus& status);
+// The same for the entry name of the open folder (its descriptor); wideName is that name as
+// the catalogue keeps it.
+HRESULT ReadFSItemStatusAt(int folder, const char* name, const std::wstring& wideName, SFSItemStatus& status);
 
 // A file-system time (seconds since 1970, UTC) as a Date attribute value: the local
 // broken-down time turned back into seconds by the C library, which decides daylight

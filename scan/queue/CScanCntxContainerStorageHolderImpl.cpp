@@ -5,8 +5,9 @@
 namespace VQScan {
 
 CScanCntxContainerStorageHolderImpl::CScanCntxContainerStorageHolderImpl(VQAcc::CAccessorPtr accessor,
-                                                                         std::shared_ptr<CVQStorageI> storage)
-    : m_accessor(std::move(accessor)), m_storage(std::move(storage))
+                                                                         std::shared_ptr<CVQStorageI> storage,
+                                                                         std::shared_ptr<CFSFolderListing> listing)
+    : m_accessor(std::move(accessor)), m_storage(std::move(storage)), m_listing(std::move(listing))
 {
 }
 

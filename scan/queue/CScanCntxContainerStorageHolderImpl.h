@@ -4,6 +4,7 @@
 // reports so that they are read without opening the container again. Not inherited: a
 // container holds only its direct members, and each nested element brings its own.
 
+#include "scan/drivers/CFSFolderListing.h"
 #include "scan/queue/CScanCntxI.h"
 
 #include "model/access/CAccessorI.h"
@@ -22,16 +23,21 @@ inline constexpr GUID IID_CScanCntxContainerStorageHolder =
 class CScanCntxContainerStorageHolderImpl : public CScanCntxI,
                                             public std::enable_shared_from_this<CScanCntxContainerStorageHolderImpl> {
 public:
-    CScanCntxContainerStorageHolderImpl(VQAcc::CAccessorPtr accessor, std::shared_ptr<CVQStorageI> storage);
+    // listing: the disk folder's entries as its driver read them, when the container is one.
+    CScanCntxContainerStorageHolderImpl(VQAcc::CAccessorPtr accessor, std::shared_ptr<CVQStorageI> storage,
+                                        std::shared_ptr<CFSFolderListing> listing = nullptr);
 
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
     bool IsInheritedByChildren() const override { return false; }
     // Either out parameter may be null.
     void Get(VQAcc::CAccessorPtr* accessor, std::shared_ptr<CVQStorageI>* storage) const;
+    // Null unless the container is a disk folder listed by its driver.
+    CFSFolderListing* GetListing() const { return m_listing.get(); }
 
 private:
     VQAcc::CAccessorPtr m_accessor;
     std::shared_ptr<CVQStorageI> m_storage;
+    std::shared_ptr<CFSFolderListing> m_listing;
 };
 
 } // namespace VQScan

@@ -23,7 +23,8 @@ class CScanTaskQueue;
 struct SScanElementMemo {
     CVQISPtr pathItem;
     std::wstring fullPath;
-    VQAcc::CAccessorPtr accessor;
+    VQAcc::CAccessorPtr accessor; // made when first asked for, if the path did not need it
+    bool direct = false;          // the accessor reaches the medium directly
     std::wstring statusPath;
     std::optional<SFSItemStatus> status;
     // The names of the entries of the element's own folder, as its driver listed them.

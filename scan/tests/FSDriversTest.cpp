@@ -1,3 +1,4 @@
+#include "scan/drivers/CFSFolderListing.h"
 #include "scan/drivers/CVQISPDFSDirImpl.h"
 #include "scan/drivers/CVQISPDFSFileImpl.h"
 #include "scan/drivers/FSItemStatus.h"
@@ -193,6 +194,55 @@ TEST_F(FSDriversTest, NestedElementsShareTheOpenFolder)
               VQ_E_STG_ELEMENT_NOT_FOUND);
     EXPECT_EQ(kept.size(), 2u);
     EXPECT_FALSE(fs::exists(drive.Path() / "gone"));
+}
+
+TEST_F(FSDriversTest, AFolderListingReadsEachEntryAsItsPathWouldBeRead)
+{
+    const std::string oddName = "caf\xE9.txt"; // Latin-1, not UTF-8
+    drive.Write("f/a.txt", "hello");
+    drive.Write("f/" + oddName, "four");
+    drive.Write("f/.hidden", "");
+    fs::create_directories(drive.Path() / "f" / "sub");
+    fs::create_symlink(drive.Path() / "f" / "sub", drive.Path() / "f" / "link");
+    ASSERT_EQ(::mkfifo((drive.Path() / "f" / "pipe").c_str(), 0600), 0);
+    ::chmod((drive.Path() / "f" / "a.txt").c_str(), 0444);
+
+    CFSFolderListing listing;
+    ASSERT_EQ(CFSFolderListing::Read(drive.WPath("f") + L"/", listing), S_OK);
+    EXPECT_EQ(listing.GetPath(), drive.WPath("f"));
+    std::vector<std::string> names;
+    for (const CFSFolderListing::SEntry& entry : listing.GetEntries()) {
+        names.push_back(qbwin::WideToUtf8(entry.name));
+        const std::wstring path = listing.GetEntryPath(entry.name);
+        EXPECT_EQ(path, drive.WPath("f") + L"/" + entry.name);
+        SFSItemStatus byPath;
+        ASSERT_EQ(ReadFSItemStatus(path, byPath), S_OK) << names.back();
+        ASSERT_TRUE(entry.status.has_value()) << names.back();
+        EXPECT_EQ(entry.status->mode, byPath.mode) << names.back();
+        EXPECT_EQ(entry.status->size, byPath.size) << names.back();
+        EXPECT_EQ(entry.status->lastWriteTime, byPath.lastWriteTime) << names.back();
+        EXPECT_EQ(entry.status->creationTime, byPath.creationTime) << names.back();
+        EXPECT_EQ(entry.status->readOnly, byPath.readOnly) << names.back();
+        EXPECT_EQ(entry.status->hidden, byPath.hidden) << names.back();
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "a.txt", oddName, "link", "pipe", "sub"}));
+
+    // Each status is handed out once, and only for an entry of this folder.
+    SFSItemStatus status;
+    EXPECT_FALSE(listing.TakeStatus(drive.WPath("a.txt"), status));
+    EXPECT_FALSE(listing.TakeStatus(drive.WPath("f/missing"), status));
+    ASSERT_TRUE(listing.TakeStatus(drive.WPath("f/a.txt"), status));
+    EXPECT_EQ(status.size, 5u);
+    EXPECT_TRUE(status.readOnly);
+    EXPECT_FALSE(listing.TakeStatus(drive.WPath("f/a.txt"), status));
+    ASSERT_TRUE(listing.TakeStatus(drive.WPath("f/link"), status));
+    EXPECT_TRUE(S_ISLNK(status.mode));
+
+    // A folder that is not there, or not a folder, lists nothing and says why.
+    EXPECT_EQ(CFSFolderListing::Read(drive.WPath("gone"), listing), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(listing.GetEntries().empty());
+    EXPECT_TRUE(FAILED(CFSFolderListing::Read(drive.WPath("f/a.txt"), listing)));
 }
 
 TEST_F(FSDriversTest, OnlyTheFolderDriverOpensAContainer)

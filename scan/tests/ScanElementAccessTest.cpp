@@ -2,6 +2,7 @@
 #include "scan/access/ScanElementAccess.h"
 #include "scan/accessors/CAccessorVirtImpl.h"
 #include "scan/accessors/ScanAccessors.h"
+#include "scan/drivers/CFSFolderListing.h"
 #include "scan/drivers/CVQISPDFSDirImpl.h"
 #include "scan/drivers/CVQISPDFSFileImpl.h"
 #include "scan/queue/ScanQueueHelpers.h"
@@ -83,6 +84,54 @@ TEST_F(ScanElementAccessTest, AKeptStatusIsTakenOnceForItsPathThenTheDiskIsReadA
               HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
     ASSERT_EQ(TakeScanElementStatus(element, path, status), S_OK);
     EXPECT_EQ(status.size, 1u);
+}
+
+TEST_F(ScanElementAccessTest, AChildOfAListedFolderTakesItsPathAndStatusFromTheListing)
+{
+    drive.Write("f/a.txt", "hello");
+    auto folder = tree.Add(disc->GetID(), L"f");
+    auto listing = std::make_shared<CFSFolderListing>();
+    ASSERT_EQ(CFSFolderListing::Read(drive.WPath("f"), *listing), S_OK);
+    std::shared_ptr<CVQStorageI> held;
+    ASSERT_EQ(OpenStorageFS(drive.WPath("f"), VQSTG_OPEN_EXISTING, held), S_OK);
+    const auto context = std::make_shared<CScanCntxContainerStorageHolderImpl>(nullptr, held, listing);
+    const auto inFolder = [&](const CVQISPtr& item) {
+        SScanQueueElement element = ElementOf(item);
+        element.contexts->contexts.push_back(context);
+        return element;
+    };
+    drive.Write("f/a.txt", "longer text");
+    drive.Write("f/b.txt", "b");
+
+    // The path is the folder's and the name; the accessor is the item's own.
+    const SScanQueueElement listed = inFolder(tree.Add(folder->GetID(), L"a.txt"));
+    std::wstring path;
+    VQAcc::CAccessorPtr accessor;
+    ASSERT_EQ(GetISFullPathDirect(listed, &accessor, path), S_OK);
+    EXPECT_EQ(path, drive.WPath("f/a.txt"));
+    ASSERT_NE(accessor, nullptr);
+    EXPECT_EQ(std::wstring(accessor->GetName()), VQAcc::kAccFS);
+    // The status is the one listed, once; the step tried again reads the disk.
+    SFSItemStatus status;
+    ASSERT_EQ(ReadAndKeepScanElementStatus(listed, path, status), S_OK);
+    EXPECT_EQ(status.size, 5u);
+    ASSERT_EQ(ReadAndKeepScanElementStatus(listed, path, status), S_OK);
+    EXPECT_EQ(status.size, 11u);
+
+    // A name made after the listing, an item with an accessor of its own and a moved disc
+    // are found by walking their path.
+    const SScanQueueElement later = inFolder(tree.Add(folder->GetID(), L"b.txt"));
+    ASSERT_EQ(GetISFullPathDirect(later, nullptr, path), S_OK);
+    EXPECT_EQ(path, drive.WPath("f/b.txt"));
+    ASSERT_EQ(ReadAndKeepScanElementStatus(later, path, status), S_OK);
+    EXPECT_EQ(status.size, 1u);
+    const SScanQueueElement virt = inFolder(tree.Add(folder->GetID(), L"a.txt", VQAcc::kAccVirt));
+    EXPECT_EQ(GetISFullPathDirect(virt, nullptr, path), E_FAIL);
+    ScopedTempDir now;
+    SScanQueueElement moved = inFolder(tree.Add(folder->GetID(), L"a.txt"));
+    moved.contexts->contexts.push_back(std::make_shared<CScanCntxEqualPathImpl>(drive.WPath() + L"/", now.WPath() + L"/"));
+    ASSERT_EQ(GetISFullPathDirect(moved, nullptr, path), S_OK);
+    EXPECT_EQ(path, now.WPath("f/a.txt"));
 }
 
 TEST_F(ScanElementAccessTest, ContainerOfARootIsTheRootItselfElseTheParentFolder)
