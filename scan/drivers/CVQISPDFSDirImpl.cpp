@@ -85,9 +85,10 @@ HRESULT CVQISPDFSDirImpl::ScanChildrenInfo(const VQScan::SScanQueueElement& elem
         VQVerify(VQAcc::CAccessorFactory::Instance().CreateAccessor(VQAcc::kAccFS, item,
                                                                    VQScan::GetPathProcessor(element), accessor));
         // Each entry's status is read here, relative to the open folder, for the child that
-        // describes it. A folder that cannot be read lists nothing.
+        // describes it. A folder that cannot be read fails: listed as empty, an update would
+        // take every catalogued child of it for gone.
         auto listing = std::make_shared<CFSFolderListing>();
-        CFSFolderListing::Read(path, *listing);
+        ThrowIfFailed(CFSFolderListing::Read(path, *listing));
         VQScan::NestedElementArray listed(listing->GetEntries().size());
         const auto context = std::make_shared<VQScan::CScanCntxContainerStorageHolderImpl>(accessor, folder, listing);
         memo.listedNames.reserve(listed.size());

@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -194,6 +195,33 @@ TEST_F(FSDriversTest, NestedElementsShareTheOpenFolder)
               VQ_E_STG_ELEMENT_NOT_FOUND);
     EXPECT_EQ(kept.size(), 2u);
     EXPECT_FALSE(fs::exists(drive.Path() / "gone"));
+}
+
+// A folder that is there but cannot be listed (here: no descriptor left to open it with)
+// fails instead of listing nothing, so that an update keeps the children it has.
+TEST_F(FSDriversTest, AFolderThatCannotBeListedFails)
+{
+    drive.Write("f/a.txt", "a");
+    const CVQISPtr folder = ItemAt(L"f");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    NestedElementArray nested(1);
+    HRESULT hr = S_OK;
+    {
+        rlimit tight = saved;
+        tight.rlim_cur = static_cast<rlim_t>(lowest);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+        hr = dirDriver.ScanChildrenInfo(ElementOf(folder), params, nested);
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_TOO_MANY_OPEN_FILES));
+    EXPECT_EQ(nested.size(), 1u);
+    NestedElementArray listed;
+    ASSERT_EQ(dirDriver.ScanChildrenInfo(ElementOf(folder), params, listed), S_OK);
+    EXPECT_EQ(listed.size(), 1u);
 }
 
 TEST_F(FSDriversTest, AFolderListingReadsEachEntryAsItsPathWouldBeRead)
