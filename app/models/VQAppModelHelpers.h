@@ -5,6 +5,7 @@
 
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/errors/VQError.h"
+#include "scan/services/ItemCatalogModules.h"
 
 #include <exception>
 #include <memory>
@@ -15,9 +16,7 @@
 template <typename I>
 std::shared_ptr<I> GetCatalogModuleInterface(const CVQCatalog& catalog, const GUID& module, const GUID& iid)
 {
-    CVQCatModulePtr found;
-    VQVerify(catalog.GetModule(module, &found) && found);
-    std::shared_ptr<I> answer = VQQueryInterface<I>(found, iid);
+    std::shared_ptr<I> answer = VQScan::FindCatalogModule<I>(catalog, module, iid);
     VQVerifyNotNull(answer);
     return answer;
 }

@@ -12,17 +12,24 @@
 
 namespace VQScan {
 
-// The interface iid of the module of the item's catalogue; null when the item belongs to
-// no catalogue, the catalogue has no such module or the module does not answer iid.
+// The interface iid of the catalogue's module; null when the catalogue has no such module
+// or the module does not answer iid.
+template <class I>
+std::shared_ptr<I> FindCatalogModule(const CVQCatalog& catalog, const GUID& module, const GUID& iid)
+{
+    CVQCatModulePtr found;
+    if (!catalog.GetModule(module, &found) || !found)
+        return nullptr;
+    return VQQueryInterface<I>(found, iid);
+}
+
+// The same for the catalogue that owns the item; null also when it belongs to none.
 template <class I>
 std::shared_ptr<I> FindItemCatalogModule(const CVQISPtr& item, const GUID& module, const GUID& iid)
 {
     const auto items = item ? std::dynamic_pointer_cast<CVQCatModuleISImpl>(item->GetModule()) : nullptr;
     const std::shared_ptr<CVQCatalog> catalog = items ? items->GetCatalog() : nullptr;
-    CVQCatModulePtr found;
-    if (!catalog || !catalog->GetModule(module, &found) || !found)
-        return nullptr;
-    return VQQueryInterface<I>(found, iid);
+    return catalog ? FindCatalogModule<I>(*catalog, module, iid) : nullptr;
 }
 
 } // namespace VQScan
