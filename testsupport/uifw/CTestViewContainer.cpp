@@ -167,3 +167,16 @@ void CTestViewContainer::HidePane(RKUIMFC::CDockPaneI* pane)
             Note(L"HidePane", id);
     }
 }
+
+void CTestViewContainer::AttachPaneTo(int viewId, int targetViewId)
+{
+    FindPaneOf(viewId);
+    FindPaneOf(targetViewId);
+    m_log.push_back(L"AttachPaneTo " + std::to_wstring(viewId) + L" " + std::to_wstring(targetViewId));
+}
+
+void CTestViewContainer::SetPaneAutoHide(int viewId)
+{
+    FindPaneOf(viewId);
+    Note(L"SetPaneAutoHide", viewId);
+}

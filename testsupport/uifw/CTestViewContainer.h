@@ -52,6 +52,8 @@ public:
     RKUIMFC::CDockPaneI* FindPaneOf(int viewId) override;
     RKUIMFC::CDockPaneI* GetClientPane() override { return &m_clientPane; }
     void HidePane(RKUIMFC::CDockPaneI* pane) override;
+    void AttachPaneTo(int viewId, int targetViewId) override;
+    void SetPaneAutoHide(int viewId) override;
 
     // The context-menu item this container adds for every view.
     void SetMenuItem(UINT id, std::wstring text);

@@ -17,6 +17,12 @@ public:
     virtual CDockPaneI* FindPaneOf(int viewId) = 0;
     virtual CDockPaneI* GetClientPane() = 0;
     virtual void HidePane(CDockPaneI* pane) = 0;
+    // Puts the view's pane into the target view's pane: the two share one pane, one tab
+    // each. Both panes must exist (VQVerify).
+    virtual void AttachPaneTo(int viewId, int targetViewId) = 0;
+    // Auto-hides the view's pane: it stays out of sight until the view is shown again.
+    // The pane must exist (VQVerify).
+    virtual void SetPaneAutoHide(int viewId) = 0;
 };
 
 } // namespace RKUIMFC
