@@ -2,6 +2,8 @@
 
 #include "core/errors/VQError.h"
 
+#include <utility>
+
 namespace VQScan {
 
 bool CScanTaskQueue::Push(const SScanQueueElement& element)
@@ -9,6 +11,14 @@ bool CScanTaskQueue::Push(const SScanQueueElement& element)
     if (element.queue != this)
         return false;
     m_elements.push_back(element);
+    return true;
+}
+
+bool CScanTaskQueue::Push(SScanQueueElement&& element)
+{
+    if (element.queue != this)
+        return false;
+    m_elements.push_back(std::move(element));
     return true;
 }
 

@@ -21,6 +21,7 @@ public:
 
     // False (and nothing queued) when the element names another queue as its owner.
     bool Push(const SScanQueueElement& element);
+    bool Push(SScanQueueElement&& element);
     // The element at the front; the queue must not be empty.
     SScanQueueElement& Front();
     const SScanQueueElement& Back() const;

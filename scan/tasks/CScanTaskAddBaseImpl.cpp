@@ -15,6 +15,8 @@
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
 
+#include <utility>
+
 namespace VQScan {
 namespace {
 
@@ -156,7 +158,7 @@ void CScanTaskAddBaseImpl::_QueueChildTasks(const SScanQueueElement& element, CS
         InheritContexts(childElement, element, queue, child);
         if (nested.context)
             ReplaceOrAddContext(*childElement.contexts, nested.context, IID_CScanCntxContainerStorageHolder);
-        VQVerify(queue.Push(childElement));
+        VQVerify(queue.Push(std::move(childElement)));
     }
     m_nested.clear();
 }

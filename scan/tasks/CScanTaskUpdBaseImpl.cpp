@@ -25,6 +25,8 @@
 #include <map>
 #include <unordered_set>
 
+#include <utility>
+
 namespace VQScan {
 
 bool IsElementNotFound(HRESULT hr)
@@ -293,7 +295,7 @@ void CScanTaskUpdBaseImpl::_QueueUpdateChild(const SScanQueueElement& element, C
     SetTaskIds(*task, queue, GetParentId());
     SScanQueueElement childElement;
     InheritContexts(childElement, element, queue, task);
-    VQVerify(queue.Push(childElement));
+    VQVerify(queue.Push(std::move(childElement)));
 }
 
 void CScanTaskUpdBaseImpl::_QueueAddChild(const SScanQueueElement& element, CScanTaskQueue& queue,
@@ -303,7 +305,7 @@ void CScanTaskUpdBaseImpl::_QueueAddChild(const SScanQueueElement& element, CSca
     SetTaskIds(*task, queue, GetId());
     SScanQueueElement childElement;
     InheritContexts(childElement, element, queue, task);
-    VQVerify(queue.Push(childElement));
+    VQVerify(queue.Push(std::move(childElement)));
 }
 
 } // namespace VQScan
