@@ -4,7 +4,7 @@
 #include "core/resources/VQResources.h"
 #include "uifw/commands/CCmdSwitchAppViewState.h"
 #include "uifw/layout/VQLayoutBytes.h"
-#include "uifw/widgets/containers/VQViewLook.h"
+#include "uifw/widgets/containers/VQContainerSupport.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -74,14 +74,6 @@ Qt::Orientation OrientationOf(int direction)
     return direction == 1 || direction == 3 ? Qt::Vertical : Qt::Horizontal;
 }
 
-bool CanSwitchTo(const CAppViewPtr& view, int state)
-{
-    if (!view->CanSwitchState())
-        return false;
-    std::vector<int> states;
-    view->GetSwitchableStates(states);
-    return std::find(states.begin(), states.end(), state) != states.end();
-}
 
 // Takes the widget out of the dock widget without destroying it.
 void DetachWidget(QDockWidget* dock, QWidget* widget)
@@ -122,13 +114,6 @@ CAppViewContainerDockImpl::SEntry& CAppViewContainerDockImpl::EntryOrThrow(int v
     auto it = m_entries.find(viewId);
     VQVerify(it != m_entries.end());
     return it->second;
-}
-
-CAppViewPtr CAppViewContainerDockImpl::ViewOrThrow(int viewId) const
-{
-    std::size_t index = 0;
-    VQVerify(m_manager.FindViewIndex(viewId, index));
-    return m_manager.GetViewAt(index);
 }
 
 QDockWidget* CAppViewContainerDockImpl::FindDockOf(int viewId) const
@@ -224,7 +209,7 @@ void CAppViewContainerDockImpl::SetUpPane(int viewId)
 {
     SEntry& entry = EntryOrThrow(viewId);
     VQVerify(entry.dock != nullptr);
-    const CAppViewPtr view = ViewOrThrow(viewId);
+    const CAppViewPtr view = ViewOrThrow(m_manager, viewId);
     entry.dock->setWindowTitle(QString::fromStdWString(view->GetTitle()));
     entry.dock->setToolTip(QString::fromStdWString(view->GetTooltip()));
     entry.dock->setWindowIcon(LoadViewIcon(view->GetIcon()));
@@ -398,11 +383,7 @@ void CAppViewContainerDockImpl::BuildContextMenu(const CAppViewPtr& view, CMenuD
 
 bool CAppViewContainerDockImpl::FindCommand(UINT id, CVQCommandPtr& command)
 {
-    auto it = m_commands.find(id);
-    if (it == m_commands.end())
-        return false;
-    command = it->second;
-    return true;
+    return FindCommandIn(m_commands, id, command);
 }
 
 CDockPaneI* CAppViewContainerDockImpl::FindPaneOf(int viewId)

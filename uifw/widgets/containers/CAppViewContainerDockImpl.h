@@ -91,7 +91,6 @@ private:
     };
 
     SEntry& EntryOrThrow(int viewId);
-    CAppViewPtr ViewOrThrow(int viewId) const;
     // The view whose dock widget holds the widget (or is it); 0 for none.
     int ViewOfWidget(const QWidget* widget) const;
     void CreatePane(int viewId, const SRect& rect, int direction, CDockPaneI* neighbour);

@@ -4,14 +4,13 @@
 #include "uifw/commands/CCmdSwitchAppViewState.h"
 #include "uifw/widgets/containers/CCmdCloseAllTabs.h"
 #include "uifw/widgets/containers/CCmdCloseAllTabsButThis.h"
-#include "uifw/widgets/containers/VQViewLook.h"
+#include "uifw/widgets/containers/VQContainerSupport.h"
 
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <exception>
 
 namespace RKUIMFC {
@@ -22,14 +21,6 @@ constexpr UINT kCmdTabbed = 10301;
 constexpr UINT kCmdCloseAll = 10308;
 constexpr UINT kCmdCloseAllButThis = 10309;
 
-bool CanSwitchTo(const CAppViewPtr& view, int state)
-{
-    if (!view->CanSwitchState())
-        return false;
-    std::vector<int> states;
-    view->GetSwitchableStates(states);
-    return std::find(states.begin(), states.end(), state) != states.end();
-}
 
 } // namespace
 
@@ -74,13 +65,6 @@ QWidget* CAppViewContainerTabImpl::ViewWidgetOrThrow(const SEntry& entry) const
     return widget;
 }
 
-CAppViewPtr CAppViewContainerTabImpl::ViewOrThrow(int viewId) const
-{
-    std::size_t index = 0;
-    VQVerify(m_manager.FindViewIndex(viewId, index));
-    return m_manager.GetViewAt(index);
-}
-
 int CAppViewContainerTabImpl::ViewAtTab(int index) const
 {
     if (!m_tabs || index < 0)
@@ -111,7 +95,7 @@ void CAppViewContainerTabImpl::ShowView(int viewId)
     VQVerify(m_tabs != nullptr);
     QWidget* widget = ViewWidgetOrThrow(entry);
     if (!entry.page) {
-        const CAppViewPtr view = ViewOrThrow(viewId);
+        const CAppViewPtr view = ViewOrThrow(m_manager, viewId);
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("tab%1").arg(viewId));
         auto* layout = new QVBoxLayout(page);
@@ -167,7 +151,7 @@ void CAppViewContainerTabImpl::UpdateView(int viewId)
     VQVerify(entry.page != nullptr && m_tabs != nullptr);
     const int index = m_tabs->indexOf(entry.page.data());
     VQVerify(index >= 0);
-    const CAppViewPtr view = ViewOrThrow(viewId);
+    const CAppViewPtr view = ViewOrThrow(m_manager, viewId);
     m_tabs->setTabText(index, QString::fromStdWString(view->GetTitle()));
     m_tabs->setTabToolTip(index, QString::fromStdWString(view->GetTooltip()));
     m_tabs->setTabIcon(index, LoadViewIcon(view->GetIcon()));
@@ -226,11 +210,7 @@ void CAppViewContainerTabImpl::BuildContextMenu(const CAppViewPtr& view, CMenuDe
 
 bool CAppViewContainerTabImpl::FindCommand(UINT id, CVQCommandPtr& command)
 {
-    auto it = m_commands.find(id);
-    if (it == m_commands.end())
-        return false;
-    command = it->second;
-    return true;
+    return FindCommandIn(m_commands, id, command);
 }
 
 void CAppViewContainerTabImpl::ShowNewWindowTab(UINT commandId, std::function<void(UINT)> post)

@@ -63,7 +63,6 @@ private:
 
     SEntry& EntryOrThrow(int viewId);
     QWidget* ViewWidgetOrThrow(const SEntry& entry) const;
-    CAppViewPtr ViewOrThrow(int viewId) const;
     // The id of the view whose page is at the tab index; 0 for none.
     int ViewAtTab(int index) const;
     void OnTabCloseRequested(int index);

@@ -12,6 +12,7 @@
 #include "uifw/views/VQDockPaneHelpers.h"
 #include "uifw/widgets/containers/CAppViewContainerDockImpl.h"
 #include "uifw/widgets/containers/CAppViewContainerTabImpl.h"
+#include "uifw/widgets/containers/VQContainerSupport.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 
 #include <QAbstractButton>
@@ -278,6 +279,15 @@ TEST_F(ViewContainers, CloseAllAndCloseAllButThisCloseTheTabbedViewsThatLetThem)
     EXPECT_TRUE(w.HasRecord(21));
     ASSERT_EQ(w.Tabs()->count(), 1);
     EXPECT_EQ(w.Tabs()->tabText(0), QStringLiteral("View 13"));
+}
+
+// Icon id 0 is no icon; an id the resources do not hold gives none either, never an error.
+TEST_F(ViewContainers, ATabWithoutAnIconOrWithAMissingOneShowsNone)
+{
+    EXPECT_TRUE(LoadViewIcon(0).isNull());
+    EXPECT_TRUE(LoadViewIcon(59999).isNull());
+    ASSERT_TRUE(w.Open(11, kViewStateTabbed));
+    EXPECT_TRUE(w.Tabs()->tabIcon(0).isNull());
 }
 
 TEST_F(ViewContainers, TheNewWindowTabPostsItsCommand)
