@@ -5,13 +5,17 @@
 #include "app/navigation/CISViewNavigationContext.h"
 #include "app/queue/CVQEngEventsProc.h"
 #include "app/shell/engine/CProgressPanesHostI.h"
+#include "app/shell/themes/VQAppThemeChoice.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "core/resources/VQResources.h"
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
 #include "core/uicontext/UIQuestion.h"
+#include "platform/ui/commands/CCommandActions.h"
 #include "services/groups/CVQISGroupsManager.h"
 #include "uifw/recent/CRecentFileListEx.h"
 #include "uifw/views/CAppViewManager.h"
+#include "uifw/widgets/containers/CAppViewContainerDockImpl.h"
+#include "uifw/widgets/containers/CAppViewContainerTabImpl.h"
 #include "uifw/widgets/errorboxes/CTaskDialogSupportMailHyperLink.h"
 #include "uifw/widgets/uicontext/CVQUICntxFactoryWndImpl.h"
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
@@ -23,6 +27,7 @@ CVQUIEngine::CVQUIEngine(const CGuiExecutorPtr& executor)
     m_engEventsProc = std::make_shared<VQAppCore::CVQEngEventsProc>(executor);
     m_recentList = std::make_unique<VQMFCHlpr::CRecentFileListEx>(kRecentFirstCommand, L"MRU", L"catalog%d",
                                                                    kRecentSize, kRecentDisplayLength);
+    m_theme = std::make_unique<QBUI::CAppThemeInfoBase>();
 }
 
 CVQUIEngine::~CVQUIEngine()
@@ -84,6 +89,24 @@ void CVQUIEngine::AttachToFrame(QMainWindow* frame, CCommandBarsI* commandBars)
         [this] { return GetContextWindow(); }, dynamic_cast<VQAppCore::CProgressPanesHostI*>(frame));
 }
 
+void CVQUIEngine::ApplyTheme(QMainWindow* frame, const QBUI::SAppSkin& skin)
+{
+    std::unique_ptr<QBUI::CAppThemeInfoBase> theme;
+    try {
+        theme = QBUI::PickAppTheme(skin.resourcePath, skin.iniFileName);
+    } catch (const std::exception&) {
+        theme.reset();
+    }
+    if (!theme)
+        theme = std::make_unique<QBUI::CAppThemeInfoBase>(skin);
+    m_theme = std::move(theme);
+    if (!frame)
+        return;
+    m_theme->ApplyToCommandBars(*frame);
+    m_theme->ApplyToDockingPanes(*frame);
+    m_theme->ApplyToControls(*frame);
+}
+
 void CVQUIEngine::CreateContextWindow()
 {
     auto factory = std::make_shared<CVQUICntxFactoryWndImpl>(this);
@@ -103,10 +126,19 @@ void CVQUIEngine::CreateContextWindow()
     m_contextWindow = context;
 }
 
-void CVQUIEngine::CreateViewContainers(QMainWindow* /*frame*/)
+void CVQUIEngine::CreateViewContainers(QMainWindow* frame)
 {
-    // The dock container over the frame's docking panes and the tab container with its
-    // new-window button (904) join here.
+    std::shared_ptr<RKUIMFC::CAppViewContainerDockImpl> dock;
+    RKUIMFC::CreateDockContainer(dock, *m_viewManager, frame);
+    std::shared_ptr<RKUIMFC::CAppViewContainerTabImpl> tabs;
+    RKUIMFC::CreateTabContainer(tabs, *m_viewManager, frame);
+    // The new-window button posts its command to the frame as if it came from a menu.
+    tabs->ShowNewWindowTab(kCommandNewCatalogList, [target = QPointer<QMainWindow>(frame)](UINT id) {
+        if (!target)
+            return;
+        if (auto* actions = target->findChild<qbui::CCommandActions*>(QString(), Qt::FindDirectChildrenOnly))
+            QMetaObject::invokeMethod(actions, "commandTriggered", Qt::QueuedConnection, Q_ARG(int, static_cast<int>(id)));
+    });
 }
 
 QWidget* CVQUIEngine::GetOwnerWindow()

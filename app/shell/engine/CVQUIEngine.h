@@ -11,6 +11,7 @@
 // so it is guarded by a lock.
 
 #include "app/shell/engine/CUIOperationsManager.h"
+#include "app/shell/themes/CAppThemeInfoBase.h"
 #include "core/settings/CVQSettingsFileI.h"
 #include "uifw/executor/CGuiExecutorI.h"
 #include "uifw/widgets/uicontext/CVQUICntxWndCBI.h"
@@ -46,6 +47,8 @@ public:
     static constexpr UINT kRecentFirstCommand = 57616;
     static constexpr int kRecentSize = 8;
     static constexpr int kRecentDisplayLength = 50;
+    // The command of the tab row's new-window button: a new catalogue list.
+    static constexpr UINT kCommandNewCatalogList = 904;
 
     // executor: the GUI thread's, to which the engine-event processor hands its drains.
     explicit CVQUIEngine(const CGuiExecutorPtr& executor);
@@ -60,11 +63,20 @@ public:
     void Init(const CVQSettingsFilePtr& settings);
 
     // Binds the engine to the main frame: the window UI context, the view manager over the
-    // command bars with its dock and tab containers and the view factories, the navigation
+    // command bars with its dock container (the frame's dock widgets) and tab container (a
+    // tab widget made as the frame's child, for the frame to place; its new-window button
+    // posts 904 to the frame's command actions) and the view factories, the navigation
     // context on the item-view model, the UI operations (on the frame's progress panes when
     // the frame offers them). The frame and the command bars must outlive the engine's use
     // of them. Throws CVQError when a step fails.
     void AttachToFrame(QMainWindow* frame, CCommandBarsI* commandBars);
+
+    // The theme that goes with the skin (the Office 2007 theme for its schemes, else the base
+    // theme) replaces the former one and is applied to the frame's command bars, docking
+    // panes and other controls, in that order. Never fails: the base theme is the fallback.
+    void ApplyTheme(QMainWindow* frame, const QBUI::SAppSkin& skin = {});
+    // The base theme until ApplyTheme chose one.
+    QBUI::CAppThemeInfoBase* GetTheme() const { return m_theme.get(); }
 
     // Empty when the member is not made yet.
     CVQUICntxPtr GetContextWindow() const { return m_contextWindow; }
@@ -95,6 +107,7 @@ private:
     std::shared_ptr<RKUIMFC::CAppViewManager> m_viewManager;
     std::shared_ptr<CCatalogDocInfo> m_docInfo;
     std::unique_ptr<VQMFCHlpr::CRecentFileListEx> m_recentList;
+    std::unique_ptr<QBUI::CAppThemeInfoBase> m_theme;
     mutable std::mutex m_ownerMutex;
     std::deque<QPointer<QWidget>> m_ownerStack;
     QPointer<QMainWindow> m_frame;

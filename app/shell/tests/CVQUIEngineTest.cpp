@@ -7,6 +7,7 @@
 #include "app/shell/engine/CUIOperationsManager.h"
 #include "core/resources/VQResources.h"
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
+#include "platform/ui/commands/CCommandActions.h"
 #include "services/groups/CVQISGroupsManager.h"
 #include "testsupport/uifw/CTestCommandBars.h"
 #include "testsupport/uifw/ScopedStringTable.h"
@@ -15,7 +16,11 @@
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QMainWindow>
 
 #include <gtest/gtest.h>
@@ -186,6 +191,9 @@ TEST_F(CVQUIEngineTest, AttachToFrame)
     auto itemView = std::make_shared<CVQAppModelISViewImpl>(executor);
     SetAppModels({itemView});
     QMainWindow frame;
+    auto* actions = new qbui::CCommandActions(&frame);
+    std::vector<int> posted;
+    QObject::connect(actions, &qbui::CCommandActions::commandTriggered, [&](int id) { posted.push_back(id); });
     CTestCommandBars bars;
     {
         CVQUIEngine attached(executor);
@@ -201,6 +209,31 @@ TEST_F(CVQUIEngineTest, AttachToFrame)
         EXPECT_EQ(manager->GetCommandBars(), &bars);
         EXPECT_EQ(manager->GetFactoryCount(), 13u);
         EXPECT_FALSE(manager->HasFactory(13));
+
+        // Both containers; the tab row's new-window button posts 904 to the frame.
+        RKUIMFC::CAppViewContainerPtr container;
+        EXPECT_TRUE(manager->GetContainer(1, container));
+        EXPECT_TRUE(manager->GetContainer(2, container));
+        auto* tabs = frame.findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        auto* newWindow = qobject_cast<QToolButton*>(tabs->cornerWidget(Qt::TopRightCorner));
+        ASSERT_NE(newWindow, nullptr);
+        newWindow->click();
+        EXPECT_TRUE(posted.empty());
+        QApplication::processEvents();
+        EXPECT_EQ(posted, std::vector<int>{904});
+
+        // A real view through a real container; suspending the engine events locks it.
+        RKUIMFC::CAppViewPtr tree;
+        ASSERT_TRUE(manager->CreateDockedView(2, 0, 903, SRect{0, 0, 250, 250}, 0, 0, &tree));
+        auto* pane = frame.findChild<QDockWidget*>(QStringLiteral("pane903"));
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->windowTitle(), QStringLiteral("Catalog Tree"));
+        SuspendEngineEvents(attached);
+        EXPECT_TRUE(tree->IsLocked());
+        ResumeEngineEvents(attached);
+        EXPECT_FALSE(tree->IsLocked());
+        manager->CloseAll();
 
         EXPECT_NE(attached.GetNavigationContext(), nullptr);
         EXPECT_NE(attached.GetUIOperations(), nullptr);
@@ -224,4 +257,28 @@ TEST_F(CVQUIEngineTest, AttachWithoutItemViewModelFails)
     QMainWindow frame;
     CTestCommandBars bars;
     EXPECT_THROW(engine.AttachToFrame(&frame, &bars), CVQError);
+}
+
+// The skin decides the theme; the base theme is there from the start and is the fallback.
+TEST_F(CVQUIEngineTest, ApplyThemeFollowsTheSkin)
+{
+    ASSERT_NE(engine.GetTheme(), nullptr);
+    EXPECT_EQ(engine.GetTheme()->GetThemeKind(), 0);
+    QMainWindow frame;
+    const struct {
+        const wchar_t* path;
+        const wchar_t* ini;
+        int kind;
+    } cases[] = {
+        {L"/styles/Office2007.qbskin", L"NormalBlue.ini", 4},
+        {L"/styles/Office2007.qbskin", L"LightBlue.ini", 4},
+        {L"/styles/Office2007.qbskin", L"normalblue.ini", 0},
+        {L"/styles/Vista.qbskin", L"NormalBlue.ini", 0},
+        {L"", L"", 0},
+    };
+    for (const auto& c : cases) {
+        engine.ApplyTheme(&frame, QBUI::SAppSkin{c.path, c.ini});
+        ASSERT_NE(engine.GetTheme(), nullptr);
+        EXPECT_EQ(engine.GetTheme()->GetThemeKind(), c.kind) << c.ini;
+    }
 }
