@@ -373,6 +373,11 @@ void CMarkupBuilder::AddFragmentContent(CMarkupElement& fragment, std::unique_pt
             }
             text.clear();
         } else {
+            for (wchar_t c : fetched) {
+                if (!CMarkupXmlReader::IsAllowedChar(c))
+                    Fail(L"The text of resource '" + target.GetResourceId() + L"' holds a character that markup does not allow",
+                         line);
+            }
             offered.reset();
             text = fetched;
         }

@@ -52,12 +52,10 @@ private:
     wchar_t Take()
     {
         const wchar_t c = m_text[m_pos++];
-        const auto u = static_cast<std::uint32_t>(c);
         if (c == L'\n')
             ++m_line;
-        else if ((u < 0x20 && c != L'\t' && c != L'\r') || u == 0xFFFE || u == 0xFFFF || (u >= 0xD800 && u <= 0xDFFF) ||
-                 u > 0x10FFFF)
-            Fail(L"Character U+" + Hex(u) + L" is not allowed in markup", m_line);
+        else if (!CMarkupXmlReader::IsAllowedChar(c))
+            Fail(L"Character U+" + Hex(static_cast<std::uint32_t>(c)) + L" is not allowed in markup", m_line);
         return c;
     }
 
@@ -336,6 +334,14 @@ private:
 };
 
 } // namespace
+
+bool CMarkupXmlReader::IsAllowedChar(wchar_t c)
+{
+    const auto u = static_cast<std::uint32_t>(c);
+    if (u < 0x20)
+        return c == L'\t' || c == L'\n' || c == L'\r';
+    return u != 0xFFFE && u != 0xFFFF && (u < 0xD800 || u > 0xDFFF) && u <= 0x10FFFF;
+}
 
 SMarkupNode CMarkupXmlReader::Read(const std::wstring& text, int depth)
 {

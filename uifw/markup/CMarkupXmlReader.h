@@ -32,6 +32,9 @@ public:
     // The root element of the text; throws CMarkupParseError. `depth` is how deep the text
     // already sits (markup fetched for an element of another page counts from there).
     static SMarkupNode Read(const std::wstring& text, int depth = 0);
+    // Whether markup text may hold the character (XML's characters: no other control
+    // characters than tab, line feed and carriage return, no surrogates, no U+FFFE/U+FFFF).
+    static bool IsAllowedChar(wchar_t c);
 };
 
 } // namespace XTPExt

@@ -199,6 +199,11 @@ TEST(MarkupBuilderTest, ResourceLookupLimits)
     EXPECT_EQ(ParseError(s.context, L"<Page><ResourceFragment ResourceId='Bad'>x</ResourceFragment></Page>"),
               L"The markup of resource 'Bad' cannot be read: Line 1: Element 'Border' (line 1) is not closed");
 
+    s.context.ResourceNames()[L"Control"] = 704;
+    s.strings[704] = std::wstring(L"plain\0text", 10);
+    EXPECT_EQ(ParseError(s.context, L"<Page><ResourceFragment ResourceId='Control'>x</ResourceFragment></Page>"),
+              L"The text of resource 'Control' holds a character that markup does not allow");
+
     s.context.ResourceNames()[L"Self"] = 702;
     s.strings[702] = L"<Border><ResourceFragment ResourceId='Self'>x</ResourceFragment></Border>";
     const std::wstring error = ParseError(s.context, L"<Page><ResourceFragment ResourceId='Self'>x</ResourceFragment></Page>");
