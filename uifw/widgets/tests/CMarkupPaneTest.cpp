@@ -141,8 +141,9 @@ TEST(CMarkupPaneTest, RendersASamplePage)
 
     QWidget* page = view.GetPageWidget();
     ASSERT_NE(page, nullptr);
-    ASSERT_EQ(page->findChildren<QFrame*>(QRegularExpression(QStringLiteral("^qbMarkupBorder"))).size(), 1);
-    EXPECT_TRUE(page->findChildren<QFrame*>().front()->styleSheet().contains(QStringLiteral("rgba(158,187,221,255)")));
+    const auto borders = page->findChildren<QFrame*>(QRegularExpression(QStringLiteral("^qbMarkupBorder")));
+    ASSERT_EQ(borders.size(), 1);
+    EXPECT_TRUE(borders.front()->styleSheet().contains(QStringLiteral("border-color:rgba(158,187,221,255)")));
     QLabel* text = LabelWith(page, QStringLiteral("Welcome."));
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->wordWrap());
