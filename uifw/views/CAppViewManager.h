@@ -29,6 +29,8 @@ public:
 
     // A later factory for a kind replaces the earlier.
     void RegisterFactory(int kind, const CAppViewFactoryPtr& factory);
+    bool HasFactory(int kind) const { return m_factories.count(kind) != 0; }
+    std::size_t GetFactoryCount() const { return m_factories.size(); }
     void AddContainer(const CAppViewContainerPtr& container);
     bool GetContainer(int containerId, CAppViewContainerPtr& container) const;
     // The first container that holds, respectively accepts; empty when none does.

@@ -1,0 +1,133 @@
+#include "app/shell/engine/CUIOperationsManager.h"
+
+#include "app/shell/engine/CProgressPanesHostI.h"
+#include "core/uicontext/CVQUICntxFactoryHolder.h"
+#include "core/uicontext/UIQuestion.h"
+#include "platform/ui/statusbar/CStatusBarPanes.h"
+#include "uifw/widgets/uicontext/CVQUICntxFactoryWndImpl.h"
+#include "uifw/widgets/uicontext/CVQUICntxWndImpl.h"
+
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using VQAppCore::CUIOperationPtr;
+using VQAppCore::CUIOperationsManager;
+
+namespace {
+
+// The frame's progress panes: a text pane and a progress pane added on request, counted.
+class CTestProgressHost : public VQAppCore::CProgressPanesHostI {
+public:
+    bool AddProgressPanes(VQAppCore::SProgressPanes& panes) override
+    {
+        ++adds;
+        if (!m_text) {
+            m_text = bar.AddPane(23370, 250);
+            m_progress = bar.AddProgressPane(23371, 112);
+        }
+        panes.statusBar = &bar;
+        panes.progressBar = bar.GetProgressBar(m_progress);
+        panes.textPane = m_text;
+        return true;
+    }
+    void RemoveProgressPanes() override { ++removes; }
+
+    QString Text() const { return bar.GetPaneText(m_text); }
+    QProgressBar* Progress() const { return bar.GetProgressBar(m_progress); }
+
+    qbui::CStatusBarPanes bar;
+    int adds = 0;
+    int removes = 0;
+
+private:
+    int m_text = 0;
+    int m_progress = 0;
+};
+
+class CUIOperationsManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto factory = std::make_shared<CVQUICntxFactoryWndImpl>(nullptr);
+        factory->SetQuestionTable(GetUIQuestionTable());
+        GetUICntxFactoryHolder().SetFactory(factory);
+    }
+    void TearDown() override { GetUICntxFactoryHolder().SetFactory(nullptr); }
+
+    CTestProgressHost host;
+    CVQUICntxPtr window = std::make_shared<CVQUICntxWndImpl>();
+    CUIOperationsManager manager{[this] { return window; }, &host};
+};
+
+} // namespace
+
+// The first operation binds the status bar; a second one does not. Ending the first removes
+// the progress panes, ending the last clears the owner tag.
+TEST_F(CUIOperationsManagerTest, OnlyTheFirstOperationBindsTheStatusBar)
+{
+    std::uint64_t first = 0;
+    ASSERT_EQ(manager.BeginOperation(L"Loading thumbnails", 7, first), S_OK);
+    EXPECT_EQ(host.adds, 1);
+    EXPECT_EQ(host.Text(), QStringLiteral("Loading thumbnails"));
+    EXPECT_EQ(manager.GetOwnerTag(), 7u);
+
+    CUIOperationPtr operation;
+    ASSERT_TRUE(manager.FindOperation(first, operation));
+    EXPECT_EQ(operation->GetText(), L"Loading thumbnails");
+    CVQUICntxPtr bound = operation->GetContext();
+    ASSERT_NE(bound, nullptr);
+    EXPECT_NE(bound, window);
+    EXPECT_NE(bound->GetBreaker(), window->GetBreaker());
+    bound->GetProgressInd()->Start(0, 10);
+    bound->GetProgressInd()->SetPos(4);
+    EXPECT_EQ(host.Progress()->maximum(), 10);
+    EXPECT_EQ(host.Progress()->value(), 4);
+
+    std::uint64_t second = 0;
+    ASSERT_EQ(manager.BeginOperation(L"Second", 9, second), S_OK);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(host.adds, 1);
+    EXPECT_EQ(manager.GetOwnerTag(), 9u);
+    ASSERT_TRUE(manager.FindOperation(second, operation));
+    operation->GetContext()->GetStatusText()->SetText(L"elsewhere");
+    EXPECT_EQ(host.Text(), QStringLiteral("Loading thumbnails"));
+
+    EXPECT_EQ(manager.EndOperation(first), S_OK);
+    EXPECT_EQ(host.removes, 1);
+    EXPECT_EQ(manager.GetOwnerTag(), 9u);
+    EXPECT_FALSE(manager.FindOperation(first, operation));
+
+    EXPECT_EQ(manager.EndOperation(second), S_OK);
+    EXPECT_EQ(host.removes, 1);
+    EXPECT_EQ(manager.GetOwnerTag(), 0u);
+    EXPECT_EQ(manager.GetCount(), 0u);
+    EXPECT_EQ(manager.EndOperation(12345), S_OK);
+
+    // A new run binds the status bar again.
+    std::uint64_t third = 0;
+    ASSERT_EQ(manager.BeginOperation(L"Again", 1, third), S_OK);
+    EXPECT_EQ(host.adds, 2);
+}
+
+// The first operation cannot begin without a window context to clone, an installed factory
+// or a frame with progress panes: the internal error, nothing recorded.
+TEST_F(CUIOperationsManagerTest, BeginFailsWithoutWhatTheStatusBarNeeds)
+{
+    std::uint64_t id = 0;
+    CUIOperationsManager noHost([this] { return window; }, nullptr);
+    EXPECT_EQ(noHost.BeginOperation(L"x", 3, id), E_FAIL);
+    EXPECT_EQ(noHost.GetCount(), 0u);
+    EXPECT_EQ(noHost.GetOwnerTag(), 0u);
+
+    CUIOperationsManager noWindow([] { return CVQUICntxPtr(); }, &host);
+    EXPECT_EQ(noWindow.BeginOperation(L"x", 3, id), E_FAIL);
+    EXPECT_EQ(noWindow.GetCount(), 0u);
+
+    GetUICntxFactoryHolder().SetFactory(nullptr);
+    EXPECT_EQ(manager.BeginOperation(L"x", 3, id), E_FAIL);
+    EXPECT_EQ(manager.GetCount(), 0u);
+    EXPECT_EQ(host.adds, 0);
+}
