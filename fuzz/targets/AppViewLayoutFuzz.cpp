@@ -1,11 +1,12 @@
 // The view manager's block of the layout file, read into a sink that plays the views and
 // containers: views of odd kinds and containers with even ids read one 32-bit value of
-// their own, the others none. A block that reads is written back with the block writer and
+// their own, the dock container (id 2) its counted window-state bytes, the others none. A block that reads is written back with the block writer and
 // must read back to the same views, containers and bytes, and write the same block again.
 
 #include "fuzz/support/FuzzArchive.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "uifw/layout/VQAppViewLayout.h"
+#include "uifw/layout/VQLayoutBytes.h"
 
 #include <stdexcept>
 #include <vector>
@@ -13,9 +14,10 @@
 namespace {
 
 constexpr std::size_t kMaxContainers = 16;
+constexpr LONG kDockContainer = 2;
 
 bool HasOwnValue(const SAppViewLayoutEntry& e) { return (e.kind & 1) != 0; }
-bool HasOwnValue(LONG containerId) { return (containerId & 1) == 0; }
+bool HasOwnValue(LONG containerId) { return containerId != kDockContainer && (containerId & 1) == 0; }
 
 DWORD ReadValue(CVQCADataReadI& in)
 {
@@ -44,6 +46,7 @@ struct SView {
 struct SContainer {
     LONG id = 0;
     DWORD value = 0;
+    std::vector<BYTE> bytes;
     bool operator==(const SContainer& o) const = default;
 };
 
@@ -58,7 +61,10 @@ public:
     }
     void LoadContainerLayout(LONG containerId, CVQCADataReadI& in) override
     {
-        containers.push_back({containerId, HasOwnValue(containerId) ? ReadValue(in) : 0});
+        SContainer c{containerId, HasOwnValue(containerId) ? ReadValue(in) : 0, {}};
+        if (containerId == kDockContainer)
+            c.bytes = ReadLayoutBytes(in);
+        containers.push_back(std::move(c));
     }
     std::size_t GetViewCount() override { return views.size(); }
     SAppViewLayoutEntry GetViewEntry(std::size_t index) override { return views[index].entry; }
@@ -71,8 +77,11 @@ public:
     LONG GetContainerId(std::size_t index) override { return containers[index].id; }
     void SaveContainerLayout(std::size_t index, CVQCADataWriteI& out) override
     {
-        if (HasOwnValue(containers[index].id))
-            WriteValue(out, containers[index].value);
+        const SContainer& c = containers[index];
+        if (HasOwnValue(c.id))
+            WriteValue(out, c.value);
+        if (c.id == kDockContainer)
+            WriteLayoutBytes(out, c.bytes.data(), c.bytes.size());
     }
 
     std::vector<std::uint8_t> Write()
@@ -111,6 +120,11 @@ void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
     sink.Add("no-views", empty.Write());
     CLayout layout;
     layout.views = {{{1, 3, 0}, 0x51}, {{2, 7, 1}, 0}, {{3, 9, 2}, 0xFFFFFFFF}, {{-1, -5, 0}, 7}};
-    layout.containers = {{2, 0x1234}, {1, 0}, {-2, 5}};
-    sink.Add("four-views-three-containers", layout.Write());
+    layout.containers = {{2, 0, {0x00, 0x00, 0x00, 0xFF, 0x12, 0x34}}, {1, 0, {}}, {-2, 5, {}}, {4, 0x1234, {}}};
+    sink.Add("four-views-four-containers", layout.Write());
+    CLayout dock;
+    dock.containers = {{2, 0, std::vector<BYTE>(300, 0xA5)}};
+    std::vector<std::uint8_t> cut = dock.Write();
+    cut.resize(cut.size() - 2);
+    sink.Add("dock-bytes-cut-short", cut);
 }
