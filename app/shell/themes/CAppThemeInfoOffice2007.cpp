@@ -1,0 +1,144 @@
+#include "app/shell/themes/CAppThemeInfoOffice2007.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace QBUI {
+
+namespace {
+
+constexpr int kLookBars = 6;
+constexpr int kLookPanes = 12;
+constexpr int kLookControls = 3;
+constexpr int kLookGrid = 8;
+constexpr int kLookButton = 6;
+constexpr int kColorButtonFace = 15;
+
+// The Blue scheme's colours.
+const QColor kBlueLight(227, 239, 255);
+const QColor kBlueDark(175, 210, 255);
+const QColor kBlueText(21, 66, 139);
+constexpr const wchar_t* kBlueMarkup[] = {L"#D2DFF0", L"#64419E", L"#FDA84E"};
+// The header's gradient; the darker end is also its sort-arrow colour.
+const QColor kHeaderLight(226, 238, 255);
+const QColor kHeaderDark(154, 198, 255);
+
+} // namespace
+
+int CAppThemeInfoOffice2007::GetThemeKind() const { return 4; }
+
+void CAppThemeInfoOffice2007::GetGradientColors(QColor& light, QColor& dark, QColor& text, QColor& border) const
+{
+    if (!IsBlueScheme()) {
+        CAppThemeInfoBase::GetGradientColors(light, dark, text, border);
+        return;
+    }
+    light = kBlueLight;
+    dark = kBlueDark;
+    text = kBlueText;
+    border = kBlueText;
+}
+
+void CAppThemeInfoOffice2007::GetMarkupColors(std::wstring* first, std::wstring* second, std::wstring* third) const
+{
+    if (!IsBlueScheme()) {
+        CAppThemeInfoBase::GetMarkupColors(first, second, third);
+        return;
+    }
+    if (first)
+        *first = kBlueMarkup[0];
+    if (second)
+        *second = kBlueMarkup[1];
+    if (third)
+        *third = kBlueMarkup[2];
+}
+
+CAppThemeInfoOffice2007::SGradient CAppThemeInfoOffice2007::Gradient() const
+{
+    SGradient g;
+    GetGradientColors(g.light, g.dark, g.text, g.border);
+    return g;
+}
+
+QString CAppThemeInfoOffice2007::BarsStyleSheet() const
+{
+    const auto [light, dark, text, border] = Gradient();
+    return QStringLiteral("QMenuBar, QToolBar { background: %1; color: %2; border-bottom: 1px solid %3; }"
+                          " QMenuBar::item { background: transparent; color: %2; }"
+                          " QMenuBar::item:selected { background: %4; }")
+        .arg(GradientCss(light, dark), text.name(), dark.darker(115).name(), light.name());
+}
+
+void CAppThemeInfoOffice2007::ApplyToCommandBars(QMainWindow& frame)
+{
+    const QString css = BarsStyleSheet();
+    SetLook(*frame.menuBar(), kLookBars, css);
+    for (QToolBar* bar : frame.findChildren<QToolBar*>())
+        SetLook(*bar, kLookBars, css);
+}
+
+void CAppThemeInfoOffice2007::ApplyToDockingPanes(QMainWindow& frame)
+{
+    const auto [light, dark, text, border] = Gradient();
+    const QString css = QStringLiteral("QDockWidget { color: %1; }"
+                                       " QDockWidget::title { background: %2; padding: 3px; border: 1px solid %3; }")
+                            .arg(text.name(), GradientCss(light, dark), dark.name());
+    for (QDockWidget* pane : frame.findChildren<QDockWidget*>())
+        SetLook(*pane, kLookPanes, css);
+}
+
+void CAppThemeInfoOffice2007::ApplyToControls(QWidget& root)
+{
+    const auto [light, dark, text, border] = Gradient();
+    SetLook(root, kLookControls,
+            QStringLiteral("QTabBar::tab { background: %1; color: %2; padding: 3px 8px; border: 1px solid %3; }"
+                           " QTabBar::tab:selected { background: %4; }")
+                .arg(GradientCss(light, dark), text.name(), dark.name(), light.name()));
+}
+
+void CAppThemeInfoOffice2007::ApplyToPropertyGrid(QWidget& grid)
+{
+    const auto [light, dark, text, border] = Gradient();
+    SetLook(grid, kLookGrid,
+            QStringLiteral("QHeaderView::section { background: %1; color: %2; }"
+                           " QAbstractItemView { alternate-background-color: %3; }")
+                .arg(GradientCss(light, dark), text.name(), light.name()));
+}
+
+void CAppThemeInfoOffice2007::ApplyToButton(QAbstractButton& button)
+{
+    const auto [light, dark, text, border] = Gradient();
+    SetLook(button, kLookButton,
+            QStringLiteral("QAbstractButton { background: %1; color: %2; border: 1px solid %3;"
+                           " border-radius: 3px; padding: 2px 8px; }"
+                           " QAbstractButton:pressed { background: %4; }")
+                .arg(GradientCss(light, dark), text.name(), dark.darker(120).name(), GradientCss(dark, light)));
+    ApplyAuxFont(button);
+}
+
+void CAppThemeInfoOffice2007::ApplyToTaskPanel(QWidget& panel)
+{
+    const QColor face = GetSystemColor(kColorButtonFace, QApplication::palette());
+    SetLook(panel, kLookOffice2007Own, QStringLiteral("background: %1;").arg(GradientCss(face, face)));
+}
+
+void CAppThemeInfoOffice2007::ApplyToHeader(QHeaderView& header)
+{
+    if (!IsBlueScheme()) {
+        CAppThemeInfoBase::ApplyToHeader(header);
+        return;
+    }
+    SetLook(header, kLookOffice2007Own,
+            QStringLiteral("QHeaderView::section { background: %1; border: 0; border-right: 1px solid %2;"
+                           " border-bottom: 1px solid %2; padding: 2px 4px; }"
+                           " QHeaderView::down-arrow, QHeaderView::up-arrow { color: %2; }")
+                .arg(GradientCss(kHeaderLight, kHeaderDark), kHeaderDark.name()));
+    header.viewport()->update();
+}
+
+} // namespace QBUI
