@@ -1,0 +1,11 @@
+#include "uifw/markup/CMarkupComboBoxCtrl.h"
+
+namespace XTPExt {
+
+CMarkupComboBoxCtrl::CMarkupComboBoxCtrl() : CMarkupElement(L"ComboBox", Kind::UI)
+{
+}
+
+CMarkupComboBoxCtrl::~CMarkupComboBoxCtrl() = default;
+
+} // namespace XTPExt

@@ -1,0 +1,511 @@
+#include "uifw/widgets/markup/CMarkupWidgetBuilder.h"
+
+#include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
+#include "core/resources/VQResources.h"
+#include "uifw/markup/CMarkupComboBoxCtrl.h"
+#include "uifw/markup/CMarkupResourceObject.h"
+#include "uifw/markup/CMarkupTextBox.h"
+#include "uifw/markup/VQMarkupValues.h"
+#include "uifw/widgets/host/CWidgetHostWnd.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace XTPExt {
+
+namespace {
+
+QString Q(const std::wstring& text)
+{
+    return QString::fromStdWString(text);
+}
+
+// A colour of the markup; invalid for a name the toolkit does not know.
+QColor ColorOf(const std::wstring& text)
+{
+    VQMarkup::SColor color;
+    if (!VQMarkup::ParseColor(text, color))
+        return {};
+    if (color.named)
+        return QColor::fromString(Q(color.name));
+    return QColor::fromRgba(color.argb);
+}
+
+QString CssColor(const QColor& color)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+}
+
+int Px(double value)
+{
+    return static_cast<int>(std::lround(value));
+}
+
+VQMarkup::SThickness Thickness(const CMarkupElement& element, const wchar_t* name)
+{
+    VQMarkup::SThickness t;
+    if (const std::wstring* value = element.FindAttr(name))
+        VQMarkup::ParseThickness(*value, t);
+    return t;
+}
+
+Qt::Alignment AlignmentOf(const CMarkupElement& element)
+{
+    Qt::Alignment align;
+    const std::wstring h = element.GetAttr(L"HorizontalAlignment");
+    if (h == L"Left")
+        align |= Qt::AlignLeft;
+    else if (h == L"Right")
+        align |= Qt::AlignRight;
+    else if (h == L"Center")
+        align |= Qt::AlignHCenter;
+    const std::wstring v = element.GetAttr(L"VerticalAlignment");
+    if (v == L"Top")
+        align |= Qt::AlignTop;
+    else if (v == L"Bottom")
+        align |= Qt::AlignBottom;
+    else if (v == L"Center")
+        align |= Qt::AlignVCenter;
+    return align;
+}
+
+QBoxLayout* NewBox(QBoxLayout::Direction direction, QWidget* widget)
+{
+    auto* box = new QBoxLayout(direction, widget);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    return box;
+}
+
+// A family name for a style: letters, digits, blanks and hyphens only, so that no text of
+// the markup can end the style or the tag it sits in.
+QString SafeFamily(const std::wstring& family)
+{
+    QString out;
+    for (wchar_t c : family) {
+        if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L' ' || c == L'-')
+            out += QChar(static_cast<char16_t>(c));
+    }
+    return out;
+}
+
+// The character style of an inline element or a TextBlock, as CSS for rich text.
+QString InlineStyle(const CMarkupElement& element)
+{
+    QStringList parts;
+    double px = 0;
+    if (const std::wstring* size = element.FindAttr(L"FontSize"); size && VQMarkup::ParsePixels(*size, px))
+        parts << QStringLiteral("font-size:%1px").arg(Px(px));
+    if (const std::wstring* weight = element.FindAttr(L"FontWeight"))
+        parts << QStringLiteral("font-weight:%1").arg(VQMarkup::FontWeightValue(*weight));
+    if (element.GetAttr(L"FontStyle") == L"Italic" || element.GetAttr(L"FontStyle") == L"Oblique")
+        parts << QStringLiteral("font-style:italic");
+    if (const std::wstring* family = element.FindAttr(L"FontFamily"); family && !SafeFamily(*family).isEmpty())
+        parts << QStringLiteral("font-family:'%1'").arg(SafeFamily(*family));
+    if (const QColor c = ColorOf(element.GetAttr(L"Foreground")); c.isValid())
+        parts << QStringLiteral("color:%1").arg(c.name(QColor::HexRgb));
+    if (const QColor c = ColorOf(element.GetAttr(L"Background")); c.isValid())
+        parts << QStringLiteral("background-color:%1").arg(c.name(QColor::HexRgb));
+    const std::wstring decorations = element.GetAttr(L"TextDecorations");
+    if (decorations == L"Underline")
+        parts << QStringLiteral("text-decoration:underline");
+    else if (decorations == L"Strikethrough")
+        parts << QStringLiteral("text-decoration:line-through");
+    return parts.join(QLatin1Char(';'));
+}
+
+// The rich text of inline content: every text escaped, hyperlinks as anchors whose address
+// is only the index of their tag in `tags`.
+void InlineHtml(const CMarkupElement& element, QString& html, std::vector<std::wstring>& tags)
+{
+    for (const auto& child : element.GetChildren()) {
+        const std::wstring& tag = child->GetTag();
+        if (child->IsText()) {
+            html += Q(child->GetText()).toHtmlEscaped();
+            continue;
+        }
+        if (tag == L"LineBreak") {
+            html += QStringLiteral("<br/>");
+            continue;
+        }
+        QString open;
+        QString close;
+        if (tag == L"Bold") {
+            open = QStringLiteral("<b>");
+            close = QStringLiteral("</b>");
+        } else if (tag == L"Italic") {
+            open = QStringLiteral("<i>");
+            close = QStringLiteral("</i>");
+        } else if (tag == L"Underline") {
+            open = QStringLiteral("<u>");
+            close = QStringLiteral("</u>");
+        } else if (tag == L"Hyperlink") {
+            open = QStringLiteral("<a href=\"#%1\">").arg(tags.size());
+            close = QStringLiteral("</a>");
+            tags.push_back(child->GetAttr(L"Tag"));
+        }
+        const QString style = InlineStyle(*child);
+        if (!style.isEmpty()) {
+            open += QStringLiteral("<span style=\"%1\">").arg(style.toHtmlEscaped());
+            close.prepend(QStringLiteral("</span>"));
+        }
+        html += open;
+        if (tag == L"Run" && child->GetChildren().empty())
+            html += Q(child->GetAttr(L"Text")).toHtmlEscaped();
+        InlineHtml(*child, html, tags);
+        html += close;
+    }
+}
+
+// A size attribute in pixels; false for none or "Auto".
+bool FixedSize(const CMarkupElement& element, const wchar_t* name, int& px)
+{
+    const std::wstring* text = element.FindAttr(name);
+    double value = 0;
+    bool isAuto = false;
+    if (!text || !VQMarkup::ParseSize(*text, value, isAuto) || isAuto)
+        return false;
+    px = Px(value);
+    return true;
+}
+
+// A picture of the common module: the icon with the id at its own size, else the bitmap.
+QPixmap ResourcePicture(unsigned id)
+{
+    std::shared_ptr<const SResImage> image;
+    try {
+        image = LoadIconFromCommonRC(id, 3);
+    } catch (const CVQRCError&) {
+        try {
+            image = LoadBitmapFromCommonRC(id);
+        } catch (const CVQRCError&) {
+            CRKLog::Instance().LogFormat(RKLOG_LEVEL_ERROR, L"The markup image %u is not in the resources", id);
+            return {};
+        }
+    }
+    QPixmap pixmap;
+    if (image && image->png)
+        pixmap.loadFromData(image->png->data(), static_cast<uint>(image->png->size()), "PNG");
+    return pixmap;
+}
+
+} // namespace
+
+CMarkupWidgetBuilder::CMarkupWidgetBuilder(SHooks hooks) : m_hooks(std::move(hooks))
+{
+}
+
+QWidget* CMarkupWidgetBuilder::Render(CMarkupElement& root, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    try {
+        QWidget* page = Element(root, holder);
+        page->setParent(parent);
+        delete holder;
+        return page;
+    } catch (...) {
+        // Controls of elements moved in are deleted with it; their elements make new ones.
+        delete holder;
+        throw;
+    }
+}
+
+QWidget* CMarkupWidgetBuilder::Element(CMarkupElement& element, QWidget* parent)
+{
+    const VQMarkup::SThickness margin = Thickness(element, L"Margin");
+    const bool wrapped = margin.left != 0 || margin.top != 0 || margin.right != 0 || margin.bottom != 0;
+    QWidget* outer = nullptr;
+    QWidget* host = parent;
+    if (wrapped) {
+        outer = new QWidget(parent);
+        host = outer;
+    }
+    QWidget* widget = Body(element, host);
+    const std::wstring name = element.GetName();
+    if (!name.empty())
+        widget->setObjectName(Q(name));
+    int px = 0;
+    if (FixedSize(element, L"Width", px))
+        widget->setFixedWidth(px);
+    if (FixedSize(element, L"Height", px))
+        widget->setFixedHeight(px);
+    double limit = 0;
+    if (const std::wstring* v = element.FindAttr(L"MinWidth"); v && VQMarkup::ParsePixels(*v, limit))
+        widget->setMinimumWidth(Px(limit));
+    if (const std::wstring* v = element.FindAttr(L"MinHeight"); v && VQMarkup::ParsePixels(*v, limit))
+        widget->setMinimumHeight(Px(limit));
+    if (const std::wstring* v = element.FindAttr(L"MaxWidth"); v && VQMarkup::ParsePixels(*v, limit))
+        widget->setMaximumWidth(Px(limit));
+    if (const std::wstring* v = element.FindAttr(L"MaxHeight"); v && VQMarkup::ParsePixels(*v, limit))
+        widget->setMaximumHeight(Px(limit));
+    if (const std::wstring* tip = element.FindAttr(L"ToolTip"))
+        widget->setToolTip(Q(*tip).toHtmlEscaped());
+    const std::wstring visibility = element.GetAttr(L"Visibility");
+    if (visibility == L"Hidden") {
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+    }
+    if (!wrapped) {
+        if (visibility == L"Hidden" || visibility == L"Collapsed")
+            widget->setVisible(false);
+        return widget;
+    }
+    QBoxLayout* box = NewBox(QBoxLayout::TopToBottom, outer);
+    box->setContentsMargins(Px(margin.left), Px(margin.top), Px(margin.right), Px(margin.bottom));
+    box->addWidget(widget, 1, AlignmentOf(element));
+    if (visibility == L"Hidden" || visibility == L"Collapsed")
+        outer->setVisible(false);
+    return outer;
+}
+
+QWidget* CMarkupWidgetBuilder::Single(CMarkupElement* child, QWidget* widget)
+{
+    QBoxLayout* box = NewBox(QBoxLayout::TopToBottom, widget);
+    if (child) {
+        QWidget* inner = Element(*child, widget);
+        const Qt::Alignment align = AlignmentOf(*child);
+        box->addWidget(inner, align & Qt::AlignVertical_Mask ? 0 : 1, align);
+        if (align & Qt::AlignVertical_Mask)
+            box->addStretch(1);
+    }
+    return widget;
+}
+
+QWidget* CMarkupWidgetBuilder::Body(CMarkupElement& element, QWidget* parent)
+{
+    const std::wstring& tag = element.GetTag();
+    if (tag == L"Page") {
+        auto* page = new QWidget(parent);
+        if (const QColor c = ColorOf(element.GetAttr(L"Background")); c.isValid()) {
+            QPalette palette = page->palette();
+            palette.setColor(QPalette::Window, c);
+            page->setPalette(palette);
+            page->setAutoFillBackground(true);
+        }
+        return Single(element.GetChildren().empty() ? nullptr : element.GetChildren().front().get(), page);
+    }
+    if (tag == L"Border")
+        return Border(element, parent);
+    if (tag == L"StackPanel")
+        return Panel(element, parent);
+    if (tag == L"Grid")
+        return Grid(element, parent);
+    if (tag == L"TextBlock")
+        return TextBlock(element, parent);
+    if (tag == L"Image" || tag == L"RCImage")
+        return Picture(element, parent);
+    if (tag == L"ComboBox")
+        return ComboBox(element, parent);
+    if (tag == L"TextBox")
+        return TextBox(element, parent);
+    if (tag == L"Button") {
+        std::wstring text = element.GetAttr(L"Content");
+        if (!element.FindAttr(L"Content")) {
+            for (const auto& piece : element.GetChildren())
+                text += piece->GetText();
+        }
+        auto* button = new QPushButton(Q(text).trimmed(), parent);
+        const std::wstring name = element.GetName();
+        QObject::connect(button, &QPushButton::clicked, button, [hook = m_hooks.click, name] {
+            if (hook)
+                hook(name);
+        });
+        return button;
+    }
+    if (auto* resource = dynamic_cast<CMarkupResourceObject*>(&element))
+        return Single(resource->_GetContent(), new QWidget(parent));
+    // The builder makes no other UI element; an unknown one shows as empty space.
+    return new QWidget(parent);
+}
+
+QWidget* CMarkupWidgetBuilder::Border(CMarkupElement& element, QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("qbMarkupBorder%1").arg(++m_borders));
+    const VQMarkup::SThickness border = Thickness(element, L"BorderThickness");
+    const VQMarkup::SThickness padding = Thickness(element, L"Padding");
+    VQMarkup::SThickness corner;
+    if (const std::wstring* radius = element.FindAttr(L"CornerRadius"))
+        VQMarkup::ParseThickness(*radius, corner);
+    QStringList style;
+    if (const QColor c = ColorOf(element.GetAttr(L"Background")); c.isValid())
+        style << QStringLiteral("background-color:%1").arg(CssColor(c));
+    const QColor brush = ColorOf(element.GetAttr(L"BorderBrush"));
+    if (brush.isValid() && (border.left > 0 || border.top > 0 || border.right > 0 || border.bottom > 0)) {
+        style << QStringLiteral("border-style:solid") << QStringLiteral("border-color:%1").arg(CssColor(brush))
+              << QStringLiteral("border-width:%1px %2px %3px %4px")
+                     .arg(Px(border.top))
+                     .arg(Px(border.right))
+                     .arg(Px(border.bottom))
+                     .arg(Px(border.left));
+    }
+    if (corner.left > 0 || corner.top > 0 || corner.right > 0 || corner.bottom > 0)
+        style << QStringLiteral("border-top-left-radius:%1px").arg(Px(corner.left))
+              << QStringLiteral("border-top-right-radius:%1px").arg(Px(corner.top))
+              << QStringLiteral("border-bottom-right-radius:%1px").arg(Px(corner.right))
+              << QStringLiteral("border-bottom-left-radius:%1px").arg(Px(corner.bottom));
+    if (!style.isEmpty())
+        frame->setStyleSheet(QStringLiteral("QFrame#%1{%2}").arg(frame->objectName(), style.join(QLatin1Char(';'))));
+    Single(element.GetChildren().empty() ? nullptr : element.GetChildren().front().get(), frame);
+    frame->layout()->setContentsMargins(Px(padding.left + border.left), Px(padding.top + border.top),
+                                        Px(padding.right + border.right), Px(padding.bottom + border.bottom));
+    return frame;
+}
+
+QWidget* CMarkupWidgetBuilder::Panel(CMarkupElement& element, QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    const bool horizontal = element.GetAttr(L"Orientation") == L"Horizontal";
+    QBoxLayout* box = NewBox(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, panel);
+    for (const auto& child : element.GetChildren())
+        box->addWidget(Element(*child, panel), 0, AlignmentOf(*child));
+    box->addStretch(1);
+    return panel;
+}
+
+QWidget* CMarkupWidgetBuilder::Grid(CMarkupElement& element, QWidget* parent)
+{
+    auto* grid = new QWidget(parent);
+    auto* layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto define = [&](const CMarkupElement& definitions, const wchar_t* attr, bool rows) {
+        int index = 0;
+        for (const auto& entry : definitions.GetChildren()) {
+            VQMarkup::SGridLength length;
+            if (const std::wstring* text = entry->FindAttr(attr))
+                VQMarkup::ParseGridLength(*text, length);
+            const int stretch = length.unit == VQMarkup::SGridLength::Unit::Star
+                                    ? std::max(1, static_cast<int>(std::lround(length.value * 10)))
+                                    : 0;
+            const int minimum = length.unit == VQMarkup::SGridLength::Unit::Pixel ? Px(length.value) : 0;
+            if (rows) {
+                layout->setRowStretch(index, stretch);
+                layout->setRowMinimumHeight(index, minimum);
+            } else {
+                layout->setColumnStretch(index, stretch);
+                layout->setColumnMinimumWidth(index, minimum);
+            }
+            ++index;
+        }
+    };
+    for (const auto& child : element.GetChildren()) {
+        if (child->GetTag() == L"Grid.RowDefinitions")
+            define(*child, L"Height", true);
+        else if (child->GetTag() == L"Grid.ColumnDefinitions")
+            define(*child, L"Width", false);
+    }
+    for (const auto& child : element.GetChildren()) {
+        if (!child->IsUIElement())
+            continue;
+        int row = 0;
+        int column = 0;
+        int rowSpan = 1;
+        int columnSpan = 1;
+        VQMarkup::ParseCount(child->GetAttr(L"Grid.Row", L"0"), 0, row);
+        VQMarkup::ParseCount(child->GetAttr(L"Grid.Column", L"0"), 0, column);
+        VQMarkup::ParseCount(child->GetAttr(L"Grid.RowSpan", L"1"), 1, rowSpan);
+        VQMarkup::ParseCount(child->GetAttr(L"Grid.ColumnSpan", L"1"), 1, columnSpan);
+        layout->addWidget(Element(*child, grid), row, column, rowSpan, columnSpan, AlignmentOf(*child));
+    }
+    return grid;
+}
+
+QWidget* CMarkupWidgetBuilder::TextBlock(CMarkupElement& element, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::RichText);
+    label->setOpenExternalLinks(false);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const std::wstring wrapping = element.GetAttr(L"TextWrapping");
+    label->setWordWrap(wrapping == L"Wrap" || wrapping == L"WrapWithOverflow");
+    const std::wstring align = element.GetAttr(L"TextAlignment");
+    if (align == L"Right")
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    else if (align == L"Center")
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    else if (align == L"Justify")
+        label->setAlignment(Qt::AlignJustify | Qt::AlignTop);
+
+    std::vector<std::wstring> tags;
+    QString html;
+    if (element.GetChildren().empty())
+        html = Q(element.GetAttr(L"Text")).toHtmlEscaped();
+    else
+        InlineHtml(element, html, tags);
+    const QString style = InlineStyle(element);
+    label->setText(style.isEmpty() ? html : QStringLiteral("<span style=\"%1\">%2</span>").arg(style.toHtmlEscaped(), html));
+    QObject::connect(label, &QLabel::linkActivated, label, [hook = m_hooks.hyperlink, tags](const QString& href) {
+        // Only the anchors made above are followed: "#<index of the tag>".
+        bool ok = false;
+        const qsizetype index = href.startsWith(QLatin1Char('#')) ? href.mid(1).toLongLong(&ok) : -1;
+        if (ok && index >= 0 && static_cast<std::size_t>(index) < tags.size() && hook)
+            hook(tags[static_cast<std::size_t>(index)]);
+    });
+    return label;
+}
+
+QWidget* CMarkupWidgetBuilder::Picture(CMarkupElement& element, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    unsigned id = 0;
+    if (!VQMarkup::ParseResourceId(element.GetAttr(L"Source"), id))
+        return label;
+    QPixmap pixmap = ResourcePicture(id);
+    if (pixmap.isNull())
+        return label;
+    int width = 0;
+    int height = 0;
+    const bool hasWidth = FixedSize(element, L"Width", width);
+    const bool hasHeight = FixedSize(element, L"Height", height);
+    if (hasWidth || hasHeight)
+        pixmap = pixmap.scaled(hasWidth ? width : pixmap.width(), hasHeight ? height : pixmap.height(),
+                               element.GetAttr(L"Stretch") == L"Fill" ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio,
+                               Qt::SmoothTransformation);
+    label->setPixmap(pixmap);
+    return label;
+}
+
+QWidget* CMarkupWidgetBuilder::ComboBox(CMarkupElement& element, QWidget* parent)
+{
+    auto& combo = static_cast<CMarkupComboBoxCtrl&>(element);
+    if (QWidget* existing = qbui::CWidgetHostWnd::WidgetOf(combo.GetComboWindow())) {
+        existing->setParent(parent);
+        existing->show();
+        return existing;
+    }
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    combo.AttachComboWindow(std::make_unique<qbui::CWidgetHostWnd>(box, true));
+    if (m_hooks.comboCreated)
+        m_hooks.comboCreated(combo, *box);
+    return box;
+}
+
+QWidget* CMarkupWidgetBuilder::TextBox(CMarkupElement& element, QWidget* parent)
+{
+    auto& textBox = static_cast<CMarkupTextBox&>(element);
+    if (QWidget* existing = qbui::CWidgetHostWnd::WidgetOf(textBox.GetWindow())) {
+        existing->setParent(parent);
+        existing->show();
+        return existing;
+    }
+    auto* edit = new QLineEdit(Q(element.GetAttr(L"Text")), parent);
+    textBox.AttachWindow(std::make_unique<qbui::CWidgetHostWnd>(edit, true));
+    return edit;
+}
+
+} // namespace XTPExt
