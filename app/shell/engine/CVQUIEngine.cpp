@@ -5,6 +5,7 @@
 #include "app/navigation/CISViewNavigationContext.h"
 #include "app/queue/CVQEngEventsProc.h"
 #include "app/shell/engine/CProgressPanesHostI.h"
+#include "app/shell/themes/VQAppThemeChoice.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "core/resources/VQResources.h"
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
@@ -12,6 +13,9 @@
 #include "services/groups/CVQISGroupsManager.h"
 #include "uifw/recent/CRecentFileListEx.h"
 #include "uifw/views/CAppViewManager.h"
+#include "platform/ui/events/WidgetMsg.h"
+#include "uifw/widgets/containers/CAppViewContainerDockImpl.h"
+#include "uifw/widgets/containers/CAppViewContainerTabImpl.h"
 #include "uifw/widgets/errorboxes/CTaskDialogSupportMailHyperLink.h"
 #include "uifw/widgets/uicontext/CVQUICntxFactoryWndImpl.h"
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
@@ -23,6 +27,7 @@ CVQUIEngine::CVQUIEngine(const CGuiExecutorPtr& executor)
     m_engEventsProc = std::make_shared<VQAppCore::CVQEngEventsProc>(executor);
     m_recentList = std::make_unique<VQMFCHlpr::CRecentFileListEx>(kRecentFirstCommand, L"MRU", L"catalog%d",
                                                                    kRecentSize, kRecentDisplayLength);
+    m_theme = std::make_unique<QBUI::CAppThemeInfoBase>();
 }
 
 CVQUIEngine::~CVQUIEngine()
@@ -103,10 +108,26 @@ void CVQUIEngine::CreateContextWindow()
     m_contextWindow = context;
 }
 
-void CVQUIEngine::CreateViewContainers(QMainWindow* /*frame*/)
+void CVQUIEngine::CreateViewContainers(QMainWindow* frame)
 {
-    // The dock container over the frame's docking panes and the tab container with its
-    // new-window button (904) join here.
+    std::shared_ptr<RKUIMFC::CAppViewContainerDockImpl> dock;
+    RKUIMFC::CreateDockContainer(dock, *m_viewManager, frame);
+    // The frame places the tab widget in its central area.
+    std::shared_ptr<RKUIMFC::CAppViewContainerTabImpl> tabs;
+    RKUIMFC::CreateTabContainer(tabs, *m_viewManager, frame);
+    QPointer<QMainWindow> target(frame);
+    tabs->ShowNewWindowTab(kNewCatalogListCommand, [target](UINT id) {
+        if (target)
+            qbui::PostWidgetMsg(target, {WM_COMMAND, id, 0});
+    });
+}
+
+void CVQUIEngine::ApplyTheme(QMainWindow& frame, const std::wstring& skinPath, const std::wstring& schemeIniName)
+{
+    m_theme = QBUI::PickAppTheme(skinPath, schemeIniName);
+    m_theme->ApplyToCommandBars(frame);
+    m_theme->ApplyToDockingPanes(frame);
+    m_theme->ApplyToControls(frame);
 }
 
 QWidget* CVQUIEngine::GetOwnerWindow()

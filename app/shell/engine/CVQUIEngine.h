@@ -37,6 +37,7 @@ namespace VQAppCore {
 class CVQEngEventsProc;
 }
 namespace QBUI {
+class CAppThemeInfoBase;
 class CISViewNavigationContext;
 }
 
@@ -44,6 +45,8 @@ class CVQUIEngine : public CVQUICntxWndCBI {
 public:
     // The recent list's first command id, section, entry names, size and display length.
     static constexpr UINT kRecentFirstCommand = 57616;
+    // The command of the tab row's new-window button: a new catalogue list.
+    static constexpr UINT kNewCatalogListCommand = 904;
     static constexpr int kRecentSize = 8;
     static constexpr int kRecentDisplayLength = 50;
 
@@ -76,6 +79,12 @@ public:
     std::shared_ptr<RKUIMFC::CAppViewManager> GetViewManager() const { return m_viewManager; }
     VQMFCHlpr::CRecentFileListEx& GetRecentFileList() { return *m_recentList; }
 
+    // The theme that goes with the skin (the base theme without one) replaces the engine's
+    // and is applied to the frame's command bars, its docking panes and its other controls.
+    void ApplyTheme(QMainWindow& frame, const std::wstring& skinPath = {}, const std::wstring& schemeIniName = {});
+    // The current theme; the base theme until one was applied.
+    QBUI::CAppThemeInfoBase* GetTheme() const { return m_theme.get(); }
+
     // Drops the engine's hold on the navigation context (at shut-down, before the models go).
     void ResetNavigationContext() { m_navigation.reset(); }
 
@@ -95,6 +104,7 @@ private:
     std::shared_ptr<RKUIMFC::CAppViewManager> m_viewManager;
     std::shared_ptr<CCatalogDocInfo> m_docInfo;
     std::unique_ptr<VQMFCHlpr::CRecentFileListEx> m_recentList;
+    std::unique_ptr<QBUI::CAppThemeInfoBase> m_theme;
     mutable std::mutex m_ownerMutex;
     std::deque<QPointer<QWidget>> m_ownerStack;
     QPointer<QMainWindow> m_frame;

@@ -5,6 +5,7 @@
 #include "app/models/VQAppModels.h"
 #include "app/queue/CVQEngEventsProc.h"
 #include "app/shell/engine/CUIOperationsManager.h"
+#include "app/shell/themes/CAppThemeInfoBase.h"
 #include "core/resources/VQResources.h"
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
 #include "services/groups/CVQISGroupsManager.h"
@@ -201,6 +202,10 @@ TEST_F(CVQUIEngineTest, AttachToFrame)
         EXPECT_EQ(manager->GetCommandBars(), &bars);
         EXPECT_EQ(manager->GetFactoryCount(), 13u);
         EXPECT_FALSE(manager->HasFactory(13));
+        // The tab container (1) and the dock container (2).
+        RKUIMFC::CAppViewContainerPtr container;
+        EXPECT_TRUE(manager->GetContainer(1, container));
+        EXPECT_TRUE(manager->GetContainer(2, container));
 
         EXPECT_NE(attached.GetNavigationContext(), nullptr);
         EXPECT_NE(attached.GetUIOperations(), nullptr);
@@ -216,6 +221,18 @@ TEST_F(CVQUIEngineTest, AttachToFrame)
         EXPECT_EQ(attached.GetNavigationContext(), nullptr);
     }
     EXPECT_EQ(GetUICntxFactoryHolder().GetFactory(), nullptr);
+}
+
+// The base theme until a skin asks for another; the skin's scheme alone decides.
+TEST_F(CVQUIEngineTest, ApplyThemePicksTheThemeOfTheSkin)
+{
+    QMainWindow frame;
+    ASSERT_NE(engine.GetTheme(), nullptr);
+    EXPECT_EQ(engine.GetTheme()->GetThemeKind(), 0);
+    engine.ApplyTheme(frame, L"/usr/share/quillbrook/styles/Office2007.qbskin", L"NormalBlue.ini");
+    EXPECT_EQ(engine.GetTheme()->GetThemeKind(), 4);
+    engine.ApplyTheme(frame);
+    EXPECT_EQ(engine.GetTheme()->GetThemeKind(), 0);
 }
 
 // Without an item-view model among the application models the frame cannot be attached.
