@@ -25,7 +25,7 @@ int CStatusBarPanes::AddPane(int id, int width)
         addWidget(label, 1);
     else
         addPermanentWidget(label);
-    m_panes.push_back({id, label, nullptr});
+    m_panes.push_back({id, label, nullptr, label});
     return GetPaneCount() - 1;
 }
 
@@ -37,8 +37,32 @@ int CStatusBarPanes::AddProgressPane(int id, int width)
     bar->setTextVisible(false);
     bar->hide();
     addPermanentWidget(bar);
-    m_panes.push_back({id, nullptr, bar});
+    m_panes.push_back({id, nullptr, bar, bar});
     return GetPaneCount() - 1;
+}
+
+int CStatusBarPanes::AddWidgetPane(int id, QWidget* widget, int width)
+{
+    widget->setParent(this);
+    SetWidgetId(widget, id);
+    if (width > 0)
+        widget->setFixedWidth(width);
+    addPermanentWidget(widget);
+    widget->show();
+    m_panes.push_back({id, nullptr, nullptr, widget});
+    return GetPaneCount() - 1;
+}
+
+bool CStatusBarPanes::RemovePane(int id)
+{
+    const int index = CommandToIndex(id);
+    if (index < 0)
+        return false;
+    QWidget* widget = m_panes[static_cast<std::size_t>(index)].widget;
+    m_panes.erase(m_panes.begin() + index);
+    removeWidget(widget);
+    delete widget;
+    return true;
 }
 
 int CStatusBarPanes::CommandToIndex(int id) const
@@ -55,6 +79,14 @@ bool CStatusBarPanes::SetPaneText(int index, const QString& text)
     if (index < 0 || index >= GetPaneCount() || !m_panes[static_cast<std::size_t>(index)].label)
         return false;
     m_panes[static_cast<std::size_t>(index)].label->setText(text);
+    return true;
+}
+
+bool CStatusBarPanes::SetPaneAlignment(int index, Qt::Alignment alignment)
+{
+    if (index < 0 || index >= GetPaneCount() || !m_panes[static_cast<std::size_t>(index)].label)
+        return false;
+    m_panes[static_cast<std::size_t>(index)].label->setAlignment(alignment);
     return true;
 }
 

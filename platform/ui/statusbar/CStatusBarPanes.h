@@ -23,12 +23,19 @@ public:
     int AddPane(int id, int width = 0);
     // Appends a pane holding a progress bar (hidden until shown). Answers its index.
     int AddProgressPane(int id, int width);
+    // Appends a pane that holds the widget (the status bar takes it over). Answers its index.
+    int AddWidgetPane(int id, QWidget* widget, int width);
+    // Removes the pane with the id and deletes what it holds; the panes after it move one
+    // index down. False when no pane has the id.
+    bool RemovePane(int id);
 
     int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
     // -1 when no pane has the id.
     int CommandToIndex(int id) const;
     // False for an index that has no text pane.
     bool SetPaneText(int index, const QString& text);
+    // False for an index that has no text pane.
+    bool SetPaneAlignment(int index, Qt::Alignment alignment);
     QString GetPaneText(int index) const;
     // nullptr for an index that has no progress pane.
     QProgressBar* GetProgressBar(int index) const;
@@ -38,6 +45,7 @@ private:
         int id;
         QLabel* label;
         QProgressBar* progress;
+        QWidget* widget;
     };
     std::vector<SPane> m_panes;
 };

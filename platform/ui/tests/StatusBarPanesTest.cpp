@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,30 @@ TEST(StatusBarPanes, PanesAreFoundByIndexAndIdAndKeepTheirText)
     bar->GetProgressBar(1)->setValue(4);
     frame.resize(500, 120);
     qbtest::SaveScreenshot(&frame, "statusbar-panes");
+}
+
+TEST(StatusBarPanes, WidgetPanesComeAndGoAndTheLaterPanesMoveDown)
+{
+    QMainWindow frame;
+    auto* bar = new qbui::CStatusBarPanes(&frame);
+    frame.setStatusBar(bar);
+    bar->AddPane(1);
+    bar->AddPane(2, 50);
+    QPointer<QPushButton> button = new QPushButton("Cancel");
+    EXPECT_EQ(bar->AddWidgetPane(3, button, 50), 2);
+    EXPECT_EQ(bar->AddPane(4), 3);
+    EXPECT_EQ(button->parentWidget(), bar);
+    EXPECT_EQ(qbui::FindWidgetById(bar, 3), button.data());
+    EXPECT_FALSE(bar->SetPaneText(2, "x"));
+
+    EXPECT_TRUE(bar->SetPaneAlignment(3, Qt::AlignRight));
+    EXPECT_TRUE(bar->RemovePane(3));
+    EXPECT_TRUE(button.isNull());
+    EXPECT_FALSE(bar->RemovePane(3));
+    EXPECT_EQ(bar->GetPaneCount(), 3);
+    EXPECT_EQ(bar->CommandToIndex(4), 2);
+    EXPECT_TRUE(bar->SetPaneText(2, "last"));
+    EXPECT_EQ(static_cast<QLabel*>(qbui::FindWidgetById(bar, 4))->alignment(), Qt::AlignRight);
 }
 
 } // namespace

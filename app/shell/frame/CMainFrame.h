@@ -1,0 +1,171 @@
+#pragma once
+// The program's one top-level window: menus and toolbars that follow the catalogue state, a
+// status bar with the selection and progress panes, the start page while no catalogue is
+// open, the tabbed views and docking panes of the view manager while one is, and the
+// viewport through which every command and window message first passes the chain of
+// command controllers. Its view layout is kept in the layout file between runs.
+//
+// Routing: a window message goes to the controller chain first, then to the frame's own
+// handlers; a command goes to the chain, then to the active view, then to the frame. GUI
+// thread only.
+
+#include "app/shell/engine/CProgressPanesHostI.h"
+#include "core/settings/CVQSettingsFileI.h"
+#include "uifw/mvc/CChainControllerImpl.h"
+#include "uifw/mvc/CMFCViewport.h"
+#include "uifw/routing/CMsgTarget.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CCommandBarsI;
+class CVQAppModelCatalogImpl;
+class CVQAppModelISViewImpl;
+class CVQCatalog;
+class CVQUIEngine;
+class QStackedWidget;
+
+namespace qbui {
+class CCommandActions;
+class CStatusBarPanes;
+class CWidgetHostWnd;
+} // namespace qbui
+
+namespace XTPExt {
+class CMarkupPane;
+}
+
+namespace QBUI {
+
+class CFrameCommandBars;
+class CLayoutFile;
+
+class CMainFrame : public QMainWindow, public RKMVC::CMFCViewport, public VQAppCore::CProgressPanesHostI {
+    Q_OBJECT
+
+public:
+    // The program's window messages the frame handles.
+    static constexpr UINT kMsgDrainEngineEvents = 0x806F;
+    static constexpr UINT kMsgCheckForUpdate = 0x8070;
+    static constexpr UINT kMsgActivateCatalogTree = 0x8074;
+    // Posted to every descendant when the theme changed.
+    static constexpr UINT kMsgThemeChanged = 0x8065;
+
+    // The status-bar panes: selection (1 and 2) and those of a running operation.
+    static constexpr int kPaneState = 23367;
+    static constexpr int kPaneFocusedItem = 23368;
+    static constexpr int kPaneSelection = 23369;
+    static constexpr int kPaneProgressText = 23370;
+    static constexpr int kPaneProgressBar = 23371;
+    static constexpr int kPaneProgressCancel = 23372;
+
+    // The hint with which the frame itself changes the item-view model's selection: the
+    // frame does not react to its own changes.
+    static constexpr int kSenderHint = 0x4D46;
+
+    // The engine and the settings (for the window placement) must outlive the frame.
+    CMainFrame(std::shared_ptr<CVQUIEngine> engine, CVQSettingsFilePtr settings, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Makes the window's parts: command bars, shortcuts, status bar, the engine's views,
+    // the controllers, the bars of the state without a catalogue, the start page and the
+    // theme. False (logged) when a part cannot be made; the window is then unusable.
+    bool Create();
+
+    // The window title from the open catalogue's name and the models' modified state.
+    void UpdateTitle();
+    // Panes 1 and 2 from the item-view model's selection.
+    void UpdateSelectionPanes();
+
+    // After a catalogue was opened or created: the command bars of an open catalogue, the
+    // saved layout (or the default one) with every view bound to the catalogue. S_OK, or
+    // the code of the error that stopped it.
+    HRESULT OpenCatalogLayout(const std::shared_ptr<CVQCatalog>& catalog);
+    // Before the catalogue is closed: the layout saved, the views released and closed, the
+    // start page again.
+    void CloseCatalogLayout();
+    void ShowStartPage(bool show);
+    void ShowStartPageNow() { ShowStartPage(true); }
+    bool IsStartPageShown() const { return m_startPageShown; }
+    bool IsCatalogOpen() const { return m_catalogOpen; }
+
+    // The texts of the bars, views and windows in the current UI language.
+    void ReloadUITexts(bool catalogOpen);
+    // The bars of the state: toolbars, the hidden view toolbars and the context menus.
+    void BuildCommandBars(bool catalogOpen);
+    // The engine's theme on the frame, then 0x8065 to every descendant.
+    void OnThemeChanged();
+
+    bool AddProgressPanes(VQAppCore::SProgressPanes& panes) override;
+    void RemoveProgressPanes() override;
+
+    std::shared_ptr<CVQAppModelISViewImpl> GetISViewModel() const;
+    CFrameCommandBars& GetFrameCommandBars() const { return *m_commandBars; }
+    qbui::CCommandActions& GetCommandActions() const { return *m_actions; }
+    qbui::CStatusBarPanes* GetStatusBarPanes() const { return m_statusBar; }
+    XTPExt::CMarkupPane* GetStartPage() const;
+
+    // The chain of command controllers; a controller added is plugged into the frame.
+    void AddController(const RKMVC::CControllerPtr& controller);
+    RKMVC::CChainControllerImpl& GetControllerChain() const { return *m_chain; }
+    // The frame's own handlers, asked after the chain and the active view.
+    CMsgMap& GetFrameMsgMap() { return m_frameTarget.GetMsgMap(); }
+
+    // Saves the open catalogue when the user answers Yes to the close prompt; false when it
+    // was not saved (the window then stays open). Without one, nothing can be saved.
+    void SetSaveHandler(std::function<bool()> save) { m_save = std::move(save); }
+    // The automatic update check that 0x8070 runs; none by default.
+    void SetUpdateCheck(std::function<void()> check) { m_updateCheck = std::move(check); }
+
+    BOOL OnWndMsg(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, SCmdHandlerInfo* info) override;
+    void Update(RKMVC::CSubjectI* subject, int hint, RKMVC::CMessageI* message) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void CreateStatusBar();
+    void CreateControllers();
+    void CreateStartPage();
+    void AddFrameHandlers();
+    void ApplyAccelerators();
+    // True when the window may close.
+    bool OnClose();
+    void ActivateCatalogTree();
+    void DrainEngineEvents();
+    // The tab widget of the view manager's tab container; null before the engine made it.
+    QWidget* GetTabClient() const;
+    void AttachTabClient();
+    void RunCommand(UINT id);
+
+    std::shared_ptr<CVQUIEngine> m_engine;
+    CVQSettingsFilePtr m_settings;
+    std::shared_ptr<CVQAppModelCatalogImpl> m_catalogModel;
+    std::shared_ptr<CVQAppModelISViewImpl> m_viewModel;
+    std::shared_ptr<RKMVC::CChainControllerImpl> m_chain;
+    std::unique_ptr<qbui::CWidgetHostWnd> m_host;
+    qbui::CCommandActions* m_actions;
+    std::unique_ptr<CFrameCommandBars> m_commandBars;
+    std::unique_ptr<CLayoutFile> m_layout;
+    CMsgTarget m_frameTarget;
+    qbui::CStatusBarPanes* m_statusBar = nullptr;
+    QStackedWidget* m_central;
+    QPointer<XTPExt::CMarkupPane> m_startPage;
+    bool m_startPageShown = false;
+    bool m_catalogOpen = false;
+    std::wstring m_title;
+    std::function<bool()> m_save;
+    std::function<void()> m_updateCheck;
+};
+
+} // namespace QBUI
+
+// The command bars of the current thread's main window; false off the GUI thread, without
+// a main window, or before its bars exist.
+bool GetMainFrameCommandBars(CCommandBarsI*& commandBars);

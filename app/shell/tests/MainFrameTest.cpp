@@ -1,0 +1,445 @@
+#include "app/shell/frame/CMainFrame.h"
+
+#include "app/core/VQISRefHelpers.h"
+#include "app/messages/CVQMVCMsgISBaseImpl.h"
+#include "app/models/CVQAppModelCatalogImpl.h"
+#include "app/models/CVQAppModelISViewImpl.h"
+#include "app/models/VQAppModels.h"
+#include "app/queue/CVQEngEventsProc.h"
+#include "app/shell/engine/CVQUIEngine.h"
+#include "app/shell/frame/CFrameCommandBars.h"
+#include "catalog/catalog/CVQCatalog.h"
+#include "core/resources/VQResources.h"
+#include "core/settings/CVQSettingsFileRegImpl.h"
+#include "database/archives/CRKGetPasswordNoUIImpl.h"
+#include "model/coreobjects/CoreObjectPools.h"
+#include "model/helpers/ISAttrHelpers.h"
+#include "model/item/CVQISImplEx.h"
+#include "model/vfolders/ISVirtualItems.h"
+#include "platform/ui/commands/CCommandActions.h"
+#include "platform/ui/events/WidgetMsg.h"
+#include "platform/ui/statusbar/CStatusBarPanes.h"
+#include "platform/ui/taskdialog/CTaskDialog.h"
+#include "platform/ui/taskdialog/TaskDialogIds.h"
+#include "platform/ui/widgets/WidgetIds.h"
+#include "platform/ui/widgets/WndMessageEvent.h"
+#include "services/settings/CVQAppSettings.h"
+#include "services/startup/ServicesStartup.h"
+#include "testsupport/ScopedEnv.h"
+#include "testsupport/ScopedTempDir.h"
+#include "testsupport/ui/WidgetShots.h"
+#include "testsupport/uifw/CTestController.h"
+#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "uifw/views/CAppViewManager.h"
+#include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using QBUI::CMainFrame;
+
+// Counts the program messages a widget gets.
+class CMessageProbe : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::map<unsigned, int> received;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == qbui::CWndMessageEvent::EventType())
+            ++received[static_cast<qbui::CWndMessageEvent*>(event)->Message()];
+        return QWidget::event(event);
+    }
+};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static const bool started = InitServiceObjects(std::make_shared<CRKGetPasswordNoUIImpl>());
+        ASSERT_TRUE(started);
+    }
+
+    void SetUp() override
+    {
+        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
+        LoadResourceModules();
+        SetAppModels({catalog, view});
+        engine->Init(settingsFile);
+        frame = std::make_unique<CMainFrame>(engine, settingsFile);
+        ASSERT_TRUE(frame->Create());
+        frame->resize(900, 600);
+    }
+
+    void TearDown() override
+    {
+        qbui::CTaskDialog::SetAutoAnswerHook({});
+        frame.reset();
+        catalog->OnAppExit();
+        ClearAppModels();
+        SetRCDllFolder(L"");
+    }
+
+    // A catalogue made by the catalogue model, as the catalogue commands do it.
+    void CreateCatalog(const std::string& name = "my.vqdb")
+    {
+        ASSERT_EQ(catalog->CreateCatalog(dir.WPath(name)), S_OK);
+        engine->GetCatalogDocInfo()->SetPath(dir.WPath(name));
+        ASSERT_EQ(catalog->GetCatalog()->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
+    }
+
+    CVQISPtr AddFile(const std::wstring& name, ULONGLONG size)
+    {
+        auto module = catalog->GetCatalog()->GetISModule();
+        CVQISPtr item;
+        EXPECT_EQ(module->CreateIS(item), S_OK);
+        CVQISImplExPtr impl;
+        EXPECT_TRUE(AsISImplEx(item, impl));
+        EXPECT_TRUE(SUCCEEDED(AttachISPD(*impl, GetISPDPool().GetByName(L"DrvFSGenericFile"))));
+        PutISStringAttr(*impl, L"SDAAls", name);
+        PutISStringAttr(*impl, L"SDARPart", name);
+        PutISUInt64Attr(*impl, L"FileSize", size);
+        EXPECT_EQ(module->AttachIS(root, item), S_OK);
+        return item;
+    }
+
+    static SISKey KeyOf(const CVQISPtr& item)
+    {
+        SISKey key;
+        EXPECT_EQ(GetISRef(*item, key), 1);
+        return key;
+    }
+
+    QString PaneText(int id) const
+    {
+        qbui::CStatusBarPanes* bar = frame->GetStatusBarPanes();
+        return bar->GetPaneText(bar->CommandToIndex(id));
+    }
+
+    QStringList MenuTitles() const
+    {
+        QStringList titles;
+        for (QAction* action : frame->menuBar()->actions())
+            titles << action->text();
+        return titles;
+    }
+
+    std::vector<UINT> VisibleToolBars() const
+    {
+        std::vector<UINT> ids;
+        for (UINT id : frame->GetFrameCommandBars().GetToolBarIds()) {
+            if (frame->GetFrameCommandBars().FindToolBar(id)->isVisibleTo(frame.get()))
+                ids.push_back(id);
+        }
+        return ids;
+    }
+
+    ScopedTempDir dir;
+    ScopedEnv config{"XDG_CONFIG_HOME", (dir.Path() / "config").string()};
+    CVQSettingsFilePtr settingsFile =
+        std::make_shared<CVQSettingsFileRegImpl>(HKEY_CURRENT_USER, L"software\\Quillbrook");
+    std::shared_ptr<CVQAppSettings> settings = std::make_shared<CVQAppSettings>();
+    std::shared_ptr<CGuiExecutorManualImpl> executor = std::make_shared<CGuiExecutorManualImpl>();
+    std::shared_ptr<CVQAppModelCatalogImpl> catalog = std::make_shared<CVQAppModelCatalogImpl>(settings);
+    std::shared_ptr<CVQAppModelISViewImpl> view = std::make_shared<CVQAppModelISViewImpl>(executor);
+    std::shared_ptr<CVQUIEngine> engine = std::make_shared<CVQUIEngine>(executor);
+    std::unique_ptr<CMainFrame> frame;
+    CVQISPtr root;
+};
+
+TEST_F(MainFrameTest, TitleNamesTheOpenCatalogueAndMarksAChange)
+{
+    EXPECT_EQ(frame->windowTitle(), "Quillbrook");
+    CreateCatalog();
+    ASSERT_EQ(catalog->GetCatalog()->Save(), S_OK);
+    ASSERT_FALSE(IsAnyModelModified());
+    frame->UpdateTitle();
+    EXPECT_EQ(frame->windowTitle(), "my.vqdb - Quillbrook ");
+
+    ASSERT_EQ(AddVirtualFolder(L"Photos", root), S_OK);
+    ASSERT_TRUE(IsAnyModelModified());
+    RefreshFrameTitle(); // what every model notification ends with
+    EXPECT_EQ(frame->windowTitle(), "my.vqdb* - Quillbrook ");
+}
+
+TEST_F(MainFrameTest, CommandBarsFollowTheCatalogueState)
+{
+    const QStringList none{"&File", "&Tools", "&Help"};
+    EXPECT_EQ(MenuTitles(), none);
+    EXPECT_EQ(VisibleToolBars(), std::vector<UINT>{20262});
+    EXPECT_TRUE(frame->IsStartPageShown());
+
+    CreateCatalog();
+    ASSERT_EQ(frame->OpenCatalogLayout(catalog->GetCatalog()), S_OK);
+    EXPECT_EQ(MenuTitles(), (QStringList{"&File", "&Edit", "&View", "&Search", "&Tools", "&Help"}));
+    EXPECT_EQ(VisibleToolBars(), (std::vector<UINT>{20260, 20261, 20266}));
+    EXPECT_FALSE(frame->IsStartPageShown());
+    EXPECT_TRUE(frame->IsCatalogOpen());
+    // The views' own toolbars are there, hidden; the context menus are loaded.
+    for (UINT id : {20264u, 20265u, 20263u})
+        EXPECT_NE(frame->GetFrameCommandBars().FindToolBar(id), nullptr) << id;
+    EXPECT_EQ(frame->GetFrameCommandBars().GetContextMenuIds(), (std::vector<UINT>{11308, 11309}));
+
+    frame->CloseCatalogLayout();
+    EXPECT_EQ(MenuTitles(), none);
+    EXPECT_EQ(VisibleToolBars(), std::vector<UINT>{20262});
+    EXPECT_TRUE(frame->IsStartPageShown());
+    EXPECT_FALSE(frame->IsCatalogOpen());
+    EXPECT_EQ(engine->GetViewManager()->GetViewCount(), 0u);
+}
+
+TEST_F(MainFrameTest, SelectionFillsTheSelectionPanes)
+{
+    CreateCatalog();
+    const CVQISPtr a = AddFile(L"a.txt", 1024);
+    const CVQISPtr b = AddFile(L"b.txt", 2048);
+
+    view->SetSelection(KeyOf(a), {KeyOf(a)}, 0);
+    EXPECT_TRUE(PaneText(CMainFrame::kPaneFocusedItem).startsWith("a.txt (")) << PaneText(CMainFrame::kPaneFocusedItem).toStdString();
+    EXPECT_EQ(PaneText(CMainFrame::kPaneSelection), "");
+
+    view->SetSelection(KeyOf(b), {KeyOf(a), KeyOf(b)}, 0);
+    EXPECT_TRUE(PaneText(CMainFrame::kPaneFocusedItem).startsWith("b.txt (")) << PaneText(CMainFrame::kPaneFocusedItem).toStdString();
+    EXPECT_EQ(PaneText(CMainFrame::kPaneSelection), "2 items selected, 3.00 KB in total");
+
+    // The frame's own changes do not come back to it.
+    view->SetSelection(KeyOf(a), {KeyOf(a)}, CMainFrame::kSenderHint);
+    EXPECT_EQ(PaneText(CMainFrame::kPaneSelection), "2 items selected, 3.00 KB in total");
+}
+
+TEST_F(MainFrameTest, ProgressPanesComeAndGo)
+{
+    qbui::CStatusBarPanes* bar = frame->GetStatusBarPanes();
+    EXPECT_EQ(bar->GetPaneCount(), 3);
+    VQAppCore::SProgressPanes panes;
+    ASSERT_TRUE(frame->AddProgressPanes(panes));
+    EXPECT_EQ(panes.statusBar, bar);
+    EXPECT_EQ(panes.textPane, 3);
+    EXPECT_EQ(panes.progressBar, bar->GetProgressBar(bar->CommandToIndex(CMainFrame::kPaneProgressBar)));
+    auto* cancel = qobject_cast<QPushButton*>(qbui::FindWidgetById(bar, CMainFrame::kPaneProgressCancel));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "Cancel");
+    EXPECT_EQ(cancel->focusPolicy(), Qt::NoFocus);
+
+    // The cancel button is a command at the frame.
+    UINT ran = 0;
+    frame->GetFrameMsgMap().AddCommand(CMainFrame::kPaneProgressCancel, [&ran] { ran = CMainFrame::kPaneProgressCancel; });
+    cancel->click();
+    EXPECT_EQ(ran, static_cast<UINT>(CMainFrame::kPaneProgressCancel));
+
+    frame->RemoveProgressPanes();
+    EXPECT_EQ(bar->GetPaneCount(), 3);
+    for (int id : {CMainFrame::kPaneProgressText, CMainFrame::kPaneProgressBar, CMainFrame::kPaneProgressCancel})
+        EXPECT_EQ(qbui::FindWidgetById(bar, id), nullptr) << id;
+}
+
+TEST_F(MainFrameTest, ActivateCatalogTreeMessageActivatesTheTreeView)
+{
+    CreateCatalog();
+    ASSERT_EQ(frame->OpenCatalogLayout(catalog->GetCatalog()), S_OK);
+    qbtest::PumpEvents(); // the default layout activates the tree once it is up
+    auto manager = engine->GetViewManager();
+    std::size_t list = 0;
+    ASSERT_TRUE(manager->FindFirstOfKind(1, list));
+    const RKUIMFC::CAppViewPtr listView = manager->GetViewAt(list);
+    manager->SetActiveView(listView);
+    RKUIMFC::CAppViewPtr before;
+    ASSERT_TRUE(manager->GetActiveView(before));
+    ASSERT_EQ(before, listView);
+
+    qbui::PostWidgetMsg(frame.get(), {CMainFrame::kMsgActivateCatalogTree, 0, 0});
+    qbtest::PumpEvents();
+    RKUIMFC::CAppViewPtr active;
+    ASSERT_TRUE(manager->GetActiveView(active));
+    std::size_t index = 0;
+    ASSERT_TRUE(manager->FindViewIndex(active, index));
+    EXPECT_EQ(manager->GetViewKindAt(index), 2);
+}
+
+TEST_F(MainFrameTest, ProgramMessagesDrainTheEngineEventsAndRunTheUpdateCheck)
+{
+    // With the GUI loop gone an event waits in the queue until the frame drains it.
+    auto processor = engine->GetEngineEventsProc();
+    executor->Stop();
+    processor->Enqueue(std::make_shared<CVQMVCMsgISChangedImpl>(SISChangeRecords{{{1, 0}, 1, 0}}), false);
+    ASSERT_EQ(processor->GetQueuedCount(), 1u);
+    qbui::PostWidgetMsg(frame.get(), {CMainFrame::kMsgDrainEngineEvents, 0, 0});
+    qbtest::PumpEvents();
+    EXPECT_EQ(processor->GetQueuedCount(), 0u);
+
+    // The update check does nothing until one is installed.
+    qbui::PostWidgetMsg(frame.get(), {CMainFrame::kMsgCheckForUpdate, 0, 0});
+    qbtest::PumpEvents();
+    int checks = 0;
+    frame->SetUpdateCheck([&checks] { ++checks; });
+    qbui::PostWidgetMsg(frame.get(), {CMainFrame::kMsgCheckForUpdate, 0, 0});
+    qbtest::PumpEvents();
+    EXPECT_EQ(checks, 1);
+}
+
+TEST_F(MainFrameTest, ThemeAndLanguageMessagesReachEveryDescendant)
+{
+    auto* outer = new CMessageProbe(frame.get());
+    auto* inner = new CMessageProbe(new QWidget(frame->GetStatusBarPanes()));
+    frame->OnThemeChanged();
+    frame->ReloadUITexts(false);
+    qbtest::PumpEvents();
+    for (CMessageProbe* probe : {outer, inner}) {
+        EXPECT_EQ(probe->received[CMainFrame::kMsgThemeChanged], 1);
+        EXPECT_EQ(probe->received[qbui::kMsgLanguageChanged], 1);
+    }
+}
+
+TEST_F(MainFrameTest, EveryCommandReachesExactlyOneControllerAndAnUnknownOneTheFrame)
+{
+    std::vector<std::pair<int, UINT>> runs;
+    const UINT owned[][2] = {{101, 102}, {903, 902}, {767, 808}};
+    for (int c = 0; c < 3; ++c) {
+        frame->AddController(std::make_shared<CTestController>([&runs, c, ids = owned[c]](CTestController& controller) {
+            for (int i = 0; i < 2; ++i) {
+                const UINT id = ids[i];
+                controller.GetMsgMap().AddCommand(id, [&runs, c, id] { runs.emplace_back(c, id); });
+            }
+        }));
+    }
+    const UINT unknown = 4711;
+    frame->GetFrameMsgMap().AddCommand(unknown, [&runs, unknown] { runs.emplace_back(-1, unknown); });
+    // The frame's own handler of a controller's id is never reached.
+    frame->GetFrameMsgMap().AddCommand(903, [&runs] { runs.emplace_back(-1, 903); });
+    // The update pass enables what a controller or the frame handles, and nothing else.
+    const UINT unhandled = 4712;
+    frame->GetCommandActions().Action(static_cast<int>(unhandled));
+    frame->GetCommandActions().UpdateAll();
+    EXPECT_FALSE(frame->GetCommandActions().Action(static_cast<int>(unhandled))->isEnabled());
+
+    for (int c = 0; c < 3; ++c) {
+        for (UINT id : owned[c]) {
+            runs.clear();
+            frame->GetCommandActions().Action(static_cast<int>(id))->trigger();
+            EXPECT_EQ(runs, (std::vector<std::pair<int, UINT>>{{c, id}})) << id;
+        }
+    }
+    runs.clear();
+    frame->GetCommandActions().Action(static_cast<int>(unknown))->trigger();
+    EXPECT_EQ(runs, (std::vector<std::pair<int, UINT>>{{-1, unknown}}));
+
+    // A command posted as a window message (the start page's links) takes the same road.
+    runs.clear();
+    qbui::PostWidgetMsg(frame.get(), {WM_COMMAND, 102, 0});
+    qbtest::PumpEvents();
+    EXPECT_EQ(runs, (std::vector<std::pair<int, UINT>>{{0, 102}}));
+}
+
+TEST_F(MainFrameTest, CloseWithAModifiedCatalogue)
+{
+    CreateCatalog();
+    ASSERT_EQ(frame->OpenCatalogLayout(catalog->GetCatalog()), S_OK);
+    ASSERT_EQ(AddVirtualFolder(L"Photos", root), S_OK);
+    ASSERT_TRUE(IsAnyModelModified());
+    frame->show();
+    const std::size_t views = engine->GetViewManager()->GetViewCount();
+
+    int asked = 0;
+    int answer = qbui::kIdCancel;
+    qbui::CTaskDialog::SetAutoAnswerHook([&](QMessageBox& box) {
+        ++asked;
+        EXPECT_EQ(box.text(), "The catalog has changed. Do you want to save the changes?");
+        qbui::ClickTaskDialogButton(box, answer);
+    });
+    bool saved = false;
+    int saves = 0;
+    frame->SetSaveHandler([&] {
+        ++saves;
+        return saved;
+    });
+
+    // Cancel changes nothing.
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->IsCatalogOpen());
+    EXPECT_EQ(engine->GetViewManager()->GetViewCount(), views);
+
+    // Yes with a save that fails keeps the window and the catalogue open.
+    answer = qbui::kIdYes;
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->IsCatalogOpen());
+    EXPECT_EQ(engine->GetViewManager()->GetViewCount(), views);
+
+    // Yes with a save that succeeds closes the layout and the window.
+    saved = true;
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(saves, 2);
+    EXPECT_FALSE(frame->IsCatalogOpen());
+    EXPECT_EQ(engine->GetViewManager()->GetViewCount(), 0u);
+}
+
+TEST_F(MainFrameTest, TheMainWindowsCommandBarsAreFoundWhileItIsThere)
+{
+    CCommandBarsI* bars = nullptr;
+    ASSERT_TRUE(GetMainFrameCommandBars(bars));
+    EXPECT_EQ(bars, &frame->GetFrameCommandBars());
+    frame.reset();
+    EXPECT_FALSE(GetMainFrameCommandBars(bars));
+}
+
+TEST_F(MainFrameTest, StartPageLinksOpenAndCreateACatalogue)
+{
+    std::vector<UINT> commands;
+    for (UINT id : {101u, 102u})
+        frame->GetFrameMsgMap().AddCommand(id, [&commands, id] { commands.push_back(id); });
+    // Clicks the link with that text on the start page.
+    const auto click = [this](const QString& text) {
+        const QRegularExpression link(QStringLiteral("<a href=\"([^\"]*)\">%1</a>").arg(text));
+        for (QLabel* label : frame->findChildren<QLabel*>()) {
+            const QRegularExpressionMatch match = link.match(label->text());
+            if (match.hasMatch()) {
+                emit label->linkActivated(match.captured(1));
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(click("Open"));
+    ASSERT_TRUE(click("Create"));
+    qbtest::PumpEvents();
+    EXPECT_EQ(commands, (std::vector<UINT>{102, 101}));
+}
+
+TEST_F(MainFrameTest, ScreenshotsOfTheStartPageAndOfAnOpenCatalogue)
+{
+    qbtest::SaveScreenshot(frame.get(), "mainframe-startpage");
+    const std::string start = qbtest::DumpWidgetTree(frame.get(), true);
+    EXPECT_NE(start.find("\"startPage\""), std::string::npos) << start;
+    EXPECT_NE(start.find("Welcome to Quillbrook"), std::string::npos) << start;
+
+    CreateCatalog();
+    ASSERT_EQ(frame->OpenCatalogLayout(catalog->GetCatalog()), S_OK);
+    qbtest::PumpEvents();
+    qbtest::SaveScreenshot(frame.get(), "mainframe-catalog");
+    const std::string open = qbtest::DumpWidgetTree(frame.get(), true);
+    EXPECT_NE(open.find("QTabWidget"), std::string::npos) << open;
+    for (const char* pane : {"pane903", "pane902", "pane916", "pane917"})
+        EXPECT_NE(open.find(std::string("\"") + pane + "\""), std::string::npos) << pane << "\n" << open;
+    // The search form is there, auto-hidden until its command shows it.
+    const std::string all = qbtest::DumpWidgetTree(frame.get());
+    EXPECT_NE(all.find("\"pane909\""), std::string::npos) << all;
+}
+
+} // namespace
