@@ -162,9 +162,9 @@ void CMainFrame::CreateStatusBar()
 {
     m_statusBar = new qbui::CStatusBarPanes(this);
     m_statusBar->setObjectName(QStringLiteral("statusBar"));
-    m_statusBar->AddPane(kPaneState, 20);
-    m_statusBar->AddPane(kPaneFocusedItem, 250);
-    m_statusBar->AddPane(kPaneSelection);
+    m_statusBar->AddLeftPane(kPaneState, 20, 0);
+    m_statusBar->AddLeftPane(kPaneFocusedItem, 250, 0);
+    m_statusBar->AddLeftPane(kPaneSelection, 500, 1);
     setStatusBar(m_statusBar);
 }
 

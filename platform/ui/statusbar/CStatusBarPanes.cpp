@@ -12,19 +12,38 @@ CStatusBarPanes::CStatusBarPanes(QWidget* parent) : QStatusBar(parent)
     setSizeGripEnabled(false);
 }
 
-int CStatusBarPanes::AddPane(int id, int width)
+namespace {
+
+QLabel* MakeTextPane(QWidget* parent, int id, int width)
 {
-    auto* label = new QLabel(this);
+    auto* label = new QLabel(parent);
     // Status texts name files and folders: never read them as markup.
     label->setTextFormat(Qt::PlainText);
     SetWidgetId(label, id);
-    const bool first = m_panes.empty();
     if (width > 0)
         label->setMinimumWidth(width);
-    if (first)
+    return label;
+}
+
+} // namespace
+
+int CStatusBarPanes::AddPane(int id, int width)
+{
+    QLabel* label = MakeTextPane(this, id, width);
+    if (m_panes.empty())
         addWidget(label, 1);
     else
         addPermanentWidget(label);
+    m_panes.push_back({id, label, nullptr, label});
+    return GetPaneCount() - 1;
+}
+
+int CStatusBarPanes::AddLeftPane(int id, int width, int stretch)
+{
+    QLabel* label = MakeTextPane(this, id, width);
+    if (width > 0 && stretch == 0)
+        label->setFixedWidth(width);
+    addWidget(label, stretch);
     m_panes.push_back({id, label, nullptr, label});
     return GetPaneCount() - 1;
 }

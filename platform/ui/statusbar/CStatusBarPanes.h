@@ -1,8 +1,9 @@
 #pragma once
 
 // A status bar made of panes, each known by its index (left to right) and by an id: the
-// first pane stretches and shows messages, the others keep their width. A pane may hold a
-// progress bar instead of text.
+// first pane stretches and shows messages, the others keep their width (unless the bar is
+// laid out with left panes that say which of them stretch). A pane may hold a progress bar
+// instead of text.
 
 #include <QStatusBar>
 #include <QString>
@@ -21,6 +22,10 @@ public:
 
     // Appends a text pane; width 0 sizes it to its text. Answers its index.
     int AddPane(int id, int width = 0);
+    // Appends a text pane to the left part of the bar, after the panes put there before;
+    // the panes with a stretch share the width left over in proportion to it (0 keeps the
+    // pane's width). The panes added by the other calls stay at the right end.
+    int AddLeftPane(int id, int width, int stretch);
     // Appends a pane holding a progress bar (hidden until shown). Answers its index.
     int AddProgressPane(int id, int width);
     // Appends a pane that holds the widget (the status bar takes it over). Answers its index.

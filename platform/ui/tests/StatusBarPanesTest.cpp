@@ -46,6 +46,30 @@ TEST(StatusBarPanes, PanesAreFoundByIndexAndIdAndKeepTheirText)
     qbtest::SaveScreenshot(&frame, "statusbar-panes");
 }
 
+// Left panes keep their order; the one with a stretch takes the width left over, and the
+// panes added later stay at the right end.
+TEST(StatusBarPanes, LeftPanesShareTheWidthByTheirStretch)
+{
+    QMainWindow frame;
+    auto* bar = new qbui::CStatusBarPanes(&frame);
+    frame.setStatusBar(bar);
+    EXPECT_EQ(bar->AddLeftPane(1, 20, 0), 0);
+    EXPECT_EQ(bar->AddLeftPane(2, 250, 0), 1);
+    EXPECT_EQ(bar->AddLeftPane(3, 100, 1), 2);
+    EXPECT_EQ(bar->AddPane(4, 60), 3);
+    frame.resize(900, 120);
+    frame.show();
+    QWidget* panes[4];
+    for (int id = 1; id <= 4; ++id)
+        panes[id - 1] = qbui::FindWidgetById(bar, id);
+    EXPECT_EQ(panes[0]->width(), 20);
+    EXPECT_EQ(panes[1]->width(), 250);
+    EXPECT_GT(panes[2]->width(), 300);
+    EXPECT_LT(panes[0]->x(), panes[1]->x());
+    EXPECT_LT(panes[1]->x(), panes[2]->x());
+    EXPECT_LT(panes[2]->x(), panes[3]->x());
+}
+
 TEST(StatusBarPanes, WidgetPanesComeAndGoAndTheLaterPanesMoveDown)
 {
     QMainWindow frame;
