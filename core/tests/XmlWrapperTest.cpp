@@ -236,6 +236,7 @@ TEST(XmlSaxReader, AttributeValuesComeBackAsTheDocumentMeansThem)
         {"&amp;amp;&amp;", L"&amp;&"},
         {"a &lt; b &gt; c &quot;&apos;", L"a < b > c \"'"},
         {"plain", L"plain"},
+        {"Caf\xC3\xA9 &amp; \xE2\x82\xAC", L"Caf\u00e9 & \u20ac"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
@@ -253,6 +254,16 @@ TEST(XmlSaxReader, AttributeValuesComeBackAsTheDocumentMeansThem)
         ASSERT_EQ(ParseText(*reader, "<r v=\"" + c.written + "\"/>"), S_OK);
         EXPECT_EQ(handler->value, c.read);
     }
+}
+
+TEST(XmlSaxReader, TextComesBackAsWritten)
+{
+    std::vector<std::string> log;
+    auto reader = NewReader();
+    auto recorder = std::make_shared<CRecorder>("r", log);
+    reader->SetContentHandler(recorder);
+    ASSERT_EQ(ParseText(*reader, "<r>ab \xC3\xA9 &amp; c<x/>\n  plain<y>\xE2\x82\xAC</y></r>"), S_OK);
+    EXPECT_EQ(recorder->m_text, L"ab \u00e9 & c\n  plain\u20ac");
 }
 
 TEST(XmlSaxReader, MalformedDocumentReportsItsLine)

@@ -28,26 +28,46 @@ std::wstring W(const xmlChar* s, int len)
     return qbwin::Utf8ToWide(std::string_view(reinterpret_cast<const char*>(s), static_cast<std::size_t>(len)));
 }
 
-// An attribute value as the document means it. Without entity substitution libxml2 hands an
-// escaped ampersand ("&amp;" or "&#38;") on as the five characters "&#38;", and it is the only
-// way an ampersand reaches a value: every "&#38;" stands for exactly one "&".
-std::wstring AttributeValue(const xmlChar* begin, const xmlChar* end)
+// The text of len bytes into out. ASCII text (indentation, names, base64) reuses out's
+// storage; other text is converted anew.
+void WInto(const xmlChar* s, int len, std::wstring& out)
 {
-    std::wstring value = W(begin, static_cast<int>(end - begin));
+    out.clear();
+    if (!s || len <= 0)
+        return;
+    const auto size = static_cast<std::size_t>(len);
+    out.resize(size);
+    wchar_t* to = out.data();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (s[i] >= 0x80) {
+            out = qbwin::Utf8ToWide(std::string_view(reinterpret_cast<const char*>(s), size));
+            return;
+        }
+        to[i] = static_cast<wchar_t>(s[i]);
+    }
+}
+
+// An attribute value as the document means it, into value. Without entity substitution
+// libxml2 hands an escaped ampersand ("&amp;" or "&#38;") on as the five characters "&#38;",
+// and it is the only way an ampersand reaches a value: every "&#38;" stands for exactly one "&".
+void AttributeValue(const xmlChar* begin, const xmlChar* end, std::wstring& value)
+{
+    WInto(begin, static_cast<int>(end - begin), value);
     static constexpr std::wstring_view kEscaped = L"&#38;";
     std::size_t at = value.find(kEscaped);
     if (at == std::wstring::npos)
-        return value;
-    std::wstring out;
-    out.reserve(value.size());
-    std::size_t from = 0;
-    for (; at != std::wstring::npos; at = value.find(kEscaped, from)) {
-        out.append(value, from, at - from);
-        out += L'&';
-        from = at + kEscaped.size();
+        return;
+    // Shortened in place: each escape gives one character.
+    std::size_t to = at;
+    for (std::size_t from = at; from < value.size();) {
+        if (value.compare(from, kEscaped.size(), kEscaped) == 0) {
+            value[to++] = L'&';
+            from += kEscaped.size();
+        } else {
+            value[to++] = value[from++];
+        }
     }
-    out.append(value, from, std::wstring::npos);
-    return out;
+    value.resize(to);
 }
 
 std::wstring QName(const xmlChar* prefix, const xmlChar* localName)
@@ -121,7 +141,7 @@ struct CSAXXMLReader3Impl::SCallbacks {
             attr.localName = self->Name(nullptr, a[0], attr.localName);
             attr.qName = self->Name(a[1], a[0], attr.qName);
             attr.uri = self->Name(nullptr, a[2], attr.uri);
-            attr.value = AttributeValue(a[3], a[4]);
+            AttributeValue(a[3], a[4], attr.value);
         }
         attrs.SetCount(static_cast<std::size_t>(std::max(nbAttributes, 0)));
         const std::wstring& u = self->Name(nullptr, uri, self->m_uri);
@@ -147,8 +167,11 @@ struct CSAXXMLReader3Impl::SCallbacks {
     }
     static void Characters(void* ctx, const xmlChar* ch, int len)
     {
-        const std::wstring text = W(ch, len);
-        Self(ctx)->Deliver([&](CSAXContentHandlerI& h) { return h.Characters(text); });
+        CSAXXMLReader3Impl* self = Self(ctx);
+        // The text is the handler's only during the call: one buffer serves every piece.
+        std::wstring& text = self->m_text;
+        WInto(ch, len, text);
+        self->Deliver([&](CSAXContentHandlerI& h) { return h.Characters(text); });
     }
     static void IgnorableWhitespace(void* ctx, const xmlChar* ch, int len)
     {

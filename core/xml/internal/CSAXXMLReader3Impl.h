@@ -74,6 +74,7 @@ private:
     std::array<SRecentName, 64> m_recent{};
     void ForgetNames();
     std::wstring m_uri, m_localName, m_qName; // names answered when not remembered
+    std::wstring m_text; // the text of the Characters call under way
 };
 
 } // namespace DORAVOD
