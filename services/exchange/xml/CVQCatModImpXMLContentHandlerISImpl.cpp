@@ -96,14 +96,14 @@ void CVQCatModImpXMLContentHandlerISImpl::OnISStart(const std::shared_ptr<DORAVO
     std::wstring& accCode = m_text;
     if (!FindAttr(attributes, kAccCodeAttr, accCode))
         accCode.clear();
-    if (m_ids.count(oldId))
+    if (m_ids.Contains(oldId))
         throw CVQError(E_FAIL, L"The item id " + std::to_wstring(oldId) + L" appears twice.");
     if (oldParentId == 0) {
         // The file's root item is the catalogue's: its own drivers and attributes are not read.
-        m_ids.emplace(oldId, m_targetId);
+        m_ids.Add(oldId, m_targetId);
         return;
     }
-    if (!m_ids.count(oldParentId))
+    if (!m_ids.Contains(oldParentId))
         throw CVQError(E_FAIL, L"The item " + std::to_wstring(oldId) + L" names the parent " +
                                    std::to_wstring(oldParentId) + L", which does not come before it.");
     CVQISPtr made;
@@ -201,20 +201,20 @@ void CVQCatModImpXMLContentHandlerISImpl::_OnISEnd()
     m_current.reset();
     m_collecting = false;
     try {
-        const auto parentId = m_ids.find(m_currentOldParentId);
-        VQVerify(parentId != m_ids.end());
+        ULONGLONG parentId = 0;
+        VQVerify(m_ids.Find(m_currentOldParentId, parentId));
         CVQISPtr parent;
-        ThrowIfFailed(m_module->GetIS(parentId->second, parent));
+        ThrowIfFailed(m_module->GetIS(parentId, parent));
         // Only the catalogue's root was there before the import; every other parent was made
         // by it. (Its stored flag cannot tell: an item the module wrote out of its cache and
         // loaded again reads as stored.)
-        if (parentId->second == m_targetId) {
+        if (parentId == m_targetId) {
             m_deferred.emplace_back(item, parent);
         } else {
             VQVerify(parent->AddChild(item));
             ThrowIfFailed(m_scanEvents.FireOnISScanned(item));
         }
-        m_ids.emplace(m_currentOldId, item->GetID());
+        m_ids.Add(m_currentOldId, item->GetID());
     } catch (const CVQError& e) {
         // The item is left out; an item naming it as its parent stops the import.
         DropIS(item, e.GetDescription());

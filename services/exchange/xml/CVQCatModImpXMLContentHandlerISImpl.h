@@ -10,6 +10,7 @@
 // The items' category lists ("SDACtg") are mapped through the file's category ids; ids the
 // file does not map are dropped, and so is the whole list when the file gave no ids.
 
+#include "services/exchange/xml/CImportIDMap.h"
 #include "services/exchange/xml/SCatalogXMLImportState.h"
 
 #include "catalog/catalog/CVQCatalog.h"
@@ -18,7 +19,6 @@
 #include "scan/provider/CVQCatEventsISScanCol.h"
 
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,7 +59,7 @@ private:
     CVQCatEventsISScanCol m_scanEvents;
     std::shared_ptr<SCatalogXMLImportState> m_state;
     ULONGLONG m_targetId = 0;
-    std::unordered_map<ULONGLONG, ULONGLONG> m_ids; // file id -> catalogue id
+    CImportIDMap m_ids; // file id -> catalogue id
 
     CVQISImplExPtr m_current;
     ULONGLONG m_currentOldId = 0;
