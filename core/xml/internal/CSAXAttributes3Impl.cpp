@@ -18,7 +18,7 @@ HRESULT CSAXAttributes3Impl::GetURI(int index, std::wstring& uri)
     const SAttr* a = At(index);
     if (!a)
         return E_INVALIDARG;
-    uri = a->uri;
+    uri = *a->uri;
     return S_OK;
 }
 
@@ -27,7 +27,7 @@ HRESULT CSAXAttributes3Impl::GetLocalName(int index, std::wstring& localName)
     const SAttr* a = At(index);
     if (!a)
         return E_INVALIDARG;
-    localName = a->localName;
+    localName = *a->localName;
     return S_OK;
 }
 
@@ -36,7 +36,7 @@ HRESULT CSAXAttributes3Impl::GetQName(int index, std::wstring& qName)
     const SAttr* a = At(index);
     if (!a)
         return E_INVALIDARG;
-    qName = a->qName;
+    qName = *a->qName;
     return S_OK;
 }
 
@@ -45,16 +45,16 @@ HRESULT CSAXAttributes3Impl::GetName(int index, std::wstring& uri, std::wstring&
     const SAttr* a = At(index);
     if (!a)
         return E_INVALIDARG;
-    uri = a->uri;
-    localName = a->localName;
-    qName = a->qName;
+    uri = *a->uri;
+    localName = *a->localName;
+    qName = *a->qName;
     return S_OK;
 }
 
 HRESULT CSAXAttributes3Impl::GetIndexFromName(const std::wstring& uri, const std::wstring& localName, int& index)
 {
     for (std::size_t i = 0; i < m_count; ++i)
-        if (m_items[i].uri == uri && m_items[i].localName == localName) {
+        if (*m_items[i].localName == localName && *m_items[i].uri == uri) {
             index = static_cast<int>(i);
             return S_OK;
         }
@@ -64,7 +64,7 @@ HRESULT CSAXAttributes3Impl::GetIndexFromName(const std::wstring& uri, const std
 HRESULT CSAXAttributes3Impl::GetIndexFromQName(const std::wstring& qName, int& index)
 {
     for (std::size_t i = 0; i < m_count; ++i)
-        if (m_items[i].qName == qName) {
+        if (*m_items[i].qName == qName) {
             index = static_cast<int>(i);
             return S_OK;
         }

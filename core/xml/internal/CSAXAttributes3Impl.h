@@ -10,17 +10,23 @@ namespace DORAVOD {
 
 class CSAXAttributes3Impl : public CSAXAttributesI {
 public:
+    // The names point at the reader's remembered names, or at the slot's own buffers for
+    // names it does not remember: valid until the next element starts.
     struct SAttr {
-        std::wstring uri, localName, qName, value;
+        const std::wstring* uri = nullptr;
+        const std::wstring* localName = nullptr;
+        const std::wstring* qName = nullptr;
+        std::wstring value;
+        std::wstring uriBuf, localNameBuf, qNameBuf;
     };
     // The attributes are the first Count() slots; the slots after them keep their strings'
-    // storage for the next element.
-    SAttr& Slot(std::size_t index)
+    // storage for the next element. Reserve(n) first: a slot then never moves.
+    void Reserve(std::size_t count)
     {
-        if (index >= m_items.size())
-            m_items.resize(index + 1);
-        return m_items[index];
+        if (count > m_items.size())
+            m_items.resize(count);
     }
+    SAttr& Slot(std::size_t index) { return m_items.at(index); }
     void SetCount(std::size_t count) { m_count = count; }
     std::size_t Count() const { return m_count; }
 

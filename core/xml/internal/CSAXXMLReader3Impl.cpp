@@ -135,12 +135,13 @@ struct CSAXXMLReader3Impl::SCallbacks {
 
         CSAXAttributes3Impl& attrs = *self->m_attributes;
         attrs.SetCount(0);
+        attrs.Reserve(static_cast<std::size_t>(std::max(nbAttributes, 0)));
         for (int i = 0; i < nbAttributes; ++i) {
             const xmlChar** a = attributes + 5 * i; // localname, prefix, URI, value, end
             CSAXAttributes3Impl::SAttr& attr = attrs.Slot(static_cast<std::size_t>(i));
-            attr.localName = self->Name(nullptr, a[0], attr.localName);
-            attr.qName = self->Name(a[1], a[0], attr.qName);
-            attr.uri = self->Name(nullptr, a[2], attr.uri);
+            attr.localName = &self->Name(nullptr, a[0], attr.localNameBuf);
+            attr.qName = &self->Name(a[1], a[0], attr.qNameBuf);
+            attr.uri = &self->Name(nullptr, a[2], attr.uriBuf);
             AttributeValue(a[3], a[4], attr.value);
         }
         attrs.SetCount(static_cast<std::size_t>(std::max(nbAttributes, 0)));
