@@ -9,14 +9,18 @@
 #include "model/categories/CVQCtgIDBufSerializer.h"
 #include "model/coreobjects/CoreObjectPools.h"
 
+#include <string_view>
+
 using namespace VQCatXML;
 
 namespace {
 
-constexpr const wchar_t* kIS = L"is";
-constexpr const wchar_t* kISPD = L"ispd";
-constexpr const wchar_t* kAttr = L"isattr";
-constexpr const wchar_t* kISData = L"is_data";
+// Views, so that a name of another length is told apart at once (every element of the file
+// is compared with them).
+constexpr std::wstring_view kIS = L"is";
+constexpr std::wstring_view kISPD = L"ispd";
+constexpr std::wstring_view kAttr = L"isattr";
+constexpr std::wstring_view kISData = L"is_data";
 
 // Attribute names, made once: every item and value looks them up.
 const std::wstring kIdAttr = L"id";
@@ -89,9 +93,9 @@ void CVQCatModImpXMLContentHandlerISImpl::OnISStart(const std::shared_ptr<DORAVO
 {
     if (m_current)
         throw CVQError(E_FAIL, L"An item element is nested in another.");
-    RequireAttr(attributes, kIS, kIdAttr, m_text);
+    RequireAttr(attributes, kIS.data(), kIdAttr, m_text);
     const auto oldId = static_cast<ULONGLONG>(ParseID(m_text, L"item id"));
-    RequireAttr(attributes, kIS, kParentAttr, m_text);
+    RequireAttr(attributes, kIS.data(), kParentAttr, m_text);
     const auto oldParentId = static_cast<ULONGLONG>(ParseID(m_text, L"parent id"));
     std::wstring& accCode = m_text;
     if (!FindAttr(attributes, kAccCodeAttr, accCode))
@@ -121,7 +125,7 @@ void CVQCatModImpXMLContentHandlerISImpl::OnISPDStart(const std::shared_ptr<DORA
     if (!m_current)
         return;
     const std::wstring& code = m_text;
-    RequireAttr(attributes, kISPD, kDriverCodeAttr, m_text);
+    RequireAttr(attributes, kISPD.data(), kDriverCodeAttr, m_text);
     const CVQISPDPtr driver = GetISPDPool().GetByName(code);
     if (!driver)
         throw CVQError(E_FAIL, L"The item kind \"" + code + L"\" is not known to this program.");
@@ -132,7 +136,7 @@ void CVQCatModImpXMLContentHandlerISImpl::OnAttrStart(const std::shared_ptr<DORA
 {
     if (!m_current)
         return;
-    RequireAttr(attributes, kAttr, kNameAttr, m_attrName);
+    RequireAttr(attributes, kAttr.data(), kNameAttr, m_attrName);
     if (FindAttr(attributes, kNullAttr, m_text) && m_text == L"true") {
         SAttrInfo info;
         if (!m_current->GetAttrInfo(m_attrName, info))
