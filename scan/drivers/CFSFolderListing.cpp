@@ -30,7 +30,11 @@ HRESULT CFSFolderListing::Read(const std::wstring& path, CFSFolderListing& listi
         listing.m_path.pop_back();
     listing.m_entries.clear();
     listing.m_next = 0;
-    const SFolderHandle folder{::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    const std::string native = qbwin::WideToUtf8(path);
+    // A NUL inside would open the shorter path before it.
+    if (native.empty() || native.find('\0') != std::string::npos)
+        return E_INVALIDARG;
+    const SFolderHandle folder{::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (folder.fd < 0)
         return qbwin::HResultFromErrno(errno);
     alignas(dirent64) static thread_local char block[kEntryBlockSize];

@@ -79,16 +79,23 @@ HRESULT CVQISPDFSDirImpl::ScanChildrenInfo(const VQScan::SScanQueueElement& elem
         memo.listedNames.clear();
         std::wstring path;
         ThrowIfFailed(VQScan::GetISFullPathDirect(element, nullptr, path));
-        std::shared_ptr<CVQStorageI> folder;
-        ThrowIfFailed(OpenStorageFS(path, VQSTG_OPEN_EXISTING, folder));
-        VQAcc::CAccessorPtr accessor;
-        VQVerify(VQAcc::CAccessorFactory::Instance().CreateAccessor(VQAcc::kAccFS, item,
-                                                                   VQScan::GetPathProcessor(element), accessor));
         // Each entry's status is read here, relative to the open folder, for the child that
         // describes it. A folder that cannot be read fails: listed as empty, an update would
         // take every catalogued child of it for gone.
         auto listing = std::make_shared<CFSFolderListing>();
-        ThrowIfFailed(CFSFolderListing::Read(path, *listing));
+        const HRESULT read = CFSFolderListing::Read(path, *listing);
+        std::shared_ptr<CVQStorageI> folder;
+        if (SUCCEEDED(read)) {
+            // Opened as a folder just now: the storage need not look at it again.
+            folder = std::make_shared<CVQStorageFSImpl>(path, CVQStorageFSImpl::SSeenFolder{});
+        } else {
+            // What is not there, or is no folder, fails as opening its storage says.
+            ThrowIfFailed(OpenStorageFS(path, VQSTG_OPEN_EXISTING, folder));
+            ThrowIfFailed(read);
+        }
+        VQAcc::CAccessorPtr accessor;
+        VQVerify(VQAcc::CAccessorFactory::Instance().CreateAccessor(VQAcc::kAccFS, item,
+                                                                   VQScan::GetPathProcessor(element), accessor));
         VQScan::NestedElementArray listed(listing->GetEntries().size());
         const auto context = std::make_shared<VQScan::CScanCntxContainerStorageHolderImpl>(accessor, folder, listing);
         memo.listedNames.reserve(listed.size());
