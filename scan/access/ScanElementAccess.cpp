@@ -53,13 +53,6 @@ HRESULT BindStorageToDisk(const std::shared_ptr<CVQStorageI>& storage, bool stor
     return storageIsItem ? bindable->GetFSPath(path) : bindable->BindToFS(name, path);
 }
 
-// The listing of the disk folder holding the element, when its driver left one.
-CFSFolderListing* ListingOf(const SScanQueueElement& element)
-{
-    const auto held = FindContainerStorageContext(element.contexts);
-    return held ? held->GetListing() : nullptr;
-}
-
 // The item's path from its folder's listing: the listed folder's path and the item's name,
 // for an item that takes its accessor from that folder and whose path is not moved. The
 // folder's own path was checked when it was made, and a listed name is one path component.
@@ -68,7 +61,7 @@ bool PathFromListing(const SScanQueueElement& element, const CVQISPtr& item, std
     const wchar_t* code = item->GetAccCode();
     if ((code && *code) || FindEqualPathContext(element.contexts))
         return false;
-    CFSFolderListing* listing = ListingOf(element);
+    CFSFolderListing* listing = GetScanElementFolderListing(element);
     if (!listing)
         return false;
     const std::wstring part = StoredPathPart(item);
@@ -114,6 +107,12 @@ VQAcc::CAccessorPtr MemoAccessor(SScanElementMemo& memo)
 
 } // namespace
 
+CFSFolderListing* GetScanElementFolderListing(const SScanQueueElement& element)
+{
+    const auto held = FindContainerStorageContext(element.contexts);
+    return held ? held->GetListing() : nullptr;
+}
+
 CVQISPtr GetScanElementIS(const SScanQueueElement& element)
 {
     VQVerifyNotNull(element.task);
@@ -152,7 +151,7 @@ HRESULT ReadAndKeepScanElementStatus(const SScanQueueElement& element, const std
 {
     SScanElementMemo& memo = element.memo;
     memo.status.reset();
-    CFSFolderListing* listing = ListingOf(element);
+    CFSFolderListing* listing = GetScanElementFolderListing(element);
     const HRESULT hr = listing && listing->TakeStatus(path, status) ? S_OK : ReadFSItemStatus(path, status);
     if (SUCCEEDED(hr)) {
         memo.statusPath = path;

@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 
+class CFSFolderListing;
+
 // The step does not apply to this item.
 inline constexpr HRESULT VQ_E_SCAN_STEP_NOT_APPLICABLE = static_cast<HRESULT>(0x80860066u);
 
@@ -45,6 +47,8 @@ HRESULT ReadAndKeepScanElementStatus(const SScanQueueElement& element, const std
 // The status kept for the entry at path by ReadAndKeepScanElementStatus, taken (a step tried
 // again reads the disk again); else the status read now.
 HRESULT TakeScanElementStatus(const SScanQueueElement& element, const std::wstring& path, SFSItemStatus& status);
+// The listing of the disk folder holding the element, when its folder's driver left one.
+CFSFolderListing* GetScanElementFolderListing(const SScanQueueElement& element);
 // The processor of the element's path substitution, else one that leaves paths unchanged.
 CVQStrProcPtr GetPathProcessor(const SScanQueueElement& element);
 // The accessor of the item's code (its own or the nearest ancestor's) with the element's

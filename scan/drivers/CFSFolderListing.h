@@ -10,9 +10,12 @@
 #include "platform/win/WinTypes.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class CFSFolderReadAhead;
 
 class CFSFolderListing {
 public:
@@ -37,6 +40,11 @@ public:
     // was listed with one and not handed out yet; the status is handed out once.
     bool TakeStatus(const std::wstring& path, SFSItemStatus& status);
 
+    // The worker listing the folders of the same scan ahead, handed from a folder to its
+    // subfolders; null when none was started.
+    const std::shared_ptr<CFSFolderReadAhead>& GetReadAhead() const { return m_readAhead; }
+    void SetReadAhead(std::shared_ptr<CFSFolderReadAhead> readAhead) { m_readAhead = std::move(readAhead); }
+
 private:
     // The entry of that name; children ask in listing order, so the search starts where the
     // last one ended.
@@ -45,4 +53,5 @@ private:
     std::wstring m_path; // without a trailing separator, except the root "/"
     std::vector<SEntry> m_entries;
     std::size_t m_next = 0;
+    std::shared_ptr<CFSFolderReadAhead> m_readAhead;
 };

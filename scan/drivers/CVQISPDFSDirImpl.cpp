@@ -3,6 +3,7 @@
 #include "scan/access/ScanElementAccess.h"
 #include "scan/accessors/ScanAccessors.h"
 #include "scan/drivers/CFSFolderListing.h"
+#include "scan/drivers/CFSFolderReadAhead.h"
 #include "scan/drivers/FSItemStatus.h"
 #include "scan/queue/CScanCntxContainerStorageHolderImpl.h"
 #include "scan/queue/SScanParams.h"
@@ -18,10 +19,34 @@
 #include "core/storage/CVQStorageFSImpl.h"
 
 #include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
 const SProvAttrTableEntry kFolderAttrs[] = {{L"CrtDate", 0}, {L"ModDate", 0}, {L"RdOnly", 0}, {L"AHidden", 0}};
+
+// Lists the element's folder at path: from the worker that read it ahead when its parent
+// asked for it, else now. The subfolders found are asked for in turn, in listing order,
+// which is the order the scan reaches them.
+HRESULT ReadListing(const VQScan::SScanQueueElement& element, const std::wstring& path, CFSFolderListing& listing)
+{
+    const CFSFolderListing* parent = VQScan::GetScanElementFolderListing(element);
+    std::shared_ptr<CFSFolderReadAhead> ahead = parent ? parent->GetReadAhead() : nullptr;
+    HRESULT read = E_FAIL;
+    if (!ahead || !ahead->Take(path, read, listing))
+        read = CFSFolderListing::Read(path, listing);
+    if (FAILED(read))
+        return read;
+    for (const CFSFolderListing::SEntry& entry : listing.GetEntries()) {
+        if (!entry.status || !S_ISDIR(entry.status->mode))
+            continue;
+        if (!ahead)
+            ahead = std::make_shared<CFSFolderReadAhead>();
+        ahead->Request(listing.GetEntryPath(entry.name));
+    }
+    listing.SetReadAhead(std::move(ahead));
+    return read;
+}
 
 } // namespace
 
@@ -83,7 +108,7 @@ HRESULT CVQISPDFSDirImpl::ScanChildrenInfo(const VQScan::SScanQueueElement& elem
         // describes it. A folder that cannot be read fails: listed as empty, an update would
         // take every catalogued child of it for gone.
         auto listing = std::make_shared<CFSFolderListing>();
-        const HRESULT read = CFSFolderListing::Read(path, *listing);
+        const HRESULT read = ReadListing(element, path, *listing);
         std::shared_ptr<CVQStorageI> folder;
         if (SUCCEEDED(read)) {
             // Opened as a folder just now: the storage need not look at it again.
