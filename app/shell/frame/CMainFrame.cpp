@@ -10,6 +10,7 @@
 #include "app/shell/frame/CFrameCommandBars.h"
 #include "app/shell/frame/VQFrameTexts.h"
 #include "app/shell/layout/CLayoutFile.h"
+#include "app/shell/menus/VQFrameMenus.h"
 #include "app/shell/themes/CAppThemeInfoBase.h"
 #include "app/views/CVQAppViewI.h"
 #include "core/log/CRKLog.h"
@@ -129,6 +130,7 @@ bool CMainFrame::Create()
         ApplyAccelerators();
         CreateStatusBar();
         CreateControllers();
+        InstallFrameMenuFills(*this, m_engine);
         BuildCommandBars(false);
         ReloadUITexts(false);
         CreateStartPage();
