@@ -6,6 +6,7 @@
 #include "app/models/VQAppModels.h"
 #include "app/models/VQISLoadHelpers.h"
 #include "app/queue/CVQEngEventsProc.h"
+#include "app/shell/catalog/CCmdCtrlCatalog.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CFrameCommandBars.h"
 #include "app/shell/frame/VQFrameTexts.h"
@@ -180,6 +181,7 @@ void CMainFrame::CreateControllers()
     BindWindow(m_host.get());
     RouteWidgetMessages(this, *this);
     VQCmdBars::BindCommandState(*m_actions, *this);
+    AddController(std::make_shared<CCmdCtrlCatalog>(SCatalogUIEnv{this, m_engine}));
 }
 
 void CMainFrame::AddController(const RKMVC::CControllerPtr& controller)
