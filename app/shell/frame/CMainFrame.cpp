@@ -394,7 +394,9 @@ void CMainFrame::ReloadUITexts(bool catalogOpen)
 
 void CMainFrame::OnThemeChanged()
 {
-    m_engine->ApplyTheme(this);
+    // The skin stays the one the engine's theme was chosen for.
+    const QBUI::SAppSkin skin = m_engine->GetTheme() ? m_engine->GetTheme()->GetSkin() : QBUI::SAppSkin{};
+    m_engine->ApplyTheme(this, skin);
     update();
     qbui::BroadcastToDescendants(this, {kMsgThemeChanged, 0, 0});
 }
