@@ -13,7 +13,7 @@ endif()
 # it may include besides itself. "*" allows every library.
 set(QB_LIBS
   platform/win platform/drives platform/ui core database model fulltext catalog scan uifw/widgets uifw services
-  app/shell app views/list views/nav dialogs/scan dialogs modules testsupport bench fuzz)
+  app/program app/shell app views/list views/nav dialogs/scan dialogs modules testsupport bench fuzz)
 set(allow_platform/win "")
 set(allow_platform/drives "platform/win")
 set(allow_platform/ui  "platform/win")
@@ -30,6 +30,8 @@ set(allow_app          "platform/win;platform/drives;core;database;model;fulltex
 set(allow_app/shell    "platform/win;platform/drives;platform/ui;core;database;model;fulltext;catalog;scan;uifw;uifw/widgets;services;app")
 set(_gui "platform/win;platform/drives;platform/ui;core;database;model;fulltext;catalog;scan;uifw;uifw/widgets;services;app;app/shell")
 set(allow_views/list   "${_gui}")
+# The executable sits on top of the window libraries (those still to come join here).
+set(allow_app/program  "${_gui};views/list;views/nav;dialogs/scan;dialogs;modules")
 set(allow_views/nav    "${_gui};views/list")
 set(allow_dialogs/scan "${_gui};views/list;views/nav")
 set(allow_dialogs      "${_gui};views/list;views/nav;dialogs/scan")
@@ -38,7 +40,7 @@ set(allow_testsupport  "*")
 set(allow_bench        "*")
 set(allow_fuzz         "*")
 # Libraries that may include the toolkit.
-set(QB_TOOLKIT_LIBS platform/ui uifw/widgets app/shell views/list views/nav dialogs/scan dialogs modules)
+set(QB_TOOLKIT_LIBS platform/ui uifw/widgets app/shell app/program views/list views/nav dialogs/scan dialogs modules)
 
 function(qb_library_of path out)
   set(_best "")

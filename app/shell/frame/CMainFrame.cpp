@@ -6,10 +6,12 @@
 #include "app/models/VQAppModels.h"
 #include "app/models/VQISLoadHelpers.h"
 #include "app/queue/CVQEngEventsProc.h"
+#include "app/shell/catalog/CCmdCtrlCatalog.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CFrameCommandBars.h"
 #include "app/shell/frame/VQFrameTexts.h"
 #include "app/shell/layout/CLayoutFile.h"
+#include "app/shell/menus/VQFrameMenus.h"
 #include "app/shell/themes/CAppThemeInfoBase.h"
 #include "app/views/CVQAppViewI.h"
 #include "core/log/CRKLog.h"
@@ -129,6 +131,7 @@ bool CMainFrame::Create()
         ApplyAccelerators();
         CreateStatusBar();
         CreateControllers();
+        InstallFrameMenuFills(*this, m_engine);
         BuildCommandBars(false);
         ReloadUITexts(false);
         CreateStartPage();
@@ -178,6 +181,7 @@ void CMainFrame::CreateControllers()
     BindWindow(m_host.get());
     RouteWidgetMessages(this, *this);
     VQCmdBars::BindCommandState(*m_actions, *this);
+    AddController(std::make_shared<CCmdCtrlCatalog>(SCatalogUIEnv{this, m_engine}));
 }
 
 void CMainFrame::AddController(const RKMVC::CControllerPtr& controller)
@@ -390,7 +394,9 @@ void CMainFrame::ReloadUITexts(bool catalogOpen)
 
 void CMainFrame::OnThemeChanged()
 {
-    m_engine->ApplyTheme(this);
+    // The skin stays the one the engine's theme was chosen for.
+    const QBUI::SAppSkin skin = m_engine->GetTheme() ? m_engine->GetTheme()->GetSkin() : QBUI::SAppSkin{};
+    m_engine->ApplyTheme(this, skin);
     update();
     qbui::BroadcastToDescendants(this, {kMsgThemeChanged, 0, 0});
 }

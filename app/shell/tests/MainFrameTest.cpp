@@ -32,7 +32,9 @@
 #include "uifw/executor/CGuiExecutorManualImpl.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
+#include "uifw/widgets/wndhelpers/VQFileDialogs.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -86,6 +88,7 @@ protected:
 
     void TearDown() override
     {
+        SetFileDialogShownHook({});
         qbui::CTaskDialog::SetAutoAnswerHook({});
         frame.reset();
         catalog->OnAppExit();
@@ -306,7 +309,8 @@ TEST_F(MainFrameTest, ThemeAndLanguageMessagesReachEveryDescendant)
 TEST_F(MainFrameTest, EveryCommandReachesExactlyOneControllerAndAnUnknownOneTheFrame)
 {
     std::vector<std::pair<int, UINT>> runs;
-    const UINT owned[][2] = {{101, 102}, {903, 902}, {767, 808}};
+    // Ids that no controller of the frame's own handles.
+    const UINT owned[][2] = {{104, 106}, {903, 902}, {767, 808}};
     for (int c = 0; c < 3; ++c) {
         frame->AddController(std::make_shared<CTestController>([&runs, c, ids = owned[c]](CTestController& controller) {
             for (int i = 0; i < 2; ++i) {
@@ -338,9 +342,9 @@ TEST_F(MainFrameTest, EveryCommandReachesExactlyOneControllerAndAnUnknownOneTheF
 
     // A command posted as a window message (the start page's links) takes the same road.
     runs.clear();
-    qbui::PostWidgetMsg(frame.get(), {WM_COMMAND, 102, 0});
+    qbui::PostWidgetMsg(frame.get(), {WM_COMMAND, 106, 0});
     qbtest::PumpEvents();
-    EXPECT_EQ(runs, (std::vector<std::pair<int, UINT>>{{0, 102}}));
+    EXPECT_EQ(runs, (std::vector<std::pair<int, UINT>>{{0, 106}}));
 }
 
 TEST_F(MainFrameTest, CloseWithAModifiedCatalogue)
@@ -401,9 +405,9 @@ TEST_F(MainFrameTest, TheMainWindowsCommandBarsAreFoundWhileItIsThere)
 
 TEST_F(MainFrameTest, StartPageLinksOpenAndCreateACatalogue)
 {
-    std::vector<UINT> commands;
-    for (UINT id : {101u, 102u})
-        frame->GetFrameMsgMap().AddCommand(id, [&commands, id] { commands.push_back(id); });
+    // The catalogue commands ask for a file first: the open dialog, then the save dialog.
+    std::vector<QFileDialog::AcceptMode> dialogs;
+    SetFileDialogShownHook([&dialogs](QFileDialog& dialog) { dialogs.push_back(dialog.acceptMode()); });
     // Clicks the link with that text on the start page.
     const auto click = [this](const QString& text) {
         const QRegularExpression link(QStringLiteral("<a href=\"([^\"]*)\">%1</a>").arg(text));
@@ -419,7 +423,7 @@ TEST_F(MainFrameTest, StartPageLinksOpenAndCreateACatalogue)
     ASSERT_TRUE(click("Open"));
     ASSERT_TRUE(click("Create"));
     qbtest::PumpEvents();
-    EXPECT_EQ(commands, (std::vector<UINT>{102, 101}));
+    EXPECT_EQ(dialogs, (std::vector<QFileDialog::AcceptMode>{QFileDialog::AcceptOpen, QFileDialog::AcceptSave}));
 }
 
 TEST_F(MainFrameTest, ScreenshotsOfTheStartPageAndOfAnOpenCatalogue)

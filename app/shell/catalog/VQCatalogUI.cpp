@@ -1,0 +1,207 @@
+#include "app/shell/catalog/VQCatalogUI.h"
+
+#include "app/core/VQISRefHelpers.h"
+#include "app/models/CVQAppModelCatalogImpl.h"
+#include "app/models/CVQAppModelISViewImpl.h"
+#include "app/models/VQAppModels.h"
+#include "app/shell/catalog/CCatalogRepairOfferShellImpl.h"
+#include "app/shell/engine/CVQUIEngine.h"
+#include "app/shell/frame/CMainFrame.h"
+#include "app/shell/views/VQAppViewFactories.h"
+#include "app/views/CVQAppViewI.h"
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogCodes.h"
+#include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
+#include "core/resources/VQResources.h"
+#include "platform/win/StrConv.h"
+#include "uifw/recent/CRecentFileListEx.h"
+#include "uifw/views/CAppViewContainerI.h"
+#include "uifw/views/CAppViewManager.h"
+#include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
+#include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
+
+namespace QBUI {
+
+namespace {
+
+constexpr ULONGLONG kRootItemId = 1;
+constexpr UINT kOpenFailedText = 7110;
+constexpr UINT kNotACatalogText = 7132;
+constexpr HRESULT kFileNotFound = static_cast<HRESULT>(0x80070002u);
+
+std::shared_ptr<CVQAppModelCatalogImpl> CatalogModel()
+{
+    auto model = FindAppModel<CVQAppModelCatalogImpl>();
+    VQVerifyNotNull(model.get());
+    return model;
+}
+
+CVQISPtr LoadRootItem(const CVQCatalog& catalog)
+{
+    auto module = catalog.GetISModule();
+    VQVerifyNotNull(module.get());
+    CVQISPtr root;
+    ThrowIfFailed(module->GetIS(kRootItemId, root));
+    VQVerifyNotNull(root.get());
+    return root;
+}
+
+void HideSplash(const std::function<void()>& hideSplash)
+{
+    if (hideSplash)
+        hideSplash();
+}
+
+} // namespace
+
+void TakeCatalogDocument(const SCatalogUIEnv& env, const std::wstring& path)
+{
+    env.engine->GetCatalogDocInfo()->SetPath(path);
+    env.engine->GetRecentFileList().Add(path);
+    ShowCatalogList(env);
+    env.frame->UpdateTitle();
+}
+
+HRESULT ShowOpenedCatalog(const SCatalogUIEnv& env, const std::shared_ptr<CVQCatalog>& catalog)
+{
+    env.frame->GetISViewModel()->SetCurrentIS(LoadRootItem(*catalog), 0, 0);
+    return env.frame->OpenCatalogLayout(catalog);
+}
+
+HRESULT CloseCatalogUI(const SCatalogUIEnv& env)
+{
+    if (env.frame->IsCatalogOpen())
+        env.frame->CloseCatalogLayout();
+    const HRESULT hr = CatalogModel()->CloseCatalog();
+    env.frame->UpdateTitle();
+    return hr;
+}
+
+HRESULT OpenCatalogUI(const SCatalogUIEnv& env, const std::wstring& path, bool reportUnreadable,
+                      const std::function<void()>& hideSplash)
+{
+    try {
+        auto model = CatalogModel();
+        CloseCatalogUI(env);
+        HRESULT hr = model->OpenCatalog(path);
+        if (hr == kFileNotFound || hr == S_FALSE)
+            return hr; // the caller decides what to say; a declined repair was the user's answer
+        if (FAILED(hr)) {
+            HideSplash(hideSplash);
+            if (hr == VQ_E_CAT_UNKNOWN_ENGINE && reportUnreadable)
+                ShowAppWarning(FormatStringID(kNotACatalogText, path));
+            else
+                ShowAppWarning(LoadResStringOrThrow(kOpenFailedText));
+            return hr;
+        }
+        try {
+            const std::shared_ptr<CVQCatalog> catalog = model->GetCatalog();
+            VQVerifyNotNull(catalog.get());
+            hr = ShowOpenedCatalog(env, catalog);
+            if (FAILED(hr)) {
+                HideSplash(hideSplash);
+                hr = AskAndRepairCatalog(env, catalog, path);
+                // A repaired catalogue gets its layout now; one that still has none is closed.
+                if (hr == S_OK)
+                    hr = ShowOpenedCatalog(env, catalog);
+            }
+            if (hr == S_OK) {
+                TakeCatalogDocument(env, path);
+                return S_OK;
+            }
+        } catch (const CVQError& error) {
+            CRKLog::Instance().LogVQError(L"OpenCatalogUI", error);
+            hr = error.GetCode();
+        }
+        // No catalogue stays open without its views.
+        CloseCatalogUI(env);
+        return hr;
+    } catch (const CVQError& error) {
+        CRKLog::Instance().LogVQError(L"OpenCatalogUI", error);
+        return error.GetCode();
+    }
+}
+
+HRESULT SaveCatalogUI(const SCatalogUIEnv& env)
+{
+    try {
+        const std::shared_ptr<CVQCatalog> catalog = CatalogModel()->GetCatalog();
+        if (!catalog)
+            return S_OK;
+        if (auto manager = env.engine->GetViewManager()) {
+            for (std::size_t i = 0; i < manager->GetViewCount(); ++i) {
+                if (CVQAppViewPtr view = QueryVQAppViewI(manager->GetViewAt(i)))
+                    view->OnBeforeSave();
+            }
+        }
+        for (const CVQAppModelPtr& model : GetAppModels())
+            model->OnBeforeSave();
+        const HRESULT hr = catalog->Save();
+        if (FAILED(hr))
+            CRKLog::Instance().LogPair(RKLOG_LEVEL_ERROR, L"The catalogue was not saved",
+                                       CVQErrorGlobal::Snapshot().GetDescription());
+        env.frame->UpdateTitle();
+        return hr;
+    } catch (const CVQError& error) {
+        CRKLog::Instance().LogVQError(L"SaveCatalogUI", error);
+        return error.GetCode();
+    }
+}
+
+void ShowCatalogList(const SCatalogUIEnv& env)
+{
+    const std::shared_ptr<CVQCatalog> catalog = CatalogModel()->GetCatalog();
+    VQVerifyNotNull(catalog.get());
+    bool shown = false;
+    try {
+        auto manager = env.engine->GetViewManager();
+        VQVerifyNotNull(manager.get());
+        RKUIMFC::CAppViewPtr view;
+        std::size_t position = 0;
+        if (manager->FindFirstOfKind(kAppViewCatList, position)) {
+            view = manager->GetViewAt(position);
+        } else if (manager->OpenView(kAppViewCatList, RKUIMFC::kViewStateTabbed, 0, &view)) {
+            if (CVQAppViewPtr appView = QueryVQAppViewI(view))
+                appView->Initialise(catalog);
+        }
+        if (view) {
+            manager->ActivateView(view->GetId());
+            manager->SetActiveView(view);
+            if (CHostWndI* window = view->GetWnd())
+                window->SetFocus();
+            shown = true;
+        }
+    } catch (const std::exception& error) {
+        CRKLog::Instance().LogPair(RKLOG_LEVEL_WARNING, L"The catalogue list could not be shown",
+                                   qbwin::Utf8ToWide(error.what()));
+    }
+    auto viewModel = env.frame->GetISViewModel();
+    SISKeyArray selected;
+    if (shown && viewModel->GetSelection(nullptr, &selected))
+        return;
+    SISKey root;
+    VQVerify(GetISRef(*LoadRootItem(*catalog), root) == 1);
+    viewModel->SetSelection(root, SISKeyArray{root}, 0);
+}
+
+HRESULT AskAndRepairCatalog(const SCatalogUIEnv& env, const std::shared_ptr<CVQCatalog>& catalog,
+                            const std::wstring& path)
+{
+    CCatalogRepairOfferShellImpl offer(env);
+    if (!offer.AskRepair(0, path))
+        return E_FAIL;
+    return offer.RunRepair(0, nullptr, catalog);
+}
+
+HRESULT CompactCatalogWorker(const std::shared_ptr<CVQCatalog>& catalog)
+{
+    try {
+        VQVerifyNotNull(catalog.get());
+        return catalog->Compact();
+    } catch (const CVQError& error) {
+        return error.GetCode();
+    }
+}
+
+} // namespace QBUI

@@ -1,0 +1,66 @@
+#pragma once
+// The catalogue operations of the main window: open a catalogue file, save the open one,
+// bring up its catalogue list, ask for and run a repair, and the body of the compaction
+// worker. They tie the catalogue model to the main frame and the UI engine. GUI thread only,
+// but CompactCatalogWorker, which runs on its worker.
+
+#include "platform/win/WinTypes.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CVQCatalog;
+class CVQUIEngine;
+
+namespace QBUI {
+
+class CMainFrame;
+
+// What the catalogue operations act on: the main frame and the UI engine (both outlive the calls).
+struct SCatalogUIEnv {
+    CMainFrame* frame = nullptr;
+    std::shared_ptr<CVQUIEngine> engine;
+};
+
+// Closes what is open, then opens the catalogue at the path, builds the frame's layout for it
+// and makes it the document (its path in the recent list, the catalogue list shown with the
+// root selected). 0 on success. A missing file answers 0x80070002 without a message; a
+// declined repair S_FALSE without one. A file that is no catalogue (0x80820067) shows warning
+// 7132 naming the path when reportUnreadable is set; every other failure shows warning 7110.
+// A layout that cannot be built offers the repair; the catalogue is closed again unless the
+// repair succeeds. hideSplash: takes the splash down before a message is shown; may be empty.
+HRESULT OpenCatalogUI(const SCatalogUIEnv& env, const std::wstring& path, bool reportUnreadable,
+                      const std::function<void()>& hideSplash);
+
+// The before-save hook of every view that takes part in the catalogue, then of every
+// application model in list order, then the save of the open catalogue; the frame's title
+// follows. The save's result; S_OK when no catalogue is open (nothing to save).
+HRESULT SaveCatalogUI(const SCatalogUIEnv& env);
+
+// Closes the frame's catalogue layout and the open catalogue (when one is), and refreshes
+// the title. The close's result.
+HRESULT CloseCatalogUI(const SCatalogUIEnv& env);
+
+// The open catalogue's root item (id 1) made current, then the frame's layout built for the
+// catalogue: S_OK or the layout's failure. CVQError when the root cannot be read.
+HRESULT ShowOpenedCatalog(const SCatalogUIEnv& env, const std::shared_ptr<CVQCatalog>& catalog);
+// The path becomes the document: the record's path, first in the recent list, the catalogue
+// list shown, the title.
+void TakeCatalogDocument(const SCatalogUIEnv& env, const std::wstring& path);
+
+// Brings up the first catalogue-list view (opening one bound to the open catalogue when there
+// is none) and activates it with focus; when that fails or nothing is selected, the root item
+// becomes the item-view model's only selected and focused item.
+void ShowCatalogList(const SCatalogUIEnv& env);
+
+// Asks the repair question for the catalogue at the path: E_FAIL when declined; else the
+// repair runs under the wait dialog and its result is answered (a failure shown as warning
+// 7161).
+HRESULT AskAndRepairCatalog(const SCatalogUIEnv& env, const std::shared_ptr<CVQCatalog>& catalog,
+                            const std::wstring& path);
+
+// The compaction of the catalogue; a CVQError gives its code. Runs on the compaction worker.
+HRESULT CompactCatalogWorker(const std::shared_ptr<CVQCatalog>& catalog);
+
+} // namespace QBUI

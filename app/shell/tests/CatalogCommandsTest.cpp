@@ -1,0 +1,257 @@
+#include "app/shell/tests/CatalogCommandsFixture.h"
+
+namespace {
+
+TEST_F(CatalogCommandsTest, OpenFailuresAnswerWithTheirCodeAndTheRightWarning)
+{
+    const std::wstring text = dir.WPath("notes.vqdb");
+    std::ofstream(dir.Path() / "notes.vqdb") << "just some text, not a catalogue\n";
+    const std::wstring locked = MakeCatalogFile("held.vqdb");
+    std::shared_ptr<CVQCatalog> holder;
+    ASSERT_EQ(CVQCatalog::Open(locked, holder), S_OK); // another user of the file
+
+    struct Case {
+        const char* what;
+        std::wstring path;
+        bool report;
+        HRESULT code;
+        std::wstring warning; // empty: no box at all
+    };
+    const Case cases[] = {
+        {"a missing file is silent", dir.WPath("gone.vqdb"), true, kNotFound, L""},
+        {"a text file is named as no catalogue", text, true, kNotACatalog, FormatStringID(7132, text)},
+        {"without the report flag it is a plain failure", text, false, kNotACatalog, Res(7110)},
+        {"a catalogue held by another user", locked, true, kLocked, Res(7110)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        int splashHidden = 0;
+        EXPECT_EQ(OpenCatalogUI(Env(), c.path, c.report, [&] { ++splashHidden; }), c.code);
+        EXPECT_EQ(Open(), nullptr);
+        EXPECT_FALSE(frame->IsCatalogOpen());
+        if (c.warning.empty()) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(splashHidden, 0);
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, c.warning);
+            EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+            EXPECT_EQ(splashHidden, 1);
+        }
+    }
+    EXPECT_EQ(engine->GetRecentFileList()[0], L"");
+    holder->Close();
+}
+
+TEST_F(CatalogCommandsTest, OpeningTheSameFileTwiceReopensItAsTheDocument)
+{
+    const std::wstring path = MakeCatalogFile("films.vqdb", 2);
+    ASSERT_EQ(OpenCatalogUI(Env(), path, true, {}), S_OK);
+    const auto first = Open();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(OpenCatalogUI(Env(), path, true, {}), S_OK);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_NE(Open(), first); // closed and opened again, not kept
+    EXPECT_TRUE(boxes.empty());
+
+    EXPECT_TRUE(frame->IsCatalogOpen());
+    EXPECT_EQ(engine->GetCatalogDocInfo()->GetPath(), path);
+    EXPECT_EQ(engine->GetRecentFileList()[0], path);
+    EXPECT_EQ(engine->GetRecentFileList()[1], L""); // listed once
+    EXPECT_EQ(frame->windowTitle().toStdWString().rfind(L"films.vqdb", 0), 0u);
+    EXPECT_EQ(view->GetCurrentISRef(), RootKey());
+    SISKey focused;
+    SISKeyArray selected;
+    ASSERT_TRUE(view->GetSelection(&focused, &selected));
+    EXPECT_EQ(focused, RootKey());
+}
+
+TEST_F(CatalogCommandsTest, NewCatalogueIsSavedWithItsRootCurrentAndSelected)
+{
+    pick = dir.WPath("new.vqdb");
+    Command(CCmdCtrlCatalog::kCmdNew);
+    EXPECT_EQ(fileDialogs, 1);
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(fs::exists(dir.Path() / "new.vqdb"));
+    EXPECT_FALSE(IsAnyModelModified());
+    EXPECT_TRUE(frame->IsCatalogOpen());
+    EXPECT_EQ(view->GetCurrentISRef(), RootKey());
+    SISKey focused;
+    SISKeyArray selected;
+    ASSERT_TRUE(view->GetSelection(&focused, &selected));
+    EXPECT_EQ(focused, RootKey());
+    EXPECT_EQ(selected, SISKeyArray{RootKey()});
+    EXPECT_EQ(engine->GetCatalogDocInfo()->GetPath(), pick);
+    EXPECT_EQ(engine->GetRecentFileList()[0], pick);
+    EXPECT_EQ(settings->m_strLastCatalogPath, pick);
+
+    // A cancelled file dialog changes nothing.
+    pick.clear();
+    const auto before = Open();
+    Command(CCmdCtrlCatalog::kCmdNew);
+    EXPECT_EQ(fileDialogs, 2);
+    EXPECT_EQ(Open(), before);
+}
+
+TEST_F(CatalogCommandsTest, FailedCreationOverAnExistingCatalogueKeepsItAndSaysSo)
+{
+    const std::wstring path = MakeCatalogFile("keep.vqdb", 3);
+    ASSERT_EQ(FoldersOf(path), 3u);
+    {
+        ScopedFactory failing(GUID_CM_ISAttrSrch, std::make_shared<CFailingFactory>());
+        EXPECT_EQ(CVQUICmdCatalogNew(Env()).Execute(path), E_OUTOFMEMORY);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, FormatStringID(7133, path));
+    EXPECT_EQ(Open(), nullptr);
+    EXPECT_FALSE(frame->IsCatalogOpen());
+    EXPECT_EQ(FoldersOf(path), 3u);
+    EXPECT_EQ(engine->GetRecentFileList()[0], L"");
+
+    // Made anew over it when nothing fails.
+    EXPECT_EQ(CVQUICmdCatalogNew(Env()).Execute(path), S_OK);
+    CloseCatalogUI(Env());
+    EXPECT_EQ(FoldersOf(path), 0u);
+}
+
+TEST_F(CatalogCommandsTest, SavePromptAnswersDecideWhetherCloseGoesOnAndWhatIsKept)
+{
+    struct Case {
+        const char* what;
+        int answer;
+        bool staysOpen;
+        DWORD foldersOnDisk;
+    };
+    const Case cases[] = {
+        {"Cancel stops the close", qbui::kIdCancel, true, 0},
+        {"No closes without saving", qbui::kIdNo, false, 0},
+        {"Yes saves, then closes", qbui::kIdYes, false, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring path = MakeCatalogFile("prompt" + std::to_string(n++) + ".vqdb");
+        ASSERT_EQ(OpenCatalogUI(Env(), path, true, {}), S_OK);
+        AddFolder(L"Photos");
+        boxes.clear();
+        answers = {c.answer};
+        Command(CCmdCtrlCatalog::kCmdClose);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, Res(9502));
+        EXPECT_EQ(Open() != nullptr, c.staysOpen);
+        EXPECT_EQ(frame->IsCatalogOpen(), c.staysOpen);
+        if (c.staysOpen) {
+            EXPECT_TRUE(IsAnyModelModified());
+            CloseCatalogUI(Env());
+        }
+        EXPECT_EQ(FoldersOf(path), c.foldersOnDisk);
+    }
+    // Nothing modified: no question.
+    const std::wstring path = MakeCatalogFile("clean.vqdb");
+    ASSERT_EQ(OpenCatalogUI(Env(), path, true, {}), S_OK);
+    boxes.clear();
+    Command(CCmdCtrlCatalog::kCmdClose);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Open(), nullptr);
+}
+
+TEST_F(CatalogCommandsTest, YesWithAFailingSaveStopsTheCommand)
+{
+    const std::wstring path = MakeCatalogFile("unsaved.vqdb");
+    const std::wstring other = MakeCatalogFile("other.vqdb");
+    pick = other;
+    for (UINT id : {CCmdCtrlCatalog::kCmdNew, CCmdCtrlCatalog::kCmdOpen, CCmdCtrlCatalog::kCmdClose,
+                    CCmdCtrlCatalog::kCmdRecentFirst}) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(OpenCatalogUI(Env(), path, true, {}), S_OK);
+        const auto opened = Open();
+        LoadTestModule(true);
+        ASSERT_TRUE(IsAnyModelModified());
+        boxes.clear();
+        fileDialogs = 0;
+        answers = {qbui::kIdYes};
+        Command(id);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, Res(9502));
+        EXPECT_EQ(fileDialogs, 0);
+        EXPECT_EQ(Open(), opened);
+        EXPECT_TRUE(frame->IsCatalogOpen());
+        EXPECT_TRUE(IsAnyModelModified());
+        testFactory->made->throwOnFlush = false;
+        testFactory->made->modified = false;
+    }
+}
+
+TEST_F(CatalogCommandsTest, RecentEntriesOpenTheirFileAndOnesOutsideTheListDoNothing)
+{
+    const std::wstring first = MakeCatalogFile("first.vqdb");
+    const std::wstring second = MakeCatalogFile("second.vqdb", 1);
+    ASSERT_EQ(OpenCatalogUI(Env(), first, true, {}), S_OK);
+    ASSERT_EQ(OpenCatalogUI(Env(), second, true, {}), S_OK);
+    ASSERT_EQ(engine->GetRecentFileList()[1], first);
+
+    AddFolder(L"Unsaved");
+    const auto opened = Open();
+    Command(CCmdCtrlCatalog::kCmdRecentLast); // no such entry: nothing asked, nothing done
+    Command(CCmdCtrlCatalog::kCmdRecentFirst + 2);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Open(), opened);
+
+    answers = {qbui::kIdNo};
+    Command(CCmdCtrlCatalog::kCmdRecentFirst + 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(engine->GetCatalogDocInfo()->GetPath(), first);
+    EXPECT_EQ(engine->GetRecentFileList()[0], first);
+    CloseCatalogUI(Env()); // the program reads one catalogue at a time
+    EXPECT_EQ(FoldersOf(second), 1u); // the No left the folder unsaved
+}
+
+TEST_F(CatalogCommandsTest, OpenCommandTakesTheChosenFileAndNamesAnUnreadableOne)
+{
+    const std::wstring path = MakeCatalogFile("chosen.vqdb");
+    pick = path;
+    Command(CCmdCtrlCatalog::kCmdOpen);
+    EXPECT_EQ(engine->GetCatalogDocInfo()->GetPath(), path);
+    ASSERT_NE(Open(), nullptr);
+
+    std::ofstream(dir.Path() / "text.vqdb") << "plain text";
+    pick = dir.WPath("text.vqdb");
+    Command(CCmdCtrlCatalog::kCmdOpen);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, FormatStringID(7132, pick));
+    EXPECT_EQ(Open(), nullptr);
+}
+
+TEST_F(CatalogCommandsTest, DialogsStillToComeAreDisabledAndTheOthersEnabled)
+{
+    for (UINT id : {CCmdCtrlCatalog::kCmdExportXml, CCmdCtrlCatalog::kCmdImportXml,
+                    CCmdCtrlCatalog::kCmdCategories, CCmdCtrlCatalog::kCmdScanProfiles})
+        EXPECT_FALSE(QueryCommandState(*frame, id).enabled) << id;
+    for (UINT id : {CCmdCtrlCatalog::kCmdNew, CCmdCtrlCatalog::kCmdOpen, CCmdCtrlCatalog::kCmdSave,
+                    CCmdCtrlCatalog::kCmdClose, CCmdCtrlCatalog::kCmdRepair, CCmdCtrlCatalog::kCmdCompact,
+                    CCmdCtrlCatalog::kCmdRecentFirst, CCmdCtrlCatalog::kCmdRecentLast})
+        EXPECT_TRUE(QueryCommandState(*frame, id).enabled) << id;
+}
+
+TEST_F(CatalogCommandsTest, SaveCommandSavesAndRefreshesTheTitle)
+{
+    const std::wstring path = MakeCatalogFile("saved.vqdb");
+    ASSERT_EQ(OpenCatalogUI(Env(), path, true, {}), S_OK);
+    AddFolder(L"Music");
+    RefreshFrameTitle();
+    EXPECT_NE(frame->windowTitle().indexOf('*'), -1);
+    Command(CCmdCtrlCatalog::kCmdSave);
+    EXPECT_FALSE(IsAnyModelModified());
+    EXPECT_EQ(frame->windowTitle().indexOf('*'), -1);
+    // A save that fails answers its failure and leaves the catalogue modified.
+    LoadTestModule(true);
+    EXPECT_EQ(SaveCatalogUI(Env()), E_FAIL);
+    EXPECT_TRUE(IsAnyModelModified());
+    testFactory->made->throwOnFlush = false;
+    CloseCatalogUI(Env());
+    EXPECT_EQ(FoldersOf(path), 1u);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "app/shell/tests/CatalogCommandsFixture.h"
+
+namespace {
+
+TEST_F(CatalogCommandsTest, RepairAndCompactionReportTheirOutcome)
+{
+    struct Case {
+        const char* what;
+        UINT command;
+        std::deque<int> answers;
+        bool failSave;
+        HRESULT repairResult;
+        // (instruction or text, content, icon) of every box after the confirmation
+        std::vector<SBox> expected;
+    };
+    const std::vector<Case> cases = {
+        {"compacted", 168, {1, qbui::kIdOk}, false, S_OK, {{Res(7169), Res(7165), QMessageBox::Information}}},
+        {"a save that fails leaves the catalogue modified: no compaction", 168, {1, qbui::kIdOk}, true, S_OK,
+         {{Res(7170), Res(7164), QMessageBox::Critical}}},
+        {"compaction declined", 168, {2}, false, S_OK, {}},
+        {"repaired", 167, {1, qbui::kIdOk}, false, S_OK, {{Res(7169), Res(7162), QMessageBox::Information}}},
+        {"a repair that fails is reported twice", 167, {1, qbui::kIdOk, qbui::kIdOk}, false, E_FAIL,
+         {{Res(7161), L"", QMessageBox::Warning}, {Res(7170), Res(7161), QMessageBox::Critical}}},
+        {"repair declined", 167, {2}, false, E_FAIL, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(OpenCatalogUI(Env(), MakeCatalogFile("maint" + std::to_string(n++) + ".vqdb"), true, {}), S_OK);
+        auto module = LoadTestModule(c.failSave);
+        module->repairResult = c.repairResult;
+        boxes.clear();
+        answers = c.answers;
+        Command(c.command);
+        ASSERT_EQ(boxes.size(), c.expected.size() + 1);
+        const bool repair = c.command == CCmdCtrlCatalog::kCmdRepair;
+        EXPECT_EQ(boxes[0].text, Res(repair ? 7168 : 7167));
+        EXPECT_EQ(boxes[0].content, Res(repair ? 7163 : 7166));
+        EXPECT_EQ(boxes[0].icon, QMessageBox::Information);
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(boxes[i + 1].text, c.expected[i].text) << i;
+            EXPECT_EQ(boxes[i + 1].content, c.expected[i].content) << i;
+            EXPECT_EQ(boxes[i + 1].icon, c.expected[i].icon) << i;
+        }
+        EXPECT_EQ(module->repairs.load(), repair && !c.expected.empty() ? 1 : 0);
+        EXPECT_NE(Open(), nullptr);
+        module->throwOnFlush = false;
+        module->modified = false;
+        CloseCatalogUI(Env());
+    }
+
+    // Without an open catalogue neither does anything.
+    boxes.clear();
+    Command(CCmdCtrlCatalog::kCmdRepair);
+    Command(CCmdCtrlCatalog::kCmdCompact);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CatalogCommandsTest, RepairOfferAfterAFailedScanAsksAboutTheDocument)
+{
+    const std::wstring path = MakeCatalogFile("scanned.vqdb");
+    ASSERT_EQ(OpenCatalogUI(Env(), path, true, {}), S_OK);
+    auto module = LoadTestModule(false);
+    module->damaged = true;
+    CCatalogRepairOfferShellImpl offer(Env());
+
+    answers = {qbui::kIdOk, 2}; // the warning, then the question declined
+    offer.OnScanFailed(0, L"The scan failed.", Open());
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, L"The scan failed.");
+    EXPECT_EQ(boxes[1].text, Res(10059));
+    EXPECT_EQ(boxes[1].content, FormatStringID(10060, path));
+    EXPECT_EQ(boxes[1].icon, QMessageBox::Warning);
+    EXPECT_EQ(module->repairs.load(), 0);
+    EXPECT_NE(Open(), nullptr);
+    EXPECT_FALSE(IsAnyModelModified());
+
+    // Asked directly: declined is E_FAIL; accepted runs the repair.
+    boxes.clear();
+    answers = {2};
+    EXPECT_EQ(AskAndRepairCatalog(Env(), Open(), path), E_FAIL);
+    answers = {1};
+    EXPECT_EQ(AskAndRepairCatalog(Env(), Open(), path), S_OK);
+    EXPECT_EQ(module->repairs.load(), 1);
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
+} // namespace
