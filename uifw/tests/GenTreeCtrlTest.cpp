@@ -30,6 +30,7 @@ public:
     HGENNODE selected = 0;
     HGENNODE editing = 0;
     HGENNODE hit = 0;
+    SPoint hitPoint;
     bool focused = false;
 
     using CGenTreeCtrlBase::OnBeginLabelEdit;
@@ -104,8 +105,9 @@ protected:
         }
     }
     void DeleteAllItems() override { nodes.clear(); }
-    HGENNODE HitTest(SPoint /*point*/, UINT& hitFlags) override
+    HGENNODE HitTest(SPoint point, UINT& hitFlags) override
     {
+        hitPoint = point;
         hitFlags = hit ? TVHT_ONITEMLABEL : 0;
         return hit;
     }
@@ -122,6 +124,7 @@ protected:
         return true;
     }
     void SetFocusToTree() override { focused = true; }
+    SPoint ScreenToClient(SPoint screen) override { return SPoint{screen.x - 1000, screen.y}; }
 
 private:
     HGENNODE m_next = 1;
@@ -284,10 +287,11 @@ TEST_F(GenTreeFixture, KeyboardContextMenuOpensAtTheLabel)
 
     // The mouse: the node under the point, which becomes selected; the point is kept.
     tree.hit = tree.FindNode(CTestGenTree::KeyOf(gamma));
-    tree.OnContextMenu(&owner, SPoint{300, 400});
+    tree.OnContextMenu(&owner, SPoint{1300, 400});
+    EXPECT_EQ(tree.hitPoint.x, 300) << "hit-tested in client coordinates";
     ASSERT_EQ(model->menus.size(), 2u);
     EXPECT_EQ(model->menus[1].id, gamma);
-    EXPECT_EQ(model->menus[1].point.x, 300);
+    EXPECT_EQ(model->menus[1].point.x, 1300);
     EXPECT_EQ(tree.selected, tree.hit);
     tree.hit = 0;
     tree.OnContextMenu(&owner, SPoint{300, 400});

@@ -408,7 +408,7 @@ void CGenTreeCtrlBase::OnContextMenu(void* owner, SPoint screenPoint)
         point = SPoint{label.left, label.top + (label.bottom - label.top) / 2};
     } else {
         UINT flags = 0;
-        node = HitTest(screenPoint, flags);
+        node = HitTest(ScreenToClient(screenPoint), flags);
     }
     if (node == 0) {
         return;

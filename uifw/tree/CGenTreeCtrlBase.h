@@ -90,6 +90,7 @@ protected:
     // The label's rectangle in screen coordinates; false when the node is not laid out.
     virtual bool GetLabelScreenRect(HGENNODE node, SRect& rect) = 0;
     virtual void SetFocusToTree() = 0;
+    virtual SPoint ScreenToClient(SPoint screen) = 0;
 
     // Events of the control.
     void OnItemExpanding(HGENNODE node);
