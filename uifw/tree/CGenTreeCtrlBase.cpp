@@ -455,7 +455,7 @@ void CGenTreeCtrlBase::SortByModel(std::vector<HGENNODE>& nodes)
         }
         entries.push_back(std::move(e));
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const SEntry& a, const SEntry& b) {
+    const auto less = [](const SEntry& a, const SEntry& b) {
         if (!a.item || !b.item) {
             return a.item && !b.item;
         }
@@ -467,7 +467,12 @@ void CGenTreeCtrlBase::SortByModel(std::vector<HGENNODE>& nodes)
         } catch (const CVQError&) {
             return false;
         }
-    });
+    };
+    // Models mostly give their children in order already: one pass finds that.
+    if (std::is_sorted(entries.begin(), entries.end(), less)) {
+        return;
+    }
+    std::stable_sort(entries.begin(), entries.end(), less);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         nodes[i] = entries[i].node;
     }
