@@ -54,5 +54,21 @@ private:
     friend class CTestGenTreeItem;
 };
 
+// The tree most tests of the generic tree use:
+// root
+//  +- Beta -- B1 -- B11 -- B111
+//  +- Alpha -- A1
+//  +- Gamma (no children)
+struct SGenTreeSample {
+    std::shared_ptr<CTestGenTree> model = CTestGenTree::Create(L"root");
+    unsigned beta = model->Add(1, L"Beta");
+    unsigned alpha = model->Add(1, L"Alpha");
+    unsigned gamma = model->Add(1, L"Gamma");
+    unsigned b1 = model->Add(beta, L"B1");
+    unsigned b11 = model->Add(b1, L"B11");
+    unsigned b111 = model->Add(b11, L"B111");
+    unsigned a1 = model->Add(alpha, L"A1");
+};
+
 // The id of an item of CTestGenTree.
 unsigned TestGenTreeId(const QBUI::CGenUITreeItemPtr& item);

@@ -130,19 +130,7 @@ private:
     HGENNODE m_next = 1;
 };
 
-struct GenTreeFixture : ::testing::Test {
-    // root
-    //  +- Beta -- B1 -- B11 -- B111
-    //  +- Alpha -- A1
-    //  +- Gamma (no children)
-    std::shared_ptr<CTestGenTree> model = CTestGenTree::Create(L"root");
-    unsigned beta = model->Add(1, L"Beta");
-    unsigned alpha = model->Add(1, L"Alpha");
-    unsigned gamma = model->Add(1, L"Gamma");
-    unsigned b1 = model->Add(beta, L"B1");
-    unsigned b11 = model->Add(b1, L"B11");
-    unsigned b111 = model->Add(b11, L"B111");
-    unsigned a1 = model->Add(alpha, L"A1");
+struct GenTreeFixture : ::testing::Test, SGenTreeSample {
     CFakeTreeCtrl tree;
 
     void SetUp() override

@@ -69,6 +69,18 @@ HGENNODE CGenTreeCtrlBase::FindNode(const SGenTreeKey& key) const
     return it == m_byKey.end() ? 0 : it->second;
 }
 
+HGENNODE CGenTreeCtrlBase::NodeOfItem(const CGenUITreeItemPtr& item) const
+{
+    if (!item) {
+        return 0;
+    }
+    try {
+        return FindNode(KeyOf(item));
+    } catch (const CVQError&) {
+        return 0;
+    }
+}
+
 HGENNODE CGenTreeCtrlBase::InsertNode(const CGenUITreeItemPtr& item, HGENNODE parent)
 {
     std::wstring text;
@@ -133,9 +145,8 @@ void CGenTreeCtrlBase::SetRootItem(const CGenUITreePtr& model)
     }
 }
 
-bool CGenTreeCtrlBase::GetSelection(CGenUITreePtr& model, SGenTreeKey& key)
+bool CGenTreeCtrlBase::ModelAndKeyOf(HGENNODE node, CGenUITreePtr& model, SGenTreeKey& key)
 {
-    const HGENNODE node = GetSelectedItem();
     if (node == 0) {
         return false;
     }
@@ -151,23 +162,15 @@ bool CGenTreeCtrlBase::GetSelection(CGenUITreePtr& model, SGenTreeKey& key)
     }
 }
 
+bool CGenTreeCtrlBase::GetSelection(CGenUITreePtr& model, SGenTreeKey& key)
+{
+    return ModelAndKeyOf(GetSelectedItem(), model, key);
+}
+
 bool CGenTreeCtrlBase::HitTestItem(SPoint point, CGenUITreePtr& model, SGenTreeKey& key, UINT& hitFlags)
 {
     hitFlags = 0;
-    const HGENNODE node = HitTest(point, hitFlags);
-    if (node == 0) {
-        return false;
-    }
-    try {
-        const auto item = FetchItem(node, &model);
-        if (!item) {
-            return false;
-        }
-        item->GetKey(key);
-        return true;
-    } catch (const CVQError&) {
-        return false;
-    }
+    return ModelAndKeyOf(HitTest(point, hitFlags), model, key);
 }
 
 void CGenTreeCtrlBase::OnItemExpanding(HGENNODE node)
@@ -222,57 +225,47 @@ void CGenTreeCtrlBase::EnsureItemNode(const CGenUITreeItemPtr& item, bool expand
     }
 }
 
-void CGenTreeCtrlBase::SelectItem(const CGenUITreeItemPtr& item)
+HGENNODE CGenTreeCtrlBase::ExpandToItem(const CGenUITreeItemPtr& item)
 {
     if (!item) {
-        return;
+        return 0;
     }
     try {
         EnsureItemNode(item, true);
-        const HGENNODE node = FindNode(KeyOf(item));
-        if (node != 0) {
-            SelectNode(node);
-        }
+        return FindNode(KeyOf(item));
     } catch (const CVQError&) {
+        return 0;
+    }
+}
+
+void CGenTreeCtrlBase::SelectItem(const CGenUITreeItemPtr& item)
+{
+    if (const HGENNODE node = ExpandToItem(item)) {
+        SelectNode(node);
     }
 }
 
 void CGenTreeCtrlBase::EditItem(const CGenUITreeItemPtr& item)
 {
-    if (!item) {
-        return;
-    }
-    try {
-        EnsureItemNode(item, true);
-        const HGENNODE node = FindNode(KeyOf(item));
-        if (node != 0) {
-            EditLabel(node);
-        }
-    } catch (const CVQError&) {
+    if (const HGENNODE node = ExpandToItem(item)) {
+        EditLabel(node);
     }
 }
 
 void CGenTreeCtrlBase::SetItemBold(const CGenUITreeItemPtr& item, bool bold)
 {
-    try {
-        const HGENNODE node = item ? FindNode(KeyOf(item)) : 0;
-        if (node != 0) {
-            SetItemState(node, bold ? TVIS_BOLD : 0, TVIS_BOLD);
-        }
-    } catch (const CVQError&) {
+    if (const HGENNODE node = NodeOfItem(item)) {
+        SetItemState(node, bold ? TVIS_BOLD : 0, TVIS_BOLD);
     }
 }
 
 void CGenTreeCtrlBase::UpdateItem(const CGenUITreeItemPtr& item)
 {
-    if (!item) {
+    const HGENNODE node = NodeOfItem(item);
+    if (node == 0) {
         return;
     }
     try {
-        const HGENNODE node = FindNode(KeyOf(item));
-        if (node == 0) {
-            return;
-        }
         std::wstring text;
         item->GetText(text);
         SetItemText(node, text);
@@ -289,14 +282,11 @@ void CGenTreeCtrlBase::UpdateItem(const CGenUITreeItemPtr& item)
 
 void CGenTreeCtrlBase::RefreshChildren(const CGenUITreeItemPtr& item)
 {
-    if (!item) {
+    const HGENNODE node = NodeOfItem(item);
+    if (node == 0) {
         return;
     }
     try {
-        const HGENNODE node = FindNode(KeyOf(item));
-        if (node == 0) {
-            return;
-        }
         std::vector<CGenUITreeItemPtr> children;
         item->GetChildren(children);
         std::unordered_set<std::uint64_t> modelKeys;

@@ -116,6 +116,11 @@ private:
     void InsertChildren(const CGenUITreeItemPtr& item, HGENNODE node);
     // Null when the node has no record or its model no longer gives the item.
     CGenUITreeItemPtr FetchItem(HGENNODE node, CGenUITreePtr* model = nullptr);
+    // The item's node; 0 for none, and when the item fails.
+    HGENNODE NodeOfItem(const CGenUITreeItemPtr& item) const;
+    bool ModelAndKeyOf(HGENNODE node, CGenUITreePtr& model, SGenTreeKey& key);
+    // Loads and expands the item's ancestors; the item's node, 0 for none.
+    HGENNODE ExpandToItem(const CGenUITreeItemPtr& item);
     void SortNode(HGENNODE node);
     void RemoveSubtree(HGENNODE node);
     void ClearIndex();

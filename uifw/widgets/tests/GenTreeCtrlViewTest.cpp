@@ -25,19 +25,7 @@ void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
     QApplication::sendEvent(target, &release);
 }
 
-struct GenTreeView : ::testing::Test {
-    // root
-    //  +- Beta -- B1 -- B11 -- B111
-    //  +- Alpha -- A1
-    //  +- Gamma
-    std::shared_ptr<CTestGenTree> model = CTestGenTree::Create(L"root");
-    unsigned beta = model->Add(1, L"Beta");
-    unsigned alpha = model->Add(1, L"Alpha");
-    unsigned gamma = model->Add(1, L"Gamma");
-    unsigned b1 = model->Add(beta, L"B1");
-    unsigned b11 = model->Add(b1, L"B11");
-    unsigned b111 = model->Add(b11, L"B111");
-    unsigned a1 = model->Add(alpha, L"A1");
+struct GenTreeView : ::testing::Test, SGenTreeSample {
     CGenTreeCtrlMFCImpl tree;
 
     void SetUp() override

@@ -85,32 +85,33 @@ void CGenTreeItemModel::SetChildCount(SNode* node, int count)
     node->childCount = count;
 }
 
-void CGenTreeItemModel::Reorder(SNode* node, const std::vector<SNode*>& order)
+namespace {
+
+void MoveInOrder(CGenTreeItemModel::SNode* node, const std::vector<CGenTreeItemModel::SNode*>& order)
 {
-    if (!node->fetched) {
-        std::vector<std::unique_ptr<SNode>> kids;
-        kids.reserve(order.size());
-        for (SNode* n : order) {
-            kids.push_back(std::move(node->kids[static_cast<std::size_t>(n->row)]));
-        }
-        node->kids = std::move(kids);
-        for (std::size_t i = 0; i < node->kids.size(); ++i) {
-            node->kids[i]->row = static_cast<int>(i);
-        }
-        return;
-    }
-    const QModelIndex parentIndex = IndexOf(node);
-    emit layoutAboutToBeChanged({QPersistentModelIndex(parentIndex)}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    std::vector<std::unique_ptr<SNode>> kids;
+    std::vector<std::unique_ptr<CGenTreeItemModel::SNode>> kids;
     kids.reserve(order.size());
-    for (SNode* n : order) {
+    for (CGenTreeItemModel::SNode* n : order) {
         kids.push_back(std::move(node->kids[static_cast<std::size_t>(n->row)]));
     }
     node->kids = std::move(kids);
     for (std::size_t i = 0; i < node->kids.size(); ++i) {
         node->kids[i]->row = static_cast<int>(i);
     }
+}
+
+}  // namespace
+
+void CGenTreeItemModel::Reorder(SNode* node, const std::vector<SNode*>& order)
+{
+    if (!node->fetched) {
+        MoveInOrder(node, order);
+        return;
+    }
+    const QModelIndex parentIndex = IndexOf(node);
+    emit layoutAboutToBeChanged({QPersistentModelIndex(parentIndex)}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    MoveInOrder(node, order);
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& old : before) {
