@@ -40,7 +40,7 @@ set(allow_testsupport  "*")
 set(allow_bench        "*")
 set(allow_fuzz         "*")
 # Libraries that may include the toolkit.
-set(QB_TOOLKIT_LIBS platform/ui uifw/widgets app/shell app/program views/list views/nav dialogs/scan dialogs modules)
+set(QB_TOOLKIT_LIBS platform/ui uifw/widgets app/shell app/program views/list views/nav dialogs/scan dialogs modules bench)
 
 function(qb_library_of path out)
   set(_best "")
