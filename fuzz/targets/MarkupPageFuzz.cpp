@@ -1,6 +1,8 @@
 // Markup pages (the panes' pages in the resources, and the start page string): the text up
 // to the first NUL byte is the page, the rest the string that resource name "R" fetches.
-// What reads is written back as markup and must read to the same tree.
+// What reads is written back as markup and must read to the same tree. The page's text,
+// escaped as plain text into a TextBlock (as tips show a server's text), must always read
+// and show that text.
 
 #include "fuzz/support/FuzzSupport.h"
 #include "platform/win/StrConv.h"
@@ -8,6 +10,8 @@
 #include "uifw/markup/CMarkupElement.h"
 #include "uifw/markup/CMarkupException.h"
 #include "uifw/markup/CMarkupParseError.h"
+#include "uifw/markup/CMarkupXmlReader.h"
+#include "uifw/markup/VQMarkupText.h"
 
 #include <string>
 
@@ -15,30 +19,15 @@ namespace {
 
 using XTPExt::CMarkupElement;
 
-std::wstring Escaped(const std::wstring& text)
-{
-    std::wstring out;
-    for (wchar_t c : text) {
-        switch (c) {
-        case L'&': out += L"&amp;"; break;
-        case L'<': out += L"&lt;"; break;
-        case L'>': out += L"&gt;"; break;
-        case L'"': out += L"&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 void Write(const CMarkupElement& element, std::wstring& out)
 {
     if (element.IsText()) {
-        out += Escaped(element.GetText());
+        out += VQMarkup::EscapeText(element.GetText());
         return;
     }
     out += L"<" + element.GetTag();
     for (const auto& [name, value] : element.GetAttrs())
-        out += L" " + name + L"=\"" + Escaped(value) + L"\"";
+        out += L" " + name + L"=\"" + VQMarkup::EscapeText(value) + L"\"";
     out += L">";
     for (const auto& child : element.GetChildren())
         Write(*child, out);
@@ -76,6 +65,43 @@ void Dump(const CMarkupElement& element, std::wstring& out)
     out += L")";
 }
 
+// The text a TextBlock shows for plain text: characters markup does not allow as U+FFFD,
+// every run of blanks as one blank.
+std::wstring Shown(const std::wstring& text)
+{
+    std::wstring out;
+    bool blank = false;
+    for (wchar_t c : text) {
+        if (c == L' ' || c == L'\t' || c == L'\r' || c == L'\n') {
+            blank = true;
+            continue;
+        }
+        if (blank)
+            out += L' ';
+        blank = false;
+        out += XTPExt::CMarkupXmlReader::IsAllowedChar(c) ? c : L'\xFFFD';
+    }
+    if (blank)
+        out += L' ';
+    return out;
+}
+
+void CheckEscapedText(const std::wstring& text)
+{
+    if (text.size() > XTPExt::CMarkupXmlReader::kMaxTextChars / 8)
+        return; // a text this long is refused for its length, not its characters
+    const auto page = XTPExt::CMarkupContext().Parse(L"<Page><TextBlock>" + VQMarkup::EscapeText(text) + L"</TextBlock></Page>");
+    QB_FUZZ_CHECK(page->GetChildren().size() == 1);
+    std::wstring shown;
+    for (const auto& piece : page->GetChildren().front()->GetChildren()) {
+        QB_FUZZ_CHECK(piece->IsText());
+        shown += piece->GetText();
+    }
+    const std::wstring expected = Shown(text);
+    // Text of blanks alone may be dropped.
+    QB_FUZZ_CHECK(shown == expected || (expected == L" " && shown.empty()));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -84,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t nul = bytes.find('\0');
     const std::wstring page = qbwin::Utf8ToWide(bytes.substr(0, nul));
     const std::wstring resource = nul == std::string::npos ? std::wstring() : qbwin::Utf8ToWide(bytes.substr(nul + 1));
+
+    CheckEscapedText(page);
 
     XTPExt::CMarkupContext context;
     context.ResourceNames()[L"R"] = 1;
@@ -136,6 +164,7 @@ void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
             "<StackPanel><TextBlock>fetched <Italic>markup</Italic></TextBlock></StackPanel>",
         std::string("<Page><ResourceFragment ResourceId='R'><Border/></ResourceFragment></Page>") + '\0' + "plain words",
         "<?xml version='1.0'?><!-- c --><Page><TextBlock><![CDATA[<raw>]]> a<!-- x --> b</TextBlock></Page>",
+        "Version 2.1: <b>faster</b> scans, a < b && c > d, ]]> \x01 done\r\n",
     };
     int n = 0;
     for (const std::string& seed : seeds)

@@ -32,7 +32,7 @@ enum class Content {
 };
 
 // The form of an attribute's value.
-enum class Form { Text, Pixels, Size, Index, Span, Thickness, Corner, GridLength, Color, Enum, ResourceId };
+enum class Form { Text, Pixels, Size, Index, Span, Thickness, Corner, GridLength, Color, Enum, ImageId };
 
 const std::map<std::wstring, Form>& AttributeForms()
 {
@@ -52,7 +52,7 @@ const std::map<std::wstring, Form>& AttributeForms()
         {L"TextWrapping", Form::Enum}, {L"TextAlignment", Form::Enum}, {L"HorizontalAlignment", Form::Enum},
         {L"VerticalAlignment", Form::Enum}, {L"Visibility", Form::Enum}, {L"Stretch", Form::Enum},
         {L"TextDecorations", Form::Enum},
-        {L"Source", Form::ResourceId},
+        {L"Source", Form::ImageId},
     };
     return forms;
 }
@@ -131,7 +131,7 @@ bool ValueHasForm(const std::wstring& name, Form form, const std::wstring& value
     VQMarkup::SThickness thickness;
     VQMarkup::SGridLength length;
     VQMarkup::SColor color;
-    unsigned id = 0;
+    std::uint32_t id = 0;
     switch (form) {
     case Form::Text:
         return true;
@@ -153,9 +153,9 @@ bool ValueHasForm(const std::wstring& name, Form form, const std::wstring& value
         return VQMarkup::ParseColor(value, color);
     case Form::Enum:
         return VQMarkup::IsEnumValue(name, value);
-    case Form::ResourceId:
-        // An id of the common resource module; never a file name or an address.
-        return VQMarkup::ParseResourceId(value, id);
+    case Form::ImageId:
+        // An image id (registered image or resource); never a file name or an address.
+        return VQMarkup::ParseImageId(value, id);
     }
     return false;
 }

@@ -112,20 +112,20 @@ bool ParseCount(const std::wstring& text, int min, int& value)
     return true;
 }
 
-bool ParseResourceId(const std::wstring& text, unsigned& id)
+bool ParseImageId(const std::wstring& text, std::uint32_t& id)
 {
     const std::wstring t = Trimmed(text);
-    if (t.empty() || t.size() > 5)
+    if (t.empty() || t.size() > 10)
         return false;
-    unsigned v = 0;
+    std::uint64_t v = 0;
     for (wchar_t c : t) {
         if (c < L'0' || c > L'9')
             return false;
-        v = v * 10 + static_cast<unsigned>(c - L'0');
+        v = v * 10 + static_cast<std::uint64_t>(c - L'0');
     }
-    if (v < 1 || v > 65535)
+    if (v > 0xFFFFFFFFu)
         return false;
-    id = v;
+    id = static_cast<std::uint32_t>(v);
     return true;
 }
 

@@ -21,8 +21,9 @@ bool ParseSize(const std::wstring& text, double& value, bool& isAuto);
 // Whole numbers from `min` to 1000 (grid rows, columns and spans).
 bool ParseCount(const std::wstring& text, int min, int& value);
 
-// An image Source: the decimal id (1 to 65535) of an icon or bitmap of the common module.
-bool ParseResourceId(const std::wstring& text, unsigned& id);
+// An image Source: a decimal 32-bit id (0 to 4294967295), an image registered with the
+// markup image manager or else a resource id; an id that names neither shows nothing.
+bool ParseImageId(const std::wstring& text, std::uint32_t& id);
 
 // Margin, Padding, BorderThickness: one value for all sides, two (left-right, top-bottom) or
 // four (left, top, right, bottom), separated by commas or blanks. CornerRadius uses the

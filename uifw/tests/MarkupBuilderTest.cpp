@@ -108,6 +108,18 @@ TEST(MarkupBuilderTest, BuildsTheTreeOfAPage)
     EXPECT_EQ(fragment->_GetContent()->GetTag(), L"TextBlock");
 }
 
+// An image's Source is a 32-bit id: 0 and 0xFFFFFFFF ("no image") read as well as resource
+// ids and the ids of registered images.
+TEST(MarkupBuilderTest, ImageSourcesAreThirtyTwoBitIds)
+{
+    CMarkupContext context;
+    for (const std::wstring source : {L"0", L"130", L"65536", L"4294967295", L" 7 "}) {
+        SCOPED_TRACE(std::string(source.begin(), source.end()));
+        const auto page = context.Parse(L"<Page><Image Source='" + source + L"'/></Page>");
+        EXPECT_EQ(page->GetChildren().front()->GetAttr(L"Source"), source);
+    }
+}
+
 // Unknown elements and attributes, values of the wrong form and content an element cannot
 // take are refused by name; the two content errors read word for word as the builder's.
 TEST(MarkupBuilderTest, RefusesWhatTheElementsDoNotKnow)
@@ -122,6 +134,9 @@ TEST(MarkupBuilderTest, RefusesWhatTheElementsDoNotKnow)
         {L"<Page><Image Source='http://example.com/a.png'/></Page>",
          L"Attribute 'Source' of element 'Image' has an invalid value 'http://example.com/a.png'"},
         {L"<Page><Image Source='/etc/passwd'/></Page>", L"Attribute 'Source' of element 'Image' has an invalid value '/etc/passwd'"},
+        {L"<Page><Image Source='4294967296'/></Page>",
+         L"Attribute 'Source' of element 'Image' has an invalid value '4294967296'"},
+        {L"<Page><Image Source='-1'/></Page>", L"Attribute 'Source' of element 'Image' has an invalid value '-1'"},
         {L"<Page><Border Background='#12345'/></Page>", L"Attribute 'Background' of element 'Border' has an invalid value '#12345'"},
         {L"<Page><Border Margin='1,2,3'/></Page>", L"Attribute 'Margin' of element 'Border' has an invalid value '1,2,3'"},
         {L"<Page><StackPanel Orientation='Diagonal'/></Page>",

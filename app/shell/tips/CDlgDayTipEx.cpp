@@ -2,6 +2,7 @@
 
 #include "core/resources/VQResources.h"
 #include "uifw/markup/CMarkupXmlReader.h"
+#include "uifw/markup/VQMarkupText.h"
 #include "uifw/widgets/markup/CMarkupPane.h"
 
 #include <QCheckBox>
@@ -23,28 +24,6 @@ QString LoadText(UINT id)
     std::wstring text;
     LoadResString(id, text);
     return QString::fromStdWString(text);
-}
-
-std::wstring EscapeMarkupText(const std::wstring& text)
-{
-    std::wstring out;
-    out.reserve(text.size());
-    for (wchar_t c : text) {
-        switch (c) {
-        case L'&':
-            out += L"&amp;";
-            break;
-        case L'<':
-            out += L"&lt;";
-            break;
-        case L'>':
-            out += L"&gt;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -160,7 +139,7 @@ bool CDlgDayTipEx::ShowMarkup(const std::wstring& tip)
 
 void CDlgDayTipEx::ShowPlain(const std::wstring& text)
 {
-    m_pane->SetMarkupText(kPageStart + EscapeMarkupText(text) + kPageEnd);
+    m_pane->SetMarkupText(kPageStart + VQMarkup::EscapeText(text) + kPageEnd);
     m_plain = true;
 }
 

@@ -4,6 +4,7 @@
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
 #include "uifw/markup/CMarkupComboBoxCtrl.h"
+#include "uifw/markup/CMarkupImageManager.h"
 #include "uifw/markup/CMarkupResourceObject.h"
 #include "uifw/markup/CMarkupTextBox.h"
 #include "uifw/markup/VQMarkupValues.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -180,18 +182,22 @@ bool FixedSize(const CMarkupElement& element, const wchar_t* name, int& px)
     return true;
 }
 
-// A picture of the common module: the icon with the id at its own size, else the bitmap.
-QPixmap ResourcePicture(unsigned id)
+// The picture of an image id: an image registered with the image manager, else the icon of
+// the common module with that id at its own size, else its bitmap. Null for an id that names
+// none (0 and 0xFFFFFFFF say "no image").
+QPixmap ResourcePicture(std::uint32_t id)
 {
-    std::shared_ptr<const SResImage> image;
-    try {
-        image = LoadIconFromCommonRC(id, 3);
-    } catch (const CVQRCError&) {
+    std::shared_ptr<const SResImage> image = CMarkupImageManager::Instance().GetImage(id);
+    if (!image && id >= 1 && id <= 65535) {
         try {
-            image = LoadBitmapFromCommonRC(id);
+            image = LoadIconFromCommonRC(id, 3);
         } catch (const CVQRCError&) {
-            CRKLog::Instance().LogFormat(RKLOG_LEVEL_ERROR, L"The markup image %u is not in the resources", id);
-            return {};
+            try {
+                image = LoadBitmapFromCommonRC(id);
+            } catch (const CVQRCError&) {
+                CRKLog::Instance().LogFormat(RKLOG_LEVEL_ERROR, L"The markup image %u is not in the resources", id);
+                return {};
+            }
         }
     }
     QPixmap pixmap;
@@ -461,8 +467,8 @@ QWidget* CMarkupWidgetBuilder::TextBlock(CMarkupElement& element, QWidget* paren
 QWidget* CMarkupWidgetBuilder::Picture(CMarkupElement& element, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    unsigned id = 0;
-    if (!VQMarkup::ParseResourceId(element.GetAttr(L"Source"), id))
+    std::uint32_t id = 0;
+    if (!VQMarkup::ParseImageId(element.GetAttr(L"Source"), id))
         return label;
     QPixmap pixmap = ResourcePicture(id);
     if (pixmap.isNull())

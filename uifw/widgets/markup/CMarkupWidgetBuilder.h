@@ -2,7 +2,8 @@
 // Renders a markup element tree as widgets: Border a framed QFrame (style sheet), StackPanel
 // a QBoxLayout, Grid a QGridLayout, TextBlock a rich-text QLabel whose text is escaped and
 // whose hyperlinks are anchors that only report their Tag, Button a QPushButton, ComboBox a
-// QComboBox, TextBox a QLineEdit, Image and RCImage a picture of the common resource module.
+// QComboBox, TextBox a QLineEdit, Image and RCImage a picture registered with the markup image
+// manager or else of the common resource module.
 //
 // The controls of ComboBox and TextBox elements belong to their elements: they are made on
 // the first rendering (a new combo box raises the element's "Create" request) and moved
