@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <cmath>
 #include <cstdint>
@@ -205,6 +206,28 @@ QPixmap ResourcePicture(std::uint32_t id)
         pixmap.loadFromData(image->png->data(), static_cast<uint>(image->png->size()), "PNG");
     return pixmap;
 }
+
+// The label of a TextBlock. A wrapping one wants the width of its longest line unwrapped, as
+// markup measures text: aligned in a wider place it takes that width, in a narrower one it
+// wraps to the width it gets (the toolkit's own guess is a width of its choosing).
+class CTextBlockLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        if (!wordWrap())
+            return QLabel::sizeHint();
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(font());
+        document.setHtml(text());
+        const QMargins margins = contentsMargins();
+        const int width = static_cast<int>(std::ceil(document.idealWidth())) + margins.left() + margins.right() +
+                          2 * margin() + 1;
+        return {width, heightForWidth(width)};
+    }
+};
 
 } // namespace
 
@@ -431,7 +454,7 @@ QWidget* CMarkupWidgetBuilder::Grid(CMarkupElement& element, QWidget* parent)
 
 QWidget* CMarkupWidgetBuilder::TextBlock(CMarkupElement& element, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new CTextBlockLabel(parent);
     label->setTextFormat(Qt::RichText);
     label->setOpenExternalLinks(false);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);

@@ -165,6 +165,32 @@ TEST(CMarkupPaneTest, RendersASamplePage)
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
+// A wrapping text in an element aligned to one side takes the width of its longest line, up
+// to the width there is, and wraps only beyond it.
+TEST(CMarkupPaneTest, AlignedWrappingTextTakesItsLinesWidth)
+{
+    CMarkupPane pane;
+    pane.resize(500, 200);
+    ASSERT_TRUE(pane.SetMarkupText(
+        L"<Page><StackPanel><Grid HorizontalAlignment='Left'><TextBlock TextWrapping='Wrap'>Short text.</TextBlock>"
+        L"</Grid><Grid HorizontalAlignment='Left'><TextBlock TextWrapping='Wrap'>A long line of text that is wider "
+        L"than the pane it is shown in, so that it has to wrap onto a second line and no more.</TextBlock></Grid>"
+        L"</StackPanel></Page>"));
+    pane.show();
+    qbtest::PumpEvents();
+    QLabel* shortText = LabelWith(&pane, QStringLiteral("Short text."));
+    QLabel* longText = LabelWith(&pane, QStringLiteral("A long line"));
+    ASSERT_NE(shortText, nullptr);
+    ASSERT_NE(longText, nullptr);
+    const int lineHeight = longText->fontMetrics().lineSpacing();
+    EXPECT_LT(shortText->width(), 150);
+    EXPECT_LT(shortText->height(), 2 * lineHeight);
+    EXPECT_GT(longText->width(), 400);
+    EXPECT_LE(longText->width(), 500);
+    EXPECT_GE(longText->height(), 2 * lineHeight);
+    EXPECT_LT(longText->height(), 3 * lineHeight);
+}
+
 // Buttons dispatch by Name: the registered handler runs; a button without a handler or
 // without a name does nothing.
 TEST(CMarkupPaneTest, ButtonClicksByName)
