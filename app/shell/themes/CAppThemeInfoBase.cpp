@@ -1,6 +1,7 @@
 #include "app/shell/themes/CAppThemeInfoBase.h"
 
 #include "platform/win/StrConv.h"
+#include "uifw/widgets/markup/CXTHeaderCtrlThemeOffice2007.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -100,6 +101,7 @@ void CAppThemeInfoBase::ApplyToTaskPanel(QWidget& panel) { SetLook(panel, kLookT
 
 void CAppThemeInfoBase::ApplyToHeader(QHeaderView& header)
 {
+    XTPExt::CXTHeaderCtrlThemeOffice2007::Detach(header);
     SetLook(header, kLookHeaderExplorer, QString());
     header.viewport()->update();
 }

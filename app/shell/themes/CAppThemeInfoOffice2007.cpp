@@ -1,5 +1,7 @@
 #include "app/shell/themes/CAppThemeInfoOffice2007.h"
 
+#include "uifw/widgets/markup/CXTHeaderCtrlThemeOffice2007.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
@@ -24,9 +26,6 @@ const QColor kBlueLight(227, 239, 255);
 const QColor kBlueDark(175, 210, 255);
 const QColor kBlueText(21, 66, 139);
 constexpr const wchar_t* kBlueMarkup[] = {L"#D2DFF0", L"#64419E", L"#FDA84E"};
-// The header's gradient; the darker end is also its sort-arrow colour.
-const QColor kHeaderLight(226, 238, 255);
-const QColor kHeaderDark(154, 198, 255);
 
 } // namespace
 
@@ -133,12 +132,9 @@ void CAppThemeInfoOffice2007::ApplyToHeader(QHeaderView& header)
         CAppThemeInfoBase::ApplyToHeader(header);
         return;
     }
-    SetLook(header, kLookOffice2007Own,
-            QStringLiteral("QHeaderView::section { background: %1; border: 0; border-right: 1px solid %2;"
-                           " border-bottom: 1px solid %2; padding: 2px 4px; }"
-                           " QHeaderView::down-arrow, QHeaderView::up-arrow { color: %2; }")
-                .arg(GradientCss(kHeaderLight, kHeaderDark), kHeaderDark.name()));
-    header.viewport()->update();
+    const XTPExt::CXTHeaderCtrlThemeOffice2007 office;
+    SetLook(header, kLookOffice2007Own, office.StyleSheet());
+    office.Attach(header);
 }
 
 } // namespace QBUI
