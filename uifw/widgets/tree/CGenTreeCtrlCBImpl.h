@@ -1,0 +1,13 @@
+#pragma once
+// The generic tree as the drop-down of a combo box: a pop-up window that follows the mouse,
+// the node under it becoming the selected node (hot tracking).
+
+#include "uifw/widgets/tree/CGenTreeCtrlMFCImpl.h"
+
+class CGenTreeCtrlCBImpl : public CGenTreeCtrlMFCImpl {
+public:
+    explicit CGenTreeCtrlCBImpl(QWidget* owner);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
