@@ -6,13 +6,12 @@
 #include "uifw/widgets/combos/CComboBoxTree.h"
 #include "uifw/widgets/tree/CGenTreeCtrlCBImpl.h"
 
+#include "testsupport/ui/InputEvents.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "testsupport/uifw/CTestGenTree.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -21,27 +20,9 @@ using namespace QBUI;
 
 namespace {
 
-void SendMouse(QWidget* target, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-void Click(QWidget* target, QPoint at)
-{
-    SendMouse(target, QEvent::MouseButtonPress, at);
-    SendMouse(target, QEvent::MouseButtonRelease, at);
-}
-
-void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(target, &release);
-}
+using qbtest::Click;
+using qbtest::SendKey;
+using qbtest::SendMouse;
 
 struct ComboBoxTree : ::testing::Test, SGenTreeSample {
     QWidget window;

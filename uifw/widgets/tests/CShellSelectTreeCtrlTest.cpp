@@ -7,11 +7,11 @@
 
 #include "core/resources/VQResources.h"
 #include "testsupport/ScopedTempDir.h"
+#include "testsupport/ui/InputEvents.h"
 #include "testsupport/ui/WidgetShots.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -156,14 +156,7 @@ TEST_F(ShellSelectTree, StateImageClickAndSpaceToggle)
     const QRect row = tree.visualItemRect(music);
     const QPoint onImage(row.left() + 8, row.center().y());
     const QPoint onLabel(row.left() + 60, row.center().y());
-    const auto click = [&](QPoint at) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), tree.viewport()->mapToGlobal(QPointF(at)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree.viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), tree.viewport()->mapToGlobal(QPointF(at)),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(tree.viewport(), &release);
-    };
+    const auto click = [&](QPoint at) { qbtest::Click(tree.viewport(), at); };
     click(onLabel);
     EXPECT_EQ(tree.GetCheckState(music), kOff) << "a click on the label only selects";
     EXPECT_EQ(tree.currentItem(), music);
