@@ -74,6 +74,25 @@ TEST_F(ComboBoxTree, ExpandButtonInTheDropDownExpandsWithoutPicking)
     EXPECT_FALSE(combo->IsDroppedDown());
     EXPECT_EQ(Current(), b1);
     EXPECT_TRUE(combo->hasFocus() || !QApplication::focusWidget()) << "the combo takes the focus back";
+
+    // A press outside the open drop-down (the pop-up gets it) closes it without picking; the
+    // press goes on to another widget, but not to the combo, which would open it again.
+    struct SOutside {
+        const char* name;
+        QPoint global;
+        bool replayed;
+    };
+    const SOutside outside[] = {{"on the window", window.mapToGlobal(QPoint(240, 40)), true},
+                                {"on the combo", combo->mapToGlobal(QPoint(20, 12)), false}};
+    for (const auto& o : outside) {
+        SCOPED_TRACE(o.name);
+        combo->ShowDropDown();
+        ASSERT_TRUE(combo->IsDroppedDown());
+        SendMouse(Tree(), QEvent::MouseButtonPress, Tree()->mapFromGlobal(o.global));
+        EXPECT_FALSE(combo->IsDroppedDown());
+        EXPECT_EQ(Tree()->testAttribute(Qt::WA_NoMouseReplay), !o.replayed);
+        EXPECT_EQ(Current(), b1);
+    }
 }
 
 TEST_F(ComboBoxTree, EscapeKeepsTheCurrentItemEnterPicksTheHotNode)

@@ -4,10 +4,7 @@
 
 CGenTreeCtrlCBImpl::CGenTreeCtrlCBImpl(QWidget* owner) : CGenTreeCtrlMFCImpl(owner)
 {
-    // A pop-up: a click outside closes it, and the click that closed it is not replayed
-    // onto the combo (which would open it again).
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_NoMouseReplay);
     setMouseTracking(true);
     setAllColumnsShowFocus(true);  // the full row shows the selection
     setDragEnabled(false);
@@ -23,4 +20,21 @@ void CGenTreeCtrlCBImpl::mouseMoveEvent(QMouseEvent* event)
         setCurrentIndex(IndexOfNode(node));
     }
     CGenTreeCtrlMFCImpl::mouseMoveEvent(event);
+}
+
+bool CGenTreeCtrlCBImpl::event(QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        // While the pop-up is open it gets every press, also those outside it.
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (!rect().contains(mapFromGlobal(global))) {
+            // A press on the owner combo goes no further: the combo would open the pop-up again.
+            const QWidget* owner = parentWidget();
+            setAttribute(Qt::WA_NoMouseReplay, owner && owner->rect().contains(owner->mapFromGlobal(global)));
+            hide();
+            event->accept();
+            return true;
+        }
+    }
+    return CGenTreeCtrlMFCImpl::event(event);
 }

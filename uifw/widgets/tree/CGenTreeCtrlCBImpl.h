@@ -10,4 +10,6 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Presses outside the pop-up come to the view itself, not to its viewport.
+    bool event(QEvent* event) override;
 };
