@@ -89,31 +89,64 @@ private:
 
 std::size_t Children() { return qbbench::Scaled(100000); }
 
+struct SExpandedTree {
+    std::shared_ptr<CFlatTree> model;
+    std::unique_ptr<CGenTreeCtrlMFCImpl> tree;
+};
+
+SExpandedTree ExpandTree(std::size_t n)
+{
+    SExpandedTree t{std::make_shared<CFlatTree>(n), std::make_unique<CGenTreeCtrlMFCImpl>()};
+    t.tree->resize(300, 400);
+    t.tree->show();
+    t.tree->InitImageList();
+    t.tree->SetRootItem(t.model);
+    t.tree->SelectItem(t.model->Item(1));  // loads the parent's children, one level ahead
+    t.tree->SelectItem(t.model->Item(2));  // the expansion measured
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(t.tree->ItemModel().rowCount(t.tree->IndexOfNode(t.tree->FindNode(QBUI::SGenTreeKey{{0, 0, 2, 0}}))));
+    return t;
+}
+
+void FillStandardModel(std::size_t n)
+{
+    QStandardItemModel model;
+    QTreeView view;
+    view.resize(300, 400);
+    view.show();
+    view.setModel(&model);
+    auto* root = new QStandardItem(QStringLiteral("root"));
+    model.appendRow(root);
+    auto* parent = new QStandardItem(QStringLiteral("parent"));
+    root->appendRow(parent);
+    view.expand(root->index());
+    for (std::size_t i = 0; i < n; ++i) {
+        parent->appendRow(new QStandardItem(QString::fromStdWString(CFlatTree::TextOf(i))));
+    }
+    view.expand(parent->index());
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(model.rowCount(parent->index()));
+}
+
+// Each benchmark runs once untimed first: the first run of a process pays for growing the
+// heap (page faults), which would otherwise land on whichever benchmark runs first.
 void BM_GenTreeExpand(benchmark::State& state)
 {
     const std::size_t n = Children();
+    ExpandTree(n);
     for (auto _ : state) {
-        auto model = std::make_shared<CFlatTree>(n);
-        CGenTreeCtrlMFCImpl tree;
-        tree.resize(300, 400);
-        tree.show();
-        tree.InitImageList();
-        tree.SetRootItem(model);
-        tree.SelectItem(model->Item(1));  // loads the parent's children, one level ahead
-        tree.SelectItem(model->Item(2));  // the expansion measured
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(tree.ItemModel().rowCount(tree.IndexOfNode(tree.FindNode(QBUI::SGenTreeKey{{0, 0, 2, 0}}))));
+        SExpandedTree t = ExpandTree(n);
 
         state.PauseTiming();
-        const std::size_t loaded = model->childrenCalls;
-        tree.verticalScrollBar()->setValue(tree.verticalScrollBar()->maximum());
+        const std::size_t loaded = t.model->childrenCalls;
+        t.tree->verticalScrollBar()->setValue(t.tree->verticalScrollBar()->maximum());
         QApplication::processEvents();
-        tree.scrollToBottom();
+        t.tree->scrollToBottom();
         QApplication::processEvents();
-        if (model->childrenCalls != loaded || tree.GetNodeCount() != n + 2) {
+        if (t.model->childrenCalls != loaded || t.tree->GetNodeCount() != n + 2) {
             state.SkipWithError("scrolling loaded more from the tree model");
         }
-        state.counters["loads_on_scroll"] = static_cast<double>(model->childrenCalls - loaded);
+        state.counters["loads_on_scroll"] = static_cast<double>(t.model->childrenCalls - loaded);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
@@ -123,23 +156,9 @@ BENCHMARK(BM_GenTreeExpand)->Unit(benchmark::kMillisecond);
 void BM_StandardItemModelFill(benchmark::State& state)
 {
     const std::size_t n = Children();
+    FillStandardModel(n);
     for (auto _ : state) {
-        QStandardItemModel model;
-        QTreeView view;
-        view.resize(300, 400);
-        view.show();
-        view.setModel(&model);
-        auto* root = new QStandardItem(QStringLiteral("root"));
-        model.appendRow(root);
-        auto* parent = new QStandardItem(QStringLiteral("parent"));
-        root->appendRow(parent);
-        view.expand(root->index());
-        for (std::size_t i = 0; i < n; ++i) {
-            parent->appendRow(new QStandardItem(QString::fromStdWString(CFlatTree::TextOf(i))));
-        }
-        view.expand(parent->index());
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(model.rowCount(parent->index()));
+        FillStandardModel(n);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
 }

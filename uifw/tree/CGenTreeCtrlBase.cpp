@@ -106,6 +106,11 @@ void CGenTreeCtrlBase::InsertChildren(const CGenUITreeItemPtr& item, HGENNODE no
 {
     std::vector<CGenUITreeItemPtr> children;
     item->GetChildren(children);
+    if (children.empty()) {
+        return;
+    }
+    m_byNode.reserve(m_byNode.size() + children.size());
+    m_byKey.reserve(m_byKey.size() + children.size());
     for (const auto& child : children) {
         InsertNode(child, node);
     }

@@ -10,7 +10,7 @@
 #include "uifw/tree/CRKAppViewUICallbackI.h"
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -126,8 +126,10 @@ private:
     void ClearIndex();
 
     CIndexedImageList m_images;
-    std::map<HGENNODE, SNodeRec> m_byNode;
-    std::map<std::uint64_t, HGENNODE> m_byKey;
+    // Hashed, not ordered: nothing walks them in order, and a node of 100,000 children
+    // looks each one up several times while it expands.
+    std::unordered_map<HGENNODE, SNodeRec> m_byNode;
+    std::unordered_map<std::uint64_t, HGENNODE> m_byKey;
     CRKAppViewUICallbackI* m_callback = nullptr;
     CVQUICntxPtr m_uiCntx;
     bool m_sorting = false;

@@ -4,11 +4,11 @@
 
 #include "uifw/widgets/tree/CGenTreeCtrlMFCImpl.h"
 
+#include "testsupport/ui/InputEvents.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "testsupport/uifw/CTestGenTree.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -17,13 +17,7 @@ using namespace QBUI;
 
 namespace {
 
-void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(target, &release);
-}
+using qbtest::SendKey;
 
 struct GenTreeView : ::testing::Test, SGenTreeSample {
     CGenTreeCtrlMFCImpl tree;
