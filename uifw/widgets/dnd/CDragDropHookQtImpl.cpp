@@ -69,6 +69,8 @@ void CDragDropHookQtImpl::CaptureMouse()
 
 void CDragDropHookQtImpl::ReleaseMouse()
 {
+    if (!qApp)
+        return;  // the application is gone, and with it the grab and the filter
     if (m_filtering) {
         qApp->removeEventFilter(this);
         m_filtering = false;

@@ -8,6 +8,7 @@
 #include "uifw/dnd/CDragFeatureSupportBaseImpl.h"
 #include "uifw/widgets/dnd/CDragDropHookQtImpl.h"
 #include "uifw/widgets/dnd/CDragImagePixmap.h"
+#include "uifw/widgets/dnd/CDragStartLV.h"
 #include "uifw/widgets/dnd/CDragStartTV.h"
 #include "uifw/widgets/dnd/CTreeCtrlDraggingExpander.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
@@ -71,17 +72,18 @@ public:
     QString text;
 };
 
-// A tree's part in drags: drags its nodes, takes drops on nodes, opens hovered nodes.
-class CTreeSupport : public CDragFeatureSupportBaseImpl {
+// A view's part in drags: drags its items, takes drops on items, and in a tree opens
+// hovered nodes.
+class CViewSupport : public CDragFeatureSupportBaseImpl {
 public:
-    CTreeSupport(CDragDropControllerPtr c, CGenTreeCtrlMFCImpl& tree, CDragHoverTimerPtr timer)
-        : CDragFeatureSupportBaseImpl(std::move(c)), m_tree(tree), m_host(&tree, false), m_expander(std::move(timer))
+    CViewSupport(CDragDropControllerPtr c, QAbstractItemView& view, CDragHoverTimerPtr timer)
+        : CDragFeatureSupportBaseImpl(std::move(c)), m_view(view), m_host(&view, false), m_expander(std::move(timer))
     {
-        m_expander.Attach(&tree);
+        m_expander.Attach(qobject_cast<QTreeView*>(&view));
     }
-    QModelIndex At(SPoint p) { return m_tree.indexAt(m_tree.viewport()->mapFromGlobal(QPoint(p.x, p.y))); }
+    QModelIndex At(SPoint p) { return m_view.indexAt(m_view.viewport()->mapFromGlobal(QPoint(p.x, p.y))); }
 
-    bool CanStartDrag(SPoint p, UINT mode) override { return mode == kDragModeLeft && At(p).isValid(); }
+    bool CanStartDrag(SPoint p, UINT mode) override { return allowStart && mode == kDragModeLeft && At(p).isValid(); }
     bool CanDrop(CDragTask& task, SPoint p, UINT) override
     {
         m_expander.OnDragOver(p);
@@ -100,9 +102,10 @@ public:
     }
 
     QStringList drops;
+    bool allowStart = true;
 
 private:
-    CGenTreeCtrlMFCImpl& m_tree;
+    QAbstractItemView& m_view;
     qbui::CWidgetHostWnd m_host;
     CTreeCtrlDraggingExpander m_expander;
 };
@@ -115,8 +118,8 @@ struct DragDrop : ::testing::Test, SGenTreeSample {
     qbui::CWidgetHostWnd unregisteredHost{unregistered, false};
     CDragDropControllerPtr controller = std::make_shared<CDragDropController>();
     CManualTimer* timer = new CManualTimer;
-    std::shared_ptr<CTreeSupport> sourceSupport;
-    std::shared_ptr<CTreeSupport> targetSupport;
+    std::shared_ptr<CViewSupport> sourceSupport;
+    std::shared_ptr<CViewSupport> targetSupport;
     CDragStartTV starter;
 
     void SetUp() override
@@ -135,8 +138,8 @@ struct DragDrop : ::testing::Test, SGenTreeSample {
         frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
         qbui::CDragDropHookQtImpl::Hook(*controller, &frame);
-        sourceSupport = std::make_shared<CTreeSupport>(controller, *source, std::make_unique<CManualTimer>());
-        targetSupport = std::make_shared<CTreeSupport>(controller, *target, CDragHoverTimerPtr(timer));
+        sourceSupport = std::make_shared<CViewSupport>(controller, *source, std::make_unique<CManualTimer>());
+        targetSupport = std::make_shared<CViewSupport>(controller, *target, CDragHoverTimerPtr(timer));
         starter.HookWindow(source, sourceSupport);
     }
     void TearDown() override
@@ -262,6 +265,48 @@ TEST_F(DragDrop, AHoveredNodeOpensAfterASecondButNotTheFirstNodeReached)
     MoveTo(NodeAt(target, beta));
     MoveTo(In(unregistered));  // off every node: the timer stops
     EXPECT_FALSE(timer->IsRunning());
+}
+
+TEST_F(DragDrop, AListStartsADragOnARowMovedByTheStartDistance)
+{
+    auto* list = new QListWidget;
+    list->addItems({"one", "two"});
+    frame.layout()->addWidget(list);
+    frame.layout()->activate();
+    QApplication::processEvents();
+    auto support = std::make_shared<CViewSupport>(controller, *list, CDragHoverTimerPtr());
+    CDragStartLV listStarter;
+    listStarter.HookWindow(list, support);
+
+    const int distance = QApplication::startDragDistance();
+    const QPoint row = list->viewport()->mapTo(&frame, list->visualItemRect(list->item(1)).center());
+    const QPoint empty = list->viewport()->mapTo(&frame, QPoint(10, list->viewport()->height() - 10));
+    struct SCase {
+        const char* what;
+        QPoint from;
+        int move;
+        bool allowed;
+        bool starts;
+    };
+    const SCase cases[] = {
+        {"a row moved by the start distance", row, distance, true, true},
+        {"a row moved less", row, distance - 1, true, false},
+        {"no row under the press", empty, distance + 4, true, false},
+        {"the support refuses", row, distance + 4, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        support->allowStart = c.allowed;
+        QTest::mousePress(frame.windowHandle(), Qt::LeftButton, {}, c.from);
+        QTest::mouseMove(frame.windowHandle(), c.from + QPoint(c.move, 0));
+        ASSERT_EQ(!!controller->GetDragTask(), c.starts);
+        if (c.starts) {
+            EXPECT_EQ(controller->GetDragTask()->GetSource(), support.get());
+        }
+        QTest::mouseRelease(frame.windowHandle(), Qt::LeftButton, {}, c.from + QPoint(c.move, 0));
+        EXPECT_FALSE(controller->GetDragTask());
+    }
+    EXPECT_EQ(support->drops, QStringList{"two on two"}) << "dropped where it started";
 }
 
 TEST_F(DragDrop, TheDragImageFollowsTheCursorOverATreeNode)
