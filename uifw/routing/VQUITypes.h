@@ -32,7 +32,9 @@ struct SRect {
 
 enum : UINT {
     WM_SIZE = 0x0005,
+    WM_ACTIVATE = 0x0006,
     WM_CTLCOLOR = 0x0019,
+    WM_ACTIVATEAPP = 0x001C,
     WM_SETCURSOR = 0x0020,
     WM_NOTIFY = 0x004E,
     WM_CONTEXTMENU = 0x007B,
@@ -44,12 +46,22 @@ enum : UINT {
     WM_TIMER = 0x0113,
     WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONDOWN = 0x0201,
+    WM_LBUTTONUP = 0x0202,
+    WM_RBUTTONDOWN = 0x0204,
+    WM_RBUTTONUP = 0x0205,
     WM_MOUSEWHEEL = 0x020A,
     WM_USER = 0x0400,
     WM_APP = 0x8000,
     // Registered window messages start here.
     WM_REGISTERED_FIRST = 0xC000,
 };
+
+// Key-state flags of mouse messages.
+inline constexpr UINT MK_LBUTTON = 0x0001;
+inline constexpr UINT MK_RBUTTON = 0x0002;
+inline constexpr UINT MK_SHIFT = 0x0004;
+inline constexpr UINT MK_CONTROL = 0x0008;
+inline constexpr UINT MK_MBUTTON = 0x0010;
 
 // Codes of the command path: a command, and the query for a command's state.
 inline constexpr int CN_COMMAND = 0;

@@ -12,10 +12,12 @@
 #include "core/uicontext/UIQuestion.h"
 #include "platform/ui/commands/CCommandActions.h"
 #include "services/groups/CVQISGroupsManager.h"
+#include "uifw/dnd/CDragDropController.h"
 #include "uifw/recent/CRecentFileListEx.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/containers/CAppViewContainerDockImpl.h"
 #include "uifw/widgets/containers/CAppViewContainerTabImpl.h"
+#include "uifw/widgets/dnd/CDragDropHookQtImpl.h"
 #include "uifw/widgets/errorboxes/CTaskDialogSupportMailHyperLink.h"
 #include "uifw/widgets/uicontext/CVQUICntxFactoryWndImpl.h"
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
@@ -25,6 +27,7 @@
 CVQUIEngine::CVQUIEngine(const CGuiExecutorPtr& executor)
 {
     m_engEventsProc = std::make_shared<VQAppCore::CVQEngEventsProc>(executor);
+    m_dragDrop = std::make_shared<RKUIMFC::CDragDropController>();
     m_recentList = std::make_unique<VQMFCHlpr::CRecentFileListEx>(kRecentFirstCommand, L"MRU", L"catalog%d",
                                                                    kRecentSize, kRecentDisplayLength);
     m_theme = std::make_unique<QBUI::CAppThemeInfoBase>();
@@ -80,6 +83,7 @@ void CVQUIEngine::AttachToFrame(QMainWindow* frame, CCommandBarsI* commandBars)
     m_viewManager = std::make_shared<RKUIMFC::CAppViewManager>(commandBars);
     CreateViewContainers(frame);
     QBUI::RegisterAppViewFactories(*m_viewManager);
+    qbui::CDragDropHookQtImpl::Hook(*m_dragDrop, frame);
 
     auto itemView = FindAppModel<CVQAppModelISViewImpl>();
     VQVerifyNotNull(itemView);

@@ -30,6 +30,7 @@ class QMainWindow;
 
 namespace RKUIMFC {
 class CAppViewManager;
+class CDragDropController;
 }
 namespace VQMFCHlpr {
 class CRecentFileListEx;
@@ -65,7 +66,8 @@ public:
     // Binds the engine to the main frame: the window UI context, the view manager over the
     // command bars with its dock container (the frame's dock widgets) and tab container (a
     // tab widget made as the frame's child, for the frame to place; its new-window button
-    // posts 904 to the frame's command actions) and the view factories, the navigation
+    // posts 904 to the frame's command actions) and the view factories, the drag-and-drop
+    // controller hooked to the frame, the navigation
     // context on the item-view model, the UI operations (on the frame's progress panes when
     // the frame offers them). The frame and the command bars must outlive the engine's use
     // of them. Throws CVQError when a step fails.
@@ -86,6 +88,8 @@ public:
     VQAppCore::CUIOperationsManagerPtr GetUIOperations() const { return m_uiOperations; }
     std::shared_ptr<VQAppCore::CVQEngEventsProc> GetEngineEventsProc() const { return m_engEventsProc; }
     std::shared_ptr<RKUIMFC::CAppViewManager> GetViewManager() const { return m_viewManager; }
+    // The controller that the views' drag supports are made with; made with the engine.
+    std::shared_ptr<RKUIMFC::CDragDropController> GetDragDropController() const { return m_dragDrop; }
     VQMFCHlpr::CRecentFileListEx& GetRecentFileList() { return *m_recentList; }
 
     // Drops the engine's hold on the navigation context (at shut-down, before the models go).
@@ -117,6 +121,7 @@ private:
     std::shared_ptr<QBUI::CISViewNavigationContext> m_navigation;
     VQAppCore::CUIOperationsManagerPtr m_uiOperations;
     std::shared_ptr<VQAppCore::CVQEngEventsProc> m_engEventsProc;
+    std::shared_ptr<RKUIMFC::CDragDropController> m_dragDrop;
 };
 
 // Around scans and operations on selected items: Suspend counts a suspension of the engine

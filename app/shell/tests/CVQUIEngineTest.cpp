@@ -11,6 +11,7 @@
 #include "services/groups/CVQISGroupsManager.h"
 #include "testsupport/uifw/CTestCommandBars.h"
 #include "testsupport/uifw/ScopedStringTable.h"
+#include "uifw/dnd/CDragDropController.h"
 #include "uifw/executor/CGuiExecutorManualImpl.h"
 #include "uifw/recent/CRecentFileListEx.h"
 #include "uifw/views/CAppViewManager.h"
@@ -197,7 +198,11 @@ TEST_F(CVQUIEngineTest, AttachToFrame)
     CTestCommandBars bars;
     {
         CVQUIEngine attached(executor);
+        auto dragDrop = attached.GetDragDropController();
+        ASSERT_NE(dragDrop, nullptr) << "made with the engine";
+        EXPECT_FALSE(dragDrop->IsHooked());
         attached.AttachToFrame(&frame, &bars);
+        EXPECT_TRUE(dragDrop->IsHooked()) << "hooked to the frame";
 
         ASSERT_NE(attached.GetContextWindow(), nullptr);
         EXPECT_NE(attached.GetContextWindow()->GetQuestioner(), nullptr);
