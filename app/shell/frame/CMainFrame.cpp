@@ -8,6 +8,7 @@
 #include "app/queue/CVQEngEventsProc.h"
 #include "app/shell/catalog/CCmdCtrlCatalog.h"
 #include "app/shell/common/CCmdCtrlCmn.h"
+#include "app/shell/edit/CCmdCtrlEdit.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CFrameCommandBars.h"
 #include "app/shell/frame/VQFrameTexts.h"
@@ -184,6 +185,7 @@ void CMainFrame::CreateControllers()
     VQCmdBars::BindCommandState(*m_actions, *this);
     AddController(std::make_shared<CCmdCtrlCmn>(SCatalogUIEnv{this, m_engine}));
     AddController(std::make_shared<CCmdCtrlCatalog>(SCatalogUIEnv{this, m_engine}));
+    AddController(std::make_shared<CCmdCtrlEdit>(SCatalogUIEnv{this, m_engine}));
 }
 
 void CMainFrame::AddController(const RKMVC::CControllerPtr& controller)
