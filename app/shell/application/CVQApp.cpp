@@ -11,12 +11,15 @@
 #include "app/shell/application/VQUpdateCheck.h"
 #include "app/shell/catalog/CCatalogRepairOfferShellImpl.h"
 #include "app/shell/catalog/VQCatalogUI.h"
+#include "app/shell/common/VQCommonCommandEnv.h"
+#include "app/shell/edit/CClipboardBackendQtImpl.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "app/shell/menus/VQFrameMenus.h"
 #include "app/shell/plugins/CPluginsManager.h"
 #include "app/shell/themes/VQSkinFiles.h"
 #include "app/shell/tips/VQDayTip.h"
+#include "core/desktop/CClipboardHlpr.h"
 #include "core/desktop/CFileTypeReg.h"
 #include "core/desktop/CHtmlHelpHlpr.h"
 #include "core/desktop/VQEnvironment.h"
@@ -46,6 +49,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -348,12 +352,33 @@ bool CVQApp::CreateMainFrame()
     if (LoadResString(kHelpFileString, helpFile) && PathExistsEx(GetDataSubfolder(helpFile))) {
         m_help->Initialize(GetDataSubfolder(helpFile), m_frame.get());
         SetDialogHelp(m_help);
+        m_helpShown = true;
     }
+    ConnectCommands();
 
     RestorePlacement();
     m_frame->repaint();
     ProcessPendingEvents();
     return true;
+}
+
+void CVQApp::ConnectCommands()
+{
+    CClipboardHlpr::SetBackend(std::make_shared<QBUI::CClipboardBackendQtImpl>());
+    QBUI::SCommonCommandEnv commands;
+    commands.settings = m_settings;
+    commands.settingsPlaces = m_env.settingsPlaces;
+    commands.launcher = m_env.launcher;
+    commands.checkForUpdate = [this](bool manual) { CheckForUpdate(manual); };
+    QBUI::SetCommonCommandEnv(std::move(commands));
+    // The tips' links run the frame's commands; their help links only while a help
+    // document is there.
+    QPointer<QBUI::CMainFrame> frame = m_frame.get();
+    QBUI::SetDayTipLinks({[frame](UINT command) {
+                              if (frame)
+                                  qbui::PostWidgetMsg(frame, {WM_COMMAND, command, 0});
+                          },
+                          m_helpShown ? m_help : nullptr});
 }
 
 void CVQApp::ConnectModels()
@@ -437,6 +462,9 @@ int CVQApp::ExitInstance()
             m_models.clear();
             ClearAppModels();
             SetDialogHelp(nullptr);
+            QBUI::SetDayTipLinks({});
+            QBUI::SetCommonCommandEnv({});
+            CClipboardHlpr::SetBackend(nullptr);
             SetAppMainWindow(nullptr);
             m_frame.reset();
             m_engine.reset();

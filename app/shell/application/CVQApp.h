@@ -121,6 +121,8 @@ private:
     void ApplySkin();
     bool CreateMainFrame();
     void ConnectModels();
+    // The common commands' environment, the tips' links and the clipboard.
+    void ConnectCommands();
     void RestorePlacement();
     void OpenFirstCatalog();
     bool TryOpenCatalog(const std::wstring& path, bool reportUnreadable);
@@ -140,6 +142,8 @@ private:
     std::unique_ptr<VQAppCore::CPluginsManager> m_plugins;
     std::unique_ptr<QBUI::CMainFrame> m_frame;
     bool m_firstStart = false;
+    // Whether the help document was found (none ships yet).
+    bool m_helpShown = false;
     bool m_logOpen = false;
     bool m_started = false;
     bool m_settingsLoaded = false;

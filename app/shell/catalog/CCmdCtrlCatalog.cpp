@@ -5,6 +5,7 @@
 #include "app/shell/catalog/CCatalogRepairOfferShellImpl.h"
 #include "app/shell/catalog/CVQUICmdCatalogNew.h"
 #include "app/shell/catalog/VQCatalogBoxes.h"
+#include "app/shell/common/VQGuardedCommand.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "catalog/catalog/CVQCatalog.h"
@@ -36,17 +37,6 @@ constexpr UINT kCompactWaitText = 10061;
 constexpr int kSaveYes = 2;
 constexpr int kSaveNo = 1;
 
-// Runs a handler; an error ends the command without a message (it is logged).
-template <class Fn>
-void Guarded(const wchar_t* operation, Fn fn)
-{
-    try {
-        fn();
-    } catch (const CVQError& error) {
-        CRKLog::Instance().LogVQError(operation, error);
-    }
-}
-
 } // namespace
 
 CCmdCtrlCatalog::CCmdCtrlCatalog(SCatalogUIEnv env)
@@ -62,15 +52,15 @@ CCmdCtrlCatalog::~CCmdCtrlCatalog() = default;
 void CCmdCtrlCatalog::AddHandlers()
 {
     CMsgMap& map = GetMsgMap();
-    map.AddCommand(kCmdNew, [this] { Guarded(L"CCmdCtrlCatalog::OnNew", [this] { OnNew(); }); });
-    map.AddCommand(kCmdOpen, [this] { Guarded(L"CCmdCtrlCatalog::OnOpen", [this] { OnOpen(); }); });
+    map.AddCommand(kCmdNew, [this] { GuardedCommand(L"CCmdCtrlCatalog::OnNew", [this] { OnNew(); }); });
+    map.AddCommand(kCmdOpen, [this] { GuardedCommand(L"CCmdCtrlCatalog::OnOpen", [this] { OnOpen(); }); });
     map.AddCommand(kCmdSave, [this] { SaveCatalogUI(m_env); });
-    map.AddCommand(kCmdClose, [this] { Guarded(L"CCmdCtrlCatalog::OnClose", [this] { OnClose(); }); });
+    map.AddCommand(kCmdClose, [this] { GuardedCommand(L"CCmdCtrlCatalog::OnClose", [this] { OnClose(); }); });
     map.AddCommandRange(kCmdRecentFirst, kCmdRecentLast, [this](UINT id) {
-        Guarded(L"CCmdCtrlCatalog::OnRecent", [this, id] { OnRecent(id); });
+        GuardedCommand(L"CCmdCtrlCatalog::OnRecent", [this, id] { OnRecent(id); });
     });
-    map.AddCommand(kCmdRepair, [this] { Guarded(L"CCmdCtrlCatalog::OnRepair", [this] { OnRepair(); }); });
-    map.AddCommand(kCmdCompact, [this] { Guarded(L"CCmdCtrlCatalog::OnCompact", [this] { OnCompact(); }); });
+    map.AddCommand(kCmdRepair, [this] { GuardedCommand(L"CCmdCtrlCatalog::OnRepair", [this] { OnRepair(); }); });
+    map.AddCommand(kCmdCompact, [this] { GuardedCommand(L"CCmdCtrlCatalog::OnCompact", [this] { OnCompact(); }); });
     // Their dialogs are not part of the program yet.
     for (UINT id : {kCmdExportXml, kCmdImportXml, kCmdCategories, kCmdScanProfiles})
         map.AddUpdate(id, [](CCmdUI& cmdUI) { cmdUI.Enable(false); });

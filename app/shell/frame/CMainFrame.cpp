@@ -7,6 +7,8 @@
 #include "app/models/VQISLoadHelpers.h"
 #include "app/queue/CVQEngEventsProc.h"
 #include "app/shell/catalog/CCmdCtrlCatalog.h"
+#include "app/shell/common/CCmdCtrlCmn.h"
+#include "app/shell/edit/CCmdCtrlEdit.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CFrameCommandBars.h"
 #include "app/shell/frame/VQFrameTexts.h"
@@ -181,7 +183,9 @@ void CMainFrame::CreateControllers()
     BindWindow(m_host.get());
     RouteWidgetMessages(this, *this);
     VQCmdBars::BindCommandState(*m_actions, *this);
+    AddController(std::make_shared<CCmdCtrlCmn>(SCatalogUIEnv{this, m_engine}));
     AddController(std::make_shared<CCmdCtrlCatalog>(SCatalogUIEnv{this, m_engine}));
+    AddController(std::make_shared<CCmdCtrlEdit>(SCatalogUIEnv{this, m_engine}));
 }
 
 void CMainFrame::AddController(const RKMVC::CControllerPtr& controller)

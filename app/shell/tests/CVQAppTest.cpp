@@ -8,6 +8,7 @@
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "app/shell/plugins/CPluginsManager.h"
+#include "app/shell/tips/VQDayTip.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
@@ -369,6 +370,24 @@ TEST_F(CVQAppTest, StartedWindowShowsTheCatalogue)
             colours.insert(shot.pixel(x, y));
     }
     EXPECT_GT(colours.size(), 8) << "the window looks blank";
+}
+
+TEST_F(CVQAppTest, TheTipsLinksRunTheFramesLinkCommands)
+{
+    SetFirstStartDone(true);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(QBUI::GetDayTipLinks().runCommand);
+    EXPECT_FALSE(QBUI::GetDayTipLinks().help); // no help document ships
+    launched.clear();
+    for (const wchar_t* tag : {L"homepage", L"mailsupport"})
+        QBUI::OnDayTipLink(tag, QBUI::GetDayTipLinks());
+    QApplication::processEvents(); // the commands are posted to the main window
+    ASSERT_EQ(launched.size(), 2u);
+    EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", "https://quillbrook.example/"}));
+    EXPECT_EQ(launched[1][1].rfind("mailto:support@quillbrook.example?subject=Quillbrook%202.0%3A%20support%20request", 0), 0u)
+        << launched[1][1];
+    Stop();
+    EXPECT_FALSE(QBUI::GetDayTipLinks().runCommand); // nothing points at the gone window
 }
 
 TEST_F(CVQAppTest, ThePluginsListedInTheSettingsAreLoadedAndReleasedAtExit)

@@ -38,6 +38,11 @@ void SetDayTipLinks(SDayTipLinks links)
     Links() = std::move(links);
 }
 
+const SDayTipLinks& GetDayTipLinks()
+{
+    return Links();
+}
+
 void ShowDayTip(CVQAppSettings& settings, int atStartUp, QWidget* parent)
 {
     (void)atStartUp;

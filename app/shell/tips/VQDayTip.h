@@ -32,6 +32,7 @@ struct SDayTipLinks {
 
 // What the tips' hyperlinks use from now on (GUI thread).
 void SetDayTipLinks(SDayTipLinks links);
+const SDayTipLinks& GetDayTipLinks();
 
 // Runs the tip-of-the-day dialog modally; atStartUp changes nothing (kept for the callers).
 void ShowDayTip(CVQAppSettings& settings, int atStartUp, QWidget* parent = nullptr);

@@ -29,12 +29,17 @@ std::wstring GetAppTitleText()
     return LoadStringFromCommonRC(101) + L" " + LoadStringFromCommonRC(106);
 }
 
-std::string BuildSupportMailUrl()
+std::string BuildMailUrl(UINT subjectId, UINT bodyId)
 {
     std::string url = "mailto:" + qbwin::WideToUtf8(LoadStringFromCommonRC(104));
-    url += "?subject=" + PercentEncode(FormatStringID(10062, GetAppTitleText()));
-    url += "&body=" + PercentEncode(LoadResStringOrThrow(10063));
+    url += "?subject=" + PercentEncode(FormatStringID(subjectId, GetAppTitleText()));
+    url += "&body=" + PercentEncode(LoadResStringOrThrow(bodyId));
     return url;
+}
+
+std::string BuildSupportMailUrl()
+{
+    return BuildMailUrl(10062, 10063);
 }
 
 namespace VQAppHlpr {

@@ -6,6 +6,7 @@
 
 #include "core/desktop/VQLaunch.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
+#include "platform/win/WinTypes.h"
 
 #include <string>
 
@@ -13,6 +14,9 @@
 // string 10062 formatted with the application title and "&body=" with language string
 // 10063; subject and body percent-encoded as UTF-8. CVQRCError when a string is missing.
 std::string BuildSupportMailUrl();
+// The same address with language string subjectId (formatted with the application title)
+// as subject and language string bodyId as body.
+std::string BuildMailUrl(UINT subjectId, UINT bodyId);
 
 // Each byte of the text's UTF-8 form that is not a letter, a digit or one of "-._~" as
 // %XX (upper-case hex).

@@ -1,0 +1,42 @@
+#pragma once
+// What the common commands of the main window take from the application: the settings
+// record and where it is written, the desktop launcher for links, the update check, and
+// the dialogs that are not part of the program yet (the options sheet, the report dialog,
+// the about box), each empty until its dialog exists: its command is then disabled. The
+// application sets it when the main window is made; tests set their own. GUI thread only.
+
+#include "core/desktop/VQLaunch.h"
+#include "services/reports/CVQDlgGenerateReportI.h"
+#include "services/reports/engine/CReportPresenterI.h"
+#include "services/settings/VQAppSettingsFile.h"
+
+#include <functional>
+#include <memory>
+
+class CVQAppSettings;
+class QWidget;
+
+namespace QBUI {
+
+struct SCommonCommandEnv {
+    std::shared_ptr<CVQAppSettings> settings;
+    SAppSettingsPlaces settingsPlaces;
+    // Opens web and mail addresses (xdg-open); empty: LaunchDetached.
+    VQLauncher launcher;
+    // The update check; manual is set when the user asked for it.
+    std::function<void(bool manual)> checkForUpdate;
+    // Runs the options sheet (general options, then skins) over the settings record; true
+    // when the user confirmed it.
+    std::function<bool(QWidget* owner)> runOptions;
+    // The report dialog over a catalogue.
+    CVQDlgGenerateReportFactory reportDialog;
+    // Where a report goes once rendered; empty: the preview window (CReportPresenterQt).
+    ISReport::CReportPresenterPtr reportPresenter;
+    // Runs the about box.
+    std::function<void(QWidget* owner)> aboutBox;
+};
+
+void SetCommonCommandEnv(SCommonCommandEnv env);
+const SCommonCommandEnv& GetCommonCommandEnv();
+
+} // namespace QBUI
