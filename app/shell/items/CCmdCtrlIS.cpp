@@ -99,8 +99,6 @@ CCmdCtrlIS::CCmdCtrlIS(SCatalogUIEnv env, std::shared_ptr<CVQAppSettings> settin
       m_catalogModel(FindAppModel<CVQAppModelCatalogImpl>()),
       m_viewModel(FindAppModel<CVQAppModelISViewImpl>())
 {
-    if (!m_settings && GetApp())
-        m_settings = GetApp()->GetAppSettings();
     AddHandlers();
 }
 
@@ -389,7 +387,9 @@ void CCmdCtrlIS::OnCopyFiles()
 {
     VQVerify(static_cast<bool>(m_dialogs.copyProgress));
     VQVerifyNotNull(m_catalogModel.get());
-    VQVerifyNotNull(m_settings.get());
+    const std::shared_ptr<CVQAppSettings> settings =
+        m_settings ? m_settings : (GetApp() ? GetApp()->GetAppSettings() : nullptr);
+    VQVerifyNotNull(settings.get());
     const CVQISColExPtr items = LoadSelection();
     SCopyFilesSeams seams;
     seams.folderChooser = std::make_shared<CCopyFolderChooserImpl>();
@@ -397,7 +397,7 @@ void CCmdCtrlIS::OnCopyFiles()
     seams.accessPrompt = [] { return std::make_shared<CCmdISAccessWndOKCancelImpl>(TASKBOX_RETRY_SKIP_SKIPDISK_CANCEL); };
     seams.progressDialog = m_dialogs.copyProgress;
     const auto command =
-        std::make_shared<CVQCommandCopyFile>(m_catalogModel->GetCatalog(), items, m_settings, std::move(seams));
+        std::make_shared<CVQCommandCopyFile>(m_catalogModel->GetCatalog(), items, settings, std::move(seams));
     command->Execute(m_env.engine ? m_env.engine->GetContextWindow() : nullptr);
 }
 

@@ -80,6 +80,10 @@ public:
     void SetScanSeams(SItemScanSeams seams) { m_scan = std::move(seams); }
     void SetViewSeams(SItemViewSeams seams) { m_views = std::move(seams); }
     void SetDialogSeams(SItemDialogSeams seams) { m_dialogs = std::move(seams); }
+    // The record that keeps the copy's target folder; none: the application's.
+    void SetSettings(std::shared_ptr<CVQAppSettings> settings) { m_settings = std::move(settings); }
+    // None: LaunchDetached.
+    void SetLauncher(VQLauncher launcher) { m_launcher = std::move(launcher); }
 
     // Forgets the cached enabled states: the selection changed.
     void ClearUpdateCache() { m_updateCache.clear(); }
