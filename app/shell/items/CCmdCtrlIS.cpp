@@ -20,7 +20,7 @@
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/errors/VQError.h"
-#include "core/log/CRKLog.h"
+#include "core/log/VQLoggedRun.h"
 #include "core/resources/VQResources.h"
 #include "core/text/VQPathText.h"
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
@@ -65,16 +65,6 @@ constexpr UINT kWarningIcon = 32515;
 constexpr LONG kCurrentValue = 1;
 constexpr int kCurrentHint = 1;
 
-template <class Fn>
-void Guarded(const wchar_t* operation, Fn fn)
-{
-    try {
-        fn();
-    } catch (const CVQError& error) {
-        CRKLog::Instance().LogVQError(operation, error);
-    }
-}
-
 bool AskYesNo(QWidget* owner, const std::wstring& text)
 {
     return ShowTaskMessageBox(owner, text, std::wstring(), GetUICntxFactoryHolder().GetAppTitle(), TASKBOX_YES_NO,
@@ -106,7 +96,7 @@ CCmdCtrlIS::~CCmdCtrlIS() = default;
 
 void CCmdCtrlIS::AddCommand(UINT id, void (CCmdCtrlIS::*handler)(), const wchar_t* name)
 {
-    GetMsgMap().AddCommand(id, [this, handler, name] { Guarded(name, [this, handler] { (this->*handler)(); }); });
+    GetMsgMap().AddCommand(id, [this, handler, name] { RunLogged(name, [this, handler] { (this->*handler)(); }); });
 }
 
 void CCmdCtrlIS::AddHandlers()
@@ -116,7 +106,7 @@ void CCmdCtrlIS::AddHandlers()
         map.AddUpdate(id, [enabled = std::move(enabled)](CCmdUI& cmdUI) { cmdUI.Enable(enabled()); });
     };
 
-    map.AddCommand(kScan, [this] { Guarded(L"CCmdCtrlIS::OnScan", [this] { m_scan.scan(); }); });
+    map.AddCommand(kScan, [this] { RunLogged(L"CCmdCtrlIS::OnScan", [this] { m_scan.scan(); }); });
     update(kScan, [this] { return IsCatalogOpen() && m_scan.scan; });
     AddCommand(kUpdate, &CCmdCtrlIS::OnUpdate, L"CCmdCtrlIS::OnUpdate");
     update(kUpdate, [this] { return m_scan.canUpdate && m_scan.update && IsOfferedCached(kUpdate); });
@@ -141,13 +131,17 @@ void CCmdCtrlIS::AddHandlers()
     AddCommand(kCopyFiles, &CCmdCtrlIS::OnCopyFiles, L"CCmdCtrlIS::OnCopyFiles");
     update(kCopyFiles, [this] { return m_dialogs.copyProgress && HasSelection(); });
 
-    map.AddCommand(kShowInList, [this] { Guarded(L"CCmdCtrlIS::OnShowInList", [this] { OnShowInList(false); }); });
-    map.AddCommand(kShowInNewList, [this] { Guarded(L"CCmdCtrlIS::OnShowInList", [this] { OnShowInList(true); }); });
+    map.AddCommand(kShowInList, [this] { RunLogged(L"CCmdCtrlIS::OnShowInList", [this] { OnShowInList(false); }); });
+    map.AddCommand(kShowInNewList, [this] { RunLogged(L"CCmdCtrlIS::OnShowInList", [this] { OnShowInList(true); }); });
     for (UINT id : {kShowInList, kShowInNewList})
-        update(id, [this] { return m_views.locateInCatalogList && FocusedHasContainer(); });
+        update(id, [this] {
+            return m_views.locateInCatalogList &&
+                   FocusedIs([](const CVQISPtr& item) { return FindContainerISPD(item); });
+        });
 
     AddCommand(kSaveStoredPreview, &CCmdCtrlIS::OnSaveStoredPreview, L"CCmdCtrlIS::OnSaveStoredPreview");
-    update(kSaveStoredPreview, [this] { return FocusedHasStoredPreview(); });
+    update(kSaveStoredPreview,
+           [this] { return FocusedIs([](const CVQISPtr& item) { return HasStoredPreview(item); }); });
 
     AddCommand(kAddToBkmFolder, &CCmdCtrlIS::OnAddToBkmFolder, L"CCmdCtrlIS::OnAddToBkmFolder");
     update(kAddToBkmFolder, [this] { return m_dialogs.pickBkmFolder && CanAddToBkmFolder(); });
@@ -173,7 +167,7 @@ void CCmdCtrlIS::AddHandlers()
     update(kDelete, [this] { return CanDeleteSelection(); });
 
     map.AddCommandRange(CDynamicMenuItemsShell::kFirstId, CDynamicMenuItemsShell::kLastId, [this](UINT id) {
-        Guarded(L"CCmdCtrlIS::OnDesktopAction", [this, id] { OnDesktopAction(id); });
+        RunLogged(L"CCmdCtrlIS::OnDesktopAction", [this, id] { OnDesktopAction(id); });
     });
 }
 
@@ -209,62 +203,47 @@ bool CCmdCtrlIS::IsOfferedCached(UINT id)
     return offered;
 }
 
-bool CCmdCtrlIS::CanAddToBkmFolder() const
+bool CCmdCtrlIS::EverySelected(const std::function<bool(const SISKey&, const CVQISPtr&)>& test) const
 {
     try {
         SISKeyArray keys;
         if (!m_viewModel || !m_viewModel->GetSelection(nullptr, &keys) || keys.empty())
             return false;
         for (const SISKey& key : keys) {
-            CVQCatModuleISPtr module;
             CVQISPtr item;
-            if (!m_catalogModel || !m_catalogModel->GetISModule(key, module) || FAILED(LoadISByRef(key, item)))
-                return false;
-            UINT kind = 0;
-            if (FAILED(GetISRootKind(item->GetID(), *module, kind)) || kind == VQBkmFolders::kRootKindBookmarks)
+            if (FAILED(LoadISByRef(key, item)) || !item || !test(key, item))
                 return false;
         }
         return true;
     } catch (const CVQError&) {
         return false;
     }
+}
+
+bool CCmdCtrlIS::FocusedIs(const std::function<bool(const CVQISPtr&)>& test) const
+{
+    try {
+        const CVQISPtr item = LoadFocused();
+        return item && test(item);
+    } catch (const CVQError&) {
+        return false;
+    }
+}
+
+bool CCmdCtrlIS::CanAddToBkmFolder() const
+{
+    // Items of the catalogue's trees, but none of the bookmark folders themselves.
+    return EverySelected([this](const SISKey& key, const CVQISPtr& item) {
+        CVQCatModuleISPtr module;
+        UINT kind = 0;
+        return m_catalogModel && m_catalogModel->GetISModule(key, module) &&
+               SUCCEEDED(GetISRootKind(item->GetID(), *module, kind)) && kind != VQBkmFolders::kRootKindBookmarks;
+    });
 }
 
 bool CCmdCtrlIS::CanDeleteSelection() const
 {
-    try {
-        SISKeyArray keys;
-        if (!m_viewModel || !m_viewModel->GetSelection(nullptr, &keys) || keys.empty())
-            return false;
-        for (const SISKey& key : keys) {
-            CVQISPtr item;
-            if (FAILED(LoadISByRef(key, item)) || IsStoredRootIS(item))
-                return false;
-        }
-        return true;
-    } catch (const CVQError&) {
-        return false;
-    }
-}
-
-bool CCmdCtrlIS::FocusedHasContainer() const
-{
-    try {
-        const CVQISPtr item = LoadFocused();
-        return item && FindContainerISPD(item);
-    } catch (const CVQError&) {
-        return false;
-    }
-}
-
-bool CCmdCtrlIS::FocusedHasStoredPreview() const
-{
-    try {
-        const CVQISPtr item = LoadFocused();
-        return item && HasStoredPreview(item);
-    } catch (const CVQError&) {
-        return false;
-    }
+    return EverySelected([](const SISKey&, const CVQISPtr& item) { return !IsStoredRootIS(item); });
 }
 
 CVQISColExPtr CCmdCtrlIS::LoadSelection() const
@@ -394,7 +373,9 @@ void CCmdCtrlIS::OnCopyFiles()
     SCopyFilesSeams seams;
     seams.folderChooser = std::make_shared<CCopyFolderChooserImpl>();
     seams.prompt = std::make_shared<CCopyPromptTaskBoxImpl>();
-    seams.accessPrompt = [] { return std::make_shared<CCmdISAccessWndOKCancelImpl>(TASKBOX_RETRY_SKIP_SKIPDISK_CANCEL); };
+    seams.accessPrompt = [] {
+        return std::make_shared<CCmdISAccessWndOKCancelImpl>(TASKBOX_RETRY_SKIP_SKIPDISK_CANCEL);
+    };
     seams.progressDialog = m_dialogs.copyProgress;
     const auto command =
         std::make_shared<CVQCommandCopyFile>(m_catalogModel->GetCatalog(), items, settings, std::move(seams));

@@ -98,10 +98,12 @@ private:
     bool HasSelection() const;
     // The cached answer of the item command set for the selection.
     bool IsOfferedCached(UINT id);
+    // False for an empty selection, an item that does not load, and on a CVQError.
+    bool EverySelected(const std::function<bool(const SISKey&, const CVQISPtr&)>& test) const;
+    // False without a focused item and on a CVQError.
+    bool FocusedIs(const std::function<bool(const CVQISPtr&)>& test) const;
     bool CanAddToBkmFolder() const;
     bool CanDeleteSelection() const;
-    bool FocusedHasContainer() const;
-    bool FocusedHasStoredPreview() const;
 
     CVQISColExPtr LoadSelection() const;
     CVQISPtr LoadFocused() const;

@@ -193,7 +193,10 @@ protected:
             keys.push_back(Key(item));
         view->SetSelection(keys.front(), keys, 0);
     }
-    static std::vector<std::string> Opened(const std::wstring& target) { return {"xdg-open", qbwin::WideToUtf8(target)}; }
+    static std::vector<std::string> Opened(const std::wstring& target)
+    {
+        return {"xdg-open", qbwin::WideToUtf8(target)};
+    }
     static std::wstring PathOf(const fs::path& path) { return qbwin::Utf8ToWide(path.string()); }
 
     CVQISPtr DiscsRoot()
