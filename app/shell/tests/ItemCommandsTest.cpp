@@ -520,6 +520,10 @@ TEST_F(ItemCommandsTest, BookmarkFoldersTakeGiveUpAndMoveItems)
     Command(kMoveToBkmFolder);
     EXPECT_EQ(FolderItems(favourites), Ids({readme}));
     EXPECT_EQ(titles, (std::vector<UINT>{1723, 1723, 1724, 1724}));
+
+    // A refused change answers the module's code, not success.
+    EXPECT_EQ(AddToBkmFolder(catalog, 0, Ids({readme})), E_INVALIDARG);
+    EXPECT_EQ(FolderItems(favourites), Ids({readme}));
 }
 
 TEST_F(ItemCommandsTest, StoredTextAndImagePreviewsAreSaved)
