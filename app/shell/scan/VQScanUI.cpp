@@ -1,0 +1,117 @@
+#include "app/shell/scan/VQScanUI.h"
+
+#include "app/shell/catalog/CCatalogRepairOfferShellImpl.h"
+#include "app/shell/scan/CScanDrivePreparerShellImpl.h"
+#include "app/shell/scan/CScanSoundPlayerQtImpl.h"
+#include "app/shell/scan/CVQUICmdUpdateFileImpl.h"
+#include "app/shell/scan/CVQUICmdUpdateFolderImpl.h"
+
+#include "app/models/CVQAppModelISViewImpl.h"
+#include "app/models/VQAppModels.h"
+#include "app/models/VQISLoadHelpers.h"
+#include "core/drives/VQDriveHelpers.h"
+#include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
+#include "model/access/CAccessorFactory.h"
+#include "model/access/ISAccessHelpers.h"
+#include "model/helpers/ISParentChain.h"
+#include "model/helpers/ISTreeHelpers.h"
+#include "model/origins/ISInfoOrigin.h"
+#include "uifw/widgets/password/CRKGetPasswordDlgImpl.h"
+
+namespace QBUI {
+
+namespace {
+
+// The item's medium is reached directly (no archive, no catalogue-only item on the way).
+bool IsUpdatable(const CVQISPtr& item)
+{
+    return item && HasDirectAccessorUpChain(item, false);
+}
+
+} // namespace
+
+SScanUIEnv MakeScanUIEnv(const SCatalogUIEnv& ui, SScanDialogSeams dialogs)
+{
+    SScanUIEnv env;
+    env.ui = ui;
+    env.dialogs = std::move(dialogs);
+    env.drivePreparer = std::make_shared<CScanDrivePreparerShellImpl>();
+    env.repairOffer = std::make_shared<CCatalogRepairOfferShellImpl>(ui);
+    env.eject = [](const std::wstring& path) { return EjectMedia(path); };
+    env.sound = std::make_shared<CScanSoundPlayerQtImpl>();
+    env.clearPasswords = [] {
+        const auto prompt =
+            std::dynamic_pointer_cast<CRKGetPasswordDlgImpl>(VQAcc::CAccessorFactory::Instance().GetPasswordPrompt());
+        if (prompt)
+            prompt->ClearPasswords();
+    };
+    return env;
+}
+
+bool CanRunScanUI(const SScanUIEnv& env)
+{
+    return env.dialogs.scanDialog && env.dialogs.progress;
+}
+
+bool CanRunUpdateUI(const SScanUIEnv& env)
+{
+    return env.dialogs.updateFileDialog && env.dialogs.updateFolderDialog && env.dialogs.progress;
+}
+
+bool CanUpdateSelection(const CVQISCol& items, bool& isFile)
+{
+    if (items.IsEmpty())
+        return false;
+    const CVQISPtr& first = items.GetAt(0);
+    if (!IsUpdatable(first))
+        return false;
+    const bool firstIsFile = IsISDirectFile(first);
+    if (items.GetCount() > 1) {
+        // Items updated together come from one scan of one medium, all files or all folders.
+        CVQISPtr owner;
+        if (!FindISInfoOriginOwner(first, owner))
+            return false;
+        for (std::size_t i = 1; i < items.GetCount(); ++i) {
+            const CVQISPtr& item = items.GetAt(i);
+            CVQISPtr itemOwner;
+            if (!IsUpdatable(item) || !FindISInfoOriginOwner(item, itemOwner) || !IsSameIS(owner, itemOwner) ||
+                IsISDirectFile(item) != firstIsFile)
+                return false;
+        }
+    }
+    isFile = firstIsFile;
+    return true;
+}
+
+void RunUpdateUI(const SScanUIEnv& env, const CVQISCol& items, const CVQCatModuleISPtr& module, bool isFile)
+{
+    try {
+        if (isFile)
+            CVQUICmdUpdateFileImpl(env, items, module).Run();
+        else
+            CVQUICmdUpdateFolderImpl(env, items, module).Run();
+    } catch (const CVQError& error) {
+        // The dialog could not be made; the loop reports its own failures.
+        CRKLog::Instance().LogVQError(L"RunUpdateUI", error);
+    }
+}
+
+void LocateIS(const SScanUIEnv& env, const SISKey& key)
+{
+    try {
+        CVQISPtr item;
+        ThrowIfFailed(LoadISByRef(key, item));
+        const CVQISPtr parent = GetISParent(item);
+        VQVerifyNotNull(parent.get());
+        const auto viewModel = FindAppModel<CVQAppModelISViewImpl>();
+        VQVerifyNotNull(viewModel.get());
+        viewModel->SetCurrentIS(parent, 1, 0);
+        ShowCatalogList(env.ui);
+        VQVerify(env.dialogs.selectInCatalogList && env.dialogs.selectInCatalogList(key));
+    } catch (const CVQError& error) {
+        CRKLog::Instance().LogVQError(L"LocateIS", error);
+    }
+}
+
+} // namespace QBUI
