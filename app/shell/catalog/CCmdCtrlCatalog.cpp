@@ -9,7 +9,7 @@
 #include "app/shell/frame/CMainFrame.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/errors/VQError.h"
-#include "core/log/CRKLog.h"
+#include "core/log/VQLoggedRun.h"
 #include "core/resources/VQResources.h"
 #include "uifw/recent/CRecentFileListEx.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
@@ -36,17 +36,6 @@ constexpr UINT kCompactWaitText = 10061;
 constexpr int kSaveYes = 2;
 constexpr int kSaveNo = 1;
 
-// Runs a handler; an error ends the command without a message (it is logged).
-template <class Fn>
-void Guarded(const wchar_t* operation, Fn fn)
-{
-    try {
-        fn();
-    } catch (const CVQError& error) {
-        CRKLog::Instance().LogVQError(operation, error);
-    }
-}
-
 } // namespace
 
 CCmdCtrlCatalog::CCmdCtrlCatalog(SCatalogUIEnv env)
@@ -62,15 +51,15 @@ CCmdCtrlCatalog::~CCmdCtrlCatalog() = default;
 void CCmdCtrlCatalog::AddHandlers()
 {
     CMsgMap& map = GetMsgMap();
-    map.AddCommand(kCmdNew, [this] { Guarded(L"CCmdCtrlCatalog::OnNew", [this] { OnNew(); }); });
-    map.AddCommand(kCmdOpen, [this] { Guarded(L"CCmdCtrlCatalog::OnOpen", [this] { OnOpen(); }); });
+    map.AddCommand(kCmdNew, [this] { RunLogged(L"CCmdCtrlCatalog::OnNew", [this] { OnNew(); }); });
+    map.AddCommand(kCmdOpen, [this] { RunLogged(L"CCmdCtrlCatalog::OnOpen", [this] { OnOpen(); }); });
     map.AddCommand(kCmdSave, [this] { SaveCatalogUI(m_env); });
-    map.AddCommand(kCmdClose, [this] { Guarded(L"CCmdCtrlCatalog::OnClose", [this] { OnClose(); }); });
+    map.AddCommand(kCmdClose, [this] { RunLogged(L"CCmdCtrlCatalog::OnClose", [this] { OnClose(); }); });
     map.AddCommandRange(kCmdRecentFirst, kCmdRecentLast, [this](UINT id) {
-        Guarded(L"CCmdCtrlCatalog::OnRecent", [this, id] { OnRecent(id); });
+        RunLogged(L"CCmdCtrlCatalog::OnRecent", [this, id] { OnRecent(id); });
     });
-    map.AddCommand(kCmdRepair, [this] { Guarded(L"CCmdCtrlCatalog::OnRepair", [this] { OnRepair(); }); });
-    map.AddCommand(kCmdCompact, [this] { Guarded(L"CCmdCtrlCatalog::OnCompact", [this] { OnCompact(); }); });
+    map.AddCommand(kCmdRepair, [this] { RunLogged(L"CCmdCtrlCatalog::OnRepair", [this] { OnRepair(); }); });
+    map.AddCommand(kCmdCompact, [this] { RunLogged(L"CCmdCtrlCatalog::OnCompact", [this] { OnCompact(); }); });
     // Their dialogs are not part of the program yet.
     for (UINT id : {kCmdExportXml, kCmdImportXml, kCmdCategories, kCmdScanProfiles})
         map.AddUpdate(id, [](CCmdUI& cmdUI) { cmdUI.Enable(false); });

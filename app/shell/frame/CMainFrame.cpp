@@ -10,6 +10,7 @@
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CFrameCommandBars.h"
 #include "app/shell/frame/VQFrameTexts.h"
+#include "app/shell/items/CCmdCtrlIS.h"
 #include "app/shell/layout/CLayoutFile.h"
 #include "app/shell/menus/VQFrameMenus.h"
 #include "app/shell/themes/CAppThemeInfoBase.h"
@@ -181,6 +182,8 @@ void CMainFrame::CreateControllers()
     BindWindow(m_host.get());
     RouteWidgetMessages(this, *this);
     VQCmdBars::BindCommandState(*m_actions, *this);
+    m_itemController = std::make_shared<CCmdCtrlIS>(SCatalogUIEnv{this, m_engine});
+    AddController(m_itemController);
     AddController(std::make_shared<CCmdCtrlCatalog>(SCatalogUIEnv{this, m_engine}));
 }
 
@@ -282,7 +285,12 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, SCmdHandlerInfo* info)
 
 void CMainFrame::Update(RKMVC::CSubjectI*, int hint, RKMVC::CMessageI* message)
 {
-    if (!message || message->GetKind() != CVQMVCMsgISChangeSelectionImpl::kKind || hint == kSenderHint)
+    if (!message || message->GetKind() != CVQMVCMsgISChangeSelectionImpl::kKind)
+        return;
+    // The item commands' enabled states belong to the selection that was.
+    if (m_itemController)
+        m_itemController->ClearUpdateCache();
+    if (hint == kSenderHint)
         return;
     UpdateSelectionPanes();
 }

@@ -66,16 +66,13 @@ void RunBoxOnGuiThread(const wchar_t* what, const std::function<void()>& fn)
         throw CVQError(E_UNEXPECTED, std::wstring(what) + L" could not be shown: the program has no window thread.");
 }
 
-int ShowTaskMessageBox(QWidget* owner, const std::wstring& text, const std::wstring& content,
-                       const std::wstring& title, UINT kind, UINT iconId, bool verification,
-                       UINT verificationTextId, bool* verificationChecked)
-{
-    // Loaded on the asking thread, so that a missing string fails before anything is shown.
-    const std::wstring verificationText = verification ? LoadResStringOrThrow(verificationTextId) : std::wstring();
-    const QPointer<QWidget> ownerRef(owner);
+namespace {
 
+int ShowBox(QWidget* owner, const std::wstring& text, const std::wstring& content, const std::wstring& title,
+            UINT kind, UINT iconId, const std::wstring* verificationText, bool& checked)
+{
+    const QPointer<QWidget> ownerRef(owner);
     int result = qbui::kIdCancel;
-    bool checked = false;
     RunBoxOnGuiThread(L"The message box", [&] {
         qbui::CTaskDialog dialog(ownerRef.data());
         if (!content.empty()) {
@@ -88,12 +85,34 @@ int ShowTaskMessageBox(QWidget* owner, const std::wstring& text, const std::wstr
             dialog.SetWindowTitle(QString::fromStdWString(title));
         AddButtons(dialog, kind);
         dialog.SetMainIcon(IconOf(iconId));
-        if (verification)
-            dialog.SetVerificationText(QString::fromStdWString(verificationText));
+        if (verificationText)
+            dialog.SetVerificationText(QString::fromStdWString(*verificationText));
         result = dialog.DoModal();
         checked = dialog.IsVerificationChecked();
     });
+    return result;
+}
+
+} // namespace
+
+int ShowTaskMessageBox(QWidget* owner, const std::wstring& text, const std::wstring& content,
+                       const std::wstring& title, UINT kind, UINT iconId, bool verification,
+                       UINT verificationTextId, bool* verificationChecked)
+{
+    // Loaded on the asking thread, so that a missing string fails before anything is shown.
+    const std::wstring verificationText = verification ? LoadResStringOrThrow(verificationTextId) : std::wstring();
+    bool checked = false;
+    const int result =
+        ShowBox(owner, text, content, title, kind, iconId, verification ? &verificationText : nullptr, checked);
     if (verification && verificationChecked)
         *verificationChecked = checked;
     return result;
+}
+
+int ShowTaskMessageBoxVerified(QWidget* owner, const std::wstring& text, const std::wstring& content,
+                               const std::wstring& title, UINT kind, UINT iconId,
+                               const std::wstring& verificationText, bool& checked)
+{
+    checked = false;
+    return ShowBox(owner, text, content, title, kind, iconId, &verificationText, checked);
 }

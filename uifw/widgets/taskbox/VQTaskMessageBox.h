@@ -40,6 +40,12 @@ int ShowTaskMessageBox(QWidget* owner, const std::wstring& text, const std::wstr
                        const std::wstring& title, UINT kind, UINT iconId, bool verification = false,
                        UINT verificationTextId = 0, bool* verificationChecked = nullptr);
 
+// The same with the verification check box's text given as it stands (always shown);
+// checked receives its state.
+int ShowTaskMessageBoxVerified(QWidget* owner, const std::wstring& text, const std::wstring& content,
+                               const std::wstring& title, UINT kind, UINT iconId,
+                               const std::wstring& verificationText, bool& checked);
+
 // Runs fn on the GUI thread while the calling thread waits; a CVQError when the GUI thread
 // cannot run it (what names the box that could not be shown).
 void RunBoxOnGuiThread(const wchar_t* what, const std::function<void()>& fn);
