@@ -1,8 +1,10 @@
 #include "app/shell/scan/VQScanUI.h"
 
 #include "app/shell/catalog/CCatalogRepairOfferShellImpl.h"
+#include "app/shell/items/CCmdCtrlIS.h"
 #include "app/shell/scan/CScanDrivePreparerShellImpl.h"
 #include "app/shell/scan/CScanSoundPlayerQtImpl.h"
+#include "app/shell/scan/CVQUICmdScanImpl.h"
 #include "app/shell/scan/CVQUICmdUpdateFileImpl.h"
 #include "app/shell/scan/CVQUICmdUpdateFolderImpl.h"
 
@@ -95,6 +97,20 @@ void RunUpdateUI(const SScanUIEnv& env, const CVQISCol& items, const CVQCatModul
         // The dialog could not be made; the loop reports its own failures.
         CRKLog::Instance().LogVQError(L"RunUpdateUI", error);
     }
+}
+
+SItemScanSeams MakeItemScanSeams(const SScanUIEnv& env)
+{
+    SItemScanSeams seams;
+    if (CanRunScanUI(env))
+        seams.scan = [env] { CVQUICmdScanImpl(env).Run(); };
+    if (CanRunUpdateUI(env)) {
+        seams.canUpdate = &CanUpdateSelection;
+        seams.update = [env](const CVQISCol& items, const CVQCatModuleISPtr& module, bool isFile) {
+            RunUpdateUI(env, items, module, isFile);
+        };
+    }
+    return seams;
 }
 
 void LocateIS(const SScanUIEnv& env, const SISKey& key)

@@ -16,6 +16,8 @@
 
 namespace QBUI {
 
+struct SItemScanSeams;
+
 struct SScanUIEnv {
     SCatalogUIEnv ui;
     SScanDialogSeams dialogs;
@@ -45,6 +47,10 @@ bool CanUpdateSelection(const CVQISCol& items, bool& isFile);
 
 // The update of the items with the update-file or the update-folder dialog.
 void RunUpdateUI(const SScanUIEnv& env, const CVQISCol& items, const CVQCatModuleISPtr& module, bool isFile);
+
+// The item commands' scan (161) and update (169) over the environment: each is left empty
+// while its dialogs or the progress are missing, so that the command stays disabled.
+SItemScanSeams MakeItemScanSeams(const SScanUIEnv& env);
 
 // Makes the item's parent current, brings up the catalogue list and selects the item in it.
 // Errors end it quietly (logged).

@@ -222,6 +222,7 @@ protected:
             selected.push_back(key);
             return true;
         };
+        dialogSeams = dialogs;
         env = MakeScanUIEnv(Env(), std::move(dialogs));
         env.drivePreparer = std::make_shared<CScanDrivePreparerShellImpl>([this](const std::wstring& path) {
             journal.push_back(Open()->IsModified() ? "drive:modified" : "drive:saved");
@@ -298,6 +299,7 @@ protected:
     CMessageRecorder recorder{journal};
     SDialogScript script;
     std::shared_ptr<CProgressDouble> progress = std::make_shared<CProgressDouble>();
+    SScanDialogSeams dialogSeams;
     SScanUIEnv env;
     bool driveReady = true;
     int updateMode = 0;
@@ -583,6 +585,34 @@ TEST_F(ScanCommandsTest, TheCommandsNeedTheirDialogsAndTheProgress)
     noProgress.dialogs.progress = nullptr;
     EXPECT_FALSE(CanRunScanUI(noProgress));
     EXPECT_FALSE(CanRunUpdateUI(noProgress));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScanCommandsTest, TheItemControllersScanCommandRunsTheScanLoop)
+{
+    constexpr UINT kScan = 161;
+    constexpr UINT kUpdate = 169;
+    // The program has no scan dialog yet: both commands are disabled.
+    EXPECT_FALSE(QueryCommandState(*frame, kScan).enabled);
+    EXPECT_FALSE(QueryCommandState(*frame, kUpdate).enabled);
+
+    frame->SetScanDialogs(dialogSeams);
+    EXPECT_TRUE(QueryCommandState(*frame, kScan).enabled);
+    WriteFile(driveA.Path() / "a.txt", "alpha");
+    // Nothing here may reach the machine's drive or sound.
+    script.eject = false;
+    script.sound = false;
+    script.answers = {kIdOk};
+    const std::size_t entriesBefore = RootEntries().size();
+    Command(kScan);
+    EXPECT_EQ(script.shown, 1);
+    ASSERT_EQ(progress->requests.size(), 1u);
+    EXPECT_EQ(progress->requests[0].paths, std::vector<std::wstring>{driveA.WPath()});
+    ASSERT_EQ(RootEntries().size(), entriesBefore + 1);
+    EXPECT_EQ(view->GetCurrentISRef(), KeyOf(Item(RootEntries().back())));
 }
 
 } // namespace
