@@ -111,4 +111,13 @@ SScanCommandSeams CVQUICmdScanBase::MakeCommandSeams() const
     return seams;
 }
 
+void CVQUICmdScanBase::FillCommonParams(SScanCommonParams& params, const CVQDlgScanBaseI& dialog,
+                                        const std::shared_ptr<VQScan::CProfile>& profile)
+{
+    params.parentWindow = 0; // the main window
+    params.profile = profile;
+    params.suppressWarnings = dialog.IsSuppressWarnings();
+    params.logScanning = dialog.IsLogScanning();
+}
+
 } // namespace QBUI

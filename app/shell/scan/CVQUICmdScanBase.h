@@ -11,6 +11,7 @@
 #include "app/shell/scan/VQScanUI.h"
 
 #include "services/commands/scan/SScanCommandSeams.h"
+#include "services/commands/scan/ScanCommandParams.h"
 
 #include "core/uicontext/CVQCommandI.h"
 
@@ -41,6 +42,9 @@ protected:
     std::shared_ptr<CVQCatalog> GetCatalog() const;
     // The engine command's seams from the environment.
     SScanCommandSeams MakeCommandSeams() const;
+    // What the scan and the update take alike from the dialog.
+    static void FillCommonParams(SScanCommonParams& params, const CVQDlgScanBaseI& dialog,
+                                 const std::shared_ptr<VQScan::CProfile>& profile);
 
     SScanUIEnv m_env;
 

@@ -24,10 +24,7 @@ void CVQUICmdScanImpl::PrepareDialog()
 std::shared_ptr<CVQCommandI> CVQUICmdScanImpl::CreateEngineCommand(const std::shared_ptr<VQScan::CProfile>& profile)
 {
     SScanCommandParams params;
-    params.parentWindow = 0; // the main window
-    params.profile = profile;
-    params.suppressWarnings = m_dialog->IsSuppressWarnings();
-    params.logScanning = m_dialog->IsLogScanning();
+    FillCommonParams(params, *m_dialog, profile);
     const CVQISPtr target = m_dialog->GetTargetIS();
     VQVerifyNotNull(target.get());
     params.parentId = target->GetID();

@@ -38,10 +38,7 @@ CVQDlgUpdatePtr CVQUICmdUpdateBase::MakeUpdateDialog(const CDialogFactory& facto
 std::shared_ptr<CVQCommandI> CVQUICmdUpdateBase::CreateEngineCommand(const std::shared_ptr<VQScan::CProfile>& profile)
 {
     SUpdateCommandParams params;
-    params.parentWindow = 0; // the main window
-    params.profile = profile;
-    params.suppressWarnings = m_dialog->IsSuppressWarnings();
-    params.logScanning = m_dialog->IsLogScanning();
+    FillCommonParams(params, *m_dialog, profile);
     for (const SUpdateDlgEntry& entry : m_dialog->GetEntries())
         params.entries.push_back({entry.path, entry.itemId});
     params.paths = m_dialog->GetUpdatePaths();

@@ -1,5 +1,6 @@
 #include "app/shell/scan/VQScanUI.h"
 
+#include "app/commands/ISCommandConditions.h"
 #include "app/shell/catalog/CCatalogRepairOfferShellImpl.h"
 #include "app/shell/items/CCmdCtrlIS.h"
 #include "app/shell/scan/CScanDrivePreparerShellImpl.h"
@@ -15,23 +16,10 @@
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
 #include "model/access/CAccessorFactory.h"
-#include "model/access/ISAccessHelpers.h"
 #include "model/helpers/ISParentChain.h"
-#include "model/helpers/ISTreeHelpers.h"
-#include "model/origins/ISInfoOrigin.h"
 #include "uifw/widgets/password/CRKGetPasswordDlgImpl.h"
 
 namespace QBUI {
-
-namespace {
-
-// The item's medium is reached directly (no archive, no catalogue-only item on the way).
-bool IsUpdatable(const CVQISPtr& item)
-{
-    return item && HasDirectAccessorUpChain(item, false);
-}
-
-} // namespace
 
 SScanUIEnv MakeScanUIEnv(const SCatalogUIEnv& ui, SScanDialogSeams dialogs)
 {
@@ -61,31 +49,6 @@ bool CanRunUpdateUI(const SScanUIEnv& env)
     return env.dialogs.updateFileDialog && env.dialogs.updateFolderDialog && env.dialogs.progress;
 }
 
-bool CanUpdateSelection(const CVQISCol& items, bool& isFile)
-{
-    if (items.IsEmpty())
-        return false;
-    const CVQISPtr& first = items.GetAt(0);
-    if (!IsUpdatable(first))
-        return false;
-    const bool firstIsFile = IsISDirectFile(first);
-    if (items.GetCount() > 1) {
-        // Items updated together come from one scan of one medium, all files or all folders.
-        CVQISPtr owner;
-        if (!FindISInfoOriginOwner(first, owner))
-            return false;
-        for (std::size_t i = 1; i < items.GetCount(); ++i) {
-            const CVQISPtr& item = items.GetAt(i);
-            CVQISPtr itemOwner;
-            if (!IsUpdatable(item) || !FindISInfoOriginOwner(item, itemOwner) || !IsSameIS(owner, itemOwner) ||
-                IsISDirectFile(item) != firstIsFile)
-                return false;
-        }
-    }
-    isFile = firstIsFile;
-    return true;
-}
-
 void RunUpdateUI(const SScanUIEnv& env, const CVQISCol& items, const CVQCatModuleISPtr& module, bool isFile)
 {
     try {
@@ -105,7 +68,7 @@ SItemScanSeams MakeItemScanSeams(const SScanUIEnv& env)
     if (CanRunScanUI(env))
         seams.scan = [env] { CVQUICmdScanImpl(env).Run(); };
     if (CanRunUpdateUI(env)) {
-        seams.canUpdate = &CanUpdateSelection;
+        seams.canUpdate = &::CanUpdateSelection;
         seams.update = [env](const CVQISCol& items, const CVQCatModuleISPtr& module, bool isFile) {
             RunUpdateUI(env, items, module, isFile);
         };

@@ -1,8 +1,8 @@
 #pragma once
 // The scan and update commands of the main window as the item commands reach them: what
-// they act through (SScanUIEnv), whether they can run, the test whether a selection can be
-// updated together, the update run for a selection, and showing an item in the catalogue
-// list. GUI thread.
+// they act through (SScanUIEnv), whether they can run, the update run for a selection (the
+// test whether a selection can be updated together is the item commands' own,
+// CanUpdateSelection of app/commands), and showing an item in the catalogue list. GUI thread.
 
 #include "app/shell/catalog/VQCatalogUI.h"
 #include "app/shell/scan/CScanSoundPlayerI.h"
@@ -39,11 +39,6 @@ SScanUIEnv MakeScanUIEnv(const SCatalogUIEnv& ui, SScanDialogSeams dialogs);
 // The scan needs its dialog and the progress; the update its two dialogs and the progress.
 bool CanRunScanUI(const SScanUIEnv& env);
 bool CanRunUpdateUI(const SScanUIEnv& env);
-
-// Whether the items can be updated together: each reaches its medium directly, and more
-// than one share their origin's owner and are all files or all folders. isFile is set on
-// success.
-bool CanUpdateSelection(const CVQISCol& items, bool& isFile);
 
 // The update of the items with the update-file or the update-folder dialog.
 void RunUpdateUI(const SScanUIEnv& env, const CVQISCol& items, const CVQCatModuleISPtr& module, bool isFile);

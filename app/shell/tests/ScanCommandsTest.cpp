@@ -497,49 +497,6 @@ TEST_F(ScanCommandsTest, AFailedScanEjectsNothingAndEndsTheLoop)
     EXPECT_EQ(Events()->GetSuspendCount(), 0);
 }
 
-TEST_F(ScanCommandsTest, ItemsCanBeUpdatedTogetherOnlyFromOneMediumAndOfOneKind)
-{
-    WriteFile(driveA.Path() / "a1.txt", "1");
-    WriteFile(driveA.Path() / "a2.txt", "2");
-    WriteFile(driveA.Path() / "sub" / "a3.txt", "3");
-    WriteFile(driveB.Path() / "b1.txt", "4");
-    const CVQISPtr discA = ScanDrive(driveA);
-    const CVQISPtr discB = ScanDrive(driveB);
-    ASSERT_NE(discA, nullptr);
-    ASSERT_NE(discB, nullptr);
-    const CVQISPtr a1 = Child(discA, L"a1.txt");
-    const CVQISPtr a2 = Child(discA, L"a2.txt");
-    const CVQISPtr sub = Child(discA, L"sub");
-    const CVQISPtr b1 = Child(discB, L"b1.txt");
-    ASSERT_TRUE(a1 && a2 && sub && b1);
-    AddFolder(L"Virtual");
-    const CVQISPtr virtualFolder = Child(script.target, L"Virtual");
-    ASSERT_NE(virtualFolder, nullptr);
-
-    struct SCase {
-        const char* name;
-        std::vector<CVQISPtr> items;
-        bool result;
-        bool isFile;
-    };
-    for (const SCase& c : {SCase{"nothing", {}, false, false}, SCase{"one file", {a1}, true, true},
-                           SCase{"one folder", {sub}, true, false}, SCase{"a disc", {discA}, true, false},
-                           SCase{"two files of a disc", {a1, a2}, true, true},
-                           SCase{"a file and a folder", {a1, sub}, false, false},
-                           SCase{"files of two discs", {a1, b1}, false, false},
-                           SCase{"a virtual folder", {virtualFolder}, false, false}}) {
-        SCOPED_TRACE(c.name);
-        CVQISCol items;
-        for (const CVQISPtr& item : c.items)
-            items.Add(item);
-        bool isFile = !c.isFile;
-        EXPECT_EQ(CanUpdateSelection(items, isFile), c.result);
-        if (c.result) {
-            EXPECT_EQ(isFile, c.isFile);
-        }
-    }
-}
-
 TEST_F(ScanCommandsTest, LocatingAnItemMakesItsParentCurrentAndSelectsIt)
 {
     WriteFile(driveA.Path() / "docs" / "a.txt", "alpha");
