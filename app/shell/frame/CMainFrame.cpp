@@ -14,6 +14,7 @@
 #include "app/shell/frame/VQFrameTexts.h"
 #include "app/shell/items/CCmdCtrlIS.h"
 #include "app/shell/layout/CLayoutFile.h"
+#include "app/shell/scan/VQScanUI.h"
 #include "app/shell/menus/VQFrameMenus.h"
 #include "app/shell/themes/CAppThemeInfoBase.h"
 #include "app/views/CVQAppViewI.h"
@@ -101,6 +102,7 @@ CMainFrame::CMainFrame(std::shared_ptr<CVQUIEngine> engine, CVQSettingsFilePtr s
       m_catalogModel(FindAppModel<CVQAppModelCatalogImpl>()),
       m_viewModel(FindAppModel<CVQAppModelISViewImpl>()),
       m_chain(std::make_shared<RKMVC::CChainControllerImpl>()),
+      m_scanDialogs(std::make_unique<SScanDialogSeams>()),
       m_host(std::make_unique<qbui::CWidgetHostWnd>(this, false)),
       m_actions(new qbui::CCommandActions(this)),
       m_commandBars(std::make_unique<CFrameCommandBars>(*this, *m_actions)),
@@ -185,10 +187,23 @@ void CMainFrame::CreateControllers()
     RouteWidgetMessages(this, *this);
     VQCmdBars::BindCommandState(*m_actions, *this);
     m_itemController = std::make_shared<CCmdCtrlIS>(SCatalogUIEnv{this, m_engine});
+    FillItemScanSeams();
     AddController(m_itemController);
     AddController(std::make_shared<CCmdCtrlCmn>(SCatalogUIEnv{this, m_engine}));
     AddController(std::make_shared<CCmdCtrlCatalog>(SCatalogUIEnv{this, m_engine}));
     AddController(std::make_shared<CCmdCtrlEdit>(SCatalogUIEnv{this, m_engine}));
+}
+
+void CMainFrame::SetScanDialogs(SScanDialogSeams dialogs)
+{
+    *m_scanDialogs = std::move(dialogs);
+    if (m_itemController)
+        FillItemScanSeams();
+}
+
+void CMainFrame::FillItemScanSeams()
+{
+    m_itemController->SetScanSeams(MakeItemScanSeams(MakeScanUIEnv(SCatalogUIEnv{this, m_engine}, *m_scanDialogs)));
 }
 
 void CMainFrame::AddController(const RKMVC::CControllerPtr& controller)

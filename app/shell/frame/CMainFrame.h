@@ -43,6 +43,7 @@ namespace QBUI {
 
 class CCmdCtrlIS;
 class CFrameCommandBars;
+struct SScanDialogSeams;
 class CLayoutFile;
 
 class CMainFrame : public QMainWindow, public RKMVC::CMFCViewport, public VQAppCore::CProgressPanesHostI {
@@ -115,6 +116,9 @@ public:
     RKMVC::CChainControllerImpl& GetControllerChain() const { return *m_chain; }
     // The controller of the item commands, whose seams the application fills.
     CCmdCtrlIS& GetItemController() const { return *m_itemController; }
+    // The dialogs and the progress of the scan and update commands (161, 169): without them
+    // both stay disabled. May come before or after Create.
+    void SetScanDialogs(SScanDialogSeams dialogs);
     // The frame's own handlers, asked after the chain and the active view.
     CMsgMap& GetFrameMsgMap() { return m_frameTarget.GetMsgMap(); }
 
@@ -135,6 +139,8 @@ protected:
 private:
     void CreateStatusBar();
     void CreateControllers();
+    // The item controller's scan and update commands over the scan dialogs.
+    void FillItemScanSeams();
     void CreateStartPage();
     void AddFrameHandlers();
     void ApplyAccelerators();
@@ -153,6 +159,7 @@ private:
     std::shared_ptr<CVQAppModelISViewImpl> m_viewModel;
     std::shared_ptr<RKMVC::CChainControllerImpl> m_chain;
     std::shared_ptr<CCmdCtrlIS> m_itemController;
+    std::unique_ptr<SScanDialogSeams> m_scanDialogs;
     std::unique_ptr<qbui::CWidgetHostWnd> m_host;
     qbui::CCommandActions* m_actions;
     std::unique_ptr<CFrameCommandBars> m_commandBars;
