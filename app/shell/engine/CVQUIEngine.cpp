@@ -22,7 +22,7 @@
 
 #include <QMainWindow>
 
-CVQUIEngine::CVQUIEngine(const CGuiExecutorPtr& executor)
+CVQUIEngine::CVQUIEngine(const CGuiExecutorPtr& executor) : m_executor(executor)
 {
     m_engEventsProc = std::make_shared<VQAppCore::CVQEngEventsProc>(executor);
     m_recentList = std::make_unique<VQMFCHlpr::CRecentFileListEx>(kRecentFirstCommand, L"MRU", L"catalog%d",

@@ -86,6 +86,8 @@ public:
     VQAppCore::CUIOperationsManagerPtr GetUIOperations() const { return m_uiOperations; }
     std::shared_ptr<VQAppCore::CVQEngEventsProc> GetEngineEventsProc() const { return m_engEventsProc; }
     std::shared_ptr<RKUIMFC::CAppViewManager> GetViewManager() const { return m_viewManager; }
+    // The GUI thread's executor given at construction.
+    const CGuiExecutorPtr& GetExecutor() const { return m_executor; }
     VQMFCHlpr::CRecentFileListEx& GetRecentFileList() { return *m_recentList; }
 
     // Drops the engine's hold on the navigation context (at shut-down, before the models go).
@@ -104,6 +106,7 @@ private:
     void CreateContextWindow();
     void CreateViewContainers(QMainWindow* frame);
 
+    CGuiExecutorPtr m_executor;
     std::shared_ptr<RKUIMFC::CAppViewManager> m_viewManager;
     std::shared_ptr<CCatalogDocInfo> m_docInfo;
     std::unique_ptr<VQMFCHlpr::CRecentFileListEx> m_recentList;
