@@ -13,6 +13,7 @@
 #include "app/shell/layout/CLayoutFile.h"
 #include "app/shell/menus/VQFrameMenus.h"
 #include "app/shell/themes/CAppThemeInfoBase.h"
+#include "app/shell/viewcmds/CCmdCtrlView.h"
 #include "app/views/CVQAppViewI.h"
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
@@ -182,6 +183,16 @@ void CMainFrame::CreateControllers()
     RouteWidgetMessages(this, *this);
     VQCmdBars::BindCommandState(*m_actions, *this);
     AddController(std::make_shared<CCmdCtrlCatalog>(SCatalogUIEnv{this, m_engine}));
+    m_viewController = std::make_shared<CCmdCtrlView>(SViewCmdEnv{m_engine, m_engine->GetExecutor(), {}});
+    AddController(m_viewController);
+    // The selection message: 0x8073 to the frame, whose chain turns a burst into one event.
+    if (m_viewModel) {
+        m_viewModel->SetSelectionMessage([frame = QPointer<CMainFrame>(this)] {
+            LRESULT result = 0;
+            if (frame)
+                frame->OnWndMsg(CCmdCtrlView::kMsgSelectionChanged, 0, 0, &result);
+        });
+    }
 }
 
 void CMainFrame::AddController(const RKMVC::CControllerPtr& controller)

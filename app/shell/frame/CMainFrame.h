@@ -41,6 +41,7 @@ class CMarkupPane;
 
 namespace QBUI {
 
+class CCmdCtrlView;
 class CFrameCommandBars;
 class CLayoutFile;
 
@@ -112,6 +113,7 @@ public:
     // The chain of command controllers; a controller added is plugged into the frame.
     void AddController(const RKMVC::CControllerPtr& controller);
     RKMVC::CChainControllerImpl& GetControllerChain() const { return *m_chain; }
+    CCmdCtrlView& GetViewController() const { return *m_viewController; }
     // The frame's own handlers, asked after the chain and the active view.
     CMsgMap& GetFrameMsgMap() { return m_frameTarget.GetMsgMap(); }
 
@@ -149,6 +151,7 @@ private:
     std::shared_ptr<CVQAppModelCatalogImpl> m_catalogModel;
     std::shared_ptr<CVQAppModelISViewImpl> m_viewModel;
     std::shared_ptr<RKMVC::CChainControllerImpl> m_chain;
+    std::shared_ptr<CCmdCtrlView> m_viewController;
     std::unique_ptr<qbui::CWidgetHostWnd> m_host;
     qbui::CCommandActions* m_actions;
     std::unique_ptr<CFrameCommandBars> m_commandBars;
