@@ -12,6 +12,7 @@
 #include "app/shell/frame/VQFrameTexts.h"
 #include "app/shell/layout/CLayoutFile.h"
 #include "app/shell/menus/VQFrameMenus.h"
+#include "app/shell/search/CCmdCtrlSearch.h"
 #include "app/shell/themes/CAppThemeInfoBase.h"
 #include "app/shell/viewcmds/CCmdCtrlView.h"
 #include "app/views/CVQAppViewI.h"
@@ -185,6 +186,11 @@ void CMainFrame::CreateControllers()
     AddController(std::make_shared<CCmdCtrlCatalog>(SCatalogUIEnv{this, m_engine}));
     m_viewController = std::make_shared<CCmdCtrlView>(SViewCmdEnv{m_engine, m_engine->GetExecutor(), {}});
     AddController(m_viewController);
+    // The results and form views are not part of the program yet: their searches stay
+    // disabled (QuerySearchResultsView and QuerySearchFormView are the seams when they come).
+    m_searchController = std::make_shared<CCmdCtrlSearch>(SSearchUIEnv{this, m_engine, {}, {}},
+                                                          [this] { return m_commandBars->GetQuickSearchEdit(); });
+    AddController(m_searchController);
     // The selection message: 0x8073 to the frame, whose chain turns a burst into one event.
     if (m_viewModel) {
         m_viewModel->SetSelectionMessage([frame = QPointer<CMainFrame>(this)] {

@@ -41,6 +41,7 @@ class CMarkupPane;
 
 namespace QBUI {
 
+class CCmdCtrlSearch;
 class CCmdCtrlView;
 class CFrameCommandBars;
 class CLayoutFile;
@@ -114,6 +115,7 @@ public:
     void AddController(const RKMVC::CControllerPtr& controller);
     RKMVC::CChainControllerImpl& GetControllerChain() const { return *m_chain; }
     CCmdCtrlView& GetViewController() const { return *m_viewController; }
+    CCmdCtrlSearch& GetSearchController() const { return *m_searchController; }
     // The frame's own handlers, asked after the chain and the active view.
     CMsgMap& GetFrameMsgMap() { return m_frameTarget.GetMsgMap(); }
 
@@ -152,6 +154,7 @@ private:
     std::shared_ptr<CVQAppModelISViewImpl> m_viewModel;
     std::shared_ptr<RKMVC::CChainControllerImpl> m_chain;
     std::shared_ptr<CCmdCtrlView> m_viewController;
+    std::shared_ptr<CCmdCtrlSearch> m_searchController;
     std::unique_ptr<qbui::CWidgetHostWnd> m_host;
     qbui::CCommandActions* m_actions;
     std::unique_ptr<CFrameCommandBars> m_commandBars;

@@ -1,5 +1,5 @@
 #pragma once
-// The view commands' test fixture: the catalogue commands' frame over a real
+// The view and search commands' test fixture: the catalogue commands' frame over a real
 // catalogue file, with the catalogue-search model in the model list and a catalogue of a
 // few folders opened. Included by one test file each.
 
@@ -8,6 +8,7 @@
 #include "app/models/CVQAppModelCatSearchImpl.h"
 #include "app/models/VQISLoadHelpers.h"
 #include "app/navigation/CISViewNavigationContext.h"
+#include "app/shell/search/CCmdCtrlSearch.h"
 #include "app/shell/viewcmds/CAppViewISI.h"
 #include "app/shell/viewcmds/CCmdCtrlView.h"
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
@@ -18,8 +19,9 @@
 
 namespace {
 
-// A view that lists found items, as the views still to come will: its focused item.
-class CFoundItemsViewDouble : public CAppViewPlaceholderImpl, public CAppViewISI {
+// The views that piece together what the commands need of the views still to come: a list
+// of found items (its focused item, the results it was given) and the search form.
+class CFoundItemsViewDouble : public CAppViewPlaceholderImpl, public CAppViewISI, public CSearchResultsViewI {
 public:
     explicit CFoundItemsViewDouble(int viewId) : CAppViewPlaceholderImpl(viewId, true, 901) {}
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override
@@ -29,6 +31,10 @@ public:
             out = std::static_pointer_cast<CAppViewISI>(self);
             return true;
         }
+        if (iid == CSearchResultsViewI::GetIID()) {
+            out = std::static_pointer_cast<CSearchResultsViewI>(self);
+            return true;
+        }
         return CAppViewPlaceholderImpl::QueryInterface(iid, out);
     }
     bool GetFocusedIS(SISKey& key) override
@@ -36,8 +42,31 @@ public:
         key = focused;
         return !focused.IsNull();
     }
+    void ShowResults(const SISKeyArray& keys) override
+    {
+        ++shows;
+        shown = keys;
+    }
 
     SISKey focused;
+    SISKeyArray shown;
+    int shows = 0;
+};
+
+class CSearchFormDouble : public CAppViewPlaceholderImpl, public CSearchFormViewI {
+public:
+    explicit CSearchFormDouble(int viewId) : CAppViewPlaceholderImpl(viewId, true, 909) {}
+    bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override
+    {
+        if (iid == CSearchFormViewI::GetIID()) {
+            out = std::static_pointer_cast<CSearchFormViewI>(std::static_pointer_cast<CSearchFormDouble>(shared_from_this()));
+            return true;
+        }
+        return CAppViewPlaceholderImpl::QueryInterface(iid, out);
+    }
+    SSearchFormFields GetFields() const override { return fields; }
+
+    SSearchFormFields fields;
 };
 
 // Makes the views of a kind as doubles and keeps them for the test.
@@ -61,6 +90,7 @@ protected:
         CatalogCommandsTest::SetUp();
         SetAppModels({catalog, view, search});
         Manager().RegisterFactory(kAppViewISSearchRes, foundItems);
+        Manager().RegisterFactory(kAppViewSearchForm, forms);
     }
 
     // Opens a catalogue of `count` virtual folders below the root; their keys in order.
@@ -104,6 +134,7 @@ protected:
 
     std::shared_ptr<CViewDoubleFactory<CFoundItemsViewDouble>> foundItems =
         std::make_shared<CViewDoubleFactory<CFoundItemsViewDouble>>();
+    std::shared_ptr<CViewDoubleFactory<CSearchFormDouble>> forms = std::make_shared<CViewDoubleFactory<CSearchFormDouble>>();
     std::shared_ptr<CVQAppModelCatSearchImpl> search = std::make_shared<CVQAppModelCatSearchImpl>(settings);
 };
 
