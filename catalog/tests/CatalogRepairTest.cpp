@@ -6,6 +6,7 @@
 #include "core/uicontext/CVQUICntxBaseImpl.h"
 #include "model/events/CVQEvent.h"
 #include "model/events/ItemModelEvents.h"
+#include "testsupport/catalog/CCatModuleIdle.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
 
 #include <gtest/gtest.h>
@@ -146,12 +147,12 @@ TEST_F(ItemRepair, AnUnsavedNewItemSurvivesTheRepair)
 namespace {
 
 // A repairing module that records when it was asked and can fail.
-class CRepairModuleDouble : public CVQCatModuleI,
+class CRepairModuleDouble : public CCatModuleIdle<>,
                             public CVQCatModuleRepairI,
                             public std::enable_shared_from_this<CRepairModuleDouble> {
 public:
     CRepairModuleDouble(GUID guid, std::vector<std::string>* calls, bool fail)
-        : m_guid(guid), m_calls(calls), m_fail(fail)
+        : CCatModuleIdle(guid), m_calls(calls), m_fail(fail)
     {
     }
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override
@@ -161,17 +162,6 @@ public:
             out = std::static_pointer_cast<CVQCatModuleRepairI>(shared_from_this());
         return out != nullptr;
     }
-    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override
-    {
-        info = std::make_shared<CVQCatModuleInfoImpl>(m_guid, 0x0100);
-    }
-    HRESULT Attach(const std::weak_ptr<CVQCatalog>&) override { return S_OK; }
-    HRESULT Detach() override { return S_OK; }
-    HRESULT Compact() override { return S_OK; }
-    void Flush() override {}
-    bool IsModified() override { return false; }
-    void ClearModified() override {}
-    void DumpStatistics(const CatStatWriter&) override {}
 
     HRESULT CheckModule(SRepairProblem&) override { return S_FALSE; }
     HRESULT RepairOrphans(LONG) override { return m_fail ? E_FAIL : S_OK; }
@@ -189,7 +179,6 @@ public:
     }
 
 private:
-    GUID m_guid;
     std::vector<std::string>* m_calls;
     bool m_fail;
 };

@@ -2,6 +2,7 @@
 // Runs work on the GUI thread, the one thread that may touch windows: the stand-in for
 // posting and sending window messages from any thread.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,8 @@ public:
     // without waiting. False when the executor has stopped.
     virtual bool SendNotify(Task task) = 0;
     virtual bool IsGuiThread() const = 0;
+    // How many posted tasks have not run yet: a poster (or a posted task) can coalesce by it.
+    virtual std::size_t GetPendingCount() const = 0;
 };
 
 using CGuiExecutorPtr = std::shared_ptr<CGuiExecutorI>;

@@ -28,7 +28,7 @@ public:
     // On the GUI thread: waits up to timeout for a task and runs the first one queued; false
     // when none came.
     bool RunOne(std::chrono::milliseconds timeout);
-    std::size_t GetPendingCount() const;
+    std::size_t GetPendingCount() const override;
     // Refuses further tasks, drops the queued ones and releases every waiting sender (its
     // Send answers false). Any thread may call it.
     void Stop();

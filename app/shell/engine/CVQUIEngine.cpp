@@ -24,7 +24,7 @@
 
 #include <QMainWindow>
 
-CVQUIEngine::CVQUIEngine(const CGuiExecutorPtr& executor)
+CVQUIEngine::CVQUIEngine(const CGuiExecutorPtr& executor) : m_executor(executor)
 {
     m_engEventsProc = std::make_shared<VQAppCore::CVQEngEventsProc>(executor);
     m_dragDrop = std::make_shared<RKUIMFC::CDragDropController>();

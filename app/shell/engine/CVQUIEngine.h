@@ -90,6 +90,8 @@ public:
     std::shared_ptr<RKUIMFC::CAppViewManager> GetViewManager() const { return m_viewManager; }
     // The controller that the views' drag supports are made with; made with the engine.
     std::shared_ptr<RKUIMFC::CDragDropController> GetDragDropController() const { return m_dragDrop; }
+    // The GUI thread's executor given at construction.
+    const CGuiExecutorPtr& GetExecutor() const { return m_executor; }
     VQMFCHlpr::CRecentFileListEx& GetRecentFileList() { return *m_recentList; }
 
     // Drops the engine's hold on the navigation context (at shut-down, before the models go).
@@ -108,6 +110,7 @@ private:
     void CreateContextWindow();
     void CreateViewContainers(QMainWindow* frame);
 
+    CGuiExecutorPtr m_executor;
     std::shared_ptr<RKUIMFC::CAppViewManager> m_viewManager;
     std::shared_ptr<CCatalogDocInfo> m_docInfo;
     std::unique_ptr<VQMFCHlpr::CRecentFileListEx> m_recentList;

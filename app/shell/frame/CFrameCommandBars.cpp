@@ -4,6 +4,7 @@
 #include "platform/ui/commands/CCommandActions.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "uifw/resources/VQResourceManager.h"
+#include "uifw/routing/CMsgHandlerI.h"
 #include "uifw/widgets/commandbars/VQCommandBars.h"
 
 #include <QAction>
@@ -157,6 +158,14 @@ void CFrameCommandBars::AddQuickSearch(QToolBar* toolbar)
     if (LoadUIString(kQuickSearchHint, hint))
         edit->setPlaceholderText(QString::fromStdWString(hint));
     edit->setText(typed);
+    // The box reports to the window's command path as a control does: a change of its
+    // text (0x300) and the request to search (100, on Enter).
+    auto notify = [this, edit](int code) {
+        if (auto* target = dynamic_cast<RKMVC::CMsgHandlerI*>(&m_window))
+            target->OnCmdMsg(kQuickSearchEdit, code, edit, nullptr);
+    };
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [notify] { notify(kQuickSearchChanged); });
+    QObject::connect(edit, &QLineEdit::returnPressed, edit, [notify] { notify(kQuickSearchExecute); });
     toolbar->addWidget(edit);
     m_quickSearch = edit;
 }

@@ -35,6 +35,9 @@ public:
     static constexpr UINT kViewModeMenu = 11304;
     static constexpr int kQuickSearchWidth = 180;
     static constexpr UINT kQuickSearchHint = 10068;
+    // The quick-search box's notifications on the command path: its text changed; search.
+    static constexpr int kQuickSearchChanged = 0x300;
+    static constexpr int kQuickSearchExecute = 100;
 
     CFrameCommandBars(QMainWindow& window, qbui::CCommandActions& actions);
     ~CFrameCommandBars() override;

@@ -16,7 +16,9 @@
 #include "app/shell/layout/CLayoutFile.h"
 #include "app/shell/scan/VQScanUI.h"
 #include "app/shell/menus/VQFrameMenus.h"
+#include "app/shell/search/CCmdCtrlSearch.h"
 #include "app/shell/themes/CAppThemeInfoBase.h"
+#include "app/shell/viewcmds/CCmdCtrlView.h"
 #include "app/views/CVQAppViewI.h"
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
@@ -191,7 +193,22 @@ void CMainFrame::CreateControllers()
     AddController(m_itemController);
     AddController(std::make_shared<CCmdCtrlCmn>(SCatalogUIEnv{this, m_engine}));
     AddController(std::make_shared<CCmdCtrlCatalog>(SCatalogUIEnv{this, m_engine}));
+    m_viewController = std::make_shared<CCmdCtrlView>(SViewCmdEnv{m_engine, m_engine->GetExecutor(), {}});
+    AddController(m_viewController);
     AddController(std::make_shared<CCmdCtrlEdit>(SCatalogUIEnv{this, m_engine}));
+    // The results and form views are not part of the program yet: their searches stay
+    // disabled (QuerySearchResultsView and QuerySearchFormView are the seams when they come).
+    m_searchController = std::make_shared<CCmdCtrlSearch>(SSearchUIEnv{this, m_engine, {}, {}},
+                                                          [this] { return m_commandBars->GetQuickSearchEdit(); });
+    AddController(m_searchController);
+    // The selection message: 0x8073 to the frame, whose chain turns a burst into one event.
+    if (m_viewModel) {
+        m_viewModel->SetSelectionMessage([frame = QPointer<CMainFrame>(this)] {
+            LRESULT result = 0;
+            if (frame)
+                frame->OnWndMsg(CCmdCtrlView::kMsgSelectionChanged, 0, 0, &result);
+        });
+    }
 }
 
 void CMainFrame::SetScanDialogs(SScanDialogSeams dialogs)

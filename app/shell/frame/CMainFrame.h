@@ -42,6 +42,8 @@ class CMarkupPane;
 namespace QBUI {
 
 class CCmdCtrlIS;
+class CCmdCtrlSearch;
+class CCmdCtrlView;
 class CFrameCommandBars;
 struct SScanDialogSeams;
 class CLayoutFile;
@@ -119,6 +121,8 @@ public:
     // The dialogs and the progress of the scan and update commands (161, 169): without them
     // both stay disabled. May come before or after Create.
     void SetScanDialogs(SScanDialogSeams dialogs);
+    CCmdCtrlView& GetViewController() const { return *m_viewController; }
+    CCmdCtrlSearch& GetSearchController() const { return *m_searchController; }
     // The frame's own handlers, asked after the chain and the active view.
     CMsgMap& GetFrameMsgMap() { return m_frameTarget.GetMsgMap(); }
 
@@ -160,6 +164,8 @@ private:
     std::shared_ptr<RKMVC::CChainControllerImpl> m_chain;
     std::shared_ptr<CCmdCtrlIS> m_itemController;
     std::unique_ptr<SScanDialogSeams> m_scanDialogs;
+    std::shared_ptr<CCmdCtrlView> m_viewController;
+    std::shared_ptr<CCmdCtrlSearch> m_searchController;
     std::unique_ptr<qbui::CWidgetHostWnd> m_host;
     qbui::CCommandActions* m_actions;
     std::unique_ptr<CFrameCommandBars> m_commandBars;

@@ -150,7 +150,7 @@ struct SBox {
     QMessageBox::Icon icon;
 };
 
-std::wstring Res(UINT id)
+[[maybe_unused]] std::wstring Res(UINT id)
 {
     return LoadResStringOrThrow(id);
 }

@@ -23,7 +23,7 @@ public:
     bool IsGuiThread() const override;
 
     // Posted tasks that have not run yet (for posters that coalesce).
-    std::size_t GetPendingCount() const;
+    std::size_t GetPendingCount() const override;
     // Refuses further tasks and releases waiting senders with false; any thread.
     void Stop();
 

@@ -1,0 +1,182 @@
+#include "app/shell/tests/ShellCommandsFixture.h"
+
+#include "app/events/VQAppCoreEvents.h"
+
+namespace {
+
+// Counts the selection events, and how many executor tasks were still waiting at each.
+class CSelectionEvents : public CVQEvent<VQAppCore::CEvtISViewSelChanged>::CVQEvtHandler {
+public:
+    explicit CSelectionEvents(const CGuiExecutorManualImpl& executor) : m_executor(executor) {}
+    bool OnEvent(const VQAppCore::CEvtISViewSelChanged&, CVQCmdCallbackI*) override
+    {
+        ++fired;
+        waitingAtLastEvent = m_executor.GetPendingCount();
+        return true;
+    }
+    int fired = 0;
+    std::size_t waitingAtLastEvent = 0;
+
+private:
+    const CGuiExecutorManualImpl& m_executor;
+};
+
+using ViewCommandsTest = ShellCommandsTest;
+
+TEST_F(ViewCommandsTest, ABurstOfSelectionChangesFiresOneSelectionEventAfterItsLastMessage)
+{
+    const SISKeyArray folders = OpenWithFolders(2);
+    CSelectionEvents events(*executor);
+    struct Case {
+        const char* what;
+        int changes;
+        int tasksAfter; // other work queued behind the burst
+    };
+    const Case cases[] = {
+        {"one change alone fires at once", 1, 0},
+        {"five changes in a row fire once", 5, 0},
+        {"work queued behind the burst puts the event off, never drops it", 5, 3},
+        {"one change before other work", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->SetSelection({}, {}, 0);
+        executor->RunPending();
+        events.fired = 0;
+        for (int i = 0; i < c.changes; ++i) {
+            const SISKey& key = folders[static_cast<std::size_t>(i) % folders.size()];
+            view->SetSelection(key, SISKeyArray{key}, 0);
+        }
+        int othersRun = 0;
+        for (int i = 0; i < c.tasksAfter; ++i)
+            executor->Post([&othersRun] { ++othersRun; });
+        EXPECT_EQ(executor->GetPendingCount(), static_cast<std::size_t>(c.changes + c.tasksAfter));
+        EXPECT_EQ(events.fired, 0); // nothing before the messages arrive
+        executor->RunPending();
+        EXPECT_EQ(othersRun, c.tasksAfter);
+        EXPECT_EQ(events.fired, 1);
+        EXPECT_EQ(events.waitingAtLastEvent, 0u);
+    }
+}
+
+TEST_F(ViewCommandsTest, ActivatingCommandsNeedAnOpenViewAndShowingCommandsOpenATab)
+{
+    OpenWithFolders(1);
+    RKUIMFC::CAppViewManager& manager = Manager();
+    if (RKUIMFC::CAppViewPtr tree = FindAppViewByKind(manager, kAppViewCatTree))
+        manager.CloseView(tree->GetId(), true);
+    ASSERT_EQ(ViewsOfKind(kAppViewCatTree), 0u);
+    ASSERT_EQ(ViewsOfKind(kAppViewScanLog), 0u);
+    const std::size_t views = manager.GetViewCount();
+    const RKUIMFC::CAppViewPtr before = ActiveView();
+
+    Command(903); // the tree is closed: nothing happens
+    EXPECT_EQ(manager.GetViewCount(), views);
+    EXPECT_EQ(ActiveView(), before);
+
+    Command(910); // the scan log is made, as a tab with the command's id
+    ASSERT_EQ(manager.GetViewCount(), views + 1);
+    const RKUIMFC::CAppViewPtr log = FindAppViewByKind(manager, kAppViewScanLog);
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->GetId(), 910);
+    EXPECT_EQ(ActiveView(), log);
+    std::size_t index = 0;
+    ASSERT_TRUE(manager.FindViewIndex(910, index));
+    EXPECT_EQ(manager.GetViewContainerState(index), RKUIMFC::kViewStateTabbed);
+
+    // Back to the view before, then the open log is activated again, not made twice.
+    Command(CCmdCtrlView::kCmdPreviousView);
+    EXPECT_EQ(ActiveView(), before);
+    Command(910);
+    EXPECT_EQ(manager.GetViewCount(), views + 1);
+    EXPECT_EQ(ActiveView(), log);
+
+    // An open view of an activating command is brought up.
+    Command(915);
+    EXPECT_EQ(ActiveView(), FindAppViewByKind(manager, kAppViewCatList));
+}
+
+TEST_F(ViewCommandsTest, UpStopsAtTheRootAndBackAndForwardFollowTheHistory)
+{
+    const SISKeyArray folders = OpenWithFolders(2);
+    const SISKey root = RootKey();
+    ASSERT_EQ(view->GetCurrentISRef(), root);
+    EXPECT_FALSE(State(CCmdCtrlView::kCmdUp).enabled);
+    EXPECT_FALSE(State(CCmdCtrlView::kCmdBack).enabled);
+    EXPECT_FALSE(State(CCmdCtrlView::kCmdForward).enabled);
+    Command(CCmdCtrlView::kCmdUp);
+    EXPECT_EQ(view->GetCurrentISRef(), root);
+
+    MakeCurrent(folders[0]); // history: root, folder 0
+    EXPECT_TRUE(State(CCmdCtrlView::kCmdUp).enabled);
+    EXPECT_TRUE(State(CCmdCtrlView::kCmdBack).enabled);
+    EXPECT_FALSE(State(CCmdCtrlView::kCmdForward).enabled);
+
+    Command(CCmdCtrlView::kCmdUp); // history: root, folder 0, root
+    EXPECT_EQ(view->GetCurrentISRef(), root);
+    EXPECT_FALSE(State(CCmdCtrlView::kCmdUp).enabled);
+
+    Command(CCmdCtrlView::kCmdBack);
+    EXPECT_EQ(view->GetCurrentISRef(), folders[0]);
+    EXPECT_TRUE(State(CCmdCtrlView::kCmdForward).enabled);
+    Command(CCmdCtrlView::kCmdBack);
+    EXPECT_EQ(view->GetCurrentISRef(), root);
+    EXPECT_FALSE(State(CCmdCtrlView::kCmdBack).enabled);
+    Command(CCmdCtrlView::kCmdBack); // nothing further back
+    EXPECT_EQ(view->GetCurrentISRef(), root);
+
+    Command(CCmdCtrlView::kCmdForward);
+    EXPECT_EQ(view->GetCurrentISRef(), folders[0]);
+    // Going elsewhere drops the forward part.
+    MakeCurrent(folders[1]);
+    EXPECT_FALSE(State(CCmdCtrlView::kCmdForward).enabled);
+}
+
+TEST_F(ViewCommandsTest, NewCatalogueListOpensAnotherListAtTheRootOnlyWithACatalogue)
+{
+    const std::size_t none = Manager().GetViewCount();
+    Command(CCmdCtrlView::kCmdNewCatalogList);
+    EXPECT_EQ(Manager().GetViewCount(), none);
+
+    const SISKeyArray folders = OpenWithFolders(1);
+    MakeCurrent(folders[0]);
+    const std::size_t lists = ViewsOfKind(kAppViewCatList);
+    ASSERT_GE(lists, 1u);
+    Command(CCmdCtrlView::kCmdNewCatalogList);
+    EXPECT_EQ(ViewsOfKind(kAppViewCatList), lists + 1);
+    EXPECT_EQ(ActiveView(), FindAppViewByKind(Manager(), kAppViewCatList));
+    EXPECT_EQ(view->GetCurrentISRef(), RootKey());
+    SISKey focused;
+    SISKeyArray selected;
+    ASSERT_TRUE(view->GetSelection(&focused, &selected));
+    EXPECT_EQ(selected, SISKeyArray{RootKey()});
+}
+
+TEST_F(ViewCommandsTest, LocateNeedsItsSeamAndAFocusedItemInTheActiveView)
+{
+    const SISKeyArray folders = OpenWithFolders(1);
+    std::vector<SISKey> located;
+    const auto locate = [&](const SISKey& key) { located.push_back(key); };
+    // The catalogue list lists no found items.
+    frame->GetViewController().SetLocateIS(locate);
+    EXPECT_FALSE(State(CCmdCtrlView::kCmdLocateInCatalog).enabled);
+
+    RKUIMFC::CAppViewPtr results;
+    ASSERT_TRUE(Manager().OpenView(kAppViewISSearchRes, RKUIMFC::kViewStateTabbed, 0, &results));
+    ActivateAppView(Manager(), results, true);
+    auto& found = *foundItems->views.back();
+    EXPECT_FALSE(State(CCmdCtrlView::kCmdLocateInCatalog).enabled); // no focused item
+    Command(CCmdCtrlView::kCmdLocateInCatalog);
+    EXPECT_TRUE(located.empty());
+
+    found.focused = folders[0];
+    EXPECT_TRUE(State(CCmdCtrlView::kCmdLocateInCatalog).enabled);
+    Command(CCmdCtrlView::kCmdLocateInCatalog);
+    EXPECT_EQ(located, std::vector<SISKey>{folders[0]});
+
+    // Without the locating the command stays off.
+    frame->GetViewController().SetLocateIS({});
+    EXPECT_FALSE(State(CCmdCtrlView::kCmdLocateInCatalog).enabled);
+}
+
+} // namespace
