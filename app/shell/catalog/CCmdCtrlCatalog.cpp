@@ -10,7 +10,6 @@
 #include "app/shell/frame/CMainFrame.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/errors/VQError.h"
-#include "core/log/VQLoggedRun.h"
 #include "core/resources/VQResources.h"
 #include "uifw/recent/CRecentFileListEx.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"

@@ -20,7 +20,7 @@
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/errors/VQError.h"
-#include "core/log/VQLoggedRun.h"
+#include "app/shell/common/VQGuardedCommand.h"
 #include "core/resources/VQResources.h"
 #include "core/text/VQPathText.h"
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
@@ -96,7 +96,7 @@ CCmdCtrlIS::~CCmdCtrlIS() = default;
 
 void CCmdCtrlIS::AddCommand(UINT id, void (CCmdCtrlIS::*handler)(), const wchar_t* name)
 {
-    GetMsgMap().AddCommand(id, [this, handler, name] { RunLogged(name, [this, handler] { (this->*handler)(); }); });
+    GetMsgMap().AddCommand(id, [this, handler, name] { GuardedCommand(name, [this, handler] { (this->*handler)(); }); });
 }
 
 void CCmdCtrlIS::AddHandlers()
@@ -106,7 +106,7 @@ void CCmdCtrlIS::AddHandlers()
         map.AddUpdate(id, [enabled = std::move(enabled)](CCmdUI& cmdUI) { cmdUI.Enable(enabled()); });
     };
 
-    map.AddCommand(kScan, [this] { RunLogged(L"CCmdCtrlIS::OnScan", [this] { m_scan.scan(); }); });
+    map.AddCommand(kScan, [this] { GuardedCommand(L"CCmdCtrlIS::OnScan", [this] { m_scan.scan(); }); });
     update(kScan, [this] { return IsCatalogOpen() && m_scan.scan; });
     AddCommand(kUpdate, &CCmdCtrlIS::OnUpdate, L"CCmdCtrlIS::OnUpdate");
     update(kUpdate, [this] { return m_scan.canUpdate && m_scan.update && IsOfferedCached(kUpdate); });
@@ -131,8 +131,8 @@ void CCmdCtrlIS::AddHandlers()
     AddCommand(kCopyFiles, &CCmdCtrlIS::OnCopyFiles, L"CCmdCtrlIS::OnCopyFiles");
     update(kCopyFiles, [this] { return m_dialogs.copyProgress && HasSelection(); });
 
-    map.AddCommand(kShowInList, [this] { RunLogged(L"CCmdCtrlIS::OnShowInList", [this] { OnShowInList(false); }); });
-    map.AddCommand(kShowInNewList, [this] { RunLogged(L"CCmdCtrlIS::OnShowInList", [this] { OnShowInList(true); }); });
+    map.AddCommand(kShowInList, [this] { GuardedCommand(L"CCmdCtrlIS::OnShowInList", [this] { OnShowInList(false); }); });
+    map.AddCommand(kShowInNewList, [this] { GuardedCommand(L"CCmdCtrlIS::OnShowInList", [this] { OnShowInList(true); }); });
     for (UINT id : {kShowInList, kShowInNewList})
         update(id, [this] {
             return m_views.locateInCatalogList &&
@@ -167,7 +167,7 @@ void CCmdCtrlIS::AddHandlers()
     update(kDelete, [this] { return CanDeleteSelection(); });
 
     map.AddCommandRange(CDynamicMenuItemsShell::kFirstId, CDynamicMenuItemsShell::kLastId, [this](UINT id) {
-        RunLogged(L"CCmdCtrlIS::OnDesktopAction", [this, id] { OnDesktopAction(id); });
+        GuardedCommand(L"CCmdCtrlIS::OnDesktopAction", [this, id] { OnDesktopAction(id); });
     });
 }
 

@@ -5,7 +5,7 @@
 #include "app/shell/search/CVQUICmdSearchForm.h"
 #include "app/shell/search/CVQUICmdSearchQueryString.h"
 #include "app/shell/search/CVQUICmdSearchTerms.h"
-#include "app/shell/viewcmds/VQCommandGuards.h"
+#include "app/shell/common/VQGuardedCommand.h"
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
@@ -61,13 +61,13 @@ void CCmdCtrlSearch::SetSearchViews(decltype(SSearchUIEnv::resultsOf) resultsOf,
 void CCmdCtrlSearch::AddHandlers()
 {
     CMsgMap& map = GetMsgMap();
-    map.AddCommand(kCmdQuickSearch, [this] { RunLoggingVQError(L"CCmdCtrlSearch::OnQuickSearch", [this] { RunQuickSearch(); }); });
+    map.AddCommand(kCmdQuickSearch, [this] { GuardedCommand(L"CCmdCtrlSearch::OnQuickSearch", [this] { RunQuickSearch(); }); });
     map.AddUpdate(kCmdQuickSearch, [this](CCmdUI& cmdUI) { OnUpdateQuickSearch(cmdUI); });
     map.AddCommand(kCmdReuseResultView,
-                   [this] { RunLoggingVQError(L"CCmdCtrlSearch::OnReuseResultView", [this] { ToggleReuseResultView(); }); });
+                   [this] { GuardedCommand(L"CCmdCtrlSearch::OnReuseResultView", [this] { ToggleReuseResultView(); }); });
     map.AddUpdate(kCmdReuseResultView, [](CCmdUI& cmdUI) {
         cmdUI.Enable(true);
-        RunLoggingVQError(L"CCmdCtrlSearch::OnUpdateReuseResultView",
+        GuardedCommand(L"CCmdCtrlSearch::OnUpdateReuseResultView",
                           [&cmdUI] { cmdUI.SetCheck(GetCatSearchModel()->GetReuseResultView() ? 1 : 0); });
     });
     map.AddCommand(kCmdQuickSearchOptions, [this] {
@@ -77,15 +77,15 @@ void CCmdCtrlSearch::AddHandlers()
     map.AddUpdate(kCmdQuickSearchOptions, [this](CCmdUI& cmdUI) { cmdUI.Enable(static_cast<bool>(m_showOptions)); });
     map.AddUpdate(kCtlQuickSearch, [](CCmdUI& cmdUI) { cmdUI.Enable(true); });
     map.AddNotify(kCtlQuickSearch, kNotifyChanged, [this] {
-        RunLoggingAnyError(L"CCmdCtrlSearch::OnQuickSearchChanged", [this] { OnQuickSearchChanged(); });
+        GuardedCommandAny(L"CCmdCtrlSearch::OnQuickSearchChanged", [this] { OnQuickSearchChanged(); });
     });
     map.AddNotify(kCtlQuickSearch, kNotifyExecute, [this] {
-        RunLoggingVQError(L"CCmdCtrlSearch::OnQuickSearchExecute", [this] { RunQuickSearch(); });
+        GuardedCommand(L"CCmdCtrlSearch::OnQuickSearchExecute", [this] { RunQuickSearch(); });
     });
-    map.AddCommand(kCmdSearchForm, [this] { RunLoggingVQError(L"CCmdCtrlSearch::OnSearchForm", [this] { RunFormSearch(); }); });
+    map.AddCommand(kCmdSearchForm, [this] { GuardedCommand(L"CCmdCtrlSearch::OnSearchForm", [this] { RunFormSearch(); }); });
     map.AddUpdate(kCmdSearchForm, [this](CCmdUI& cmdUI) { cmdUI.Enable(m_env.resultsOf && m_env.formOf); });
     map.AddCommand(kCmdFocusQuickSearch, [this] {
-        RunLoggingAnyError(L"CCmdCtrlSearch::OnFocusQuickSearch", [this] { FocusQuickSearch(); });
+        GuardedCommandAny(L"CCmdCtrlSearch::OnFocusQuickSearch", [this] { FocusQuickSearch(); });
     });
 }
 

@@ -9,7 +9,7 @@
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/viewcmds/CAppViewISI.h"
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
-#include "app/shell/viewcmds/VQCommandGuards.h"
+#include "app/shell/common/VQGuardedCommand.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/errors/VQError.h"
@@ -68,14 +68,14 @@ void CCmdCtrlView::AddHandlers()
     for (const SViewCommand& command : kViewCommands) {
         map.AddCommand(command.id, [this, &command] {
             if (command.create)
-                RunLoggingVQError(L"CCmdCtrlView::OnShowView", [&] { OnViewCommand(command); });
+                GuardedCommand(L"CCmdCtrlView::OnShowView", [&] { OnViewCommand(command); });
             else
-                RunLoggingAnyError(L"CCmdCtrlView::OnActivateView", [&] { OnViewCommand(command); });
+                GuardedCommandAny(L"CCmdCtrlView::OnActivateView", [&] { OnViewCommand(command); });
         });
     }
-    map.AddCommand(kCmdNewCatalogList, [this] { RunLoggingVQError(L"CCmdCtrlView::OnNewCatalogList", [this] { OnNewCatalogList(); }); });
+    map.AddCommand(kCmdNewCatalogList, [this] { GuardedCommand(L"CCmdCtrlView::OnNewCatalogList", [this] { OnNewCatalogList(); }); });
     map.AddCommand(kCmdBack, [this] {
-        RunLoggingVQError(L"CCmdCtrlView::OnBack", [this] {
+        GuardedCommand(L"CCmdCtrlView::OnBack", [this] {
             if (auto navigation = m_env.engine->GetNavigationContext(); navigation && navigation->CanGoBack())
                 navigation->GoBack();
         });
@@ -85,7 +85,7 @@ void CCmdCtrlView::AddHandlers()
         cmdUI.Enable(navigation && navigation->CanGoBack());
     });
     map.AddCommand(kCmdForward, [this] {
-        RunLoggingVQError(L"CCmdCtrlView::OnForward", [this] {
+        GuardedCommand(L"CCmdCtrlView::OnForward", [this] {
             if (auto navigation = m_env.engine->GetNavigationContext(); navigation && navigation->CanGoForward())
                 navigation->GoForward();
         });
@@ -94,24 +94,24 @@ void CCmdCtrlView::AddHandlers()
         auto navigation = m_env.engine ? m_env.engine->GetNavigationContext() : nullptr;
         cmdUI.Enable(navigation && navigation->CanGoForward());
     });
-    map.AddCommand(kCmdUp, [this] { RunLoggingVQError(L"CCmdCtrlView::OnUp", [this] { OnUp(); }); });
+    map.AddCommand(kCmdUp, [this] { GuardedCommand(L"CCmdCtrlView::OnUp", [this] { OnUp(); }); });
     map.AddUpdate(kCmdUp, [this](CCmdUI& cmdUI) { cmdUI.Enable(CanGoUp()); });
     map.AddCommand(kCmdPreviousView, [this] {
-        RunLoggingAnyError(L"CCmdCtrlView::OnPreviousView", [this] { ManagerOf(m_env.engine).BackToPreviousView(); });
+        GuardedCommandAny(L"CCmdCtrlView::OnPreviousView", [this] { ManagerOf(m_env.engine).BackToPreviousView(); });
     });
     map.AddCommand(kCmdLocateInCatalog,
-                   [this] { RunLoggingVQError(L"CCmdCtrlView::OnLocateInCatalog", [this] { OnLocateInCatalog(); }); });
+                   [this] { GuardedCommand(L"CCmdCtrlView::OnLocateInCatalog", [this] { OnLocateInCatalog(); }); });
     map.AddUpdate(kCmdLocateInCatalog, [this](CCmdUI& cmdUI) {
         SISKey key;
         cmdUI.Enable(m_env.locateIS && GetFocusedFoundItem(key));
     });
     map.AddCommandRange(kCmdViewStateFirst, kCmdViewStateLast, [this](UINT id) {
-        RunLoggingAnyError(L"CCmdCtrlView::OnViewState", [this, id] {
+        GuardedCommandAny(L"CCmdCtrlView::OnViewState", [this, id] {
             ManagerOf(m_env.engine).ExecuteCommand(id, m_env.engine->GetContextWindow());
         });
     });
     map.AddMessage(kMsgSelectionChanged, [this](WPARAM, LPARAM) -> LRESULT {
-        RunLoggingAnyError(L"CCmdCtrlView::OnSelectionMessage", [this] { OnSelectionMessage(); });
+        GuardedCommandAny(L"CCmdCtrlView::OnSelectionMessage", [this] { OnSelectionMessage(); });
         return 0;
     });
 }
