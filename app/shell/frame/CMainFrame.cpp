@@ -194,6 +194,10 @@ void CMainFrame::CreateControllers()
     AddController(std::make_shared<CCmdCtrlCmn>(SCatalogUIEnv{this, m_engine}));
     AddController(std::make_shared<CCmdCtrlCatalog>(SCatalogUIEnv{this, m_engine}));
     m_viewController = std::make_shared<CCmdCtrlView>(SViewCmdEnv{m_engine, m_engine->GetExecutor(), {}});
+    // Locating a found item goes through the scan commands' locating (catalogue list).
+    m_viewController->SetLocateIS([this](const SISKey& key) {
+        LocateIS(MakeScanUIEnv(SCatalogUIEnv{this, m_engine}, *m_scanDialogs), key);
+    });
     AddController(m_viewController);
     AddController(std::make_shared<CCmdCtrlEdit>(SCatalogUIEnv{this, m_engine}));
     // The results and form views are not part of the program yet: their searches stay
