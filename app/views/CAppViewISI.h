@@ -1,7 +1,8 @@
 #pragma once
 // The interface of the views that show catalogue items (the lists, the catalogue tree, the
 // item properties and the test view): the commands of the main window reach a view's items
-// through it: rename in place, select all, select by key and the view's own selection.
+// through it: rename in place, select all, select by key, the view's own selection and its
+// focused item.
 
 #include "core/errors/VQError.h"
 #include "model/item/CVQISI.h"
@@ -29,6 +30,8 @@ public:
     virtual bool SelectItems(const SISKeyArray& keys) = 0;
     // The focused item and every selected one; false when nothing is selected.
     virtual bool GetSelection(SISKey& focused, SISKeyArray& keys) = 0;
+    // The key of the focused item; false when no item has the focus.
+    virtual bool GetFocusedIS(SISKey& key) = 0;
 };
 
 using CAppViewISPtr = std::shared_ptr<CAppViewISI>;

@@ -48,6 +48,7 @@ public:
     void SelectAll() override { ++selectAlls; }
     bool SelectItems(const SISKeyArray&) override { return false; }
     bool GetSelection(SISKey&, SISKeyArray&) override { return false; }
+    bool GetFocusedIS(SISKey&) override { return false; }
 
     int selectAlls = 0;
     std::vector<CVQISPtr> edited;

@@ -9,7 +9,7 @@
 #include "app/models/VQISLoadHelpers.h"
 #include "app/navigation/CISViewNavigationContext.h"
 #include "app/shell/search/CCmdCtrlSearch.h"
-#include "app/shell/viewcmds/CAppViewISI.h"
+#include "app/views/CAppViewISI.h"
 #include "app/shell/viewcmds/CCmdCtrlView.h"
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
 #include "app/shell/views/CAppViewPlaceholderImpl.h"
@@ -42,6 +42,11 @@ public:
         key = focused;
         return !focused.IsNull();
     }
+    bool CanSelectAll() override { return false; }
+    bool EditItemLabel(const CVQISPtr&) override { return false; }
+    void SelectAll() override {}
+    bool SelectItems(const SISKeyArray&) override { return false; }
+    bool GetSelection(SISKey&, SISKeyArray&) override { return false; }
     void ShowResults(const SISKeyArray& keys) override
     {
         ++shows;

@@ -7,7 +7,7 @@
 #include "app/models/VQAppModels.h"
 #include "app/navigation/CISViewNavigationContext.h"
 #include "app/shell/engine/CVQUIEngine.h"
-#include "app/shell/viewcmds/CAppViewISI.h"
+#include "app/views/CAppViewISI.h"
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
 #include "app/shell/common/VQGuardedCommand.h"
 #include "app/shell/views/VQAppViewFactories.h"
