@@ -14,6 +14,7 @@
 #include "core/resources/VQResources.h"
 #include "core/settings/CVQSettingsFileRegImpl.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
+#include "platform/ui/commands/CCommandActions.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "services/settings/VQAppSettingsFile.h"
 #include "services/update/CSystemImpl.h"
@@ -29,6 +30,8 @@
 #include <QDialog>
 #include <QTimer>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QSet>
 
@@ -39,6 +42,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -370,6 +374,46 @@ TEST_F(CVQAppTest, StartedWindowShowsTheCatalogue)
             colours.insert(shot.pixel(x, y));
     }
     EXPECT_GT(colours.size(), 8) << "the window looks blank";
+}
+
+// The started window's menus hold the commands of every controller, each with the state
+// its update handler gives: on for what can run now, off for what needs a selection or a
+// dialog the program does not have yet.
+TEST_F(CVQAppTest, TheMenusHoldTheCommandsWithTheirUpdateState)
+{
+    SetFirstStartDone(true);
+    ASSERT_TRUE(Start({MakeCatalog("cats/menus.vqdb")}));
+    QBUI::CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    QSet<QAction*> inMenus;
+    std::function<void(const QList<QAction*>&)> collect = [&](const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
+            inMenus.insert(action);
+            if (action->menu())
+                collect(action->menu()->actions());
+        }
+    };
+    collect(frame->menuBar()->actions());
+    frame->GetCommandActions().UpdateAll();
+    const struct {
+        UINT id;
+        bool enabled;
+    } cases[] = {
+        {103, true},   // save
+        {105, true},   // close the catalogue
+        {121, false},  // XML export: its wizard is not part of the program yet
+        {161, false},  // scan: its dialog is not part of the program yet
+        {214, false},  // copy files: nothing selected
+        {135, false},  // delete: nothing selected
+        {201, false},  // help: no help document ships
+        {905, false},  // back: no history yet
+        {906, false},  // forward
+    };
+    for (const auto& c : cases) {
+        QAction* action = frame->GetCommandActions().Action(static_cast<int>(c.id));
+        EXPECT_TRUE(inMenus.contains(action)) << c.id;
+        EXPECT_EQ(action->isEnabled(), c.enabled) << c.id;
+    }
 }
 
 TEST_F(CVQAppTest, TheTipsLinksRunTheFramesLinkCommands)
