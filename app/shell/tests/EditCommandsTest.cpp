@@ -11,6 +11,7 @@
 #include "app/shell/views/CAppViewPlaceholderImpl.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "app/views/CAppViewISI.h"
+#include "app/shell/tests/ItemSelection.h"
 #include "core/desktop/CClipboardHlpr.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISNameHelpers.h"
@@ -106,20 +107,8 @@ protected:
         CatalogCommandsTest::TearDown();
     }
 
-    static SISKey KeyOf(const CVQISPtr& item)
-    {
-        SISKey key;
-        EXPECT_EQ(GetISRef(*item, key), 1);
-        return key;
-    }
-
-    void Select(const std::vector<CVQISPtr>& items)
-    {
-        SISKeyArray keys;
-        for (const CVQISPtr& item : items)
-            keys.push_back(KeyOf(item));
-        view->SetSelection(keys.empty() ? SISKey{} : keys.front(), keys, 0);
-    }
+    static SISKey KeyOf(const CVQISPtr& item) { return qbtest::ItemKey(item); }
+    void Select(const std::vector<CVQISPtr>& items) { qbtest::SelectItems(*view, items); }
 
     bool Enabled(UINT id) { return QueryCommandState(*frame, id).enabled; }
     SEditCommandSeams& Seams() { return const_cast<SEditCommandSeams&>(GetEditCommandSeams()); }

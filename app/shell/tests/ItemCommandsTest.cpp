@@ -18,6 +18,7 @@
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CFrameCommandBars.h"
 #include "app/shell/frame/CMainFrame.h"
+#include "app/shell/tests/ItemSelection.h"
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
@@ -180,19 +181,8 @@ protected:
     bool Enabled(UINT id) { return QueryCommandState(*frame, id).enabled; }
 
     CVQISPtr Doc(const std::wstring& name) { return Walk(Item(entryId), {L"docs", name}); }
-    static SISKey Key(const CVQISPtr& item)
-    {
-        SISKey key;
-        EXPECT_EQ(GetISRef(*item, key), 1);
-        return key;
-    }
-    void Select(const std::vector<CVQISPtr>& items)
-    {
-        SISKeyArray keys;
-        for (const CVQISPtr& item : items)
-            keys.push_back(Key(item));
-        view->SetSelection(keys.front(), keys, 0);
-    }
+    static SISKey Key(const CVQISPtr& item) { return qbtest::ItemKey(item); }
+    void Select(const std::vector<CVQISPtr>& items) { qbtest::SelectItems(*view, items); }
     static std::vector<std::string> Opened(const std::wstring& target)
     {
         return {"xdg-open", qbwin::WideToUtf8(target)};
