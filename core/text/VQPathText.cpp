@@ -264,3 +264,16 @@ bool PathStripToRootStr(std::wstring& path, const std::vector<qbdrv::SMountEntry
         path += L'/';
     return true;
 }
+
+std::wstring FileNameFromTitle(std::wstring_view title)
+{
+    std::wstring name;
+    for (const wchar_t c : title) {
+        if (c == L'/' || c == L'\\' || c < 0x20 || c == 0x7F)
+            continue;
+        name += c;
+    }
+    if (name.find_first_not_of(L". ") == std::wstring::npos)
+        name.clear();
+    return name;
+}

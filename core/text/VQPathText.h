@@ -69,3 +69,6 @@ bool IsReservedDeviceName(std::wstring_view path);
 // A name the user gives an object (virtual folder, category, scan profile): not empty,
 // none of \ / : ? * " < > |, not a reserved device name, not made of spaces only.
 bool IsValidObjectName(std::wstring_view name);
+// A title made fit to propose as a file name: path separators (/ and \) and control
+// characters dropped; empty when only dots and blanks would remain ("." and ".." name folders).
+std::wstring FileNameFromTitle(std::wstring_view title);

@@ -2,6 +2,7 @@
 
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
+#include "core/text/VQPathText.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
@@ -84,16 +85,8 @@ void CDlgReportPreview::OnInitDialog()
 
 std::wstring CDlgReportPreview::ProposedFileName(const std::wstring& title, const std::wstring& extension)
 {
-    std::wstring name;
-    for (const wchar_t c : title) {
-        if (c == L'/' || c == L'\\' || c < 0x20 || c == 0x7F)
-            continue;
-        name += c;
-    }
-    // Neither "." nor ".." may become the name.
-    if (name.find_first_not_of(L". ") == std::wstring::npos)
-        name = L"Report";
-    return name + extension;
+    const std::wstring name = FileNameFromTitle(title);
+    return (name.empty() ? std::wstring(L"Report") : name) + extension;
 }
 
 HRESULT CDlgReportPreview::SavePdf(const std::wstring& path)

@@ -10,6 +10,7 @@
 #include "core/files/VQFileHelpers.h"
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
+#include "core/text/VQPathText.h"
 #include "core/textfiles/CTextFileRead.h"
 #include "core/textfiles/CVQStringsFileTxtReadImpl.h"
 #include "core/textfiles/CVQStringsFileTxtWriteImpl.h"
@@ -151,13 +152,7 @@ HRESULT MoveBetweenBkmFolders(const std::shared_ptr<CVQCatalog>& catalog, ULONGL
 
 std::wstring MakePreviewFileName(const std::wstring& displayName, const std::wstring& extension)
 {
-    std::wstring name;
-    for (wchar_t c : displayName)
-        if (c != L'/' && c != L'\\')
-            name += c;
-    if (name == L"." || name == L"..")
-        name.clear();
-    return name + extension;
+    return FileNameFromTitle(displayName) + extension;
 }
 
 bool SaveStoredPreview(const CVQISPtr& item, const std::wstring& startFolder)

@@ -38,7 +38,7 @@ HRESULT MoveBetweenBkmFolders(const std::shared_ptr<CVQCatalog>& catalog, ULONGL
                               const std::vector<ULONGLONG>& ids);
 
 // The file name a saved preview is offered under: the display name without path
-// separators (and not "." or ".."), then the extension.
+// separators and control characters (and not "." or ".."), then the extension.
 std::wstring MakePreviewFileName(const std::wstring& displayName, const std::wstring& extension);
 
 // Asks for the file (starting in startFolder) and writes the item's first stored preview
