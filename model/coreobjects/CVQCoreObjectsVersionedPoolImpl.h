@@ -20,9 +20,9 @@ public:
     {
         VQVerifyNotNull(object);
         SCoreObjectKey key{object->GetName(), object->GetVersion()};
-        if (!m_objects.emplace(key, object).second)
+        if (!m_objects.emplace(std::move(key), object).second)
             return false;
-        m_order.push_back(std::move(key));
+        m_order.push_back(object);
         return true;
     }
     ObjectPtr GetByName(const std::wstring& name) const override
@@ -39,10 +39,12 @@ public:
         return it == m_objects.end() ? nullptr : it->second;
     }
     std::size_t GetCount() const override { return m_order.size(); }
-    ObjectPtr GetAt(std::size_t index) const override
+    ObjectPtr GetAt(std::size_t index) const override { return At(index); }
+    // GetAt without the copy, for the look-ups that run per scanned item.
+    const ObjectPtr& At(std::size_t index) const
     {
         VQVerify(index < m_order.size());
-        return GetByNameVersion(m_order[index].name, m_order[index].version);
+        return m_order[index];
     }
 
 protected:
@@ -51,5 +53,5 @@ protected:
 
 private:
     std::map<SCoreObjectKey, ObjectPtr> m_objects;
-    std::vector<SCoreObjectKey> m_order;
+    std::vector<ObjectPtr> m_order; // the registration order
 };

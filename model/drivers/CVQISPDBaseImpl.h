@@ -57,6 +57,8 @@ public:
     // The desktop's name of the type of the "SDARPart" extension; string 5003 when it has none.
     std::wstring GetTypeText(const std::shared_ptr<CVQISI>& item) override;
     bool AcceptsFile(const std::wstring& fileName) override;
+    // False: a driver overriding AcceptsFile says how its test decides.
+    bool IsFileTestByExtension() override { return false; }
     bool HasSecondFileTest() override { return false; }
     bool PassesSecondFileTest(const std::wstring& fileName) override;
 

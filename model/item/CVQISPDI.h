@@ -67,6 +67,10 @@ public:
     virtual std::wstring GetTypeText(const std::shared_ptr<CVQISI>& item) = 0;
     // The driver's file test: whether it reads a file of that name.
     virtual bool AcceptsFile(const std::wstring& fileName) = 0;
+    // Whether AcceptsFile answers from the name's extension alone (the text from its last
+    // dot, compared without case; no dot is an extension of its own): the driver pool then
+    // remembers the answer per extension instead of asking for every file.
+    virtual bool IsFileTestByExtension() = 0;
     // Whether the driver has a second file test, and that test.
     virtual bool HasSecondFileTest() = 0;
     virtual bool PassesSecondFileTest(const std::wstring& fileName) = 0;

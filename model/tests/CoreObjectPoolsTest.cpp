@@ -7,6 +7,8 @@
 #include "core/archive/CVQPropSetImpl.h"
 #include "core/errors/VQError.h"
 #include "core/errors/VQSingleton.h"
+#include "core/text/VQStrHelpers.h"
+#include "platform/win/StrConv.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,61 @@ TEST(CoreObjectPools, FindForFileTakesTheFirstDriverWhoseTestsAccept)
 
     CVQCoreObjectsPoolISPDImpl empty;
     EXPECT_EQ(empty.FindForFile(L"song.mp3", found), E_FAIL);
+}
+
+TEST(CoreObjectPools, FindForFileAsksDriversGoingByExtensionOncePerExtension)
+{
+    // Registration order: an mp3 driver by extension, a driver asked for every file that
+    // takes "live*" names, a second driver by extension taking mp3 and ogg, one going by
+    // extension with a second test (asked every time, as the test reads more than the name).
+    CVQCoreObjectsPoolISPDImpl pool;
+    int mp3Asked = 0;
+    auto mp3 = Driver(L"DrvMp3", 0x0100);
+    mp3->byExtension = true;
+    mp3->fileTest = [&](const std::wstring& n) {
+        ++mp3Asked;
+        return EqualsNoCase(n.substr(n.rfind(L'.') == std::wstring::npos ? n.size() : n.rfind(L'.')), L".mp3");
+    };
+    auto live = Driver(L"DrvLive", 0x0100);
+    live->fileTest = [](const std::wstring& n) { return n.starts_with(L"live"); };
+    auto audio = Driver(L"DrvAudio", 0x0100);
+    audio->byExtension = true;
+    audio->fileTest = [](const std::wstring& n) { return n.ends_with(L".mp3") || n.ends_with(L".ogg"); };
+    auto checked = Driver(L"DrvChecked", 0x0100);
+    checked->byExtension = true;
+    checked->fileTest = [](const std::wstring& n) { return n.ends_with(L".txt"); };
+    checked->secondFileTest = [](const std::wstring& n) { return n.starts_with(L"keep"); };
+    for (const auto& d : {mp3, live, audio, checked})
+        pool.Register(d);
+
+    const struct {
+        const wchar_t* name;
+        CVQISPDPtr expected;
+    } cases[] = {
+        {L"song.mp3", mp3},     {L"SONG.MP3", mp3},      {L"live.mp3", mp3}, // the first by extension wins
+        {L"live.ogg", live},    {L"track.ogg", audio},   {L"live", live},    // an earlier driver asked per file
+        {L"keep.txt", checked}, {L"drop.txt", nullptr},  {L"noext", nullptr}, {L"dot.", nullptr},
+        {L"a.mp3.ogg", audio},  {L"archive.ogg.mp3", mp3},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            CVQISPDPtr found;
+            const HRESULT hr = pool.FindForFile(c.name, found);
+            EXPECT_EQ(hr, c.expected ? S_OK : E_FAIL) << qbwin::WideToUtf8(c.name);
+            EXPECT_EQ(found, c.expected) << qbwin::WideToUtf8(c.name);
+        }
+    }
+    // Extensions seen: .mp3 (any case), .ogg, "", .txt, "." : asked once each.
+    EXPECT_EQ(mp3Asked, 5);
+
+    // A driver registered later is seen by the next look-up.
+    auto text = Driver(L"DrvText", 0x0100);
+    text->byExtension = true;
+    text->fileTest = [](const std::wstring& n) { return n.ends_with(L".txt"); };
+    pool.Register(text);
+    CVQISPDPtr found;
+    ASSERT_EQ(pool.FindForFile(L"drop.txt", found), S_OK);
+    EXPECT_EQ(found, text);
 }
 
 TEST(CoreObjectBase, DefaultHooksGiveBothFlagsFalseAndNoTexts)

@@ -29,6 +29,7 @@ public:
     bool IsContainer() const override { return true; }
     LONG GetLevel() const override { return kISPDLevelContent; }
     bool AcceptsFile(const std::wstring& fileName) override { return FileExtensionInList(fileName, m_extensions); }
+    bool IsFileTestByExtension() override { return true; }
 
 protected:
     // Whether the item's archive is to be listed at all (the 7z family asks its option).

@@ -22,6 +22,7 @@ public:
     bool IsContainer() const override { return false; }
     LONG GetLevel() const override { return kISPDLevelStorage; }
     bool AcceptsFile(const std::wstring&) override { return false; }
+    bool IsFileTestByExtension() override { return true; }
 
 private:
     const SArchiveFamily& m_family;

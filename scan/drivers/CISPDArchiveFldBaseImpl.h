@@ -26,6 +26,7 @@ public:
     bool IsContainer() const override { return true; }
     LONG GetLevel() const override { return kISPDLevelStorage; }
     bool AcceptsFile(const std::wstring&) override { return false; }
+    bool IsFileTestByExtension() override { return true; }
 
 private:
     // The folder's own storage below its parent's container, and that container's accessor.

@@ -30,4 +30,5 @@ public:
     LONG GetLevel() const override { return kISPDLevelContent; }
     std::wstring GetTypeText(const std::shared_ptr<CVQISI>& item) override;
     bool AcceptsFile(const std::wstring&) override { return false; }
+    bool IsFileTestByExtension() override { return true; }
 };

@@ -22,6 +22,7 @@ public:
     HRESULT CreateAttrGroup(std::shared_ptr<CVQAttrGroupI>& group) override;
     bool IsContainer() const override { return false; }
     bool AcceptsFile(const std::wstring& fileName) override;
+    bool IsFileTestByExtension() override { return true; }
 
 protected:
     void GetObjectFlags(bool& configurable, bool& switchable) override;

@@ -21,4 +21,5 @@ public:
     bool IsContainer() const override { return true; }
     LONG GetLevel() const override { return kISPDLevelStorage; }
     bool AcceptsFile(const std::wstring&) override { return false; }
+    bool IsFileTestByExtension() override { return true; }
 };

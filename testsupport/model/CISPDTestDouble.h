@@ -38,6 +38,7 @@ public:
     LONG GetLevel() const override { return level; }
     std::wstring GetTypeText(const std::shared_ptr<CVQISI>&) override { return typeText; }
     bool AcceptsFile(const std::wstring& fileName) override { return fileTest && fileTest(fileName); }
+    bool IsFileTestByExtension() override { return byExtension; }
     bool HasSecondFileTest() override { return static_cast<bool>(secondFileTest); }
     bool PassesSecondFileTest(const std::wstring& fileName) override
     {
@@ -51,6 +52,7 @@ public:
     std::wstring typeText;
     std::function<bool(const std::wstring&)> fileTest;       // none: accepts nothing
     std::function<bool(const std::wstring&)> secondFileTest; // none: no second test
+    bool byExtension = false;                                 // what fileTest declares
 
 private:
     HRESULT m_createResult;
