@@ -46,10 +46,20 @@ void CActiveProfile::ApplyEntryOptions(const SServiceEntry& entry)
 
 bool CActiveProfile::IsCoreObjectEnabled(CVQCoreObjectI& object) const
 {
-    if (!IsSwitchable(object))
-        return true;
-    SServiceEntry entry;
-    return !m_profile->FindServiceEntry(object.GetName(), entry) || entry.enabled;
+    if (m_enabledGeneration != m_profile->GetGeneration()) {
+        m_enabled.clear();
+        m_enabledGeneration = m_profile->GetGeneration();
+    }
+    const auto known = m_enabled.find(&object);
+    if (known != m_enabled.end())
+        return known->second;
+    bool enabled = true;
+    if (IsSwitchable(object)) {
+        SServiceEntry entry;
+        enabled = !m_profile->FindServiceEntry(object.GetName(), entry) || entry.enabled;
+    }
+    m_enabled.emplace(&object, enabled);
+    return enabled;
 }
 
 } // namespace VQScan

@@ -7,9 +7,11 @@
 #include "model/coreobjects/CVQCoreObjectI.h"
 #include "scan/profiles/CProfile.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace VQScan {
 
@@ -26,7 +28,9 @@ public:
     // any error, is passed over.
     void ApplyEntryOptions(const SServiceEntry& entry);
     // An object that cannot be switched off is enabled; otherwise its entry in the
-    // selected list decides (no entry: enabled).
+    // selected list decides (no entry: enabled). The scan asks for every item: the answer
+    // is remembered per object until the profile's lists or selection change (an object's
+    // switchable flag is its own from start-up, and is read once).
     bool IsCoreObjectEnabled(CVQCoreObjectI& object) const;
 
     const std::shared_ptr<CProfile>& GetProfile() const { return m_profile; }
@@ -37,6 +41,8 @@ private:
     std::shared_ptr<CProfile> m_profile;
     bool m_spaceSelected = false;
     std::wstring m_spaceName;
+    mutable std::unordered_map<const CVQCoreObjectI*, bool> m_enabled;
+    mutable std::uint64_t m_enabledGeneration = 0;
 };
 
 } // namespace VQScan

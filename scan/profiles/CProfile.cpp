@@ -113,8 +113,10 @@ void CProfile::SetGUID(const GUID& guid)
 
 void CProfile::SelectSpace(std::wstring_view space)
 {
-    if (space != m_selectedSpace)
+    if (space != m_selectedSpace) {
         m_selectedSpace.assign(space);
+        ++m_generation;
+    }
 }
 
 const SSpaceBlock* CProfile::FindBlock(std::wstring_view space) const
@@ -168,6 +170,7 @@ void CProfile::AddServiceEntry(std::wstring_view space, const SServiceEntry& ent
 {
     PutSorted(BlockFor(space).entries, OwnCopy(entry));
     m_modified = true;
+    ++m_generation;
 }
 
 void CProfile::RemoveServiceEntry(std::wstring_view space, std::wstring_view service)
@@ -178,6 +181,7 @@ void CProfile::RemoveServiceEntry(std::wstring_view space, std::wstring_view ser
     auto at = LowerBound(list, service);
     if (at != list.end() && at->name == service)
         list.erase(at);
+    ++m_generation;
 }
 
 bool CProfile::HasSpace(std::wstring_view space) const
@@ -194,6 +198,7 @@ void CProfile::CopyDefaultToSpace(std::wstring_view space)
     for (const SServiceEntry& entry : m_default.entries)
         copies.push_back(OwnCopy(entry));
     BlockFor(space).entries = std::move(copies);
+    ++m_generation;
 }
 
 const SSpaceBlock& CProfile::GetSpaceAt(std::size_t index) const
@@ -207,6 +212,7 @@ void CProfile::Clear()
     m_default.entries.clear();
     m_spaces.clear();
     m_modified = true;
+    ++m_generation;
 }
 
 void CProfile::CopyFrom(const CProfile& other)
@@ -214,7 +220,7 @@ void CProfile::CopyFrom(const CProfile& other)
     if (&other == this)
         return;
     m_selectedSpace.clear();
-    Clear();
+    Clear(); // a new generation
     m_default.name = other.m_default.name;
     for (const SServiceEntry& entry : other.m_default.entries)
         m_default.entries.push_back(OwnCopy(entry));

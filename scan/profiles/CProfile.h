@@ -14,6 +14,7 @@
 #include "scan/profiles/SServiceEntry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,11 @@ public:
     // std::out_of_range at or past the count.
     const SSpaceBlock& GetSpaceAt(std::size_t index) const;
 
+    // Changes with every change of a list or of the selected list (not with the name,
+    // description, GUID or modified flag): what was read of the lists still holds while
+    // it stays the same.
+    std::uint64_t GetGeneration() const { return m_generation; }
+
     // Empties every list and removes the space blocks; sets the modified flag.
     void Clear();
     // The other profile's lists, with copies of its option sets; name, description and
@@ -82,6 +88,7 @@ private:
     std::vector<SSpaceBlock> m_spaces;
     std::wstring m_selectedSpace;
     bool m_modified = false;
+    std::uint64_t m_generation = 0;
 };
 
 // Ordinal comparison of the UTF-16 code units of two texts (the order of service lists).

@@ -81,4 +81,21 @@ TEST_F(ActiveProfile, WhetherAnObjectTakesPartDependsOnTheSelectedList)
     EXPECT_TRUE(active.IsCoreObjectEnabled(plain));
 }
 
+TEST_F(ActiveProfile, AnAnswerFollowsChangesOfTheProfileMadeAfterIt)
+{
+    active.SelectSpace(L"ISPDSpaceCDA");
+    const auto cda = proftest::Object(L"SS_CDA");
+    EXPECT_FALSE(active.IsCoreObjectEnabled(*cda));
+    EXPECT_FALSE(active.IsCoreObjectEnabled(*cda)); // asked again: the same
+    profile->AddServiceEntry(L"ISPDSpaceCDA", Entry(L"SS_CDA", true, 7));
+    EXPECT_TRUE(active.IsCoreObjectEnabled(*cda));
+    profile->AddServiceEntry(L"ISPDSpaceCDA", Entry(L"SS_CDA", false, 8));
+    EXPECT_FALSE(active.IsCoreObjectEnabled(*cda));
+    profile->RemoveServiceEntry(L"ISPDSpaceCDA", L"SS_CDA");
+    EXPECT_TRUE(active.IsCoreObjectEnabled(*cda)); // no entry left
+    profile->AddServiceEntry(L"ISPDSpaceCDA", Entry(L"SS_CDA", false, 9));
+    profile->SelectSpace({}); // selected behind the active profile's back
+    EXPECT_TRUE(active.IsCoreObjectEnabled(*cda));
+}
+
 } // namespace
