@@ -47,9 +47,13 @@ HRESULT CScanTaskAddBaseImpl::Execute(const SScanQueueElement& element, CScanTas
         _ShowCurrentPath(element, params, m_relativePart);
         _LogCurrentPath(element, params, L"scanning file: ", m_relativePart);
         if (SUCCEEDED(result))
-            result = _InitFromSpace(m_item, params, [&](const CVQISPDSpacePtr& space) {
-                return _InitScanCoreObjects(element, params, space);
-            });
+            result = _InitFromSpace(
+                m_item, params,
+                [&](const CVQISPDSpacePtr& space) {
+                    m_space = space;
+                    return _InitScanCoreObjects(element, params, space);
+                },
+                m_accessorCode.empty() ? m_parentSpace : nullptr);
         if (result == S_OK)
             result = _ScanEntryIS(element, queue, params);
         if (SUCCEEDED(result) && result != kScanSkipItem) {
@@ -153,6 +157,10 @@ void CScanTaskAddBaseImpl::_QueueChildTasks(const SScanQueueElement& element, CS
 {
     for (const SNestedElementInfo& nested : m_nested) {
         CScanTaskPtr child = CreateChildTask(m_item->GetID(), nested.name, nested.accessorCode);
+        if (nested.accessorCode.empty()) {
+            if (auto* added = dynamic_cast<CScanTaskAddBaseImpl*>(child.get()))
+                added->m_parentSpace = m_space;
+        }
         SetChildTaskIds(*child, queue, GetId(), nested);
         SScanQueueElement childElement;
         InheritContexts(childElement, element, queue, child);

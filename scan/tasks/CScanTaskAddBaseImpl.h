@@ -49,6 +49,11 @@ private:
     void _QueueChildTasks(const SScanQueueElement& element, CScanTaskQueue& queue);
 
     std::shared_ptr<CVQISImpl> m_item;
+    // The space the item is scanned in, and the parent's, which an item without an
+    // accessor code of its own shares (found once per folder, not by walking up the
+    // tree for every item).
+    CVQISPDSpacePtr m_space;
+    CVQISPDSpacePtr m_parentSpace;
     CVQInfOriginPtr m_origin;
     std::uint64_t m_parentItemId;
     std::wstring m_accessorCode;

@@ -112,8 +112,11 @@ HRESULT CScanTaskBaseImpl::_FindISPDSpace(const CVQISPtr& item, CVQISPDSpacePtr&
 }
 
 HRESULT CScanTaskBaseImpl::_InitFromSpace(const CVQISPtr& item, const SScanParams& params,
-                                          const std::function<HRESULT(const CVQISPDSpacePtr&)>& init)
+                                          const std::function<HRESULT(const CVQISPDSpacePtr&)>& init,
+                                          const CVQISPDSpacePtr& known)
 {
+    if (known)
+        return init(known);
     CVQISPDSpacePtr space;
     const HRESULT found = _FindISPDSpace(item, space);
     if (SUCCEEDED(found))

@@ -73,9 +73,11 @@ protected:
     static HRESULT _FindISPDSpace(const CVQISPtr& item, CVQISPDSpacePtr& space);
     // Finds the item's space and hands it to init. An item whose source no space reads is
     // asked about like any other failure to find its drivers (not scanned as if it had
-    // none): skip gives 1, anything else E_ABORT.
+    // none): skip gives 1, anything else E_ABORT. known: the space already found for the
+    // item (its parent's, when it has no accessor code of its own), used as it is.
     HRESULT _InitFromSpace(const CVQISPtr& item, const SScanParams& params,
-                           const std::function<HRESULT(const CVQISPDSpacePtr&)>& init);
+                           const std::function<HRESULT(const CVQISPDSpacePtr&)>& init,
+                           const CVQISPDSpacePtr& known = nullptr);
     // Attaches each driver and, when it makes one, its attribute group (at least one driver).
     static void _AttachDrivers(CVQISImpl& item, const std::vector<CVQISPDPtr>& drivers);
 
