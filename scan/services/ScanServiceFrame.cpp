@@ -6,7 +6,7 @@
 
 namespace VQScan {
 
-HRESULT RunScanServiceStep(CRKLog* log, const wchar_t* operation, const std::function<HRESULT()>& step)
+HRESULT RunScanServiceStep(CRKLog* log, const wchar_t* operation, FunctionRef<HRESULT()> step)
 {
     std::optional<RKLogEnterFunction> scope;
     if (log)

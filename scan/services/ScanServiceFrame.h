@@ -4,13 +4,13 @@
 // "Exiting: <operation>" after it. A CVQError thrown by the step is logged under the
 // operation's name and its code answered; nothing else is caught.
 
-#include "core/log/CRKLog.h"
+#include "scan/tasks/FunctionRef.h"
 
-#include <functional>
+#include "core/log/CRKLog.h"
 
 namespace VQScan {
 
 // operation: the qualified name, such as "CVQScanSvcCRCImpl::Process" (a literal).
-HRESULT RunScanServiceStep(CRKLog* log, const wchar_t* operation, const std::function<HRESULT()>& step);
+HRESULT RunScanServiceStep(CRKLog* log, const wchar_t* operation, FunctionRef<HRESULT()> step);
 
 } // namespace VQScan

@@ -24,7 +24,7 @@ HRESULT CVQISPDSpaceBaseImpl::FillScanSvcArray(const VQScan::SScanQueueElement& 
         const CVQCoreObjectsPoolScanSvcImpl& pool = GetScanSvcPool();
         for (std::size_t i = 0, n = pool.GetCount(); i < n; ++i) {
             CVQScanSvcPtr service = pool.GetAt(i);
-            if (!m_excluded.contains(service->GetName()))
+            if (m_excluded.empty() || !m_excluded.contains(service->GetName()))
                 services.push_back(std::move(service));
         }
     });
@@ -41,7 +41,7 @@ void CVQISPDSpaceBaseImpl::ClearExcludedScanServices()
 }
 
 HRESULT CVQISPDSpaceBaseImpl::RunFill(const wchar_t* operation, const VQScan::SScanParams& params,
-                                      const std::function<void()>& fill)
+                                      VQScan::FunctionRef<void()> fill)
 {
     CRKLog* log = operation ? params.LogIfOn() : nullptr;
     std::optional<RKLogEnterFunction> scope;

@@ -9,6 +9,7 @@
 
 #include "scan/queue/SScanParams.h"
 #include "scan/queue/SScanQueueElement.h"
+#include "scan/tasks/FunctionRef.h"
 
 #include <functional>
 #include <set>
@@ -28,7 +29,7 @@ public:
 protected:
     // Runs fill; a CVQError is logged under operation when the scan logs and operation is
     // given, left in the last-error object, and its code answered.
-    static HRESULT RunFill(const wchar_t* operation, const VQScan::SScanParams& params, const std::function<void()>& fill);
+    static HRESULT RunFill(const wchar_t* operation, const VQScan::SScanParams& params, VQScan::FunctionRef<void()> fill);
     // The pooled driver of that name; a missing one is the internal error.
     static CVQISPDPtr RequireDriver(const wchar_t* name);
     // Appends the first pooled driver that accepts the file name, when there is one.

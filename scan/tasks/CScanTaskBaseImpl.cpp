@@ -49,7 +49,7 @@ HRESULT CScanTaskBaseImpl::_AddErrorAndAsk(HRESULT code, const SScanParams& para
     return E_ABORT;
 }
 
-HRESULT CScanTaskBaseImpl::_InitWithRetry(const SScanParams& params, const std::function<HRESULT()>& once)
+HRESULT CScanTaskBaseImpl::_InitWithRetry(const SScanParams& params, FunctionRef<HRESULT()> once)
 {
     // Retry runs the step again: a medium put back in its drive, a folder made readable,
     // is then scanned after all.
@@ -74,7 +74,7 @@ void CScanTaskBaseImpl::_AddInternalError() noexcept
 }
 
 HRESULT CScanTaskBaseImpl::_RunPhaseWithRetry(const SScanQueueElement& element, CScanTaskQueue& queue,
-                                              const SScanParams& params, const std::function<HRESULT()>& attempt,
+                                              const SScanParams& params, FunctionRef<HRESULT()> attempt,
                                               const std::function<void()>& afterDone)
 {
     for (;;) {
@@ -112,7 +112,7 @@ HRESULT CScanTaskBaseImpl::_FindISPDSpace(const CVQISPtr& item, CVQISPDSpacePtr&
 }
 
 HRESULT CScanTaskBaseImpl::_InitFromSpace(const CVQISPtr& item, const SScanParams& params,
-                                          const std::function<HRESULT(const CVQISPDSpacePtr&)>& init,
+                                          FunctionRef<HRESULT(const CVQISPDSpacePtr&)> init,
                                           const CVQISPDSpacePtr& known)
 {
     if (known)

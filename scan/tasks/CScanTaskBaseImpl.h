@@ -9,6 +9,7 @@
 #include "scan/queue/CScanTaskI.h"
 #include "scan/queue/CScanTaskQueue.h"
 #include "scan/queue/SScanParams.h"
+#include "scan/tasks/FunctionRef.h"
 
 #include "model/coreobjects/CVQISPDSpaceI.h"
 #include "model/coreobjects/CVQScanSvcI.h"
@@ -67,7 +68,7 @@ protected:
     }
     // Fills a task's drivers and services (once), asking after a failure: retry fills them
     // again, skip gives 1, anything else E_ABORT. A result that is no failure is answered.
-    HRESULT _InitWithRetry(const SScanParams& params, const std::function<HRESULT()>& once);
+    HRESULT _InitWithRetry(const SScanParams& params, FunctionRef<HRESULT()> once);
     // The space of the item's accessor code (its own or its nearest ancestor's); a failure
     // is left in the last-error object.
     static HRESULT _FindISPDSpace(const CVQISPtr& item, CVQISPDSpacePtr& space);
@@ -76,7 +77,7 @@ protected:
     // none): skip gives 1, anything else E_ABORT. known: the space already found for the
     // item (its parent's, when it has no accessor code of its own), used as it is.
     HRESULT _InitFromSpace(const CVQISPtr& item, const SScanParams& params,
-                           const std::function<HRESULT(const CVQISPDSpacePtr&)>& init,
+                           FunctionRef<HRESULT(const CVQISPDSpacePtr&)> init,
                            const CVQISPDSpacePtr& known = nullptr);
     // Attaches each driver and, when it makes one, its attribute group (at least one driver).
     static void _AttachDrivers(CVQISImpl& item, const std::vector<CVQISPDPtr>& drivers);
@@ -87,7 +88,7 @@ protected:
     // answered kPhaseDone. The result: 0 without errors, 1 after skip, E_ABORT after abort,
     // E_FAIL after another answer.
     HRESULT _RunPhaseWithRetry(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params,
-                               const std::function<HRESULT()>& attempt, const std::function<void()>& afterDone);
+                               FunctionRef<HRESULT()> attempt, const std::function<void()>& afterDone);
 
     // The phases of one attempt, each over its list in order while no cancel was seen; the
     // breaker is polled after every object, enabled or not. True when a cancel was seen.

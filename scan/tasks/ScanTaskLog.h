@@ -4,6 +4,7 @@
 // exit result. Writes nothing unless the scan logs.
 
 #include "scan/queue/SScanParams.h"
+#include "scan/tasks/FunctionRef.h"
 
 #include "core/errors/VQError.h"
 #include "core/log/RKLogEnterFunction.h"
@@ -17,7 +18,7 @@ namespace VQScan {
 // A step's body whose error (or unknown exception: E_FAIL) is logged under the step's name
 // when the scan logs, without the entering and exiting lines.
 inline HRESULT RunUntracedScanStep(const SScanParams& params, const wchar_t* operation,
-                                   const std::function<HRESULT()>& body)
+                                   FunctionRef<HRESULT()> body)
 {
     CRKLog* log = params.LogIfOn();
     try {
@@ -72,7 +73,7 @@ public:
     }
     // The step's body with its error logged and answered (an unknown exception: E_FAIL), and
     // the result logged on the way out.
-    HRESULT Run(const std::function<HRESULT()>& body) const
+    HRESULT Run(FunctionRef<HRESULT()> body) const
     {
         HRESULT result = E_FAIL;
         try {
