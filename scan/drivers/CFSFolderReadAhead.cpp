@@ -23,27 +23,39 @@ struct CFSFolderReadAhead::SJob {
     CFSFolderListing listing;
 };
 
-CFSFolderReadAhead::CFSFolderReadAhead() : m_worker([this](std::stop_token stop) { Work(stop); })
+CFSFolderReadAhead::CFSFolderReadAhead()
 {
+    for (std::jthread& worker : m_workers)
+        worker = std::jthread([this](std::stop_token stop) { Work(stop); });
 }
 
 CFSFolderReadAhead::~CFSFolderReadAhead()
 {
-    m_worker.request_stop();
-    m_changed.notify_all();
-    // The jthread joins here, before the jobs and the lock go.
-    m_worker = std::jthread();
+    for (std::jthread& worker : m_workers)
+        worker.request_stop();
+    m_workerWake.notify_all();
+    // The workers are joined here, before the jobs and the lock go.
+    for (std::jthread& worker : m_workers)
+        worker = std::jthread();
+}
+
+void CFSFolderReadAhead::WakeWorkerIfDue()
+{
+    if (m_resting <= m_wakeups || m_next >= m_jobs.size())
+        return;
+    if (m_next >= (m_full ? kResumeAhead : kMaxAhead))
+        return;
+    ++m_wakeups;
+    m_workerWake.notify_one();
 }
 
 void CFSFolderReadAhead::Request(const std::wstring& path)
 {
-    {
-        const std::lock_guard guard(m_lock);
-        auto job = std::make_shared<SJob>();
-        job->path = FolderKey(path);
-        m_jobs.push_back(std::move(job));
-    }
-    m_changed.notify_all();
+    auto job = std::make_shared<SJob>();
+    job->path = FolderKey(path);
+    const std::lock_guard guard(m_lock);
+    m_jobs.push_back(std::move(job));
+    WakeWorkerIfDue();
 }
 
 bool CFSFolderReadAhead::Take(const std::wstring& path, HRESULT& result, CFSFolderListing& listing)
@@ -60,27 +72,46 @@ bool CFSFolderReadAhead::Take(const std::wstring& path, HRESULT& result, CFSFold
     // The folders asked for before this one were passed by; this one is handed out once.
     m_jobs.erase(m_jobs.begin(), m_jobs.begin() + static_cast<std::ptrdiff_t>(at) + 1);
     m_next = started ? m_next - (at + 1) : 0;
-    // Room for the worker to read further ahead.
-    m_changed.notify_all();
+    // Room for the workers to read further ahead.
+    WakeWorkerIfDue();
     if (!started) {
-        // The worker is behind: reading it here is quicker than waiting.
+        // The workers are behind: reading it here is quicker than waiting.
         guard.unlock();
         result = CFSFolderListing::Read(path, listing);
         return true;
     }
-    m_changed.wait(guard, [&] { return job->done; });
+    if (!job->done) {
+        ++m_takersWaiting;
+        m_jobDone.wait(guard, [&] { return job->done; });
+        --m_takersWaiting;
+    }
     result = job->result;
     listing = std::move(job->listing);
     return true;
+}
+
+std::size_t CFSFolderReadAhead::GetFoldersRead()
+{
+    const std::lock_guard guard(m_lock);
+    return m_read;
 }
 
 void CFSFolderReadAhead::Work(std::stop_token stop)
 {
     std::unique_lock guard(m_lock);
     for (;;) {
-        m_changed.wait(guard, stop, [&] { return m_next < m_jobs.size() && m_next < kMaxAhead; });
-        if (stop.stop_requested())
-            return;
+        if (m_next >= m_jobs.size() || m_next >= kMaxAhead) {
+            m_full = m_next >= kMaxAhead;
+            ++m_resting;
+            m_workerWake.wait(guard, stop, [&] { return m_wakeups > 0; });
+            --m_resting;
+            if (m_wakeups > 0)
+                --m_wakeups;
+            m_full = false;
+            if (stop.stop_requested())
+                return;
+            continue;
+        }
         const std::shared_ptr<SJob> job = m_jobs[m_next++];
         guard.unlock();
         CFSFolderListing listing;
@@ -89,6 +120,8 @@ void CFSFolderReadAhead::Work(std::stop_token stop)
         job->listing = std::move(listing);
         job->result = result;
         job->done = true;
-        m_changed.notify_all();
+        ++m_read;
+        if (m_takersWaiting > 0)
+            m_jobDone.notify_all();
     }
 }

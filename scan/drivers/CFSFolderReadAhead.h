@@ -1,12 +1,16 @@
 #pragma once
-// Disk folders listed ahead of the scan on one worker thread: the folder driver asks for the
+// Disk folders listed ahead of the scan on kWorkers worker threads: the folder driver asks for the
 // subfolders of each folder it lists, in the order it lists them, and takes each listing when
 // the scan reaches that subfolder (breadth-first, so in the same order). The scan thread
 // meanwhile writes the items of the folders before. A listing is handed out once: a step
 // tried again reads the disk itself. Folders the scan passes by (taken out of order or never)
-// are dropped, and the worker reads at most kMaxAhead folders beyond those taken, so memory
+// are dropped, and the workers read at most kMaxAhead folders beyond those taken, so memory
 // stays bounded (a folder asked for and not read yet costs its path, beside the scan's own
-// queued element for it). The worker is stopped and joined when the object goes.
+// queued element for it). Once that far ahead they rest until the scan has taken half of
+// them: waking a thread costs far more than listing a small folder, so neither side wakes the
+// other per folder. Listing a folder of small files takes about as long as the scan takes to
+// write its items, so one worker alone keeps the scan waiting; a second one reads the folders
+// after it meanwhile. The workers are stopped and joined when the object goes.
 
 #include "scan/drivers/CFSFolderListing.h"
 
@@ -23,6 +27,8 @@
 class CFSFolderReadAhead {
 public:
     static constexpr std::size_t kMaxAhead = 256;
+    static constexpr std::size_t kResumeAhead = kMaxAhead / 2;
+    static constexpr std::size_t kWorkers = 2;
 
     CFSFolderReadAhead();
     ~CFSFolderReadAhead();
@@ -36,14 +42,24 @@ public:
     // not reached it; the folders asked for before it are dropped. False when it was not
     // asked for, was dropped or was taken already (the caller reads it then).
     bool Take(const std::wstring& path, HRESULT& result, CFSFolderListing& listing);
+    // How many folders the workers have listed so far.
+    std::size_t GetFoldersRead();
 
 private:
     struct SJob;
     void Work(std::stop_token stop);
+    // Wakes a resting worker when there is enough for it to do (m_lock held).
+    void WakeWorkerIfDue();
 
     std::mutex m_lock;
-    std::condition_variable_any m_changed;
+    std::condition_variable_any m_workerWake; // resting workers wait here for jobs
+    std::condition_variable m_jobDone;        // a taker waits here for its job
     std::deque<std::shared_ptr<SJob>> m_jobs; // in the order asked for, taken ones removed
-    std::size_t m_next = 0;                   // the first job in m_jobs the worker has not started
-    std::jthread m_worker;                    // last: started when everything else is made
+    std::size_t m_next = 0;                   // the first job in m_jobs no worker has started
+    std::size_t m_resting = 0;                // workers waiting on m_workerWake
+    std::size_t m_wakeups = 0;                // of them, woken and not yet up
+    bool m_full = false;                      // the last to rest did so kMaxAhead ahead
+    int m_takersWaiting = 0;                  // takers waiting on m_jobDone
+    std::size_t m_read = 0;                   // folders the workers listed
+    std::jthread m_workers[kWorkers];         // last: started when everything else is made
 };

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -107,6 +109,29 @@ TEST_F(CFSFolderReadAheadTest, ReadsAtMostTheBoundAheadYetHandsOutEveryFolderAsk
         ASSERT_EQ(listing.GetEntries().size(), 1u);
         EXPECT_EQ(listing.GetEntries()[0].name, i % 2 ? L"one.txt" : L"three.txt");
     }
+}
+
+TEST_F(CFSFolderReadAheadTest, WorkersResumeAfterRestingAtTheBound)
+{
+    // A scan slower than the workers: they stop kMaxAhead ahead and go on once the scan has
+    // taken enough, so every folder it takes was listed by a worker.
+    CFSFolderReadAhead ahead;
+    const std::size_t count = CFSFolderReadAhead::kMaxAhead * 3;
+    for (std::size_t i = 0; i < count; ++i)
+        ahead.Request(dir.WPath("a"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (std::size_t i = 0; i < count; ++i) {
+        while (ahead.GetFoldersRead() <= i && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ASSERT_GT(ahead.GetFoldersRead(), i) << "the workers stopped before folder " << i;
+        EXPECT_LE(ahead.GetFoldersRead(), i + CFSFolderReadAhead::kMaxAhead);
+        CFSFolderListing listing;
+        HRESULT result = E_FAIL;
+        ASSERT_TRUE(ahead.Take(dir.WPath("a"), result, listing)) << i;
+        ASSERT_EQ(result, S_OK);
+        ASSERT_EQ(listing.GetEntries().size(), 1u);
+    }
+    EXPECT_EQ(ahead.GetFoldersRead(), count);
 }
 
 TEST_F(CFSFolderReadAheadTest, GoesWithFoldersStillWaiting)
