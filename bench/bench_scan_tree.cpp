@@ -58,11 +58,14 @@ const STree& Tree()
     return tree;
 }
 
+// Removes the tree at exit. It keeps its own copy of the path, so that it does not depend on
+// the order in which the statics go (reading Tree() after it had gone left every tree behind).
 struct SRemoveTree {
+    fs::path dir;
     ~SRemoveTree()
     {
         std::error_code ignored;
-        fs::remove_all(Tree().dir, ignored);
+        fs::remove_all(dir, ignored);
     }
 };
 
@@ -84,7 +87,7 @@ void RunFind()
 
 void BM_ScanTreeIntoNewCatalog(benchmark::State& state)
 {
-    static SRemoveTree cleanup;
+    static SRemoveTree cleanup{Tree().dir};
     qbbench::StartScanning(Tree().dir);
     const STree& tree = Tree();
     const fs::path catalogPath = tree.dir / "scan.vqdb";
@@ -102,7 +105,7 @@ void BM_ScanTreeIntoNewCatalog(benchmark::State& state)
 
 void BM_FindOverTheSameTree(benchmark::State& state)
 {
-    static SRemoveTree cleanup;
+    static SRemoveTree cleanup{Tree().dir};
     const STree& tree = Tree();
     RunFind(); // warm
     for (auto _ : state)
