@@ -10,6 +10,7 @@
 #include "model/searchconv/CCLSearchResFieldsConvI.h"
 
 #include <cwctype>
+#include <iterator>
 
 using lucene::document::Field;
 
@@ -18,6 +19,12 @@ namespace RKIdx {
 namespace {
 
 constexpr std::int32_t kUnlimitedFieldLength = 0x7FFFFFFF;
+// Documents gathered before they go to the worker, and waiting for it at the most (the
+// caller waits beyond that).
+constexpr std::size_t kBatchSize = 256;
+constexpr std::size_t kMaxQueued = 4096;
+// The library's buffer then holds the documents until the caller's thread flushes.
+constexpr int32_t kNoAutoFlushDocuments = 0x3FFFFFFF;
 
 // Field flags of each kind, as plain numbers (the library's enums do not combine in C++20).
 constexpr int Flags(Field::Store store, Field::Index index)
@@ -123,6 +130,142 @@ CIdxEngineLucene::~CIdxEngineLucene()
 {
     if (IsOpen())
         Close();
+    StopWorker();
+}
+
+void CIdxEngineLucene::SetFlushBounds(std::size_t documents, std::size_t textBytes)
+{
+    m_flushDocuments = std::max<std::size_t>(1, documents);
+    m_flushBytes = std::max<std::size_t>(1, textBytes);
+}
+
+void CIdxEngineLucene::StopWorker()
+{
+    {
+        const std::lock_guard guard(m_queueLock);
+        m_stopping = true;
+    }
+    m_queueChanged.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+    m_queue.clear();
+    m_batch.clear();
+    m_done.clear();
+    m_stopping = false;
+}
+
+void CIdxEngineLucene::Work()
+{
+    DocumentBatch documents;
+    std::unique_lock guard(m_queueLock);
+    for (;;) {
+        m_workerWaiting = true;
+        m_queueChanged.wait(guard, [&] { return m_stopping || !m_queue.empty(); });
+        m_workerWaiting = false;
+        if (m_queue.empty())
+            return; // stopping, nothing left
+        documents.swap(m_queue);
+        m_inverting = true;
+        const bool callerWaiting = m_callerWaiting;
+        guard.unlock();
+        if (callerWaiting)
+            m_queueChanged.notify_all(); // room in the queue
+        HRESULT failure = S_OK;
+        for (auto& document : documents) {
+            HRESULT hr = E_FAIL;
+            try {
+                hr = CallCLucene(L"RKIdx::CIdxEngineLucene::AddDocument", [&]() -> HRESULT {
+                    m_writer->addDocument(document.get());
+                    return S_OK;
+                });
+            } catch (...) {
+                // Nothing may leave the worker: the failure goes to the caller's next wait.
+                hr = E_FAIL;
+            }
+            if (FAILED(hr) && SUCCEEDED(failure))
+                failure = hr;
+        }
+        guard.lock();
+        if (m_done.empty())
+            m_done.swap(documents);
+        else
+            std::move(documents.begin(), documents.end(), std::back_inserter(m_done));
+        documents.clear();
+        m_inverting = false;
+        if (FAILED(failure) && SUCCEEDED(m_queuedFailure))
+            m_queuedFailure = failure;
+        if (m_callerWaiting)
+            m_queueChanged.notify_all();
+    }
+}
+
+void CIdxEngineLucene::HandOverBatch()
+{
+    if (m_batch.empty())
+        return;
+    bool wake = false;
+    DocumentBatch done;
+    {
+        std::unique_lock guard(m_queueLock);
+        done.swap(m_done);
+        if (!m_worker.joinable())
+            m_worker = std::thread([this] { Work(); });
+        m_callerWaiting = true;
+        m_queueChanged.wait(guard, [&] { return m_queue.size() < kMaxQueued; });
+        m_callerWaiting = false;
+        if (m_queue.empty()) {
+            m_queue.swap(m_batch);
+        } else {
+            for (auto& document : m_batch)
+                m_queue.push_back(std::move(document));
+            m_batch.clear();
+        }
+        wake = m_workerWaiting;
+    }
+    if (wake)
+        m_queueChanged.notify_all();
+}
+
+HRESULT CIdxEngineLucene::FinishQueued()
+{
+    HandOverBatch();
+    std::unique_lock guard(m_queueLock);
+    m_callerWaiting = true;
+    m_queueChanged.wait(guard, [&] { return m_queue.empty() && !m_inverting; });
+    m_callerWaiting = false;
+    const HRESULT failure = m_queuedFailure;
+    m_queuedFailure = S_OK;
+    DocumentBatch done;
+    done.swap(m_done);
+    guard.unlock();
+    return failure;
+}
+
+HRESULT CIdxEngineLucene::Queue(std::unique_ptr<lucene::document::Document> document, std::size_t textBytes)
+{
+    m_batch.push_back(std::move(document));
+    if (m_batch.size() >= kBatchSize) {
+        HandOverBatch();
+        const std::lock_guard guard(m_queueLock);
+        if (FAILED(m_queuedFailure)) {
+            const HRESULT failure = m_queuedFailure;
+            m_queuedFailure = S_OK;
+            return failure;
+        }
+    }
+    ++m_unflushedDocuments;
+    m_unflushedBytes += textBytes;
+    if (m_unflushedDocuments < m_flushDocuments && m_unflushedBytes < m_flushBytes)
+        return S_OK;
+    m_unflushedDocuments = 0;
+    m_unflushedBytes = 0;
+    const HRESULT queued = FinishQueued();
+    if (FAILED(queued))
+        return queued;
+    return CallCLucene(L"RKIdx::CIdxEngineLucene::Flush", [&]() -> HRESULT {
+        m_writer->flush();
+        return S_OK;
+    });
 }
 
 HRESULT CIdxEngineLucene::Open(const SIndexOpenInfo& info)
@@ -148,7 +291,10 @@ HRESULT CIdxEngineLucene::Open(const SIndexOpenInfo& info)
 
 HRESULT CIdxEngineLucene::CloseReaderWriter()
 {
-    return CallCLucene(L"RKIdx::CIdxEngineLucene::CloseReaderWriter", [&]() -> HRESULT {
+    const HRESULT queued = FinishQueued();
+    m_unflushedDocuments = 0;
+    m_unflushedBytes = 0;
+    const HRESULT closed = CallCLucene(L"RKIdx::CIdxEngineLucene::CloseReaderWriter", [&]() -> HRESULT {
         if (m_reader) {
             auto reader = std::move(m_reader);
             reader->close();
@@ -159,6 +305,7 @@ HRESULT CIdxEngineLucene::CloseReaderWriter()
         }
         return S_OK;
     });
+    return FAILED(queued) ? queued : closed;
 }
 
 HRESULT CIdxEngineLucene::Close()
@@ -198,6 +345,9 @@ HRESULT CIdxEngineLucene::OpenWriter()
         auto writer = std::make_unique<lucene::index::IndexWriter>(m_directory.get(), m_analyzer.get(), m_create, false);
         writer->setUseCompoundFile(m_useCompoundFile);
         writer->setMaxFieldLength(m_maxFieldLength);
+        // Flushes come from the caller's thread only (see the header).
+        writer->setMaxBufferedDocs(kNoAutoFlushDocuments);
+        writer->setRAMBufferSizeMB(static_cast<float_t>(lucene::index::IndexWriter::DISABLE_AUTO_FLUSH));
         m_writer = std::move(writer);
         // Once made, the index exists: a writer opened again appends.
         m_create = false;
@@ -240,6 +390,8 @@ HRESULT CIdxEngineLucene::Optimize()
 {
     if (const HRESULT hr = EnsureWriter(); hr != S_OK)
         return hr;
+    if (const HRESULT queued = FinishQueued(); FAILED(queued))
+        return queued;
     return CallCLucene(L"RKIdx::CIdxEngineLucene::Optimize", [&]() -> HRESULT {
         m_writer->optimize();
         return S_OK;
@@ -273,8 +425,11 @@ HRESULT CIdxEngineLucene::DeleteByTerm(std::int32_t termKind, const RKGenSearch:
     });
 }
 
-HRESULT CIdxEngineLucene::BuildDocument(CDocReaderI& source, lucene::document::Document& document)
+HRESULT CIdxEngineLucene::BuildDocument(CDocReaderI& source, lucene::document::Document& document,
+                                        std::size_t& textBytes, bool& streamed)
 {
+    textBytes = 0;
+    streamed = false;
     bool added = false;
     const std::size_t count = source.GetFieldCount();
     for (std::size_t i = 0; i < count; ++i) {
@@ -290,6 +445,10 @@ HRESULT CIdxEngineLucene::BuildDocument(CDocReaderI& source, lucene::document::D
         if (FAILED(hr))
             return hr;
         if (field) {
+            if (const TCHAR* text = field->stringValue())
+                textBytes += std::wcslen(text) * sizeof(TCHAR);
+            else
+                streamed = true;
             document.add(*field);
             added = true;
         }
@@ -303,17 +462,25 @@ HRESULT CIdxEngineLucene::AddDocument(const CDocReaderPtr& source)
         return E_INVALIDARG;
     if (const HRESULT hr = EnsureWriter(); hr != S_OK)
         return hr;
-    return CallCLucene(L"RKIdx::CIdxEngineLucene::AddDocument", [&]() -> HRESULT {
-        lucene::document::Document document;
-        HRESULT built = E_FAIL;
+    auto document = std::make_unique<lucene::document::Document>();
+    std::size_t textBytes = 0;
+    bool streamed = false;
+    const HRESULT built = CallCLucene(L"RKIdx::CIdxEngineLucene::AddDocument", [&]() -> HRESULT {
         try {
-            built = BuildDocument(*source, document);
+            return BuildDocument(*source, *document, textBytes, streamed) == S_OK ? S_OK : E_FAIL;
         } catch (const CVQError&) {
-            built = E_FAIL;
-        }
-        if (built != S_OK)
             return E_FAIL;
-        m_writer->addDocument(&document);
+        }
+    });
+    if (FAILED(built))
+        return built;
+    if (!streamed)
+        return Queue(std::move(document), textBytes);
+    // The stream is read while the library inverts the document: here, after the queue.
+    if (const HRESULT queued = FinishQueued(); FAILED(queued))
+        return queued;
+    return CallCLucene(L"RKIdx::CIdxEngineLucene::AddDocument", [&]() -> HRESULT {
+        m_writer->addDocument(document.get());
         return S_OK;
     });
 }

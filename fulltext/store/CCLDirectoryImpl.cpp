@@ -89,10 +89,8 @@ void CCLDirectoryImpl::renameFile(const char* from, const char* to)
 
 lucene::store::IndexOutput* CCLDirectoryImpl::createOutput(const char* name)
 {
-    std::shared_ptr<CVQFileI> file;
-    if (FAILED(m_storage->CreateFile(CLFileName(name), VQSTG_ACCESS_WRITE, VQSTG_CREATE_ALWAYS, file)) || !file)
-        _CLTHROWA(CL_ERR_IO, "Cannot create file");
-    return _CLNEW CCLIndexOutputImpl(std::move(file));
+    // The storage file is made when the output closes (see CCLIndexOutputImpl).
+    return _CLNEW CCLIndexOutputImpl(m_storage, CLFileName(name));
 }
 
 lucene::store::LuceneLock* CCLDirectoryImpl::makeLock(const char*)

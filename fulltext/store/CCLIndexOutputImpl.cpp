@@ -4,6 +4,29 @@ namespace RKIdx {
 
 CCLIndexOutputImpl::CCLIndexOutputImpl(std::shared_ptr<CVQFileI> file) : m_file(std::move(file)) {}
 
+CCLIndexOutputImpl::CCLIndexOutputImpl(std::shared_ptr<CVQStorageI> storage, std::wstring name)
+    : m_memory(std::make_shared<CVQFileMemImpl>(64 * 1024)), m_storage(std::move(storage)), m_name(std::move(name))
+{
+    m_file = m_memory;
+}
+
+bool CCLIndexOutputImpl::StoreMemoryCopy()
+{
+    std::shared_ptr<CVQFileI> file;
+    if (FAILED(m_storage->CreateFile(m_name, VQSTG_ACCESS_WRITE, VQSTG_CREATE_ALWAYS, file)) || !file)
+        return false;
+    LONGLONG size = 0;
+    if (FAILED(m_memory->GetSize(size)))
+        return false;
+    if (size > 0) {
+        DWORD written = 0;
+        if (FAILED(file->Write(m_memory->GetData(), static_cast<DWORD>(size), &written)) ||
+            written != static_cast<DWORD>(size))
+            return false;
+    }
+    return SUCCEEDED(file->Close());
+}
+
 CCLIndexOutputImpl::~CCLIndexOutputImpl()
 {
     if (!m_closed) {
@@ -34,6 +57,8 @@ void CCLIndexOutputImpl::seek(const int64_t position)
 
 int64_t CCLIndexOutputImpl::length() const
 {
+    if (!m_file)
+        return m_closedLength;
     LONGLONG size = 0;
     if (FAILED(m_file->GetSize(size)))
         _CLTHROWA(CL_ERR_IO, "File operation error");
@@ -44,6 +69,17 @@ void CCLIndexOutputImpl::close()
 {
     m_closed = true;
     lucene::store::BufferedIndexOutput::close();
+    if (m_storage) {
+        const bool stored = StoreMemoryCopy();
+        LONGLONG size = 0;
+        if (SUCCEEDED(m_memory->GetSize(size)))
+            m_closedLength = size;
+        m_memory.reset();
+        m_file.reset();
+        if (!stored)
+            _CLTHROWA(CL_ERR_IO, "File write error");
+        return;
+    }
     if (FAILED(m_file->Close()))
         _CLTHROWA(CL_ERR_IO, "File write error");
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 
 using namespace RKIdx;
 
@@ -46,6 +48,49 @@ SIndexView ViewIndex(const std::shared_ptr<CVQStorageI>& storage, const std::wst
     reader->close();
     return view;
 }
+
+// The memory storage, counting the calls made on another thread than the one that made it.
+class COwnerThreadStorage : public fttest::CTestMemStorage {
+public:
+    HRESULT CreateFile(const std::wstring& name, DWORD access, DWORD disposition,
+                       std::shared_ptr<CVQFileI>& file) override
+    {
+        Note();
+        return CTestMemStorage::CreateFile(name, access, disposition, file);
+    }
+    void GetElementsInfo(DWORD flags, SElementInfoExList& list) override
+    {
+        Note();
+        CTestMemStorage::GetElementsInfo(flags, list);
+    }
+    bool GetElementInfo(const std::wstring& name, DWORD flags, SElementInfoEx* info) override
+    {
+        Note();
+        return CTestMemStorage::GetElementInfo(name, flags, info);
+    }
+    HRESULT DeleteElement(const std::wstring& name) override
+    {
+        Note();
+        return CTestMemStorage::DeleteElement(name);
+    }
+    HRESULT RenameElement(const std::wstring& oldName, const std::wstring& newName) override
+    {
+        Note();
+        return CTestMemStorage::RenameElement(oldName, newName);
+    }
+
+    std::atomic<int> calls{0};
+    std::atomic<int> foreignCalls{0};
+
+private:
+    void Note()
+    {
+        ++calls;
+        if (std::this_thread::get_id() != m_owner)
+            ++foreignCalls;
+    }
+    const std::thread::id m_owner = std::this_thread::get_id();
+};
 
 enum class EStorage { Memory, Table };
 
@@ -139,6 +184,20 @@ TEST_P(IdxEngineTest, NeverWrittenIndexChecksAsNoSegmentsAndOptimizeCreatesIt)
     EXPECT_EQ(m_engine.Close(), S_OK);
     EXPECT_EQ(m_engine.Open(m_info), S_OK);
     EXPECT_EQ(m_engine.Check(), S_OK);
+}
+
+TEST_P(IdxEngineTest, ManyDocumentsWithFlushesOnTheWayAreAllIndexed)
+{
+    m_engine.SetFlushBounds(64, 1u << 20); // several flushes, and merges of their segments
+    for (std::uint64_t id = 1; id <= 700; ++id)
+        ASSERT_EQ(m_engine.AddDocument(fttest::ItemDoc(id, L"file" + std::to_wstring(id) + L".txt")), S_OK);
+    // A call after queued documents sees them all.
+    EXPECT_EQ(m_engine.DeleteByTerm(TERM_KIND_ITEM_ID, std::int64_t{700}), S_OK);
+    ASSERT_EQ(m_engine.ReleaseReaderWriter(), S_OK);
+    const SIndexView view = ViewIndex(m_storage, L"IS_ID");
+    EXPECT_EQ(view.numDocs, 699);
+    EXPECT_EQ(view.terms.size(), 700u); // a deleted document's terms stay until a merge
+    EXPECT_TRUE(view.terms.count(L"1") && view.terms.count(L"699"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, IdxEngineTest, ::testing::Values(EStorage::Memory, EStorage::Table),
@@ -261,6 +320,25 @@ TEST(IdxEngineStreamField, ReadInPiecesWhileIndexingAndAFailingStreamFailsTheDoc
     auto wrongKind = std::make_shared<fttest::CTestDocReader>(
         std::vector<fttest::SField>{{L"Body", FIELD_TEXT, object}});
     EXPECT_EQ(engine.AddDocument(wrongKind), E_FAIL);
+}
+
+TEST(IdxEngineWorker, QueuedDocumentsReachTheStorageOnlyFromTheCallersThread)
+{
+    // The storage of a catalogue is its database, which only the scan's thread may use
+    // while it scans: the documents are inverted on the engine's worker, but every file
+    // is made, written, renamed and deleted on the caller's thread.
+    auto storage = std::make_shared<COwnerThreadStorage>();
+    CIdxEngineLucene engine;
+    ASSERT_EQ(engine.Open(SIndexOpenInfo{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), 0, false, 0}),
+              S_OK);
+    engine.SetFlushBounds(50, 1u << 20);
+    for (std::uint64_t id = 1; id <= 600; ++id)
+        ASSERT_EQ(engine.AddDocument(fttest::ItemDoc(id, L"name" + std::to_wstring(id), L"words of item")), S_OK);
+    ASSERT_EQ(engine.Optimize(), S_OK);
+    ASSERT_EQ(engine.ReleaseReaderWriter(), S_OK);
+    EXPECT_GT(storage->calls.load(), 0);
+    EXPECT_EQ(storage->foreignCalls.load(), 0);
+    EXPECT_EQ(ViewIndex(storage, L"IS_ID").numDocs, 600);
 }
 
 TEST(IdxEngineDocuments, DocumentOfOnlyNullValuesIsNotAdded)

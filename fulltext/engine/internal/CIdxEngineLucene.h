@@ -2,6 +2,15 @@
 // The writing side of one index: analyzer, directory, writer and reader over one storage.
 // Writer and reader open lazily and never together. Every library error comes back as an
 // HRESULT (IdxCodes.h).
+//
+// A document whose values are all plain texts and numbers is built on the caller's thread
+// and inverted by the library on a worker thread of the engine while the caller goes on
+// (a scan adds one per item). The worker never reaches the storage: the library's own
+// flushes are off, the directory makes a storage file only when its output closes, and
+// the caller's thread flushes once the queued documents pass a bound. Every other call
+// (and a document read from a stream, which the caller's objects must serve) first waits
+// until the worker has inverted everything queued; a failure of a queued document is
+// answered by the next call that waits.
 
 #include "fulltext/engine/CDocReaderI.h"
 #include "fulltext/engine/SIndexOpenInfo.h"
@@ -10,7 +19,12 @@
 
 #include <CLucene.h>
 
+#include <condition_variable>
+#include <cstddef>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace RKIdx {
 
@@ -36,7 +50,20 @@ public:
 
     bool IsOpen() const { return m_analyzer != nullptr; }
 
+    // The bounds of the documents inverted since the last flush: the caller's thread
+    // flushes when either is passed.
+    void SetFlushBounds(std::size_t documents, std::size_t textBytes);
+
 private:
+    // Waits until the worker has inverted every queued document; the first failure of
+    // one since the last wait (S_OK when none).
+    HRESULT FinishQueued();
+    void StopWorker();
+    void Work();
+    // Hands a built document to the worker (started on first use), waiting while the
+    // queue is full; flushes on this thread when the bounds are passed.
+    HRESULT Queue(std::unique_ptr<lucene::document::Document> document, std::size_t textBytes);
+
     HRESULT OpenWriter();
     HRESULT OpenReader();
     // The writer (reader) open, opening it when needed; S_OK, or why it is not
@@ -47,7 +74,9 @@ private:
     // Writer and reader never stay open together: closes both when the other one is open
     // (a failure throws CVQError).
     void CloseBeforeSwitch(bool otherOpen);
-    HRESULT BuildDocument(CDocReaderI& source, lucene::document::Document& document);
+    // textBytes: the size of the texts added; streamed: whether a value is read from a stream.
+    HRESULT BuildDocument(CDocReaderI& source, lucene::document::Document& document, std::size_t& textBytes,
+                          bool& streamed);
 
     std::unique_ptr<lucene::index::IndexWriter> m_writer;
     std::unique_ptr<lucene::index::IndexReader> m_reader;
@@ -58,6 +87,30 @@ private:
     bool m_checkCreate = true;
     bool m_useCompoundFile = false;
     std::int32_t m_maxFieldLength = 0x7FFFFFFF;
+
+    using DocumentBatch = std::vector<std::unique_ptr<lucene::document::Document>>;
+    // Hands the documents gathered on the caller's thread to the worker.
+    void HandOverBatch();
+
+    // Documents go over in batches: a wake-up of another thread per document would cost
+    // more than inverting it.
+    DocumentBatch m_batch; // the caller's thread only
+    std::mutex m_queueLock;
+    std::condition_variable m_queueChanged;
+    DocumentBatch m_queue;
+    // Inverted documents, freed on the caller's thread that made them (a block freed on
+    // another thread costs the allocator far more).
+    DocumentBatch m_done;
+    bool m_inverting = false;       // the worker holds documents
+    bool m_workerWaiting = false;
+    bool m_callerWaiting = false;
+    bool m_stopping = false;
+    HRESULT m_queuedFailure = S_OK; // the first failure since the last wait
+    std::thread m_worker;
+    std::size_t m_unflushedDocuments = 0; // the caller's thread only
+    std::size_t m_unflushedBytes = 0;
+    std::size_t m_flushDocuments = 20000;
+    std::size_t m_flushBytes = 16u << 20;
 };
 
 // The library field made from a descriptor and a value (the field-kind table); null with

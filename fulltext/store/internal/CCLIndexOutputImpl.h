@@ -1,18 +1,25 @@
 #pragma once
-// A buffered output over a storage file: whole buffers go out with one Write.
+// A buffered output over a storage file: whole buffers go out with one Write. Made with a
+// storage and a name, it writes into memory and makes the storage file, whole, only when it
+// closes: the index writer opens outputs while it inverts documents on its worker thread,
+// and the storage (a database) is then touched only on the thread that flushes and closes.
 
 #include "core/files/CVQFileI.h"
+#include "core/files/CVQFileMemImpl.h"
+#include "core/storage/CVQStorageI.h"
 
 #include <CLucene.h>
 #include <CLucene/store/IndexOutput.h>
 
 #include <memory>
+#include <string>
 
 namespace RKIdx {
 
 class CCLIndexOutputImpl : public lucene::store::BufferedIndexOutput {
 public:
     explicit CCLIndexOutputImpl(std::shared_ptr<CVQFileI> file);
+    CCLIndexOutputImpl(std::shared_ptr<CVQStorageI> storage, std::wstring name);
     ~CCLIndexOutputImpl() override;
 
     void seek(const int64_t position) override;
@@ -23,7 +30,14 @@ protected:
     void flushBuffer(const uint8_t* buffer, const int32_t length) override;
 
 private:
+    // Writes the memory copy into a new storage file; false when it cannot.
+    bool StoreMemoryCopy();
+
     std::shared_ptr<CVQFileI> m_file;
+    std::shared_ptr<CVQFileMemImpl> m_memory; // with m_storage: the content until close
+    std::shared_ptr<CVQStorageI> m_storage;
+    std::wstring m_name;
+    int64_t m_closedLength = 0;
     bool m_closed = false;
 };
 
