@@ -25,8 +25,12 @@ struct CFSFolderReadAhead::SJob {
 
 CFSFolderReadAhead::CFSFolderReadAhead()
 {
-    for (std::jthread& worker : m_workers)
-        worker = std::jthread([this](std::stop_token stop) { Work(stop); });
+    // One processor is the scan's own.
+    const std::size_t processors = std::thread::hardware_concurrency();
+    const std::size_t count = std::clamp<std::size_t>(processors > 1 ? processors - 1 : 0, kMinWorkers, kMaxWorkers);
+    m_workers.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        m_workers.emplace_back([this](std::stop_token stop) { Work(stop); });
 }
 
 CFSFolderReadAhead::~CFSFolderReadAhead()

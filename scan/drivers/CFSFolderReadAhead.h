@@ -1,16 +1,17 @@
 #pragma once
-// Disk folders listed ahead of the scan on kWorkers worker threads: the folder driver asks for the
-// subfolders of each folder it lists, in the order it lists them, and takes each listing when
-// the scan reaches that subfolder (breadth-first, so in the same order). The scan thread
+// Disk folders listed ahead of the scan on a few worker threads: the folder driver asks for
+// the subfolders of each folder it lists, in the order it lists them, and takes each listing
+// when the scan reaches that subfolder (breadth-first, so in the same order). The scan thread
 // meanwhile writes the items of the folders before. A listing is handed out once: a step
 // tried again reads the disk itself. Folders the scan passes by (taken out of order or never)
 // are dropped, and the workers read at most kMaxAhead folders beyond those taken, so memory
 // stays bounded (a folder asked for and not read yet costs its path, beside the scan's own
 // queued element for it). Once that far ahead they rest until the scan has taken half of
 // them: waking a thread costs far more than listing a small folder, so neither side wakes the
-// other per folder. Listing a folder of small files takes about as long as the scan takes to
-// write its items, so one worker alone keeps the scan waiting; a second one reads the folders
-// after it meanwhile. The workers are stopped and joined when the object goes.
+// other per folder. The scan takes the listings in order, so one worker that is slow on a
+// folder (a large one, or a worker the system has put aside) holds it up; the others list the
+// folders after it meanwhile: one worker per free processor, from kMinWorkers to kMaxWorkers.
+// The workers are stopped and joined when the object goes.
 
 #include "scan/drivers/CFSFolderListing.h"
 
@@ -23,12 +24,14 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CFSFolderReadAhead {
 public:
     static constexpr std::size_t kMaxAhead = 256;
     static constexpr std::size_t kResumeAhead = kMaxAhead / 2;
-    static constexpr std::size_t kWorkers = 2;
+    static constexpr std::size_t kMinWorkers = 2;
+    static constexpr std::size_t kMaxWorkers = 4;
 
     CFSFolderReadAhead();
     ~CFSFolderReadAhead();
@@ -61,5 +64,5 @@ private:
     bool m_full = false;                      // the last to rest did so kMaxAhead ahead
     int m_takersWaiting = 0;                  // takers waiting on m_jobDone
     std::size_t m_read = 0;                   // folders the workers listed
-    std::jthread m_workers[kWorkers];         // last: started when everything else is made
+    std::vector<std::jthread> m_workers;      // last: started when everything else is made
 };
