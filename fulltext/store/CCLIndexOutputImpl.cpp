@@ -2,12 +2,9 @@
 
 namespace RKIdx {
 
-CCLIndexOutputImpl::CCLIndexOutputImpl(std::shared_ptr<CVQFileI> file) : m_file(std::move(file)) {}
-
 CCLIndexOutputImpl::CCLIndexOutputImpl(std::shared_ptr<CVQStorageI> storage, std::wstring name)
     : m_memory(std::make_shared<CVQFileMemImpl>(64 * 1024)), m_storage(std::move(storage)), m_name(std::move(name))
 {
-    m_file = m_memory;
 }
 
 bool CCLIndexOutputImpl::StoreMemoryCopy()
@@ -43,7 +40,7 @@ void CCLIndexOutputImpl::flushBuffer(const uint8_t* buffer, const int32_t length
     if (length <= 0)
         return;
     DWORD written = 0;
-    const HRESULT hr = m_file->Write(buffer, static_cast<DWORD>(length), &written);
+    const HRESULT hr = m_memory->Write(buffer, static_cast<DWORD>(length), &written);
     if (FAILED(hr) || written != static_cast<DWORD>(length))
         _CLTHROWA(CL_ERR_IO, "File write error");
 }
@@ -51,36 +48,32 @@ void CCLIndexOutputImpl::flushBuffer(const uint8_t* buffer, const int32_t length
 void CCLIndexOutputImpl::seek(const int64_t position)
 {
     lucene::store::BufferedIndexOutput::seek(position);
-    if (FAILED(m_file->Seek(position, FILE_BEGIN)))
+    if (FAILED(m_memory->Seek(position, FILE_BEGIN)))
         _CLTHROWA(CL_ERR_IO, "File seek error");
 }
 
 int64_t CCLIndexOutputImpl::length() const
 {
-    if (!m_file)
+    if (!m_memory)
         return m_closedLength;
     LONGLONG size = 0;
-    if (FAILED(m_file->GetSize(size)))
+    if (FAILED(m_memory->GetSize(size)))
         _CLTHROWA(CL_ERR_IO, "File operation error");
     return size;
 }
 
 void CCLIndexOutputImpl::close()
 {
+    if (m_closed)
+        return;
     m_closed = true;
     lucene::store::BufferedIndexOutput::close();
-    if (m_storage) {
-        const bool stored = StoreMemoryCopy();
-        LONGLONG size = 0;
-        if (SUCCEEDED(m_memory->GetSize(size)))
-            m_closedLength = size;
-        m_memory.reset();
-        m_file.reset();
-        if (!stored)
-            _CLTHROWA(CL_ERR_IO, "File write error");
-        return;
-    }
-    if (FAILED(m_file->Close()))
+    const bool stored = StoreMemoryCopy();
+    LONGLONG size = 0;
+    if (SUCCEEDED(m_memory->GetSize(size)))
+        m_closedLength = size;
+    m_memory.reset();
+    if (!stored)
         _CLTHROWA(CL_ERR_IO, "File write error");
 }
 

@@ -1,10 +1,9 @@
 #pragma once
-// A buffered output over a storage file: whole buffers go out with one Write. Made with a
-// storage and a name, it writes into memory and makes the storage file, whole, only when it
-// closes: the index writer opens outputs while it inverts documents on its worker thread,
-// and the storage (a database) is then touched only on the thread that flushes and closes.
+// A buffered output of one storage file: it writes into memory and makes the storage file,
+// whole, only when it closes. The index writer opens outputs while it inverts documents on
+// its worker thread; the storage (a database) is touched only on the thread that flushes and
+// closes.
 
-#include "core/files/CVQFileI.h"
 #include "core/files/CVQFileMemImpl.h"
 #include "core/storage/CVQStorageI.h"
 
@@ -18,7 +17,6 @@ namespace RKIdx {
 
 class CCLIndexOutputImpl : public lucene::store::BufferedIndexOutput {
 public:
-    explicit CCLIndexOutputImpl(std::shared_ptr<CVQFileI> file);
     CCLIndexOutputImpl(std::shared_ptr<CVQStorageI> storage, std::wstring name);
     ~CCLIndexOutputImpl() override;
 
@@ -33,8 +31,7 @@ private:
     // Writes the memory copy into a new storage file; false when it cannot.
     bool StoreMemoryCopy();
 
-    std::shared_ptr<CVQFileI> m_file;
-    std::shared_ptr<CVQFileMemImpl> m_memory; // with m_storage: the content until close
+    std::shared_ptr<CVQFileMemImpl> m_memory; // the content until close
     std::shared_ptr<CVQStorageI> m_storage;
     std::wstring m_name;
     int64_t m_closedLength = 0;
