@@ -23,9 +23,20 @@ SScanError MakeInternalScanError()
     return SScanError{E_FAIL, kInternalScanErrorText, nullptr};
 }
 
+std::wstring ScanFailureText(HRESULT code)
+{
+    const CVQError last = CVQErrorGlobal::Snapshot();
+    if (last.GetCode() == code && !last.GetDescription().empty())
+        return last.GetDescription();
+    std::wstring text = FormatSystemMessage(static_cast<DWORD>(code));
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r'))
+        text.pop_back();
+    return text;
+}
+
 SScanError MakeScanErrorFromLastError(HRESULT code)
 {
-    return SScanError{code, CVQErrorGlobal::Snapshot().GetDescription(), nullptr};
+    return SScanError{code, ScanFailureText(code), nullptr};
 }
 
 SCmdCallbackInfo MakeScanQuestion(const CVQISPtr& item, const ScanErrorList& errors)

@@ -25,7 +25,11 @@ struct SScanErrorDisplay {
 
 // The error of an unknown exception in a scanning phase.
 SScanError MakeInternalScanError();
-// An error with the description left in the last-error object and no failing object.
+// The text of a failure with that code: the description left in the last-error object when
+// that object holds the same code (another failure may have left its text there), else the
+// system's text of the code (empty when it has none).
+std::wstring ScanFailureText(HRESULT code);
+// An error with the text of ScanFailureText and no failing object.
 SScanError MakeScanErrorFromLastError(HRESULT code);
 
 // The question about the first error of the list (kind 1, code 134, its code and text, a

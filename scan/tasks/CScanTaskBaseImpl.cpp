@@ -186,7 +186,7 @@ bool CScanTaskBaseImpl::_RunServicePhase(const std::vector<CVQScanSvcPtr>& servi
         if (IsScanObjectEnabled(params, *service)) {
             const HRESULT hr = service->Process(element, queue, mode, params);
             if (FAILED(hr))
-                m_errors.push_back(SScanError{hr, CVQErrorGlobal::Snapshot().GetDescription(), service});
+                m_errors.push_back(SScanError{hr, ScanFailureText(hr), service});
         }
         cancelled = IsScanBreakRequested(params);
     }

@@ -12,7 +12,10 @@
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISNameHelpers.h"
 
+#include "core/log/CRKLog.h"
 #include "core/uicontext/CVQUICntxBaseImpl.h"
+#include "platform/win/StrConv.h"
+#include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,23 @@ public:
         queue.Push(queued);
         return S_OK;
     }
+};
+
+// Fails on the root with a code; leaves a description of its own with that code first, when
+// it has one.
+class CFailingService : public CPlainScanSvcTestDouble {
+public:
+    CFailingService() : CPlainScanSvcTestDouble(L"SS_TestFail", 0x0100) {}
+    HRESULT Process(const SScanQueueElement& element, CScanTaskQueue&, LONG, const SScanParams&) override
+    {
+        if (NameOf(element) != L"root")
+            return S_OK;
+        if (!ownText.empty())
+            CVQErrorGlobal::Store(CVQError(code, ownText));
+        return code;
+    }
+    HRESULT code = E_FAIL;
+    std::wstring ownText;
 };
 
 class CTestSpace : public CVQCoreObjectBaseImpl<CVQISPDSpaceI> {
@@ -319,3 +339,59 @@ TEST_F(ScanTasksTest, AddUpdateTasksRecordTheirItemsAndJoinTheTree)
 }
 
 } // namespace
+
+TEST_F(ScanTasksTest, AFailingServiceIsAskedAndLoggedWithItsOwnTextNeverAnotherFailures)
+{
+    struct Case {
+        const char* name;
+        HRESULT code;
+        std::wstring ownText; // what the service left with its code, if anything
+        std::wstring text;    // what the question and the log tell
+    };
+    const Case cases[] = {
+        {"its own description", static_cast<HRESULT>(0x80860070), L"the preview cannot be made", L"the preview cannot be made"},
+        {"the system's text of its code", E_ACCESSDENIED, L"", L"Access is denied."},
+        {"no text at all", static_cast<HRESULT>(0x80860071), L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto service = std::make_shared<CFailingService>();
+        service->code = c.code;
+        service->ownText = c.ownText;
+        space->services = {service};
+        g_folders.clear();
+        // What an earlier step left behind: another failure, with another code.
+        CVQErrorGlobal::Store(CVQError(static_cast<HRESULT>(0x80860001), L"\"/some/folder\" is not a CD drive."));
+        ScopedTempDir dir;
+        CRKLog log;
+        log.Open(L"scan.log", dir.WPath());
+        params.log = &log;
+        params.logging = true;
+        answers->asked.clear();
+        answers->answers = {kScanAnswerSkip};
+        std::vector<std::wstring> questionTexts;
+        struct CTexts : CVQCmdCallbackI {
+            CAnswers& inner;
+            std::vector<std::wstring>& texts;
+            CTexts(CAnswers& a, std::vector<std::wstring>& t) : inner(a), texts(t) {}
+            void OnBreak() override {}
+            LONG Notify(const SCmdCallbackInfo& info) override
+            {
+                texts.push_back(info.text);
+                return inner.Notify(info);
+            }
+        };
+        params.callback = std::make_shared<CTexts>(*answers, questionTexts);
+        EXPECT_EQ(Run(std::make_shared<CScanTaskAddBaseImpl>(0, L"root", L"AccTest")), 1); // skipped
+        log.Close();
+        params.log = nullptr;
+        params.logging = false;
+        params.callback = answers;
+
+        EXPECT_EQ(answers->asked, std::vector<HRESULT>{c.code});
+        EXPECT_EQ(questionTexts, std::vector<std::wstring>{c.text});
+        const std::string logged = ScopedTempDir::Read(dir.Path() / "scan.log");
+        EXPECT_NE(logged.find("description: " + qbwin::WideToUtf8(c.text) + "\n"), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("CD drive"), std::string::npos) << logged;
+    }
+}
