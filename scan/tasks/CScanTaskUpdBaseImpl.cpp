@@ -1,6 +1,7 @@
 #include "scan/tasks/CScanTaskUpdBaseImpl.h"
 
 #include "scan/access/ScanElementAccess.h"
+#include "scan/drivers/FSItemStatus.h"
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/queue/ScanQueueHelpers.h"
 #include "scan/scanner/CScanStat.h"
@@ -27,7 +28,15 @@
 
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace VQScan {
+namespace {
+
+// The change bit of an item's drivers (the bit of their column in the item's row).
+constexpr UINT kDirtyDrivers = 0x80;
+
+} // namespace
 
 bool IsElementNotFound(HRESULT hr)
 {
@@ -71,7 +80,8 @@ HRESULT CScanTaskUpdBaseImpl::Execute(const SScanQueueElement& element, CScanTas
             return found;
         });
         if (found == S_OK) {
-            if (_IsChanged(info))
+            m_kindChanged = _IsKindChanged(info);
+            if (m_kindChanged || _IsChanged(info))
                 result = _Update(element, queue, params);
         } else if (found == S_FALSE) {
             result = module->DeleteIS({m_itemId});
@@ -99,14 +109,42 @@ HRESULT CScanTaskUpdBaseImpl::_GetPhysicalInfo(const SScanQueueElement& element,
             return S_FALSE;
         ThrowIfFailed(hr);
         info = SElementInfoEx();
+        m_onDisk = false;
         if (m_name.empty())
             return S_OK;
         VQVerifyNotNull(container);
+        // The scan described an entry on disk without following a link; a status that follows
+        // it would differ from the stored one on every update.
+        std::wstring path;
+        if (SUCCEEDED(GetISFullPathDirect(element, nullptr, path))) {
+            SFSItemStatus status;
+            const HRESULT read = ReadFSItemStatus(path, status);
+            if (IsElementNotFound(read) || read == qbwin::HResultFromErrno(ENOTDIR))
+                return S_FALSE;
+            ThrowIfFailed(read);
+            const bool folder = S_ISDIR(status.mode);
+            info.name = m_name;
+            info.kind = folder ? VQSTG_ELEM_STORAGE : VQSTG_ELEM_FILE;
+            info.size = folder ? 0 : static_cast<LONGLONG>(status.size);
+            info.lastWriteTime = status.lastWriteTime;
+            m_onDisk = true;
+            return S_OK;
+        }
         return container->GetElementInfo(m_name, VQSTG_INFO_SIZE | VQSTG_INFO_LAST_WRITE_TIME, &info) ? S_OK : S_FALSE;
     } catch (const CVQError& error) {
         CVQErrorGlobal::Store(error);
         return FAILED(error.GetCode()) ? error.GetCode() : E_FAIL;
     }
+}
+
+bool CScanTaskUpdBaseImpl::_IsKindChanged(const SElementInfoEx& info)
+{
+    // Only an entry read on disk is compared (a disc entry or root has no record), and only
+    // with an item whose file or folder driver tells what it was.
+    CVQISPDPtr storageDriver;
+    if (!m_onDisk || !FindISPDOfLevel(m_item, kISPDLevelStorage, storageDriver))
+        return false;
+    return (info.kind == VQSTG_ELEM_STORAGE) != storageDriver->IsContainer();
 }
 
 bool CScanTaskUpdBaseImpl::_IsChanged(const SElementInfoEx& info)
@@ -139,7 +177,7 @@ HRESULT CScanTaskUpdBaseImpl::_Update(const SScanQueueElement& element, CScanTas
         // Skipped: the item keeps what it has; its children are not compared (with no
         // drivers none would be reported, and every child would look vanished).
         const bool ready = result == S_OK;
-        if (ready && (m_flags & kUpdateRescan)) {
+        if (ready && ((m_flags & kUpdateRescan) || m_kindChanged)) {
             std::vector<CVQISAttributePtr> kept;
             if (m_lists.keep) {
                 for (const std::wstring& name : *m_lists.keep) {
@@ -208,9 +246,15 @@ HRESULT CScanTaskUpdBaseImpl::_InitScanCoreObjects(const SScanQueueElement& elem
 HRESULT CScanTaskUpdBaseImpl::_ResetISAttributes(const SScanParams& params)
 {
     return CScanStepLog(params, L"VQScan::CScanTaskUpdBaseImpl::_ResetISAttributes", true).Run([&] {
-        ThrowIfFailed(params.catalog->GetISModule()->ResetISAttrs(m_item));
+        const CVQCatModuleISPtr module = params.catalog->GetISModule();
+        ThrowIfFailed(module->ResetISAttrs(m_item));
+        const bool sameDrivers = m_item->GetISPDs() == m_drivers;
         m_item->ClearISPDs();
         _AttachDrivers(*m_item, m_drivers);
+        // The drivers are stored apart from the attributes: an item that changed its kind
+        // keeps its new drivers only when they are written too.
+        if (!sameDrivers)
+            module->SetISDirty(m_itemId, kDirtyDrivers);
         return S_OK;
     });
 }
@@ -246,6 +290,8 @@ HRESULT CScanTaskUpdBaseImpl::_MergeChildren(const SScanQueueElement& element, C
                                              const SScanParams& params, bool& childrenChanged)
 {
     try {
+        // An item that changed its kind takes the children of what it is now, whatever the flags.
+        const bool addAndDelete = (m_flags & kUpdateAddAndDelete) || m_kindChanged;
         const CVQCatModuleISPtr module = params.catalog->GetISModule();
         // The children not matched yet, by relative part without regard to case; children
         // of one name keep their order, so the first of them is matched first.
@@ -262,13 +308,13 @@ HRESULT CScanTaskUpdBaseImpl::_MergeChildren(const SScanQueueElement& element, C
             if (match != unmatched.end()) {
                 _QueueUpdateChild(element, queue, match->second, match->first);
                 unmatched.erase(match);
-            } else if (m_flags & kUpdateAddAndDelete) {
+            } else if (addAndDelete) {
                 _QueueAddChild(element, queue, nested);
                 childrenChanged = true;
             }
         }
         m_nested.clear();
-        if ((m_flags & kUpdateAddAndDelete) && !unmatched.empty()) {
+        if (addAndDelete && !unmatched.empty()) {
             std::unordered_set<std::uint64_t> left;
             for (const auto& entry : unmatched)
                 left.insert(entry.second->GetID());

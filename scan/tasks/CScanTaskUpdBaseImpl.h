@@ -6,6 +6,10 @@
 // add-update tasks (flag 1), and children whose element is gone are deleted (flag 1).
 // Only "not found" makes an item gone; an element that cannot be reached for another
 // reason is a scan error put to the user, and nothing is deleted for it.
+// An element that the file system reaches directly is described as its scan describes it
+// (a link as itself). An element whose kind changed (a file that became a folder, or the
+// other way round) is rescanned whatever the flags, and its children are matched as with
+// flag 1, so that the item becomes what a new scan would make of it.
 
 #include "scan/tasks/CScanTaskBaseImpl.h"
 
@@ -47,6 +51,8 @@ private:
     // when the element is not found, another failure when it could not be reached.
     HRESULT _GetPhysicalInfo(const SScanQueueElement& element, SElementInfoEx& info);
     bool _IsChanged(const SElementInfoEx& info);
+    // Whether the element is a folder while the item is not one, or the other way round.
+    bool _IsKindChanged(const SElementInfoEx& info);
     HRESULT _Update(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params);
     HRESULT _InitScanCoreObjects(const SScanQueueElement& element, const SScanParams& params,
                                  const CVQISPDSpacePtr& space);
@@ -68,6 +74,8 @@ private:
     NestedElementArray m_nested;
     LONG m_flags;
     SLists m_lists;
+    bool m_onDisk = false; // the element was described by its status on disk
+    bool m_kindChanged = false;
 };
 
 } // namespace VQScan

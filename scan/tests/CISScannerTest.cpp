@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <fcntl.h>
@@ -406,6 +407,118 @@ TEST_F(CISScannerUpdateTest, ChangedFilesAreRescannedNewOnesAddedAndVanishedOnes
     EXPECT_TRUE(added.empty());
     EXPECT_TRUE(deleted.empty());
     EXPECT_NE(Child(Item(tree->GetID()), L"alpha.txt"), nullptr);
+}
+
+// The catalogue's item against the entry on disk: its file or folder driver, its size, its
+// children by name.
+void ExpectItemMatchesDisk(const CVQISPtr& item, const fs::path& entry, const std::vector<std::wstring>& children)
+{
+    ASSERT_NE(item, nullptr) << entry;
+    const bool folder = fs::is_directory(fs::symlink_status(entry));
+    std::vector<std::wstring> drivers;
+    for (const CVQISPDPtr& driver : item->GetISPDs())
+        drivers.push_back(driver->GetName());
+    ASSERT_FALSE(drivers.empty()) << entry;
+    EXPECT_EQ(drivers.front(), folder ? L"DrvFSDirectory" : L"DrvFSGenericFile") << entry << testing::PrintToString(drivers);
+    CVQISAttributePtr size;
+    const bool sized = item->GetAttribute(L"FileSize", size) && size && !size->IsNull();
+    EXPECT_EQ(sized, !folder) << entry;
+    if (sized && !folder) {
+        EXPECT_EQ(std::dynamic_pointer_cast<CVQISAttrUInt64>(size)->GetValue(), fs::file_size(entry)) << entry;
+    }
+    EXPECT_EQ(item->GetChildIDs().size(), children.size()) << entry;
+}
+
+TEST_F(CISScannerUpdateTest, AnEntryThatChangedItsKindBecomesWhatANewScanMakesOfIt)
+{
+    // Each step turns a file into a folder and a folder into a file, then updates with the
+    // flags of the step; the notes of the keep list stay with the items.
+    struct Step {
+        const char* name;
+        LONG flags;
+        std::string becameFolder; // a file until now
+        std::string becameFile;   // a folder until now
+    };
+    const Step steps[] = {
+        {"with flags 1 and 2", kUpdateAddAndDelete | kUpdateRescan, "alpha.txt", "sub/deeper"},
+        {"back again, without flags", 0, "sub/deeper", "alpha.txt"},
+    };
+    SetISAlias(Child(tree, L"alpha.txt"), L"my alpha");
+    SetISAlias(Walk(tree, {L"sub", L"deeper"}), L"my deeper");
+    const auto itemAt = [&](const std::string& relative) {
+        CVQISPtr item = Item(tree->GetID());
+        for (const auto& part : fs::path(relative))
+            item = item ? Child(item, qbwin::Utf8ToWide(part.string())) : nullptr;
+        return item;
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const fs::path folder = drive.Path() / "tree" / step.becameFolder;
+        const fs::path file = drive.Path() / "tree" / step.becameFile;
+        fs::remove_all(folder);
+        drive.Write("tree/" + step.becameFolder + "/inside.txt", "inside");
+        drive.Write("tree/" + step.becameFolder + "/more.txt", "more");
+        fs::remove_all(file);
+        drive.Write("tree/" + step.becameFile, "a file now, longer than before");
+
+        ASSERT_EQ(Update(At("tree"), step.flags), S_OK);
+        EXPECT_TRUE(answers->asked.empty());
+        const CVQISPtr nowFolder = itemAt(step.becameFolder);
+        ExpectItemMatchesDisk(nowFolder, folder, {L"inside.txt", L"more.txt"});
+        ASSERT_NE(nowFolder, nullptr);
+        std::vector<std::wstring> names = ChildNames(nowFolder);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"inside.txt", L"more.txt"}));
+        ExpectItemMatchesDisk(Child(nowFolder, L"inside.txt"), folder / "inside.txt", {});
+        ExpectItemMatchesDisk(itemAt(step.becameFile), file, {});
+        EXPECT_NE(GetISAttrText(itemAt("alpha.txt"), L"SDAAls"), L"");
+        EXPECT_NE(GetISAttrText(itemAt("sub/deeper"), L"SDAAls"), L"");
+        ASSERT_EQ(catalog->Save(), S_OK);
+    }
+    EXPECT_EQ(GetISAttrText(itemAt("alpha.txt"), L"SDAAls"), L"my alpha");
+    EXPECT_EQ(GetISAttrText(itemAt("sub/deeper"), L"SDAAls"), L"my deeper");
+}
+
+TEST_F(CISScannerUpdateTest, LinksAreComparedAsTheScanStoredThemAndOnlyChangedOnesRescanned)
+{
+    struct Link {
+        const char* name;
+        const char* target;
+        const char* retarget; // set: the link leads elsewhere before the second update
+    };
+    const Link links[] = {
+        {"to-file", "alpha.txt", nullptr},
+        {"to-folder", "sub", nullptr},
+        {"dangling", "nowhere", nullptr},
+        {"looping", "looping", nullptr},
+        {"moved", "alpha.txt", "sub/deeper/gamma.txt"},
+    };
+    for (const Link& link : links)
+        fs::create_symlink(link.target, drive.Path() / "tree" / link.name);
+    ASSERT_EQ(Update(At("tree"), kUpdateAddAndDelete | kUpdateRescan), S_OK);
+    ASSERT_EQ(added.size(), std::size(links));
+    ASSERT_EQ(catalog->Save(), S_OK);
+
+    for (const Link& link : links) {
+        if (link.retarget) {
+            fs::remove(drive.Path() / "tree" / link.name);
+            fs::create_symlink(link.retarget, drive.Path() / "tree" / link.name);
+        }
+    }
+    ASSERT_EQ(Update(At("tree"), kUpdateAddAndDelete | kUpdateRescan), S_OK);
+    EXPECT_TRUE(answers->asked.empty());
+    EXPECT_TRUE(added.empty());
+    EXPECT_TRUE(deleted.empty());
+    for (const Link& link : links) {
+        SCOPED_TRACE(link.name);
+        const CVQISPtr item = Child(Item(tree->GetID()), qbwin::Utf8ToWide(link.name));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(std::count(changed.begin(), changed.end(), item->GetID()), link.retarget ? 1 : 0);
+        // A link is a file item of its own, never what it leads to.
+        EXPECT_TRUE(item->GetChildIDs().empty());
+        EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(item, L"FileSize"),
+                  std::string(link.retarget ? link.retarget : link.target).size());
+    }
 }
 
 TEST_F(CISScannerUpdateTest, AnAccessErrorThatIsNotNotFoundRemovesNothing)
