@@ -52,6 +52,14 @@ HRESULT CVQScanSvcCRCImpl::_Process(const SScanQueueElement& element, CScanTaskQ
     const CVQISPtr item = GetScanElementIS(element);
     if (IsContainerAtLevel(item, kISPDLevelStorage))
         return S_OK;
+    // An entry the file system reaches directly is looked at before it is bound: binding
+    // follows a link, so a dangling or looping one would fail there.
+    std::wstring direct;
+    if (SUCCEEDED(GetISFullPathDirect(element, nullptr, direct))) {
+        const HRESULT regular = CheckRegularFile(direct);
+        if (regular != S_OK)
+            return regular;
+    }
     VQAcc::CAccessorPtr accessor;
     std::wstring path;
     ThrowIfFailed(BindScanItemToDisk(element, accessor, path));

@@ -4,6 +4,7 @@
 #include "testsupport/scan/ScanDiscFixture.h"
 
 #include "core/uicontext/CVQUICntxBaseImpl.h"
+#include "platform/win/StrConv.h"
 
 #include <gtest/gtest.h>
 
@@ -56,10 +57,17 @@ TEST_F(CVQScanSvcCRCImplTest, FoldersSpecialFilesAndStoppedScansGetNone)
     EXPECT_EQ(Process(folder), S_OK);
     EXPECT_FALSE(Crc(folder));
 
-    // Nobody writes to the FIFO: opening it would block the scan.
+    // Nobody writes to the FIFO: opening it would block the scan. Links are entries of
+    // their own, whether they lead to a file, nowhere or round in a loop.
     ASSERT_EQ(::mkfifo((drive.Path() / "pipe").c_str(), 0644), 0);
     std::filesystem::create_symlink("pipe", drive.Path() / "link");
-    for (const wchar_t* name : {L"pipe", L"link"}) {
+    drive.Write("target", "123456789");
+    std::filesystem::create_symlink("target", drive.Path() / "to-file");
+    std::filesystem::create_symlink("nowhere", drive.Path() / "dangling");
+    std::filesystem::create_symlink("loop-b", drive.Path() / "loop-a");
+    std::filesystem::create_symlink("loop-a", drive.Path() / "loop-b");
+    for (const wchar_t* name : {L"pipe", L"link", L"to-file", L"dangling", L"loop-a"}) {
+        SCOPED_TRACE(qbwin::WideToUtf8(name));
         auto item = tree.Add(disc->GetID(), name);
         EXPECT_EQ(Process(item), S_FALSE);
         EXPECT_FALSE(Crc(item));
