@@ -2,6 +2,7 @@
 #include "database/archives/C7ZStorageImpl.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 #include "platform/win/StrConv.h"
+#include "testsupport/ScopedEnv.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/scan/ArchiveTestFiles.h"
 
@@ -10,6 +11,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -298,6 +301,79 @@ TEST(C7ZStorageImpl, ZipAndCompressedTarListAndExtract)
         std::shared_ptr<CVQFileI> f;
         ASSERT_EQ(docs->CreateFile(L"a.txt", VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, f), S_OK);
         EXPECT_EQ(ReadAll(*f), "alpha") << name;
+    }
+}
+
+// The process locale as the program sets it from its environment (LC_ALL), for a scope.
+class CScopedProcessLocale {
+public:
+    explicit CScopedProcessLocale(const char* lcAll) : m_env("LC_ALL", std::string(lcAll))
+    {
+        m_saved = std::setlocale(LC_ALL, nullptr);
+        m_set = std::setlocale(LC_ALL, "") != nullptr;
+    }
+    ~CScopedProcessLocale() { std::setlocale(LC_ALL, m_saved.c_str()); }
+    bool IsSet() const { return m_set; }
+
+private:
+    ScopedEnv m_env;
+    std::string m_saved;
+    bool m_set = false;
+};
+
+// Every name below the storage, folders with a trailing '/'.
+void CollectNames(CVQStorageI& stg, const std::wstring& prefix, std::vector<std::wstring>& names)
+{
+    SElementInfoExList list;
+    stg.GetElementsInfo(0, list);
+    for (const auto& e : list) {
+        if (e.kind == VQSTG_ELEM_STORAGE) {
+            names.push_back(prefix + e.name + L"/");
+            if (auto sub = Sub(stg, e.name))
+                CollectNames(*sub, prefix + e.name + L"/", names);
+        } else {
+            names.push_back(prefix + e.name);
+        }
+    }
+}
+
+TEST(C7ZStorageImpl, MemberNamesAreTheSameWhateverTheProcessLocale)
+{
+    ScopedTempDir dir;
+    const std::vector<qbtest::SArchiveMember> members = {
+        {"caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.txt", "first"},
+        {"\xC3\xBCmlaut/", "", true},
+        {"\xC3\xBCmlaut/na\xC3\xAFve.txt", "second"},
+        {"plain.txt", "third"},
+    };
+    std::vector<std::wstring> expected = {L"caf\u00E9 \u65E5\u672C.txt", L"\u00FCmlaut/", L"\u00FCmlaut/na\u00EFve.txt",
+                                          L"plain.txt"};
+    std::sort(expected.begin(), expected.end());
+    struct Format {
+        const char* file;
+        qbtest::EArchiveFormat format;
+    };
+    const Format formats[] = {{"plain.zip", qbtest::EArchiveFormat::Zip},
+                              {"plain.7z", qbtest::EArchiveFormat::SevenZip},
+                              {"plain.tar.gz", qbtest::EArchiveFormat::TarGz}};
+    for (const Format& f : formats)
+        dir.Write(f.file, qbtest::BuildArchive(f.format, members));
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        CScopedProcessLocale scope(locale);
+        ASSERT_TRUE(scope.IsSet()) << locale;
+        for (const Format& f : formats) {
+            SCOPED_TRACE(std::string(locale) + " " + f.file);
+            const auto root = Open(dir.Path() / f.file);
+            ASSERT_TRUE(root);
+            std::vector<std::wstring> names;
+            CollectNames(*root, L"", names);
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, expected);
+            // The member is read under its own name.
+            std::shared_ptr<CVQFileI> file;
+            ASSERT_EQ(root->CreateFile(L"caf\u00E9 \u65E5\u672C.txt", VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file), S_OK);
+            EXPECT_EQ(ReadAll(*file), "first");
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "testsupport/scan/ArchiveTestFiles.h"
 
+#include "platform/win/ThreadLocale.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -26,10 +28,15 @@ void Check(archive* a, int rc)
 std::string BuildArchive(EArchiveFormat format, const std::vector<SArchiveMember>& members, const std::string& password)
 {
     std::string bytes;
+    // Names are UTF-8 whatever the process locale: zip marks them so, 7z stores UTF-16.
+    const qbwin::CScopedUtf8ThreadLocale utf8;
     archive* a = archive_write_new();
     try {
         switch (format) {
-        case EArchiveFormat::Zip: Check(a, archive_write_set_format_zip(a)); break;
+        case EArchiveFormat::Zip:
+            Check(a, archive_write_set_format_zip(a));
+            Check(a, archive_write_set_options(a, "zip:hdrcharset=UTF-8"));
+            break;
         case EArchiveFormat::SevenZip: Check(a, archive_write_set_format_7zip(a)); break;
         case EArchiveFormat::TarGz:
             Check(a, archive_write_set_format_pax_restricted(a));

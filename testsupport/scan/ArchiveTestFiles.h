@@ -2,6 +2,7 @@
 // Archives for the archive tests and benchmarks, written with libarchive: zip, 7z or tar.gz,
 // folders and files with or without a modification time, zip members encrypted with a
 // password (ZipCrypto), and archives inside archives (a member's content is any bytes).
+// Member names are UTF-8 whatever the process locale (zip marks them as such).
 
 #include <ctime>
 #include <optional>

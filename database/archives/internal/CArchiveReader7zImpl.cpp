@@ -2,6 +2,7 @@
 
 #include "database/archives/internal/VQ7zzTool.h"
 #include "platform/win/StrConv.h"
+#include "platform/win/ThreadLocale.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -64,6 +65,8 @@ std::string StoredPath(const std::wstring& path)
 HRESULT CArchiveReader7zImpl::Open(const std::wstring& path, C7ZOpenCallbackGUI& openCallback,
                                    std::shared_ptr<CArchiveReaderI>& reader)
 {
+    // libarchive gives zip and 7z member names in the thread's locale.
+    const qbwin::CScopedUtf8ThreadLocale utf8;
     std::shared_ptr<CArchiveReader7zImpl> r(new CArchiveReader7zImpl());
     r->m_path = qbwin::WideToUtf8(path);
     r->m_propFlags = VQ_ARC_PROP_PATH | VQ_ARC_PROP_SIZE | VQ_ARC_PROP_ISDIR | VQ_ARC_PROP_CTIME |
@@ -178,6 +181,7 @@ HRESULT CArchiveReader7zImpl::Extract(std::size_t index, CVQFileI& out, const st
                                     entry.encrypted, out);
 
     std::lock_guard<std::mutex> lock(m_mutex);
+    const qbwin::CScopedUtf8ThreadLocale utf8;
     if (!m_cursor || index < m_cursorNext) {
         const HRESULT hr = Reopen();
         if (FAILED(hr))
