@@ -127,11 +127,13 @@ HRESULT C7ZStorageImpl::OpenRootStorage(const std::wstring& archivePath, const C
             return hr;
 
         auto context = std::make_shared<S7ZArchiveContext>();
+        context->fileHolder = options.fileHolder;
         context->reader = reader;
         context->archivePath = archivePath;
         context->defaultName = DefaultItemName(archivePath);
         context->extractUI = std::make_shared<C7ZExtractCallbackWithUI>(archivePath, passwords);
         context->options = options;
+        context->options.fileHolder.reset(); // held once, above
         context->root = std::make_unique<CAFSTreeNode>();
         const auto& entries = reader->GetEntries();
         for (std::size_t i = 0; i < entries.size(); ++i)

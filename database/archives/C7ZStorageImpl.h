@@ -27,6 +27,11 @@ class C7ZTempFolder;
 struct S7ZStorageOptions {
     // Items larger than this are held in an unnamed temporary file instead of memory.
     std::size_t memoryCap = 64u << 20;
+    // What the archive file lives in, kept until the archive closes: an archive inside
+    // another is a copy in the outer archive's temporary folder, which goes with the outer
+    // archive's last storage, while the inner archive reads its file whenever a member is
+    // extracted.
+    std::shared_ptr<void> fileHolder;
 };
 
 class C7ZStorageImpl : public CVQStorageI,

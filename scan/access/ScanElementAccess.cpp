@@ -233,7 +233,8 @@ HRESULT BindScanItemToDisk(const SScanQueueElement& element, VQAcc::CAccessorPtr
     });
 }
 
-HRESULT GetScanItemDiskPath(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor, std::wstring& path)
+HRESULT GetScanItemDiskPath(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor, std::wstring& path,
+                            std::shared_ptr<CVQStorageI>* container)
 {
     const auto held = FindContainerStorageContext(element.contexts);
     if (!held)
@@ -244,8 +245,11 @@ HRESULT GetScanItemDiskPath(const SScanQueueElement& element, VQAcc::CAccessorPt
         held->Get(&heldAccessor, &storage);
         // A container from a context is always the parent of the element.
         const HRESULT hr = BindStorageToDisk(storage, false, StoredPathPart(GetScanElementIS(element)), path);
-        if (SUCCEEDED(hr))
+        if (SUCCEEDED(hr)) {
             accessor = std::move(heldAccessor);
+            if (container)
+                *container = std::move(storage);
+        }
         return hr;
     });
 }

@@ -64,8 +64,11 @@ HRESULT GetScanContainer(const SScanQueueElement& element, VQAcc::CAccessorPtr& 
 // A disk path of the item through the accessor's container: the container's own path for a
 // root, else the path of the element named by the item's "SDARPart".
 HRESULT BindScanItemToDisk(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor, std::wstring& path);
-// The same through a container-storage context when the element has one.
-HRESULT GetScanItemDiskPath(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor, std::wstring& path);
+// The same through a container-storage context when the element has one. container (may be
+// null) receives the storage the path was bound in: a copy extracted from an archive lives
+// as long as that storage.
+HRESULT GetScanItemDiskPath(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor, std::wstring& path,
+                            std::shared_ptr<CVQStorageI>* container = nullptr);
 // 0x80860066 unless the item is a file that its accessor reaches directly; else
 // BindScanItemToDisk.
 HRESULT GetScanFileDiskPath(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor, std::wstring& path);

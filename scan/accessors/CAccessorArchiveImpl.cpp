@@ -59,8 +59,11 @@ HRESULT CAccessorArchiveImpl::OpenParentStorage(std::shared_ptr<CVQStorageI>& st
         if (FAILED(hr))
             return hr;
 
+        // A copy bound in an outer archive lives in that archive's temporary folder.
+        S7ZStorageOptions options;
+        options.fileHolder = holder;
         std::shared_ptr<CVQStorageI> root;
-        hr = C7ZStorageImpl::OpenRootStorage(archivePath, m_passwords, root);
+        hr = C7ZStorageImpl::OpenRootStorage(archivePath, m_passwords, root, options);
         if (hr == S_OK && m_remembers && m_passwords)
             m_passwords->RememberPassword(archivePath);
         if (FAILED(hr))

@@ -23,16 +23,21 @@ HRESULT CISPDArchiveBaseImpl::OpenArchive(const SScanQueueElement& element, VQAc
 {
     std::wstring path;
     // A member of an archive is extracted through the open archive its parent left, else
-    // through its accessor: either way by checked names into the archive's temporary folder.
-    HRESULT hr = GetScanItemDiskPath(element, accessor, path);
+    // through its accessor: either way by checked names into the archive's temporary folder,
+    // which the archive opened here holds on to (its members are read long after the outer
+    // archive's own members are done).
+    S7ZStorageOptions options;
+    std::shared_ptr<CVQStorageI> container;
+    HRESULT hr = GetScanItemDiskPath(element, accessor, path, &container);
     if (FAILED(hr))
         return hr;
+    options.fileHolder = std::move(container);
     CRKGetPasswordPtr passwords;
     if (m_family.asksPassword)
         passwords = VQAcc::CAccessorFactory::Instance().GetPasswordPrompt();
     if (!passwords)
         passwords = std::make_shared<CRKGetPasswordNoUIImpl>();
-    hr = C7ZStorageImpl::OpenRootStorage(path, passwords, root);
+    hr = C7ZStorageImpl::OpenRootStorage(path, passwords, root, options);
     if (hr == S_OK && m_family.asksPassword)
         passwords->RememberPassword(path);
     // Anything but a plain success means the archive cannot be read as it is.

@@ -1,4 +1,5 @@
 // Whole scans of archives and audio CDs into a real catalogue.
+#include "testsupport/fulltext/FullTextTestSupport.h"
 #include "testsupport/model/ISAttrTestValue.h"
 #include "testsupport/scan/ArchiveTestFiles.h"
 #include "testsupport/scan/CCDDBClientDouble.h"
@@ -9,6 +10,12 @@
 #include "scan/drivers/CISPD7ZImpl.h"
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/scanner/CScanStat.h"
+
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/previews/CCatModuleI.h"
+
+#include "fulltext/service/CVQSearchEngine.h"
 
 #include "model/attributes/CVQISAttrBoolean.h"
 #include "model/attributes/CVQISAttrDate.h"
@@ -23,6 +30,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <set>
 
 using namespace VQScan;
 using qbtest::EArchiveFormat;
@@ -100,6 +108,49 @@ TEST_F(ArchiveScanTest, AZipWithFoldersAndANestedZipBecomesAnItemTree)
     // Saved, the tree loads again from the file.
     ASSERT_EQ(catalog->Save(), S_OK);
     EXPECT_EQ(ISAttrTestValue<CVQISAttrDate>(Item(readme->GetID()), L"ModDate"), kMemberTime);
+}
+
+TEST_F(ArchiveScanTest, TextMembersAtEveryDepthGetTheirPreviewAndTheirTextIndexed)
+{
+    // Each member's word is found in its text only; the archives inside archives are read
+    // after the members of the archive around them are done.
+    struct Member {
+        std::vector<std::wstring> path; // below the archive's item
+        const char* word;
+    };
+    const Member members[] = {
+        {{L"top.txt"}, "heron"},
+        {{L"inner.zip", L"deep.txt"}, "kestrel"},
+        {{L"inner.zip", L"innermost.7z", L"deeper.txt"}, "plover"},
+        {{L"z-last.txt"}, "curlew"},
+    };
+    const std::string innermost = qbtest::BuildArchive(EArchiveFormat::SevenZip, {{"deeper.txt", "plover"}});
+    const std::string inner =
+        qbtest::BuildArchive(EArchiveFormat::Zip, {{"deep.txt", "kestrel"}, {"innermost.7z", innermost}});
+    drive.Write("arc/nested.zip", qbtest::BuildArchive(EArchiveFormat::Zip, {{"top.txt", "heron"},
+                                                                            {"inner.zip", inner},
+                                                                            {"z-last.txt", "curlew"}}));
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISFTIndex), S_OK);
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISPreview), S_OK);
+    const CVQISPtr archive = ScanArchive("nested.zip");
+    ASSERT_NE(archive, nullptr);
+    ASSERT_EQ(catalog->Save(), S_OK);
+
+    CVQCatModulePtr module;
+    ASSERT_TRUE(catalog->GetModule(GUID_CM_ISPreview, &module));
+    const auto previews = std::dynamic_pointer_cast<VQISPreview::CCatModuleI>(module);
+    ASSERT_NE(previews, nullptr);
+    for (const Member& m : members) {
+        SCOPED_TRACE(m.word);
+        const CVQISPtr item = Walk(archive, m.path);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(previews->HasPreviews(item->GetID()));
+        std::set<std::uint64_t> found;
+        ASSERT_EQ(CVQSearchEngine::Instance().SearchAll(
+                      fttest::TextQuery(qbwin::Utf8ToWide(m.word), L"IS_DOCUMENT_BODY"), nullptr, found),
+                  S_OK);
+        EXPECT_EQ(found, std::set<std::uint64_t>{item->GetID()});
+    }
 }
 
 TEST_F(ArchiveScanTest, TheProfilesTypeListDecidesWhichArchivesGetChildren)

@@ -20,7 +20,9 @@ private:
 };
 
 struct S7ZArchiveContext {
-    // Members are destroyed bottom-up: the temporary folder goes before the archive closes.
+    // Members are destroyed bottom-up: the temporary folder goes before the archive closes,
+    // and what holds the archive file (S7ZStorageOptions::fileHolder) after it.
+    std::shared_ptr<void> fileHolder;
     std::shared_ptr<CArchiveReaderI> reader;
     std::unique_ptr<SevenZDrvHlpr::CAFSTreeNode> root;
     std::wstring archivePath;
