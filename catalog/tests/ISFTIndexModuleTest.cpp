@@ -103,7 +103,7 @@ TEST_F(ISFTIndex, FactoriesAreTriedInOrderUntilOneSucceeds)
 {
     Create();
     // A ".doc" goes to the document filters first; catdoc reads it, plain text is not asked.
-    auto [memo, memoResult] = Index("memo.doc", "walrus words");
+    auto [memo, memoResult] = Index("memo.doc", "{\\rtf1\\ansi walrus words}");
     EXPECT_EQ(memoResult, S_OK);
     EXPECT_EQ(g_filters->calls, 1);
     EXPECT_EQ(g_plain->calls, 0);
@@ -112,13 +112,20 @@ TEST_F(ISFTIndex, FactoriesAreTriedInOrderUntilOneSucceeds)
     EXPECT_EQ(brokenResult, S_OK);
     EXPECT_EQ(g_filters->calls, 2);
     EXPECT_EQ(g_plain->calls, 1);
+    // Plain UTF-8 text under a Word name is no Word file: the filter declines it and the
+    // plain-text factory reads it as UTF-8, not as an 8-bit code page.
+    auto [notes, notesResult] = Index("notes.doc", "caf\xC3\xA9 sm\xC3\xB8rrebr\xC3\xB8" "d");
+    EXPECT_EQ(notesResult, S_OK);
+    EXPECT_EQ(g_filters->calls, 3);
+    EXPECT_EQ(g_plain->calls, 2);
     EXPECT_EQ(Find(L"walrus"), Ids{memo->GetID()});
     EXPECT_EQ(Find(L"pelican"), Ids{broken->GetID()});
+    EXPECT_EQ(Find(L"sm\u00F8rrebr\u00F8" L"d"), Ids{notes->GetID()});
 
     // Nobody reads "file_id.diz"; a folder is no document.
     auto [diz, dizResult] = Index("file_id.diz", "ocelot");
     EXPECT_EQ(dizResult, VQISFTIndex::VQ_S_FTINDEX_NO_DOCUMENT);
-    EXPECT_EQ(g_filters->calls + g_plain->calls, 3);
+    EXPECT_EQ(g_filters->calls + g_plain->calls, 5);
     auto folder = MakeFolder(Root(), L"folder");
     CScanItemSourceTestDouble container(folder, m_files.WPath(), true);
     EXPECT_EQ(Contents()->IndexScannedFile(container), VQISFTIndex::VQ_S_FTINDEX_NO_DOCUMENT);

@@ -29,7 +29,7 @@ const CDocTextExtractorRegistry& CDocTextExtractorRegistry::Instance()
             {{L".doc", L"Microsoft Word Document"},
              {L".dot", L"Microsoft Word Template"},
              {L".wri", L"Write Document"}},
-            "/usr/bin/catdoc"));
+            "/usr/bin/catdoc", SToolLimits{}, WordFileSignatures()));
         r.Register(MakeToolTextExtractor(
             L"Quillbrook Excel filter (xls2csv)",
             qbwin::MakeGuid(0xF07F3921, 0x7B8C, 0x11CF, {0x9B, 0xE8, 0x00, 0xAA, 0x00, 0x4B, 0x99, 0x86}),

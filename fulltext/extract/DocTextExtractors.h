@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The size of the pieces the extractors hand out.
 inline constexpr std::size_t kTextChunkChars = 32768;
@@ -24,10 +25,16 @@ struct SToolLimits {
     std::size_t outputCap = 16u << 20;
 };
 // One of catdoc's programs (toolPath is fixed: /usr/bin/catdoc, /usr/bin/xls2csv,
-// /usr/bin/catppt), run as "<tool> -d utf-8 <path>".
+// /usr/bin/catppt), run as "<tool> -d utf-8 <path>". With signatures, a file that begins
+// with none of them is declined (ERROR_BAD_FORMAT) without running the tool.
 std::shared_ptr<CDocTextExtractorI> MakeToolTextExtractor(std::wstring name, const GUID& handler,
                                                           std::vector<SDocTypeKey> keys, std::string toolPath,
-                                                          SToolLimits limits = {});
+                                                          SToolLimits limits = {},
+                                                          std::vector<std::string> signatures = {});
+
+// The first bytes of the files catdoc reads as Word documents: the compound document of
+// Word 97 and later (and of Word 6 and 95), Word for DOS and Write, Word 2, and RTF.
+const std::vector<std::string>& WordFileSignatures();
 
 // The RTF stripper on its own, for a caller that has the bytes: the text of a whole document.
 std::wstring StripRtf(std::string_view rtf);
