@@ -1,14 +1,11 @@
 #pragma once
 // A controller made of controllers: offers every message and command to its children in
-// turn until one handles it. Children are kept once each, in the order of their owner
-// identity (the address of each one's ownership record), not in the order of adding; no
-// two children of a chain may handle the same message, so that order never decides which
-// handler runs.
+// the order they were added until one handles it, so that where two children handle the
+// same message the one added first runs, in every build. Each child is kept once.
 
 #include "uifw/mvc/CController.h"
 
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace RKMVC {
@@ -28,13 +25,13 @@ public:
     void PlugIn(CHostWndI* host) override;
 
     std::size_t GetControllerCount() const { return m_children.size(); }
-
-protected:
     // The children in offering order; a copy, so a handler may change the chain.
     std::vector<CControllerPtr> GetChildren() const;
 
 private:
-    std::set<CControllerPtr, std::owner_less<CControllerPtr>> m_children;
+    std::vector<CControllerPtr>::iterator Find(const CControllerPtr& controller);
+
+    std::vector<CControllerPtr> m_children;
 };
 
 } // namespace RKMVC

@@ -1,5 +1,5 @@
-// The controller chain: each child once, the first answer wins, the handled override lets
-// the next child and the host see a message, clones. No test depends on the offering order.
+// The controller chain: each child once, offered in the order of adding, the first answer
+// wins, the handled override lets the next child and the host see a message, clones.
 
 #include "testsupport/uifw/CTestController.h"
 #include "testsupport/uifw/CTestWnd.h"
@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using RKMVC::CChainControllerImpl;
 
@@ -141,4 +143,61 @@ TEST(ChainController, CommandStateIsAnsweredByTheChildThatHasTheCommand)
     EXPECT_FALSE(QueryCommandState(chain, 101).enabled);
     EXPECT_FALSE(QueryCommandState(chain, 102).enabled);
     EXPECT_TRUE(chain.Query(0));
+}
+
+TEST(ChainController, ChildrenAreOfferedInTheOrderOfAddingWhateverTheirAddresses)
+{
+    // Four controllers of one command, each telling who ran; added in rising and in falling
+    // order of their addresses, so that neither order of the addresses can pass for it.
+    std::vector<int> ran;
+    std::vector<std::shared_ptr<CTestController>> controllers;
+    for (int i = 0; i < 4; ++i)
+        controllers.push_back(std::make_shared<CTestController>([i, &ran](CTestController& c) {
+            c.GetMsgMap().AddCommand(100, [i, &ran] { ran.push_back(i); });
+        }));
+    std::sort(controllers.begin(), controllers.end(), [](const auto& a, const auto& b) { return a.get() < b.get(); });
+    struct SCase {
+        const char* name;
+        bool falling;
+    };
+    for (const SCase& c : {SCase{"rising", false}, SCase{"falling", true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::shared_ptr<CTestController>> order = controllers;
+        if (c.falling)
+            std::reverse(order.begin(), order.end());
+        auto chain = std::make_shared<CChainControllerImpl>();
+        for (const auto& controller : order)
+            chain->AddController(controller);
+        CTestWnd host;
+        chain->PlugIn(&host);
+        const auto ranOnce = [&] {
+            ran.clear();
+            EXPECT_EQ(chain->OnCmdMsg(100, CN_COMMAND, nullptr, nullptr), TRUE);
+            return ran.size() == 1 ? ran[0] : -1;
+        };
+        const auto indexOf = [&](const std::shared_ptr<CTestController>& controller) {
+            return static_cast<int>(std::find(controllers.begin(), controllers.end(), controller) - controllers.begin());
+        };
+        EXPECT_EQ(ranOnce(), indexOf(order[0]));
+        // The first one gone, the second runs; added again, it comes last.
+        ASSERT_TRUE(chain->RemoveController(order[0]));
+        EXPECT_EQ(ranOnce(), indexOf(order[1]));
+        ASSERT_TRUE(chain->AddController(order[0]));
+        const std::vector<RKMVC::CControllerPtr> children = chain->GetChildren();
+        ASSERT_EQ(children.size(), 4u);
+        EXPECT_EQ(children.back(), order[0]);
+        EXPECT_EQ(children.front(), order[1]);
+        // A clone keeps the order.
+        auto clone = std::dynamic_pointer_cast<CChainControllerImpl>(chain->Clone());
+        ASSERT_TRUE(clone);
+        CTestWnd other;
+        clone->PlugIn(&other);
+        ran.clear();
+        EXPECT_EQ(clone->OnCmdMsg(100, CN_COMMAND, nullptr, nullptr), TRUE);
+        EXPECT_EQ(ran, std::vector<int>{indexOf(order[1])});
+        for (const auto& child : clone->GetChildren())
+            child->Unplug();
+        for (const auto& controller : order)
+            controller->Unplug();
+    }
 }

@@ -137,24 +137,32 @@ TEST_F(CommonCommandsTest, CancellingOptionsChangesNothingAndOkSavesAndAppliesTh
     EXPECT_FALSE(Enabled(CCmdCtrlCmn::kCmdOptions)); // no options sheet yet
     int shown = 0;
     bool confirm = false;
+    // The sheet confirmed sets another colour scheme; the theme made from the settings
+    // tells it (a new theme may take the place in memory of one freed before it).
+    const std::wstring scheme = L"ChosenScheme.ini";
     Env().runOptions = [&](QWidget* owner) {
         ++shown;
         EXPECT_EQ(owner, frame.get());
-        if (confirm)
+        if (confirm) {
             settings->m_dwMaxLogEntries = 77;
+            settings->m_strSkinIniFileName = scheme;
+        }
         return confirm;
     };
     ASSERT_TRUE(Enabled(CCmdCtrlCmn::kCmdOptions));
     const QBUI::CAppThemeInfoBase* theme = engine->GetTheme();
+    ASSERT_NE(theme, nullptr);
+    ASSERT_NE(theme->GetSkin().iniFileName, scheme);
     Command(CCmdCtrlCmn::kCmdOptions);
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(fs::exists(SettingsFile()));
-    EXPECT_EQ(engine->GetTheme(), theme);
+    EXPECT_EQ(engine->GetTheme(), theme); // nothing was freed, so the same theme is still up
 
     confirm = true;
     Command(CCmdCtrlCmn::kCmdOptions);
     EXPECT_NE(ReadAll(SettingsFile()).find("77"), std::string::npos);
-    EXPECT_NE(engine->GetTheme(), theme); // the skin of the settings loaded again
+    ASSERT_NE(engine->GetTheme(), nullptr);
+    EXPECT_EQ(engine->GetTheme()->GetSkin().iniFileName, scheme); // the skin of the settings loaded again
 }
 
 TEST_F(CommonCommandsTest, TheLanguageSwitchWritesLangIdAndKeepsTheFramesMenuBar)

@@ -96,6 +96,20 @@ protected:
         SetRCDllFolder(L"");
     }
 
+    // The positions in the frame's chain of the controllers that handle the command (code
+    // CN_COMMAND) or its state (CN_UPDATE_COMMAND_UI).
+    std::vector<std::size_t> HandlersOf(UINT id, int code) const
+    {
+        std::vector<std::size_t> handlers;
+        const std::vector<RKMVC::CControllerPtr> children = frame->GetControllerChain().GetChildren();
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            SCmdHandlerInfo info;
+            if (children[i]->OnCmdMsg(id, code, nullptr, &info))
+                handlers.push_back(i);
+        }
+        return handlers;
+    }
+
     // A catalogue made by the catalogue model, as the catalogue commands do it.
     void CreateCatalog(const std::string& name = "my.vqdb")
     {
@@ -309,8 +323,13 @@ TEST_F(MainFrameTest, ThemeAndLanguageMessagesReachEveryDescendant)
 TEST_F(MainFrameTest, EveryCommandReachesExactlyOneControllerAndAnUnknownOneTheFrame)
 {
     std::vector<std::pair<int, UINT>> runs;
-    // Ids that no controller of the frame's own handles.
-    const UINT owned[][2] = {{104, 106}, {903, 902}, {767, 808}};
+    // Ids that no controller of the frame's own handles (checked: the chain offers commands
+    // in the order of adding, so the frame's own controllers come first).
+    const UINT owned[][2] = {{4701, 4702}, {4704, 4703}, {4705, 4706}};
+    for (const auto& ids : owned)
+        for (UINT id : ids)
+            for (int code : {CN_COMMAND, CN_UPDATE_COMMAND_UI})
+                ASSERT_TRUE(HandlersOf(id, code).empty()) << id;
     for (int c = 0; c < 3; ++c) {
         frame->AddController(std::make_shared<CTestController>([&runs, c, ids = owned[c]](CTestController& controller) {
             for (int i = 0; i < 2; ++i) {
@@ -322,7 +341,7 @@ TEST_F(MainFrameTest, EveryCommandReachesExactlyOneControllerAndAnUnknownOneTheF
     const UINT unknown = 4711;
     frame->GetFrameMsgMap().AddCommand(unknown, [&runs, unknown] { runs.emplace_back(-1, unknown); });
     // The frame's own handler of a controller's id is never reached.
-    frame->GetFrameMsgMap().AddCommand(903, [&runs] { runs.emplace_back(-1, 903); });
+    frame->GetFrameMsgMap().AddCommand(4704, [&runs] { runs.emplace_back(-1, 4704); });
     // The update pass enables what a controller or the frame handles, and nothing else.
     const UINT unhandled = 4712;
     frame->GetCommandActions().Action(static_cast<int>(unhandled));
@@ -342,9 +361,35 @@ TEST_F(MainFrameTest, EveryCommandReachesExactlyOneControllerAndAnUnknownOneTheF
 
     // A command posted as a window message (the start page's links) takes the same road.
     runs.clear();
-    qbui::PostWidgetMsg(frame.get(), {WM_COMMAND, 106, 0});
+    qbui::PostWidgetMsg(frame.get(), {WM_COMMAND, 4702, 0});
     qbtest::PumpEvents();
-    EXPECT_EQ(runs, (std::vector<std::pair<int, UINT>>{{0, 106}}));
+    EXPECT_EQ(runs, (std::vector<std::pair<int, UINT>>{{0, 4702}}));
+}
+
+TEST_F(MainFrameTest, ACommandOfTwoControllersRunsInTheOneTheFrameAddedFirst)
+{
+    // Every command and command state that more than one of the frame's controllers handles,
+    // with the controllers' positions in the order the frame adds them (0 items, 1 common,
+    // 2 catalogue, 3 views, 4 editing, 5 search).
+    using Key = std::pair<UINT, int>;
+    std::map<Key, std::vector<std::size_t>> shared;
+    for (UINT id = 1; id < 0x10000; ++id) {
+        for (int code : {CN_COMMAND, CN_UPDATE_COMMAND_UI}) {
+            const std::vector<std::size_t> handlers = HandlersOf(id, code);
+            if (handlers.size() > 1)
+                shared[{id, code}] = handlers;
+        }
+    }
+    const std::map<Key, std::vector<std::size_t>> expected = {};
+    EXPECT_EQ(shared, expected);
+    // The chain answers each with the first of them, in every build.
+    const std::vector<RKMVC::CControllerPtr> children = frame->GetControllerChain().GetChildren();
+    ASSERT_EQ(children.size(), 6u);
+    for (const auto& [key, handlers] : shared) {
+        SCmdHandlerInfo info;
+        ASSERT_EQ(frame->GetControllerChain().OnCmdMsg(key.first, key.second, nullptr, &info), TRUE) << key.first;
+        EXPECT_EQ(info.target, static_cast<CMsgTarget*>(children[handlers.front()].get())) << key.first;
+    }
 }
 
 TEST_F(MainFrameTest, CloseWithAModifiedCatalogue)
