@@ -165,7 +165,7 @@ struct SOurs {
             throw std::runtime_error("no storage table");
         CIdxEngineLucene engine;
         const auto converter = std::make_shared<CCLSearchResFieldsConvISImpl>();
-        if (engine.Open(SIndexOpenInfo{storage, converter, 0, false, 0}) != S_OK)
+        if (engine.Open(SIndexOpenInfo{storage, converter, 0, false, 0, nullptr, {}}) != S_OK)
             throw std::runtime_error("engine not opened");
         for (const SItem& item : Corpus().items) {
             if (engine.AddDocument(std::make_shared<CItemDoc>(item)) != S_OK)

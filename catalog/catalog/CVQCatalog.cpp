@@ -9,12 +9,29 @@
 #include "catalog/files/CatFileLayer.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/search/CVQCatDataConsistencyKeeper.h"
+#include "catalog/schema/CatalogTableDescs.h"
 #include "core/files/VQPathHelpers.h"
+#include "database/interfaces/CMemBLOBPtr.h"
+#include "platform/win/StrConv.h"
+#include "database/tablestorage/CStorageImpl.h"
 #include "platform/win/Win32Error.h"
 
 namespace {
 
 const GUID kBaseModules[] = {GUID_CM_ISBase, GUID_CM_ISCtg, GUID_CM_ISAttrSrch};
+
+// A text that the database layer may hand out as text or, without a declared column type,
+// as bytes.
+std::wstring ValueText(const VARIANT& value)
+{
+    if (value.vt == VT_BSTR)
+        return value.bstrVal;
+    const BYTE* data = nullptr;
+    ULONGLONG size = 0;
+    if (auto blob = RKDB::GetMemBlob(value); blob && SUCCEEDED(blob->GetData(&data, &size)) && data)
+        return qbwin::Utf8ToWide(std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size)));
+    return std::wstring();
+}
 
 } // namespace
 
@@ -113,6 +130,13 @@ HRESULT CVQCatalog::Open(const std::wstring& path, std::shared_ptr<CVQCatalog>& 
     for (const GUID& module : kBaseModules)
         if (SUCCEEDED(hr))
             hr = made->LoadModule(module);
+    if (FAILED(hr) && made) {
+        // Modules that cannot load from a file whose pages are damaged say little: the
+        // user is told that the file is damaged, and what SQLite found.
+        std::wstring said;
+        if (made->QuickCheckFile(said) != S_OK)
+            hr = CVQErrorGlobal::Store(CVQError(VQ_E_CAT_DAMAGED, L"The file is damaged: " + said));
+    }
     if (FAILED(hr)) {
         if (made)
             made->Close();
@@ -219,6 +243,7 @@ HRESULT CVQCatalog::Save()
     } catch (const CVQError& e) {
         CVQErrorGlobal::Store(e);
         m_fileMgr->Rollback();
+        ReloadSearchIndexChecksums();
         RecoverAttach(detached);
         return E_FAIL;
     }
@@ -331,6 +356,76 @@ void CVQCatalog::GetDataWorkspaceInfo(std::shared_ptr<CVQDataWorkspaceInfoI>& in
     info.reset();
     if (m_workspace)
         m_workspace->GetInfo(info);
+}
+
+std::shared_ptr<RKDB::CConnectionI> CVQCatalog::GetConnection() const
+{
+    if (!m_fileMgr)
+        return nullptr;
+    std::shared_ptr<CDWSFilesLayoutI> layout;
+    m_fileMgr->GetLayout(layout);
+    return layout ? layout->GetConnection() : nullptr;
+}
+
+HRESULT CVQCatalog::QuickCheckFile(std::wstring& said) const
+{
+    said.clear();
+    try {
+        auto connection = GetConnection();
+        if (!connection)
+            return S_OK; // nothing of SQLite's to check
+        auto command = connection->CreateCommand();
+        // The first findings are enough to tell the user what is wrong.
+        command->SetText(L"select quick_check from pragma_quick_check(10)");
+        std::shared_ptr<RKDB::CRecordSetI> rows;
+        ThrowIfFailed(command->Execute(rows));
+        bool sound = false;
+        for (HRESULT hr = rows->MoveFirst(); SUCCEEDED(hr) && !rows->IsEOF(); hr = rows->MoveNext()) {
+            std::shared_ptr<RKDB::CRecordI> record;
+            ThrowIfFailed(rows->GetRecord(record));
+            VARIANT value;
+            ThrowIfFailed(record->GetValue(0, value));
+            const std::wstring line = ValueText(value);
+            if (line == L"ok") {
+                sound = true;
+                break;
+            }
+            said += (said.empty() ? L"" : L"; ") + line;
+        }
+        return sound ? S_OK : S_FALSE;
+    } catch (const CVQError& e) {
+        said = e.GetDescription();
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatalog::RebuildFileIndexes()
+{
+    try {
+        CheckValid();
+        auto connection = GetConnection();
+        if (!connection)
+            return S_FALSE;
+        auto command = connection->CreateCommand();
+        command->SetText(L"reindex");
+        return command->Execute();
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatalog::GetStorageRoot(std::shared_ptr<CVQStorageI>& root) const
+{
+    root.reset();
+    try {
+        CheckValid();
+        auto connection = GetConnection();
+        if (!connection)
+            return E_FAIL;
+        return RKDB::OpenTableStorage(connection, kTblCMStorage, false, root);
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
 }
 
 HRESULT CVQCatalog::BeginTransaction(const std::wstring& name, std::shared_ptr<CVQCatalogTransactionContext>& context)

@@ -60,6 +60,18 @@ public:
     // work part of the next save, its rollback undoes only its own work.
     HRESULT BeginTransaction(const std::wstring& name, std::shared_ptr<CVQCatalogTransactionContext>& context);
 
+    // The root of the storages inside the catalogue file (the data sources' storages and
+    // what belongs to them but not inside them, such as the checksums of the search
+    // indexes' files); E_FAIL for a file without one.
+    HRESULT GetStorageRoot(std::shared_ptr<CVQStorageI>& root) const;
+
+    // SQLite's quick check of the file's pages, rows and indexes: S_OK when sound, S_FALSE
+    // with what the check said (its first findings) when not. A check that cannot run on the
+    // file fails with what SQLite said in said.
+    HRESULT QuickCheckFile(std::wstring& said) const;
+    // Rebuilds every index of the file from its tables (mends damage confined to indexes).
+    HRESULT RebuildFileIndexes();
+
     static const GUID& GetIID_CVQCatModuleISI();
     static const GUID& GetIID_CVQCatModuleISCtgI();
 
@@ -77,6 +89,8 @@ private:
     // S_OK, or E_UNEXPECTED with the reason left in CVQErrorGlobal.
     HRESULT RefuseUnlessValid() const;
     void MarkInvalid();
+    // The connection of the file; null for a file without one.
+    std::shared_ptr<RKDB::CConnectionI> GetConnection() const;
     // The file manager gave up its file: the catalogue cannot be written any more.
     void MarkInvalidIfFileLost();
     void FlushAll();

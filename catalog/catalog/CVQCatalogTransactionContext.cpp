@@ -1,6 +1,7 @@
 #include "catalog/catalog/CVQCatalogTransactionContext.h"
 
 #include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/SearchIndexFlush.h"
 
 CVQCatalogTransactionContext::CVQCatalogTransactionContext(std::shared_ptr<CVQCatalog> catalog,
                                                            std::shared_ptr<RKDB::CConnectionI> connection,
@@ -32,6 +33,8 @@ HRESULT CVQCatalogTransactionContext::End(bool commit)
         m_catalog->FlushAll();
         const HRESULT hr = commit ? m_connection->Commit(m_name) : m_connection->Rollback(m_name);
         m_ended = true;
+        if (!commit)
+            ReloadSearchIndexChecksums();
         return hr;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);

@@ -3,8 +3,12 @@
 
 #include "platform/win/WinTypes.h"
 
-// The file is no catalogue of a known engine version.
+// The file is no catalogue of a known engine version: made by a version of the program that
+// cannot read it, or by another program.
 constexpr HRESULT VQ_E_CAT_UNKNOWN_ENGINE = static_cast<HRESULT>(0x80820067u);
+// The catalogue file is damaged: its database does not read (the text says what SQLite or
+// the check found).
+constexpr HRESULT VQ_E_CAT_DAMAGED = static_cast<HRESULT>(0x80820069u);
 // The catalogue file is held open by another program.
 constexpr HRESULT VQ_E_CAT_FILE_LOCKED = static_cast<HRESULT>(0x80820068u);
 // A module with this GUID is already loaded.

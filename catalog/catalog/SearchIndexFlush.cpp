@@ -20,6 +20,12 @@ void FlushSearchIndexes()
         ThrowIfFailed(CVQSearchEngine::Instance().FlushIndexes());
 }
 
+void ReloadSearchIndexChecksums()
+{
+    if (g_indexesInUse)
+        CVQSearchEngine::Instance().ReloadChecksums();
+}
+
 HRESULT OpenModuleIndex(const std::weak_ptr<CVQCatalog>& catalog,
                         const std::function<RKIdx::SIndexOpenInfo()>& makeInfo, CVQCatModuleISPtr& items)
 {
@@ -29,7 +35,15 @@ HRESULT OpenModuleIndex(const std::weak_ptr<CVQCatalog>& catalog,
         CVQCatModuleISPtr catalogItems = owner->GetISModule();
         VQVerifyNotNull(catalogItems);
         NoteSearchIndexesInUse();
-        const HRESULT hr = CVQSearchEngine::Instance().OpenIndex(catalogItems, makeInfo());
+        RKIdx::SIndexOpenInfo info = makeInfo();
+        // The checksums of the index's files live beside the storages, never inside the
+        // index's own storage; a file without a storage root keeps none.
+        std::shared_ptr<CVQStorageI> root;
+        if (SUCCEEDED(owner->GetStorageRoot(root)) && root) {
+            info.sumsStorage = std::move(root);
+            info.sumsName = L"IdxSums" + std::to_wstring(info.kind);
+        }
+        const HRESULT hr = CVQSearchEngine::Instance().OpenIndex(catalogItems, info);
         if (SUCCEEDED(hr))
             items = std::move(catalogItems);
         return hr;

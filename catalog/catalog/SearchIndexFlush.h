@@ -16,6 +16,9 @@ class CVQCatalog;
 void NoteSearchIndexesInUse();
 // Throws CVQError when an index could not be written.
 void FlushSearchIndexes();
+// After a rollback of the catalogue's file (flushed before it): the indexes' checksums are
+// read again, as their files went back with them.
+void ReloadSearchIndexChecksums();
 
 // Opens an indexing module's index for the items module of the catalogue (the index's
 // identity in the engine), which is handed out on success. makeInfo is asked only once the

@@ -43,6 +43,11 @@ void CatFileOpenOrCreate(const std::wstring& path, SCatFileInfo& info, bool crea
     const CDWSReadersTable& table = readers ? *readers : CCatalogRegistry::Instance().GetReadersTable();
     CDWSReaderPtr reader;
     const HRESULT found = table.FindReader(path, reader, &info.catalogGuid);
+    if (found == VQ_E_CAT_DAMAGED || found == VQ_E_CAT_UNKNOWN_ENGINE) {
+        const CVQError said = CVQErrorGlobal::Snapshot();
+        if (said.GetCode() == found && !said.GetDescription().empty())
+            throw said;
+    }
     if (FAILED(found))
         throw CVQError(found, std::wstring());
     if (info.catalogGuid == GUID_NULL)

@@ -109,7 +109,28 @@ HRESULT CCatModuleImpl::IndexScannedFile(const CScanItemSourceI& source)
     }
 }
 
-HRESULT CCatModuleImpl::CheckModule(SRepairProblem&) { return S_FALSE; }
+HRESULT CCatModuleImpl::CheckModule(SRepairProblem& problem)
+{
+    if (SUCCEEDED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS)))
+        return S_FALSE;
+    problem.module = GUID_CM_ISFTIndex;
+    problem.text = L"The index of the documents' contents is damaged: the repair empties it, and the documents "
+                   L"must be scanned again to be found by their contents.";
+    return S_OK;
+}
+
+HRESULT CCatModuleImpl::Repair(const std::shared_ptr<CVQCatalog>&, const CVQUICntxPtr&)
+{
+    if (SUCCEEDED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS)))
+        return S_OK;
+    // The contents came from the files on their media, which are not at hand: the index
+    // starts again empty.
+    try {
+        return Engine().RecreateIndex(kNoCatalog, MakeOpenInfo());
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
 
 HRESULT CCatModuleImpl::GetRepairStepCount(const std::shared_ptr<CVQCatalog>&, DWORD& count)
 {

@@ -40,10 +40,11 @@ public:
 
     HRESULT IndexScannedFile(const CScanItemSourceI& source) override;
 
-    // The index is never reported broken, and repair changes nothing.
+    // A damaged index (a file off its checksum, or one that does not read) is reported.
     HRESULT CheckModule(SRepairProblem& problem) override;
     HRESULT RepairOrphans(LONG) override { return E_FAIL; }
-    HRESULT Repair(const std::shared_ptr<CVQCatalog>&, const CVQUICntxPtr&) override { return S_OK; }
+    // A damaged index is emptied: its contents cannot be rebuilt from the catalogue.
+    HRESULT Repair(const std::shared_ptr<CVQCatalog>& catalog, const CVQUICntxPtr& uiContext) override;
     HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>&, DWORD& count) override;
 
     GUID GetModuleGUID() override;

@@ -40,8 +40,12 @@ std::vector<CVQCatModuleRepairPtr> CollectRepairModules(const CVQCatalog& catalo
 HRESULT CheckCatalogForRepair(const CVQCatalog& catalog, std::vector<SRepairProblem>& problems)
 {
     problems.clear();
+    // The file's own pages first: damage there makes every module's answer doubtful.
+    std::wstring said;
+    if (catalog.QuickCheckFile(said) != S_OK)
+        problems.push_back({GUID{}, L"The file is damaged: " + said});
     const auto modules = CollectRepairModules(catalog, false);
-    HRESULT last = S_OK;
+    HRESULT last = problems.empty() ? S_OK : S_FALSE;
     for (const auto& module : modules) {
         SRepairProblem problem;
         last = module->CheckModule(problem);
@@ -53,12 +57,22 @@ HRESULT CheckCatalogForRepair(const CVQCatalog& catalog, std::vector<SRepairProb
     return last;
 }
 
-HRESULT RepairCatalogProblems(const CVQCatalog& catalog, LONG argument)
+HRESULT RepairCatalogProblems(CVQCatalog& catalog, LONG argument)
 {
+    bool failed = false;
+    std::wstring said;
+    if (catalog.QuickCheckFile(said) != S_OK) {
+        // Damage confined to the file's indexes is mended by building them again; any
+        // other stays for the full repair.
+        catalog.RebuildFileIndexes();
+        if (catalog.QuickCheckFile(said) != S_OK) {
+            failed = true;
+            CRKLog::Instance().LogEntry(RKLOG_LEVEL_WARNING, L"The quick repair cannot mend the file: " + said);
+        }
+    }
     const auto modules = CollectRepairModules(catalog, false);
     if (modules.empty())
-        return S_FALSE;
-    bool failed = false;
+        return failed ? E_FAIL : S_FALSE;
     for (unsigned i = 0; i < catalog.GetModuleCount(); ++i) {
         CVQCatModulePtr module = catalog.GetModuleByIndex(i);
         auto repair = VQQueryInterface<CVQCatModuleRepairI>(module, IID_CVQCatModuleRepairI);

@@ -12,9 +12,12 @@ class CVQCatalog;
 // module to the front (its tree is mended before indexes over it are rebuilt).
 std::vector<CVQCatModuleRepairPtr> CollectRepairModules(const CVQCatalog& catalog, bool itemsFirst);
 
-// Asks every repairing module for its problems: S_OK with none; a failure stops the walk
-// and is returned; otherwise the last module's answer (S_FALSE when it had nothing).
+// Checks the file's pages with SQLite's quick check (damage is a problem without a module
+// GUID, its text saying what SQLite found), then asks every repairing module for its
+// problems: S_OK with none; a failure stops the walk and is returned; otherwise the last
+// module's answer (S_FALSE when it had nothing).
 HRESULT CheckCatalogForRepair(const CVQCatalog& catalog, std::vector<SRepairProblem>& problems);
-// Asks every repairing module to mend what the check found. S_FALSE with no module,
-// E_FAIL when any module declined or failed (each is logged by name), else S_OK.
-HRESULT RepairCatalogProblems(const CVQCatalog& catalog, LONG argument);
+// Mends damage of the file's indexes, then asks every repairing module to mend what the
+// check found. S_FALSE with no module and a sound file, E_FAIL when the file stays damaged
+// or any module declined or failed (each is logged by name), else S_OK.
+HRESULT RepairCatalogProblems(CVQCatalog& catalog, LONG argument);

@@ -263,7 +263,7 @@ TEST_F(AttrSearch, AnItemFoundInTwoIndexesIsReturnedOnce)
     auto notes = fttest::OpenTableStorage();
     auto& engine = CVQSearchEngine::Instance();
     ASSERT_EQ(engine.OpenIndex(Module(), {notes.storage, std::make_shared<RKIdx::CCLSearchResFieldsConvISImpl>(),
-                                          RKIdx::IDX_KIND_NOTES, false, 0}),
+                                          RKIdx::IDX_KIND_NOTES, false, 0, nullptr, {}}),
               S_OK);
     EXPECT_EQ(engine.AddDocument({}, RKIdx::IDX_KIND_NOTES, fttest::ItemDoc(item->GetID(), L"twice")), S_OK);
     EXPECT_EQ(Find(L"twice"), Ids{item->GetID()});

@@ -268,7 +268,19 @@ HRESULT CIdxEngineLucene::Queue(std::unique_ptr<lucene::document::Document> docu
     });
 }
 
-HRESULT CIdxEngineLucene::Open(const SIndexOpenInfo& info)
+HRESULT CIdxEngineLucene::Trusted() const
+{
+    // Every file is checked before the library opens any: it does not survive a refused one
+    // in every place. Files checked once stay checked until they are written again.
+    return m_sums ? m_sums->VerifyAll() : S_OK;
+}
+
+HRESULT CIdxEngineLucene::DamageOr(HRESULT hr) const
+{
+    return FAILED(hr) && m_sums && m_sums->IsDamaged() ? IDX_E_DAMAGED : hr;
+}
+
+HRESULT CIdxEngineLucene::Open(const SIndexOpenInfo& info, CIndexFileSumsPtr sums)
 {
     if (IsOpen())
         return E_FAIL;
@@ -277,7 +289,8 @@ HRESULT CIdxEngineLucene::Open(const SIndexOpenInfo& info)
     return CallCLucene(L"RKIdx::CIdxEngineLucene::Open", [&]() -> HRESULT {
         m_analyzer = std::make_unique<CCLAnalyzerImpl>();
         m_converter = info.converter;
-        m_directory = MakeCLDirectory(info.storage);
+        m_sums = std::move(sums);
+        m_directory = MakeCLDirectory(info.storage, m_sums);
         m_checkCreate = true;
         m_useCompoundFile = info.useCompoundFile;
         m_maxFieldLength = (info.maxFieldLength == 0 || info.maxFieldLength > 0x7FFFFFFFu)
@@ -305,7 +318,9 @@ HRESULT CIdxEngineLucene::CloseReaderWriter()
         }
         return S_OK;
     });
-    return FAILED(queued) ? queued : closed;
+    // The files written are in the storage now: their sums go with them.
+    const HRESULT stored = m_sums ? m_sums->Store() : S_OK;
+    return FAILED(queued) ? queued : FAILED(closed) ? closed : stored;
 }
 
 HRESULT CIdxEngineLucene::Close()
@@ -313,6 +328,7 @@ HRESULT CIdxEngineLucene::Close()
     const HRESULT hr = CloseReaderWriter();
     m_analyzer.reset();
     m_directory.reset();
+    m_sums.reset();
     return hr;
 }
 
@@ -370,19 +386,27 @@ HRESULT CIdxEngineLucene::OpenReader()
 
 HRESULT CIdxEngineLucene::EnsureWriter()
 {
+    if (m_writer)
+        return S_OK;
+    if (const HRESULT hr = Trusted(); FAILED(hr))
+        return hr;
     try {
-        return m_writer ? S_OK : OpenWriter();
+        return DamageOr(OpenWriter());
     } catch (const CVQError& e) {
-        return e.GetCode();
+        return DamageOr(e.GetCode());
     }
 }
 
 HRESULT CIdxEngineLucene::EnsureReader()
 {
+    if (m_reader)
+        return S_OK;
+    if (const HRESULT hr = Trusted(); FAILED(hr))
+        return hr;
     try {
-        return m_reader ? S_OK : OpenReader();
+        return DamageOr(OpenReader());
     } catch (const CVQError& e) {
-        return e.GetCode();
+        return DamageOr(e.GetCode());
     }
 }
 
@@ -400,6 +424,10 @@ HRESULT CIdxEngineLucene::Optimize()
 
 HRESULT CIdxEngineLucene::Check()
 {
+    if (m_sums && !m_reader && !m_writer) {
+        if (const HRESULT hr = m_sums->VerifyAll(); FAILED(hr))
+            return hr;
+    }
     return EnsureReader();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/log/CRKLog.h"
 #include "fulltext/engine/IdxCodes.h"
+#include "platform/win/StrConv.h"
 
 namespace RKIdx {
 
@@ -15,6 +16,13 @@ HRESULT MapCLuceneError(CLuceneError& error, const wchar_t* operation)
                                      text ? text : L"");
     }
     return hr;
+}
+
+HRESULT MapStdError(const std::exception& error, const wchar_t* operation)
+{
+    CRKLog::Instance().LogEntry(RKLOG_LEVEL_ERROR, L"Index library failure in " + std::wstring(operation) + L": " +
+                                                       qbwin::Utf8ToWide(error.what()));
+    return E_FAIL;
 }
 
 std::wstring TakeCLString(TCHAR* text)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace RKIdx {
 
@@ -24,6 +25,10 @@ struct SIndexOpenInfo {
     std::int32_t kind = 0;
     bool useCompoundFile = false;
     std::uint32_t maxFieldLength = 0; // 0 or above 2147483647: unlimited
+    // Where the checksums of the index's files are kept: the record file sumsName in
+    // sumsStorage, outside the index's own storage. Null: no checksums are kept.
+    std::shared_ptr<CVQStorageI> sumsStorage;
+    std::wstring sumsName;
 };
 
 } // namespace RKIdx

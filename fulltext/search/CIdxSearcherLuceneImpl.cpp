@@ -41,17 +41,18 @@ CIdxSearcherLuceneImpl::~CIdxSearcherLuceneImpl()
 }
 
 HRESULT CIdxSearcherLuceneImpl::Attach(const std::shared_ptr<CVQStorageI>& storage,
-                                       const CCLSearchResFieldsConvPtr& converter)
+                                       const CCLSearchResFieldsConvPtr& converter, CIndexFileSumsPtr sums)
 {
     if (IsOpen())
         return E_FAIL;
     if (!storage)
         return E_INVALIDARG;
     return CallCLucene(L"RKIdx::CIdxSearcherLuceneImpl::Attach", [&]() -> HRESULT {
-        CCLDirectoryPtr directory = MakeCLDirectory(storage);
+        CCLDirectoryPtr directory = MakeCLDirectory(storage, sums);
         if (lucene::index::IndexReader::isLocked(directory.get()))
             lucene::index::IndexReader::unlock(directory.get());
         m_directory = std::move(directory);
+        m_sums = std::move(sums);
         m_converter = converter;
         return S_OK;
     });
@@ -61,7 +62,11 @@ HRESULT CIdxSearcherLuceneImpl::Open()
 {
     if (!m_directory)
         return E_UNEXPECTED;
-    return CallCLucene(L"RKIdx::CIdxSearcherLuceneImpl::Open", [&]() -> HRESULT {
+    if (m_sums) {
+        if (const HRESULT hr = m_sums->VerifyAll(); FAILED(hr))
+            return hr;
+    }
+    const HRESULT hr = CallCLucene(L"RKIdx::CIdxSearcherLuceneImpl::Open", [&]() -> HRESULT {
         if (!lucene::index::IndexReader::indexExists(m_directory.get()))
             return IDX_E_NO_SEGMENTS;
         if (!m_analyzer)
@@ -69,6 +74,7 @@ HRESULT CIdxSearcherLuceneImpl::Open()
         m_searcher = std::make_unique<lucene::search::IndexSearcher>(m_directory.get());
         return S_OK;
     });
+    return FAILED(hr) && m_sums && m_sums->IsDamaged() ? IDX_E_DAMAGED : hr;
 }
 
 HRESULT CIdxSearcherLuceneImpl::Close()
@@ -91,6 +97,7 @@ void CIdxSearcherLuceneImpl::Detach()
 {
     Close();
     m_directory.reset();
+    m_sums.reset();
     m_converter.reset();
 }
 

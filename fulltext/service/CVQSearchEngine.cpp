@@ -132,22 +132,36 @@ HRESULT CVQSearchEngine::FlushIndexes()
     return FAILED(searchers) ? searchers : FAILED(writers) ? writers : S_OK;
 }
 
+void CVQSearchEngine::ReloadChecksums()
+{
+    for (SEntry& entry : m_entries)
+        if (entry.sums)
+            entry.sums->Load();
+}
+
 HRESULT CVQSearchEngine::OpenIndex(const CVQCatModuleISPtr& catalogItems, const RKIdx::SIndexOpenInfo& info)
 {
     if (const SEntry* open = Find(info.kind); open && open->module != catalogItems) {
         LogIndexFailure(L"CVQSearchEngine::OpenIndex (open for another catalogue)", info.kind, E_ACCESSDENIED);
         return E_ACCESSDENIED;
     }
+    std::shared_ptr<RKIdx::CIndexFileSums> sums;
+    if (info.sumsStorage && info.storage) {
+        sums = std::make_shared<RKIdx::CIndexFileSums>(info.storage, info.sumsStorage, info.sumsName);
+        // A damaged record marks the index damaged: the check reports it, nothing reads it.
+        sums->Load();
+    }
     auto engine = std::make_shared<RKIdx::CIdxEngineLucene>();
-    HRESULT hr = engine->Open(info);
+    HRESULT hr = engine->Open(info, sums);
     auto searcher = std::make_shared<RKIdx::CIdxSearcherLuceneImpl>();
     if (SUCCEEDED(hr))
-        hr = searcher->Attach(info.storage, info.converter);
+        hr = searcher->Attach(info.storage, info.converter, sums);
     if (FAILED(hr)) {
         engine->Close();
         return hr;
     }
-    m_entries.push_back(SEntry{catalogItems, info.storage, std::move(engine), std::move(searcher), info.kind});
+    m_entries.push_back(
+        SEntry{catalogItems, info.storage, std::move(engine), std::move(searcher), std::move(sums), info.kind});
     return S_OK;
 }
 
@@ -204,12 +218,14 @@ HRESULT CVQSearchEngine::RecreateIndex(const GUID&, const RKIdx::SIndexOpenInfo&
     }
     RKIdx::SIndexOpenInfo reopened = info;
     reopened.storage = entry->storage;
+    if (entry->sums)
+        entry->sums->Reset();
     auto engine = std::make_shared<RKIdx::CIdxEngineLucene>();
-    hr = engine->Open(reopened);
+    hr = engine->Open(reopened, entry->sums);
     if (FAILED(hr))
         return hr;
     auto searcher = std::make_shared<RKIdx::CIdxSearcherLuceneImpl>();
-    hr = searcher->Attach(reopened.storage, reopened.converter);
+    hr = searcher->Attach(reopened.storage, reopened.converter, entry->sums);
     if (FAILED(hr))
         return hr;
     entry->engine = std::move(engine);
@@ -272,9 +288,12 @@ HRESULT CVQSearchEngine::SearchAll(const RKGenSearch::CQueryPtr& query, const RK
     CloseWriters();
     HRESULT last = E_FAIL;
     bool answered = false;
+    bool damaged = false;
     for (SEntry& entry : m_entries) {
         RKGenSearch::CResultPtr result;
         const HRESULT hr = entry.searcher->Search(query, this, modifier, result);
+        if (hr == RKIdx::IDX_E_DAMAGED)
+            damaged = true;
         if (hr == RKIdx::IDX_E_NO_SEGMENTS || (SUCCEEDED(hr) && !result)) {
             answered = true;
             continue;
@@ -302,6 +321,9 @@ HRESULT CVQSearchEngine::SearchAll(const RKGenSearch::CQueryPtr& query, const RK
             CRKLog::Instance().LogFormat(RKLOG_LEVEL_WARNING, L"CVQSearchEngine::SearchAll: %u hits of the index of kind %d carry no item id",
                                          static_cast<unsigned>(skipped), static_cast<int>(entry.kind));
     }
+    if (damaged)
+        return CVQErrorGlobal::Store(CVQError(RKIdx::IDX_E_DAMAGED,
+                                              L"A search index of the catalogue is damaged: repair the catalogue."));
     return answered ? S_OK : last;
 }
 

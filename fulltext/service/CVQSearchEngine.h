@@ -25,6 +25,7 @@
 class CVQAttrInfoRegistry;
 
 namespace RKIdx {
+class CIndexFileSums;
 class CIdxEngineLucene;
 class CIdxSearcherLuceneImpl;
 } // namespace RKIdx
@@ -49,7 +50,8 @@ public:
     HRESULT OpenIndex(const CVQCatModuleISPtr& catalogItems, const RKIdx::SIndexOpenInfo& info);
     void CloseIndex(const GUID& catalog, std::int32_t kind);
     HRESULT OptimizeIndex(const GUID& catalog, std::int32_t kind);
-    // A damaged index fails; one never written answers S_FALSE.
+    // A damaged index fails (IDX_E_DAMAGED when its files do not match their checksums or
+    // it does not read through); one never written answers S_FALSE.
     HRESULT CheckIndex(const GUID& catalog, std::int32_t kind);
     // Empties the index's storage and opens it anew; the module adds the documents after.
     HRESULT RecreateIndex(const GUID& catalog, const RKIdx::SIndexOpenInfo& info);
@@ -62,8 +64,12 @@ public:
     HRESULT DeleteISDocument(const GUID& catalog, std::int32_t kind, std::uint64_t itemId);
     // Closes every writer, reader and searcher.
     HRESULT FlushIndexes();
-    // The union of the item ids found by every open index that answered. Fails only when
-    // no index answered (E_FAIL with none open); each failing index is logged.
+    // After the storages rolled back to an earlier state (flushed before): the checksums of
+    // every index are read again from their records.
+    void ReloadChecksums();
+    // The union of the item ids found by every open index that answered. Fails when no
+    // index answered (E_FAIL with none open), or with IDX_E_DAMAGED when an index is
+    // damaged (its answer would miss items silently); each failing index is logged.
     HRESULT SearchAll(const RKGenSearch::CQueryPtr& query, const RKIdx::CQueryTermModifierPtr& modifier,
                       std::set<std::uint64_t>& ids);
 
@@ -85,6 +91,7 @@ private:
         std::shared_ptr<CVQStorageI> storage;
         std::shared_ptr<RKIdx::CIdxEngineLucene> engine;
         std::shared_ptr<RKIdx::CIdxSearcherLuceneImpl> searcher;
+        std::shared_ptr<RKIdx::CIndexFileSums> sums;
         std::int32_t kind = 0;
     };
 

@@ -13,15 +13,16 @@ std::wstring CLFileName(const char* name)
     return qbwin::Utf8ToWide(name ? name : "");
 }
 
-CCLDirectoryPtr MakeCLDirectory(std::shared_ptr<CVQStorageI> storage)
+CCLDirectoryPtr MakeCLDirectory(std::shared_ptr<CVQStorageI> storage, CIndexFileSumsPtr sums)
 {
-    // The library counts references from 1 at creation; the holder owns that one.
-    return CCLDirectoryPtr(_CLNEW CCLDirectoryImpl(std::move(storage)), [](CCLDirectoryImpl* directory) {
-        _CLDECDELETE(directory);
-    });
+    return CCLDirectoryPtr(_CLNEW CCLDirectoryImpl(std::move(storage), std::move(sums)),
+                           [](CCLDirectoryImpl* directory) { _CLDELETE(directory); });
 }
 
-CCLDirectoryImpl::CCLDirectoryImpl(std::shared_ptr<CVQStorageI> storage) : m_storage(std::move(storage)) {}
+CCLDirectoryImpl::CCLDirectoryImpl(std::shared_ptr<CVQStorageI> storage, CIndexFileSumsPtr sums)
+    : m_storage(std::move(storage)), m_sums(std::move(sums))
+{
+}
 
 bool CCLDirectoryImpl::list(std::vector<std::string>* names) const
 {
@@ -70,6 +71,10 @@ bool CCLDirectoryImpl::openInput(const char* name, lucene::store::IndexInput*& r
         error.set(CL_ERR_IO, "File operation error");
         return false;
     }
+    if (m_sums && FAILED(m_sums->VerifyFile(CLFileName(name), *file))) {
+        error.set(CL_ERR_CorruptIndex, "The file does not match its checksum");
+        return false;
+    }
     ret = _CLNEW CCLIndexInputImpl(std::move(file), size);
     return true;
 }
@@ -78,19 +83,25 @@ void CCLDirectoryImpl::touchFile(const char*) {}
 
 bool CCLDirectoryImpl::doDeleteFile(const char* name)
 {
-    return SUCCEEDED(m_storage->DeleteElement(CLFileName(name)));
+    if (FAILED(m_storage->DeleteElement(CLFileName(name))))
+        return false;
+    if (m_sums)
+        m_sums->NoteDeleted(CLFileName(name));
+    return true;
 }
 
 void CCLDirectoryImpl::renameFile(const char* from, const char* to)
 {
     if (FAILED(m_storage->RenameElement(CLFileName(from), CLFileName(to))))
         _CLTHROWA(CL_ERR_IO, "Cannot rename file");
+    if (m_sums)
+        m_sums->NoteRenamed(CLFileName(from), CLFileName(to));
 }
 
 lucene::store::IndexOutput* CCLDirectoryImpl::createOutput(const char* name)
 {
     // The storage file is made when the output closes (see CCLIndexOutputImpl).
-    return _CLNEW CCLIndexOutputImpl(m_storage, CLFileName(name));
+    return _CLNEW CCLIndexOutputImpl(m_storage, CLFileName(name), m_sums);
 }
 
 lucene::store::LuceneLock* CCLDirectoryImpl::makeLock(const char*)

@@ -2,8 +2,9 @@
 
 namespace RKIdx {
 
-CCLIndexOutputImpl::CCLIndexOutputImpl(std::shared_ptr<CVQStorageI> storage, std::wstring name)
-    : m_memory(std::make_shared<CVQFileMemImpl>(64 * 1024)), m_storage(std::move(storage)), m_name(std::move(name))
+CCLIndexOutputImpl::CCLIndexOutputImpl(std::shared_ptr<CVQStorageI> storage, std::wstring name, CIndexFileSumsPtr sums)
+    : m_memory(std::make_shared<CVQFileMemImpl>(64 * 1024)), m_storage(std::move(storage)), m_name(std::move(name)),
+      m_sums(std::move(sums))
 {
 }
 
@@ -21,7 +22,11 @@ bool CCLIndexOutputImpl::StoreMemoryCopy()
             written != static_cast<DWORD>(size))
             return false;
     }
-    return SUCCEEDED(file->Close());
+    if (FAILED(file->Close()))
+        return false;
+    if (m_sums)
+        m_sums->NoteWritten(m_name, m_memory->GetData(), static_cast<std::size_t>(size));
+    return true;
 }
 
 CCLIndexOutputImpl::~CCLIndexOutputImpl()

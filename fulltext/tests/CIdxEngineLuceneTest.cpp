@@ -296,7 +296,7 @@ TEST(IdxEngineStreamField, ReadInPiecesWhileIndexingAndAFailingStreamFailsTheDoc
 
     auto storage = std::make_shared<fttest::CTestMemStorage>();
     CIdxEngineLucene engine;
-    SIndexOpenInfo info{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), 1, false, 0};
+    SIndexOpenInfo info{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), 1, false, 0, nullptr, {}};
     ASSERT_EQ(engine.Open(info), S_OK);
     auto doc = std::make_shared<fttest::CTestDocReader>(std::vector<fttest::SField>{
         {L"IS_ID", FIELD_TERM_STORED, qbwin::MakeVariantUI8(1)}, {L"Body", FIELD_TEXT_OR_STREAM, object}});
@@ -329,7 +329,7 @@ TEST(IdxEngineWorker, QueuedDocumentsReachTheStorageOnlyFromTheCallersThread)
     // is made, written, renamed and deleted on the caller's thread.
     auto storage = std::make_shared<COwnerThreadStorage>();
     CIdxEngineLucene engine;
-    ASSERT_EQ(engine.Open(SIndexOpenInfo{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), 0, false, 0}),
+    ASSERT_EQ(engine.Open(SIndexOpenInfo{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), 0, false, 0, nullptr, {}}),
               S_OK);
     engine.SetFlushBounds(50, 1u << 20);
     for (std::uint64_t id = 1; id <= 600; ++id)
@@ -345,7 +345,7 @@ TEST(IdxEngineDocuments, DocumentOfOnlyNullValuesIsNotAdded)
 {
     auto storage = std::make_shared<fttest::CTestMemStorage>();
     CIdxEngineLucene engine;
-    ASSERT_EQ(engine.Open(SIndexOpenInfo{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), 0, false, 0}), S_OK);
+    ASSERT_EQ(engine.Open(SIndexOpenInfo{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), 0, false, 0, nullptr, {}}), S_OK);
     auto nulls = std::make_shared<fttest::CTestDocReader>(std::vector<fttest::SField>{
         {L"IS_ID", FIELD_TERM_STORED, qbwin::MakeVariantNull()}, {L"SDAAls", FIELD_TEXT, qbwin::MakeVariantNull()}});
     EXPECT_EQ(engine.AddDocument(nulls), E_FAIL);

@@ -66,7 +66,7 @@ protected:
     void Index(const std::vector<std::shared_ptr<CDocReaderI>>& docs)
     {
         CIdxEngineLucene engine;
-        ASSERT_EQ(engine.Open(SIndexOpenInfo{m_storage, m_converter, 0, false, 0}), S_OK);
+        ASSERT_EQ(engine.Open(SIndexOpenInfo{m_storage, m_converter, 0, false, 0, nullptr, {}}), S_OK);
         for (const auto& doc : docs)
             ASSERT_EQ(engine.AddDocument(doc), S_OK);
         ASSERT_EQ(engine.Close(), S_OK);
@@ -280,7 +280,7 @@ TEST_F(SearcherTest, IdsFollowTheIndexAfterItChanged)
 
     // Deleting the first document and merging renumbers the others.
     CIdxEngineLucene engine;
-    ASSERT_EQ(engine.Open(SIndexOpenInfo{m_storage, m_converter, 0, false, 0}), S_OK);
+    ASSERT_EQ(engine.Open(SIndexOpenInfo{m_storage, m_converter, 0, false, 0, nullptr, {}}), S_OK);
     ASSERT_EQ(engine.DeleteByTerm(TERM_KIND_ITEM_ID, std::int64_t{1}), S_OK);
     ASSERT_EQ(engine.Optimize(), S_OK);
     ASSERT_EQ(engine.Close(), S_OK);

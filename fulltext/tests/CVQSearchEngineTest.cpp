@@ -47,7 +47,7 @@ protected:
 
     SIndexOpenInfo Info(const std::shared_ptr<CVQStorageI>& storage, std::int32_t kind)
     {
-        return SIndexOpenInfo{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), kind, false, 0};
+        return SIndexOpenInfo{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), kind, false, 0, nullptr, {}};
     }
     std::set<std::uint64_t> Search(const std::wstring& text, HRESULT expected = S_OK)
     {

@@ -127,4 +127,25 @@ std::string XmlEscaped(const std::wstring& text)
     return out;
 }
 
+namespace {
+
+struct SScratch {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qb_fuzz_scratch_" + std::to_string(getpid()));
+    SScratch() { std::filesystem::create_directories(folder); }
+    ~SScratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+} // namespace
+
+std::filesystem::path ScratchPath(const std::string& name)
+{
+    static const SScratch scratch;
+    return scratch.folder / name;
+}
+
 } // namespace qbfuzz

@@ -87,6 +87,10 @@ private:
 // markup characters and the white space that XML would normalise written as references.
 std::string XmlEscaped(const std::wstring& text);
 
+// A path in a folder of the process's own under the temporary folder (for files that a
+// target must hand over by path, such as catalogues), removed with its content at exit.
+std::filesystem::path ScratchPath(const std::string& name);
+
 } // namespace qbfuzz
 
 #define QB_FUZZ_CHECK(cond)                                                                                           \

@@ -27,22 +27,9 @@ void Start()
     QB_FUZZ_CHECK(started);
 }
 
-// The catalogues' folder, removed at exit.
-struct SScratch {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("qb_fuzz_catxml_" + std::to_string(getpid()));
-    SScratch() { std::filesystem::create_directories(folder); }
-    ~SScratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-};
-
 std::wstring CatalogPath(const char* name)
 {
-    static const SScratch scratch;
-    return qbwin::Utf8ToWide((scratch.folder / name).string());
+    return qbwin::Utf8ToWide(qbfuzz::ScratchPath(name).string());
 }
 
 CVQCatalogPtr NewCatalog(const char* name)

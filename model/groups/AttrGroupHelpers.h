@@ -19,8 +19,8 @@ CVQAttrGroupPtr CreateAttrGroupBlockForLoad();
 CVQAttrGroupPtr CreateAttrGroupNone();
 
 // Recreates the group whose buffer form (kind, length, data) starts at buffer; available
-// is the number of bytes that belong to it. An unregistered kind raises "Unknown Type";
-// no group, a short buffer or a refused load raise the internal error.
+// is the number of bytes that belong to it. An unregistered kind, no group, a short
+// buffer or a refused load raise the internal error.
 CVQAttrGroupPtr CreateAttrGroupFromBuf(const BYTE* buffer, std::size_t available);
 
 // The "BIN_AttrData" value of the groups, in their order.

@@ -1,8 +1,7 @@
 #include "model/groups/CAttrGroupFactory.h"
 
+#include "core/errors/VQError.h"
 #include "core/errors/VQSingleton.h"
-
-#include <loki/Factory.h>
 
 CAttrGroupFactory::~CAttrGroupFactory()
 {
@@ -13,10 +12,9 @@ CAttrGroupFactory::~CAttrGroupFactory()
 CVQAttrGroupPtr CAttrGroupFactory::CreateObject(UINT kind) const
 {
     auto it = m_creators.find(kind);
-    if (it == m_creators.end()) {
-        Loki::DefaultFactoryError<UINT, CVQAttrGroupI>::OnUnknownType(kind);
-        return nullptr;
-    }
+    // A stored kind nobody registered comes from a damaged or foreign file: the callers
+    // answer HRESULTs and catch CVQError only.
+    VQVerify(it != m_creators.end());
     return it->second ? it->second() : nullptr;
 }
 

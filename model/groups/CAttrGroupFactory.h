@@ -15,7 +15,7 @@ public:
     ~CAttrGroupFactory() override;
 
     // A new group of the kind; empty when the kind's creator gives none. An unregistered
-    // kind raises the object factory's "Unknown Type" error.
+    // kind raises the internal error (CVQError).
     CVQAttrGroupPtr CreateObject(UINT kind) const;
 
     // Registers the creator unless the kind already has one. Always true.

@@ -10,13 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <loki/Factory.h>
 
 using namespace attrtest;
 
 namespace {
 
-using UnknownKindError = Loki::DefaultFactoryError<UINT, CVQAttrGroupI>::Exception;
 using Bytes = std::vector<std::uint8_t>;
 
 class AttrGroupsValue : public ::testing::Test {
@@ -117,15 +115,13 @@ TEST_F(AttrGroupsValue, DamagedRecordsAreRefused)
         {"record length beyond the value", 4, 0xFF},
         {"block length larger than its record", 12, 30},
         {"kind 3 has no group", 8, 3},
+        {"a kind nobody registered", 8, 4},
     };
     for (const SCase& c : cases) {
         Bytes bad = good;
         bad[c.at] = c.byte;
         EXPECT_EQ(LoadCode(bad), E_FAIL) << c.what;
     }
-    Bytes unknownKind = good;
-    unknownKind[8] = 4;
-    EXPECT_THROW(LoadCode(unknownKind), UnknownKindError);
 }
 
 TEST_F(AttrGroupsValue, FactoryKeepsTheFirstRegistrationOfAKind)
@@ -144,8 +140,8 @@ TEST_F(AttrGroupsValue, FactoryKeepsTheFirstRegistrationOfAKind)
     try {
         GetAttrGroupFactory().CreateObject(77);
         FAIL() << "an unregistered kind made a group";
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "Unknown Type");
+    } catch (const CVQError& e) {
+        EXPECT_EQ(e.GetCode(), E_FAIL);
     }
 }
 

@@ -91,6 +91,8 @@ HRESULT OpenCatalogUI(const SCatalogUIEnv& env, const std::wstring& path, bool r
             HideSplash(hideSplash);
             if (hr == VQ_E_CAT_UNKNOWN_ENGINE && reportUnreadable)
                 ShowAppWarning(FormatStringID(kNotACatalogText, path));
+            else if (hr == VQ_E_CAT_DAMAGED && !CVQErrorGlobal::Snapshot().GetDescription().empty())
+                ShowAppWarning(CVQErrorGlobal::Snapshot().GetDescription()); // what SQLite found
             else
                 ShowAppWarning(LoadResStringOrThrow(kOpenFailedText));
             return hr;

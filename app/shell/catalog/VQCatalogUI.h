@@ -27,7 +27,8 @@ struct SCatalogUIEnv {
 // and makes it the document (its path in the recent list, the catalogue list shown with the
 // root selected). 0 on success. A missing file answers 0x80070002 without a message; a
 // declined repair S_FALSE without one. A file that is no catalogue (0x80820067) shows warning
-// 7132 naming the path when reportUnreadable is set; every other failure shows warning 7110.
+// 7132 naming the path when reportUnreadable is set; a damaged file (0x80820069) shows what
+// was found ("The file is damaged: ..."); every other failure shows warning 7110.
 // A layout that cannot be built offers the repair; the catalogue is closed again unless the
 // repair succeeds. hideSplash: takes the splash down before a message is shown; may be empty.
 HRESULT OpenCatalogUI(const SCatalogUIEnv& env, const std::wstring& path, bool reportUnreadable,

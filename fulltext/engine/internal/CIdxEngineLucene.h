@@ -35,13 +35,17 @@ public:
     CIdxEngineLucene(const CIdxEngineLucene&) = delete;
     CIdxEngineLucene& operator=(const CIdxEngineLucene&) = delete;
 
-    // E_FAIL when already open.
-    HRESULT Open(const SIndexOpenInfo& info);
+    // E_FAIL when already open. sums (may be null: no checksums) vouch for the index's
+    // files: the engine reads nothing they call damaged (IDX_E_DAMAGED) and stores them
+    // with every flush.
+    HRESULT Open(const SIndexOpenInfo& info, CIndexFileSumsPtr sums = nullptr);
     HRESULT Close();
     // Closes reader and writer; the next writer checks again whether an index exists.
     HRESULT ReleaseReaderWriter();
     HRESULT Optimize();
-    // S_OK when the index reads; 0x808C0066 when never written; a damaged index fails.
+    // S_OK when the index reads; 0x808C0066 when never written; a damaged index fails
+    // (IDX_E_DAMAGED when a file does not match its checksum, or an index without them
+    // does not read through in a child process).
     HRESULT Check();
     // HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) when no document carried the key.
     HRESULT DeleteByTerm(std::int32_t termKind, const RKGenSearch::CTaggedValue& key);
@@ -66,6 +70,10 @@ private:
 
     HRESULT OpenWriter();
     HRESULT OpenReader();
+    // S_OK when the sums let the library read the index (an unknown index is read through
+    // first); a failure of the library on a damaged file becomes IDX_E_DAMAGED.
+    HRESULT Trusted() const;
+    HRESULT DamageOr(HRESULT hr) const;
     // The writer (reader) open, opening it when needed; S_OK, or why it is not
     // (0x808C0066 for a reader of an index never written).
     HRESULT EnsureWriter();
@@ -82,6 +90,7 @@ private:
     std::unique_ptr<lucene::index::IndexReader> m_reader;
     std::unique_ptr<lucene::analysis::Analyzer> m_analyzer;
     CCLDirectoryPtr m_directory;
+    CIndexFileSumsPtr m_sums;
     std::shared_ptr<CCLSearchResFieldsConvI> m_converter;
     bool m_create = false;
     bool m_checkCreate = true;

@@ -22,8 +22,10 @@ public:
     CIdxSearcherLuceneImpl() = default;
     ~CIdxSearcherLuceneImpl() override;
 
-    // E_FAIL while open.
-    HRESULT Attach(const std::shared_ptr<CVQStorageI>& storage, const CCLSearchResFieldsConvPtr& converter);
+    // E_FAIL while open. sums (may be null) are the index's checksums: a damaged index
+    // answers IDX_E_DAMAGED and is never read.
+    HRESULT Attach(const std::shared_ptr<CVQStorageI>& storage, const CCLSearchResFieldsConvPtr& converter,
+                   CIndexFileSumsPtr sums = nullptr);
     // A wrongly tagged or missing parameter gives E_INVALIDARG, a query kind out of range E_FAIL.
     HRESULT Search(const RKGenSearch::CQueryPtr& query, CSearchFieldInfoI* fieldInfo,
                    const CQueryTermModifierPtr& modifier, RKGenSearch::CResultPtr& result) override;
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<lucene::analysis::Analyzer> m_analyzer;
     std::unique_ptr<lucene::search::IndexSearcher> m_searcher;
     CCLDirectoryPtr m_directory;
+    CIndexFileSumsPtr m_sums;
     CCLSearchResFieldsConvPtr m_converter;
     // Built on the first hits after the searcher opened; dropped when it closes.
     enum class EIdCache { NotBuilt, Built, Unusable };

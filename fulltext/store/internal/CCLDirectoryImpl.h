@@ -2,8 +2,11 @@
 // The index library's directory over one program storage: the index files are the
 // storage's files. Names are the library's ASCII file names. Locks are always obtainable
 // (CCLLockImpl): writers and readers of one index never overlap, so no lock file is made.
+// With the index's checksums, every file is checked against its sum before the library
+// reads it, and every file written, deleted or renamed updates the sums.
 
 #include "core/storage/CVQStorageI.h"
+#include "fulltext/store/CIndexFileSums.h"
 
 #include <CLucene.h>
 #include <CLucene/store/Directory.h>
@@ -16,7 +19,7 @@ namespace RKIdx {
 
 class CCLDirectoryImpl : public lucene::store::Directory {
 public:
-    explicit CCLDirectoryImpl(std::shared_ptr<CVQStorageI> storage);
+    explicit CCLDirectoryImpl(std::shared_ptr<CVQStorageI> storage, CIndexFileSumsPtr sums = nullptr);
     ~CCLDirectoryImpl() override = default;
 
     // The real file names: the library finds its segments files by listing.
@@ -44,12 +47,14 @@ protected:
 
 private:
     std::shared_ptr<CVQStorageI> m_storage;
+    CIndexFileSumsPtr m_sums;
 };
 
-// Directories are reference-counted by the index library: this holder releases its
-// reference the library's way, so a writer or reader that still holds one keeps it alive.
+// Directories are reference-counted by the index library, which keeps a reference for
+// good when opening a damaged index fails half-way. The holder is released only once every
+// reader and writer over the directory is closed, so it frees the directory outright.
 using CCLDirectoryPtr = std::shared_ptr<CCLDirectoryImpl>;
-CCLDirectoryPtr MakeCLDirectory(std::shared_ptr<CVQStorageI> storage);
+CCLDirectoryPtr MakeCLDirectory(std::shared_ptr<CVQStorageI> storage, CIndexFileSumsPtr sums = nullptr);
 
 // The library's file name as a storage element name, and back.
 std::wstring CLFileName(const char* name);

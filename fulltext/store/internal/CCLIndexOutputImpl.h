@@ -6,6 +6,7 @@
 
 #include "core/files/CVQFileMemImpl.h"
 #include "core/storage/CVQStorageI.h"
+#include "fulltext/store/CIndexFileSums.h"
 
 #include <CLucene.h>
 #include <CLucene/store/IndexOutput.h>
@@ -17,7 +18,8 @@ namespace RKIdx {
 
 class CCLIndexOutputImpl : public lucene::store::BufferedIndexOutput {
 public:
-    CCLIndexOutputImpl(std::shared_ptr<CVQStorageI> storage, std::wstring name);
+    // sums (may be null) learn the checksum of the file once it is stored.
+    CCLIndexOutputImpl(std::shared_ptr<CVQStorageI> storage, std::wstring name, CIndexFileSumsPtr sums = nullptr);
     ~CCLIndexOutputImpl() override;
 
     void seek(const int64_t position) override;
@@ -34,6 +36,7 @@ private:
     std::shared_ptr<CVQFileMemImpl> m_memory; // the content until close
     std::shared_ptr<CVQStorageI> m_storage;
     std::wstring m_name;
+    CIndexFileSumsPtr m_sums;
     int64_t m_closedLength = 0;
     bool m_closed = false;
 };

@@ -1,0 +1,346 @@
+// Damaged catalogue files, made from a small real one: each is opened, checked, repaired
+// when the check asks for it, walked, searched, saved and closed the way the program does,
+// in a child process with a time limit, so that a crash or a hang fails only its own case.
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/notes/CVQCatModuleISNotesImpl.h"
+#include "catalog/repair/CCmdRepairCatalogImpl.h"
+#include "catalog/repair/CatalogRepair.h"
+#include "catalog/search/CVQCatModuleISSearchImpl.h"
+#include "catalog/search/CatalogItemRoots.h"
+#include "core/process/VQChildProcess.h"
+#include "core/resources/VQResources.h"
+#include "fulltext/service/CVQSearchEngine.h"
+#include "model/attrinfo/AttrInfoRegistration.h"
+#include "model/categories/CISCtgIconHelper.h"
+#include "model/walkers/CVQHorISTreeWalkerImpl.h"
+#include "platform/win/StrConv.h"
+#include "testsupport/ScopedTempDir.h"
+#include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/fulltext/FullTextTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// The disc root, a folder, three files and a virtual folder, the last item made: the
+// damage of one item's stored groups is done to it.
+constexpr int kItems = 6;
+// The walk stopped at once with an error (the item that cannot be loaded is a child of the
+// root): refused, not crashed.
+constexpr int kWalkRefused = -1;
+
+// What one case's child found, written to a file for the parent.
+struct SOutcome {
+    bool ran = false;
+    HRESULT open = E_FAIL;
+    std::size_t problems = 0;
+    bool repaired = false;
+    int items = 0;
+    HRESULT search = E_FAIL;
+    int noteHits = -1;
+    int nameHits = -1;
+    HRESULT save = E_FAIL;
+    int problemsAfter = -1;
+};
+
+std::string Encode(const SOutcome& o)
+{
+    std::ostringstream out;
+    out << o.open << ' ' << o.problems << ' ' << o.repaired << ' ' << o.items << ' ' << o.search << ' ' << o.noteHits
+        << ' ' << o.nameHits << ' ' << o.save << ' ' << o.problemsAfter;
+    return out.str();
+}
+
+SOutcome Decode(const std::string& text)
+{
+    SOutcome o;
+    std::istringstream in(text);
+    in >> o.open >> o.problems >> o.repaired >> o.items >> o.search >> o.noteHits >> o.nameHits >> o.save >>
+        o.problemsAfter;
+    o.ran = static_cast<bool>(in);
+    return o;
+}
+
+int Hits(const std::wstring& word, const std::wstring& fields, HRESULT& hr)
+{
+    std::set<std::uint64_t> found;
+    hr = CVQSearchEngine::Instance().SearchAll(fttest::TextQuery(word, fields), nullptr, found);
+    return SUCCEEDED(hr) ? static_cast<int>(found.size()) : -1;
+}
+
+// The program's way with a catalogue file, as far as the engine goes.
+SOutcome UseCatalogue(const std::wstring& path)
+{
+    SOutcome o;
+    CVQCatalogPtr catalog;
+    o.open = CVQCatalog::Open(path, catalog);
+    if (FAILED(o.open))
+        return o;
+    catalog->LoadModule(GUID_CM_ISNotes);
+    std::vector<SRepairProblem> problems;
+    const HRESULT checked = CheckCatalogForRepair(*catalog, problems);
+    o.problems = FAILED(checked) ? 1000 : problems.size();
+    if (o.problems > 0 && FAILED(RepairCatalogProblems(*catalog, 0)))
+        o.repaired = std::make_shared<CCmdRepairCatalogImpl>(catalog)->Execute(nullptr);
+    else
+        o.repaired = o.problems > 0;
+    try {
+        for (const CVQISPtr& root : GetCatalogRootItems(*catalog->GetISModule())) {
+            CVQHorISTreeWalkerImpl walker;
+            walker.Start(root, false);
+            for (CVQISPtr item = walker.GetNext(); item; item = walker.GetNext())
+                ++o.items;
+        }
+    } catch (const CVQError&) {
+        o.items = -o.items - 1;
+    }
+    HRESULT names = S_OK;
+    o.noteHits = Hits(L"harbour", L"IS_NOTE_BODY", o.search);
+    o.nameHits = Hits(L"lighthouse", L"SDAAls;SDADesc", names);
+    if (SUCCEEDED(o.search))
+        o.search = names;
+    o.save = catalog->Save();
+    problems.clear();
+    o.problemsAfter = FAILED(CheckCatalogForRepair(*catalog, problems)) ? 1000 : static_cast<int>(problems.size());
+    catalog->Close();
+    return o;
+}
+
+std::string IntegrityOf(const std::wstring& path)
+{
+    sqlite3* db = nullptr;
+    std::string answer = "cannot open";
+    if (sqlite3_open_v2(qbwin::WideToUtf8(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "pragma integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return answer;
+}
+
+std::int64_t Scalar(const std::string& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    std::int64_t value = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// Changes the stored bytes of every storage file whose name ends with suffix.
+void ChangeStorageFiles(sqlite3* db, const std::string& suffix, const std::function<void(std::string&)>& change)
+{
+    std::vector<std::pair<std::int64_t, std::string>> rows;
+    sqlite3_stmt* read = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "select rowid, BIN_Content from tblCMStorage where STR_Title like ?1 and "
+                                     "BIN_Content is not null",
+                                 -1, &read, nullptr),
+              SQLITE_OK);
+    const std::string pattern = "%" + suffix;
+    sqlite3_bind_text(read, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(read, 1));
+        rows.emplace_back(sqlite3_column_int64(read, 0), std::string(bytes, sqlite3_column_bytes(read, 1)));
+    }
+    sqlite3_finalize(read);
+    ASSERT_FALSE(rows.empty()) << "no stored file ends with " << suffix;
+    for (auto& [row, bytes] : rows) {
+        change(bytes);
+        sqlite3_stmt* write = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "update tblCMStorage set BIN_Content=?1 where rowid=?2", -1, &write, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_blob(write, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(write, 2, row);
+        EXPECT_EQ(sqlite3_step(write), SQLITE_DONE);
+        sqlite3_finalize(write);
+    }
+}
+
+// Three bytes in the middle of the file turned over.
+void FlipMiddle(std::string& bytes)
+{
+    for (std::size_t i = 0; i < 3 && i < bytes.size(); ++i)
+        bytes[bytes.size() / 2 + i] = static_cast<char>(~bytes[bytes.size() / 2 + i]);
+}
+
+void Exec(sqlite3* db, const std::string& sql)
+{
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << sql << ": " << (error ? error : "");
+    sqlite3_free(error);
+}
+
+class DamagedCatalog : public ::testing::Test, public ItemCatalogFixture {
+protected:
+    DamagedCatalog() : ItemCatalogFixture(std::vector<GUID>{}) {}
+    ~DamagedCatalog() override { Close(); }
+    static void SetUpTestSuite()
+    {
+        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
+        RegisterISAttributes();
+    }
+    static void TearDownTestSuite() { SetRCDllFolder(L""); }
+
+    // The small real catalogue: folders, files, a virtual folder, a category, two notes,
+    // and an item deleted after its documents were indexed.
+    void MakeCatalogue()
+    {
+        Create();
+        CVQCatModulePtr module;
+        ASSERT_TRUE(Catalog()->GetModule(GUID_CM_ISAttrSrch, &module));
+        auto search = std::dynamic_pointer_cast<CVQCatModuleISSearchImpl>(module);
+        ASSERT_TRUE(search);
+        auto notes = LoadedModule<CVQCatModuleISNotesImpl>(GUID_CM_ISNotes);
+        ASSERT_TRUE(notes);
+        auto folder = MakeFolder(Root(), L"holiday");
+        std::vector<CVQISPtr> items{folder, MakeChild(folder, L"harbour.jpg"), MakeChild(folder, L"lighthouse.jpg"),
+                                    MakeChild(Root(), L"list.txt"), MakeFolder(Root(), L"later"),
+                                    MakeChild(Root(), L"gone.txt")};
+        for (const CVQISPtr& item : items)
+            ASSERT_EQ(search->OnISScanned(item, nullptr, nullptr), S_OK);
+        for (const auto& [item, text] : {std::pair{items[1], L"sunset over the harbour"}, {items[3], L"shopping"}}) {
+            CVQISNotePtr note;
+            ASSERT_TRUE(notes->AddISNote(item->GetID(), note));
+            note->SetText(text);
+            ASSERT_TRUE(notes->UpdateISNote(note));
+        }
+        auto categories = Catalog()->GetCategoriesModule();
+        auto category = categories->AddCategory(L"Travel", categories->GetRoot());
+        ASSERT_TRUE(category);
+        CISCtgIconHelper helper(items[2]);
+        auto assigned = helper.GetCategories();
+        ASSERT_TRUE(assigned->Add(category));
+        helper.SetCategories(*assigned);
+        Save();
+        std::vector<ULONGLONG> gone{items.back()->GetID()};
+        ASSERT_EQ(Module()->DeleteIS(gone), S_OK);
+        Save();
+        Close();
+    }
+
+    // A copy of the catalogue, damaged by the case, used in a child process.
+    SOutcome RunCase(const std::string& name, const std::function<void(const std::wstring&)>& damage)
+    {
+        const std::wstring path = m_cases.WPath(name + ".vqdb");
+        std::filesystem::copy_file(qbwin::WideToUtf8(Path()), qbwin::WideToUtf8(path));
+        damage(path);
+        const std::string report = qbwin::WideToUtf8(path) + ".outcome";
+        const SChildResult child = RunInChildProcess(
+            [&] {
+                const SOutcome outcome = UseCatalogue(path);
+                std::ofstream(report) << Encode(outcome);
+                return 0;
+            },
+            SChildLimits{std::chrono::seconds(60), std::size_t{2} << 30});
+        EXPECT_TRUE(child.Succeeded()) << name << ": the child ended " << static_cast<int>(child.end) << " ("
+                                       << child.status << ")";
+        std::ifstream in(report);
+        std::string line;
+        std::getline(in, line);
+        return Decode(line);
+    }
+
+    ScopedTempDir m_cases;
+};
+
+std::function<void(const std::wstring&)> OnDatabase(const std::function<void(sqlite3*)>& change)
+{
+    return [change](const std::wstring& path) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(qbwin::WideToUtf8(path).c_str(), &db), SQLITE_OK);
+        change(db);
+        sqlite3_close(db);
+    };
+}
+
+TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIsReadable)
+{
+    MakeCatalogue();
+    const auto notesBefore = QueryFileScalar("select count(*) from tblCM_ISNotes_Data");
+    const auto categoriesBefore = QueryFileScalar("select count(*) from tblCategories");
+    ASSERT_EQ(notesBefore, 2);
+
+    const auto flip = [](const std::string& suffix) {
+        return OnDatabase([suffix](sqlite3* db) { ChangeStorageFiles(db, suffix, FlipMiddle); });
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::wstring&)> damage;
+        bool opens;
+        bool problems; // the check finds something to repair
+        int items;     // items the walk reaches after the repair (kWalkRefused: it refuses)
+    };
+    const std::vector<Case> cases = {
+        {"intact", [](const std::wstring&) {}, true, false, kItems},
+        {"terms dictionary", flip(".tis"), true, true, kItems},
+        {"terms index", flip(".tii"), true, true, kItems},
+        {"frequencies", flip(".frq"), true, true, kItems},
+        {"positions", flip(".prx"), true, true, kItems},
+        {"stored fields", flip(".fdt"), true, true, kItems},
+        {"stored-field index", flip(".fdx"), true, true, kItems},
+        {"field names", flip(".fnm"), true, true, kItems},
+        {"norms", flip(".nrm"), true, true, kItems},
+        {"deleted documents", flip(".del"), true, true, kItems},
+        {"segments file", flip("segments_%"), true, true, kItems},
+        {"checksum record", flip("IdxSums0"), true, true, kItems},
+        {"index without checksums",
+         OnDatabase([](sqlite3* db) { Exec(db, "delete from tblCMStorage where STR_Title like 'IdxSums%'"); }), true,
+         false, kItems},
+        {"index without checksums and a damaged terms dictionary",
+         OnDatabase([](sqlite3* db) {
+             Exec(db, "delete from tblCMStorage where STR_Title like 'IdxSums%'");
+             ChangeStorageFiles(db, ".tis", FlipMiddle);
+         }),
+         true, true, kItems},
+        {"a group of an unknown kind",
+         OnDatabase([](sqlite3* db) {
+             Exec(db, "update tblISData set BIN_AttrData=substr(BIN_AttrData,1,8)||x'63'||substr(BIN_AttrData,10) "
+                      "where ID_IS=(select max(ID_IS) from tblISData)");
+         }),
+         true, false, kWalkRefused},
+        {"truncated file",
+         [](const std::wstring& path) {
+             std::filesystem::resize_file(qbwin::WideToUtf8(path), 3000);
+         },
+         false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SOutcome o = RunCase(c.name, c.damage);
+        ASSERT_TRUE(o.ran);
+        EXPECT_EQ(SUCCEEDED(o.open), c.opens) << std::hex << o.open;
+        if (!c.opens)
+            continue;
+        EXPECT_EQ(o.problems > 0, c.problems) << o.problems;
+        EXPECT_EQ(o.repaired, c.problems);
+        EXPECT_EQ(o.items, c.items);
+        EXPECT_EQ(o.search, S_OK) << std::hex << o.search;
+        EXPECT_EQ(o.noteHits, 1);
+        EXPECT_EQ(o.nameHits, 1);
+        EXPECT_EQ(o.save, S_OK) << std::hex << o.save;
+        EXPECT_EQ(o.problemsAfter, 0);
+        const std::wstring path = m_cases.WPath(std::string(c.name) + ".vqdb");
+        EXPECT_EQ(IntegrityOf(path), "ok");
+        const std::string file = qbwin::WideToUtf8(path);
+        EXPECT_EQ(Scalar(file, "select count(*) from tblCM_ISNotes_Data"), notesBefore);
+        EXPECT_EQ(Scalar(file, "select count(*) from tblCategories"), categoriesBefore);
+    }
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// The CRC-32 of every file of one index, kept in a record file outside the index's own
+// storage (the index's storage lists only index files). Every file the index writes gets its
+// sum when it is stored; the record is written when the index flushes. A file whose bytes
+// no longer match its sum is damage, found before the index library reads it: the library
+// trusts its files and crashes, hangs or allocates without bound on damaged ones.
+//
+// An index without a record (written by another program, or before sums were kept) is
+// unknown until it has been read through once in a child process; once it passed, its
+// files get their sums. Shared by the writing and the searching side of one index; one
+// thread uses it at a time, the lock only keeps the two sides consistent.
+
+#include "core/storage/CVQStorageI.h"
+#include "platform/win/WinTypes.h"
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace RKIdx {
+
+class CIndexFileSums {
+public:
+    // index: the index's files; recordStorage (null: no sums are kept, every index is
+    // trusted) holds the record file recordName.
+    CIndexFileSums(std::shared_ptr<CVQStorageI> index, std::shared_ptr<CVQStorageI> recordStorage,
+                   std::wstring recordName);
+
+    // Reads the record: S_OK, S_FALSE when there is none (the index is unknown then). A
+    // record that does not read marks the index damaged (IDX_E_DAMAGED). Read again after
+    // the catalogue's file rolled back: record and files went back together.
+    HRESULT Load();
+    // Checks the bytes of a file about to be read against its sum (the file is left at its
+    // start). A file without a sum passes only while the index is unknown. IDX_E_DAMAGED
+    // on a mismatch, which marks the index damaged.
+    HRESULT VerifyFile(const std::wstring& name, CVQFileI& file);
+    // Makes an unknown index trusted: a copy of its files is read through in a child
+    // process within the limits; a child that fails, dies or overruns marks it damaged.
+    // Then every file with a sum is checked (once until it is written again). S_OK, or
+    // IDX_E_DAMAGED. Called before the index library opens the index: it does not survive
+    // a file refused half-way in every place.
+    HRESULT VerifyAll();
+    // The same for the first use of the index: an unknown index is read through once, a
+    // known one is left to the checks of each file as it is opened.
+    HRESULT EnsureTrusted();
+
+    void NoteWritten(const std::wstring& name, const BYTE* data, std::size_t size);
+    void NoteDeleted(const std::wstring& name);
+    void NoteRenamed(const std::wstring& from, const std::wstring& to);
+    // A new empty index replaced the old one: no file, trusted, the record to be written.
+    void Reset();
+    // Writes the record when a sum changed since it was read or written.
+    HRESULT Store();
+
+    bool IsDamaged() const;
+    bool KeepsSums() const { return m_recordStorage != nullptr; }
+    // The limits of the read-through of an unknown index (tests shorten them).
+    void SetReadThroughLimits(std::chrono::milliseconds timeout, std::size_t extraAddressSpace);
+
+private:
+    enum class EState { Unknown, Trusted, Damaged };
+
+    HRESULT MarkDamaged(const std::wstring& what);
+    HRESULT ReadThroughInChild();
+    HRESULT ParseRecord(const BYTE* data, std::size_t size);
+
+    mutable std::mutex m_lock;
+    std::shared_ptr<CVQStorageI> m_index;
+    std::shared_ptr<CVQStorageI> m_recordStorage;
+    std::wstring m_recordName;
+    EState m_state = EState::Trusted;
+    std::map<std::wstring, DWORD> m_sums;
+    std::set<std::wstring> m_verified; // files whose bytes matched since their sum was set
+    bool m_dirty = false;
+    std::chrono::milliseconds m_timeout{120000};
+    std::size_t m_extraAddressSpace = std::size_t{4} << 30;
+};
+
+using CIndexFileSumsPtr = std::shared_ptr<CIndexFileSums>;
+
+} // namespace RKIdx

@@ -1,0 +1,139 @@
+// Whole catalogue files, used the way the program uses one it opens: open, the optional
+// modules, the component check, the quick repair and the full repair when the check found
+// something, a walk of every item tree, a search over every index, close. Whatever the file
+// holds, nothing crashes, hangs or allocates without bound, and a catalogue that opened
+// closes cleanly.
+
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/notes/CVQCatModuleISNotesImpl.h"
+#include "catalog/repair/CCmdRepairCatalogImpl.h"
+#include "catalog/repair/CatalogRepair.h"
+#include "catalog/search/CatalogItemRoots.h"
+#include "catalog/vfolders/AddVirtualFolderIS.h"
+#include "database/archives/CRKGetPasswordNoUIImpl.h"
+#include "fulltext/query/CQueryGenImpl.h"
+#include "fulltext/service/CVQSearchEngine.h"
+#include "fuzz/support/FuzzSupport.h"
+#include "model/categories/CVQCatModuleISCtgI.h"
+#include "model/walkers/CVQHorISTreeWalkerImpl.h"
+#include "platform/win/StrConv.h"
+#include "scan/startup/CoreObjectsStartup.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void Start()
+{
+    static const bool started = InitCoreObjects(std::make_shared<CRKGetPasswordNoUIImpl>());
+    QB_FUZZ_CHECK(started);
+}
+
+std::filesystem::path CatalogPath(const char* name)
+{
+    return qbfuzz::ScratchPath(name);
+}
+
+// The input as the only file at its path (no journal of an earlier input beside it).
+std::wstring WriteInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::filesystem::path path = CatalogPath("input.vqdb");
+    std::error_code ignored;
+    std::filesystem::remove(path.string() + "-journal", ignored);
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                  static_cast<std::streamsize>(size));
+    return qbwin::Utf8ToWide(path.string());
+}
+
+RKGenSearch::CQueryPtr WordQuery(const std::wstring& word)
+{
+    auto query = std::make_shared<RKGenSearch::CQueryGenImpl>();
+    query->SetParam(RKGenSearch::QPARAM_KIND, std::int32_t{1});
+    query->SetParam(RKGenSearch::QPARAM_TEXT, word);
+    query->SetParam(RKGenSearch::QPARAM_DEFAULT_OP, std::int32_t{1});
+    query->SetParam(RKGenSearch::QPARAM_FIELD_LIST, std::wstring(L"SDAAls;SDADesc;IS_NOTE_BODY"));
+    return query;
+}
+
+void Use(const CVQCatalogPtr& catalog)
+{
+    for (const GUID* module : {&GUID_CM_AppStg, &GUID_CM_ISNotes, &GUID_CM_ISMediaReader, &GUID_CM_ISPreview,
+                               &GUID_CM_ISFTIndex, &GUID_CM_ISBkmFolders})
+        catalog->LoadModule(*module);
+    std::vector<SRepairProblem> problems;
+    const HRESULT checked = CheckCatalogForRepair(*catalog, problems);
+    if ((FAILED(checked) || !problems.empty()) && FAILED(RepairCatalogProblems(*catalog, 0)))
+        std::make_shared<CCmdRepairCatalogImpl>(catalog)->Execute(nullptr);
+    try {
+        for (const CVQISPtr& root : GetCatalogRootItems(*catalog->GetISModule())) {
+            CVQHorISTreeWalkerImpl walker;
+            walker.Start(root, false);
+            for (std::size_t steps = 0; walker.GetNext() && steps < 100000; ++steps) {
+            }
+        }
+    } catch (const CVQError&) {
+        // A damaged tree refuses the walk.
+    }
+    std::set<std::uint64_t> ids;
+    CVQSearchEngine::Instance().SearchAll(WordQuery(L"harbour"), nullptr, ids);
+}
+
+CVQISPtr Root(const CVQCatalogPtr& catalog)
+{
+    CVQISPtr root;
+    QB_FUZZ_CHECK(catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root) == S_OK);
+    return root;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Start();
+    const std::wstring path = WriteInput(data, size);
+    CVQCatalogPtr catalog;
+    if (FAILED(CVQCatalog::Open(path, catalog)))
+        return 0;
+    QB_FUZZ_CHECK(catalog);
+    Use(catalog);
+    // Closing abandons what the repair changed: the input stays as it came.
+    QB_FUZZ_CHECK(catalog->Close() == S_OK);
+    return 0;
+}
+
+void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
+{
+    Start();
+    const std::filesystem::path path = CatalogPath("seed.vqdb");
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    {
+        CVQCatalogPtr catalog;
+        QB_FUZZ_CHECK(CVQCatalog::CreateNew(qbwin::Utf8ToWide(path.string()), catalog) == S_OK);
+        QB_FUZZ_CHECK(catalog->LoadModule(GUID_CM_ISNotes) == S_OK);
+        const auto categories = catalog->GetCategoriesModule();
+        categories->AddCategory(L"Travel", categories->GetRoot());
+        CVQISPtr disc, folder;
+        QB_FUZZ_CHECK(AddVirtualFolderIS(L"Disc", Root(catalog), &disc) == S_OK);
+        QB_FUZZ_CHECK(AddVirtualFolderIS(L"harbour", disc, &folder) == S_OK);
+        QB_FUZZ_CHECK(AddVirtualFolderIS(L"Inner", folder) == S_OK);
+        CVQCatModulePtr notesModule;
+        QB_FUZZ_CHECK(catalog->GetModule(GUID_CM_ISNotes, &notesModule));
+        auto notes = std::dynamic_pointer_cast<CVQCatModuleISNotesImpl>(notesModule);
+        QB_FUZZ_CHECK(notes);
+        CVQISNotePtr note;
+        QB_FUZZ_CHECK(notes->AddISNote(folder->GetID(), note));
+        note->SetText(L"sunset over the harbour");
+        QB_FUZZ_CHECK(notes->UpdateISNote(note));
+        QB_FUZZ_CHECK(catalog->Save() == S_OK);
+        catalog->Close();
+    }
+    std::ifstream in(path, std::ios::binary);
+    sink.Add("small-catalogue.vqdb", std::string(std::istreambuf_iterator<char>(in), {}));
+}
