@@ -426,11 +426,9 @@ void CVQApp::OpenFirstCatalog()
     if (!commandLineFile.empty())
         opened = TryOpenCatalog(commandLineFile, true);
     if (!opened && m_firstStart) {
-        std::wstring demo;
-        if (GetDocumentsFolder(kDemoFolderName, demo)) {
-            PathAppendStr(demo, kDemoCatalogName);
+        const std::wstring demo = PrepareDemoCatalog();
+        if (!demo.empty())
             opened = TryOpenCatalog(demo, false);
-        }
     }
     if (!opened && m_settings->m_bLoadLastCatalog && !m_settings->m_strLastCatalogPath.empty())
         opened = TryOpenCatalog(m_settings->m_strLastCatalogPath, false);
@@ -442,6 +440,41 @@ void CVQApp::OpenFirstCatalog()
         QBUI::ShowDayTip(*m_settings, 1, m_frame.get());
     }
     ScheduleUpdateCheck();
+}
+
+std::wstring CVQApp::PrepareDemoCatalog() const
+{
+    std::wstring demo;
+    if (!GetDocumentsFolder(kDemoFolderName, demo))
+        return {};
+    PathAppendStr(demo, kDemoCatalogName);
+    const fs::path target(qbwin::WideToUtf8(demo));
+    std::error_code error;
+    if (fs::exists(target, error))
+        return demo;
+    std::vector<fs::path> shipped;
+    if (!m_env.dataFolder.empty())
+        shipped.push_back(fs::path(qbwin::WideToUtf8(m_env.dataFolder)) / "demo" / "demo.vqdb");
+    shipped.push_back(fs::path(qbwin::WideToUtf8(GetProgramDataSubfolder(kShippedDemoFolder))) / "demo.vqdb");
+    if (!m_env.executableFolder.empty())
+        shipped.push_back(fs::path(qbwin::WideToUtf8(m_env.executableFolder)) / "demo" / "demo.vqdb");
+    for (const fs::path& source : shipped) {
+        if (!fs::is_regular_file(source, error))
+            continue;
+        // A copy of the user's own, written whole or not at all.
+        const fs::path partial = target.string() + ".part";
+        if (fs::copy_file(source, partial, fs::copy_options::overwrite_existing, error)) {
+            fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+            fs::rename(partial, target, error);
+            if (!error)
+                return demo;
+        }
+        fs::remove(partial, error);
+        CRKLog::Instance().LogPair(RKLOG_LEVEL_WARNING, L"The demo catalogue could not be copied",
+                                   qbwin::Utf8ToWide(target.string()));
+        return {};
+    }
+    return {};
 }
 
 bool CVQApp::TryOpenCatalog(const std::wstring& path, bool reportUnreadable)

@@ -286,6 +286,27 @@ TEST_F(CVQAppTest, FirstStartAppliesTheDefaultsOnceAndTheSecondStartDoesNot)
     EXPECT_EQ(ReadSettings().m_dwLangID, 1033u);
 }
 
+// The demo catalogue of the program's data reaches the user's catalogue folder at the first
+// start, and the copy is what opens; the shipped file stays as it was.
+TEST_F(CVQAppTest, TheFirstStartCopiesTheShippedDemoAndOpensTheCopy)
+{
+    const fs::path data = dir.Path() / "share";
+    fs::create_directories(data);
+    fs::copy(fs::path(QB_DATA_DIR) / "rcdll", data / "rcdll", fs::copy_options::recursive);
+    fs::copy(fs::path(QB_DATA_DIR) / "styles", data / "styles", fs::copy_options::recursive);
+    MakeCatalog("share/demo/demo.vqdb");
+    const std::string shippedBytes = ScopedTempDir::Read(data / "demo" / "demo.vqdb");
+    dataFolder = qbwin::Utf8ToWide(data.string());
+    ASSERT_FALSE(fs::exists(qbwin::WideToUtf8(DemoPath())));
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(OpenCatalogPath(), DemoPath());
+    Stop();
+    EXPECT_TRUE(fs::exists(qbwin::WideToUtf8(DemoPath())));
+    EXPECT_EQ(ScopedTempDir::Read(data / "demo" / "demo.vqdb"), shippedBytes);
+    EXPECT_EQ(ReadSettings().m_strLastCatalogPath, DemoPath());
+}
+
 TEST_F(CVQAppTest, FirstCatalogueOrderIsCommandLineThenDemoThenLast)
 {
     const std::wstring given = MakeCatalog("cats/given.vqdb");
