@@ -24,17 +24,16 @@ public:
         container->LoadLayout(in);
     }
 
+    // The views are written oldest first: restoring puts each new view in front, so the
+    // block read back gives the same order (and the same tab order) as the one written.
     std::size_t GetViewCount() override { return m_manager.m_records.size(); }
     SAppViewLayoutEntry GetViewEntry(std::size_t index) override
     {
-        const SRecord& record = m_manager.m_records.at(index);
+        const SRecord& record = RecordWritten(index);
         const int id = record.view->GetId();
         return SAppViewLayoutEntry{record.kind, id, m_manager.HoldingContainerOrThrow(id)->GetViewState(id)};
     }
-    void SaveViewState(std::size_t index, CVQCADataWriteI& out) override
-    {
-        m_manager.m_records.at(index).view->SaveState(out);
-    }
+    void SaveViewState(std::size_t index, CVQCADataWriteI& out) override { RecordWritten(index).view->SaveState(out); }
     std::size_t GetContainerCount() override { return m_manager.m_containers.size(); }
     LONG GetContainerId(std::size_t index) override { return m_manager.m_containers.at(index)->GetContainerId(); }
     void SaveContainerLayout(std::size_t index, CVQCADataWriteI& out) override
@@ -43,6 +42,13 @@ public:
     }
 
 private:
+    const SRecord& RecordWritten(std::size_t index) const
+    {
+        const std::size_t count = m_manager.m_records.size();
+        VQVerify(index < count);
+        return m_manager.m_records[count - 1 - index];
+    }
+
     CAppViewManager& m_manager;
 };
 

@@ -4,10 +4,15 @@
 # program through its File menu (Alt+F, then E&xit) as a user would, and ends with the
 # program's exit code (90 when no window came, 91 when the program did not end).
 # Usage: run-under-x.sh <program> <catalogue> <screenshot.png> <window title>
+# An empty catalogue starts the program without one, as from the desktop's menu.
 set -u
 program=$1 catalog=$2 shot=$3 title=$4
 
-"$program" "$catalog" &
+if [ -n "$catalog" ]; then
+  "$program" "$catalog" &
+else
+  "$program" &
+fi
 pid=$!
 win=""
 for _ in $(seq 1 900); do

@@ -45,6 +45,7 @@
 #include "uifw/widgets/password/CRKGetPasswordDlgImpl.h"
 #include "uifw/widgets/splash/VQSplash.h"
 #include "uifw/widgets/wait/CDlgLongOpWait.h"
+#include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
 #include "uifw/widgets/wndhelpers/VQWindowPlacement.h"
 
 #include <QApplication>
@@ -52,10 +53,14 @@
 #include <QPointer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <unistd.h>
 
 #include <ctime>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -64,13 +69,12 @@ CVQApp* g_app = nullptr;
 // Strings: the product name, its web site and version (common); the help file, the update
 // check's texts, the catalogue type's description and extension (language).
 constexpr UINT kAppNameString = 101;
-constexpr UINT kWebSiteString = 103;
-constexpr UINT kSupportMailString = 104;
 constexpr UINT kVersionString = 106;
 constexpr UINT kHelpFileString = 32001;
 constexpr UINT kUpdateFailedString = 7151;
 constexpr UINT kUpdateUnknownString = 7152;
 constexpr UINT kUpdateLatestString = 7153;
+constexpr UINT kUpdateNotSetString = 7155;
 constexpr UINT kUpdateWaitString = 41397;
 constexpr UINT kCatalogTypeString = 5203;
 constexpr UINT kCatalogExtensionString = 5204;
@@ -222,9 +226,9 @@ void CVQApp::LoadResources()
 void CVQApp::ConfigureCrashReports()
 {
     BT_InstallSehFilter();
-    BT_SetSupportEMail(LoadStringFromCommonRC(kSupportMailString).c_str());
+    BT_SetSupportEMail(m_env.addresses.mail.c_str());
     BT_SetAppName(LoadStringFromCommonRC(kAppNameString).c_str());
-    BT_SetSupportURL(LoadStringFromCommonRC(kWebSiteString).c_str());
+    BT_SetSupportURL(m_env.addresses.web.c_str());
     // Reports go to the per-user data folder's "bt_report", when it can be had.
     if (GetUserAppDataFolder(LoadStringFromCommonRC(kAppNameString), kCrashReportFolder, m_crashReportFolder))
         BT_SetReportFilePath(m_crashReportFolder.c_str());
@@ -368,7 +372,8 @@ void CVQApp::ConnectCommands()
     QBUI::SCommonCommandEnv commands;
     commands.settings = m_settings;
     commands.settingsPlaces = m_env.settingsPlaces;
-    commands.launcher = m_env.launcher;
+    commands.launcher = m_env.linkLauncher;
+    commands.addresses = m_env.addresses;
     commands.checkForUpdate = [this](bool manual) { CheckForUpdate(manual); };
     QBUI::SetCommonCommandEnv(std::move(commands));
     // The tips' links run the frame's commands; their help links only while a help
@@ -386,6 +391,10 @@ void CVQApp::ConnectModels()
     std::shared_ptr<CVQAppModelCatalogImpl> catalog;
     VQVerify(GetCatalogModel(catalog));
     catalog->SetCatalogDocInfo(m_engine->GetCatalogDocInfo());
+    // Until the user picks a folder, catalogues go where the first start put the demo.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty())
+        m_engine->GetCatalogDocInfo()->SetDefaultFolder(documents.toStdWString() + L"/" + kDemoFolderName);
     std::shared_ptr<CVQAppModelItemNotesImpl> notes;
     std::shared_ptr<CVQAppModelItemPreviewImpl> preview;
     std::shared_ptr<CVQAppModelCatSearchImpl> search;
@@ -417,11 +426,9 @@ void CVQApp::OpenFirstCatalog()
     if (!commandLineFile.empty())
         opened = TryOpenCatalog(commandLineFile, true);
     if (!opened && m_firstStart) {
-        std::wstring demo;
-        if (GetDocumentsFolder(kDemoFolderName, demo)) {
-            PathAppendStr(demo, kDemoCatalogName);
+        const std::wstring demo = PrepareDemoCatalog();
+        if (!demo.empty())
             opened = TryOpenCatalog(demo, false);
-        }
     }
     if (!opened && m_settings->m_bLoadLastCatalog && !m_settings->m_strLastCatalogPath.empty())
         opened = TryOpenCatalog(m_settings->m_strLastCatalogPath, false);
@@ -433,6 +440,41 @@ void CVQApp::OpenFirstCatalog()
         QBUI::ShowDayTip(*m_settings, 1, m_frame.get());
     }
     ScheduleUpdateCheck();
+}
+
+std::wstring CVQApp::PrepareDemoCatalog() const
+{
+    std::wstring demo;
+    if (!GetDocumentsFolder(kDemoFolderName, demo))
+        return {};
+    PathAppendStr(demo, kDemoCatalogName);
+    const fs::path target(qbwin::WideToUtf8(demo));
+    std::error_code error;
+    if (fs::exists(target, error))
+        return demo;
+    std::vector<fs::path> shipped;
+    if (!m_env.dataFolder.empty())
+        shipped.push_back(fs::path(qbwin::WideToUtf8(m_env.dataFolder)) / "demo" / "demo.vqdb");
+    shipped.push_back(fs::path(qbwin::WideToUtf8(GetProgramDataSubfolder(kShippedDemoFolder))) / "demo.vqdb");
+    if (!m_env.executableFolder.empty())
+        shipped.push_back(fs::path(qbwin::WideToUtf8(m_env.executableFolder)) / "demo" / "demo.vqdb");
+    for (const fs::path& source : shipped) {
+        if (!fs::is_regular_file(source, error))
+            continue;
+        // A copy of the user's own, written whole or not at all.
+        const fs::path partial = target.string() + ".part";
+        if (fs::copy_file(source, partial, fs::copy_options::overwrite_existing, error)) {
+            fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+            fs::rename(partial, target, error);
+            if (!error)
+                return demo;
+        }
+        fs::remove(partial, error);
+        CRKLog::Instance().LogPair(RKLOG_LEVEL_WARNING, L"The demo catalogue could not be copied",
+                                   qbwin::Utf8ToWide(target.string()));
+        return {};
+    }
+    return {};
 }
 
 bool CVQApp::TryOpenCatalog(const std::wstring& path, bool reportUnreadable)
@@ -567,8 +609,10 @@ void CVQApp::CheckForUpdate(bool manual)
             LoadResStringOrThrow(kUpdateWaitString),
             [&] { return service->Check(kProductCode, version, 1, info); }, m_frame.get());
         if (FAILED(hr) || !info) {
+            // A build without an update address has no server to blame.
             if (manual)
-                ShowAppWarning(LoadResStringOrThrow(kUpdateFailedString));
+                ShowAppWarning(LoadResStringOrThrow(hr == RKSoftUpdate::VQ_E_UPDATE_CHECK_NOT_SET ? kUpdateNotSetString
+                                                                                             : kUpdateFailedString));
             return;
         }
         switch (info->GetStatus()) {
@@ -583,8 +627,8 @@ void CVQApp::CheckForUpdate(bool manual)
             m_settings->m_tLastSoftwareUpdateDate = Now();
             break;
         case RKSoftUpdate::kUpdateStatusNewer: {
-            CDlgSoftUpdateCheckResult dialog(LoadStringFromCommonRC(kAppNameString),
-                                             LoadStringFromCommonRC(kWebSiteString), info, m_env.launcher,
+            CDlgSoftUpdateCheckResult dialog(LoadStringFromCommonRC(kAppNameString), m_env.addresses.web, info,
+                                             m_env.launcher,
                                              m_frame.get());
             DoModal(dialog);
             m_settings->m_tLastSoftwareUpdateDate = Now();

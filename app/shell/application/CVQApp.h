@@ -47,6 +47,9 @@ public:
     // The demo catalogue of the first start, in the documents folder's sub-folder.
     static constexpr const wchar_t* kDemoFolderName = L"My Quillbrook Catalogs";
     static constexpr const wchar_t* kDemoCatalogName = L"demo.vqdb";
+    // Where the program's data holds the demo catalogue that the first start copies there:
+    // "demo/demo.vqdb" in the data folder, else beside the executable (a build tree).
+    static constexpr const wchar_t* kShippedDemoFolder = L"demo";
     // The default skin of the first start: the descriptor in "styles" and its scheme.
     static constexpr const wchar_t* kDefaultSkinFile = L"Office2007.qbskin";
     static constexpr const wchar_t* kDefaultSkinScheme = L"NormalBlue.ini";
@@ -125,6 +128,9 @@ private:
     void ConnectCommands();
     void RestorePlacement();
     void OpenFirstCatalog();
+    // The first start's demo catalogue in "My Quillbrook Catalogs", copied there from the
+    // program's data when it is not there yet; empty when there is none.
+    std::wstring PrepareDemoCatalog() const;
     bool TryOpenCatalog(const std::wstring& path, bool reportUnreadable);
     void ProcessPendingEvents() const;
     std::int64_t Now() const;

@@ -63,6 +63,7 @@ SAppEnvironment MakeProgramEnvironment(const std::wstring& exePath)
     env.userLocale = LocaleFromEnvironment();
     env.clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
     env.launcher = LaunchDetached;
+    env.addresses = QBUI::GetBuildProductAddresses();
     return env;
 }
 

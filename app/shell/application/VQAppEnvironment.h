@@ -4,6 +4,7 @@
 // service. The program fills it from where its executable lies (MakeProgramEnvironment);
 // tests give temporary folders, a fixed clock and modal runs that answer by themselves.
 
+#include "app/shell/common/VQCommonCommandEnv.h"
 #include "core/desktop/VQLaunch.h"
 #include "core/resources/CLangManager.h"
 #include "services/settings/VQAppSettingsFile.h"
@@ -37,8 +38,14 @@ struct SAppEnvironment {
     CGuiExecutorPtr executor;
     // Runs a modal dialog and answers its result; null: QDialog::exec.
     std::function<int(QDialog&)> runModal;
-    // Starts desktop helpers (the databases after the file-type registration, links).
+    // Starts desktop helpers (the databases after the file-type registration, the update
+    // result's links).
     VQLauncher launcher;
+    // Opens the Help menu's web and mail links; empty (the program's): xdg-open as a
+    // watched child process whose failure is shown.
+    VQLauncher linkLauncher;
+    // The product's web site, support page and mail address (the build's).
+    QBUI::SProductAddresses addresses;
     // The update-check service; null: the build's (RKSoftUpdate::CSystemImpl).
     std::function<std::shared_ptr<RKSoftUpdate::CSystemI>()> updateService;
 };
@@ -47,7 +54,8 @@ struct SAppEnvironment {
 // executable, else <prefix>/share/quillbrook for <prefix>/bin, else the resource store's
 // look-up; the plug-in folder "plugins" beside the executable when it exists, else
 // <prefix>/lib/quillbrook/plugins; the settings places of the executable's folder; the
-// system clock, the locale of LC_ALL, LC_MESSAGES or LANG, the detached launcher.
+// system clock, the locale of LC_ALL, LC_MESSAGES or LANG, the detached launcher, the
+// build's addresses.
 SAppEnvironment MakeProgramEnvironment(const std::wstring& exePath);
 
 // The language id of an installed language whose code ("de") is the locale's language

@@ -10,11 +10,13 @@
 #include "app/shell/frame/CMainFrame.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/errors/VQError.h"
+#include "core/files/VQPathHelpers.h"
 #include "core/resources/VQResources.h"
 #include "uifw/recent/CRecentFileListEx.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
 #include "uifw/widgets/wait/CDlgLongOpWait.h"
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
+#include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "uifw/widgets/wndhelpers/VQSaveChangesBox.h"
 
 namespace QBUI {
@@ -31,6 +33,8 @@ constexpr UINT kCompactContent = 7166;
 constexpr UINT kCompactedText = 7165;
 constexpr UINT kCompactFailedText = 7164;
 constexpr UINT kCompactWaitText = 10061;
+constexpr UINT kMissingRecentText = 7156;
+constexpr UINT kNewCatalogTitle = 7157;
 
 // The answers of the save prompt.
 constexpr int kSaveYes = 2;
@@ -86,7 +90,7 @@ void CCmdCtrlCatalog::OnNew()
     if (!PromptSave())
         return;
     std::wstring path;
-    if (!m_docInfo->BrowseSave(true, path))
+    if (!m_docInfo->BrowseSave(true, path, LoadResStringOrThrow(kNewCatalogTitle)))
         return;
     CVQUICmdCatalogNew(m_env).Execute(path);
 }
@@ -94,11 +98,13 @@ void CCmdCtrlCatalog::OnNew()
 void CCmdCtrlCatalog::OnOpen()
 {
     VQVerifyNotNull(m_docInfo.get());
-    if (!PromptSave())
-        return;
     std::wstring path;
-    if (m_docInfo->BrowseOpen(path))
-        OpenFile(path);
+    if (!m_docInfo->BrowseOpen(path))
+        return;
+    // The open catalogue is asked about (and closed) only for a file that can replace it.
+    if (FAILED(ProbeCatalogFileUI(m_env, path, true, {})) || !PromptSave())
+        return;
+    OpenFile(path);
 }
 
 void CCmdCtrlCatalog::OpenFile(const std::wstring& path)
@@ -121,7 +127,14 @@ void CCmdCtrlCatalog::OnRecent(UINT id)
     if (index >= recent.GetSize() || recent[index].empty())
         return;
     const std::wstring path = recent[index];
-    if (!PromptSave())
+    if (!PathExistsEx(path)) {
+        // A catalogue that was moved or deleted: say so, and let the user drop the entry.
+        if (ShowAppMessage(FormatStringID(kMissingRecentText, path), qbui::kMbYesNo | qbui::kMbIconWarning) ==
+            qbui::kIdYes)
+            recent.Remove(index);
+        return;
+    }
+    if (FAILED(ProbeCatalogFileUI(m_env, path, true, {})) || !PromptSave())
         return;
     OpenFile(path);
 }
@@ -133,9 +146,14 @@ std::shared_ptr<CVQCatalog> CCmdCtrlCatalog::ConfirmMaintenance(UINT instruction
     VQVerifyNotNull(catalog.get());
     if (!ConfirmCatalogOperation(instructionId, contentId))
         return nullptr;
-    // The operation works on the file: what is only in memory goes there first.
-    if (catalog->IsModified())
-        SaveCatalogUI(m_env);
+    // The operation works on the file: what is only in memory goes there first, and only
+    // when the user says so. Without that save nothing is done and the changes stay unsaved.
+    if (IsAnyModelModified() || catalog->IsModified()) {
+        if (AskSaveChangesTaskBox(LoadResStringOrThrow(kSavePromptText)) != kSaveYes)
+            return nullptr;
+        if (FAILED(SaveCatalogUI(m_env)))
+            return nullptr;
+    }
     return catalog;
 }
 

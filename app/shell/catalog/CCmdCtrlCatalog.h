@@ -6,9 +6,12 @@
 // their dialogs exist.
 //
 // New, open, close and a recent entry first ask to save a modified catalogue: Cancel stops
-// the command, and so does Yes when the save fails. A recent entry outside the list or empty
-// does nothing. Repair and compaction ask first, save a modified catalogue, run on a worker
-// under the wait dialog and report their outcome in a box. Errors end a command quietly
+// the command, and so does Yes when the save fails. Open and a recent entry ask only once
+// the chosen file was found to be a catalogue: a file that is not leaves the open catalogue
+// as it is. A recent entry outside the list or empty does nothing; one whose file is gone
+// says so and offers to remove it from the list. Repair and compaction ask first, then ask
+// to save a modified catalogue (anything but Yes stops them), run on a worker under the
+// wait dialog and report their outcome in a box. Errors end a command quietly
 // (logged); the open operation shows its own warnings. GUI thread.
 
 #include "app/shell/catalog/VQCatalogUI.h"
@@ -52,7 +55,8 @@ private:
     void OnClose();
     void OnRecent(UINT id);
     // The open catalogue (the internal error without one) once the user confirmed, saved
-    // first when modified; null when the user declined.
+    // first when modified and the save prompt was answered Yes; null when the user declined
+    // either (the changes then stay unsaved) or the save failed.
     std::shared_ptr<CVQCatalog> ConfirmMaintenance(UINT instructionId, UINT contentId);
     void OnRepair();
     void OnCompact();

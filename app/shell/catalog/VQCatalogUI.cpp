@@ -11,6 +11,9 @@
 #include "app/views/CVQAppViewI.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogCodes.h"
+#include "catalog/files/CDWSReadersTable.h"
+#include "catalog/registry/CCatalogRegistry.h"
+#include "core/files/VQPathHelpers.h"
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
@@ -20,6 +23,9 @@
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace QBUI {
 
@@ -78,11 +84,38 @@ HRESULT CloseCatalogUI(const SCatalogUIEnv& env)
     return hr;
 }
 
+HRESULT ProbeCatalogFileUI(const SCatalogUIEnv& env, const std::wstring& path, bool reportUnreadable,
+                           const std::function<void()>& hideSplash)
+{
+    if (!PathExistsEx(path))
+        return kFileNotFound;
+    // The open catalogue's own file is one (and its readers would find it in use).
+    if (CatalogModel()->GetCatalog() && env.engine) {
+        std::error_code error;
+        const std::wstring& open = env.engine->GetCatalogDocInfo()->GetPath();
+        if (!open.empty() && std::filesystem::equivalent(qbwin::WideToUtf8(open), qbwin::WideToUtf8(path), error))
+            return S_OK;
+    }
+    CDWSReaderPtr reader;
+    const HRESULT hr = CCatalogRegistry::Instance().GetReadersTable().FindReader(path, reader);
+    if (SUCCEEDED(hr))
+        return S_OK;
+    HideSplash(hideSplash);
+    if (hr == VQ_E_CAT_UNKNOWN_ENGINE && reportUnreadable)
+        ShowAppWarning(FormatStringID(kNotACatalogText, path));
+    else
+        ShowAppWarning(LoadResStringOrThrow(kOpenFailedText));
+    return hr;
+}
+
 HRESULT OpenCatalogUI(const SCatalogUIEnv& env, const std::wstring& path, bool reportUnreadable,
                       const std::function<void()>& hideSplash)
 {
     try {
         auto model = CatalogModel();
+        // A file that is no catalogue leaves the open one as it is.
+        if (const HRESULT probed = ProbeCatalogFileUI(env, path, reportUnreadable, hideSplash); FAILED(probed))
+            return probed;
         CloseCatalogUI(env);
         HRESULT hr = model->OpenCatalog(path);
         if (hr == kFileNotFound || hr == S_FALSE)

@@ -23,7 +23,17 @@ struct SCatalogUIEnv {
     std::shared_ptr<CVQUIEngine> engine;
 };
 
-// Closes what is open, then opens the catalogue at the path, builds the frame's layout for it
+// Whether the file at the path can be opened as a catalogue, asked of the catalogue
+// readers without touching what is open: S_OK when a reader recognises it, or when it is
+// the open catalogue's file. A missing file answers 0x80070002 without a message; a file
+// that is no catalogue (0x80820067) shows warning 7132 naming the path when
+// reportUnreadable is set; other failures (a file in use elsewhere, or no catalogue
+// without reportUnreadable) show warning 7110.
+HRESULT ProbeCatalogFileUI(const SCatalogUIEnv& env, const std::wstring& path, bool reportUnreadable,
+                           const std::function<void()>& hideSplash);
+
+// Probes the file first (ProbeCatalogFileUI): what is open stays open unless the file is a
+// catalogue. Then closes what is open, opens the catalogue at the path, builds the frame's layout for it
 // and makes it the document (its path in the recent list, the catalogue list shown with the
 // root selected). 0 on success. A missing file answers 0x80070002 without a message; a
 // declined repair S_FALSE without one. A file that is no catalogue (0x80820067) shows warning

@@ -26,6 +26,7 @@
 #include "uifw/widgets/wndhelpers/VQFileDialogs.h"
 
 #include <QFileDialog>
+#include <QProcess>
 
 #include <optional>
 
@@ -33,20 +34,47 @@ namespace QBUI {
 
 namespace {
 
-constexpr UINT kWebSiteString = 103;
-constexpr UINT kSupportSiteString = 102;
+constexpr UINT kOpenFailedText = 7154;
 constexpr UINT kLinkFilesText = 5211;
 constexpr UINT kLinkFilesPattern = 5212;
 constexpr UINT kAllFilesText = 5201;
 constexpr UINT kAllFilesPattern = 5202;
 constexpr UINT kReportFailedText = 7130;
 
-// Subject and body of the mail links, by command.
+// Subject and body of the mail links, by command: "Report a Problem", "Suggest a Feature",
+// "General Feedback".
 struct SMailTexts {
     UINT subject;
     UINT body;
 };
 constexpr SMailTexts kMailTexts[] = {{10049, 10050}, {10047, 10048}, {10051, 10052}};
+
+// Runs xdg-open on the address as a child process and shows the failure when it cannot be
+// started or ends with a code other than 0 (no program for the address, say).
+void OpenWithDesktop(const std::string& address, QWidget* owner)
+{
+    auto* process = new QProcess(owner);
+    const QString shown = QString::fromStdString(address);
+    auto failed = [process, shown] {
+        process->deleteLater();
+        ShowAppWarning(FormatStringID(kOpenFailedText, shown.toStdWString()));
+    };
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            failed();
+        else
+            process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int code, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || code != 0)
+                             failed();
+                         else
+                             process->deleteLater();
+                     });
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(QStringLiteral("xdg-open"), {shown});
+}
 
 void Enable(CCmdUI& cmdUI, bool on)
 {
@@ -87,12 +115,14 @@ void CCmdCtrlCmn::AddHandlers()
     map.AddUpdate(kCmdAbout, [](CCmdUI& ui) { Enable(ui, static_cast<bool>(GetCommonCommandEnv().aboutBox)); });
     map.AddCommand(kCmdWebSite, [this] {
         GuardedCommandAny(L"CCmdCtrlCmn::OnWebSite",
-                          [this] { OpenAddress(qbwin::WideToUtf8(LoadStringFromCommonRC(kWebSiteString))); });
+                          [this] { OpenAddress(qbwin::WideToUtf8(GetCommonCommandEnv().addresses.web)); });
     });
+    map.AddUpdate(kCmdWebSite, [](CCmdUI& ui) { Enable(ui, !GetCommonCommandEnv().addresses.web.empty()); });
     map.AddCommand(kCmdSupportSite, [this] {
         GuardedCommandAny(L"CCmdCtrlCmn::OnSupportSite",
-                          [this] { OpenAddress(qbwin::WideToUtf8(LoadStringFromCommonRC(kSupportSiteString))); });
+                          [this] { OpenAddress(qbwin::WideToUtf8(GetCommonCommandEnv().addresses.support)); });
     });
+    map.AddUpdate(kCmdSupportSite, [](CCmdUI& ui) { Enable(ui, !GetCommonCommandEnv().addresses.support.empty()); });
     map.AddCommand(kCmdDayTip, [this] {
         if (const auto& settings = GetCommonCommandEnv().settings)
             ShowDayTip(*settings, 0, m_env.frame);
@@ -105,6 +135,8 @@ void CCmdCtrlCmn::AddHandlers()
     map.AddUpdate(kCmdCheckForUpdate,
                   [](CCmdUI& ui) { Enable(ui, static_cast<bool>(GetCommonCommandEnv().checkForUpdate)); });
     map.AddCommandRange(kCmdMailFirst, kCmdMailLast, [this](UINT id) { OnMail(id); });
+    map.AddUpdateRange(kCmdMailFirst, kCmdMailLast,
+                       [](CCmdUI& ui) { Enable(ui, !GetCommonCommandEnv().addresses.mail.empty()); });
     map.AddCommandRange(kCmdLanguageFirst, kCmdLanguageLast, [this](UINT id) {
         GuardedCommandAny(L"CCmdCtrlCmn::OnLanguage", [this, id] { OnLanguage(id); });
     });
@@ -183,20 +215,27 @@ void CCmdCtrlCmn::OnReport()
 
 void CCmdCtrlCmn::OpenAddress(const std::string& address) const
 {
+    // An empty address: the command is disabled; nothing to open.
+    if (address.empty())
+        return;
     const VQLauncher& launcher = GetCommonCommandEnv().launcher;
-    // The address is one argument of the opener, never a command line. A failed start is
-    // not reported.
-    const std::vector<std::string> argv{"xdg-open", address};
-    if (launcher)
-        launcher(argv);
-    else
-        LaunchDetached(argv);
+    // The address is one argument of the opener, never a command line.
+    if (!launcher) {
+        OpenWithDesktop(address, m_env.frame);
+        return;
+    }
+    if (!launcher({"xdg-open", address}))
+        ShowAppWarning(FormatStringID(kOpenFailedText, qbwin::Utf8ToWide(address)));
 }
 
 void CCmdCtrlCmn::OnMail(UINT id) const
 {
     const SMailTexts& texts = kMailTexts[id - kCmdMailFirst];
-    GuardedCommandAny(L"CCmdCtrlCmn::OnMail", [this, &texts] { OpenAddress(BuildMailUrl(texts.subject, texts.body)); });
+    const std::wstring& address = GetCommonCommandEnv().addresses.mail;
+    if (address.empty())
+        return;
+    GuardedCommandAny(L"CCmdCtrlCmn::OnMail",
+                      [this, &texts, &address] { OpenAddress(BuildMailUrl(address, texts.subject, texts.body)); });
 }
 
 void CCmdCtrlCmn::OnLanguage(UINT id)

@@ -1,6 +1,7 @@
 #pragma once
 // What the common commands of the main window take from the application: the settings
-// record and where it is written, the desktop launcher for links, the update check, and
+// record and where it is written, the product's addresses, the desktop launcher for
+// links, the update check, and
 // the dialogs that are not part of the program yet (the options sheet, the report dialog,
 // the about box), each empty until its dialog exists: its command is then disabled. The
 // application sets it when the main window is made; tests set their own. GUI thread only.
@@ -12,16 +13,32 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class CVQAppSettings;
 class QWidget;
 
 namespace QBUI {
 
+// The product's web site, support page and support mail address. An empty one disables
+// the commands that would open it.
+struct SProductAddresses {
+    std::wstring web;
+    std::wstring support;
+    std::wstring mail;
+};
+
+// The addresses the build was configured with (QB_WEB_ADDRESS, QB_SUPPORT_ADDRESS,
+// QB_SUPPORT_MAIL), each empty unless the build sets it.
+SProductAddresses GetBuildProductAddresses();
+
 struct SCommonCommandEnv {
     std::shared_ptr<CVQAppSettings> settings;
     SAppSettingsPlaces settingsPlaces;
-    // Opens web and mail addresses (xdg-open); empty: LaunchDetached.
+    SProductAddresses addresses;
+    // Opens web and mail addresses (xdg-open): false when the opener could not be started.
+    // Empty: xdg-open runs as a child process whose failure (not started, or an exit code
+    // other than 0, e.g. no program for the address) is shown.
     VQLauncher launcher;
     // The update check; manual is set when the user asked for it.
     std::function<void(bool manual)> checkForUpdate;

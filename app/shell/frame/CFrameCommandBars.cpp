@@ -1,5 +1,6 @@
 #include "app/shell/frame/CFrameCommandBars.h"
 
+#include "app/shell/frame/VQCommandIcons.h"
 #include "core/errors/VQError.h"
 #include "platform/ui/commands/CCommandActions.h"
 #include "platform/ui/widgets/WidgetIds.h"
@@ -39,13 +40,15 @@ CMenuDesc PopupItems(const CMenuDesc& resource)
     return menu;
 }
 
-// A button shows the command's text without its shortcut.
+// A button shows the command's icon, with its text without the shortcut as the tooltip.
 QAction* ButtonAction(QAction* action)
 {
     const QString text = action->text();
     const qsizetype tab = text.indexOf(QLatin1Char('\t'));
     if (tab >= 0)
         action->setIconText(text.left(tab).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
+    if (!action->iconText().isEmpty())
+        action->setToolTip(action->iconText());
     return action;
 }
 
@@ -94,6 +97,7 @@ QToolBar* CFrameCommandBars::AddToolBar(UINT id, bool hidden)
     m_toolBars.push_back({id, bar});
     LoadToolBar(m_toolBars.back());
     m_actions.WatchToolBar(bar);
+    ApplyCommandIcons(m_actions);
     if (hidden) {
         bar->toggleViewAction()->setVisible(false);
         bar->hide();
@@ -115,6 +119,7 @@ void CFrameCommandBars::ReloadTexts(UINT menuBarId)
         LoadToolBar(toolbar);
     for (SContextMenu& context : m_contextMenus)
         context.menu = PopupItems(LoadMenuOrThrow(context.id));
+    ApplyCommandIcons(m_actions);
 }
 
 void CFrameCommandBars::LoadToolBar(SToolBar& toolbar)

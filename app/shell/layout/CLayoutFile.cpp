@@ -10,6 +10,10 @@
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/wndhelpers/VQWindowPlacement.h"
 
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QTimer>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -158,6 +162,38 @@ void CLayoutFile::BuildDefaultLayout(const std::shared_ptr<CVQCatalog>& catalog)
         dock->AttachPaneTo(kPreviewViewId, kNotesViewId);
     if (docked.count(kSearchFormViewId))
         dock->SetPaneAutoHide(kSearchFormViewId);
+    SizeDefaultPanes();
+}
+
+void CLayoutFile::SizeDefaultPanes()
+{
+    // The toolkit lays out new panes only when the window's layout runs next, and gives the
+    // central tab strip all the room a pane does not claim: the bottom panes came up zero
+    // pixels high. Their sizes are set once that layout has run.
+    auto* window = qobject_cast<QMainWindow*>(m_mainWindow);
+    if (!window)
+        return;
+    QTimer::singleShot(0, window, [window] {
+        QList<QDockWidget*> across, down;
+        QList<int> widths, heights;
+        for (const SDefaultPane& row : kDefaultPanes) {
+            auto* pane = window->findChild<QDockWidget*>(QStringLiteral("pane%1").arg(row.viewId));
+            if (!pane || pane->isFloating() || !pane->isVisible())
+                continue;
+            const Qt::DockWidgetArea area = window->dockWidgetArea(pane);
+            if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) {
+                down << pane;
+                heights << row.height;
+            } else if (area != Qt::NoDockWidgetArea) {
+                across << pane;
+                widths << row.width;
+            }
+        }
+        if (!across.isEmpty())
+            window->resizeDocks(across, widths, Qt::Horizontal);
+        if (!down.isEmpty())
+            window->resizeDocks(down, heights, Qt::Vertical);
+    });
 }
 
 } // namespace QBUI

@@ -61,6 +61,8 @@ public:
 
 private:
     bool SavePlacement();
+    // Gives the default panes their sizes once the window has laid them out.
+    void SizeDefaultPanes();
 
     RKUIMFC::CAppViewManager& m_manager;
     QWidget* m_mainWindow;

@@ -67,7 +67,8 @@ TEST(AppViewFactoriesTest, KindTableAndRegistration)
     EXPECT_FALSE(manager.OpenView(13, 3, 0));
 }
 
-// Every factory makes a view with the id, its title from the id's string (first line), a
+// Every factory makes a view with the id, its title from the id's string (first line) where the
+// kind has no string of its own, a
 // child window of the parent with the kind's control id, and the program's interface only
 // where the kind takes part in the open catalogue.
 TEST(AppViewFactoriesTest, EachKindBuildsItsView)
@@ -135,8 +136,8 @@ TEST(AppViewFactoriesTest, NoParentWindowIsTheInternalError)
     }
 }
 
-// The default views and the catalogue list (whose id the view manager draws) are titled by
-// the shipped strings.
+// The default views and the catalogue lists (whose ids the view manager draws: string 2 is
+// "Cancel") are titled by the shipped strings.
 TEST(AppViewFactoriesTest, DefaultViewsHaveShippedTitles)
 {
     SetRCDllFolder(qbwin::Utf8ToWide(QB_DATA_DIR "/rcdll"));
@@ -148,6 +149,7 @@ TEST(AppViewFactoriesTest, DefaultViewsHaveShippedTitles)
     } const cases[] = {
         {2, 903, L"Catalog Tree"}, {4, 902, L"Properties"}, {6, 916, L"Notes"},
         {7, 917, L"Preview"},      {14, 909, L"Search"},    {1, 1, L"Catalog List"},
+        {1, 2, L"Catalog List"},   {1, 3, L"Catalog List"},
     };
     CWidgetHostWnd parent(new QWidget);
     for (const auto& c : cases) {

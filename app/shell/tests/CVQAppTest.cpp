@@ -14,6 +14,7 @@
 #include "core/resources/VQResources.h"
 #include "core/settings/CVQSettingsFileRegImpl.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
+#include "platform/win/StrConv.h"
 #include "platform/ui/commands/CCommandActions.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "services/settings/VQAppSettingsFile.h"
@@ -99,6 +100,9 @@ protected:
             launched.push_back(argv);
             return true;
         };
+        env.linkLauncher = env.launcher;
+        env.addresses = {L"https://quillbrook.example/", L"https://quillbrook.example/support/",
+                         L"support@quillbrook.example"};
         env.runModal = [this](QDialog& dialog) {
             dialogs.push_back(dialog.objectName().toStdString());
             return 0;
@@ -282,6 +286,27 @@ TEST_F(CVQAppTest, FirstStartAppliesTheDefaultsOnceAndTheSecondStartDoesNot)
     EXPECT_EQ(ReadSettings().m_dwLangID, 1033u);
 }
 
+// The demo catalogue of the program's data reaches the user's catalogue folder at the first
+// start, and the copy is what opens; the shipped file stays as it was.
+TEST_F(CVQAppTest, TheFirstStartCopiesTheShippedDemoAndOpensTheCopy)
+{
+    const fs::path data = dir.Path() / "share";
+    fs::create_directories(data);
+    fs::copy(fs::path(QB_DATA_DIR) / "rcdll", data / "rcdll", fs::copy_options::recursive);
+    fs::copy(fs::path(QB_DATA_DIR) / "styles", data / "styles", fs::copy_options::recursive);
+    MakeCatalog("share/demo/demo.vqdb");
+    const std::string shippedBytes = ScopedTempDir::Read(data / "demo" / "demo.vqdb");
+    dataFolder = qbwin::Utf8ToWide(data.string());
+    ASSERT_FALSE(fs::exists(qbwin::WideToUtf8(DemoPath())));
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(OpenCatalogPath(), DemoPath());
+    Stop();
+    EXPECT_TRUE(fs::exists(qbwin::WideToUtf8(DemoPath())));
+    EXPECT_EQ(ScopedTempDir::Read(data / "demo" / "demo.vqdb"), shippedBytes);
+    EXPECT_EQ(ReadSettings().m_strLastCatalogPath, DemoPath());
+}
+
 TEST_F(CVQAppTest, FirstCatalogueOrderIsCommandLineThenDemoThenLast)
 {
     const std::wstring given = MakeCatalog("cats/given.vqdb");
@@ -428,7 +453,7 @@ TEST_F(CVQAppTest, TheTipsLinksRunTheFramesLinkCommands)
     QApplication::processEvents(); // the commands are posted to the main window
     ASSERT_EQ(launched.size(), 2u);
     EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", "https://quillbrook.example/"}));
-    EXPECT_EQ(launched[1][1].rfind("mailto:support@quillbrook.example?subject=Quillbrook%202.0%3A%20support%20request", 0), 0u)
+    EXPECT_EQ(launched[1][1].rfind("mailto:support@quillbrook.example?subject=Quillbrook%202.0%3A%20suggestion", 0), 0u)
         << launched[1][1];
     Stop();
     EXPECT_FALSE(QBUI::GetDayTipLinks().runCommand); // nothing points at the gone window
@@ -525,13 +550,29 @@ TEST_F(CVQAppUpdateTest, TheReplyDecidesWhatIsShownAndWhetherTheDateIsKept)
 
 TEST_F(CVQAppUpdateTest, AFailedCheckWarnsOnlyWhenAsked)
 {
-    updateAddress = L"http://127.0.0.1:9/";
-    ASSERT_TRUE(Start());
-    app->CheckForUpdate(false);
-    EXPECT_TRUE(boxes.empty());
-    app->CheckForUpdate(true);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find(L"The update check failed"), std::wstring::npos);
+    // A server that cannot be reached, and a build without an update address: the network
+    // is blamed only in the first case.
+    const struct {
+        std::wstring address;
+        std::wstring shown;
+    } cases[] = {
+        {L"http://127.0.0.1:9/", L"The update check failed: the update server could not be reached."},
+        {L"", L"built without an address for update checks"},
+    };
+    for (const auto& c : cases) {
+        updateAddress = c.address;
+        boxes.clear();
+        ASSERT_TRUE(Start());
+        app->CheckForUpdate(false);
+        EXPECT_TRUE(boxes.empty());
+        app->CheckForUpdate(true);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(c.shown), std::wstring::npos) << qbwin::WideToUtf8(boxes[0]);
+        if (c.address.empty()) {
+            EXPECT_EQ(boxes[0].find(L"network"), std::wstring::npos);
+        }
+        Stop();
+    }
 }
 
 TEST_F(CVQAppUpdateTest, TheAutomaticCheckIsPostedOnlyWhenDue)

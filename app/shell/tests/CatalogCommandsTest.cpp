@@ -95,6 +95,38 @@ TEST_F(CatalogCommandsTest, NewCatalogueIsSavedWithItsRootCurrentAndSelected)
     EXPECT_EQ(Open(), before);
 }
 
+// The new-catalogue dialog carries the command's name and starts in the program's catalogue
+// folder until the user has chosen another.
+TEST_F(CatalogCommandsTest, TheNewCatalogueDialogIsTitledByItsCommandAndStartsInTheCatalogueFolder)
+{
+    const fs::path catalogs = dir.Path() / "My Quillbrook Catalogs";
+    fs::create_directories(catalogs);
+    engine->GetCatalogDocInfo()->SetDefaultFolder(qbwin::Utf8ToWide(catalogs.string()));
+    QString title;
+    QString folder;
+    SetFileDialogShownHook([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        folder = dialog.directory().absolutePath();
+        dialog.selectFile(QString::fromStdString((catalogs / "mine.vqdb").string()));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    Command(CCmdCtrlCatalog::kCmdNew);
+    EXPECT_EQ(title, "New Catalog");
+    EXPECT_EQ(folder.toStdString(), catalogs.string());
+    ASSERT_NE(Open(), nullptr);
+
+    // The folder chosen last wins from then on.
+    const fs::path other = dir.Path() / "elsewhere";
+    fs::create_directories(other);
+    engine->GetCatalogDocInfo()->SetInitialFolder(qbwin::Utf8ToWide(other.string()));
+    SetFileDialogShownHook([&](QFileDialog& dialog) {
+        folder = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    Command(CCmdCtrlCatalog::kCmdNew);
+    EXPECT_EQ(folder.toStdString(), other.string());
+}
+
 TEST_F(CatalogCommandsTest, FailedCreationOverAnExistingCatalogueKeepsItAndSaysSo)
 {
     const std::wstring path = MakeCatalogFile("keep.vqdb", 3);
@@ -175,7 +207,8 @@ TEST_F(CatalogCommandsTest, YesWithAFailingSaveStopsTheCommand)
         Command(id);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, Res(9502));
-        EXPECT_EQ(fileDialogs, 0);
+        // Open asks only once the chosen file was found to be a catalogue; New asks first.
+        EXPECT_EQ(fileDialogs, id == CCmdCtrlCatalog::kCmdOpen ? 1 : 0);
         EXPECT_EQ(Open(), opened);
         EXPECT_TRUE(frame->IsCatalogOpen());
         EXPECT_TRUE(IsAnyModelModified());
@@ -216,12 +249,53 @@ TEST_F(CatalogCommandsTest, OpenCommandTakesTheChosenFileAndNamesAnUnreadableOne
     EXPECT_EQ(engine->GetCatalogDocInfo()->GetPath(), path);
     ASSERT_NE(Open(), nullptr);
 
+    // A text file chosen while a modified catalogue is open: named as no catalogue before
+    // anything is asked or closed; the catalogue stays open with its changes.
+    AddFolder(L"Unsaved");
+    const auto opened = Open();
     std::ofstream(dir.Path() / "text.vqdb") << "plain text";
     pick = dir.WPath("text.vqdb");
     Command(CCmdCtrlCatalog::kCmdOpen);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, FormatStringID(7132, pick));
-    EXPECT_EQ(Open(), nullptr);
+    EXPECT_EQ(Open(), opened);
+    EXPECT_TRUE(frame->IsCatalogOpen());
+    EXPECT_TRUE(IsAnyModelModified());
+    EXPECT_EQ(engine->GetCatalogDocInfo()->GetPath(), path);
+    // The same through the open operation itself (the command line, the start page).
+    boxes.clear();
+    EXPECT_EQ(OpenCatalogUI(Env(), pick, true, {}), kNotACatalog);
+    EXPECT_EQ(Open(), opened);
+    EXPECT_TRUE(frame->IsCatalogOpen());
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+// A recent catalogue that is gone says so and offers to leave the list; nothing else changes.
+TEST_F(CatalogCommandsTest, AMissingRecentCatalogueIsNamedAndMayBeRemovedFromTheList)
+{
+    const std::wstring gone = MakeCatalogFile("gone.vqdb");
+    const std::wstring kept = MakeCatalogFile("kept.vqdb");
+    ASSERT_EQ(OpenCatalogUI(Env(), gone, true, {}), S_OK);
+    ASSERT_EQ(OpenCatalogUI(Env(), kept, true, {}), S_OK);
+    ASSERT_EQ(engine->GetRecentFileList()[1], gone);
+    fs::remove(dir.Path() / "gone.vqdb");
+    const auto opened = Open();
+
+    struct {
+        int answer;
+        bool listed;
+    } const cases[] = {{qbui::kIdNo, true}, {qbui::kIdYes, false}};
+    for (const auto& c : cases) {
+        boxes.clear();
+        answers = {c.answer};
+        Command(CCmdCtrlCatalog::kCmdRecentFirst + 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, FormatStringID(7156, gone));
+        EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(engine->GetRecentFileList()[0], kept);
+        EXPECT_EQ(engine->GetRecentFileList()[1], c.listed ? gone : L"");
+        EXPECT_EQ(Open(), opened);
+    }
 }
 
 TEST_F(CatalogCommandsTest, DialogsStillToComeAreDisabledAndTheOthersEnabled)

@@ -4,31 +4,46 @@ namespace {
 
 TEST_F(CatalogCommandsTest, RepairAndCompactionReportTheirOutcome)
 {
+    // Unsaved changes go into the file only after Yes to the save prompt; any other answer
+    // stops the command and keeps them unsaved.
+    const SBox savePrompt{Res(9502), L"", QMessageBox::Warning};
     struct Case {
         const char* what;
         UINT command;
         std::deque<int> answers;
+        bool modified;
         bool failSave;
         HRESULT repairResult;
         // (instruction or text, content, icon) of every box after the confirmation
         std::vector<SBox> expected;
+        bool ran;
     };
     const std::vector<Case> cases = {
-        {"compacted", 168, {1, qbui::kIdOk}, false, S_OK, {{Res(7169), Res(7165), QMessageBox::Information}}},
-        {"a save that fails leaves the catalogue modified: no compaction", 168, {1, qbui::kIdOk}, true, S_OK,
-         {{Res(7170), Res(7164), QMessageBox::Critical}}},
-        {"compaction declined", 168, {2}, false, S_OK, {}},
-        {"repaired", 167, {1, qbui::kIdOk}, false, S_OK, {{Res(7169), Res(7162), QMessageBox::Information}}},
-        {"a repair that fails is reported twice", 167, {1, qbui::kIdOk, qbui::kIdOk}, false, E_FAIL,
-         {{Res(7161), L"", QMessageBox::Warning}, {Res(7170), Res(7161), QMessageBox::Critical}}},
-        {"repair declined", 167, {2}, false, E_FAIL, {}},
+        {"compacted", 168, {1, qbui::kIdOk}, false, false, S_OK, {{Res(7169), Res(7165), QMessageBox::Information}}, true},
+        {"a modified catalogue saved after Yes, then compacted", 168, {1, qbui::kIdYes, qbui::kIdOk}, true, false, S_OK,
+         {savePrompt, {Res(7169), Res(7165), QMessageBox::Information}}, true},
+        {"No to the save prompt: no compaction, the changes stay unsaved", 168, {1, qbui::kIdNo}, true, false, S_OK,
+         {savePrompt}, false},
+        {"a save that fails: no compaction", 168, {1, qbui::kIdYes}, true, true, S_OK, {savePrompt}, false},
+        {"compaction declined", 168, {2}, true, false, S_OK, {}, false},
+        {"repaired", 167, {1, qbui::kIdOk}, false, false, S_OK, {{Res(7169), Res(7162), QMessageBox::Information}}, true},
+        {"a modified catalogue saved after Yes, then repaired", 167, {1, qbui::kIdYes, qbui::kIdOk}, true, false, S_OK,
+         {savePrompt, {Res(7169), Res(7162), QMessageBox::Information}}, true},
+        {"Cancel to the save prompt: no repair, the changes stay unsaved", 167, {1, qbui::kIdCancel}, true, false, S_OK,
+         {savePrompt}, false},
+        {"a repair that fails is reported twice", 167, {1, qbui::kIdOk, qbui::kIdOk}, false, false, E_FAIL,
+         {{Res(7161), L"", QMessageBox::Warning}, {Res(7170), Res(7161), QMessageBox::Critical}}, true},
+        {"repair declined", 167, {2}, false, false, E_FAIL, {}, false},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(OpenCatalogUI(Env(), MakeCatalogFile("maint" + std::to_string(n++) + ".vqdb"), true, {}), S_OK);
+        const std::wstring path = MakeCatalogFile("maint" + std::to_string(n++) + ".vqdb");
+        ASSERT_EQ(OpenCatalogUI(Env(), path, true, {}), S_OK);
         auto module = LoadTestModule(c.failSave);
         module->repairResult = c.repairResult;
+        if (c.modified)
+            AddFolder(L"Unsaved");
         boxes.clear();
         answers = c.answers;
         Command(c.command);
@@ -39,14 +54,21 @@ TEST_F(CatalogCommandsTest, RepairAndCompactionReportTheirOutcome)
         EXPECT_EQ(boxes[0].icon, QMessageBox::Information);
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
             EXPECT_EQ(boxes[i + 1].text, c.expected[i].text) << i;
-            EXPECT_EQ(boxes[i + 1].content, c.expected[i].content) << i;
+            if (!c.expected[i].content.empty()) {
+                EXPECT_EQ(boxes[i + 1].content, c.expected[i].content) << i;
+            }
             EXPECT_EQ(boxes[i + 1].icon, c.expected[i].icon) << i;
         }
-        EXPECT_EQ(module->repairs.load(), repair && !c.expected.empty() ? 1 : 0);
-        EXPECT_NE(Open(), nullptr);
+        EXPECT_EQ(module->repairs.load(), repair && c.ran ? 1 : 0);
+        ASSERT_NE(Open(), nullptr);
+        // What a command that did not run was given stays unsaved.
+        if (!c.ran) {
+            EXPECT_EQ(IsAnyModelModified(), c.modified);
+        }
         module->throwOnFlush = false;
         module->modified = false;
         CloseCatalogUI(Env());
+        EXPECT_EQ(FoldersOf(path), c.modified && c.ran ? 1u : 0u);
     }
 
     // Without an open catalogue neither does anything.

@@ -8,6 +8,7 @@
 #include "app/shell/common/CDlgReportPreview.h"
 #include "app/shell/common/VQCommonCommandEnv.h"
 #include "app/shell/menus/VQFrameMenus.h"
+#include "platform/win/StrConv.h"
 #include "core/resources/CLangManager.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISTreeHelpers.h"
@@ -38,9 +39,11 @@ protected:
         SCommonCommandEnv env;
         env.settings = settings;
         env.settingsPlaces.userFolder = dir.WPath("settings");
+        env.addresses = {L"https://quillbrook.example/", L"https://quillbrook.example/support/",
+                         L"support@quillbrook.example"};
         env.launcher = [this](const std::vector<std::string>& argv) {
             launched.push_back(argv);
-            return true;
+            return opens;
         };
         SetCommonCommandEnv(std::move(env));
     }
@@ -69,6 +72,7 @@ protected:
     }
 
     std::vector<std::vector<std::string>> launched;
+    bool opens = true;
 };
 
 TEST_F(CommonCommandsTest, ImportingLinksNeedsAVirtualFolderAndSkipsLinesWithoutAddress)
@@ -116,10 +120,13 @@ TEST_F(CommonCommandsTest, LinksOpenThroughTheOpenerPercentEncoded)
     const SCase cases[] = {
         {CCmdCtrlCmn::kCmdWebSite, "https://quillbrook.example/"},
         {CCmdCtrlCmn::kCmdSupportSite, "https://quillbrook.example/support/"},
-        {208, "mailto:support@quillbrook.example?subject=Quillbrook%202.0%3A%20feedback&body=Please%20tell%20us%20what%20"
+        // Report a Problem, Suggest a Feature, General Feedback.
+        {208, "mailto:support@quillbrook.example?subject=Quillbrook%202.0%3A%20problem%20report&body=Please%20describe%20"
+              "the%20problem"},
+        {209, "mailto:support@quillbrook.example?subject=Quillbrook%202.0%3A%20suggestion&body=Please%20describe%20what%20"
+              "you%20would%20like"},
+        {210, "mailto:support@quillbrook.example?subject=Quillbrook%202.0%3A%20feedback&body=Please%20tell%20us%20what%20"
               "you%20think%20of%20the%20program."},
-        {209, "mailto:support@quillbrook.example?subject=Quillbrook%202.0%3A%20support%20request&body="},
-        {210, "mailto:support@quillbrook.example?subject=Quillbrook%202.0%3A%20suggestion&body="},
     };
     for (const SCase& c : cases) {
         launched.clear();
@@ -130,6 +137,67 @@ TEST_F(CommonCommandsTest, LinksOpenThroughTheOpenerPercentEncoded)
         EXPECT_EQ(launched[0][1].rfind(c.address, 0), 0u) << launched[0][1];
         EXPECT_EQ(launched[0][1].find(' '), std::string::npos) << launched[0][1];
     }
+}
+
+// A build without an address disables the commands that would open it; an opener that
+// cannot be started is shown, naming the address.
+TEST_F(CommonCommandsTest, LinksWithoutAnAddressAreDisabledAndAFailedOpenIsShown)
+{
+    struct SCase {
+        UINT command;
+        std::wstring SProductAddresses::*address;
+    };
+    const SCase cases[] = {
+        {CCmdCtrlCmn::kCmdWebSite, &SProductAddresses::web},
+        {CCmdCtrlCmn::kCmdSupportSite, &SProductAddresses::support},
+        {208, &SProductAddresses::mail},
+        {209, &SProductAddresses::mail},
+        {210, &SProductAddresses::mail},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::wstring kept = Env().addresses.*c.address;
+        EXPECT_TRUE(Enabled(c.command));
+        Env().addresses.*c.address = L"";
+        EXPECT_FALSE(Enabled(c.command));
+        launched.clear();
+        Command(c.command);
+        EXPECT_TRUE(launched.empty());
+        Env().addresses.*c.address = kept;
+    }
+
+    opens = false;
+    boxes.clear();
+    Command(CCmdCtrlCmn::kCmdSupportSite);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+    EXPECT_NE(boxes[0].text.find(L"https://quillbrook.example/support/ could not be opened"), std::wstring::npos)
+        << qbwin::WideToUtf8(boxes[0].text);
+}
+
+// Without a launcher of its own the command runs xdg-open and shows its failure: here an
+// xdg-open that finds no program for the address (it ends with 3).
+TEST_F(CommonCommandsTest, AnOpenerThatFailsIsShown)
+{
+    const fs::path bin = dir.Path() / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/asked\"\nexit 3\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    ScopedEnv searched("PATH", bin.string() + ":" + (path ? path : ""));
+    Env().launcher = nullptr;
+    boxes.clear();
+    Command(CCmdCtrlCmn::kCmdWebSite);
+    for (int i = 0; i < 200 && boxes.empty(); ++i)
+        qbtest::PumpEvents(25);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(L"https://quillbrook.example/ could not be opened"), std::wstring::npos)
+        << qbwin::WideToUtf8(boxes[0].text);
+    // The address reached the opener as one argument.
+    std::ifstream asked(bin / "asked");
+    std::string line;
+    std::getline(asked, line);
+    EXPECT_EQ(line, "https://quillbrook.example/");
 }
 
 TEST_F(CommonCommandsTest, CancellingOptionsChangesNothingAndOkSavesAndAppliesTheSkin)

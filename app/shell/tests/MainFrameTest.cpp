@@ -8,6 +8,8 @@
 #include "app/queue/CVQEngEventsProc.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CFrameCommandBars.h"
+#include "app/shell/frame/VQCommandIcons.h"
+#include "app/shell/layout/CLayoutFile.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/resources/VQResources.h"
 #include "core/settings/CVQSettingsFileRegImpl.h"
@@ -17,6 +19,7 @@
 #include "model/item/CVQISImplEx.h"
 #include "model/vfolders/ISVirtualItems.h"
 #include "platform/ui/commands/CCommandActions.h"
+#include "platform/win/StrConv.h"
 #include "platform/ui/events/WidgetMsg.h"
 #include "platform/ui/statusbar/CStatusBarPanes.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
@@ -34,8 +37,10 @@
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
 #include "uifw/widgets/wndhelpers/VQFileDialogs.h"
 
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QMessageBox>
@@ -43,10 +48,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -162,6 +172,24 @@ protected:
                 ids.push_back(id);
         }
         return ids;
+    }
+
+    // The tabs of the tab strip, left to right: title and the page's name ("tab<view id>").
+    QStringList Tabs() const
+    {
+        QStringList tabs;
+        auto* strip = frame->findChild<QTabWidget*>();
+        for (int i = 0; strip && i < strip->count(); ++i)
+            tabs << strip->tabText(i) + "/" + strip->widget(i)->objectName();
+        return tabs;
+    }
+
+    static std::string LayoutBytes()
+    {
+        std::ifstream in(qbwin::WideToUtf8(QBUI::CLayoutFile::GetLayoutFilePath()), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
     }
 
     ScopedTempDir dir;
@@ -489,6 +517,135 @@ TEST_F(MainFrameTest, ScreenshotsOfTheStartPageAndOfAnOpenCatalogue)
     // The search form is there, auto-hidden until its command shows it.
     const std::string all = qbtest::DumpWidgetTree(frame.get());
     EXPECT_NE(all.find("\"pane909\""), std::string::npos) << all;
+}
+
+// The arrangement left at closing is the one the next opening shows, byte for byte: the
+// catalogue list that the tab strip's "+" added keeps its title and its place, and a
+// restored layout saves what it was restored from.
+TEST_F(MainFrameTest, ARestoredLayoutSavesTheBytesItWasRestoredFrom)
+{
+    frame->show();
+    CreateCatalog();
+    ASSERT_EQ(frame->OpenCatalogLayout(catalog->GetCatalog()), S_OK);
+    qbtest::PumpEvents();
+    auto* plus = frame->findChild<QToolButton*>("newWindowTab");
+    ASSERT_NE(plus, nullptr);
+    plus->click();
+    qbtest::PumpEvents();
+    const QStringList tabs = Tabs();
+    ASSERT_EQ(tabs.size(), 2) << tabs.join(", ").toStdString();
+    for (const QString& tab : tabs)
+        EXPECT_TRUE(tab.startsWith("Catalog List/tab")) << tab.toStdString();
+    frame->CloseCatalogLayout();
+    const std::string saved = LayoutBytes();
+    ASSERT_GT(saved.size(), 10u);
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(frame->OpenCatalogLayout(catalog->GetCatalog()), S_OK);
+        qbtest::PumpEvents();
+        EXPECT_EQ(Tabs(), tabs);
+        frame->CloseCatalogLayout();
+        EXPECT_TRUE(LayoutBytes() == saved) << "the layout file changed in round " << round;
+    }
+}
+
+// Every command of the menus and toolbars, with and without a catalogue, shows an icon of
+// the installed theme; toolbar buttons show it with their text as the tooltip.
+TEST_F(MainFrameTest, EveryMenuAndToolbarCommandHasAThemeIcon)
+{
+    for (const auto& [id, name] : QBUI::GetCommandIconTable()) {
+        QBUI::EnsureCommandIconTheme();
+        EXPECT_TRUE(QIcon::hasThemeIcon(QString::fromWCharArray(name))) << id << " " << qbwin::WideToUtf8(name);
+    }
+    // Entries made when their menu opens carry what they show (paths, flags).
+    const std::set<int> made{57616, 301, 11101};
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        if (open) {
+            CreateCatalog();
+            ASSERT_EQ(frame->OpenCatalogLayout(catalog->GetCatalog()), S_OK);
+        }
+        const QList<QAction*> menus = frame->menuBar()->actions();
+        std::vector<QAction*> pending(menus.begin(), menus.end());
+        for (UINT id : VisibleToolBars()) {
+            for (QAction* action : frame->GetFrameCommandBars().FindToolBar(id)->actions())
+                pending.push_back(action);
+        }
+        int checked = 0;
+        while (!pending.empty()) {
+            QAction* action = pending.back();
+            pending.pop_back();
+            if (QMenu* menu = action->menu()) {
+                for (QAction* inner : menu->actions())
+                    pending.push_back(inner);
+            }
+            bool isCommand = false;
+            const int id = action->data().toInt(&isCommand);
+            if (!isCommand || id == 0 || action->isSeparator() || made.count(id) || action->objectName().isEmpty())
+                continue;
+            ++checked;
+            EXPECT_FALSE(action->icon().isNull()) << id << " " << action->text().toStdString();
+        }
+        EXPECT_GT(checked, open ? 40 : 10);
+        for (UINT id : VisibleToolBars()) {
+            QToolBar* bar = frame->GetFrameCommandBars().FindToolBar(id);
+            EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly) << id;
+            for (QAction* action : bar->actions()) {
+                if (!action->isSeparator() && !action->iconText().isEmpty()) {
+                    EXPECT_EQ(action->toolTip(), action->iconText()) << id;
+                }
+            }
+        }
+    }
+}
+
+// The panes of the default arrangement come up with room for their contents: the bottom
+// ones had none in a shown window.
+TEST_F(MainFrameTest, TheDefaultPanesComeUpWithTheirSizes)
+{
+    frame->resize(1280, 800);
+    frame->show();
+    qbtest::PumpEvents();
+    CreateCatalog();
+    ASSERT_EQ(frame->OpenCatalogLayout(catalog->GetCatalog()), S_OK);
+    qbtest::PumpEvents(50);
+    // Notes and preview share one pane: the one in front counts.
+    auto front = [this](const char* a, const char* b) {
+        auto* first = frame->findChild<QDockWidget*>(a);
+        auto* second = frame->findChild<QDockWidget*>(b);
+        return first && second && second->height() > first->height() ? second : first;
+    };
+    for (QDockWidget* pane : {front("pane902", "pane902"), front("pane916", "pane917"), front("pane903", "pane903")}) {
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(pane->isVisible()) << pane->objectName().toStdString();
+        EXPECT_GE(std::min(pane->width(), pane->height()), 150)
+            << pane->objectName().toStdString() << " " << pane->width() << "x" << pane->height();
+    }
+    // The catalogue list keeps the larger part of the window.
+    auto* tabs = frame->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_GE(tabs->height(), 250);
+    qbtest::SaveScreenshot(frame.get(), "mainframe-default-panes");
+}
+
+// At 1280 pixels every toolbar shows all its buttons, with and without a catalogue: none
+// folds its last ones behind the extension arrow.
+TEST_F(MainFrameTest, NoToolbarOverflowsAt1280Pixels)
+{
+    frame->resize(1280, 800);
+    frame->show();
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        if (open) {
+            CreateCatalog();
+            ASSERT_EQ(frame->OpenCatalogLayout(catalog->GetCatalog()), S_OK);
+        }
+        qbtest::PumpEvents(50);
+        for (QToolButton* arrow : frame->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            EXPECT_FALSE(arrow->isVisible()) << arrow->parentWidget()->objectName().toStdString();
+    }
+    qbtest::SaveScreenshot(frame.get(), "mainframe-toolbars-1280");
 }
 
 } // namespace

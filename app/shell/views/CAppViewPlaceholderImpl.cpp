@@ -37,13 +37,16 @@ CHostWndI* CAppViewPlaceholderImpl::GetWnd()
 
 std::wstring CAppViewPlaceholderImpl::GetTitle()
 {
-    std::wstring title = RKUIMFC::CAppViewBaseImpl::GetTitle();
-    if (title.empty() && m_kindTitleId != 0 && LoadResString(m_kindTitleId, title)) {
+    // The kind's title first: an id the view manager drew (1, 2, ...) is no string of the
+    // view, and string 2 would name a catalogue list "Cancel".
+    std::wstring title;
+    if (m_kindTitleId != 0 && LoadResString(m_kindTitleId, title)) {
         const std::size_t lf = title.find(L'\n');
         if (lf != std::wstring::npos)
             title.resize(lf);
+        return title;
     }
-    return title;
+    return RKUIMFC::CAppViewBaseImpl::GetTitle();
 }
 
 HRESULT CAppViewPlaceholderImpl::Initialise(const std::shared_ptr<CVQCatalog>& catalog)

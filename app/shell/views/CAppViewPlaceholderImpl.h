@@ -4,8 +4,8 @@
 // with the framework view interface and, for the views that take part in the open catalogue,
 // the program's view interface, which keeps the catalogue between Initialise and Release.
 //
-// The title is the language string of the view id; a view whose id was drawn by the view
-// manager (the catalogue list of the default layout) falls back to the string of its kind.
+// The title is the language string of the view's kind; a view without one takes the string
+// of its view id. Ids the view manager draws (1, 2, ...) are no strings of their views.
 
 #include "app/views/CVQAppViewI.h"
 #include "uifw/views/CAppViewBaseImpl.h"
@@ -32,7 +32,7 @@ class CAppViewPlaceholderImpl : public RKUIMFC::CAppViewBaseImpl,
                                 public std::enable_shared_from_this<CAppViewPlaceholderImpl> {
 public:
     // answersAppView: whether QueryInterface answers CVQAppViewI; kindTitleId: the string of
-    // the title when the view id has none (0: no fallback).
+    // the title (0: the string of the view id).
     CAppViewPlaceholderImpl(int viewId, bool answersAppView, UINT kindTitleId);
     ~CAppViewPlaceholderImpl() override;
 

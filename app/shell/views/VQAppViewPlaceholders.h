@@ -4,7 +4,7 @@
 // item properties, item notes, item preview and search form take part in the open catalogue
 // (they answer the program's view interface); the test view, scan log, catalogue overview,
 // inventory and persons views do not. The second number is the string of the view's kind,
-// the title when the view id has none.
+// its title (0: the string of the view id).
 
 #include "app/shell/views/CAppViewPlaceholderImpl.h"
 

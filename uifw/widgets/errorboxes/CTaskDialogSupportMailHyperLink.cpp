@@ -31,7 +31,12 @@ std::wstring GetAppTitleText()
 
 std::string BuildMailUrl(UINT subjectId, UINT bodyId)
 {
-    std::string url = "mailto:" + qbwin::WideToUtf8(LoadStringFromCommonRC(104));
+    return BuildMailUrl(LoadStringFromCommonRC(104), subjectId, bodyId);
+}
+
+std::string BuildMailUrl(const std::wstring& address, UINT subjectId, UINT bodyId)
+{
+    std::string url = "mailto:" + qbwin::WideToUtf8(address);
     url += "?subject=" + PercentEncode(FormatStringID(subjectId, GetAppTitleText()));
     url += "&body=" + PercentEncode(LoadResStringOrThrow(bodyId));
     return url;

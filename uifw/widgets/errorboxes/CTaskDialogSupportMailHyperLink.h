@@ -17,6 +17,8 @@ std::string BuildSupportMailUrl();
 // The same address with language string subjectId (formatted with the application title)
 // as subject and language string bodyId as body.
 std::string BuildMailUrl(UINT subjectId, UINT bodyId);
+// A mail to the given address with those subject and body.
+std::string BuildMailUrl(const std::wstring& address, UINT subjectId, UINT bodyId);
 
 // Each byte of the text's UTF-8 form that is not a letter, a digit or one of "-._~" as
 // %XX (upper-case hex).

@@ -25,6 +25,8 @@ std::wstring CCatalogDocInfo::GetBrowseStartFolder() const
     std::wstring folder;
     if (m_settings && m_settings->GetString(kLastOpenDBPath, folder))
         return folder;
+    if (!m_defaultFolder.empty() && QFileInfo(QString::fromStdWString(m_defaultFolder)).isDir())
+        return m_defaultFolder;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir())
         return documents.toStdWString();
@@ -37,9 +39,11 @@ void CCatalogDocInfo::SetInitialFolder(const std::wstring& folder)
         m_settings->SetString(kLastOpenDBPath, folder);
 }
 
-bool CCatalogDocInfo::Browse(bool save, std::wstring& path)
+bool CCatalogDocInfo::Browse(bool save, std::wstring& path, const std::wstring& title)
 {
     QFileDialog dialog(nullptr);
+    if (!title.empty())
+        dialog.setWindowTitle(QString::fromStdWString(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -57,11 +61,11 @@ bool CCatalogDocInfo::BrowseOpen(std::wstring& path)
     return Browse(false, path);
 }
 
-bool CCatalogDocInfo::BrowseSave(bool alwaysAsk, std::wstring& path)
+bool CCatalogDocInfo::BrowseSave(bool alwaysAsk, std::wstring& path, const std::wstring& title)
 {
     if (!alwaysAsk && !m_path.empty()) {
         path = m_path;
         return true;
     }
-    return Browse(true, path);
+    return Browse(true, path, title);
 }
