@@ -123,6 +123,7 @@ HRESULT CCatModuleImpl::CreatePreviews(const CScanItemSourceI& source, bool repl
 
 HRESULT CCatModuleImpl::GetPreviews(ULONGLONG itemId, CISPreviewDataVector& previews)
 {
+    std::lock_guard lock(m_dataMutex);
     std::vector<std::uint64_t> rowIds;
     const HRESULT hr = m_table->GetPreviewIDs(itemId, rowIds);
     if (FAILED(hr))
@@ -141,12 +142,14 @@ HRESULT CCatModuleImpl::GetPreviews(ULONGLONG itemId, CISPreviewDataVector& prev
 
 bool CCatModuleImpl::HasPreviews(ULONGLONG itemId)
 {
+    std::lock_guard lock(m_dataMutex);
     std::vector<std::uint64_t> rowIds;
     return SUCCEEDED(m_table->GetPreviewIDs(itemId, rowIds)) && !rowIds.empty();
 }
 
 HRESULT CCatModuleImpl::SetPreviews(ULONGLONG itemId, const CISPreviewDataVector& previews, bool replace)
 {
+    std::lock_guard lock(m_dataMutex);
     if (replace) {
         const HRESULT hr = DeletePreviews(itemId);
         if (FAILED(hr))
@@ -198,6 +201,7 @@ void CCatModuleImpl::IndexPreview(const CISPreviewDataPtr& preview, bool replace
 
 HRESULT CCatModuleImpl::DeletePreviews(ULONGLONG itemId)
 {
+    std::lock_guard lock(m_dataMutex);
     try {
         std::vector<std::uint64_t> rowIds;
         ThrowIfFailed(m_table->GetPreviewIDs(itemId, rowIds));

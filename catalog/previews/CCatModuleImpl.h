@@ -13,6 +13,8 @@
 #include "model/events/ItemModelEvents.h"
 #include "model/item/CVQCatModuleISI.h"
 
+#include <mutex>
+
 namespace VQISPreview {
 
 class CCatModuleImpl : public CCatModuleI,
@@ -65,6 +67,9 @@ private:
     void IndexPreview(const CISPreviewDataPtr& preview, bool replace);
     void DeletePreviewDocument(std::uint64_t rowId);
 
+    // The thumbnail display reads previews on its worker thread while the GUI thread may
+    // store or delete them: every use of the table and its record cache goes through this.
+    std::recursive_mutex m_dataMutex;
     std::shared_ptr<CDataSourceI> m_table;
     std::shared_ptr<CDataSourceIndexImpl> m_index;
     std::shared_ptr<CVQCatModuleInfoI> m_info;

@@ -18,6 +18,8 @@ public:
     // False, info untouched, when no field has the number.
     bool Find(std::int32_t id, const SVQISPropDispInfo*& info) const;
     std::size_t GetCount() const { return m_fields.size(); }
+    // Every field by number, in no particular order.
+    const std::unordered_map<std::int32_t, SVQISPropDispInfo>& GetFields() const { return m_fields; }
 
     // The comparer compares texts without case when textCompare is set, values otherwise.
     // A description id of 0 gives an empty description. An existing field is replaced.

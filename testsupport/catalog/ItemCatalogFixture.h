@@ -32,6 +32,10 @@ public:
     void Open();
     void Save();
     void Close();
+    // Works on a catalogue opened elsewhere (by the application's catalogue model) until
+    // Forget, which lets it go without closing it.
+    void Adopt(CVQCatalogPtr catalog) { m_catalog = std::move(catalog); }
+    void Forget() { m_catalog.reset(); }
 
     std::wstring Path() const { return m_dir.WPath("items.vqdb"); }
     const CVQCatalogPtr& Catalog() const { return m_catalog; }

@@ -46,6 +46,12 @@ void RegisterReportTestDrivers()
                  L"MP3 audio");
         Register(L"DrvTestReportFile", {{L"FileSize", ISATTR_UINT64}, {L"ModDate", ISATTR_DATE}}, L"Document");
         Register(L"DrvTestLinkAttrs", {{L"WLnkURL", ISATTR_STRING}}, L"Web link");
+        Register(L"DrvImg", {{L"ImgX", ISATTR_WORD}, {L"ImgY", ISATTR_WORD}, {L"ImgBPP", ISATTR_WORD}}, L"Picture");
+        Register(L"DrvDSVid", {{L"VidLen", ISATTR_DWORD}, {L"ImgX", ISATTR_WORD}, {L"ImgY", ISATTR_WORD}}, L"Video");
+        Register(L"DrvCDATrack",
+                 {{L"MpTitle", ISATTR_STRING}, {L"MpAlb", ISATTR_STRING}, {L"MpArt", ISATTR_STRING},
+                  {L"MpLen", ISATTR_DWORD}, {L"MpBtr", ISATTR_LONG}},
+                 L"Audio CD track");
     });
 }
 

@@ -5,7 +5,11 @@
 //  - "DrvMp3": MpTitle, MpArt, MpAlb, MpGnr (texts), MpYr (Long), MpCmt (BLOB), MpLen (Dword);
 //    type text "MP3 audio";
 //  - "DrvTestReportFile": FileSize (64-bit), ModDate (date); type text "Document";
-//  - "DrvTestLinkAttrs": WLnkURL (text), carried by web links beside "DrvWLnk".
+//  - "DrvTestLinkAttrs": WLnkURL (text), carried by web links beside "DrvWLnk";
+//  - "DrvImg": ImgX, ImgY, ImgBPP (words), type text "Picture";
+//  - "DrvDSVid": VidLen (Dword), ImgX, ImgY (words), type text "Video";
+//  - "DrvCDATrack": MpTitle, MpAlb, MpArt (texts), MpLen (Dword), MpBtr (Long), type text
+//    "Audio CD track".
 
 #include "testsupport/catalog/ItemCatalogFixture.h"
 

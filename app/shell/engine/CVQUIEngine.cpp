@@ -1,9 +1,12 @@
 #include "app/shell/engine/CVQUIEngine.h"
 
+#include "app/itemtext/CISTooltipTextGenerator.h"
+#include "app/models/CVQAppModelCatalogImpl.h"
 #include "app/models/CVQAppModelISViewImpl.h"
 #include "app/models/VQAppModels.h"
 #include "app/navigation/CISViewNavigationContext.h"
 #include "app/queue/CVQEngEventsProc.h"
+#include "app/shell/application/CVQApp.h"
 #include "app/shell/engine/CProgressPanesHostI.h"
 #include "app/shell/themes/VQAppThemeChoice.h"
 #include "app/shell/views/VQAppViewFactories.h"
@@ -157,6 +160,25 @@ void CVQUIEngine::PushOwnerWindow(QWidget* dialog)
 {
     std::lock_guard<std::mutex> lock(m_ownerMutex);
     m_ownerStack.emplace_back(dialog);
+}
+
+std::shared_ptr<QBUI::CISTooltipTextGenerator> CVQUIEngine::GetISUICallback()
+{
+    if (!m_tooltips) {
+        auto strings = std::make_shared<QBUI::CExtractISPropStrings>();
+        m_tooltips = std::make_shared<QBUI::CISTooltipTextGenerator>(
+            strings,
+            [] {
+                auto catalog = FindAppModel<CVQAppModelCatalogImpl>();
+                return catalog ? catalog->GetCatalog() : nullptr;
+            },
+            [] {
+                CVQApp* app = GetApp();
+                auto settings = app ? app->GetAppSettings() : nullptr;
+                return settings && settings->m_bDisplayISIDTip;
+            });
+    }
+    return m_tooltips;
 }
 
 void CVQUIEngine::PopOwnerWindow()

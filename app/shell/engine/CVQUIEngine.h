@@ -40,6 +40,7 @@ class CVQEngEventsProc;
 }
 namespace QBUI {
 class CISViewNavigationContext;
+class CISTooltipTextGenerator;
 }
 
 class CVQUIEngine : public CVQUICntxWndCBI {
@@ -94,6 +95,10 @@ public:
     const CGuiExecutorPtr& GetExecutor() const { return m_executor; }
     VQMFCHlpr::CRecentFileListEx& GetRecentFileList() { return *m_recentList; }
 
+    // The row tooltips' generator over the engine's one set of item property strings, made
+    // on first use (CVQRCError when their strings are missing). GUI thread.
+    std::shared_ptr<QBUI::CISTooltipTextGenerator> GetISUICallback();
+
     // Drops the engine's hold on the navigation context (at shut-down, before the models go).
     void ResetNavigationContext() { m_navigation.reset(); }
 
@@ -125,6 +130,7 @@ private:
     VQAppCore::CUIOperationsManagerPtr m_uiOperations;
     std::shared_ptr<VQAppCore::CVQEngEventsProc> m_engEventsProc;
     std::shared_ptr<RKUIMFC::CDragDropController> m_dragDrop;
+    std::shared_ptr<QBUI::CISTooltipTextGenerator> m_tooltips;
 };
 
 // Around scans and operations on selected items: Suspend counts a suspension of the engine

@@ -1,0 +1,56 @@
+#pragma once
+// One display of a list view's rows (list, report, thumbnails): a child widget that the view
+// drives only through these operations. Rows are the row source's rows; a position cookie is
+// a selected row + 1, 0 for none. A display that has no use for an operation does nothing.
+
+#include "views/list/rows/CISListDataAccessI.h"
+
+#include <QPoint>
+#include <QWidget>
+
+class QToolBar;
+
+namespace QBUI {
+
+// View-mode commands: large icons, list, details, thumbnails, report.
+inline constexpr UINT kViewModeIcons = 232;
+inline constexpr UINT kViewModeList = 233;
+inline constexpr UINT kViewModeDetails = 234;
+inline constexpr UINT kViewModeThumbnails = 235;
+inline constexpr UINT kViewModeReport = 236;
+
+class CVQISListCtrlWrapperBase : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    virtual HRESULT AttachDataAccess(const CISListDataAccessPtr& rows) = 0;
+    virtual void DetachDataAccess() = 0;
+    virtual bool GetFocusedItem(SISKey& key) = 0;
+    virtual int GetFirstSelectedPosition() = 0;
+    virtual bool GetNextSelectedItem(int& position, SISKey& key) = 0;
+    virtual unsigned GetSelectedCount() = 0;
+    virtual bool GetFirstSelectedRow(int& row) = 0;
+    virtual bool GetItemKeyAt(int row, SISKey& key) = 0;
+    virtual void ClearSelection() = 0;
+    virtual void EnsureVisible(const SISKey& key) = 0;
+    virtual void SelectAll() = 0;
+    virtual void Reload() = 0;
+    virtual void UpdateSortIndicator() = 0;
+    virtual void SetItemSelFocus(const SISKey& key, bool focus, bool select) = 0;
+    virtual void SetDropHighlight(const SISKey& key, bool on) = 0;
+    virtual bool EditLabel(const SISKey& key) = 0;
+    // The row under a point of the display's control (viewport coordinates).
+    virtual bool HitTest(const QPoint& point, SISKey& key) = 0;
+    virtual QWidget* GetControl() = 0;
+    virtual bool GetColumnID(int index, int& columnId) = 0;
+    virtual void ShowColumnsMenu(const QPoint& screenPoint) = 0;
+    virtual void OnColumnShown(int tableIndex, bool shown) = 0;
+    virtual void UpdateAndRedraw() = 0;
+    virtual UINT GetViewMode() = 0;
+    virtual void SetViewMode(UINT command) = 0;
+    virtual void AddViewBarControls(QToolBar&) {}
+    virtual void ExecuteCommand(UINT) {}
+    virtual void UpdateCommandUI(UINT, bool&, bool&) {}
+};
+
+} // namespace QBUI

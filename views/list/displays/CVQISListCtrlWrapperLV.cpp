@@ -1,0 +1,392 @@
+#include "views/list/displays/CVQISListCtrlWrapperLV.h"
+
+#include "uifw/widgets/dnd/CDragStartLV.h"
+#include "views/list/displays/CISListItemModel.h"
+#include "views/list/displays/CISRowTooltipWnd.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QStackedLayout>
+
+namespace QBUI {
+
+namespace {
+
+constexpr int kListControlId = 1;
+
+} // namespace
+
+CVQISListCtrlWrapperLV::CVQISListCtrlWrapperLV(CRKAppViewUICallbackI* ui, CISListViewCallbackI* view,
+                                               std::shared_ptr<CISTooltipTextGenerator> tips, QWidget* parent)
+    : CVQISListCtrlWrapperBase(parent), m_ui(ui), m_view(view), m_tips(std::move(tips))
+{
+    VQVerifyNotNull(m_view);
+    m_model = new CISListItemModel(this);
+    m_model->SetRenameHandler([this](int row, const std::wstring& text) {
+        SISKey key;
+        if (m_attached && m_rows->GetItemKey(static_cast<unsigned>(row), key))
+            m_view->Rename(key, text);
+    });
+    m_list = new CVQISListCtrlT<QListView>(this, this);
+    m_details = new CVQISListCtrlT<QTreeView>(this, this);
+    m_list->setModel(m_model);
+    m_details->setModel(m_model);
+    m_selection = new QItemSelectionModel(m_model, this);
+    for (QAbstractItemView* control : {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
+        QItemSelectionModel* own = control->selectionModel();
+        control->setSelectionModel(m_selection);
+        delete own;
+        control->setSelectionBehavior(QAbstractItemView::SelectRows);
+        control->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        control->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+        control->setProperty("qbId", kListControlId);
+    }
+    // Rows are laid out from the first one's size: only the rows on screen are asked.
+    m_list->setUniformItemSizes(true);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setWrapping(true);
+    m_details->setUniformRowHeights(true);
+    m_details->setRootIsDecorated(false);
+    m_details->setItemsExpandable(false);
+    m_details->setAllColumnsShowFocus(true);
+    m_details->setSortingEnabled(false);
+    QHeaderView* header = m_details->header();
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(true);
+    header->setStretchLastSection(false);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int logical) { OnHeaderClicked(logical); });
+    connect(header, &QHeaderView::customContextMenuRequested, this,
+            [this, header](const QPoint& point) { m_view->ShowHeaderMenu(header->mapToGlobal(point)); });
+    connect(m_selection, &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection&) {
+                if (!selected.isEmpty())
+                    m_view->OnSelectionChanged();
+            });
+    connect(m_selection, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current, const QModelIndex&) {
+        if (current.isValid())
+            m_view->OnSelectionChanged();
+    });
+
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_list);
+    m_stack->addWidget(m_details);
+    m_stack->setCurrentWidget(m_details);
+    setFocusProxy(m_details);
+
+    m_tip = new CISRowTooltipWnd(this);
+    m_sortIndicator = std::make_unique<CListCtrlSortIndicatorXTPHdrImpl>(header);
+    m_columns = std::make_unique<CISListColumnsMgrLVImpl>(header, this, m_view->GetColumnSet());
+    m_drag = std::make_unique<RKUIMFC::CDragStartLV>();
+}
+
+CVQISListCtrlWrapperLV::~CVQISListCtrlWrapperLV() = default;
+
+void CVQISListCtrlWrapperLV::InitialiseDisplay(const std::shared_ptr<RKUIMFC::CDragFeatureSupportI>& drag,
+                                               CVQISListCtrlWrapperLV* other)
+{
+    if (drag) {
+        m_drag->HookWindow(m_list, drag);
+        m_drag->HookWindow(m_details, drag);
+    }
+    if (other)
+        m_columns->CopyLayoutFrom(*other->m_columns);
+    else
+        m_columns->BuildColumns();
+}
+
+HRESULT CVQISListCtrlWrapperLV::AttachDataAccess(const CISListDataAccessPtr& rows)
+{
+    m_rows = rows;
+    m_attached = rows != nullptr;
+    m_model->SetRows(rows);
+    return S_OK;
+}
+
+void CVQISListCtrlWrapperLV::DetachDataAccess()
+{
+    m_model->SetRows(nullptr);
+    m_rows.reset();
+    m_attached = false;
+    m_tip->hide();
+}
+
+QAbstractItemView* CVQISListCtrlWrapperLV::ActiveControl() const
+{
+    return m_stack->currentWidget() == m_details ? static_cast<QAbstractItemView*>(m_details) : m_list;
+}
+
+QWidget* CVQISListCtrlWrapperLV::GetControl() { return ActiveControl(); }
+
+bool CVQISListCtrlWrapperLV::GetItemKeyAt(int row, SISKey& key)
+{
+    return m_attached && row >= 0 && m_rows->GetItemKey(static_cast<unsigned>(row), key);
+}
+
+bool CVQISListCtrlWrapperLV::GetFocusedItem(SISKey& key)
+{
+    const QModelIndex current = m_selection->currentIndex();
+    return current.isValid() && GetItemKeyAt(current.row(), key);
+}
+
+int CVQISListCtrlWrapperLV::NextSelectedRow(int after) const
+{
+    int best = -1;
+    for (const QItemSelectionRange& range : m_selection->selection()) {
+        int candidate = std::max(range.top(), after + 1);
+        if (candidate <= range.bottom() && (best < 0 || candidate < best))
+            best = candidate;
+    }
+    return best;
+}
+
+int CVQISListCtrlWrapperLV::GetFirstSelectedPosition() { return NextSelectedRow(-1) + 1; }
+
+bool CVQISListCtrlWrapperLV::GetNextSelectedItem(int& position, SISKey& key)
+{
+    if (position <= 0)
+        return false;
+    const int row = position - 1;
+    if (!GetItemKeyAt(row, key))
+        return false;
+    position = NextSelectedRow(row) + 1;
+    return true;
+}
+
+unsigned CVQISListCtrlWrapperLV::GetSelectedCount()
+{
+    unsigned count = 0;
+    for (const QItemSelectionRange& range : m_selection->selection())
+        count += static_cast<unsigned>(range.height());
+    return count;
+}
+
+bool CVQISListCtrlWrapperLV::GetFirstSelectedRow(int& row)
+{
+    row = NextSelectedRow(-1);
+    return row >= 0;
+}
+
+void CVQISListCtrlWrapperLV::ClearSelection() { m_selection->clear(); }
+
+void CVQISListCtrlWrapperLV::EnsureVisible(const SISKey& key)
+{
+    if (!m_attached)
+        return;
+    const int row = m_rows->FindRow(key);
+    if (row >= 0)
+        ActiveControl()->scrollTo(m_model->index(row, 0), QAbstractItemView::EnsureVisible);
+}
+
+void CVQISListCtrlWrapperLV::SelectAll()
+{
+    if (m_model->rowCount() > 0)
+        m_selection->select(QItemSelection(m_model->index(0, 0), m_model->index(m_model->rowCount() - 1, 0)),
+                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void CVQISListCtrlWrapperLV::Reload()
+{
+    m_tip->hide();
+    m_model->Reset(m_view->GetRowCount());
+    UpdateSortIndicator();
+}
+
+void CVQISListCtrlWrapperLV::UpdateSortIndicator()
+{
+    int columnId = -1;
+    bool ascending = true;
+    int logical = -1;
+    if (m_attached && m_rows->GetSort(columnId, ascending) && m_columns->GetColumnIndex(columnId, logical)) {
+        m_sortIndicator->SetSort(m_details->header()->visualIndex(logical), ascending);
+        m_sortIndicator->Show();
+    } else {
+        m_sortIndicator->Hide();
+    }
+}
+
+void CVQISListCtrlWrapperLV::SetItemSelFocus(const SISKey& key, bool focus, bool select)
+{
+    if (!m_attached)
+        return;
+    const int row = m_rows->FindRow(key);
+    if (row < 0)
+        return;
+    const QModelIndex index = m_model->index(row, 0);
+    m_selection->select(index, (select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
+                                   | QItemSelectionModel::Rows);
+    if (focus)
+        m_selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    else if (m_selection->currentIndex().row() == row)
+        m_selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+void CVQISListCtrlWrapperLV::SetDropHighlight(const SISKey& key, bool on)
+{
+    if (!m_attached)
+        return;
+    const int row = m_rows->FindRow(key);
+    if (row >= 0)
+        m_model->SetDropRow(on ? row : (m_model->GetDropRow() == row ? -1 : m_model->GetDropRow()));
+}
+
+bool CVQISListCtrlWrapperLV::EditLabel(const SISKey& key)
+{
+    if (!m_attached)
+        return false;
+    const int row = m_rows->FindRow(key);
+    if (row < 0)
+        return false;
+    return ActiveControl() == m_details ? m_details->StartEdit(row) : m_list->StartEdit(row);
+}
+
+bool CVQISListCtrlWrapperLV::HitTest(const QPoint& point, SISKey& key)
+{
+    const QModelIndex index = ActiveControl()->indexAt(point);
+    return index.isValid() && GetItemKeyAt(index.row(), key);
+}
+
+void CVQISListCtrlWrapperLV::OnColumnShown(int, bool)
+{
+    UpdateAndRedraw();
+}
+
+void CVQISListCtrlWrapperLV::UpdateAndRedraw()
+{
+    UpdateSortIndicator();
+    m_details->viewport()->update();
+    m_details->header()->viewport()->update();
+}
+
+void CVQISListCtrlWrapperLV::SetViewMode(UINT command)
+{
+    const bool icons = command == kViewModeIcons;
+    const bool list = command == kViewModeList;
+    QWidget* wanted = icons || list ? static_cast<QWidget*>(m_list) : m_details;
+    const bool sameType = m_stack->currentWidget() == wanted
+                          && (wanted == m_details || (m_list->viewMode() == QListView::IconMode) == icons);
+    if (sameType)
+        return;
+    m_viewMode = command;
+    m_model->SetIconSize(icons ? 2 : 1);
+    if (wanted == m_list) {
+        m_list->setViewMode(icons ? QListView::IconMode : QListView::ListMode);
+        m_list->setFlow(icons ? QListView::LeftToRight : QListView::TopToBottom);
+        m_list->setWrapping(true);
+        m_list->setIconSize(icons ? QSize(32, 32) : QSize(16, 16));
+        m_list->setGridSize(icons ? QSize(96, 64) : QSize());
+        m_list->setMovement(QListView::Static);
+        m_list->setWordWrap(icons);
+    }
+    const bool hadFocus = ActiveControl()->hasFocus();
+    m_stack->setCurrentWidget(wanted);
+    setFocusProxy(wanted);
+    if (hadFocus)
+        wanted->setFocus();
+}
+
+int CVQISListCtrlWrapperLV::FindRowByName(const QString& text, int start)
+{
+    if (!m_attached || text.isEmpty())
+        return -1;
+    const int count = static_cast<int>(m_rows->GetRowCount());
+    if (count == 0)
+        return -1;
+    start = std::clamp(start, 0, count - 1);
+    for (int step = 0; step < count; ++step) {
+        const int row = (start + step) % count;
+        if (QString::fromStdWString(m_rows->GetCellText(static_cast<unsigned>(row), 1)).startsWith(text, Qt::CaseInsensitive))
+            return row;
+    }
+    return -1;
+}
+
+void CVQISListCtrlWrapperLV::OnHeaderClicked(int logical)
+{
+    try {
+        QHeaderView* header = m_details->header();
+        m_sortIndicator->OnColumnClick(header->visualIndex(logical));
+        int column = 0;
+        bool ascending = true;
+        m_sortIndicator->GetSort(column, ascending);
+        int columnId = 1;
+        if (!m_columns->GetColumnID(header->logicalIndex(column), columnId))
+            columnId = 1;
+        m_view->OnSortChanged(columnId, ascending);
+        m_model->RefreshAll();
+        UpdateSortIndicator();
+    } catch (const CVQError&) {
+    }
+}
+
+void CVQISListCtrlWrapperLV::OnCtrlContextMenu(QAbstractItemView* ctrl, QContextMenuEvent* event)
+{
+    ctrl->setFocus();
+    QPoint point = event->globalPos();
+    int row = -1;
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        point = QPoint(-1, -1);
+        if (GetFirstSelectedRow(row))
+            point = ctrl->viewport()->mapToGlobal(ctrl->visualRect(m_model->index(row, 0)).center());
+    } else {
+        const QModelIndex index = ctrl->indexAt(event->pos());
+        row = index.isValid() ? index.row() : -1;
+    }
+    SISKey key;
+    if (row >= 0 && !GetItemKeyAt(row, key))
+        key.Clear();
+    m_view->ShowRowContextMenu(key, point);
+}
+
+bool CVQISListCtrlWrapperLV::OnCtrlKeyDown(QKeyEvent* event)
+{
+    return m_view->OnKeyDown(event->key(), event->isAutoRepeat() ? 2 : 1, event->modifiers());
+}
+
+void CVQISListCtrlWrapperLV::OnCtrlMousePress(QAbstractItemView*, QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && m_ui)
+        m_ui->OnLButtonDown(0, {point.x(), point.y()});
+    else if (event->button() == Qt::RightButton)
+        m_view->OnRButtonDown(point);
+}
+
+void CVQISListCtrlWrapperLV::OnCtrlDoubleClick(const QModelIndex&) { m_view->OnDefaultAction(); }
+
+void CVQISListCtrlWrapperLV::OnCtrlFocusIn()
+{
+    if (m_ui)
+        m_ui->OnSetFocus();
+}
+
+bool CVQISListCtrlWrapperLV::OnCtrlToolTip(QAbstractItemView* ctrl, QHelpEvent* event)
+{
+    const QModelIndex index = ctrl->indexAt(event->pos());
+    if (!m_tips || !m_attached || !index.isValid()) {
+        m_tip->hide();
+        return true;
+    }
+    CVQISPtr item = m_rows->GetItem(static_cast<unsigned>(index.row()));
+    if (!item) {
+        m_tip->hide();
+        return true;
+    }
+    m_tip->ShowTip(m_tips->GetRowTooltip(item), event->globalPos());
+    return true;
+}
+
+bool CVQISListCtrlWrapperLV::CanEditRow(int row)
+{
+    SISKey key;
+    return GetItemKeyAt(row, key) && m_view->CanRename(key);
+}
+
+void CVQISListCtrlWrapperLV::focusInEvent(QFocusEvent* event)
+{
+    ActiveControl()->setFocus();
+    CVQISListCtrlWrapperBase::focusInEvent(event);
+}
+
+} // namespace QBUI

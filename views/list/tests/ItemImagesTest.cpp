@@ -1,0 +1,104 @@
+#include "views/list/tests/ListTestCatalog.h"
+
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/notes/CVQCatModuleISNotesI.h"
+#include "views/list/images/CISImageListPixmaps.h"
+#include "views/list/images/CISOverlayManager.h"
+#include "views/list/images/ISOverlays.h"
+
+using namespace QBUI;
+
+namespace {
+
+using ItemImagesTest = ListTestCatalog;
+
+TEST_F(ItemImagesTest, OneIconIsOneImageWhateverItemAsksForIt)
+{
+    OpenSmall();
+    CVQISImgLstHolder holder(CVQISImgLstHolder::kLarge);
+    EXPECT_EQ(holder.GetImageList().GetImageWidth(), 32);
+    // Three plain files share the generic file icon; the folder has its own.
+    const int readme = holder.GetIconIndex(Load(ids.readme));
+    const int track = holder.GetIconIndex(Load(ids.track));
+    const int albums = holder.GetIconIndex(Load(ids.albums));
+    ASSERT_GE(readme, 0);
+    ASSERT_GE(albums, 0);
+    const std::size_t images = holder.GetImageList().GetImages().size();
+    EXPECT_EQ(holder.GetIconIndex(Load(ids.readme)), readme);
+    // Forgotten and cleared items find the same image again: the list does not grow.
+    holder.ForgetItemIcon(ids.readme);
+    EXPECT_EQ(holder.GetIconIndex(Load(ids.readme)), readme);
+    holder.ClearItemIcons();
+    EXPECT_EQ(holder.GetIconIndex(Load(ids.track)), track);
+    EXPECT_EQ(holder.GetIconIndex(Load(ids.albums)), albums);
+    EXPECT_EQ(holder.GetImageList().GetImages().size(), images);
+    CISImageListPixmaps pixmaps;
+    EXPECT_EQ(pixmaps.GetPixmap(holder.GetImageList(), albums).isNull(), false);
+    EXPECT_TRUE(pixmaps.GetPixmap(holder.GetImageList(), 999).isNull());
+}
+
+TEST_F(ItemImagesTest, RowImagesBySize)
+{
+    OpenSmall();
+    auto rows = Rows();
+    rows->LoadColumns();
+    rows->SetItems({ids.readme});
+    struct SCase {
+        int size;
+        bool icon;
+    } cases[] = {{1, true}, {2, true}, {3, false}, {0, false}};
+    for (const SCase& c : cases) {
+        const int index = rows->GetImageIndex(0, c.size);
+        if (c.icon) {
+            EXPECT_GE(index, 0) << c.size;
+        } else {
+            EXPECT_EQ(index, 0) << c.size;
+        }
+    }
+    EXPECT_EQ(&rows->GetImageList(1), &rows->GetImageList(1));
+    EXPECT_NE(&rows->GetImageList(1), &rows->GetImageList(2));
+    EXPECT_EQ(&rows->GetImageList(7), &rows->GetImageList(2));
+}
+
+TEST_F(ItemImagesTest, TheNotesOverlayFollowsTheNote)
+{
+    OpenSmall();
+    auto rows = Rows();
+    rows->LoadColumns();
+    rows->SetItems({ids.photo, ids.song});
+    const auto photo = static_cast<unsigned>(rows->FindRow(ids.photo));
+    const auto song = static_cast<unsigned>(rows->FindRow(ids.song));
+    EXPECT_EQ(rows->GetOverlayIndex(photo), 1);
+    EXPECT_EQ(rows->GetOverlayIndex(song), 0);
+    for (int size : {1, 2})
+        EXPECT_GE(rows->GetOverlayManager(size)->GetOverlayImage(1), 0) << size;
+
+    CVQCatModuleISNotesPtr notes;
+    ASSERT_TRUE(models.notes->GetNotesModule(notes));
+    CVQISNotePtr note;
+    ASSERT_TRUE(notes->AddISNote(static_cast<std::uint64_t>(ids.song.id), note));
+    EXPECT_EQ(rows->GetOverlayIndex(song), 1);
+    ASSERT_TRUE(notes->DeleteISNotes(static_cast<std::uint64_t>(ids.photo.id)));
+    EXPECT_EQ(rows->GetOverlayIndex(photo), 0);
+
+    CVQISPtr item = Load(ids.song);
+    models.catalog->CloseCatalog();
+    CISOverlayManagerPtr closed;
+    CIndexedImageList images;
+    CreateISOverlayManager(images, closed);
+    EXPECT_EQ(closed->GetOverlayIndex(item), 0);  // no catalogue, no notes
+}
+
+TEST_F(ItemImagesTest, AManagerWithoutProvidersBindsNothing)
+{
+    OpenSmall();
+    CIndexedImageList images;
+    images.CreateList(16, 16, 0);
+    CISOverlayManager manager;
+    manager.BindImageList(images);
+    EXPECT_TRUE(images.GetImages().empty());
+    EXPECT_EQ(manager.GetOverlayIndex(Load(ids.photo)), 0);
+    EXPECT_EQ(manager.GetOverlayImage(1), -1);
+}
+
+} // namespace
