@@ -192,8 +192,11 @@ void CPropertyGridWnd::Rebuild()
         const QModelIndex headIndex = m_items->indexFromItem(head);
         m_tree->setFirstColumnSpanned(headIndex.row(), QModelIndex(), true);
         m_tree->setExpanded(headIndex, m_model.IsExpanded(category.id));
-        for (int row = 0; row < head->rowCount(); ++row)
-            m_tree->setExpanded(m_items->indexFromItem(head->child(row)), true);
+        // Check boxes of a group stay in sight (leaves need no expanding).
+        for (int row = 0; row < head->rowCount(); ++row) {
+            if (head->child(row)->hasChildren())
+                m_tree->setExpanded(m_items->indexFromItem(head->child(row)), true);
+        }
     }
     m_shown = std::move(shown);
     const QBUI::CPropGridItemPtr selected = m_model.GetSelected();
