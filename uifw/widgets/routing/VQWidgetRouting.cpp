@@ -1,6 +1,10 @@
 #include "uifw/widgets/routing/VQWidgetRouting.h"
 
 #include "platform/ui/events/CWidgetMsgFilter.h"
+#include "platform/ui/widgets/WndMessageEvent.h"
+
+#include <QCoreApplication>
+#include <QWidget>
 
 qbui::CWidgetMsgFilter* RouteWidgetMessages(QWidget* widget, RKMVC::CMsgHandlerI& handler)
 {
@@ -9,4 +13,13 @@ qbui::CWidgetMsgFilter* RouteWidgetMessages(QWidget* widget, RKMVC::CMsgHandlerI
         return handler.OnWndMsg(msg.id, static_cast<WPARAM>(msg.wparam), static_cast<LPARAM>(msg.lparam),
                                 &result) != FALSE;
     });
+}
+
+bool SendWidgetMsg(QWidget* widget, const qbui::SWidgetMsg& msg)
+{
+    if (!widget)
+        return false;
+    qbui::CWndMessageEvent event(msg.id, msg.wparam, msg.lparam);
+    event.setAccepted(false);
+    return QCoreApplication::sendEvent(widget, &event);
 }

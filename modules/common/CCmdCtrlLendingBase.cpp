@@ -1,0 +1,11 @@
+#include "modules/common/CCmdCtrlLendingBase.h"
+
+namespace QBUI {
+
+CCmdCtrlLendingBase::CCmdCtrlLendingBase()
+{
+    GetMsgMap().AddCommand(kCmdFirst, [] {});
+    GetMsgMap().AddCommand(kCmdSecond, [] {});
+}
+
+} // namespace QBUI
