@@ -1,0 +1,50 @@
+#pragma once
+// One node of an item tree: the item's key, the filter of its children, and its model
+// held weakly. Every operation reads the item again through the model (CVQError when it
+// cannot: the tree catches it around each call).
+
+#include "model/filters/CVQISFilterI.h"
+#include "uifw/tree/CGenUITreeI.h"
+
+#include <memory>
+
+namespace QBUI {
+
+class CGenUITreeISImpl;
+
+class CGenUITreeItemISImpl : public CGenUITreeItemI {
+public:
+    CGenUITreeItemISImpl(std::weak_ptr<CGenUITreeISImpl> tree, ULONGLONG id, CVQISFilterPtr filter);
+
+    ULONGLONG GetID() const;
+    const CVQISFilterPtr& GetFilter() const { return m_filter; }
+
+    void GetKey(SGenTreeKey& key) override;
+    // The alias, or the path part when there is none.
+    void GetText(std::wstring& text) override;
+    // A name that IsValidObjectName refuses beeps and changes nothing (false); otherwise it
+    // becomes the alias.
+    bool Rename(const std::wstring& text) override;
+    ImagePtr GetIcon() override;
+    int GetOverlay() override;
+    // The children the filter accepts, in stored order; unreadable children are left out.
+    void GetChildren(std::vector<CGenUITreeItemPtr>& children) override;
+    void GetParent(CGenUITreeItemPtr& parent) override;
+    void GetTree(CGenUITreePtr& tree) override;
+
+private:
+    std::shared_ptr<CGenUITreeISImpl> LockTree();
+    CVQISPtr ReadItem();
+
+    std::weak_ptr<CGenUITreeISImpl> m_tree;
+    SGenTreeKey m_key;
+    CVQISFilterPtr m_filter;
+};
+
+// The node of a bookmark folder tree's root: it shows every child (the null filter).
+class CGenUITreeItemISBkmFoldersImpl : public CGenUITreeItemISImpl {
+public:
+    CGenUITreeItemISBkmFoldersImpl(std::weak_ptr<CGenUITreeISImpl> tree, ULONGLONG id);
+};
+
+} // namespace QBUI
