@@ -56,7 +56,7 @@ TEST(DocTextExtractors, EachTypeGivesItsWords)
          {L"Times", L"Secret", L"Writer", L"red0"}},
         {"report.pdf", fttest::MakePdf("Quarterly lighthouse report"), {L"Quarterly lighthouse report"}, {}},
         {"notes.ini", "[section]\r\nkey=caf\xE9\r\n", {L"key=caf\u00e9"}, {}},
-        {"memo.doc", "Plain words saved under a Word name", {L"Plain words saved under a Word name"}, {}},
+        {"memo.doc", "{\\rtf1\\ansi Plain words saved under a Word name}", {L"Plain words saved under a Word name"}, {L"rtf1"}},
     };
     ScopedTempDir dir;
     for (const Case& c : cases) {
