@@ -155,6 +155,8 @@ TEST(ChainController, ChildrenAreOfferedInTheOrderOfAddingWhateverTheirAddresses
         controllers.push_back(std::make_shared<CTestController>([i, &ran](CTestController& c) {
             c.GetMsgMap().AddCommand(100, [i, &ran] { ran.push_back(i); });
         }));
+    // Each tells its index of creation; the chain is then built in address order.
+    const std::vector<std::shared_ptr<CTestController>> created = controllers;
     std::sort(controllers.begin(), controllers.end(), [](const auto& a, const auto& b) { return a.get() < b.get(); });
     struct SCase {
         const char* name;
@@ -176,7 +178,7 @@ TEST(ChainController, ChildrenAreOfferedInTheOrderOfAddingWhateverTheirAddresses
             return ran.size() == 1 ? ran[0] : -1;
         };
         const auto indexOf = [&](const std::shared_ptr<CTestController>& controller) {
-            return static_cast<int>(std::find(controllers.begin(), controllers.end(), controller) - controllers.begin());
+            return static_cast<int>(std::find(created.begin(), created.end(), controller) - created.begin());
         };
         EXPECT_EQ(ranOnce(), indexOf(order[0]));
         // The first one gone, the second runs; added again, it comes last.
