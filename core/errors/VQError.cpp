@@ -1,6 +1,5 @@
 #include "core/errors/VQError.h"
 
-#include "core/errors/VQSingleton.h"
 #include "platform/win/StrConv.h"
 #include "platform/win/Win32Error.h"
 
@@ -62,31 +61,43 @@ std::wstring FormatSystemMessage(DWORD code)
     return qbwin::SystemMessageText(code);
 }
 
-CVQErrorGlobal& CVQErrorGlobal::Instance()
-{
-    return CVQSingletonHolder<CVQErrorGlobal>::Instance();
-}
+namespace {
+
+// Errors may be stored while the thread's objects are being destroyed (events fired at exit):
+// the flag, trivially destructible, outlives the object and tells that it is gone.
+thread_local bool t_lastErrorGone = false;
+
+struct SLastError {
+    CVQError error;
+    ~SLastError() { t_lastErrorGone = true; }
+};
+
+thread_local SLastError t_lastError;
+
+} // namespace
 
 HRESULT CVQErrorGlobal::Store(const CVQError& err)
 {
-    CVQError copy(err.GetCode(), err.GetDescription()); // made before the lock is taken
-    CVQErrorGlobal& g = Instance();
-    std::lock_guard lock(g.m_mutex);
-    g.m_error = std::move(copy);
+    if (!t_lastErrorGone)
+        t_lastError.error = CVQError(err.GetCode(), err.GetDescription());
     return err.GetCode();
 }
 
 CVQError CVQErrorGlobal::Snapshot()
 {
-    CVQErrorGlobal& g = Instance();
-    std::lock_guard lock(g.m_mutex);
-    return g.m_error;
+    if (t_lastErrorGone)
+        return CVQError();
+    return t_lastError.error;
 }
 
 void ThrowIfFailed(HRESULT hr)
 {
-    if (FAILED(hr))
-        throw CVQError(hr, CVQErrorGlobal::Snapshot().GetDescription());
+    if (!FAILED(hr))
+        return;
+    CVQError last = CVQErrorGlobal::Snapshot();
+    if (last.GetCode() == hr && !last.GetDescription().empty())
+        throw CVQError(hr, last.GetDescription());
+    throw CVQError(hr, FormatSystemMessage(static_cast<DWORD>(hr)));
 }
 
 void ThrowIfFailedWithSysText(HRESULT hr)

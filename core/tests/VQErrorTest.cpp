@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -22,15 +23,54 @@ HRESULT CaughtCode(const std::function<void()>& f, std::wstring* desc = nullptr)
 
 } // namespace
 
-TEST(VQError, ThrowIfFailedCarriesTheLastStoredDescription)
+// The thread's last description goes with a failure of the same code only; any other
+// failure carries the system's text of its own code.
+TEST(VQError, ThrowIfFailedCarriesTheDescriptionStoredUnderItsCode)
 {
     EXPECT_EQ(CaughtCode([] { ThrowIfFailed(S_FALSE); }), S_OK);
     EXPECT_EQ(CaughtCode([] { ThrowIfFailed(S_OK); }), S_OK);
 
-    CVQErrorGlobal::Store(CVQError(static_cast<HRESULT>(0x80070005), L"denied here"));
-    std::wstring desc;
-    EXPECT_EQ(CaughtCode([] { ThrowIfFailed(E_INVALIDARG); }, &desc), static_cast<HRESULT>(0x80070057));
-    EXPECT_EQ(desc, L"denied here");
+    struct Case { HRESULT stored; std::wstring storedText; HRESULT thrown; std::wstring expected; };
+    const Case cases[] = {
+        {static_cast<HRESULT>(0x80070005), L"denied here", static_cast<HRESULT>(0x80070005), L"denied here"},
+        {static_cast<HRESULT>(0x80070005), L"denied here", E_INVALIDARG, L"The parameter is incorrect.\r\n"},
+        {static_cast<HRESULT>(0x80070002), L"", static_cast<HRESULT>(0x80070002),
+         L"The system cannot find the file specified.\r\n"},
+        {E_FAIL, L"somewhere else", static_cast<HRESULT>(0x80840001), L""}, // no system text
+    };
+    for (const auto& c : cases) {
+        CVQErrorGlobal::Store(CVQError(c.stored, c.storedText));
+        std::wstring desc = L"untouched";
+        EXPECT_EQ(CaughtCode([&c] { ThrowIfFailed(c.thrown); }, &desc), c.thrown);
+        EXPECT_EQ(desc, c.expected) << std::hex << c.thrown;
+    }
+}
+
+// Two threads fail at once with different codes: each failure carries its own thread's text.
+TEST(VQError, LastErrorIsKeptPerThread)
+{
+    const HRESULT codes[] = {static_cast<HRESULT>(0x80840011), static_cast<HRESULT>(0x80840022)};
+    std::vector<std::wstring> seen(2);
+    std::latch stored(2);
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < 2; ++t)
+            threads.emplace_back([&, t] {
+                CVQErrorGlobal::Store(CVQError(codes[t], L"text of thread " + std::to_wstring(t)));
+                stored.arrive_and_wait(); // both have stored before either throws
+                try {
+                    ThrowIfFailed(codes[t]);
+                } catch (const CVQError& e) {
+                    seen[static_cast<size_t>(t)] = e.GetDescription();
+                }
+            });
+    }
+    EXPECT_EQ(seen[0], L"text of thread 0");
+    EXPECT_EQ(seen[1], L"text of thread 1");
+    // Nothing stored here reaches this thread from the others.
+    CVQErrorGlobal::Store(CVQError(E_FAIL, L"main"));
+    std::jthread([] { EXPECT_EQ(CVQErrorGlobal::Snapshot().GetCode(), S_OK); }).join();
+    EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription(), L"main");
 }
 
 // A handler that only knows std::exception still gets the description, in UTF-8.
@@ -61,7 +101,7 @@ TEST(VQError, WhatCarriesTheDescriptionInUtf8)
     err = CVQError(E_FAIL, L"elsewhere");
     EXPECT_STREQ(text, "second \xc3\xa9"); // the copy's text is its own
     // The last-error object hands out whole copies, text included.
-    CVQErrorGlobal::Store(copy);
+    CVQErrorGlobal::Store(CVQError(E_ACCESSDENIED, copy.GetDescription()));
     EXPECT_STREQ(CVQErrorGlobal::Snapshot().what(), "second \xc3\xa9");
     try {
         ThrowIfFailed(E_ACCESSDENIED);
@@ -118,25 +158,6 @@ TEST(VQError, ComErrorInfoFallsBackToSystemText)
     EXPECT_EQ(CaughtCode([] { ThrowIfFailedWithSysText(static_cast<HRESULT>(0x80070005)); }, &desc),
               static_cast<HRESULT>(0x80070005));
     EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription(), desc);
-}
-
-TEST(VQError, LastErrorObjectIsSharedSafelyByThreads)
-{
-    std::vector<std::jthread> threads;
-    for (int t = 0; t < 8; ++t)
-        threads.emplace_back([t] {
-            for (int i = 0; i < 2000; ++i) {
-                const std::wstring text(static_cast<size_t>(10 + t), static_cast<wchar_t>(L'a' + t));
-                CVQErrorGlobal::Store(CVQError(E_FAIL - t, text));
-                const CVQError snap = CVQErrorGlobal::Snapshot();
-                // A snapshot is always a whole pair written by one thread.
-                const int writer = static_cast<int>(E_FAIL - snap.GetCode());
-                ASSERT_EQ(snap.GetDescription(),
-                          std::wstring(static_cast<size_t>(10 + writer), static_cast<wchar_t>(L'a' + writer)));
-            }
-        });
-    for (auto& th : threads)
-        th.join();
 }
 
 namespace {
