@@ -361,8 +361,10 @@ HRESULT CVQCatModuleISImpl::MoveIS(const std::shared_ptr<CVQISI>& item, const st
             return S_FALSE;
         CVQISPtr oldParent;
         ThrowIfFailed(GetIS(oldParentId, oldParent));
+        // The new parent takes the item first: one that refuses leaves the tree as it was.
+        if (!newParent->AddChild(item))
+            return S_FALSE;
         oldParent->RemoveChild(item->GetID());
-        newParent->AddChild(item);
         auto self = Self();
         FireChanged({{oldParentId, kDirtyChildren}}, self);
         FireChanged({{newParent->GetID(), kDirtyChildren}}, self);
@@ -375,19 +377,24 @@ HRESULT CVQCatModuleISImpl::MoveIS(const std::shared_ptr<CVQISI>& item, const st
 
 HRESULT CVQCatModuleISImpl::GetChildIDs(ULONGLONG id, bool continueOnError, std::vector<ULONGLONG>& children)
 {
-    if (m_pendingDeleted.count(id) && !continueOnError)
-        return E_FAIL;
-    CVQISImplExPtr cached;
-    if (m_cache->GetEntry(id, &cached, nullptr)) {
-        children = cached->GetChildIDs();
+    try {
+        CheckAttached();
+        if (m_pendingDeleted.count(id) && !continueOnError)
+            return E_FAIL;
+        CVQISImplExPtr cached;
+        if (m_cache->GetEntry(id, &cached, nullptr)) {
+            children = cached->GetChildIDs();
+            return S_OK;
+        }
+        CVQIDBufSerializer list;
+        const HRESULT hr = m_dataSource->ReadISChildren(id, list);
+        if (FAILED(hr))
+            return hr;
+        children = list.TakeIDs();
         return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
     }
-    CVQIDBufSerializer list;
-    const HRESULT hr = m_dataSource->ReadISChildren(id, list);
-    if (FAILED(hr))
-        return hr;
-    children = list.TakeIDs();
-    return S_OK;
 }
 
 HRESULT CVQCatModuleISImpl::CollectISSubtree(ULONGLONG id, bool includeSelf, bool continueOnError,
@@ -564,9 +571,14 @@ HRESULT CVQCatModuleISImpl::ResetISAttrs(const std::shared_ptr<CVQISI>& item)
 
 HRESULT CVQCatModuleISImpl::GetISCount(DWORD& count)
 {
-    std::shared_ptr<CVQISDSLowLevelAccessRKDBImpl> access;
-    const HRESULT hr = m_dataSource->CreateLowLevelAccess(access);
-    return FAILED(hr) ? hr : access->GetRecordCount(count);
+    try {
+        CheckAttached();
+        std::shared_ptr<CVQISDSLowLevelAccessRKDBImpl> access;
+        const HRESULT hr = m_dataSource->CreateLowLevelAccess(access);
+        return FAILED(hr) ? hr : access->GetRecordCount(count);
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
 }
 
 std::shared_ptr<CVQCatModuleISCtgI> CVQCatModuleISImpl::GetCategoriesModule() const
@@ -577,6 +589,7 @@ std::shared_ptr<CVQCatModuleISCtgI> CVQCatModuleISImpl::GetCategoriesModule() co
 
 void CVQCatModuleISImpl::DropFromMemory(ULONGLONG id)
 {
+    CheckAttached();
     m_cache->Remove(id);
     m_pendingDeleted.erase(id);
 }

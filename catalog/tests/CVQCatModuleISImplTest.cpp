@@ -56,6 +56,28 @@ long long Scalar(const std::wstring& path, const char* sql)
     return value;
 }
 
+// An item that refuses every child and answers everything else as the item it stands for.
+class CRefusingParent : public CVQISI {
+public:
+    explicit CRefusingParent(CVQISPtr item) : m_item(std::move(item)) {}
+    ULONGLONG GetID() const override { return m_item->GetID(); }
+    bool GetAttribute(const std::wstring& name, CVQISAttributePtr& attr) override { return m_item->GetAttribute(name, attr); }
+    bool SetAttribute(const CVQISAttributePtr& attr) override { return m_item->SetAttribute(attr); }
+    ULONGLONG GetParentID() const override { return m_item->GetParentID(); }
+    const ISIDArray& GetChildIDs() const override { return m_item->GetChildIDs(); }
+    bool AddChild(const CVQISPtr&) override { return false; }
+    bool RemoveChild(ULONGLONG childId) override { return m_item->RemoveChild(childId); }
+    const wchar_t* GetAccCode() const override { return m_item->GetAccCode(); }
+    const std::vector<CVQISPDPtr>& GetISPDs() const override { return m_item->GetISPDs(); }
+    void EnumAttrInfo(std::vector<SAttrInfo>& infos) override { m_item->EnumAttrInfo(infos); }
+    bool GetAttrInfo(const std::wstring& name, SAttrInfo& info) override { return m_item->GetAttrInfo(name, info); }
+    DWORD GetFlags() const override { return m_item->GetFlags(); }
+    CVQCatModuleISPtr GetModule() const override { return m_item->GetModule(); }
+
+private:
+    CVQISPtr m_item;
+};
+
 class ItemModule : public ::testing::Test {
 protected:
     void SetUp() override { f.Create(); }
@@ -243,6 +265,32 @@ TEST_F(ItemModule, MovingRefusesTheItemsOwnSubtreeAndMovesElsewhere)
     f.Save();
     f.Close();
     EXPECT_EQ(Scalar(f.Path(), "select ID_Parent from tblISData where ID_IS = 3"), 4);
+}
+
+TEST_F(ItemModule, AMoveTheNewParentRefusesLeavesTheTreeAsItWas)
+{
+    CVQISPtr root = f.Root();
+    CVQISPtr a = f.MakeFolder(root, L"A");
+    CVQISPtr b = f.MakeFolder(root, L"B");
+    CEventLog log;
+    EXPECT_EQ(f.Module()->MoveIS(a, std::make_shared<CRefusingParent>(b)), S_FALSE);
+    EXPECT_EQ(a->GetParentID(), root->GetID());
+    EXPECT_EQ(root->GetChildIDs(), (ISIDArray{a->GetID(), b->GetID()}));
+    EXPECT_TRUE(b->GetChildIDs().empty());
+    EXPECT_TRUE(log.events.empty());
+}
+
+// A module over the catalogue's data source that was never attached answers as every
+// other call does before the attach.
+TEST_F(ItemModule, CallsBeforeTheAttachFailAsUnexpected)
+{
+    auto module = std::make_shared<CVQCatModuleISImpl>(f.Module()->GetDataSource());
+    DWORD count = 0;
+    EXPECT_EQ(module->GetISCount(count), E_UNEXPECTED);
+    std::vector<ULONGLONG> ids;
+    EXPECT_EQ(module->CollectISSubtree(1, true, false, ids), E_UNEXPECTED);
+    EXPECT_EQ(module->MoveIS(f.Root(), f.Root()), E_UNEXPECTED);
+    EXPECT_EQ(f.Module()->GetISCount(count), S_OK);
 }
 
 TEST_F(ItemModule, AChangeThroughAnItemHeldAcrossFlushReachesTheFile)
