@@ -2,7 +2,7 @@
 
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
-#include "catalog/sessions/ReadISMediaFiles.h"
+#include "catalog/sessions/ReadMediaFiles.h"
 #include "model/attributes/CVQISAttribute.h"
 #include "model/attrinfo/SAttrInfo.h"
 #include "model/helpers/ISAttrHelpers.h"
@@ -119,7 +119,7 @@ HRESULT CCatModuleImpl::VerifyMedia(const CVQISPtr& root, const CISReadingUICall
     try {
         CISMediaReaderCallbackImpl callback(id, m_dataSource, ui);
         CSessionInfo info(id);
-        hr = ReadISMediaFiles(catalog->GetISModule(), ui ? ui->GetUICntx() : nullptr, root, callback, info);
+        hr = ReadMediaFiles(ui ? ui->GetUICntx() : nullptr, root, callback, info);
         if (SUCCEEDED(hr))
             hr = m_dataSource->UpdateSession(info);
     } catch (const CVQError& e) {

@@ -2,7 +2,6 @@
 #include "catalog/sessions/CCatModuleImpl.h"
 #include "catalog/sessions/CCmdCallbackScanImpl.h"
 #include "catalog/sessions/OperationResultText.h"
-#include "catalog/sessions/ReadISMediaFiles.h"
 #include "core/archive/VQArchive.h"
 #include "core/resources/VQResources.h"
 #include "model/access/ISPhysicalPath.h"
@@ -20,7 +19,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -35,39 +33,6 @@ std::uint32_t Crc32(const std::string& bytes)
             crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return ~crc;
-}
-
-// The verification walk as the engine commands do it: breadth-first from the root, one
-// call per existing file with its CRC-32, the session info filled at the end.
-HRESULT ReadMediaDouble(const CVQCatModuleISPtr& items, const CVQUICntxPtr&, const CVQISPtr& root,
-                        CVQISMediaReaderCallbackI& callback, CSessionInfo& info)
-{
-    std::vector<ULONGLONG> ids;
-    HRESULT hr = items->CollectISSubtree(root->GetID(), true, false, ids);
-    if (FAILED(hr))
-        return hr;
-    std::uint32_t files = 0;
-    for (ULONGLONG id : ids) {
-        CVQISPtr item;
-        if (FAILED(items->GetIS(id, item)))
-            continue;
-        std::wstring path;
-        if (FAILED(GetISPhysicalPath(item, nullptr, path)) ||
-            !std::filesystem::is_regular_file(qbwin::WideToUtf8(path)))
-            continue;
-        std::ifstream in(qbwin::WideToUtf8(path), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        ++files;
-        if (!callback.OnItemRead(item, {path, S_OK, Crc32(bytes), nullptr}))
-            break;
-    }
-    std::wstring rootPath;
-    GetISPhysicalPath(root, nullptr, rootPath);
-    info.SetFilesScanned(files);
-    info.SetRootIS(root->GetID());
-    info.SetScanPath(rootPath);
-    info.SetType(kSessionVerify);
-    return S_OK;
 }
 
 struct SEntryRow {
@@ -91,8 +56,6 @@ protected:
         RegisterTestAccessors();
     }
     static void TearDownTestSuite() { SetRCDllFolder(L""); }
-    void SetUp() override { SetReadISMediaFiles(&ReadMediaDouble); }
-    void TearDown() override { SetReadISMediaFiles(nullptr); }
 
     std::shared_ptr<CCatModuleImpl> Sessions() { return LoadedModule<CCatModuleImpl>(GUID_CM_ISMediaReader); }
     // A disc scanned from a folder of the test (its path part below the origin's root).
@@ -276,13 +239,10 @@ TEST_F(MediaSessions, AFailedVerificationLeavesNoSession)
     Create();
     auto disc = MakeDisc("disc");
     MakeFile(disc, "bad.txt", "changed", 7u);
-    SetReadISMediaFiles([](const CVQCatModuleISPtr& items, const CVQUICntxPtr& ui, const CVQISPtr& root,
-                           CVQISMediaReaderCallbackI& callback, CSessionInfo& info) {
-        ReadMediaDouble(items, ui, root, callback, info);
-        return static_cast<HRESULT>(0x80070015); // the device went away at the end
-    });
+    MakeFile(disc, "gone.txt", "", 7u);
+    std::filesystem::remove(m_media.Path() / "disc" / "gone.txt"); // the medium lost it after the mismatch
     std::uint64_t id = 12345;
-    EXPECT_EQ(Sessions()->VerifyMedia(disc, nullptr, id), static_cast<HRESULT>(0x80070015));
+    EXPECT_EQ(Sessions()->VerifyMedia(disc, nullptr, id), E_FAIL);
     EXPECT_EQ(id, 12345u);
     EXPECT_EQ(SessionCount(), 0u);
     Save();

@@ -6,9 +6,9 @@
 #include "core/errors/VQError.h"
 #include "core/text/VQTextConv.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "services/cddb/CCmdHelloHTTPImpl.h"
-#include "services/cddb/CCommandsFactoryLevel5Impl.h"
-#include "services/cddb/CDDBReplies.h"
+#include "scan/cddb/CCmdHelloHTTPImpl.h"
+#include "scan/cddb/CCommandsFactoryLevel5Impl.h"
+#include "scan/cddb/CDDBReplies.h"
 
 #include <string_view>
 

@@ -2,39 +2,21 @@
 
 #include "model/icons/CVQIconThemeSystemImpl.h"
 
-#include <mutex>
-#include <utility>
+#include "core/errors/CVQInstalledObject.h"
 
 namespace {
 
-struct SThemeHolder {
-    std::mutex mutex;
-    CVQIconThemePtr installed;
-    CVQIconThemePtr system;
-};
-
-SThemeHolder& Holder()
+CVQInstalledObject<CVQIconThemeI>& Installed()
 {
-    static SThemeHolder holder;
-    return holder;
+    static CVQInstalledObject<CVQIconThemeI> theme;
+    return theme;
 }
 
 } // namespace
 
 CVQIconThemePtr GetIconTheme()
 {
-    SThemeHolder& holder = Holder();
-    std::lock_guard lock(holder.mutex);
-    if (holder.installed)
-        return holder.installed;
-    if (!holder.system)
-        holder.system = std::make_shared<CVQIconThemeSystemImpl>();
-    return holder.system;
+    return Installed().GetOrInstall([] { return std::make_shared<CVQIconThemeSystemImpl>(); });
 }
 
-void SetIconTheme(CVQIconThemePtr theme)
-{
-    SThemeHolder& holder = Holder();
-    std::lock_guard lock(holder.mutex);
-    holder.installed = std::move(theme);
-}
+void SetIconTheme(CVQIconThemePtr theme) { Installed().Set(std::move(theme)); }

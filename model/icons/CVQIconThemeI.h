@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's icon theme as the item model asks it: whether it has an icon of a
-// freedesktop name, and the icon names of a file's type, most specific first. The start-up
-// installs the system's (SetIconTheme); tests install a double.
+// freedesktop name, and the icon names of a file's type, most specific first. The system's
+// serves unless a test installs a double (SetIconTheme).
 
 #include <memory>
 #include <string>

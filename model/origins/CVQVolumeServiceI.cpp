@@ -1,40 +1,22 @@
 #include "model/origins/CVQVolumeServiceI.h"
 
-#include "core/errors/VQError.h"
+#include "model/origins/CVQVolumeServiceSystemImpl.h"
 
-#include <mutex>
+#include "core/errors/CVQInstalledObject.h"
 
 namespace {
 
-struct SServiceSlot {
-    std::mutex mutex;
-    CVQVolumeServicePtr service;
-};
-
-SServiceSlot& Slot()
+CVQInstalledObject<CVQVolumeServiceI>& Installed()
 {
-    static SServiceSlot* slot = new SServiceSlot; // never destroyed: usable during exit
-    return *slot;
+    static auto* service = new CVQInstalledObject<CVQVolumeServiceI>; // never destroyed: usable during exit
+    return *service;
 }
 
 } // namespace
 
-void SetVolumeService(const CVQVolumeServicePtr& service)
-{
-    std::lock_guard lock(Slot().mutex);
-    Slot().service = service;
-}
-
-CVQVolumeServicePtr FindVolumeService()
-{
-    std::lock_guard lock(Slot().mutex);
-    return Slot().service;
-}
+void SetVolumeService(const CVQVolumeServicePtr& service) { Installed().Set(service); }
 
 CVQVolumeServicePtr GetVolumeService()
 {
-    CVQVolumeServicePtr service = FindVolumeService();
-    if (!service)
-        throw CVQError(E_FAIL, L"The drives of this machine cannot be read.");
-    return service;
+    return Installed().GetOrInstall([] { return std::make_shared<CVQVolumeServiceSystemImpl>(); });
 }

@@ -44,10 +44,8 @@ public:
 
 using CVQVolumeServicePtr = std::shared_ptr<CVQVolumeServiceI>;
 
-// Installs the process-wide service (null removes it). Safe from any thread; callers
-// that already hold the previous service keep it alive.
+// Installs the process-wide service (null: the system's again). Safe from any thread;
+// callers that already hold the previous service keep it alive.
 void SetVolumeService(const CVQVolumeServicePtr& service);
-// The installed service; throws CVQError E_FAIL when none is installed.
+// The installed service; the system's (CVQVolumeServiceSystemImpl) when none is.
 CVQVolumeServicePtr GetVolumeService();
-// The installed service, or null.
-CVQVolumeServicePtr FindVolumeService();

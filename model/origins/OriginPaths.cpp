@@ -23,7 +23,7 @@ std::wstring GetOriginDriveRoot(const std::wstring& rootPath)
         PathSetTrailingSeparator(root, 1, 0);
         return root;
     }
-    if (CVQVolumeServicePtr service = FindVolumeService()) {
+    if (CVQVolumeServicePtr service = GetVolumeService()) {
         std::wstring root;
         if (service->GetRootOf(rootPath, root)) {
             PathSetTrailingSeparator(root, 0, 0);

@@ -52,7 +52,7 @@ bool IsDriveRootPath(const std::wstring& path)
 {
     if (PathIsRoot(path))
         return true;
-    const CVQVolumeServicePtr volumes = FindVolumeService();
+    const CVQVolumeServicePtr volumes = GetVolumeService();
     std::wstring root;
     if (!volumes || path.empty() || !volumes->GetRootOf(path, root))
         return false;

@@ -1,6 +1,6 @@
 #pragma once
-// The CDDB client as the scan sees it: its default settings and new connections. The
-// exchange services install the program's client at start-up (SetCDDBClient).
+// The CDDB client as the scan sees it: its default settings and new connections
+// (GetCDDBClient gives the one in use).
 
 #include "scan/cddb/CCDDBConnectionI.h"
 

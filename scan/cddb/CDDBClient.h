@@ -1,14 +1,13 @@
 #pragma once
-// The CDDB client the scan uses, installed once at start-up by the library that owns it.
-// Until one is installed, the defaults are the protocol's fixed ones without a server,
-// and a connection fails with a reason that says so.
+// The CDDB client the scan uses: the program's (CCDDBClientImpl, over HTTP) unless a test
+// put a double in place.
 
 #include "scan/cddb/CCDDBClientI.h"
 
 namespace VQCDDB {
 
 CClientPtr GetCDDBClient();
-// Puts client in place (null: none) and returns the one it replaces.
+// Puts client in place (null: the program's again) and returns the one it replaces.
 CClientPtr SetCDDBClient(CClientPtr client);
 
 } // namespace VQCDDB

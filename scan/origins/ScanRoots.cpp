@@ -1,43 +1,39 @@
 #include "scan/origins/ScanRoots.h"
 
+#include "scan/origins/AudioCDRoots.h"
 #include "scan/spaces/CVQISPDSpaceFSImpl.h"
 
 #include "model/access/CAccessorFactory.h"
 #include "model/origins/CVQInfOriginFactory.h"
 
+#include "core/errors/CVQInstalledObject.h"
 #include "core/errors/VQError.h"
 #include "core/text/VQPathText.h"
 
-#include <mutex>
+#include <memory>
 
 namespace VQScan {
 
 namespace {
 
-std::mutex g_probeLock;
-
-AudioCDRootProbe& Probe()
+CVQInstalledObject<AudioCDRootProbe>& InstalledProbe()
 {
-    static AudioCDRootProbe probe;
+    static CVQInstalledObject<AudioCDRootProbe> probe;
     return probe;
 }
 
 bool IsAudioCDRoot(const std::wstring& path, CVQInfOriginPtr& origin)
 {
-    AudioCDRootProbe probe;
-    {
-        std::lock_guard lock(g_probeLock);
-        probe = Probe();
-    }
-    return probe && probe(path, origin) && origin;
+    const std::shared_ptr<AudioCDRootProbe> probe =
+        InstalledProbe().GetOrInstall([] { return std::make_shared<AudioCDRootProbe>(&ProbeAudioCDRoot); });
+    return (*probe)(path, origin) && origin;
 }
 
 } // namespace
 
 void SetAudioCDRootProbe(AudioCDRootProbe probe)
 {
-    std::lock_guard lock(g_probeLock);
-    Probe() = std::move(probe);
+    InstalledProbe().Set(probe ? std::make_shared<AudioCDRootProbe>(std::move(probe)) : nullptr);
 }
 
 HRESULT ResolveScanRoot(const std::wstring& path, SScanRootInfo& info)

@@ -12,9 +12,10 @@
 namespace VQScan {
 
 // Whether the path names a drive that holds an audio CD, and then the disc's origin (an
-// audio CD has no volume to read it from). The audio-CD support installs it at start-up;
-// without one every root is read through the file system.
+// audio CD has no volume to read it from). ProbeAudioCDRoot (the machine's drives) unless
+// a test put a probe of its own in place.
 using AudioCDRootProbe = std::function<bool(const std::wstring& path, CVQInfOriginPtr& origin)>;
+// Puts probe in place (empty: ProbeAudioCDRoot again).
 void SetAudioCDRootProbe(AudioCDRootProbe probe);
 
 // A root on an audio CD: no relative part, "AccCDA" and the probe's origin (kind 23); any other

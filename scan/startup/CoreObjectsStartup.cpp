@@ -5,7 +5,6 @@
 #include "fulltext/readers/CDocReaderFactoryIFilterImpl.h"
 #include "fulltext/readers/CDocReaderFactoryPlainTextImpl.h"
 #include "scan/accessors/ScanAccessors.h"
-#include "scan/origins/AudioCDRoots.h"
 #include "scan/drivers/CISPD7ZElemImpl.h"
 #include "scan/drivers/CISPD7ZFldImpl.h"
 #include "scan/drivers/CISPD7ZImpl.h"
@@ -21,7 +20,6 @@
 #include "scan/drivers/CVQISPDFSDirImpl.h"
 #include "scan/drivers/CVQISPDFSFileImpl.h"
 #include "scan/drivers/ScanNetworkProvider.h"
-#include "scan/origins/ScanRoots.h"
 #include "scan/previews/CISPreviewCreatorDSVidImpl.h"
 #include "scan/previews/CISPreviewCreatorGenImageImpl.h"
 #include "scan/previews/CISPreviewCreatorGenPlainTextImpl.h"
@@ -46,7 +44,6 @@
 #include "model/groups/CAttrGroupFactory.h"
 #include "model/groups/CRKGenPool.h"
 #include "model/origins/CVQInfOriginFactory.h"
-#include "model/origins/CVQVolumeServiceSystemImpl.h"
 #include "model/vfolders/CISPDWebLinkImpl.h"
 #include "model/vfolders/CVQISPDVFImpl.h"
 
@@ -93,20 +90,8 @@ void RegisterScanServices()
     VQVerify(pool.Register(std::make_shared<VQScan::CVQScanSvcFTIndexImpl>()));
 }
 
-// Scan roots on audio CDs are told apart by their table of contents; network containers
-// are browsed through libsmbclient.
-void InstallMediaProbes()
-{
-    VQScan::SetAudioCDRootProbe(&ProbeAudioCDRoot);
-    VQScan::SetScanNetworkProvider(std::make_shared<CNetworkResourcesSmbImpl>());
-}
-
-// The origins read the machine's drives through the volume service.
-void RegisterOriginFactories()
-{
-    SetVolumeService(std::make_shared<CVQVolumeServiceSystemImpl>());
-    RegisterInfOriginFactories();
-}
+// Network containers are browsed through libsmbclient.
+void InstallNetworkProvider() { VQScan::SetScanNetworkProvider(std::make_shared<CNetworkResourcesSmbImpl>()); }
 
 // The document-reader factories of the full-text index: the document filters first, then
 // plain text, so that a ".doc" reaches its filter before being read as text.
@@ -167,8 +152,9 @@ bool InitCoreObjects(const CRKGetPasswordPtr& passwordPrompt)
         {L"scan services", &RegisterScanServices},
         // The file system, network, 7z, audio-CD and CHM spaces.
         {L"scan spaces", &RegisterScanSpaces},
-        {L"information-origin factories", &RegisterOriginFactories},
-        {L"audio CDs and the network", &InstallMediaProbes},
+        // The origins read the machine's drives through the volume service.
+        {L"information-origin factories", [] { RegisterInfOriginFactories(); }},
+        {L"network provider", &InstallNetworkProvider},
         {L"document-reader factories", &RegisterDocReaderFactories},
         {L"preview creators", &RegisterPreviewCreators},
         {L"scan-data provider", &CreateScanDataProvider},

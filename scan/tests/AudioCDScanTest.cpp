@@ -1,4 +1,3 @@
-#include "scan/origins/AudioCDRoots.h"
 #include "scan/drivers/CISPDCDARootImpl.h"
 #include "scan/origins/ScanRoots.h"
 #include "scan/services/CVQScanSvcCDAImpl.h"
@@ -22,15 +21,11 @@ using namespace VQScan;
 
 namespace {
 
-// An audio CD in a drive whose root is the fixture's temporary folder.
+// An audio CD in a drive whose root is the fixture's temporary folder, told apart by the
+// scan's own probe (nothing installed).
 class AudioCDScanTest : public CScanDiscFixture {
 protected:
-    AudioCDScanTest()
-    {
-        toc->SetDisc(drive.WPath(), CCDTocSourceFake::AudioDisc({150, 15095, 28530}, 45000));
-        SetAudioCDRootProbe(&ProbeAudioCDRoot);
-    }
-    ~AudioCDScanTest() override { SetAudioCDRootProbe(nullptr); }
+    AudioCDScanTest() { toc->SetDisc(drive.WPath(), CCDTocSourceFake::AudioDisc({150, 15095, 28530}, 45000)); }
 
     std::vector<std::wstring> Listing(CVQStorageI& storage)
     {

@@ -1,30 +1,25 @@
 #include "scan/cddb/CDDBClient.h"
 
-#include "testsupport/scan/CCDDBClientDouble.h"
+#include "scan/cddb/CCDDBClientImpl.h"
+#include "scan/cddb/CConnection.h"
 
-#include "core/errors/VQError.h"
+#include "testsupport/scan/CCDDBClientDouble.h"
 
 #include <gtest/gtest.h>
 
-TEST(CDDBClient, WithoutAnInstalledClientConnectionsFailWithAReason)
+// Nothing installed: the program's client with the protocol's defaults and a connection
+// over HTTP.
+TEST(CDDBClient, WithoutAnInstalledClientTheProgramsClientServes)
 {
     const ScopedCDDBClient none(nullptr);
     const VQCDDB::CClientPtr client = VQCDDB::GetCDDBClient();
-    ASSERT_NE(client, nullptr);
+    ASSERT_NE(std::dynamic_pointer_cast<VQCDDB::CCDDBClientImpl>(client), nullptr);
     VQCDDB::SSettings settings;
-    settings.serverHost = L"left.over";
     client->SetDefaultSettings(settings);
-    EXPECT_EQ(settings.serverHost, L"");
-    EXPECT_EQ(settings.cgiPath, L"~cddb/cddb.cgi");
-    EXPECT_EQ(settings.userName, L"Quillbrook");
-    EXPECT_EQ(settings.accessKind, 0);
+    EXPECT_EQ(settings.serverHost, L"gnudb.gnudb.org");
+    EXPECT_EQ(settings.helloHost, L"localhost");
     EXPECT_EQ(settings.postFlag, 1);
-    EXPECT_EQ(settings.port, 80);
-
-    const auto connection = client->CreateConnection();
-    ASSERT_NE(connection, nullptr);
-    EXPECT_TRUE(FAILED(connection->Connect(settings)));
-    EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription(), L"No CDDB client is installed.");
+    EXPECT_NE(dynamic_cast<VQCDDB::CConnection*>(client->CreateConnection().get()), nullptr);
 }
 
 TEST(CDDBClient, TheInstalledClientServesUntilItIsReplaced)
@@ -41,6 +36,7 @@ TEST(CDDBClient, TheInstalledClientServesUntilItIsReplaced)
         EXPECT_EQ(VQCDDB::GetCDDBClient(), first);
     }
     EXPECT_NE(VQCDDB::GetCDDBClient(), first);
+    EXPECT_NE(std::dynamic_pointer_cast<VQCDDB::CCDDBClientImpl>(VQCDDB::GetCDDBClient()), nullptr);
 }
 
 // The double's records split titles as a server's record is read.

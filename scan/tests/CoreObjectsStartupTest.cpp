@@ -16,7 +16,7 @@
 #include "model/groups/CVQAttrGroupNullImpl.h"
 #include "model/origins/CVQInfOriginFactFSImpl.h"
 #include "model/origins/CVQInfOriginFactory.h"
-#include "model/origins/CVQVolumeServiceI.h"
+#include "model/origins/CVQVolumeServiceSystemImpl.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/model/AttrGroupTestProviders.h"
 
@@ -83,8 +83,8 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
     }
     EXPECT_EQ(GetAttrInfoProvidersMap().FindByCode(0x5445534C), nullptr);
 
-    // Origins: the volume service is installed and the file-system kind is taken.
-    EXPECT_NE(FindVolumeService(), nullptr);
+    // Origins: the machine's volumes serve them and the file-system kind is taken.
+    EXPECT_NE(std::dynamic_pointer_cast<CVQVolumeServiceSystemImpl>(GetVolumeService()), nullptr);
     EXPECT_FALSE(CVQInfOriginFactory::Instance().Register(std::make_shared<CVQInfOriginFactFSImpl>()));
 
     // The drivers of the item kinds that exist, in pool order: the file-system folder and

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up of the engine with the services: the engine's core objects first
-// (InitCoreObjects), then what the services put into the slots of the libraries below
-// them. Once, on the GUI thread, before any catalogue is opened.
+// (InitCoreObjects), then the objects the services register. Once, on the GUI thread,
+// before any catalogue is opened.
 
 #include "database/archives/CRKGetPasswordI.h"
 
