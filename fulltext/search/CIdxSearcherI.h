@@ -1,7 +1,7 @@
 #pragma once
 // The reading side of one index.
 
-#include "database/interfaces/CResultI.h"
+#include "core/query/CResultI.h"
 #include "fulltext/query/CQueryI.h"
 #include "fulltext/search/CQueryTermModifierI.h"
 #include "fulltext/search/CSearchFieldInfoI.h"

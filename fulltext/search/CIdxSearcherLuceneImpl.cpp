@@ -1,7 +1,7 @@
 #include "fulltext/search/internal/CIdxSearcherLuceneImpl.h"
 
 #include "core/text/VQStrHelpers.h"
-#include "database/interfaces/CResultImpl.h"
+#include "core/query/CResultImpl.h"
 #include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
 #include "fulltext/engine/IdxCodes.h"
 #include "fulltext/engine/internal/CLuceneCalls.h"

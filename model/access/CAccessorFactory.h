@@ -7,7 +7,7 @@
 #include "model/access/CVQStrProcI.h"
 #include "model/item/CVQISI.h"
 
-#include "database/archives/CRKGetPasswordI.h"
+#include "core/uicontext/CRKGetPasswordI.h"
 
 #include <functional>
 #include <map>

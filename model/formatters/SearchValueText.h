@@ -2,7 +2,7 @@
 // Display text of a search-result field value (as the full-text search's field
 // converters hand it back).
 
-#include "database/interfaces/CResultI.h"
+#include "core/query/CResultI.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // Converts the fields of full-text index documents (name and text) to the typed fields of
 // search results (id and value) and back. A module's search chains converters.
 
-#include "database/interfaces/CResultI.h"
+#include "core/query/CResultI.h"
 #include "platform/win/WinTypes.h"
 
 #include <cstdint>

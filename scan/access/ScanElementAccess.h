@@ -9,7 +9,7 @@
 // (VQ_S_ACC_STORAGE_IS_ITEM) from an accessor means that the item is its own container (a
 // drive root); 0x80860066 that the step does not apply to the item.
 
-#include "scan/drivers/FSItemStatus.h"
+#include "scan/base/FSItemStatus.h"
 #include "scan/queue/SScanQueueElement.h"
 
 #include "model/access/CAccessorI.h"

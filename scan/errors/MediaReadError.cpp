@@ -1,6 +1,6 @@
 #include "scan/errors/MediaReadError.h"
 
-#include "scan/services/ScanServiceFrame.h"
+#include "scan/base/ScanServiceFrame.h"
 
 #include "core/resources/VQResources.h"
 

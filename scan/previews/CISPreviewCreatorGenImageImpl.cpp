@@ -1,7 +1,7 @@
 #include "scan/previews/CISPreviewCreatorGenImageImpl.h"
 
 #include "scan/access/ScanElementAccess.h"
-#include "scan/drivers/CISPDImgImpl.h"
+#include "scan/drivers/media/CISPDImgImpl.h"
 #include "scan/imaging/RKFreeImage.h"
 
 #include "model/collections/ISDriverLookups.h"

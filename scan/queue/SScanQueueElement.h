@@ -1,7 +1,7 @@
 #pragma once
 // One queued task with its scan contexts and the queue that owns it.
 
-#include "scan/drivers/FSItemStatus.h"
+#include "scan/base/FSItemStatus.h"
 #include "scan/queue/CScanCntxHolder.h"
 #include "scan/queue/CScanTaskI.h"
 

@@ -1,7 +1,7 @@
 #include "scan/services/CVQScanSvcBaseImpl.h"
 
 #include "scan/queue/SScanParams.h"
-#include "scan/services/ScanServiceFrame.h"
+#include "scan/base/ScanServiceFrame.h"
 
 #include "core/resources/VQResources.h"
 

@@ -6,8 +6,8 @@
 #include "scan/queue/SScanParams.h"
 #include "scan/origins/SScanRootInfo.h"
 #include "scan/queue/SScanQueueElement.h"
-#include "scan/scanner/CScanStateScope.h"
-#include "scan/services/ScanServiceFrame.h"
+#include "scan/base/CScanStateScope.h"
+#include "scan/base/ScanServiceFrame.h"
 
 #include "model/collections/ISDriverLookups.h"
 #include "model/drivers/ISPDCodes.h"

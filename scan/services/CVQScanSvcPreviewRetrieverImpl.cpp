@@ -4,7 +4,7 @@
 #include "scan/access/ScanElementAccess.h"
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/queue/SScanParams.h"
-#include "scan/scanner/CScanStateScope.h"
+#include "scan/base/CScanStateScope.h"
 #include "scan/services/ItemCatalogModules.h"
 
 #include "catalog/catalog/CatalogGuids.h"

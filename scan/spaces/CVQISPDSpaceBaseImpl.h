@@ -9,7 +9,7 @@
 
 #include "scan/queue/SScanParams.h"
 #include "scan/queue/SScanQueueElement.h"
-#include "scan/tasks/FunctionRef.h"
+#include "scan/base/FunctionRef.h"
 
 #include <functional>
 #include <set>

@@ -1,7 +1,7 @@
 #include "scan/spaces/CVQISPDSpaceFSImpl.h"
 
 #include "scan/access/ScanElementAccess.h"
-#include "scan/drivers/FSItemStatus.h"
+#include "scan/base/FSItemStatus.h"
 
 #include "model/drivers/ISPDCodes.h"
 

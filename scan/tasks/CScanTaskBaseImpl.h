@@ -9,7 +9,7 @@
 #include "scan/queue/CScanTaskI.h"
 #include "scan/queue/CScanTaskQueue.h"
 #include "scan/queue/SScanParams.h"
-#include "scan/tasks/FunctionRef.h"
+#include "scan/base/FunctionRef.h"
 
 #include "model/coreobjects/CVQISPDSpaceI.h"
 #include "model/coreobjects/CVQScanSvcI.h"

@@ -1,7 +1,7 @@
 #include "scan/tasks/CScanTaskUpdBaseImpl.h"
 
 #include "scan/access/ScanElementAccess.h"
-#include "scan/drivers/FSItemStatus.h"
+#include "scan/base/FSItemStatus.h"
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/queue/ScanQueueHelpers.h"
 #include "scan/scanner/CScanStat.h"

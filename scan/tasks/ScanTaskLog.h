@@ -4,7 +4,7 @@
 // exit result. Writes nothing unless the scan logs.
 
 #include "scan/queue/SScanParams.h"
-#include "scan/tasks/FunctionRef.h"
+#include "scan/base/FunctionRef.h"
 
 #include "core/errors/VQError.h"
 #include "core/log/RKLogEnterFunction.h"

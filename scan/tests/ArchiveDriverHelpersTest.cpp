@@ -1,4 +1,4 @@
-#include "scan/drivers/ArchiveDriverHelpers.h"
+#include "scan/drivers/archives/ArchiveDriverHelpers.h"
 
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/database/CChmWriter.h"

@@ -1,7 +1,7 @@
-#include "scan/drivers/CISPD7ZElemImpl.h"
-#include "scan/drivers/CISPD7ZFldImpl.h"
-#include "scan/drivers/CISPD7ZImpl.h"
-#include "scan/drivers/CISPDCHMImpl.h"
+#include "scan/drivers/archives/CISPD7ZElemImpl.h"
+#include "scan/drivers/archives/CISPD7ZFldImpl.h"
+#include "scan/drivers/archives/CISPD7ZImpl.h"
+#include "scan/drivers/archives/CISPDCHMImpl.h"
 
 #include "testsupport/database/CChmWriter.h"
 #include "testsupport/scan/ArchiveTestFiles.h"

@@ -7,7 +7,7 @@
 #include "testsupport/scan/ScannerFixture.h"
 
 #include "scan/cdaudio/CVQCDAudioInfo.h"
-#include "scan/drivers/CISPD7ZImpl.h"
+#include "scan/drivers/archives/CISPD7ZImpl.h"
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/scanner/CScanStat.h"
 

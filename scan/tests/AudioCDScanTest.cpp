@@ -1,4 +1,4 @@
-#include "scan/drivers/CISPDCDARootImpl.h"
+#include "scan/drivers/cdaudio/CISPDCDARootImpl.h"
 #include "scan/origins/ScanRoots.h"
 #include "scan/services/CVQScanSvcCDAImpl.h"
 

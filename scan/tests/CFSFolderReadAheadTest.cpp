@@ -1,4 +1,4 @@
-#include "scan/drivers/CFSFolderReadAhead.h"
+#include "scan/drivers/fs/CFSFolderReadAhead.h"
 
 #include "testsupport/ScopedTempDir.h"
 

@@ -1,4 +1,4 @@
-#include "scan/drivers/CISPDCDATrackImpl.h"
+#include "scan/drivers/cdaudio/CISPDCDATrackImpl.h"
 
 #include "testsupport/model/CISTreeTestBuilder.h"
 #include "testsupport/scan/CCDTocSourceFake.h"

@@ -1,8 +1,8 @@
-#include "scan/drivers/CISPDWNetRCImpl.h"
+#include "scan/drivers/network/CISPDWNetRCImpl.h"
 
 #include "testsupport/scan/ScanDiscFixture.h"
 
-#include "scan/drivers/ScanNetworkProvider.h"
+#include "scan/drivers/network/ScanNetworkProvider.h"
 
 #include "model/access/CAccessorFactory.h"
 #include "model/helpers/ISAttrHelpers.h"

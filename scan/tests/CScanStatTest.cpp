@@ -1,5 +1,5 @@
 #include "scan/scanner/CScanStat.h"
-#include "scan/scanner/CScanStateScope.h"
+#include "scan/base/CScanStateScope.h"
 #include "scan/scanner/ScanPathRoots.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/model/CVolumeServiceTestDouble.h"

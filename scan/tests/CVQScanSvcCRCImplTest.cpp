@@ -1,4 +1,4 @@
-#include "scan/drivers/CVQISPDFSDirImpl.h"
+#include "scan/drivers/fs/CVQISPDFSDirImpl.h"
 #include "scan/queue/SScanParams.h"
 #include "scan/services/CVQScanSvcCRCImpl.h"
 #include "testsupport/scan/ScanDiscFixture.h"

@@ -1,7 +1,7 @@
-#include "scan/drivers/CISPDDSVidImpl.h"
-#include "scan/drivers/CISPDImgImpl.h"
-#include "scan/drivers/CISPDMp3Impl.h"
-#include "scan/drivers/CVQISPDFSFileImpl.h"
+#include "scan/drivers/media/CISPDDSVidImpl.h"
+#include "scan/drivers/media/CISPDImgImpl.h"
+#include "scan/drivers/media/CISPDMp3Impl.h"
+#include "scan/drivers/fs/CVQISPDFSFileImpl.h"
 
 #include "testsupport/model/ISAttrTestValue.h"
 #include "testsupport/scan/ScanDiscFixture.h"

@@ -1,4 +1,4 @@
-#include "scan/drivers/CISPDImgImpl.h"
+#include "scan/drivers/media/CISPDImgImpl.h"
 #include "scan/imaging/RKFreeImage.h"
 #include "scan/previews/CISPreviewCreatorDSVidImpl.h"
 #include "scan/previews/CISPreviewCreatorGenImageImpl.h"

@@ -3,7 +3,7 @@
 #include "testsupport/scan/ArchiveTestFiles.h"
 #include "testsupport/scan/ScannerFixture.h"
 
-#include "scan/drivers/CISPD7ZImpl.h"
+#include "scan/drivers/archives/CISPD7ZImpl.h"
 #include "scan/profiles/CActiveProfile.h"
 
 #include "catalog/catalog/CatalogGuids.h"

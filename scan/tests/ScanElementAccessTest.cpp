@@ -2,9 +2,9 @@
 #include "scan/access/ScanElementAccess.h"
 #include "scan/accessors/CAccessorVirtImpl.h"
 #include "scan/accessors/ScanAccessors.h"
-#include "scan/drivers/CFSFolderListing.h"
-#include "scan/drivers/CVQISPDFSDirImpl.h"
-#include "scan/drivers/CVQISPDFSFileImpl.h"
+#include "scan/drivers/fs/CFSFolderListing.h"
+#include "scan/drivers/fs/CVQISPDFSDirImpl.h"
+#include "scan/drivers/fs/CVQISPDFSFileImpl.h"
 #include "scan/queue/ScanQueueHelpers.h"
 #include "testsupport/scan/ScanDiscFixture.h"
 

@@ -1,4 +1,4 @@
-#include "scan/services/ScanServiceFrame.h"
+#include "scan/base/ScanServiceFrame.h"
 
 #include "testsupport/DbTestSupport.h"
 

@@ -1,0 +1,121 @@
+#include "scan/drivers/archives/ArchiveDriverHelpers.h"
+
+#include "scan/queue/CScanCntxContainerStorageHolderImpl.h"
+
+#include "model/helpers/ISAttrHelpers.h"
+
+#include "database/archives/C7ZStorageImpl.h"
+#include "database/archives/CArchiveReaderI.h"
+
+#include "core/errors/VQError.h"
+#include "core/text/VQStrHelpers.h"
+#include "platform/win/TimeConv.h"
+
+#include <ctime>
+#include <cwctype>
+
+namespace VQScan {
+
+namespace {
+
+bool IsTypeSeparator(wchar_t c) { return c == L',' || std::iswspace(c); }
+
+
+bool IsInternalName(const std::wstring& name) { return name.empty() || name[0] == L'$' || name[0] == L'#'; }
+
+// Windows attribute bits of an archive member.
+constexpr DWORD kAttrReadOnly = 1;
+constexpr DWORD kAttrHidden = 2;
+
+} // namespace
+
+bool ArchiveTypeListed(const std::wstring& typeList, const std::wstring& fileName)
+{
+    const std::size_t dot = fileName.rfind(L'.');
+    if (dot == std::wstring::npos || dot + 1 == fileName.size())
+        return false;
+    const std::wstring_view extension = std::wstring_view(fileName).substr(dot + 1);
+    std::size_t at = 0;
+    while (at < typeList.size()) {
+        while (at < typeList.size() && IsTypeSeparator(typeList[at]))
+            ++at;
+        std::size_t end = at;
+        while (end < typeList.size() && !IsTypeSeparator(typeList[end]))
+            ++end;
+        if (end > at && EqualsNoCase(std::wstring_view(typeList).substr(at, end - at), extension))
+            return true;
+        at = end;
+    }
+    return false;
+}
+
+void ListContainerElements(const std::shared_ptr<CVQStorageI>& folder, const VQAcc::CAccessorPtr& accessor,
+                         const std::wstring& accessorCode, EArchiveNames names, NestedElementArray& nested)
+{
+    VQVerifyNotNull(folder);
+    SElementInfoExList elements;
+    folder->GetElementsInfo(0, elements);
+    // One context for every member: they share the open folder.
+    const auto context = std::make_shared<CScanCntxContainerStorageHolderImpl>(accessor, folder);
+    nested.clear();
+    nested.reserve(elements.size());
+    for (SElementInfoEx& element : elements) {
+        if (names == EArchiveNames::WithoutInternal && IsInternalName(element.name))
+            continue;
+        SNestedElementInfo info;
+        info.name = std::move(element.name);
+        info.accessorCode = accessorCode;
+        info.context = context;
+        nested.push_back(std::move(info));
+    }
+}
+
+bool ArchiveTimeToDate(const VARIANT& value, LONGLONG& date)
+{
+    FILETIME local{};
+    SYSTEMTIME st{};
+    if (value.vt == VT_FILETIME) {
+        const FILETIME utc = qbwin::Int64ToFileTime(static_cast<std::int64_t>(value.ullVal));
+        if (!qbwin::FileTimeToLocalFileTime(utc, local) || !qbwin::FileTimeToSystemTime(local, st))
+            return false;
+    } else if (value.vt == VT_DATE) {
+        if (!qbwin::VariantTimeToSystemTime(value.date, st))
+            return false;
+    } else {
+        return false;
+    }
+    std::tm tm = qbwin::SystemTimeToTm(st);
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    if (t == static_cast<std::time_t>(-1))
+        return false;
+    date = static_cast<LONGLONG>(t);
+    return true;
+}
+
+void RetrieveArchiveElemProperties(const C7ZStorageImpl& folder, const std::wstring& name, CVQISImpl& item)
+{
+    int index = -1;
+    VQVerify(folder.GetItemIndex(name, index) && index >= 0);
+    const DWORD offered = folder.GetPropFlags();
+    VARIANT value;
+    const auto read = [&](int propId) {
+        ThrowIfFailed(folder.GetItemProperty(index, propId, value));
+        return value.vt != VT_EMPTY && value.vt != VT_NULL;
+    };
+    if ((offered & VQ_ARC_PROP_SIZE) && read(kpidSize))
+        PutISUInt64Attr(item, L"FileSize", value.ullVal);
+    if ((offered & VQ_ARC_PROP_PACKSIZE) && read(kpidPackSize))
+        PutISUInt64Attr(item, L"PackedSz", value.ullVal);
+    LONGLONG date = 0;
+    if ((offered & VQ_ARC_PROP_CTIME) && read(kpidCTime) && ArchiveTimeToDate(value, date))
+        PutISDateAttr(item, L"CrtDate", date);
+    if ((offered & VQ_ARC_PROP_MTIME) && read(kpidMTime) && ArchiveTimeToDate(value, date))
+        PutISDateAttr(item, L"ModDate", date);
+    if ((offered & VQ_ARC_PROP_ATTRIB) && read(kpidAttrib)) {
+        PutISBoolAttr(item, L"RdOnly", (value.ulVal & kAttrReadOnly) != 0);
+        PutISBoolAttr(item, L"AHidden", (value.ulVal & kAttrHidden) != 0);
+    }
+}
+
+} // namespace VQScan

@@ -1,0 +1,76 @@
+#include "scan/drivers/archives/CISPDArchiveBaseImpl.h"
+
+#include "scan/access/ScanElementAccess.h"
+#include "scan/queue/SScanParams.h"
+#include "scan/base/ScanServiceFrame.h"
+
+#include "model/access/CAccessorFactory.h"
+
+#include "database/archives/C7ZStorageImpl.h"
+#include "database/archives/CRKGetPasswordNoUIImpl.h"
+
+namespace VQScan {
+
+CISPDArchiveBaseImpl::CISPDArchiveBaseImpl(std::wstring name, std::uint32_t code, const SArchiveFamily& family,
+                                           const wchar_t* const* extensions, const wchar_t* scanChildrenName)
+    : CVQISPDBaseImpl(std::move(name), code, 0x0100), m_family(family), m_extensions(extensions),
+      m_scanChildrenName(scanChildrenName)
+{
+}
+
+HRESULT CISPDArchiveBaseImpl::OpenArchive(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor,
+                                          std::shared_ptr<CVQStorageI>& root)
+{
+    std::wstring path;
+    // A member of an archive is extracted through the open archive its parent left, else
+    // through its accessor: either way by checked names into the archive's temporary folder,
+    // which the archive opened here holds on to (its members are read long after the outer
+    // archive's own members are done).
+    S7ZStorageOptions options;
+    std::shared_ptr<CVQStorageI> container;
+    HRESULT hr = GetScanItemDiskPath(element, accessor, path, &container);
+    if (FAILED(hr))
+        return hr;
+    options.fileHolder = std::move(container);
+    CRKGetPasswordPtr passwords;
+    if (m_family.asksPassword)
+        passwords = VQAcc::CAccessorFactory::Instance().GetPasswordPrompt();
+    if (!passwords)
+        passwords = std::make_shared<CRKGetPasswordNoUIImpl>();
+    hr = C7ZStorageImpl::OpenRootStorage(path, passwords, root, options);
+    if (hr == S_OK && m_family.asksPassword)
+        passwords->RememberPassword(path);
+    // Anything but a plain success means the archive cannot be read as it is.
+    if (SUCCEEDED(hr) && hr != S_OK)
+        hr = VQ_E_ARC_WRONG_PASSWORD;
+    return hr;
+}
+
+HRESULT CISPDArchiveBaseImpl::ScanChildrenInfo(const SScanQueueElement& element, const SScanParams& params,
+                                               NestedElementArray& nested)
+{
+    return RunScanServiceStep(params.LogIfOn(), m_scanChildrenName, [&] {
+        if (!ListsArchive(GetScanElementIS(element)))
+            return S_OK;
+        VQAcc::CAccessorPtr accessor;
+        std::shared_ptr<CVQStorageI> root;
+        const HRESULT hr = OpenArchive(element, accessor, root);
+        if (FAILED(hr))
+            return hr;
+        ListContainerElements(root, accessor, m_family.accessorCode, m_family.names, nested);
+        return S_OK;
+    });
+}
+
+HRESULT CISPDArchiveBaseImpl::OpenContainerStorage(const SScanQueueElement& element,
+                                                   std::shared_ptr<VQAcc::CAccessorI>& accessor,
+                                                   std::shared_ptr<CVQStorageI>& storage)
+{
+    try {
+        return OpenArchive(element, accessor, storage);
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+} // namespace VQScan

@@ -1,0 +1,24 @@
+#pragma once
+// The video driver ("DrvDSVid", code "DVID", 1.0): length, frame size, frame rate and sound
+// format of videos (".avi", ".wmv", ".mpeg", ".mpg", ".asf", ".3gp", ".flv", ".mkv") through
+// the media probe. Only files lying directly on their medium are read (0x80860066 for the
+// others). The sound's "MpBtr" is in kilobits per second, as an audio file's. Switchable in
+// a profile.
+
+#include "scan/drivers/media/CISPDMediaBaseImpl.h"
+
+namespace VQScan {
+
+class CISPDDSVidImpl : public CISPDMediaBaseImpl {
+public:
+    static constexpr const wchar_t* kName = L"DrvDSVid";
+
+    // The attributes it owns must be registered in the attribute registry.
+    CISPDDSVidImpl();
+
+    // The probe's HRESULT for a file it cannot open; a thrown error leaves the media read
+    // error (7105) as the last error and answers its own code.
+    HRESULT Scan(const SScanQueueElement& element, const SScanParams& params) override;
+};
+
+} // namespace VQScan

@@ -1,0 +1,120 @@
+#include "scan/drivers/media/CISPDImgImpl.h"
+
+#include "scan/access/ScanElementAccess.h"
+#include "scan/imaging/RKFreeImage.h"
+#include "scan/previews/CISPreviewCreatorGenImageImpl.h"
+#include "scan/queue/SScanParams.h"
+#include "scan/services/CVQScanSvcPreviewRetrieverImpl.h"
+#include "scan/services/ItemCatalogModules.h"
+#include "scan/base/ScanServiceFrame.h"
+#include "scan/tasks/CScanTaskBaseImpl.h"
+
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/previews/CCatModuleI.h"
+
+#include "model/coreobjects/CoreObjectPools.h"
+#include "model/drivers/ISPDCodes.h"
+#include "model/helpers/ISAttrHelpers.h"
+
+#include <vector>
+
+namespace VQScan {
+
+namespace {
+
+const SProvAttrTableEntry kImageAttrs[] = {{L"ImgX", 0}, {L"ImgY", 0}, {L"ImgBPP", 0}};
+
+const wchar_t* const kImageExtensions[] = {
+    L".bmp", L".cut", L".dds",  L".g3",  L".gif",  L".hdr",   L".ico", L".iff", L".lbm", L".jng",  L".jpg", L".jif",
+    L".jpeg", L".jpe", L".koa", L".mng", L".pbm",  L".pcd",   L".pcx", L".pgm", L".png", L".ppm",  L".psd", L".ras",
+    L".sgi", L".tga", L".targa", L".tif", L".tiff", L".wap", L".wbmp", L".wbm", L".xbm", L".xmp", nullptr};
+
+constexpr const wchar_t* kOriginalWidth = L"OriginalJPEGWidth";
+constexpr const wchar_t* kOriginalHeight = L"OriginalJPEGHeight";
+
+// The decimal value of a size comment; 0 when it is missing or no size a Word can hold.
+WORD SizeComment(const std::vector<RKFreeImage::SFIComment>& comments, const wchar_t* key)
+{
+    std::wstring text;
+    if (!RKFreeImage::FindComment(comments, key, text) || text.empty() || text.size() > 5)
+        return 0;
+    unsigned long value = 0;
+    for (const wchar_t c : text) {
+        if (c < L'0' || c > L'9')
+            return 0;
+        value = value * 10 + static_cast<unsigned long>(c - L'0');
+    }
+    return value <= 0xFFFF ? static_cast<WORD>(value) : 0;
+}
+
+WORD ToWord(UINT value) { return static_cast<WORD>(value <= 0xFFFF ? value : 0); }
+
+// Whether the scan makes the item's image preview, which writes the image attributes.
+bool PreviewsWriteImageAttributes(const SScanParams& params, const CVQISPtr& item)
+{
+    CVQCoreObjectPtr service;
+    VQVerify(FindCoreObjectByName(CVQScanSvcPreviewRetrieverImpl::kName, &service));
+    VQVerifyNotNull(service);
+    if (!IsScanObjectEnabled(params, *service))
+        return false;
+    // Without the image creator, or without the preview module in the item's catalogue, the
+    // picture is never loaded for a preview: the driver reads the size itself, so that
+    // pictures do not lose it.
+    const auto creator = GetISPreviewCrtPool().GetByName(VQISPreview::CISPreviewCreatorGenImageImpl::kName);
+    return creator && IsScanObjectEnabled(params, *creator) &&
+           FindItemCatalogModule<VQISPreview::CCatModuleI>(item, GUID_CM_ISPreview, IID_VQISPreviewCatModuleI);
+}
+
+} // namespace
+
+CISPDImgImpl::CISPDImgImpl() : CISPDMediaBaseImpl(kName, kISPDCodeImage, kImageAttrs, kImageExtensions, 10436, 10437) {}
+
+HRESULT CISPDImgImpl::Scan(const SScanQueueElement& element, const SScanParams& params)
+{
+    return RunScanServiceStep(params.LogIfOn(), L"CISPDImgImpl::Scan", [&] {
+        const auto item = std::dynamic_pointer_cast<CVQISImpl>(GetScanElementIS(element));
+        VQVerifyNotNull(item);
+        if (PreviewsWriteImageAttributes(params, item))
+            return S_OK;
+        const int format = RKFreeImage::GetFormatFromFileName(GetISStringAttr(item, L"SDARPart"));
+        if (!RKFreeImage::IsBasicBitmapInfoSupported(format))
+            return S_OK;
+        VQAcc::CAccessorPtr accessor;
+        CVQFilePtr file;
+        ThrowIfFailed(OpenScanItemFile(element, accessor, file));
+        CVQFilePtr content;
+        ThrowIfFailed(CacheSmallFile(file, content));
+        RKFreeImage::SBasicBitmapInfo info;
+        const HRESULT hr = RKFreeImage::LoadBasicBitmapInfo(content, format, info);
+        if (FAILED(hr))
+            throw CVQError(hr, L"The picture's header cannot be read.");
+        PutISWordAttr(*item, L"ImgX", info.width);
+        PutISWordAttr(*item, L"ImgY", info.height);
+        PutISWordAttr(*item, L"ImgBPP", info.bpp);
+        return S_OK;
+    });
+}
+
+void CISPDImgImpl::WriteImageAttributes(CVQISImpl& item, const RKFreeImage::CFIBitmap& bitmap)
+{
+    std::vector<RKFreeImage::SFIComment> comments;
+    const bool hasComments = bitmap.GetMTIComments(comments);
+    WORD width = hasComments ? SizeComment(comments, kOriginalWidth) : 0;
+    WORD height = hasComments ? SizeComment(comments, kOriginalHeight) : 0;
+    if (width == 0)
+        width = ToWord(bitmap.GetWidth());
+    if (height == 0)
+        height = ToWord(bitmap.GetHeight());
+    PutISWordAttr(item, L"ImgX", width);
+    PutISWordAttr(item, L"ImgY", height);
+    PutISWordAttr(item, L"ImgBPP", ToWord(bitmap.GetBPP()));
+    // The size comments are the image library's own notes, not the picture's description.
+    for (const RKFreeImage::SFIComment& comment : comments) {
+        if (comment.key == kOriginalWidth || comment.key == kOriginalHeight)
+            continue;
+        PutISStringAttr(item, L"SDADesc", comment.value);
+        break;
+    }
+}
+
+} // namespace VQScan

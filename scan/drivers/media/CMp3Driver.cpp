@@ -1,0 +1,93 @@
+#include "scan/drivers/media/CMp3Driver.h"
+
+#include "scan/drivers/media/internal/CFileTypeResolverAPE.h"
+
+#include "core/log/CRKLog.h"
+#include "platform/win/StrConv.h"
+
+#include <taglib/audioproperties.h>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+#include <taglib/tstring.h>
+
+#include <algorithm>
+#include <new>
+
+namespace VQScan {
+
+namespace {
+
+// TagLib keeps its texts as UTF-16 code units, one per wide character: characters beyond
+// the first plane arrive as surrogate pairs, joined here.
+std::wstring TagText(const TagLib::String& text)
+{
+    const std::wstring units = text.toWString();
+    if (std::any_of(units.begin(), units.end(), [](wchar_t c) { return static_cast<unsigned long>(c) > 0xFFFF; }))
+        return units;
+    return qbwin::Utf16ToWide(std::u16string(units.begin(), units.end()));
+}
+
+WORD ToWord(unsigned int value) { return static_cast<WORD>(std::min(value, 0xFFFFu)); }
+
+DWORD ToDword(int value) { return value > 0 ? static_cast<DWORD>(value) : 0; }
+
+void ReadTag(const TagLib::Tag& tag, SMp3Info& info)
+{
+    if (tag.track() != 0) {
+        info.track = ToWord(tag.track());
+        info.mask |= SMp3Info::kTrack;
+    }
+    if (tag.year() != 0) {
+        info.year = ToWord(tag.year());
+        info.mask |= SMp3Info::kYear;
+    }
+    // TagLib no longer tells a missing text from an empty one: both are written, empty.
+    info.title = TagText(tag.title());
+    info.artist = TagText(tag.artist());
+    info.album = TagText(tag.album());
+    info.comment = TagText(tag.comment());
+    info.genre = TagText(tag.genre());
+    info.mask |= SMp3Info::kTitle | SMp3Info::kArtist | SMp3Info::kAlbum | SMp3Info::kComment | SMp3Info::kGenre;
+}
+
+void ReadProperties(const TagLib::AudioProperties& properties, SMp3Info& info)
+{
+    info.length = ToDword(properties.lengthInSeconds());
+    info.bitRate = properties.bitrate();
+    info.sampleRate = ToDword(properties.sampleRate());
+    info.channels = ToWord(ToDword(properties.channels()));
+    info.mask |= SMp3Info::kLength | SMp3Info::kBitRate | SMp3Info::kSampleRate | SMp3Info::kChannels;
+}
+
+} // namespace
+
+CMp3Driver::CMp3Driver() : m_apeResolver(std::make_unique<CFileTypeResolverAPE>()) {}
+
+CMp3Driver::~CMp3Driver() = default;
+
+bool CMp3Driver::Process(const std::wstring& path, SMp3Info& info)
+{
+    try {
+        info.mask = 0;
+        const std::string name = qbwin::WideToUtf8(path);
+        TagLib::FileRef file;
+        if (TagLib::File* ape = m_apeResolver->createFile(name.c_str(), true, TagLib::AudioProperties::Average))
+            file = TagLib::FileRef(ape);
+        else
+            file = TagLib::FileRef(name.c_str(), true, TagLib::AudioProperties::Average);
+        if (file.isNull())
+            return false;
+        if (const TagLib::Tag* tag = file.tag())
+            ReadTag(*tag, info);
+        if (const TagLib::AudioProperties* properties = file.audioProperties())
+            ReadProperties(*properties, info);
+        return true;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        CRKLog::Instance().LogGPF(L"CMp3Driver::Process");
+        return false;
+    }
+}
+
+} // namespace VQScan

@@ -1,0 +1,33 @@
+#pragma once
+// The audio driver's reader: the tag and the audio properties of one file through TagLib.
+// A name ending in ".ape" (any case) is read as an MPEG file, which reads APE and ID3 tags;
+// every other name is left to TagLib's own choice of file type.
+//
+// Tag texts keep every character (UTF-16 and UTF-8 tags included): they come from TagLib's
+// wide form, never from its 8-bit one.
+
+#include "scan/drivers/media/SMp3Info.h"
+
+#include <memory>
+#include <string>
+
+namespace VQScan {
+
+class CFileTypeResolverAPE;
+
+class CMp3Driver {
+public:
+    CMp3Driver();
+    ~CMp3Driver();
+    CMp3Driver(const CMp3Driver&) = delete;
+    CMp3Driver& operator=(const CMp3Driver&) = delete;
+
+    // Fills info (mask cleared first); false when TagLib cannot open the file or fails
+    // inside (logged as an unknown exception of "CMp3Driver::Process").
+    bool Process(const std::wstring& path, SMp3Info& info);
+
+private:
+    std::unique_ptr<CFileTypeResolverAPE> m_apeResolver;
+};
+
+} // namespace VQScan
