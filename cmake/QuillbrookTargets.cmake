@@ -33,6 +33,11 @@ function(qb_add_library name)
   add_library(${name} ${QB_LIBRARY_KIND} ${_srcs})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(QB_SHARED_LIBS)
+    # A symbol that none of its DEPS defines fails the link, so a missing dependency (or one
+    # on a higher library) shows in the gate and not first in the static build.
+    target_link_options(${name} PRIVATE "LINKER:-z,defs")
+  endif()
 endfunction()
 
 # One test executable per file in tests/, so that a test file builds and runs on its own.
