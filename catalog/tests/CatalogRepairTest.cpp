@@ -1,3 +1,4 @@
+#include "catalog/catalog/CatalogCodes.h"
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/repair/CCmdRepairCatalogImpl.h"
@@ -190,6 +191,23 @@ TEST_F(ItemRepair, CheckReportsEachTreeDamageAndTheQuickRepairMendsItKeepingEver
         for (ULONGLONG id : {2, 3, 4, 5})
             EXPECT_EQ(Exists(id), std::find(c.gone.begin(), c.gone.end(), id) == c.gone.end()) << id;
     }
+}
+
+TEST_F(ItemRepair, AFoundDamageHoldsSavesUntilRepairedOrTheUserSavesAnyway)
+{
+    Damage("update tblISData set ID_Parent = NULL where ID_IS = 2");
+    std::vector<SRepairProblem> problems;
+    ASSERT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_OK);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
+    // The user chose to save as it is.
+    f.Catalog()->HoldSaves(false);
+    EXPECT_EQ(f.Catalog()->Save(), S_OK);
+    ASSERT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_OK);
+    EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
+    EXPECT_EQ(RepairCatalogProblems(*f.Catalog(), 0), S_OK);
+    EXPECT_EQ(f.Catalog()->Save(), S_OK);
+    EXPECT_FALSE(Exists(2));
 }
 
 TEST_F(ItemRepair, AnUnsavedNewItemSurvivesTheRepair)
