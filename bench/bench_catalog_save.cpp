@@ -1,6 +1,8 @@
 // Opening a catalogue, changing one value, saving and closing it, against the same cycle in
 // raw SQLite (open, BEGIN EXCLUSIVE, one write, COMMIT, close), on files holding 10,000 and
-// 1,000,000 item rows. The catalogue's cycle must not grow with the file.
+// 1,000,000 item rows. The catalogue's cycle must not grow with the file. And the price of the
+// component check's look at the file's pages (SQLite's quick check): an open with it against
+// an open without it.
 
 #include "bench/support/BenchCatalogModules.h"
 #include "bench/support/BenchSupport.h"
@@ -10,6 +12,7 @@
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/files/CatFileLayer.h"
 #include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/repair/CatalogRepair.h"
 #include "catalog/schema/CatalogTableDescs.h"
 
 #include <benchmark/benchmark.h>
@@ -116,6 +119,29 @@ void BM_CatalogueOpenChangeSaveClose(benchmark::State& state)
     }
 }
 
+// arg 1: the open followed by the component check (the file's pages, the items' tree).
+void BM_CatalogueOpenClose(benchmark::State& state)
+{
+    RegisterFactories();
+    const std::string& file = CatalogueFile(qbbench::Scaled(static_cast<std::size_t>(state.range(0))));
+    const std::wstring path(file.begin(), file.end());
+    const bool check = state.range(1) != 0;
+    for (auto _ : state) {
+        std::shared_ptr<CVQCatalog> catalog;
+        Check(CVQCatalog::Open(path, catalog) == S_OK, "open");
+        if (check) {
+            std::vector<SRepairProblem> problems;
+            // The rows here have no child lists: the items check reports them, after the
+            // same work as on a sound tree.
+            if (FAILED(CheckCatalogForRepair(*catalog, problems))) {
+                state.SkipWithError("the check failed");
+                break;
+            }
+        }
+        Check(catalog->Close() == S_OK, "close");
+    }
+}
+
 void BM_RawOpenWriteCommitClose(benchmark::State& state)
 {
     const std::string& path = CatalogueFile(qbbench::Scaled(static_cast<std::size_t>(state.range(0))));
@@ -148,6 +174,12 @@ void RemoveFiles()
 
 BENCHMARK(BM_RawOpenWriteCommitClose)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CatalogueOpenChangeSaveClose)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CatalogueOpenClose)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

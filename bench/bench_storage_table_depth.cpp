@@ -5,6 +5,7 @@
 #include "database/interfaces/CCommandI.h"
 #include "database/sqlite/CDBEngineSQLiteImpl.h"
 #include "database/streams/CStgAFSTreeNode.h"
+#include "database/streams/CStgEnum.h"
 #include "database/streams/CStgTreeWalker.h"
 #include "database/tablestorage/CStorageImpl.h"
 
@@ -54,6 +55,28 @@ void BM_WalkChain(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * depth);
 }
 BENCHMARK(BM_WalkChain)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The walk as its callers see it: every element with the folder path that leads to it.
+void BM_EnumChain(benchmark::State& state)
+{
+    const long depth = static_cast<long>(qbbench::Scaled(static_cast<std::size_t>(state.range(0))));
+    SChain chain = MakeChain(depth);
+    for (auto _ : state) {
+        StgEnumHlpr::CStgEnum walk(chain.root);
+        std::wstring name;
+        std::wstring folderPath;
+        LONG kind = 0;
+        std::shared_ptr<CVQStorageI> containing;
+        long steps = 0;
+        while (walk.Next(name, folderPath, kind, containing) == S_OK)
+            ++steps;
+        if (steps != depth)
+            state.SkipWithError("the walk missed elements");
+        benchmark::DoNotOptimize(steps);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * depth);
+}
+BENCHMARK(BM_EnumChain)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteChain(benchmark::State& state)
 {

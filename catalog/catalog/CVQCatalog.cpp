@@ -228,6 +228,9 @@ HRESULT CVQCatalog::Save()
 {
     if (const HRESULT refused = RefuseUnlessValid(); FAILED(refused))
         return refused;
+    if (m_savesHeld)
+        return CVQErrorGlobal::Store(CVQError(VQ_E_CAT_DAMAGED, L"The file is damaged: repair the catalogue before "
+                                                                L"saving it, or choose to save it as it is."));
     std::vector<CVQCatModulePtr> detached;
     try {
         m_fileMgr->BeginSave();

@@ -38,7 +38,8 @@ public:
     static HRESULT OpenCatalogFile(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog,
                                    const CDWSReadersTable* readers = nullptr);
 
-    // S_OK or E_FAIL (the reason left in CVQErrorGlobal).
+    // S_OK or E_FAIL (the reason left in CVQErrorGlobal); VQ_E_CAT_DAMAGED while the
+    // check's findings hold saves (HoldSaves).
     HRESULT Save();
     // E_UNEXPECTED while modified: save first.
     HRESULT Compact();
@@ -71,6 +72,13 @@ public:
     HRESULT QuickCheckFile(std::wstring& said) const;
     // Rebuilds every index of the file from its tables (mends damage confined to indexes).
     HRESULT RebuildFileIndexes();
+
+    // What the component check found: after a check that found damage, Save refuses
+    // (VQ_E_CAT_DAMAGED) until a repair succeeded (HoldSaves(false)) or the user chose
+    // to save anyway (HoldSaves(false) too): writing into a damaged file can lose what is
+    // still readable. The check only reads the catalogue, hence const.
+    void HoldSaves(bool hold) const { m_savesHeld = hold; }
+    bool AreSavesHeld() const { return m_savesHeld; }
 
     static const GUID& GetIID_CVQCatModuleISI();
     static const GUID& GetIID_CVQCatModuleISCtgI();
@@ -109,6 +117,7 @@ private:
     std::shared_ptr<CVQCatModuleISCtgI> m_ctgModule;
     GUID m_catalogGuid{};
     bool m_valid = true;
+    mutable bool m_savesHeld = false;
     // Removes a category from the items before the category is deleted.
     std::unique_ptr<CVQCatDataConsistencyKeeper> m_keeper;
 };

@@ -85,7 +85,6 @@ private:
     void DropFromMemory(ULONGLONG id);
     // Flags every cached item of the subtree below top (top included) as stored.
     void MarkCachedSubtreeStored(ULONGLONG top);
-    void FindOrphans(std::vector<ULONGLONG>& orphans);
 
     std::shared_ptr<CISDSRKDBImpl> m_dataSource;
     std::unordered_map<UINT, ULONGLONG> m_rootIds;

@@ -1,5 +1,5 @@
-// The items module's repair: finds rows that do not hang under a root entry and child
-// lists that name missing rows, working on the rows of the item table themselves.
+// The items module's check and repair: rows that reach no root entry, and child lists that
+// name missing rows, a row twice, rows of another parent, or leave rows out.
 
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/items/CISCacheBase.h"
@@ -29,6 +29,7 @@ struct SRepairNode {
     DWORD flags = 0; // 1 delete, 2 child list changed
     bool visited = false;
     bool reachesRoot = false;
+    bool listed = false; // named by its parent's child list
 };
 constexpr DWORD kNodeDelete = 1;
 constexpr DWORD kNodeChildrenChanged = 2;
@@ -131,51 +132,136 @@ void MarkUnreachable(RepairMap& nodes, const std::set<ULONGLONG>& roots, const C
     }
 }
 
-void PruneChildLists(RepairMap& nodes, const CVQProgressIndPtr& progress)
+// What the check found in the tree, by kind.
+struct STreeFindings {
+    std::size_t unreachable = 0; // rows whose parent chain reaches no root
+    std::size_t missing = 0;     // child ids without a row
+    std::size_t twice = 0;       // ids a child list names more than once
+    std::size_t foreign = 0;     // ids listed under a row that is not their parent (loops among them)
+    std::size_t unlisted = 0;    // rows missing from their parent's child list
+    std::size_t unreadable = 0;  // child lists that cannot be read
+
+    bool Any() const { return unreachable || missing || twice || foreign || unlisted || unreadable; }
+    std::wstring Text() const
+    {
+        std::wstring text = L"The item tree is damaged:";
+        const auto add = [&text](std::size_t count, const wchar_t* what) {
+            if (count)
+                text += L" " + std::to_wstring(count) + L" " + what + L";";
+        };
+        add(unreachable, L"items cannot be reached from a root");
+        add(missing, L"child ids name no item");
+        add(twice, L"child ids are listed twice");
+        add(foreign, L"child ids are listed under an item that is not their parent");
+        add(unlisted, L"items are missing from their parent's child list");
+        add(unreadable, L"child lists cannot be read");
+        text.back() = L'.';
+        return text;
+    }
+};
+
+// Rewrites each child list that stays to what the rows say: the rows whose parent it is,
+// each once, in the list's order, followed by those it left out (in id order). A child
+// list is what walks, deletes and searches follow, so an id there that names no row, a
+// row twice or a row of another parent (an ancestor: a loop) makes them refuse; a row it
+// leaves out is kept but never reached.
+STreeFindings MendChildLists(RepairMap& nodes, const CVQProgressIndPtr& progress)
 {
+    STreeFindings found;
+    std::map<ULONGLONG, std::vector<ULONGLONG>> unlisted;
+    for (auto& [id, node] : nodes) {
+        if (node.flags & kNodeDelete)
+            continue;
+        std::vector<ULONGLONG> kept;
+        for (ULONGLONG child : node.children) {
+            auto it = nodes.find(child);
+            if (it == nodes.end()) {
+                ++found.missing;
+                continue;
+            }
+            if (it->second.parent != id) {
+                ++found.foreign;
+                continue;
+            }
+            if (it->second.listed) {
+                ++found.twice;
+                continue;
+            }
+            it->second.listed = true;
+            kept.push_back(child);
+        }
+        if (kept.size() != node.children.size()) {
+            node.children = std::move(kept);
+            node.flags |= kNodeChildrenChanged;
+        }
+    }
     for (auto& [id, node] : nodes) {
         AdvanceStep(progress);
-        if ((node.flags & kNodeDelete) || node.children.empty())
+        if ((node.flags & kNodeDelete) || node.parent == 0 || node.listed)
             continue;
-        const std::size_t before = node.children.size();
-        std::erase_if(node.children, [&](ULONGLONG child) {
-            auto it = nodes.find(child);
-            return it == nodes.end() || (it->second.flags & kNodeDelete);
-        });
-        if (node.children.size() != before)
-            node.flags |= kNodeChildrenChanged;
+        auto parent = nodes.find(node.parent);
+        if (parent != nodes.end() && !(parent->second.flags & kNodeDelete)) {
+            ++found.unlisted;
+            unlisted[node.parent].push_back(id);
+        }
     }
+    for (auto& [parent, ids] : unlisted) {
+        SRepairNode& node = nodes.at(parent);
+        node.children.insert(node.children.end(), ids.begin(), ids.end());
+        node.flags |= kNodeChildrenChanged;
+    }
+    for (const auto& [id, node] : nodes)
+        if (node.flags & kNodeDelete)
+            ++found.unreachable;
+    return found;
+}
+
+// Every row of the item table: its parent and its child list (a list that cannot be read
+// counts in unreadable and is rewritten from what can be trusted: empty).
+RepairMap ReadTree(CVQISDSLowLevelAccessRKDBImpl& access, const CVQProgressIndPtr& progress, std::size_t& unreadable)
+{
+    unreadable = 0;
+    RepairMap nodes;
+    std::shared_ptr<CVQISDSLLRecordsCursorRKDBImpl> cursor;
+    ThrowIfFailed(access.OpenRecordsCursor(cursor));
+    for (HRESULT hr = cursor->MoveFirst(); hr != HRESULT_FROM_WIN32(ERROR_HANDLE_EOF); hr = cursor->MoveNext()) {
+        ThrowIfFailed(hr);
+        ULONGLONG id = 0;
+        SRepairNode node;
+        ThrowIfFailed(cursor->GetID(id));
+        ThrowIfFailed(cursor->GetParentID(node.parent));
+        if (FAILED(cursor->GetChildIDs(node.children))) {
+            node.children.clear();
+            node.flags |= kNodeChildrenChanged;
+            ++unreadable;
+        }
+        nodes[id] = std::move(node);
+        AdvanceStep(progress);
+    }
+    return nodes;
 }
 
 } // namespace
 
-void CVQCatModuleISImpl::FindOrphans(std::vector<ULONGLONG>& orphans)
-{
-    orphans.clear();
-    CheckAttached();
-    // Unsaved new items must be rows before the table is asked which rows have no parent.
-    m_cache->WriteDirty();
-    std::shared_ptr<CVQISDSLowLevelAccessRKDBImpl> access;
-    ThrowIfFailed(m_dataSource->CreateLowLevelAccess(access));
-    std::vector<ULONGLONG> parentless;
-    ThrowIfFailed(access->GetParentlessIDs(parentless));
-    std::vector<ULONGLONG> rootList;
-    ThrowIfFailed(m_dataSource->GetRootISIDs(rootList));
-    const std::set<ULONGLONG> roots(rootList.begin(), rootList.end());
-    for (ULONGLONG id : parentless)
-        if (!roots.count(id))
-            orphans.push_back(id);
-}
-
 HRESULT CVQCatModuleISImpl::CheckModule(SRepairProblem& problem)
 {
     try {
-        std::vector<ULONGLONG> orphans;
-        FindOrphans(orphans);
-        if (orphans.empty())
+        CheckAttached();
+        // Unsaved new items must be rows before the table is read.
+        m_cache->WriteDirty();
+        std::shared_ptr<CVQISDSLowLevelAccessRKDBImpl> access;
+        ThrowIfFailed(m_dataSource->CreateLowLevelAccess(access));
+        std::size_t unreadable = 0;
+        RepairMap nodes = ReadTree(*access, nullptr, unreadable);
+        std::vector<ULONGLONG> rootList;
+        ThrowIfFailed(m_dataSource->GetRootISIDs(rootList));
+        MarkUnreachable(nodes, std::set<ULONGLONG>(rootList.begin(), rootList.end()), nullptr);
+        STreeFindings found = MendChildLists(nodes, nullptr);
+        found.unreadable = unreadable;
+        if (!found.Any())
             return S_FALSE;
         problem.module = GUID_CM_ISBase;
-        problem.text.clear();
+        problem.text = found.Text();
         return S_OK;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
@@ -184,31 +270,14 @@ HRESULT CVQCatModuleISImpl::CheckModule(SRepairProblem& problem)
 
 HRESULT CVQCatModuleISImpl::RepairOrphans(LONG /*argument*/)
 {
-    try {
-        std::vector<ULONGLONG> orphans;
-        FindOrphans(orphans);
-        if (orphans.empty())
-            return S_OK;
-        bool failed = false;
-        auto self = std::static_pointer_cast<CVQCatModuleISI>(shared_from_this());
-        for (ULONGLONG orphan : orphans) {
-            std::vector<ULONGLONG> subtree;
-            if (FAILED(CollectISSubtree(orphan, true, false, subtree)) || FAILED(m_dataSource->DeleteRowsNow(subtree))) {
-                failed = true;
-                continue;
-            }
-            CISDeletedEvt deleted{subtree, self};
-            CVQEvent<CISDeletedEvt>::Fire(deleted);
-            for (ULONGLONG id : subtree)
-                DropFromMemory(id);
-        }
-        if (failed)
-            return E_FAIL;
-        m_modified = true;
-        return S_OK;
-    } catch (const CVQError& e) {
-        return CVQErrorGlobal::Store(e);
-    }
+    // The quick repair mends what the check reports, as the full repair of the tree does;
+    // a part it could not write leaves the full repair to be offered.
+    SRepairProblem problem;
+    HRESULT hr = CheckModule(problem);
+    if (hr == S_FALSE || FAILED(hr))
+        return hr == S_FALSE ? S_OK : hr;
+    hr = Repair(nullptr, nullptr);
+    return hr == S_FALSE ? E_FAIL : hr;
 }
 
 HRESULT CVQCatModuleISImpl::GetRepairStepCount(const std::shared_ptr<CVQCatalog>& /*catalog*/, DWORD& count)
@@ -231,24 +300,8 @@ HRESULT CVQCatModuleISImpl::Repair(const std::shared_ptr<CVQCatalog>& /*catalog*
         DWORD count = 0;
         ThrowIfFailed(access->GetRecordCount(count));
         StartStep(step, static_cast<LONG>(count));
-        RepairMap nodes;
-        std::shared_ptr<CVQISDSLLRecordsCursorRKDBImpl> cursor;
-        ThrowIfFailed(access->OpenRecordsCursor(cursor));
-        for (HRESULT hr = cursor->MoveFirst(); hr != HRESULT_FROM_WIN32(ERROR_HANDLE_EOF); hr = cursor->MoveNext()) {
-            ThrowIfFailed(hr);
-            ULONGLONG id = 0;
-            SRepairNode node;
-            ThrowIfFailed(cursor->GetID(id));
-            ThrowIfFailed(cursor->GetParentID(node.parent));
-            if (FAILED(cursor->GetChildIDs(node.children))) {
-                // A child list that cannot be read is rewritten from what can be trusted: empty.
-                node.children.clear();
-                node.flags |= kNodeChildrenChanged;
-            }
-            nodes[id] = std::move(node);
-            AdvanceStep(step);
-        }
-        cursor.reset();
+        std::size_t unreadable = 0;
+        RepairMap nodes = ReadTree(*access, step, unreadable);
         progress.Done(0);
 
         // Step 2: what reaches a root, and child lists that name rows to go.
@@ -258,7 +311,7 @@ HRESULT CVQCatModuleISImpl::Repair(const std::shared_ptr<CVQCatalog>& /*catalog*
         const std::set<ULONGLONG> roots(rootList.begin(), rootList.end());
         StartStep(step, static_cast<LONG>(nodes.size() * 2));
         MarkUnreachable(nodes, roots, step);
-        PruneChildLists(nodes, step);
+        MendChildLists(nodes, step);
         progress.Done(1);
 
         // Step 3: write.

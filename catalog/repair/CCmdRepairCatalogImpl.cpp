@@ -64,6 +64,10 @@ bool CCmdRepairCatalogImpl::Execute(const CVQUICntxPtr& uiContext)
                 allRepaired = false;
             }
         }
+        // Saves are held while the file's own pages stay damaged: no module mends those.
+        std::wstring said;
+        if (allRepaired && m_catalog->QuickCheckFile(said) == S_OK)
+            m_catalog->HoldSaves(false);
         return allRepaired;
     } catch (const CVQError& e) {
         CRKLog::Instance().LogVQError(L"CCmdRepairCatalogImpl::Execute", e);

@@ -49,11 +49,14 @@ HRESULT CheckCatalogForRepair(const CVQCatalog& catalog, std::vector<SRepairProb
     for (const auto& module : modules) {
         SRepairProblem problem;
         last = module->CheckModule(problem);
-        if (FAILED(last))
+        if (FAILED(last)) {
+            catalog.HoldSaves(true);
             return last;
+        }
         if (last != S_FALSE)
             problems.push_back(std::move(problem));
     }
+    catalog.HoldSaves(!problems.empty());
     return last;
 }
 
@@ -71,8 +74,11 @@ HRESULT RepairCatalogProblems(CVQCatalog& catalog, LONG argument)
         }
     }
     const auto modules = CollectRepairModules(catalog, false);
-    if (modules.empty())
+    if (modules.empty()) {
+        if (!failed)
+            catalog.HoldSaves(false);
         return failed ? E_FAIL : S_FALSE;
+    }
     for (unsigned i = 0; i < catalog.GetModuleCount(); ++i) {
         CVQCatModulePtr module = catalog.GetModuleByIndex(i);
         auto repair = VQQueryInterface<CVQCatModuleRepairI>(module, IID_CVQCatModuleRepairI);
@@ -91,5 +97,7 @@ HRESULT RepairCatalogProblems(CVQCatalog& catalog, LONG argument)
                                          qbwin::GuidToString(ModuleGuid(module)).c_str(), static_cast<unsigned>(hr));
         }
     }
+    if (!failed)
+        catalog.HoldSaves(false);
     return failed ? E_FAIL : S_OK;
 }

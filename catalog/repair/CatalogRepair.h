@@ -15,9 +15,11 @@ std::vector<CVQCatModuleRepairPtr> CollectRepairModules(const CVQCatalog& catalo
 // Checks the file's pages with SQLite's quick check (damage is a problem without a module
 // GUID, its text saying what SQLite found), then asks every repairing module for its
 // problems: S_OK with none; a failure stops the walk and is returned; otherwise the last
-// module's answer (S_FALSE when it had nothing).
+// module's answer (S_FALSE when it had nothing). A check that found anything or failed
+// holds the catalogue's saves until a repair succeeded.
 HRESULT CheckCatalogForRepair(const CVQCatalog& catalog, std::vector<SRepairProblem>& problems);
 // Mends damage of the file's indexes, then asks every repairing module to mend what the
 // check found. S_FALSE with no module and a sound file, E_FAIL when the file stays damaged
-// or any module declined or failed (each is logged by name), else S_OK.
+// or any module declined or failed (each is logged by name), else S_OK; success releases
+// the saves the check held.
 HRESULT RepairCatalogProblems(CVQCatalog& catalog, LONG argument);

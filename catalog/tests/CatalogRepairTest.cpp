@@ -1,3 +1,4 @@
+#include "catalog/catalog/CatalogCodes.h"
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/repair/CCmdRepairCatalogImpl.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,83 @@ TEST_F(ItemRepair, FullRepairMendsEachKindOfDamage)
             EXPECT_TRUE(Exists(child)) << child;
         f.Save();
     }
+}
+
+// A stored child list of the given ids.
+std::string ChildList(const std::vector<unsigned>& ids)
+{
+    char head[32];
+    std::snprintf(head, sizeof head, "x'04000000%02x000000", static_cast<unsigned>(ids.size() * 8));
+    std::string text = head;
+    for (unsigned id : ids) {
+        char one[24];
+        std::snprintf(one, sizeof one, "%02x00000000000000", id);
+        text += one;
+    }
+    return text + "'";
+}
+
+TEST_F(ItemRepair, CheckReportsEachTreeDamageAndTheQuickRepairMendsItKeepingEveryReachableItem)
+{
+    struct SCase {
+        const char* what;
+        std::string sql;
+        const char* reported;
+        std::vector<ULONGLONG> rootChildren; // after the repair
+        std::vector<ULONGLONG> gone;
+    };
+    const SCase cases[] = {
+        {"a child listed twice", "update tblISData set BIN_Children = " + ChildList({2, 5, 2}) + " where ID_IS = 1",
+         "1 child ids are listed twice", {2, 5}, {}},
+        {"a child list naming the root (a loop)",
+         "update tblISData set BIN_Children = " + ChildList({4, 1}) + " where ID_IS = 3",
+         "1 child ids are listed under an item that is not their parent", {2, 5}, {}},
+        {"a child id without a row", "update tblISData set BIN_Children = " + ChildList({2, 5, 99}) + " where ID_IS = 1",
+         "1 child ids name no item", {2, 5}, {}},
+        {"an item missing from its parent's list",
+         "update tblISData set BIN_Children = " + ChildList({2}) + " where ID_IS = 1",
+         "1 items are missing from their parent's child list", {2, 5}, {}},
+        {"a two-row cycle", "update tblISData set ID_Parent = 3 where ID_IS = 2",
+         "3 items cannot be reached from a root", {5}, {2, 3, 4}},
+        {"an unreadable child list", "update tblISData set BIN_Children = x'0400' where ID_IS = 1",
+         "1 child lists cannot be read", {2, 5}, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemRepair::TearDown();
+        f.Close();
+        SetUp();
+        Damage(c.sql);
+        SRepairProblem problem;
+        ASSERT_EQ(f.Module()->CheckModule(problem), S_OK);
+        EXPECT_EQ(problem.module, GUID_CM_ISBase);
+        EXPECT_NE(problem.text.find(qbwin::Utf8ToWide(c.reported)), std::wstring::npos) << qbwin::WideToUtf8(problem.text);
+        ASSERT_EQ(f.Module()->RepairOrphans(0), S_OK);
+        EXPECT_EQ(f.Module()->CheckModule(problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
+        f.Save();
+        f.Close();
+        f.Open();
+        EXPECT_EQ(f.Root()->GetChildIDs(), c.rootChildren);
+        for (ULONGLONG id : {2, 3, 4, 5})
+            EXPECT_EQ(Exists(id), std::find(c.gone.begin(), c.gone.end(), id) == c.gone.end()) << id;
+    }
+}
+
+TEST_F(ItemRepair, AFoundDamageHoldsSavesUntilRepairedOrTheUserSavesAnyway)
+{
+    Damage("update tblISData set ID_Parent = NULL where ID_IS = 2");
+    std::vector<SRepairProblem> problems;
+    ASSERT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_OK);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
+    // The user chose to save as it is.
+    f.Catalog()->HoldSaves(false);
+    EXPECT_EQ(f.Catalog()->Save(), S_OK);
+    ASSERT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_OK);
+    EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
+    EXPECT_EQ(RepairCatalogProblems(*f.Catalog(), 0), S_OK);
+    EXPECT_EQ(f.Catalog()->Save(), S_OK);
+    EXPECT_FALSE(Exists(2));
 }
 
 TEST_F(ItemRepair, AnUnsavedNewItemSurvivesTheRepair)

@@ -1,6 +1,7 @@
 // Damaged catalogue files, made from a small real one: each is opened, checked, repaired
 // when the check asks for it, walked, searched, saved and closed the way the program does,
 // in a child process with a time limit, so that a crash or a hang fails only its own case.
+#include "catalog/catalog/CatalogCodes.h"
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/notes/CVQCatModuleISNotesImpl.h"
 #include "catalog/repair/CCmdRepairCatalogImpl.h"
@@ -22,9 +23,11 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -186,6 +189,76 @@ void Exec(sqlite3* db, const std::string& sql)
     sqlite3_free(error);
 }
 
+// Changes the stored child list of the row the query names.
+void ChangeChildList(sqlite3* db, const char* rowQuery, const std::function<void(std::vector<std::uint64_t>&)>& change)
+{
+    sqlite3_stmt* read = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, (std::string("select ID_IS, BIN_Children from tblISData where ID_IS=(") +
+                                      rowQuery + ")").c_str(),
+                                 -1, &read, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW) << rowQuery;
+    const std::int64_t row = sqlite3_column_int64(read, 0);
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(read, 1));
+    const int size = sqlite3_column_bytes(read, 1);
+    ASSERT_GE(size, 8);
+    std::vector<std::uint64_t> ids((static_cast<std::size_t>(size) - 8) / 8);
+    std::memcpy(ids.data(), bytes + 8, ids.size() * 8);
+    std::string head(reinterpret_cast<const char*>(bytes), 4);
+    sqlite3_finalize(read);
+    change(ids);
+    const std::uint32_t length = static_cast<std::uint32_t>(ids.size() * 8);
+    std::string blob = head + std::string(reinterpret_cast<const char*>(&length), 4) +
+                       std::string(reinterpret_cast<const char*>(ids.data()), ids.size() * 8);
+    sqlite3_stmt* write = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "update tblISData set BIN_Children=?1 where ID_IS=?2", -1, &write, nullptr), SQLITE_OK);
+    sqlite3_bind_blob(write, 1, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(write, 2, row);
+    EXPECT_EQ(sqlite3_step(write), SQLITE_DONE);
+    sqlite3_finalize(write);
+}
+
+std::function<void(const std::wstring&)> OnDatabase(const std::function<void(sqlite3*)>& change)
+{
+    return [change](const std::wstring& path) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(qbwin::WideToUtf8(path).c_str(), &db), SQLITE_OK);
+        change(db);
+        sqlite3_close(db);
+    };
+}
+
+// Zeroes the first page of the table or index name (its root page) in the file.
+std::function<void(const std::wstring&)> ZeroRootPage(const std::string& name)
+{
+    return [name](const std::wstring& path) {
+        const std::string file = qbwin::WideToUtf8(path);
+        const std::int64_t page = Scalar(file, ("select rootpage from sqlite_master where name='" + name + "'").c_str());
+        const std::int64_t size = Scalar(file, "pragma page_size");
+        ASSERT_GT(page, 1) << name;
+        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp((page - 1) * size);
+        const std::string zeros(static_cast<std::size_t>(size), '\0');
+        bytes.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    };
+}
+
+// Gives the two tables each other's root page.
+std::function<void(const std::wstring&)> SwapRootPages(const std::string& a, const std::string& b)
+{
+    return OnDatabase([a, b](sqlite3* db) {
+        Exec(db, "pragma writable_schema=on");
+        Exec(db, "update sqlite_master set rootpage=case name when '" + a + "' then (select rootpage from sqlite_master "
+                 "where name='" + b + "') else (select rootpage from sqlite_master where name='" + a + "') end "
+                 "where name in ('" + a + "','" + b + "')");
+    });
+}
+
+// The root of the discs and the folder below it that holds files.
+constexpr const char* kRootRow = "select min(ID_IS) from tblISData where ID_Parent is null";
+constexpr const char* kFolderRow = "select min(ID_IS) from tblISData where ID_Parent=(select min(ID_IS) from tblISData "
+                                   "where ID_Parent is null) and length(BIN_Children)>8";
+
 class DamagedCatalog : public ::testing::Test, public ItemCatalogFixture {
 protected:
     DamagedCatalog() : ItemCatalogFixture(std::vector<GUID>{}) {}
@@ -240,6 +313,7 @@ protected:
         const std::wstring path = m_cases.WPath(name + ".vqdb");
         std::filesystem::copy_file(qbwin::WideToUtf8(Path()), qbwin::WideToUtf8(path));
         damage(path);
+        std::filesystem::copy_file(qbwin::WideToUtf8(path), qbwin::WideToUtf8(path) + ".damaged");
         const std::string report = qbwin::WideToUtf8(path) + ".outcome";
         const SChildResult child = RunInChildProcess(
             [&] {
@@ -259,16 +333,6 @@ protected:
     ScopedTempDir m_cases;
 };
 
-std::function<void(const std::wstring&)> OnDatabase(const std::function<void(sqlite3*)>& change)
-{
-    return [change](const std::wstring& path) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(qbwin::WideToUtf8(path).c_str(), &db), SQLITE_OK);
-        change(db);
-        sqlite3_close(db);
-    };
-}
-
 TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIsReadable)
 {
     MakeCatalogue();
@@ -285,6 +349,9 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         bool opens;
         bool problems; // the check finds something to repair
         int items;     // items the walk reaches after the repair (kWalkRefused: it refuses)
+        // The repair leaves a sound file; else nothing may write into it: the save is
+        // refused and the file stays as it was found.
+        bool mended = true;
     };
     const std::vector<Case> cases = {
         {"intact", [](const std::wstring&) {}, true, false, kItems},
@@ -308,12 +375,33 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
              ChangeStorageFiles(db, ".tis", FlipMiddle);
          }),
          true, true, kItems},
+        {"a child listed twice",
+         OnDatabase([](sqlite3* db) { ChangeChildList(db, kRootRow, [](auto& ids) { ids.push_back(ids.front()); }); }),
+         true, true, kItems},
+        {"a child list naming the root (a loop)",
+         OnDatabase([](sqlite3* db) {
+             std::int64_t root = -1;
+             sqlite3_stmt* q = nullptr;
+             sqlite3_prepare_v2(db, kRootRow, -1, &q, nullptr);
+             if (sqlite3_step(q) == SQLITE_ROW)
+                 root = sqlite3_column_int64(q, 0);
+             sqlite3_finalize(q);
+             ChangeChildList(db, kFolderRow, [root](auto& ids) { ids.push_back(static_cast<std::uint64_t>(root)); });
+         }),
+         true, true, kItems},
+        {"a child id without a row",
+         OnDatabase([](sqlite3* db) { ChangeChildList(db, kFolderRow, [](auto& ids) { ids.push_back(100000); }); }),
+         true, true, kItems},
         {"a group of an unknown kind",
          OnDatabase([](sqlite3* db) {
              Exec(db, "update tblISData set BIN_AttrData=substr(BIN_AttrData,1,8)||x'63'||substr(BIN_AttrData,10) "
                       "where ID_IS=(select max(ID_IS) from tblISData)");
          }),
          true, false, kWalkRefused},
+        {"zeroed page of the notes table", ZeroRootPage("tblCM_ISNotes_Data"), true, true, kItems, false},
+        {"zeroed page of the notes index", ZeroRootPage("IDX_ISNOTES_ID_IS"), true, true, kItems, false},
+        {"swapped root pages of the notes and categories tables",
+         SwapRootPages("tblCM_ISNotes_Data", "tblCategories"), true, true, kItems, false},
         {"truncated file",
          [](const std::wstring& path) {
              std::filesystem::resize_file(qbwin::WideToUtf8(path), 3000);
@@ -328,6 +416,17 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         if (!c.opens)
             continue;
         EXPECT_EQ(o.problems > 0, c.problems) << o.problems;
+        const std::wstring path = m_cases.WPath(std::string(c.name) + ".vqdb");
+        const std::string file = qbwin::WideToUtf8(path);
+        if (!c.mended) {
+            EXPECT_EQ(o.save, VQ_E_CAT_DAMAGED) << std::hex << o.save;
+            const auto bytesOf = [](const std::string& name) {
+                std::ifstream in(name, std::ios::binary);
+                return std::string(std::istreambuf_iterator<char>(in), {});
+            };
+            EXPECT_TRUE(bytesOf(file) == bytesOf(file + ".damaged")) << "the damaged file was written";
+            continue;
+        }
         EXPECT_EQ(o.repaired, c.problems);
         EXPECT_EQ(o.items, c.items);
         EXPECT_EQ(o.search, S_OK) << std::hex << o.search;
@@ -335,9 +434,7 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         EXPECT_EQ(o.nameHits, 1);
         EXPECT_EQ(o.save, S_OK) << std::hex << o.save;
         EXPECT_EQ(o.problemsAfter, 0);
-        const std::wstring path = m_cases.WPath(std::string(c.name) + ".vqdb");
         EXPECT_EQ(IntegrityOf(path), "ok");
-        const std::string file = qbwin::WideToUtf8(path);
         EXPECT_EQ(Scalar(file, "select count(*) from tblCM_ISNotes_Data"), notesBefore);
         EXPECT_EQ(Scalar(file, "select count(*) from tblCategories"), categoriesBefore);
     }

@@ -24,7 +24,10 @@ HRESULT CStgEnum::Next(std::wstring& name, std::wstring& folderPath, LONG& kind,
         return STRSAFE_E_END_OF_FILE;
     const CStgAFSTreeNodeValue& value = m_walker->GetCurrent()->GetValue();
     name = value.name;
-    folderPath = m_walker->GetCurrentFolderPath();
+    // Written into the caller's text: a caller that passes the same text on every call
+    // reuses its buffer instead of a new allocation per element, which on a deep tree
+    // (long paths) cost more than the walk itself.
+    folderPath.assign(m_walker->GetCurrentFolderPathView());
     kind = value.kind;
     containingStorage = value.storage;
     if (FAILED(m_pendingError)) {

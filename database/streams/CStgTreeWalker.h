@@ -4,6 +4,8 @@
 
 #include "database/streams/CStgAFSTreeNode.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace StgEnumHlpr {
@@ -19,7 +21,12 @@ public:
     CStgAFSTreeNode* GetCurrent() const { return m_current; }
     // The folder path of the current node, relative to the root: the names of the storages
     // above it joined with the separators of the storages that hold them.
-    std::wstring GetCurrentFolderPath() const { return m_path.substr(0, m_pathLengths.back()); }
+    std::wstring GetCurrentFolderPath() const { return std::wstring(GetCurrentFolderPathView()); }
+    // The same without a copy; valid until the walk moves on.
+    std::wstring_view GetCurrentFolderPathView() const
+    {
+        return std::wstring_view(m_path).substr(0, m_pathLengths.back());
+    }
 
 private:
     void Enter(CStgAFSTreeNode* node);

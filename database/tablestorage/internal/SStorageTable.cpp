@@ -13,9 +13,14 @@ namespace RKDB {
 namespace {
 
 // The selects name only the columns read: a listing never drags file contents along.
+// A look-up goes through the parent's index ("+" keeps SQLite off the title index): the
+// title index would visit every row of that name in the table, and many rows share a name
+// (each index has its "segments", a chain of storages repeats one name), so walking a
+// chain of n storages cost n*n row visits; through the parent a look-up costs what a
+// listing of the parent costs.
 std::wstring FindChildText(const std::wstring& t)
 {
-    return L"select ID_Parent,STR_Title,NUM_Attrs from " + t + L" where ID_Parent=? AND STR_Title=?";
+    return L"select ID_Parent,STR_Title,NUM_Attrs from " + t + L" where ID_Parent=? AND +STR_Title=?";
 }
 std::wstring ListChildrenText(const std::wstring& t)
 {
