@@ -1,27 +1,11 @@
 #include "app/itemtext/CISTooltipTextGenerator.h"
 
 #include "app/itemtext/ISImagePreview.h"
+#include "core/text/VQHtmlText.h"
 #include "model/collections/ISDriverLookups.h"
 #include "model/helpers/ISNameHelpers.h"
 
 namespace QBUI {
-
-std::wstring EscapeTooltipText(const std::wstring& text)
-{
-    std::wstring out;
-    out.reserve(text.size());
-    for (wchar_t c : text) {
-        switch (c) {
-        case L'&': out += L"&amp;"; break;
-        case L'<': out += L"&lt;"; break;
-        case L'>': out += L"&gt;"; break;
-        case L'"': out += L"&quot;"; break;
-        case L'\'': out += L"&#39;"; break;
-        default: out += c; break;
-        }
-    }
-    return out;
-}
 
 CISTooltipTextGenerator::CISTooltipTextGenerator(std::shared_ptr<CExtractISPropStrings> strings, CatalogSource catalog,
                                                  ShowIdSetting showId)
@@ -49,8 +33,8 @@ std::wstring CISTooltipTextGenerator::FormatPropertyTable(const CVQISPtr& item)
     m_strings->AppendISKindPropStrings(item, rows);
     std::wstring table = L"<table border=0>";
     for (const SISPropString& row : rows) {
-        table += L"<tr><td align=left><b>" + EscapeTooltipText(row.name) + L"</b>:</td><td align=left>"
-                 + EscapeTooltipText(row.value) + L"</td></tr>";
+        table += L"<tr><td align=left><b>" + EscapeHtmlText(row.name) + L"</b>:</td><td align=left>"
+                 + EscapeHtmlText(row.value) + L"</td></tr>";
     }
     table += L"</table>";
     return table;
@@ -71,8 +55,8 @@ SRowTooltip CISTooltipTextGenerator::GetRowTooltip(const CVQISPtr& item)
     std::wstring name = GetISDisplayName(item);
     if (m_showId && m_showId())
         name += L" [ID: " + std::to_wstring(item->GetID()) + L"]";
-    tip.html = L"<font color=#4C4C4C><b>" + EscapeTooltipText(name) + L"</b>&nbsp;&nbsp;("
-               + EscapeTooltipText(GetISTypeName(item))
+    tip.html = L"<font color=#4C4C4C><b>" + EscapeHtmlText(name) + L"</b>&nbsp;&nbsp;("
+               + EscapeHtmlText(GetISTypeName(item))
                + L")</font><br><hr color=#9AA7B7><table border=0 cellspacing=0 cellpadding=0><tr>"
                  L"<td width=34 align=center valign=top><img src=\""
                + std::wstring(kPictureName) + L"\" width=32 height=32></td><td width=2></td><td width=190>"

@@ -54,7 +54,4 @@ private:
     ShowIdSetting m_showId;
 };
 
-// Text made safe for rich text: & < > " ' as entities.
-std::wstring EscapeTooltipText(const std::wstring& text);
-
 } // namespace QBUI

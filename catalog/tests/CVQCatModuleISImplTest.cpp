@@ -3,8 +3,13 @@
 #include "catalog/items/CVQCatModuleISImpl.h"
 #include "model/events/CVQEvent.h"
 #include "model/events/ItemModelEvents.h"
+#include "model/attrinfo/CVQAttrInfoProvidersMap.h"
+#include "model/attributes/ISAttributes.h"
+#include "model/coreobjects/CoreObjectPools.h"
 #include "model/helpers/ISAttrHelpers.h"
+#include "model/item/CVQISImplEx.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/model/CISPDTestDouble.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -322,6 +327,49 @@ TEST_F(ItemModule, DriverRowsAreSharedAndAnUnknownDriverRowFailsTheLoad)
     EXPECT_EQ(f.Module()->GetIS(2, item), E_FAIL);
     EXPECT_FALSE(item);
     EXPECT_NE(CVQErrorGlobal::Snapshot().GetDescription().find(L"DrvNotHere"), std::wstring::npos);
+}
+
+// A stored block names the provider that reads it back: an item whose driver never entered
+// the process's providers map (as the drivers of the program do when they are made, and the
+// tests' driver doubles do not) is saved but does not load again; once the driver is
+// entered, the same stored item loads with its value.
+TEST_F(ItemModule, ABlockLoadsBackOnlyThroughAProviderInTheProvidersMap)
+{
+    auto driver = std::make_shared<CISPDTestDouble>(
+        L"DrvTestRoundTrip", std::vector<std::pair<std::wstring, std::uint32_t>>{{L"FileSize", ISATTR_UINT64}}, S_OK);
+    GetISPDPool().Register(driver);
+    CVQISPtr item;
+    ASSERT_EQ(f.Module()->CreateIS(item), S_OK);
+    CVQISImplExPtr impl;
+    ASSERT_TRUE(AsISImplEx(item, impl));
+    ASSERT_TRUE(SUCCEEDED(AttachISPD(*impl, driver)));
+    PutISUInt64Attr(*impl, L"FileSize", 4711);
+    ASSERT_EQ(f.Module()->AttachIS(f.Root(), item), S_OK);
+    const ULONGLONG id = item->GetID();
+    impl.reset();
+    item.reset();
+    f.Save();
+    f.Close();
+    f.Open();
+    CVQISPtr back;
+    EXPECT_EQ(f.Module()->GetIS(id, back), E_FAIL);
+    EXPECT_FALSE(back);
+
+    struct SEntered {
+        CVQAttrInfoProviderI* provider;
+        explicit SEntered(CVQAttrInfoProviderI* p) : provider(p)
+        {
+            GetAttrInfoProvidersMap();
+            CVQEvent<CAttrInfoProviderCreatedEvt>::Fire(CAttrInfoProviderCreatedEvt{provider});
+        }
+        ~SEntered() { CVQEvent<CAttrInfoProviderDestroyedEvt>::Fire(CAttrInfoProviderDestroyedEvt{provider}); }
+    } entered(driver.get());
+    f.Close();
+    f.Open();
+    ASSERT_EQ(f.Module()->GetIS(id, back), S_OK);
+    CVQISAttributePtr size;
+    ASSERT_TRUE(back->GetAttribute(L"FileSize", size));
+    EXPECT_EQ(std::static_pointer_cast<CVQISAttrUInt64>(size)->GetValue(), 4711u);
 }
 
 TEST_F(ItemModule, StatisticsReportTheCache)

@@ -1,13 +1,10 @@
 #include "app/shell/engine/CUIOperationsManager.h"
 
-#include "app/shell/engine/CProgressPanesHostI.h"
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
 #include "core/uicontext/UIQuestion.h"
-#include "platform/ui/statusbar/CStatusBarPanes.h"
+#include "testsupport/app/TestProgressPanesHost.h"
 #include "uifw/widgets/uicontext/CVQUICntxFactoryWndImpl.h"
 #include "uifw/widgets/uicontext/CVQUICntxWndImpl.h"
-
-#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -17,35 +14,6 @@ using VQAppCore::CUIOperationPtr;
 using VQAppCore::CUIOperationsManager;
 
 namespace {
-
-// The frame's progress panes: a text pane and a progress pane added on request, counted.
-class CTestProgressHost : public VQAppCore::CProgressPanesHostI {
-public:
-    bool AddProgressPanes(VQAppCore::SProgressPanes& panes) override
-    {
-        ++adds;
-        if (!m_text) {
-            m_text = bar.AddPane(23370, 250);
-            m_progress = bar.AddProgressPane(23371, 112);
-        }
-        panes.statusBar = &bar;
-        panes.progressBar = bar.GetProgressBar(m_progress);
-        panes.textPane = m_text;
-        return true;
-    }
-    void RemoveProgressPanes() override { ++removes; }
-
-    QString Text() const { return bar.GetPaneText(m_text); }
-    QProgressBar* Progress() const { return bar.GetProgressBar(m_progress); }
-
-    qbui::CStatusBarPanes bar;
-    int adds = 0;
-    int removes = 0;
-
-private:
-    int m_text = 0;
-    int m_progress = 0;
-};
 
 class CUIOperationsManagerTest : public ::testing::Test {
 protected:
@@ -57,7 +25,7 @@ protected:
     }
     void TearDown() override { GetUICntxFactoryHolder().SetFactory(nullptr); }
 
-    CTestProgressHost host;
+    CTestProgressPanesHost host;
     CVQUICntxPtr window = std::make_shared<CVQUICntxWndImpl>();
     CUIOperationsManager manager{[this] { return window; }, &host};
 };

@@ -1,11 +1,9 @@
 #include "views/list/displays/CISRowTooltipWnd.h"
 
-#include "app/itemtext/ISImagePreview.h"
 #include "views/list/images/CISImageListPixmaps.h"
 #include "views/list/images/CVQISImgLstHolder.h"
+#include "views/list/images/ISPreviewPicture.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QUrl>
@@ -16,25 +14,6 @@ namespace {
 
 constexpr int kPicture = 32;
 constexpr int kMaxWidth = 320;
-
-QImage DecodeFitted(const std::vector<BYTE>& bytes, int box)
-{
-    if (bytes.empty() || bytes.size() > kMaxPreviewBytes)
-        return {};
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || static_cast<long long>(size.width()) * size.height() > kMaxPreviewPixels)
-        return {};
-    // Never enlarged.
-    QSize fitted = size;
-    if (fitted.width() > box || fitted.height() > box)
-        fitted = size.scaled(box, box, Qt::KeepAspectRatio);
-    reader.setScaledSize(fitted.expandedTo(QSize(1, 1)));
-    return reader.read();
-}
 
 } // namespace
 
@@ -47,7 +26,7 @@ QVariant CISTooltipDocument::loadResource(int type, const QUrl& name)
 
 QImage MakeTooltipPicture(const SRowTooltip& tip)
 {
-    QImage picture = DecodeFitted(tip.thumbnail, kPicture);
+    QImage picture = DecodePreviewFitted(tip.thumbnail, kPicture);
     if (!picture.isNull())
         return picture;
     if (tip.icon.image)
