@@ -620,6 +620,33 @@ bool CReportCtrl::IsGroupRow(int row) const
     return !m_virtual && row >= 0 && row < GetRowCount() && m_rows[static_cast<std::size_t>(row)].record < 0;
 }
 
+int CReportCtrl::GetItemPlaceOfRow(int row) const
+{
+    if (row < 0 || row >= GetRowCount())
+        return -1;
+    if (m_virtual || !m_model->IsGrouped())
+        return row;
+    const SRow& entry = m_rows[static_cast<std::size_t>(row)];
+    return entry.record < 0 ? -1 : row - (entry.group + 1);
+}
+
+int CReportCtrl::GetRowOfItemPlace(int place) const
+{
+    if (place < 0)
+        return -1;
+    if (m_virtual || !m_model->IsGrouped())
+        return place < GetRowCount() ? place : -1;
+    // Group g's first record has the place m_rowOfGroup[g] - g.
+    auto after = std::upper_bound(m_rowOfGroup.begin(), m_rowOfGroup.end(), place, [this](int wanted, const int& groupRow) {
+        return wanted < groupRow - static_cast<int>(&groupRow - m_rowOfGroup.data());
+    });
+    if (after == m_rowOfGroup.begin())
+        return -1;
+    const int group = static_cast<int>(after - m_rowOfGroup.begin()) - 1;
+    const int row = place + group + 1;
+    return row < GetRowCount() && m_rows[static_cast<std::size_t>(row)].group == group ? row : -1;
+}
+
 int CReportCtrl::FindRowOfRecord(int record) const
 {
     if (m_virtual)

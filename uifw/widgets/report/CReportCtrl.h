@@ -123,6 +123,10 @@ public:
     bool IsGroupRow(int row) const;
     // -1 when the record has no row.
     int FindRowOfRecord(int record) const;
+    // Rows that are not group rows counted from the top: the place of a row among them (-1
+    // for a group row) and the row at a place (-1 for none).
+    int GetItemPlaceOfRow(int row) const;
+    int GetRowOfItemPlace(int place) const;
     // The row at a point of the tree's viewport; -1 for none.
     int RowAt(const QPoint& point) const;
 
