@@ -40,71 +40,30 @@ struct SQStringHash {
 
 } // namespace
 
-// The rows as the tree shows them: virtual rows, real records in order, or groups of real
-// records (group rows at the top level, their records below them).
+// The rows as the tree shows them, one flat list: virtual rows, or the control's rows of real
+// records with their group rows among them.
 class CReportModel : public QAbstractItemModel {
 public:
-    struct SGroup {
-        QString caption;
-        std::vector<int> records;
-    };
-
     explicit CReportModel(CReportCtrl* ctrl) : QAbstractItemModel(ctrl), m_ctrl(ctrl) {}
 
-    void Reset(bool isVirtual, int count, std::vector<int> order, std::vector<SGroup> groups, bool grouped)
+    // The control's rows changed: everything is shown again.
+    void Reset()
     {
         beginResetModel();
-        m_virtual = isVirtual;
-        m_count = count;
-        m_order = std::move(order);
-        m_groups = std::move(groups);
-        m_grouped = grouped;
         endResetModel();
     }
 
-    bool IsGrouped() const { return m_grouped; }
-    const std::vector<SGroup>& Groups() const { return m_groups; }
-    const std::vector<int>& Order() const { return m_order; }
-
     // -1 for a group row.
-    int RecordOf(const QModelIndex& index) const
-    {
-        if (!index.isValid())
-            return -1;
-        if (m_virtual)
-            return index.row();
-        if (!m_grouped)
-            return m_order[static_cast<std::size_t>(index.row())];
-        if (index.internalId() == 0)
-            return -1;
-        return m_groups[index.internalId() - 1].records[static_cast<std::size_t>(index.row())];
-    }
+    int RecordOf(const QModelIndex& index) const { return index.isValid() ? m_ctrl->GetRecordOfRow(index.row()) : -1; }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
     {
-        if (row < 0 || column < 0 || column >= columnCount() || row >= rowCount(parent))
+        if (parent.isValid() || row < 0 || column < 0 || column >= columnCount() || row >= rowCount())
             return {};
-        if (!parent.isValid())
-            return createIndex(row, column, quintptr(0));
-        return createIndex(row, column, quintptr(parent.row() + 1));
+        return createIndex(row, column);
     }
-    QModelIndex parent(const QModelIndex& child) const override
-    {
-        if (!child.isValid() || child.internalId() == 0)
-            return {};
-        return createIndex(static_cast<int>(child.internalId() - 1), 0, quintptr(0));
-    }
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        if (!parent.isValid()) {
-            if (m_virtual)
-                return m_count;
-            return static_cast<int>(m_grouped ? m_groups.size() : m_order.size());
-        }
-        if (m_grouped && parent.internalId() == 0 && parent.column() == 0)
-            return static_cast<int>(m_groups[static_cast<std::size_t>(parent.row())].records.size());
-        return 0;
-    }
+    QModelIndex parent(const QModelIndex&) const override { return {}; }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_ctrl->GetRowCount(); }
     int columnCount(const QModelIndex& = {}) const override { return static_cast<int>(m_headers.size()); }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -113,16 +72,12 @@ public:
             return {};
         const int record = RecordOf(index);
         if (record < 0) {
-            if ((role == Qt::DisplayRole) && index.column() == 0) {
-                const SGroup& group = m_groups[static_cast<std::size_t>(index.row())];
+            if (role == Qt::DisplayRole && index.column() == 0 && m_ctrl->IsGroupRow(index.row())) {
+                const auto& group = m_ctrl->m_groups[static_cast<std::size_t>(
+                    m_ctrl->m_rows[static_cast<std::size_t>(index.row())].group)];
                 return QStringLiteral("%1: %2 (%3)")
-                    .arg(headerData(m_ctrl->m_groupColumn, Qt::Horizontal, Qt::DisplayRole).toString(), group.caption)
-                    .arg(group.records.size());
-            }
-            if (role == Qt::FontRole) {
-                QFont font = m_ctrl->font();
-                font.setBold(true);
-                return font;
+                    .arg(headerData(m_ctrl->m_groupColumn, Qt::Horizontal, Qt::DisplayRole).toString(), group.first)
+                    .arg(group.second);
             }
             return {};
         }
@@ -146,7 +101,7 @@ public:
     {
         if (!index.isValid())
             return Qt::NoItemFlags;
-        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
         if (RecordOf(index) >= 0 && m_ctrl->m_allowEdit)
             flags |= Qt::ItemIsEditable;
         return flags;
@@ -159,7 +114,7 @@ public:
             return false;
         SReportNotify notify;
         notify.code = kReportNmEndEdit;
-        notify.row = m_ctrl->RowOfIndex(index);
+        notify.row = index.row();
         notify.record = record;
         notify.column = index.column();
         notify.text = value.toString();
@@ -204,11 +159,6 @@ public:
 private:
     CReportCtrl* m_ctrl;
     std::vector<QMap<int, QVariant>> m_headers;
-    bool m_virtual = true;
-    bool m_grouped = false;
-    int m_count = 0;
-    std::vector<int> m_order;
-    std::vector<SGroup> m_groups;
 };
 
 // Rows one text line high plus the preview lines.
@@ -241,6 +191,26 @@ protected:
     {
         const int previewHeight = m_ctrl->PreviewHeight();
         const int record = m_ctrl->m_model->RecordOf(index);
+        const int width = std::max(viewport()->width(), header()->length());
+        const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+        if (m_ctrl->IsGroupRow(index.row())) {
+            // A group row: its caption across the row, a line under it.
+            const QRect row(-horizontalOffset(), option.rect.top(), width, option.rect.height());
+            const bool selected = selectionModel()->isSelected(index);
+            painter->save();
+            painter->fillRect(row, selected ? palette().brush(group, QPalette::Highlight) : palette().brush(group, QPalette::Base));
+            painter->setPen(QColor(227, 239, 255).darker(150));
+            painter->drawLine(row.left(), row.bottom(), row.right(), row.bottom());
+            QFont bold = font();
+            bold.setBold(true);
+            painter->setFont(bold);
+            painter->setPen(palette().color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+            const QRect text = row.adjusted(6, 0, -4, 0);
+            painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                              QFontMetrics(bold).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+            painter->restore();
+            return;
+        }
         if (previewHeight == 0 || record < 0 || !m_ctrl->m_records) {
             QTreeView::drawRow(painter, option, index);
             return;
@@ -249,16 +219,14 @@ protected:
         cells.rect.setHeight(option.rect.height() - previewHeight);
         QTreeView::drawRow(painter, cells, index);
 
-        const int width = std::max(viewport()->width(), header()->length());
         const QRect preview(-horizontalOffset(), cells.rect.bottom() + 1, width, previewHeight);
         const bool selected = selectionModel()->isSelected(index);
-        const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
         if (selected)
             painter->fillRect(preview, palette().brush(group, QPalette::Highlight));
         painter->save();
         painter->setPen(selected ? palette().color(group, QPalette::HighlightedText) : QColor(0, 0, 160));
         const QFontMetrics metrics = fontMetrics();
-        const int left = preview.left() + kPreviewIndentLeft + (m_ctrl->m_model->IsGrouped() ? indentation() : 0);
+        const int left = preview.left() + kPreviewIndentLeft;
         const int textWidth = std::max(0, preview.right() - kPreviewIndentRight - left);
         int top = preview.top() + kPreviewIndentTop;
         for (int line = 0; line < 2; ++line) {
@@ -377,6 +345,7 @@ CReportCtrl::CReportCtrl(QWidget* parent) : QWidget(parent)
     m_tree->setUniformRowHeights(true);
     m_tree->setRootIsDecorated(false);
     m_tree->setItemsExpandable(false);
+    m_tree->setIndentation(0);
     m_tree->setAllColumnsShowFocus(true);
     m_tree->setSortingEnabled(false);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -451,11 +420,12 @@ void CReportCtrl::SetVirtualRows(int count)
 {
     m_virtual = true;
     m_virtualCount = std::max(0, count);
+    m_groupedRows = false;
     m_rows.clear();
     m_rowOfRecord.clear();
     m_rowOfGroup.clear();
-    m_model->Reset(true, m_virtualCount, {}, {}, false);
-    m_tree->setRootIsDecorated(false);
+    m_groups.clear();
+    m_model->Reset();
 }
 
 void CReportCtrl::SetRecordRows(int count)
@@ -480,8 +450,13 @@ void CReportCtrl::Populate()
             return ascending ? result < 0 : result > 0;
         });
     }
-    std::vector<CReportModel::SGroup> groups;
-    if (m_records && m_groupColumn >= 0) {
+    struct SGroup {
+        QString caption;
+        std::vector<int> records;
+    };
+    std::vector<SGroup> groups;
+    m_groupedRows = m_records && m_groupColumn >= 0;
+    if (m_groupedRows) {
         std::unordered_map<QString, std::size_t, SQStringHash> groupOf;
         for (int record : order) {
             const QString caption = m_records->GetCellText(record, m_groupColumn);
@@ -491,40 +466,34 @@ void CReportCtrl::Populate()
             groups[it->second].records.push_back(record);
         }
         const int column = m_groupColumn;
-        std::sort(groups.begin(), groups.end(), [this, column](const CReportModel::SGroup& a, const CReportModel::SGroup& b) {
+        std::sort(groups.begin(), groups.end(), [this, column](const SGroup& a, const SGroup& b) {
             return m_records->CompareRecords(a.records.front(), b.records.front(), column) < 0;
         });
     }
 
     m_rows.clear();
     m_rowOfGroup.clear();
+    m_groups.clear();
     std::fill(m_rowOfRecord.begin(), m_rowOfRecord.end(), -1);
-    if (m_groupColumn >= 0 && m_records) {
+    if (m_groupedRows) {
         m_rows.reserve(order.size() + groups.size());
         for (std::size_t g = 0; g < groups.size(); ++g) {
             m_rowOfGroup.push_back(static_cast<int>(m_rows.size()));
-            m_rows.push_back({static_cast<int>(g), -1, static_cast<int>(g)});
-            int place = 0;
+            m_groups.emplace_back(groups[g].caption, static_cast<int>(groups[g].records.size()));
+            m_rows.push_back({static_cast<int>(g), -1});
             for (int record : groups[g].records) {
                 m_rowOfRecord[static_cast<std::size_t>(record)] = static_cast<int>(m_rows.size());
-                m_rows.push_back({static_cast<int>(g), record, place++});
+                m_rows.push_back({static_cast<int>(g), record});
             }
         }
     } else {
         m_rows.reserve(order.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
             m_rowOfRecord[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
-            m_rows.push_back({-1, order[i], static_cast<int>(i)});
+            m_rows.push_back({-1, order[i]});
         }
     }
-    const bool grouped = m_groupColumn >= 0 && m_records;
-    m_model->Reset(false, 0, grouped ? std::vector<int>{} : std::move(order), std::move(groups), grouped);
-    m_tree->setRootIsDecorated(grouped);
-    if (grouped) {
-        for (std::size_t g = 0; g < m_rowOfGroup.size(); ++g)
-            m_tree->setFirstColumnSpanned(static_cast<int>(g), {}, true);
-        m_tree->expandAll();
-    }
+    m_model->Reset();
 }
 
 void CReportCtrl::RedrawAll()
@@ -617,14 +586,14 @@ int CReportCtrl::GetRecordOfRow(int row) const
 
 bool CReportCtrl::IsGroupRow(int row) const
 {
-    return !m_virtual && row >= 0 && row < GetRowCount() && m_rows[static_cast<std::size_t>(row)].record < 0;
+    return m_groupedRows && row >= 0 && row < GetRowCount() && m_rows[static_cast<std::size_t>(row)].record < 0;
 }
 
 int CReportCtrl::GetItemPlaceOfRow(int row) const
 {
     if (row < 0 || row >= GetRowCount())
         return -1;
-    if (m_virtual || !m_model->IsGrouped())
+    if (!m_groupedRows)
         return row;
     const SRow& entry = m_rows[static_cast<std::size_t>(row)];
     return entry.record < 0 ? -1 : row - (entry.group + 1);
@@ -634,15 +603,16 @@ int CReportCtrl::GetRowOfItemPlace(int place) const
 {
     if (place < 0)
         return -1;
-    if (m_virtual || !m_model->IsGrouped())
+    if (!m_groupedRows)
         return place < GetRowCount() ? place : -1;
     // Group g's first record has the place m_rowOfGroup[g] - g.
+    int group = -1;
     auto after = std::upper_bound(m_rowOfGroup.begin(), m_rowOfGroup.end(), place, [this](int wanted, const int& groupRow) {
         return wanted < groupRow - static_cast<int>(&groupRow - m_rowOfGroup.data());
     });
-    if (after == m_rowOfGroup.begin())
+    group = static_cast<int>(after - m_rowOfGroup.begin()) - 1;
+    if (group < 0)
         return -1;
-    const int group = static_cast<int>(after - m_rowOfGroup.begin()) - 1;
     const int row = place + group + 1;
     return row < GetRowCount() && m_rows[static_cast<std::size_t>(row)].group == group ? row : -1;
 }
@@ -654,30 +624,9 @@ int CReportCtrl::FindRowOfRecord(int record) const
     return record >= 0 && record < static_cast<int>(m_rowOfRecord.size()) ? m_rowOfRecord[static_cast<std::size_t>(record)] : -1;
 }
 
-QModelIndex CReportCtrl::IndexOfRow(int row, int column) const
-{
-    if (row < 0 || row >= GetRowCount())
-        return {};
-    if (m_virtual)
-        return m_model->index(row, column);
-    const SRow& entry = m_rows[static_cast<std::size_t>(row)];
-    if (!m_model->IsGrouped())
-        return m_model->index(entry.place, column);
-    if (entry.record < 0)
-        return m_model->index(entry.place, column);
-    return m_model->index(entry.place, column, m_model->index(entry.group, 0));
-}
+QModelIndex CReportCtrl::IndexOfRow(int row, int column) const { return m_model->index(row, column); }
 
-int CReportCtrl::RowOfIndex(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return -1;
-    if (m_virtual || !m_model->IsGrouped())
-        return index.parent().isValid() ? -1 : index.row();
-    if (!index.parent().isValid())
-        return m_rowOfGroup[static_cast<std::size_t>(index.row())];
-    return m_rowOfGroup[static_cast<std::size_t>(index.parent().row())] + 1 + index.row();
-}
+int CReportCtrl::RowOfIndex(const QModelIndex& index) const { return index.isValid() ? index.row() : -1; }
 
 int CReportCtrl::RowAt(const QPoint& point) const { return RowOfIndex(m_tree->indexAt(point)); }
 
@@ -711,19 +660,8 @@ void CReportCtrl::SelectRows(int first, int last)
     last = std::min(last, GetRowCount() - 1);
     if (first > last)
         return;
-    QItemSelection selection;
-    // One range for each run of rows under the same parent.
-    int begin = first;
-    while (begin <= last) {
-        const QModelIndex start = IndexOfRow(begin);
-        int end = begin;
-        while (end + 1 <= last && IndexOfRow(end + 1).parent() == start.parent()
-               && IndexOfRow(end + 1).row() == IndexOfRow(end).row() + 1)
-            ++end;
-        selection.select(start, IndexOfRow(end));
-        begin = end + 1;
-    }
-    m_tree->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_tree->selectionModel()->select(QItemSelection(IndexOfRow(first), IndexOfRow(last)),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void CReportCtrl::ClearSelection() { m_tree->selectionModel()->clearSelection(); }

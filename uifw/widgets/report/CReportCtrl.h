@@ -3,10 +3,10 @@
 // when they are drawn, two elided preview lines under every row, in-place edits the owner may
 // refuse, sorting by header click and a group-by box that takes a header dragged onto it.
 //
-// Two ways of holding rows. Virtual rows: a row count, row i shows record i, and the control
-// never orders them (the owner sorts its records and redraws). Real records: the control
-// orders the records by the sort column through CompareRecords and, with a group column,
-// gathers them under one group row per distinct text of that column.
+// Two ways of holding rows, both one flat list. Virtual rows: a row count, row i shows record
+// i, and the control never orders them (the owner sorts its records and redraws). Real
+// records: the control orders the records by the sort column through CompareRecords and, with
+// a group column, gathers them under one group row per distinct text of that column.
 //
 // The columns are the model's: a columns manager inserts them into the header's model and
 // gives them their header data (caption, kColumnIdRole, kColumnEditableRole). Rows are counted
@@ -156,12 +156,10 @@ private:
     friend class CReportTree;
     friend class CReportModel;
 
-    // A row of real records: its group (-1 ungrouped), its record (-1 for a group row) and
-    // its place under its parent in the model.
+    // A row of real records: its group (-1 ungrouped) and its record (-1 for a group row).
     struct SRow {
         int group = -1;
         int record = -1;
-        int place = 0;
     };
 
     // Sends the notification; false when nobody handled it.
@@ -186,6 +184,9 @@ private:
     std::vector<SRow> m_rows;
     std::vector<int> m_rowOfRecord;
     std::vector<int> m_rowOfGroup;
+    // Real records under a group column: each group's caption and record count.
+    bool m_groupedRows = false;
+    std::vector<std::pair<QString, int>> m_groups;
     int m_sortColumn = -1;
     bool m_ascending = true;
     int m_pressedSortColumn = -1;

@@ -183,7 +183,7 @@ TEST_F(ReportCtrlTest, RealRecordsAreSortedAndGroupedByTheirComparison)
     EXPECT_EQ(Rows(), (std::vector<int>{-1, 0, 3, 6, -1, 1, 4, -1, 2, 5}));
     EXPECT_TRUE(report->IsGroupRow(4));
     EXPECT_EQ(report->FindRowOfRecord(4), 6);
-    EXPECT_EQ(report->Tree()->model()->data(report->Tree()->model()->index(1, 0)).toString(), QStringLiteral("Created: kind 1 (2)"));
+    EXPECT_EQ(report->Tree()->model()->data(report->Tree()->model()->index(4, 0)).toString(), QStringLiteral("Created: kind 1 (2)"));
 
     report->SetRowSelected(2, true);
     report->SetRowSelected(6, true);

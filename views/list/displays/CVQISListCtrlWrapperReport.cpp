@@ -88,6 +88,19 @@ void CVQISListCtrlWrapperReport::InitialiseDisplay(const CVQISPropDispInfoStorag
         VQVerify(fields->Find(columns[i].id, field) && field);
         m_fields[i] = field;
     }
+    m_columnIds.clear();
+    for (int column = 0; column < m_report->Model()->columnCount(); ++column) {
+        int id = 0;
+        m_columnIds.push_back(m_columns->GetColumnID(column, id) ? id : 0);
+    }
+}
+
+int CVQISListCtrlWrapperReport::ColumnIdOf(int column) const
+{
+    if (column >= 0 && column < static_cast<int>(m_columnIds.size()))
+        return m_columnIds[static_cast<std::size_t>(column)];
+    int id = 0;
+    return m_columns->GetColumnID(column, id) ? id : 0;
 }
 
 HRESULT CVQISListCtrlWrapperReport::AttachDataAccess(const CISListDataAccessPtr& rows)
@@ -140,6 +153,16 @@ int CVQISListCtrlWrapperReport::FindControlRow(const SISKey& key) const
 {
     if (!m_grouped)
         return m_attached ? m_report->FindRowOfRecord(m_rows->FindRow(key)) : -1;
+    // Records are made in the row source's order: while it keeps that order the key's row is
+    // its record; after a sort the records are looked up by key.
+    const int row = m_attached ? m_rows->FindRow(key) : -1;
+    if (row >= 0 && row < static_cast<int>(m_records.size()) && m_records[static_cast<std::size_t>(row)].key == key)
+        return m_report->FindRowOfRecord(row);
+    if (m_recordOfKey.empty()) {
+        m_recordOfKey.reserve(m_records.size());
+        for (std::size_t i = 0; i < m_records.size(); ++i)
+            m_recordOfKey.emplace(m_records[i].key, static_cast<int>(i));
+    }
     auto it = m_recordOfKey.find(key);
     return it == m_recordOfKey.end() ? -1 : m_report->FindRowOfRecord(it->second);
 }
@@ -147,9 +170,9 @@ int CVQISListCtrlWrapperReport::FindControlRow(const SISKey& key) const
 QString CVQISListCtrlWrapperReport::GetCellText(int record, int column)
 {
     try {
-        const int row = RowOfRecord(record);
-        int columnId = 0;
-        if (row < 0 || !GetColumnID(column, columnId))
+        const int columnId = ColumnIdOf(column);
+        const int row = columnId == 0 ? -1 : RowOfRecord(record);
+        if (row < 0)
             return {};
         return QString::fromStdWString(m_rows->GetCellText(static_cast<unsigned>(row), columnId));
     } catch (const CVQError&) {
@@ -160,9 +183,8 @@ QString CVQISListCtrlWrapperReport::GetCellText(int record, int column)
 QPixmap CVQISListCtrlWrapperReport::GetCellIcon(int record, int column)
 {
     try {
-        const int row = RowOfRecord(record);
-        int columnId = 0;
-        if (row < 0 || !GetColumnID(column, columnId) || columnId != 1)
+        const int row = ColumnIdOf(column) == 1 ? RowOfRecord(record) : -1;
+        if (row < 0)
             return {};
         return m_icons.GetPixmap(m_rows->GetImageList(1), m_rows->GetImageIndex(static_cast<unsigned>(row), 1));
     } catch (const CVQError&) {
@@ -221,9 +243,7 @@ int CVQISListCtrlWrapperReport::CompareRecords(int first, int second, int column
     SRecord& b = m_records[static_cast<std::size_t>(second)];
     if (a.rank != b.rank)
         return a.rank < b.rank ? -1 : 1;
-    int columnId = 1;
-    if (!GetColumnID(column, columnId))
-        columnId = 1;
+    const int columnId = ColumnIdOf(column) != 0 ? ColumnIdOf(column) : 1;
     const int tableIndex = FindISListColumn(columnId);
     const SVQISPropDispInfo* field = tableIndex < 0 ? nullptr : m_fields[static_cast<std::size_t>(tableIndex)];
     if (a.rank != 3 && field && field->comparer) {
@@ -255,13 +275,11 @@ void CVQISListCtrlWrapperReport::BuildRecords()
     m_recordOfKey.clear();
     const unsigned count = m_attached ? m_rows->GetRowCount() : 0;
     m_records.reserve(count);
-    m_recordOfKey.reserve(count);
     for (unsigned row = 0; row < count; ++row) {
         SRecord record;
         VQVerify(m_rows->GetItemKey(row, record.key));
         record.item = m_rows->GetItem(row);
         record.rank = RankOf(record.item);
-        m_recordOfKey.emplace(record.key, static_cast<int>(m_records.size()));
         m_records.push_back(std::move(record));
     }
     m_report->SetRecordRows(static_cast<int>(m_records.size()));

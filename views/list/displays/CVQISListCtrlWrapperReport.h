@@ -127,6 +127,9 @@ private:
 
     void OnNotify(qbui::SReportNotify& notify);
     void OnMousePress(QMouseEvent* event);
+    // The column id of a model column through the columns manager, kept per column since the
+    // columns never change after InitialiseDisplay; 0 for none.
+    int ColumnIdOf(int column) const;
     // The row source's row of a record; -1 when none.
     int RowOfRecord(int record) const;
     bool KeyOfRecord(int record, SISKey& key) const;
@@ -147,8 +150,10 @@ private:
     CISListDataAccessPtr m_rows;
     // The display field of each table column.
     std::array<const SVQISPropDispInfo*, kISListColumnCount> m_fields{};
+    std::vector<int> m_columnIds;
     std::vector<SRecord> m_records;
-    std::unordered_map<SISKey, int, SISKeyHash> m_recordOfKey;
+    // Made on the first look-up that needs it.
+    mutable std::unordered_map<SISKey, int, SISKeyHash> m_recordOfKey;
     std::unordered_map<SISKey, std::pair<QString, QString>, SISKeyHash> m_previews;
     CISImageListPixmaps m_icons;
     std::vector<int> m_selection;
