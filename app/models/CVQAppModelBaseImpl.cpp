@@ -1,12 +1,5 @@
 #include "app/models/CVQAppModelBaseImpl.h"
 
-#include "app/models/VQAppModels.h"
-
-void CVQAppModelBaseImpl::Notify(int hint, RKMVC::CMessageI* message)
-{
-    RKMVC::CModel::Notify(hint, message);
-    RefreshFrameTitle();
-}
 
 bool CVQAppModelBaseImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {

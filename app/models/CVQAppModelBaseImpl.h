@@ -1,14 +1,12 @@
 #pragma once
-// The shared base of the application models: notification of the observers followed by a
-// refresh of the main window's title (so that its modified mark follows every message), not
-// modified, nothing to do before a save or at exit. Models are made as shared pointers
+// The shared base of the application models: not modified, nothing to do before a save or
+// at exit (the main window observes every model for its title's modified mark). Models are made as shared pointers
 // (std::make_shared); QueryInterface hands out the model itself.
 
 #include "app/models/CVQAppModelI.h"
 
 class CVQAppModelBaseImpl : public CVQAppModelI, public std::enable_shared_from_this<CVQAppModelBaseImpl> {
 public:
-    void Notify(int hint, RKMVC::CMessageI* message) override;
     bool IsModified() override { return false; }
     void ClearModified() override {}
     void OnBeforeSave() override {}

@@ -8,12 +8,6 @@ std::vector<CVQAppModelPtr>& Models()
     return models;
 }
 
-std::function<void()>& TitleRefresh()
-{
-    static std::function<void()> refresh;
-    return refresh;
-}
-
 } // namespace
 
 void SetAppModels(std::vector<CVQAppModelPtr> models) { Models() = std::move(models); }
@@ -35,12 +29,4 @@ bool IsAnyModelModified()
             return true;
     }
     return false;
-}
-
-void SetFrameTitleRefresh(std::function<void()> refresh) { TitleRefresh() = std::move(refresh); }
-
-void RefreshFrameTitle()
-{
-    if (TitleRefresh())
-        TitleRefresh()();
 }

@@ -1,12 +1,10 @@
 #pragma once
 // The application's model list, in delivery order (catalogue, item view, item notes, item
-// preview, catalogue search), and the main window's title refresh that every model
-// notification ends with. The application fills the list at start-up and clears it at exit;
-// the main window sets the refresh when it exists. GUI thread only.
+// preview, catalogue search). The application fills the list at start-up and clears it at
+// exit. GUI thread only.
 
 #include "app/models/CVQAppModelI.h"
 
-#include <functional>
 #include <vector>
 
 void SetAppModels(std::vector<CVQAppModelPtr> models);
@@ -24,7 +22,3 @@ std::shared_ptr<T> FindAppModel()
     }
     return nullptr;
 }
-
-// Empty function: no refresh.
-void SetFrameTitleRefresh(std::function<void()> refresh);
-void RefreshFrameTitle();

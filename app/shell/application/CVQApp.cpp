@@ -359,6 +359,9 @@ bool CVQApp::CreateMainFrame()
         m_helpShown = true;
     }
     ConnectCommands();
+    // The window libraries fill their seams over what the application set.
+    if (m_env.installWindows)
+        m_env.installWindows(*m_frame);
 
     RestorePlacement();
     m_frame->repaint();
@@ -369,21 +372,20 @@ bool CVQApp::CreateMainFrame()
 void CVQApp::ConnectCommands()
 {
     CClipboardHlpr::SetBackend(std::make_shared<QBUI::CClipboardBackendQtImpl>());
-    QBUI::SCommonCommandEnv commands;
+    QBUI::SCommonCommandEnv& commands = m_frame->GetCommonCommandEnv();
     commands.settings = m_settings;
     commands.settingsPlaces = m_env.settingsPlaces;
     commands.launcher = m_env.linkLauncher;
     commands.addresses = m_env.addresses;
     commands.checkForUpdate = [this](bool manual) { CheckForUpdate(manual); };
-    QBUI::SetCommonCommandEnv(std::move(commands));
     // The tips' links run the frame's commands; their help links only while a help
     // document is there.
     QPointer<QBUI::CMainFrame> frame = m_frame.get();
-    QBUI::SetDayTipLinks({[frame](UINT command) {
-                              if (frame)
-                                  qbui::PostWidgetMsg(frame, {WM_COMMAND, command, 0});
-                          },
-                          m_helpShown ? m_help : nullptr});
+    commands.dayTipLinks = {[frame](UINT command) {
+                                if (frame)
+                                    qbui::PostWidgetMsg(frame, {WM_COMMAND, command, 0});
+                            },
+                            m_helpShown ? m_help : nullptr};
 }
 
 void CVQApp::ConnectModels()
@@ -437,7 +439,7 @@ void CVQApp::OpenFirstCatalog()
         m_frame->ShowStartPage(true);
     if (m_settings->m_bDayTipShowAtStartUp) {
         HideSplash(m_frame.get());
-        QBUI::ShowDayTip(*m_settings, 1, m_frame.get());
+        QBUI::ShowDayTip(*m_settings, 1, m_frame->GetCommonCommandEnv().dayTipLinks, m_frame.get());
     }
     ScheduleUpdateCheck();
 }
@@ -504,8 +506,6 @@ int CVQApp::ExitInstance()
             m_models.clear();
             ClearAppModels();
             SetDialogHelp(nullptr);
-            QBUI::SetDayTipLinks({});
-            QBUI::SetCommonCommandEnv({});
             CClipboardHlpr::SetBackend(nullptr);
             SetAppMainWindow(nullptr);
             m_frame.reset();

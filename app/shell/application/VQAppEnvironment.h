@@ -19,6 +19,10 @@
 
 class QDialog;
 
+namespace QBUI {
+class CMainFrame;
+}
+
 struct SAppEnvironment {
     // The executable's full path and its folder (the file-type registration names the
     // former; the settings file may live in the latter).
@@ -48,6 +52,10 @@ struct SAppEnvironment {
     QBUI::SProductAddresses addresses;
     // The update-check service; null: the build's (RKSoftUpdate::CSystemImpl).
     std::function<std::shared_ptr<RKSoftUpdate::CSystemI>()> updateService;
+    // Fills the window libraries' seams into the main window once it is made, after the
+    // application set its own (the program calls each library's Fill<Lib>Seams); empty:
+    // none.
+    std::function<void(QBUI::CMainFrame& frame)> installWindows;
 };
 
 // The environment of the installed or built program at exePath: the data folder beside the

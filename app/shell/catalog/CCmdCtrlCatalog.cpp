@@ -64,9 +64,31 @@ void CCmdCtrlCatalog::AddHandlers()
     });
     map.AddCommand(kCmdRepair, [this] { GuardedCommand(L"CCmdCtrlCatalog::OnRepair", [this] { OnRepair(); }); });
     map.AddCommand(kCmdCompact, [this] { GuardedCommand(L"CCmdCtrlCatalog::OnCompact", [this] { OnCompact(); }); });
-    // Their dialogs are not part of the program yet.
-    for (UINT id : {kCmdExportXml, kCmdImportXml, kCmdCategories, kCmdScanProfiles})
-        map.AddUpdate(id, [](CCmdUI& cmdUI) { cmdUI.Enable(false); });
+    for (UINT id : {kCmdExportXml, kCmdImportXml}) {
+        const bool importing = id == kCmdImportXml;
+        map.AddCommand(id, [this, importing] {
+            GuardedCommand(L"CCmdCtrlCatalog::OnXmlWizard", [this, importing] {
+                if (m_dialogs.xmlWizard)
+                    m_dialogs.xmlWizard(m_env.frame, importing);
+            });
+        });
+        map.AddUpdate(id, [this](CCmdUI& cmdUI) { cmdUI.Enable(static_cast<bool>(m_dialogs.xmlWizard)); });
+    }
+    map.AddCommand(kCmdCategories, [this] {
+        GuardedCommand(L"CCmdCtrlCatalog::OnCategories", [this] {
+            std::shared_ptr<CVQCatalog> catalog = m_catalogModel ? m_catalogModel->GetCatalog() : nullptr;
+            if (m_dialogs.categoryManager && catalog)
+                m_dialogs.categoryManager(m_env.frame, catalog);
+        });
+    });
+    map.AddUpdate(kCmdCategories, [this](CCmdUI& cmdUI) { cmdUI.Enable(static_cast<bool>(m_dialogs.categoryManager)); });
+    map.AddCommand(kCmdScanProfiles, [this] {
+        GuardedCommand(L"CCmdCtrlCatalog::OnScanProfiles", [this] {
+            if (m_dialogs.scanProfiles)
+                m_dialogs.scanProfiles(m_env.frame);
+        });
+    });
+    map.AddUpdate(kCmdScanProfiles, [this](CCmdUI& cmdUI) { cmdUI.Enable(static_cast<bool>(m_dialogs.scanProfiles)); });
 }
 
 bool CCmdCtrlCatalog::PromptSave()

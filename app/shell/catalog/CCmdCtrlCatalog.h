@@ -1,9 +1,8 @@
 #pragma once
 // The command controller of the catalogue-level commands of the main window: new (101), open
 // (102), save (103) and close (105) a catalogue, the eight recent-catalogue entries
-// (57616-57623), repair (167) and compaction (168). The XML export and import wizards (121,
-// 122), the category manager (163) and the scan-profile manager (166) stay disabled until
-// their dialogs exist.
+// (57616-57623), repair (167) and compaction (168), the XML export and import wizards (121,
+// 122), the category manager (163) and the scan-profile manager (166).
 //
 // New, open, close and a recent entry first ask to save a modified catalogue: Cancel stops
 // the command, and so does Yes when the save fails. Open and a recent entry ask only once
@@ -13,15 +12,33 @@
 // to save a modified catalogue (anything but Yes stops them), run on a worker under the
 // wait dialog and report their outcome in a box. Errors end a command quietly
 // (logged); the open operation shows its own warnings. GUI thread.
+//
+// The wizards and managers come through SCatalogDialogSeams: a command whose seam is empty
+// is disabled.
 
 #include "app/shell/catalog/VQCatalogUI.h"
 #include "uifw/mvc/CController.h"
 
+#include <functional>
+#include <memory>
+
+class QWidget;
 class CCatalogDocInfo;
 class CVQCatalog;
 class CVQAppModelCatalogImpl;
 
 namespace QBUI {
+
+// The dialogs of the catalogue commands, each filled by the library that brings it.
+struct SCatalogDialogSeams {
+    // 121 (export) and 122 (import, importing set): runs the catalogue XML wizard, which
+    // executes the command its pages built.
+    std::function<void(QWidget* owner, bool importing)> xmlWizard;
+    // 163: the category manager over the open catalogue (not asked without one).
+    std::function<void(QWidget* owner, const std::shared_ptr<CVQCatalog>& catalog)> categoryManager;
+    // 166: the scan-profile manager.
+    std::function<void(QWidget* owner)> scanProfiles;
+};
 
 class CCmdCtrlCatalog : public RKMVC::CController {
 public:
@@ -46,6 +63,10 @@ public:
     // Never cloned: the controller serves the main frame only.
     RKMVC::CControllerPtr Clone() override { return nullptr; }
 
+    // A library that fills some fields reads them first and sets them back with its own.
+    void SetDialogSeams(SCatalogDialogSeams seams) { m_dialogs = std::move(seams); }
+    const SCatalogDialogSeams& GetDialogSeams() const { return m_dialogs; }
+
 private:
     void AddHandlers();
     // True when the command may go on: nothing modified, No, or Yes and the save succeeded.
@@ -65,6 +86,7 @@ private:
     SCatalogUIEnv m_env;
     std::shared_ptr<CVQAppModelCatalogImpl> m_catalogModel;
     std::shared_ptr<CCatalogDocInfo> m_docInfo;
+    SCatalogDialogSeams m_dialogs;
 };
 
 } // namespace QBUI

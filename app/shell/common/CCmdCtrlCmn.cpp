@@ -93,50 +93,56 @@ CCmdCtrlCmn::CCmdCtrlCmn(SCatalogUIEnv env)
 
 CCmdCtrlCmn::~CCmdCtrlCmn() = default;
 
+const SCommonCommandEnv& CCmdCtrlCmn::CommonEnv() const
+{
+    static const SCommonCommandEnv none;
+    return m_env.frame ? m_env.frame->GetCommonCommandEnv() : none;
+}
+
 void CCmdCtrlCmn::AddHandlers()
 {
     CMsgMap& map = GetMsgMap();
     map.AddCommand(kCmdOptions, [this] { GuardedCommandAny(L"CCmdCtrlCmn::OnOptions", [this] { OnOptions(); }); });
-    map.AddUpdate(kCmdOptions, [](CCmdUI& ui) { Enable(ui, static_cast<bool>(GetCommonCommandEnv().runOptions)); });
+    map.AddUpdate(kCmdOptions, [this](CCmdUI& ui) { Enable(ui, static_cast<bool>(CommonEnv().runOptions)); });
     map.AddCommand(kCmdImportLinks, [this] { GuardedCommand(L"CCmdCtrlCmn::OnImportLinks", [this] { OnImportLinks(); }); });
     map.AddUpdate(kCmdImportLinks, [this](CCmdUI& ui) { Enable(ui, CanImportLinks()); });
     map.AddCommand(kCmdDropDown, [] {});
     map.AddCommand(kCmdLanguageMenu, [] {});
     map.AddCommand(kCmdReport, [this] { GuardedCommand(L"CCmdCtrlCmn::OnReport", [this] { OnReport(); }); });
     map.AddUpdate(kCmdReport, [this](CCmdUI& ui) {
-        Enable(ui, GetCommonCommandEnv().reportDialog && m_catalogModel && m_catalogModel->GetCatalog());
+        Enable(ui, CommonEnv().reportDialog && m_catalogModel && m_catalogModel->GetCatalog());
     });
     // No help document ships with the program.
     map.AddUpdate(kCmdHelpContents, [](CCmdUI& ui) { Enable(ui, false); });
     map.AddCommand(kCmdAbout, [this] {
-        if (const auto& about = GetCommonCommandEnv().aboutBox)
+        if (const auto& about = CommonEnv().aboutBox)
             about(m_env.frame);
     });
-    map.AddUpdate(kCmdAbout, [](CCmdUI& ui) { Enable(ui, static_cast<bool>(GetCommonCommandEnv().aboutBox)); });
+    map.AddUpdate(kCmdAbout, [this](CCmdUI& ui) { Enable(ui, static_cast<bool>(CommonEnv().aboutBox)); });
     map.AddCommand(kCmdWebSite, [this] {
         GuardedCommandAny(L"CCmdCtrlCmn::OnWebSite",
-                          [this] { OpenAddress(qbwin::WideToUtf8(GetCommonCommandEnv().addresses.web)); });
+                          [this] { OpenAddress(qbwin::WideToUtf8(CommonEnv().addresses.web)); });
     });
-    map.AddUpdate(kCmdWebSite, [](CCmdUI& ui) { Enable(ui, !GetCommonCommandEnv().addresses.web.empty()); });
+    map.AddUpdate(kCmdWebSite, [this](CCmdUI& ui) { Enable(ui, !CommonEnv().addresses.web.empty()); });
     map.AddCommand(kCmdSupportSite, [this] {
         GuardedCommandAny(L"CCmdCtrlCmn::OnSupportSite",
-                          [this] { OpenAddress(qbwin::WideToUtf8(GetCommonCommandEnv().addresses.support)); });
+                          [this] { OpenAddress(qbwin::WideToUtf8(CommonEnv().addresses.support)); });
     });
-    map.AddUpdate(kCmdSupportSite, [](CCmdUI& ui) { Enable(ui, !GetCommonCommandEnv().addresses.support.empty()); });
+    map.AddUpdate(kCmdSupportSite, [this](CCmdUI& ui) { Enable(ui, !CommonEnv().addresses.support.empty()); });
     map.AddCommand(kCmdDayTip, [this] {
-        if (const auto& settings = GetCommonCommandEnv().settings)
-            ShowDayTip(*settings, 0, m_env.frame);
+        if (const auto& settings = CommonEnv().settings)
+            ShowDayTip(*settings, 0, CommonEnv().dayTipLinks, m_env.frame);
     });
-    map.AddUpdate(kCmdDayTip, [](CCmdUI& ui) { Enable(ui, static_cast<bool>(GetCommonCommandEnv().settings)); });
-    map.AddCommand(kCmdCheckForUpdate, [] {
-        if (const auto& check = GetCommonCommandEnv().checkForUpdate)
+    map.AddUpdate(kCmdDayTip, [this](CCmdUI& ui) { Enable(ui, static_cast<bool>(CommonEnv().settings)); });
+    map.AddCommand(kCmdCheckForUpdate, [this] {
+        if (const auto& check = CommonEnv().checkForUpdate)
             check(true);
     });
     map.AddUpdate(kCmdCheckForUpdate,
-                  [](CCmdUI& ui) { Enable(ui, static_cast<bool>(GetCommonCommandEnv().checkForUpdate)); });
+                  [this](CCmdUI& ui) { Enable(ui, static_cast<bool>(CommonEnv().checkForUpdate)); });
     map.AddCommandRange(kCmdMailFirst, kCmdMailLast, [this](UINT id) { OnMail(id); });
     map.AddUpdateRange(kCmdMailFirst, kCmdMailLast,
-                       [](CCmdUI& ui) { Enable(ui, !GetCommonCommandEnv().addresses.mail.empty()); });
+                       [this](CCmdUI& ui) { Enable(ui, !CommonEnv().addresses.mail.empty()); });
     map.AddCommandRange(kCmdLanguageFirst, kCmdLanguageLast, [this](UINT id) {
         GuardedCommandAny(L"CCmdCtrlCmn::OnLanguage", [this, id] { OnLanguage(id); });
     });
@@ -145,7 +151,7 @@ void CCmdCtrlCmn::AddHandlers()
 
 void CCmdCtrlCmn::OnOptions()
 {
-    const SCommonCommandEnv& env = GetCommonCommandEnv();
+    const SCommonCommandEnv& env = CommonEnv();
     VQVerify(static_cast<bool>(env.runOptions));
     VQVerifyNotNull(env.settings.get());
     if (!env.runOptions(m_env.frame))
@@ -197,7 +203,7 @@ void CCmdCtrlCmn::OnReport()
     VQVerifyNotNull(m_catalogModel.get());
     const std::shared_ptr<CVQCatalog> catalog = m_catalogModel->GetCatalog();
     VQVerifyNotNull(catalog.get());
-    const SCommonCommandEnv& env = GetCommonCommandEnv();
+    const SCommonCommandEnv& env = CommonEnv();
     VQVerify(static_cast<bool>(env.reportDialog));
     ISReport::CReportPresenterPtr presenter = env.reportPresenter;
     if (!presenter)
@@ -218,7 +224,7 @@ void CCmdCtrlCmn::OpenAddress(const std::string& address) const
     // An empty address: the command is disabled; nothing to open.
     if (address.empty())
         return;
-    const VQLauncher& launcher = GetCommonCommandEnv().launcher;
+    const VQLauncher& launcher = CommonEnv().launcher;
     // The address is one argument of the opener, never a command line.
     if (!launcher) {
         OpenWithDesktop(address, m_env.frame);
@@ -231,7 +237,7 @@ void CCmdCtrlCmn::OpenAddress(const std::string& address) const
 void CCmdCtrlCmn::OnMail(UINT id) const
 {
     const SMailTexts& texts = kMailTexts[id - kCmdMailFirst];
-    const std::wstring& address = GetCommonCommandEnv().addresses.mail;
+    const std::wstring& address = CommonEnv().addresses.mail;
     if (address.empty())
         return;
     GuardedCommandAny(L"CCmdCtrlCmn::OnMail",
@@ -247,7 +253,7 @@ void CCmdCtrlCmn::OnLanguage(UINT id)
     // The bars of the frame's present state: without a catalogue those of the start page.
     if (m_env.frame)
         m_env.frame->ReloadUITexts(m_env.frame->IsCatalogOpen());
-    const SCommonCommandEnv& env = GetCommonCommandEnv();
+    const SCommonCommandEnv& env = CommonEnv();
     VQVerifyNotNull(env.settings.get());
     env.settings->m_dwLangID = info.langId;
     ThrowIfFailed(SaveAppSettings(*env.settings, env.settingsPlaces));

@@ -20,6 +20,8 @@ class CVQAppModelISViewImpl;
 
 namespace QBUI {
 
+struct SCommonCommandEnv;
+
 class CCmdCtrlCmn : public RKMVC::CController {
 public:
     static constexpr UINT kCmdOptions = 181;
@@ -46,6 +48,8 @@ public:
     RKMVC::CControllerPtr Clone() override { return nullptr; }
 
 private:
+    // The frame's environment of the common commands (an empty one without a frame).
+    const SCommonCommandEnv& CommonEnv() const;
     void AddHandlers();
     void OnOptions();
     void OnImportLinks();

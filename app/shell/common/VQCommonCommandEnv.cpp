@@ -15,29 +15,9 @@
 
 namespace QBUI {
 
-namespace {
-
-SCommonCommandEnv& Env()
-{
-    static SCommonCommandEnv env;
-    return env;
-}
-
-} // namespace
-
 SProductAddresses GetBuildProductAddresses()
 {
     return {qbwin::Utf8ToWide(QB_WEB_ADDRESS), qbwin::Utf8ToWide(QB_SUPPORT_ADDRESS), qbwin::Utf8ToWide(QB_SUPPORT_MAIL)};
-}
-
-void SetCommonCommandEnv(SCommonCommandEnv env)
-{
-    Env() = std::move(env);
-}
-
-const SCommonCommandEnv& GetCommonCommandEnv()
-{
-    return Env();
 }
 
 } // namespace QBUI

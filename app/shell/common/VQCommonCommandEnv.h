@@ -3,9 +3,11 @@
 // record and where it is written, the product's addresses, the desktop launcher for
 // links, the update check, and
 // the dialogs that are not part of the program yet (the options sheet, the report dialog,
-// the about box), each empty until its dialog exists: its command is then disabled. The
-// application sets it when the main window is made; tests set their own. GUI thread only.
+// the about box), each empty until its dialog exists: its command is then disabled, and what
+// the tips' links use. The main window holds it (CMainFrame::GetCommonCommandEnv); the
+// application fills it when the window is made, tests fill their own. GUI thread only.
 
+#include "app/shell/tips/VQDayTip.h"
 #include "core/desktop/VQLaunch.h"
 #include "services/reports/CVQDlgGenerateReportI.h"
 #include "services/reports/engine/CReportPresenterI.h"
@@ -51,9 +53,8 @@ struct SCommonCommandEnv {
     ISReport::CReportPresenterPtr reportPresenter;
     // Runs the about box.
     std::function<void(QWidget* owner)> aboutBox;
+    // What the tip of the day's links run.
+    SDayTipLinks dayTipLinks;
 };
-
-void SetCommonCommandEnv(SCommonCommandEnv env);
-const SCommonCommandEnv& GetCommonCommandEnv();
 
 } // namespace QBUI

@@ -51,6 +51,12 @@ CCmdCtrlEdit::CCmdCtrlEdit(SCatalogUIEnv env)
 
 CCmdCtrlEdit::~CCmdCtrlEdit() = default;
 
+const SEditCommandSeams& CCmdCtrlEdit::EditSeams() const
+{
+    static const SEditCommandSeams none;
+    return m_env.frame ? m_env.frame->GetEditSeams() : none;
+}
+
 void CCmdCtrlEdit::AddHandlers()
 {
     CMsgMap& map = GetMsgMap();
@@ -58,7 +64,7 @@ void CCmdCtrlEdit::AddHandlers()
     map.AddUpdate(kCmdRename, [this](CCmdUI& ui) { ui.Enable(CanRename()); });
     map.AddCommand(kCmdCategories, [this] { GuardedCommand(L"CCmdCtrlEdit::OnCategories", [this] { OnCategories(); }); });
     map.AddUpdate(kCmdCategories, [this](CCmdUI& ui) {
-        ui.Enable(GetEditCommandSeams().assignCategories && HasSelection());
+        ui.Enable(EditSeams().assignCategories && HasSelection());
     });
     map.AddCommand(kCmdNewWebLink, [this] { GuardedCommand(L"CCmdCtrlEdit::OnNewWebLink", [this] { OnNewWebLink(); }); });
     map.AddUpdate(kCmdNewWebLink, [this](CCmdUI& ui) { ui.Enable(CanAddWebLink()); });
@@ -69,7 +75,7 @@ void CCmdCtrlEdit::AddHandlers()
         GuardedCommand(L"CCmdCtrlEdit::OnDescriptionFromAlias", [this] { OnDescriptionFromAlias(); });
     });
     map.AddUpdate(kCmdDescFromAlias, [this](CCmdUI& ui) {
-        ui.Enable(GetEditCommandSeams().descriptionFromAlias && HasSelection());
+        ui.Enable(EditSeams().descriptionFromAlias && HasSelection());
     });
     const std::pair<UINT, std::int32_t> copies[] = {
         {kCmdCopyAlias, kFieldAlias}, {kCmdCopyOriginalPath, kFieldOriginalPath}, {kCmdCopyCatalogPath, kFieldCatalogPath}};
@@ -127,7 +133,7 @@ void CCmdCtrlEdit::OnCategories()
 {
     if (!HasSelection())
         return;
-    const auto& assign = GetEditCommandSeams().assignCategories;
+    const auto& assign = EditSeams().assignCategories;
     VQVerify(static_cast<bool>(assign));
     const CVQISColExPtr items = LoadSelection();
     const std::wstring caption = items->GetCount() == 1
@@ -161,13 +167,13 @@ void CCmdCtrlEdit::OnCategories()
 bool CCmdCtrlEdit::CanAddWebLink() const
 {
     CVQISPtr current;
-    return GetEditCommandSeams().editWebLink && m_viewModel && SUCCEEDED(m_viewModel->LoadCurrentIS(current)) &&
+    return EditSeams().editWebLink && m_viewModel && SUCCEEDED(m_viewModel->LoadCurrentIS(current)) &&
            current && IsVirtualFolderIS(current);
 }
 
 void CCmdCtrlEdit::OnNewWebLink()
 {
-    const auto& edit = GetEditCommandSeams().editWebLink;
+    const auto& edit = EditSeams().editWebLink;
     VQVerify(static_cast<bool>(edit));
     SWebLinkInput input;
     if (!edit(m_env.frame, input))
@@ -203,7 +209,7 @@ void CCmdCtrlEdit::OnSelectAll()
 
 bool CCmdCtrlEdit::CanMove() const
 {
-    if (!GetEditCommandSeams().chooseMoveTarget || !HasSelection())
+    if (!EditSeams().chooseMoveTarget || !HasSelection())
         return false;
     const std::shared_ptr<CVQCatalog> catalog = GetOpenCatalog();
     if (!catalog || !catalog->GetISModule())
@@ -226,7 +232,7 @@ void CCmdCtrlEdit::OnMove()
 {
     if (!HasSelection())
         return;
-    const auto& choose = GetEditCommandSeams().chooseMoveTarget;
+    const auto& choose = EditSeams().chooseMoveTarget;
     VQVerify(static_cast<bool>(choose));
     const CVQISColExPtr items = LoadSelection();
     const std::shared_ptr<CVQCatalog> catalog = GetOpenCatalog();
@@ -250,7 +256,7 @@ void CCmdCtrlEdit::OnDescriptionFromAlias()
 {
     if (!HasSelection())
         return;
-    const auto& dialog = GetEditCommandSeams().descriptionFromAlias;
+    const auto& dialog = EditSeams().descriptionFromAlias;
     VQVerify(static_cast<bool>(dialog));
     const CVQISColExPtr items = LoadSelection();
     VQVerify(!items->IsEmpty());

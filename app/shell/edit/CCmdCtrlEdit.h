@@ -21,6 +21,8 @@ class CVQAppModelISViewImpl;
 
 namespace QBUI {
 
+struct SEditCommandSeams;
+
 class CAppViewISI;
 
 class CCmdCtrlEdit : public RKMVC::CController {
@@ -52,6 +54,8 @@ public:
     static std::wstring JoinFieldTexts(const CVQISCol& items, std::int32_t fieldId);
 
 private:
+    // The frame's dialogs of the editing commands (none without a frame).
+    const SEditCommandSeams& EditSeams() const;
     void AddHandlers();
     bool HasSelection() const;
     // The selected items, read from the open catalogue; CVQError when one cannot be read.

@@ -1,7 +1,8 @@
 #pragma once
 // The dialogs the editing commands of the main window run, as the application gives them;
-// each empty until its dialog is part of the program: its command is then disabled. Tests
-// give their own. GUI thread only.
+// each empty until its dialog is part of the program: its command is then disabled. The
+// main window holds them (CMainFrame::GetEditSeams); each window library fills the fields of
+// its dialogs, tests their own. GUI thread only.
 
 #include "model/collections/CVQISColEx.h"
 #include "model/item/CVQISI.h"
@@ -40,8 +41,5 @@ struct SEditCommandSeams {
     std::function<std::function<std::wstring(const std::wstring& name)>(QWidget* owner, const std::wstring& sample)>
         descriptionFromAlias;
 };
-
-void SetEditCommandSeams(SEditCommandSeams seams);
-const SEditCommandSeams& GetEditCommandSeams();
 
 } // namespace QBUI

@@ -97,6 +97,36 @@ void ForEachAppView(RKUIMFC::CAppViewManager& manager, Fn fn)
 
 } // namespace
 
+// Refreshes the frame's title after every message of the models it observes, so that the
+// modified mark follows them. It leaves the models that are still there when it goes.
+class CMainFrame::CTitleObserver : public RKMVC::CObserverI {
+public:
+    explicit CTitleObserver(CMainFrame& frame) : m_frame(frame)
+    {
+        for (const CVQAppModelPtr& model : GetAppModels()) {
+            if (!model)
+                continue;
+            model->Attach(this);
+            m_models.push_back(model);
+        }
+    }
+    ~CTitleObserver() override
+    {
+        for (const std::weak_ptr<CVQAppModelI>& weak : m_models) {
+            if (CVQAppModelPtr model = weak.lock())
+                model->Detach(this);
+        }
+    }
+    CTitleObserver(const CTitleObserver&) = delete;
+    CTitleObserver& operator=(const CTitleObserver&) = delete;
+
+    void Update(RKMVC::CSubjectI*, int, RKMVC::CMessageI*) override { m_frame.UpdateTitle(); }
+
+private:
+    CMainFrame& m_frame;
+    std::vector<std::weak_ptr<CVQAppModelI>> m_models;
+};
+
 CMainFrame::CMainFrame(std::shared_ptr<CVQUIEngine> engine, CVQSettingsFilePtr settings, QWidget* parent)
     : QMainWindow(parent),
       m_engine(std::move(engine)),
@@ -123,10 +153,9 @@ CMainFrame::CMainFrame(std::shared_ptr<CVQUIEngine> engine, CVQSettingsFilePtr s
 
 CMainFrame::~CMainFrame()
 {
-    if (g_mainFrame == this) {
+    m_titleObserver.reset();
+    if (g_mainFrame == this)
         g_mainFrame = nullptr;
-        SetFrameTitleRefresh({});
-    }
 }
 
 bool CMainFrame::Create()
@@ -145,7 +174,7 @@ bool CMainFrame::Create()
         ShowStartPage(true);
         OnThemeChanged();
         g_mainFrame = this;
-        SetFrameTitleRefresh([this] { UpdateTitle(); });
+        m_titleObserver = std::make_unique<CTitleObserver>(*this);
         UpdateTitle();
         return true;
     } catch (const CVQError& error) {
@@ -192,7 +221,8 @@ void CMainFrame::CreateControllers()
     FillItemScanSeams();
     AddController(m_itemController);
     AddController(std::make_shared<CCmdCtrlCmn>(SCatalogUIEnv{this, m_engine}));
-    AddController(std::make_shared<CCmdCtrlCatalog>(SCatalogUIEnv{this, m_engine}));
+    m_catalogController = std::make_shared<CCmdCtrlCatalog>(SCatalogUIEnv{this, m_engine});
+    AddController(m_catalogController);
     m_viewController = std::make_shared<CCmdCtrlView>(SViewCmdEnv{m_engine, m_engine->GetExecutor(), {}});
     // Locating a found item goes through the scan commands' locating (catalogue list).
     m_viewController->SetLocateIS([this](const SISKey& key) {

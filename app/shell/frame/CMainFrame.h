@@ -9,6 +9,8 @@
 // handlers; a command goes to the chain, then to the active view, then to the frame. GUI
 // thread only.
 
+#include "app/shell/common/VQCommonCommandEnv.h"
+#include "app/shell/edit/VQEditCommandSeams.h"
 #include "app/shell/engine/CProgressPanesHostI.h"
 #include "core/settings/CVQSettingsFileI.h"
 #include "uifw/mvc/CChainControllerImpl.h"
@@ -41,6 +43,7 @@ class CMarkupPane;
 
 namespace QBUI {
 
+class CCmdCtrlCatalog;
 class CCmdCtrlIS;
 class CCmdCtrlSearch;
 class CCmdCtrlView;
@@ -80,7 +83,9 @@ public:
     // theme. False (logged) when a part cannot be made; the window is then unusable.
     bool Create();
 
-    // The window title from the open catalogue's name and the models' modified state.
+    // The window title from the open catalogue's name and the models' modified state. The
+    // frame observes every application model of the list it found when it was created and
+    // refreshes the title after each of their messages.
     void UpdateTitle();
     // Panes 1 and 2 from the item-view model's selection.
     void UpdateSelectionPanes();
@@ -119,8 +124,15 @@ public:
     // The controller of the item commands, whose seams the application fills.
     CCmdCtrlIS& GetItemController() const { return *m_itemController; }
     // The dialogs and the progress of the scan and update commands (161, 169): without them
-    // both stay disabled. May come before or after Create.
+    // both stay disabled. May come before or after Create. A library that fills some fields
+    // reads them first (GetScanDialogs) and sets them back with its own filled.
     void SetScanDialogs(SScanDialogSeams dialogs);
+    const SScanDialogSeams& GetScanDialogs() const { return *m_scanDialogs; }
+    // What the common commands and the tips' links use, and the editing commands' dialogs:
+    // the application and each window library fill their own fields.
+    SCommonCommandEnv& GetCommonCommandEnv() { return m_commonEnv; }
+    SEditCommandSeams& GetEditSeams() { return m_editSeams; }
+    CCmdCtrlCatalog& GetCatalogController() const { return *m_catalogController; }
     CCmdCtrlView& GetViewController() const { return *m_viewController; }
     CCmdCtrlSearch& GetSearchController() const { return *m_searchController; }
     // The frame's own handlers, asked after the chain and the active view.
@@ -141,6 +153,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    class CTitleObserver;
+
     void CreateStatusBar();
     void CreateControllers();
     // The item controller's scan and update commands over the scan dialogs.
@@ -164,6 +178,9 @@ private:
     std::shared_ptr<RKMVC::CChainControllerImpl> m_chain;
     std::shared_ptr<CCmdCtrlIS> m_itemController;
     std::unique_ptr<SScanDialogSeams> m_scanDialogs;
+    SCommonCommandEnv m_commonEnv;
+    SEditCommandSeams m_editSeams;
+    std::shared_ptr<CCmdCtrlCatalog> m_catalogController;
     std::shared_ptr<CCmdCtrlView> m_viewController;
     std::shared_ptr<CCmdCtrlSearch> m_searchController;
     std::unique_ptr<qbui::CWidgetHostWnd> m_host;
@@ -179,6 +196,7 @@ private:
     std::wstring m_title;
     std::function<bool()> m_save;
     std::function<void()> m_updateCheck;
+    std::unique_ptr<CTitleObserver> m_titleObserver;
 };
 
 } // namespace QBUI

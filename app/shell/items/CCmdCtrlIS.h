@@ -77,9 +77,13 @@ public:
     // Never cloned: the controller serves the main frame only.
     RKMVC::CControllerPtr Clone() override { return nullptr; }
 
+    // A library that fills some fields of the seams reads them first and sets them back
+    // with its own fields filled, keeping those of the others.
     void SetScanSeams(SItemScanSeams seams) { m_scan = std::move(seams); }
     void SetViewSeams(SItemViewSeams seams) { m_views = std::move(seams); }
+    const SItemViewSeams& GetViewSeams() const { return m_views; }
     void SetDialogSeams(SItemDialogSeams seams) { m_dialogs = std::move(seams); }
+    const SItemDialogSeams& GetDialogSeams() const { return m_dialogs; }
     // The record that keeps the copy's target folder; none: the application's.
     void SetSettings(std::shared_ptr<CVQAppSettings> settings) { m_settings = std::move(settings); }
     // None: LaunchDetached.

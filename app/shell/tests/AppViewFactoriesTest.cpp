@@ -113,6 +113,49 @@ TEST(AppViewFactoriesTest, EachKindBuildsItsView)
     }
 }
 
+// An installed factory makes the views of its kind; every other kind keeps its placeholder,
+// and uninstalling brings the placeholder back. A kind outside the table takes none.
+TEST(AppViewFactoriesTest, AnInstalledFactoryReplacesThePlaceholderOfItsKindOnly)
+{
+    struct CCountingFactory : RKUIMFC::CAppViewFactoryI {
+        void CreateView(CHostWndI*, int, RKUIMFC::CAppViewPtr&, std::shared_ptr<CHostWndI>&) override { ++made; }
+        int made = 0;
+    };
+    auto installed = std::make_shared<CCountingFactory>();
+    QBUI::InstallAppViewFactory(QBUI::kAppViewISBkmFolder, [installed] { return installed; });
+    CTestCommandBars bars;
+    RKUIMFC::CAppViewManager manager(&bars);
+    QBUI::RegisterAppViewFactories(manager);
+    CWidgetHostWnd parent(new QWidget);
+    for (const QBUI::SAppViewKindEntry& entry : QBUI::GetAppViewKindTable()) {
+        RKUIMFC::CAppViewPtr view;
+        std::shared_ptr<CHostWndI> window;
+        const int before = installed->made;
+        entry.createFactory()->CreateView(&parent, 50, view, window);
+        if (entry.kind == QBUI::kAppViewISBkmFolder) {
+            EXPECT_EQ(installed->made, before + 1);
+            EXPECT_EQ(view, nullptr);
+        } else {
+            EXPECT_EQ(installed->made, before) << entry.kind;
+            EXPECT_NE(std::dynamic_pointer_cast<QBUI::CAppViewPlaceholderImpl>(view), nullptr) << entry.kind;
+        }
+    }
+    EXPECT_EQ(manager.GetFactoryCount(), 13u);
+
+    QBUI::UninstallAppViewFactory(QBUI::kAppViewISBkmFolder);
+    RKUIMFC::CAppViewPtr view;
+    std::shared_ptr<CHostWndI> window;
+    FactoryOf(QBUI::kAppViewISBkmFolder)->CreateView(&parent, 51, view, window);
+    EXPECT_NE(std::dynamic_pointer_cast<QBUI::CAppViewPlaceholderImpl>(view), nullptr);
+    EXPECT_EQ(installed->made, 1);
+
+    for (int kind : {0, 13, 15}) {
+        EXPECT_THROW(QBUI::InstallAppViewFactory(kind, [installed] { return installed; }), CVQError) << kind;
+        EXPECT_EQ(QBUI::MakeAppViewPlaceholderFactory(kind), nullptr) << kind;
+    }
+    EXPECT_THROW(QBUI::InstallAppViewFactory(QBUI::kAppViewCatList, {}), CVQError);
+}
+
 // A parent that is no widget (or is gone) cannot take a child window: the internal error,
 // and the outputs stay as they were.
 TEST(AppViewFactoriesTest, NoParentWindowIsTheInternalError)

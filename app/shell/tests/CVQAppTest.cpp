@@ -22,6 +22,7 @@
 #include "testsupport/CLoopbackHttpServer.h"
 #include "testsupport/ScopedEnv.h"
 #include "testsupport/ScopedTempDir.h"
+#include "testsupport/app/StopApp.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/recent/CRecentFileListEx.h"
 #include "uifw/widgets/splash/VQSplash.h"
@@ -120,16 +121,7 @@ protected:
         return app->InitInstance(args);
     }
 
-    // As the user leaves: the main window closes, then the application shuts down.
-    void Stop()
-    {
-        if (!app)
-            return;
-        if (QBUI::CMainFrame* frame = app->GetMainFrame())
-            frame->close();
-        app->ExitInstance();
-        app.reset();
-    }
+    void Stop() { StopApp(app); }
 
     SAppSettingsPlaces Places() const
     {
@@ -445,18 +437,17 @@ TEST_F(CVQAppTest, TheTipsLinksRunTheFramesLinkCommands)
 {
     SetFirstStartDone(true);
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(QBUI::GetDayTipLinks().runCommand);
-    EXPECT_FALSE(QBUI::GetDayTipLinks().help); // no help document ships
+    ASSERT_TRUE(app->GetMainFrame()->GetCommonCommandEnv().dayTipLinks.runCommand);
+    EXPECT_FALSE(app->GetMainFrame()->GetCommonCommandEnv().dayTipLinks.help); // no help document ships
     launched.clear();
     for (const wchar_t* tag : {L"homepage", L"mailsupport"})
-        QBUI::OnDayTipLink(tag, QBUI::GetDayTipLinks());
+        QBUI::OnDayTipLink(tag, app->GetMainFrame()->GetCommonCommandEnv().dayTipLinks);
     QApplication::processEvents(); // the commands are posted to the main window
     ASSERT_EQ(launched.size(), 2u);
     EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", "https://quillbrook.example/"}));
     EXPECT_EQ(launched[1][1].rfind("mailto:support@quillbrook.example?subject=Quillbrook%202.0%3A%20suggestion", 0), 0u)
         << launched[1][1];
-    Stop();
-    EXPECT_FALSE(QBUI::GetDayTipLinks().runCommand); // nothing points at the gone window
+    // The links are the main window's: they go with it, nothing is left pointing at it.
 }
 
 TEST_F(CVQAppTest, ThePluginsListedInTheSettingsAreLoadedAndReleasedAtExit)

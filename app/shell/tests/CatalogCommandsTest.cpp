@@ -298,6 +298,45 @@ TEST_F(CatalogCommandsTest, AMissingRecentCatalogueIsNamedAndMayBeRemovedFromThe
     }
 }
 
+// The wizards and managers run through the seams their libraries fill: each command is on
+// once its seam is there and hands it the frame and what it needs; the category manager is
+// not asked without an open catalogue.
+TEST_F(CatalogCommandsTest, DialogSeamsTurnTheirCommandsOnAndRunThem)
+{
+    std::vector<std::string> runs;
+    SCatalogDialogSeams seams = frame->GetCatalogController().GetDialogSeams();
+    seams.xmlWizard = [&](QWidget* owner, bool importing) {
+        EXPECT_EQ(owner, frame.get());
+        runs.push_back(importing ? "import" : "export");
+    };
+    seams.categoryManager = [&](QWidget* owner, const std::shared_ptr<CVQCatalog>& open) {
+        EXPECT_EQ(owner, frame.get());
+        EXPECT_EQ(open, Open());
+        runs.push_back("categories");
+    };
+    seams.scanProfiles = [&](QWidget* owner) {
+        EXPECT_EQ(owner, frame.get());
+        runs.push_back("profiles");
+    };
+    frame->GetCatalogController().SetDialogSeams(seams);
+    const UINT ids[] = {CCmdCtrlCatalog::kCmdExportXml, CCmdCtrlCatalog::kCmdImportXml,
+                        CCmdCtrlCatalog::kCmdCategories, CCmdCtrlCatalog::kCmdScanProfiles};
+    for (UINT id : ids) {
+        EXPECT_TRUE(QueryCommandState(*frame, id).enabled) << id;
+        Command(id);
+    }
+    EXPECT_EQ(runs, (std::vector<std::string>{"export", "import", "profiles"})); // no catalogue open
+
+    ASSERT_EQ(OpenCatalogUI(Env(), MakeCatalogFile("seams.vqdb"), true, {}), S_OK);
+    runs.clear();
+    Command(CCmdCtrlCatalog::kCmdCategories);
+    EXPECT_EQ(runs, std::vector<std::string>{"categories"});
+
+    frame->GetCatalogController().SetDialogSeams({});
+    for (UINT id : ids)
+        EXPECT_FALSE(QueryCommandState(*frame, id).enabled) << id;
+}
+
 TEST_F(CatalogCommandsTest, DialogsStillToComeAreDisabledAndTheOthersEnabled)
 {
     for (UINT id : {CCmdCtrlCatalog::kCmdExportXml, CCmdCtrlCatalog::kCmdImportXml,
@@ -314,7 +353,7 @@ TEST_F(CatalogCommandsTest, SaveCommandSavesAndRefreshesTheTitle)
     const std::wstring path = MakeCatalogFile("saved.vqdb");
     ASSERT_EQ(OpenCatalogUI(Env(), path, true, {}), S_OK);
     AddFolder(L"Music");
-    RefreshFrameTitle();
+    catalog->Notify(0, nullptr); // the frame's title follows the models' messages
     EXPECT_NE(frame->windowTitle().indexOf('*'), -1);
     Command(CCmdCtrlCatalog::kCmdSave);
     EXPECT_FALSE(IsAnyModelModified());

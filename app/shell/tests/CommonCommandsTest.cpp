@@ -45,16 +45,10 @@ protected:
             launched.push_back(argv);
             return opens;
         };
-        SetCommonCommandEnv(std::move(env));
+        frame->GetCommonCommandEnv() = std::move(env);
     }
 
-    void TearDown() override
-    {
-        SetCommonCommandEnv({});
-        CatalogCommandsTest::TearDown();
-    }
-
-    SCommonCommandEnv& Env() { return const_cast<SCommonCommandEnv&>(GetCommonCommandEnv()); }
+    SCommonCommandEnv& Env() { return frame->GetCommonCommandEnv(); }
     bool Enabled(UINT id) { return QueryCommandState(*frame, id).enabled; }
     fs::path SettingsFile() const { return dir.Path() / "settings" / "settings.ini"; }
 

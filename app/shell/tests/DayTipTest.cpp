@@ -73,7 +73,6 @@ protected:
     }
     void TearDown() override
     {
-        SetDayTipLinks({});
         SetRCDllFolder(L"");
     }
 
@@ -101,7 +100,7 @@ TEST_F(DayTipTest, TheDialogPagesRoundTheTipsAndKeepsTheChoicesInTheSettings)
 
     std::vector<std::pair<std::size_t, bool>> seen;
     std::vector<UINT> commands;
-    SetDayTipLinks({[&commands](UINT id) { commands.push_back(id); }, nullptr});
+    const SDayTipLinks links{[&commands](UINT id) { commands.push_back(id); }, nullptr};
     qbtest::ModalDriver driver([&](QWidget* modal) {
         auto* dialog = qobject_cast<CDlgDayTipEx*>(modal);
         ASSERT_NE(dialog, nullptr);
@@ -131,7 +130,7 @@ TEST_F(DayTipTest, TheDialogPagesRoundTheTipsAndKeepsTheChoicesInTheSettings)
         dialog->findChild<QCheckBox*>(QStringLiteral("showAtStartUp"))->setChecked(false);
         dialog->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
     });
-    ShowDayTip(settings, 1);
+    ShowDayTip(settings, 1, links);
     ASSERT_TRUE(driver.Acted());
     EXPECT_EQ(seen, (std::vector<std::pair<std::size_t, bool>>{{1, true}, {2, false}, {0, false}, {2, false}}));
     EXPECT_EQ(commands, std::vector<UINT>{203});
@@ -156,7 +155,7 @@ TEST_F(DayTipTest, WithoutTipsTheDialogSaysSoAndKeepsThePlace)
             dialog->ShowPreviousTip();
             dialog->reject();
         });
-        ShowDayTip(settings, 0);
+        ShowDayTip(settings, 0, {});
         ASSERT_TRUE(driver.Acted());
         EXPECT_EQ(settings.m_dwDayTipNextTip, 5u);
         EXPECT_TRUE(settings.m_bDayTipShowAtStartUp);

@@ -102,7 +102,6 @@ protected:
 
     void TearDown() override
     {
-        SetEditCommandSeams({});
         CClipboardHlpr::SetBackend(nullptr);
         CatalogCommandsTest::TearDown();
     }
@@ -111,7 +110,7 @@ protected:
     void Select(const std::vector<CVQISPtr>& items) { qbtest::SelectItems(*view, items); }
 
     bool Enabled(UINT id) { return QueryCommandState(*frame, id).enabled; }
-    SEditCommandSeams& Seams() { return const_cast<SEditCommandSeams&>(GetEditCommandSeams()); }
+    SEditCommandSeams& Seams() { return frame->GetEditSeams(); }
 
     std::vector<CVQISPtr> folders;
 };

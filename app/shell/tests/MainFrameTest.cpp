@@ -216,8 +216,12 @@ TEST_F(MainFrameTest, TitleNamesTheOpenCatalogueAndMarksAChange)
 
     ASSERT_EQ(AddVirtualFolder(L"Photos", root), S_OK);
     ASSERT_TRUE(IsAnyModelModified());
-    RefreshFrameTitle(); // what every model notification ends with
+    // The frame observes every model: a message of any of them refreshes the title.
+    view->Notify(0, nullptr);
     EXPECT_EQ(frame->windowTitle(), "my.vqdb* - Quillbrook ");
+    ASSERT_EQ(catalog->GetCatalog()->Save(), S_OK);
+    catalog->Notify(0, nullptr);
+    EXPECT_EQ(frame->windowTitle(), "my.vqdb - Quillbrook ");
 }
 
 TEST_F(MainFrameTest, CommandBarsFollowTheCatalogueState)

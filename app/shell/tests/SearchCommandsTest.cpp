@@ -133,6 +133,12 @@ TEST_F(SearchCommandsTest, QuickSearchTextIsTrimmedAndEnablesTheSearchOnceItsVie
     EXPECT_FALSE(State(CCmdCtrlSearch::kCmdQuickSearchOptions).enabled);
     EXPECT_TRUE(State(CCmdCtrlSearch::kCtlQuickSearch).enabled);
 
+    int optionsShown = 0;
+    Controller().SetShowOptions([&optionsShown] { ++optionsShown; });
+    EXPECT_TRUE(State(CCmdCtrlSearch::kCmdQuickSearchOptions).enabled);
+    Command(CCmdCtrlSearch::kCmdQuickSearchOptions);
+    EXPECT_EQ(optionsShown, 1);
+
     UseSearchViews();
     EXPECT_TRUE(State(CCmdCtrlSearch::kCmdSearchForm).enabled);
     struct Case {

@@ -1,6 +1,7 @@
 #include "app/shell/tests/ShellCommandsFixture.h"
 
 #include "app/events/VQAppCoreEvents.h"
+#include "app/views/CAppViewISBkmFolderI.h"
 
 namespace {
 
@@ -180,3 +181,69 @@ TEST_F(ViewCommandsTest, LocateNeedsItsSeamAndAFocusedItemInTheActiveView)
 }
 
 } // namespace
+
+namespace {
+
+// A view of the open catalogue that cannot be bound to it.
+class CUnbindableViewDouble : public CAppViewPlaceholderImpl {
+public:
+    explicit CUnbindableViewDouble(int viewId) : CAppViewPlaceholderImpl(viewId, true, 0) {}
+    HRESULT Initialise(const std::shared_ptr<CVQCatalog>&) override { return E_ACCESSDENIED; }
+};
+
+} // namespace
+
+// The view helpers find views by id, tell the active one, and make new views bound to the
+// catalogue under fresh ids; a view that cannot be bound is closed again and the caller
+// gets false and nothing.
+TEST_F(ViewCommandsTest, ViewHelpersFindTellAndMakeBoundViews)
+{
+    OpenWithFolders(1);
+    RKUIMFC::CAppViewManager& manager = Manager();
+    const std::shared_ptr<CVQCatalog> open = catalog->GetCatalog();
+    ASSERT_NE(open, nullptr);
+
+    RKUIMFC::CAppViewPtr made;
+    int madeId = 0;
+    ASSERT_TRUE(CreateAppView(manager, open, kAppViewCatTree, made, &madeId));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetId(), madeId);
+    EXPECT_NE(madeId, 0);
+    EXPECT_EQ(std::dynamic_pointer_cast<CAppViewPlaceholderImpl>(made)->GetCatalog(), open);
+    EXPECT_EQ(FindAppViewByID(manager, madeId), made);
+    EXPECT_EQ(FindAppViewByID(manager, 77777), nullptr);
+
+    EXPECT_FALSE(IsCurrentAppView(manager, nullptr));
+    RKUIMFC::CAppViewPtr second;
+    ASSERT_TRUE(CreateAppView(manager, open, kAppViewCatTree, second));
+    EXPECT_NE(second->GetId(), madeId); // never reused, always a new one
+    ActivateAppView(manager, made, false);
+    EXPECT_TRUE(IsCurrentAppView(manager, made));
+    EXPECT_FALSE(IsCurrentAppView(manager, second));
+    ActivateAppView(manager, second, false);
+    EXPECT_TRUE(IsCurrentAppView(manager, second));
+    EXPECT_FALSE(IsCurrentAppView(manager, made));
+
+    auto unbindable = std::make_shared<CViewDoubleFactory<CUnbindableViewDouble>>();
+    manager.RegisterFactory(kAppViewTest, unbindable);
+    const std::size_t views = manager.GetViewCount();
+    RKUIMFC::CAppViewPtr failed = made;
+    int failedId = -5;
+    EXPECT_FALSE(CreateAppView(manager, open, kAppViewTest, failed, &failedId));
+    EXPECT_EQ(failed, made);
+    EXPECT_EQ(failedId, -5);
+    ASSERT_EQ(unbindable->views.size(), 1u);
+    EXPECT_EQ(manager.GetViewCount(), views); // closed again, no empty tab left
+    EXPECT_EQ(FindAppViewByID(manager, unbindable->views[0]->GetId()), nullptr);
+    EXPECT_THROW(CreateAppView(manager, kAppViewTest, 0), CVQError);
+    EXPECT_EQ(manager.GetViewCount(), views);
+    // A kind without a factory makes nothing.
+    EXPECT_FALSE(CreateAppView(manager, open, 13, failed));
+
+    // The casts answer nothing for no view, and for a view without the interface.
+    EXPECT_EQ(QueryAppViewISBkmFolderI(nullptr), nullptr);
+    EXPECT_EQ(QueryAppViewISI(nullptr), nullptr);
+    EXPECT_EQ(QueryVQAppViewI(nullptr), nullptr);
+    EXPECT_EQ(QueryAppViewISBkmFolderI(made), nullptr);
+    EXPECT_NE(QueryVQAppViewI(made), nullptr);
+}

@@ -11,12 +11,6 @@ namespace QBUI {
 
 namespace {
 
-SDayTipLinks& Links()
-{
-    static SDayTipLinks links;
-    return links;
-}
-
 // The topic number of a tag of decimal digits only; 0 when it is none.
 DWORD HelpTopicOf(const std::wstring& tag)
 {
@@ -33,25 +27,15 @@ DWORD HelpTopicOf(const std::wstring& tag)
 
 } // namespace
 
-void SetDayTipLinks(SDayTipLinks links)
-{
-    Links() = std::move(links);
-}
-
-const SDayTipLinks& GetDayTipLinks()
-{
-    return Links();
-}
-
-void ShowDayTip(CVQAppSettings& settings, int atStartUp, QWidget* parent)
+void ShowDayTip(CVQAppSettings& settings, int atStartUp, const SDayTipLinks& links, QWidget* parent)
 {
     (void)atStartUp;
     try {
         CDlgDayTipEx dialog(ReadTipsFile(GetRCDllFolder() + L"/tips.txt"), parent);
         dialog.SetNextTip(settings.m_dwDayTipNextTip);
         dialog.SetShowAtStartUp(settings.m_bDayTipShowAtStartUp);
-        // A copy: a link may set other links while the dialog runs.
-        dialog.SetLinkHandler([](const std::wstring& tag) { OnDayTipLink(tag, SDayTipLinks(Links())); });
+        // A copy: a link may change the caller's links while the dialog runs.
+        dialog.SetLinkHandler([links](const std::wstring& tag) { OnDayTipLink(tag, links); });
         dialog.exec();
         settings.m_bDayTipShowAtStartUp = dialog.GetShowAtStartUp();
         if (dialog.GetTipCount() > 0)

@@ -30,12 +30,9 @@ struct SDayTipLinks {
     std::shared_ptr<CHtmlHelpHlpr> help;
 };
 
-// What the tips' hyperlinks use from now on (GUI thread).
-void SetDayTipLinks(SDayTipLinks links);
-const SDayTipLinks& GetDayTipLinks();
-
-// Runs the tip-of-the-day dialog modally; atStartUp changes nothing (kept for the callers).
-void ShowDayTip(CVQAppSettings& settings, int atStartUp, QWidget* parent = nullptr);
+// Runs the tip-of-the-day dialog modally, its hyperlinks acting through the links (a copy
+// is kept while it runs); atStartUp changes nothing (kept for the callers).
+void ShowDayTip(CVQAppSettings& settings, int atStartUp, const SDayTipLinks& links, QWidget* parent = nullptr);
 
 // A hyperlink of a tip was followed.
 void OnDayTipLink(const std::wstring& tag, const SDayTipLinks& links);

@@ -1,28 +1,30 @@
 #include "app/shell/views/VQAppViewFactories.h"
 
-#include "app/shell/views/VQAppViewPlaceholders.h"
+#include "app/shell/views/CAppViewPlaceholderImpl.h"
+#include "core/errors/VQError.h"
 #include "uifw/views/CAppViewManager.h"
+
+#include <map>
 
 namespace QBUI {
 
 namespace {
 
-// Builds the view, then its window; a window that cannot be made leaves the outputs alone
-// and the view is released with the local pointer.
-template <typename TView>
-void CreatePlaceholderView(CHostWndI* parent, int viewId, const SAppViewWndParams& params, RKUIMFC::CAppViewPtr& view,
-                           std::shared_ptr<CHostWndI>& window)
-{
-    auto created = std::make_shared<TView>(viewId);
-    std::shared_ptr<CHostWndI> wnd = created->CreateWnd(parent, params);
-    view = std::move(created);
-    window = std::move(wnd);
-}
+// What the placeholder of a kind is: whether it takes part in the open catalogue (answers
+// the program's view interface), the string of its title (0: the string of the view id)
+// and how its window is made.
+struct SPlaceholderKind {
+    int kind;
+    bool answersAppView;
+    UINT titleId;
+    SAppViewWndParams window;
+};
 
-SAppViewWndParams ChildWindow(UINT controlId = 0)
+SAppViewWndParams ChildWindow(UINT controlId = 0, QRect initialRect = {})
 {
     SAppViewWndParams params;
     params.controlId = controlId;
+    params.initialRect = initialRect;
     return params;
 }
 
@@ -33,122 +35,92 @@ SAppViewWndParams EmbeddedDialog()
     return params;
 }
 
-template <typename TFactory>
-SAppViewKindEntry Entry(int kind)
+// In registration order.
+const std::vector<SPlaceholderKind>& PlaceholderKinds()
 {
-    return {kind, [] { return RKUIMFC::CAppViewFactoryPtr(std::make_shared<TFactory>()); }};
+    static const std::vector<SPlaceholderKind> kinds = {
+        {kAppViewCatTree, true, 903, ChildWindow()},
+        {kAppViewCatList, true, 915, ChildWindow(kCatListControlId)},
+        {kAppViewISProps, true, 902, EmbeddedDialog()},
+        {kAppViewISSearchRes, true, 901, ChildWindow()},
+        {kAppViewScanLog, false, 910, ChildWindow()},
+        {kAppViewInventory, false, 0, ChildWindow()},
+        {kAppViewPersons, false, 0, ChildWindow()},
+        {kAppViewItemPreview, true, 917, EmbeddedDialog()},
+        {kAppViewItemNotes, true, 916, EmbeddedDialog()},
+        {kAppViewTest, false, 0, ChildWindow()},
+        {kAppViewCatOverview, false, 919, ChildWindow()},
+        {kAppViewISBkmFolder, true, 0, ChildWindow()},
+        {kAppViewSearchForm, true, 909, ChildWindow(0, QRect(0, 0, 100, 100))},
+    };
+    return kinds;
+}
+
+const SPlaceholderKind* FindPlaceholderKind(int kind)
+{
+    for (const SPlaceholderKind& entry : PlaceholderKinds()) {
+        if (entry.kind == kind)
+            return &entry;
+    }
+    return nullptr;
+}
+
+class CAppViewFactoryPlaceholderImpl : public RKUIMFC::CAppViewFactoryI {
+public:
+    explicit CAppViewFactoryPlaceholderImpl(const SPlaceholderKind& kind) : m_kind(kind) {}
+
+    // Builds the view, then its window; a window that cannot be made leaves the outputs
+    // alone and the view is released with the local pointer.
+    void CreateView(CHostWndI* parent, int viewId, RKUIMFC::CAppViewPtr& view,
+                    std::shared_ptr<CHostWndI>& window) override
+    {
+        auto created = std::make_shared<CAppViewPlaceholderImpl>(viewId, m_kind.answersAppView, m_kind.titleId);
+        std::shared_ptr<CHostWndI> wnd = created->CreateWnd(parent, m_kind.window);
+        view = std::move(created);
+        window = std::move(wnd);
+    }
+
+private:
+    const SPlaceholderKind& m_kind;
+};
+
+std::map<int, AppViewFactoryMaker>& InstalledFactories()
+{
+    static std::map<int, AppViewFactoryMaker> installed;
+    return installed;
 }
 
 } // namespace
 
-void CAppViewFactoryCatTreeImpl::CreateView(CHostWndI* parent, int viewId, RKUIMFC::CAppViewPtr& view,
-                                            std::shared_ptr<CHostWndI>& window)
+RKUIMFC::CAppViewFactoryPtr MakeAppViewPlaceholderFactory(int kind)
 {
-    CreatePlaceholderView<CAppViewCatTreeImpl>(parent, viewId, ChildWindow(), view, window);
+    const SPlaceholderKind* entry = FindPlaceholderKind(kind);
+    if (!entry)
+        return nullptr;
+    return std::make_shared<CAppViewFactoryPlaceholderImpl>(*entry);
 }
 
-void CAppViewFactoryCatListImpl::CreateView(CHostWndI* parent, int viewId, RKUIMFC::CAppViewPtr& view,
-                                            std::shared_ptr<CHostWndI>& window)
+void InstallAppViewFactory(int kind, AppViewFactoryMaker create)
 {
-    CreatePlaceholderView<CAppViewCatListImpl>(parent, viewId, ChildWindow(kCatListControlId), view, window);
+    if (!FindPlaceholderKind(kind) || !create)
+        throw CVQError(E_INVALIDARG, L"No view kind " + std::to_wstring(kind) + L" to install a factory for");
+    InstalledFactories()[kind] = std::move(create);
 }
 
-// The item-properties view model and its command controller join here when they exist.
-void CAppViewFactoryISPropsImpl::CreateView(CHostWndI* parent, int viewId, RKUIMFC::CAppViewPtr& view,
-                                            std::shared_ptr<CHostWndI>& window)
+void UninstallAppViewFactory(int kind) { InstalledFactories().erase(kind); }
+
+std::vector<SAppViewKindEntry> GetAppViewKindTable()
 {
-    CreatePlaceholderView<CAppViewISPropsImpl>(parent, viewId, EmbeddedDialog(), view, window);
-}
-
-void CAppViewFactoryISSearchResLImpl::CreateView(CHostWndI* parent, int viewId, RKUIMFC::CAppViewPtr& view,
-                                                 std::shared_ptr<CHostWndI>& window)
-{
-    CreatePlaceholderView<CAppViewISSearchResLImpl>(parent, viewId, ChildWindow(), view, window);
-}
-
-void CAppViewFactoryScanLogImpl::CreateView(CHostWndI* parent, int viewId, RKUIMFC::CAppViewPtr& view,
-                                            std::shared_ptr<CHostWndI>& window)
-{
-    CreatePlaceholderView<CAppViewScanLogImpl>(parent, viewId, ChildWindow(), view, window);
-}
-
-void CAppViewFactoryItemPreviewImpl::CreateView(CHostWndI* parent, int viewId, RKUIMFC::CAppViewPtr& view,
-                                                std::shared_ptr<CHostWndI>& window)
-{
-    CreatePlaceholderView<CAppViewItemPreviewImpl>(parent, viewId, EmbeddedDialog(), view, window);
-}
-
-void CAppViewFactoryItemNotesImpl::CreateView(CHostWndI* parent, int viewId, RKUIMFC::CAppViewPtr& view,
-                                              std::shared_ptr<CHostWndI>& window)
-{
-    CreatePlaceholderView<CAppViewItemNotesImpl>(parent, viewId, EmbeddedDialog(), view, window);
-}
-
-void CAppViewFactoryTestImpl::CreateView(CHostWndI* parent, int viewId, RKUIMFC::CAppViewPtr& view,
-                                         std::shared_ptr<CHostWndI>& window)
-{
-    CreatePlaceholderView<CAppViewTestImpl>(parent, viewId, ChildWindow(), view, window);
-}
-
-void CAppViewFactoryCatOverviewImpl::CreateView(CHostWndI* parent, int viewId, RKUIMFC::CAppViewPtr& view,
-                                                std::shared_ptr<CHostWndI>& window)
-{
-    CreatePlaceholderView<CAppViewCatOverviewImpl>(parent, viewId, ChildWindow(), view, window);
-}
-
-void CAppViewFactoryISBkmFolderImpl::CreateView(CHostWndI* parent, int viewId, RKUIMFC::CAppViewPtr& view,
-                                                std::shared_ptr<CHostWndI>& window)
-{
-    CreatePlaceholderView<CAppViewISBkmFolderImpl>(parent, viewId, ChildWindow(), view, window);
-}
-
-void CAppViewFactorySearchFormImpl::CreateView(CHostWndI* parent, int viewId, RKUIMFC::CAppViewPtr& view,
-                                               std::shared_ptr<CHostWndI>& window)
-{
-    SAppViewWndParams params = ChildWindow();
-    params.initialRect = QRect(0, 0, 100, 100);
-    CreatePlaceholderView<CAppViewSearchFormImpl>(parent, viewId, params, view, window);
-}
-
-namespace Inventory {
-
-// The inventory view model and its command controller join here when they exist.
-void CViewFactoryImpl::CreateView(CHostWndI* parent, int viewId, RKUIMFC::CAppViewPtr& view,
-                                  std::shared_ptr<CHostWndI>& window)
-{
-    CreatePlaceholderView<CViewImpl>(parent, viewId, ChildWindow(), view, window);
-}
-
-} // namespace Inventory
-
-namespace Persons {
-
-// The persons view model and its command controller join here when they exist.
-void CViewFactoryImpl::CreateView(CHostWndI* parent, int viewId, RKUIMFC::CAppViewPtr& view,
-                                  std::shared_ptr<CHostWndI>& window)
-{
-    CreatePlaceholderView<CViewImpl>(parent, viewId, ChildWindow(), view, window);
-}
-
-} // namespace Persons
-
-const std::vector<SAppViewKindEntry>& GetAppViewKindTable()
-{
-    static const std::vector<SAppViewKindEntry> table = {
-        Entry<CAppViewFactoryCatTreeImpl>(kAppViewCatTree),
-        Entry<CAppViewFactoryCatListImpl>(kAppViewCatList),
-        Entry<CAppViewFactoryISPropsImpl>(kAppViewISProps),
-        Entry<CAppViewFactoryISSearchResLImpl>(kAppViewISSearchRes),
-        Entry<CAppViewFactoryScanLogImpl>(kAppViewScanLog),
-        Entry<Inventory::CViewFactoryImpl>(kAppViewInventory),
-        Entry<Persons::CViewFactoryImpl>(kAppViewPersons),
-        Entry<CAppViewFactoryItemPreviewImpl>(kAppViewItemPreview),
-        Entry<CAppViewFactoryItemNotesImpl>(kAppViewItemNotes),
-        Entry<CAppViewFactoryTestImpl>(kAppViewTest),
-        Entry<CAppViewFactoryCatOverviewImpl>(kAppViewCatOverview),
-        Entry<CAppViewFactoryISBkmFolderImpl>(kAppViewISBkmFolder),
-        Entry<CAppViewFactorySearchFormImpl>(kAppViewSearchForm),
-    };
+    std::vector<SAppViewKindEntry> table;
+    for (const SPlaceholderKind& entry : PlaceholderKinds()) {
+        const auto installed = InstalledFactories().find(entry.kind);
+        if (installed != InstalledFactories().end()) {
+            table.push_back({entry.kind, installed->second});
+        } else {
+            const int kind = entry.kind;
+            table.push_back({kind, [kind] { return MakeAppViewPlaceholderFactory(kind); }});
+        }
+    }
     return table;
 }
 

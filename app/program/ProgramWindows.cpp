@@ -1,0 +1,21 @@
+#include "app/program/ProgramWindows.h"
+
+#include "app/shell/application/VQAppEnvironment.h"
+#include "dialogs/scan/startup/ScanDialogsStartup.h"
+#include "modules/startup/ModulesStartup.h"
+#include "views/list/startup/ListViewStartup.h"
+#include "views/nav/startup/NavViewStartup.h"
+
+void InstallProgramWindows(SAppEnvironment& env)
+{
+    QBUI::RegisterListViewFactories();
+    QBUI::RegisterNavViewFactories();
+    QBUI::RegisterScanDialogViewFactories();
+    QBUI::RegisterModuleViewFactories();
+    env.installWindows = [](QBUI::CMainFrame& frame) {
+        QBUI::FillListViewSeams(frame);
+        QBUI::FillNavViewSeams(frame);
+        QBUI::FillScanDialogSeams(frame);
+        QBUI::FillModuleSeams(frame);
+    };
+}
