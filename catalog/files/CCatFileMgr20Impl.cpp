@@ -8,6 +8,7 @@
 #include "core/files/VQPathHelpers.h"
 #include "core/log/CRKLog.h"
 #include "core/storage/VQFolderHelpers.h"
+#include "database/interfaces/SQLiteCodes.h"
 #include "database/settings/CVQSettingsFileRKDBImpl.h"
 #include "database/sqlite/CDBEngineSQLiteImpl.h"
 #include "platform/win/StrConv.h"
@@ -20,8 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr HRESULT kDatabaseBusy = static_cast<HRESULT>(0x808A0069u);
 
 fs::path NativePath(const std::wstring& path) { return fs::path(qbwin::WideToUtf8(path)); }
 
@@ -270,7 +269,7 @@ HRESULT CCatFileMgr20Impl::CommitAndHoldAgain(bool compact)
         // error). Beginning one tells: inside a transaction only a named savepoint could
         // begin, so an unnamed begin is refused there, while outside it takes the file.
         const HRESULT probe = m_connection->BeginTransaction(RKDB::kTransExclusive, L"");
-        if (SUCCEEDED(probe) || probe == kDatabaseBusy) {
+        if (SUCCEEDED(probe) || probe == RKDB::RKDB_E_BUSY) {
             GiveUpFile();
             throw MakeNoLongerValidError(committed);
         }

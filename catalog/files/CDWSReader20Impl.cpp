@@ -16,10 +16,7 @@
 
 namespace {
 
-// SQLite's busy code as the database layer reports it.
-constexpr HRESULT kDatabaseBusy = static_cast<HRESULT>(0x808A0069u);
-
-HRESULT LockedOr(HRESULT hr, HRESULT otherwise) { return hr == kDatabaseBusy ? VQ_E_CAT_FILE_LOCKED : otherwise; }
+HRESULT LockedOr(HRESULT hr, HRESULT otherwise) { return hr == RKDB::RKDB_E_BUSY ? VQ_E_CAT_FILE_LOCKED : otherwise; }
 
 // Whether the file starts as every SQLite database does: "not a database" from such a file
 // means damage, from any other file that it belongs to another reader.

@@ -12,6 +12,9 @@ namespace RKDB {
 // The connection already has an open database.
 constexpr HRESULT RKDB_E_ALREADY_OPEN = static_cast<HRESULT>(0x808B0065u);
 
+// SQLITE_BUSY: another connection holds the database locked.
+constexpr HRESULT RKDB_E_BUSY = static_cast<HRESULT>(0x808A0069u);
+
 // 0 -> S_OK, 1 -> E_FAIL, 2..26, 100, 101 -> 0x808A0066..0x808A0080, anything else E_FAIL.
 // Extended result codes are reduced to their primary code first.
 HRESULT SQLiteResultToHResult(int sqliteResult);

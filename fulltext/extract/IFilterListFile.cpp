@@ -22,7 +22,7 @@ std::wstring Trim(std::wstring_view text)
     return std::wstring(text.substr(first, last - first + 1));
 }
 
-std::wstring Field(std::wstring text)
+std::wstring ListField(std::wstring text)
 {
     std::replace(text.begin(), text.end(), L'|', L'\u00A6');
     return text;
@@ -84,7 +84,7 @@ void WriteIFiltersFile(const std::wstring& path, const std::vector<SIFilterInfo>
             return;
         CTextFileWrite writer(file, TEXT_ENC_ANSI);
         for (const SIFilterInfo& e : list) {
-            const std::wstring line = Field(e.key) + L" | " + Field(e.description) + L" | " + Field(e.filterName) +
+            const std::wstring line = ListField(e.key) + L" | " + ListField(e.description) + L" | " + ListField(e.filterName) +
                                       L" | " + qbwin::GuidToString(e.handler);
             if (FAILED(writer.WriteLine(line)))
                 return;

@@ -7,6 +7,7 @@
 #include "model/access/ISPhysicalPath.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISNameHelpers.h"
+#include "model/item/VQISAttrNames.h"
 #include "model/origins/CVQVolumeServiceI.h"
 #include "model/origins/ISInfoOrigin.h"
 #include "model/origins/InfOriginHelpers.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr const wchar_t* kPathPartAttr = L"SDARPart";
 constexpr DWORD kFlagsOriginMedium = kCmpOriginSerial | kCmpOriginLabel | kCmpOriginDriveKind | kCmpOriginRoot;
 constexpr DWORD kFlagsOtherDrives = kCmpOriginSerial | kCmpOriginDriveKind;
 
@@ -191,7 +191,7 @@ HRESULT BindISToFS(const CVQISPtr& item, const std::shared_ptr<CVQStorageI>& sto
         VQVerifyNotNull(bindable);
         if (self)
             return bindable->GetFSPath(diskPath);
-        return bindable->BindToFS(SafeElementName(GetISStringAttr(item, kPathPartAttr)), diskPath);
+        return bindable->BindToFS(SafeElementName(GetISStringAttr(item, kISAttrPathPart)), diskPath);
     } catch (const CVQError&) {
         return E_FAIL;
     }

@@ -3,6 +3,7 @@
 #include "model/access/ISAccessHelpers.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISParentChain.h"
+#include "model/item/VQISAttrNames.h"
 #include "model/origins/ISInfoOrigin.h"
 #include "model/origins/OriginPaths.h"
 
@@ -11,12 +12,10 @@
 
 namespace {
 
-constexpr const wchar_t* kPathPartAttr = L"SDARPart";
-
 std::wstring PathPartOf(const CVQISPtr& item)
 {
     std::wstring part;
-    FindISStringAttr(item, kPathPartAttr, part);
+    FindISStringAttr(item, kISAttrPathPart, part);
     return part;
 }
 

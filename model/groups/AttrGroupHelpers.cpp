@@ -1,5 +1,6 @@
 #include "model/groups/AttrGroupHelpers.h"
 
+#include "core/archive/VQByteOrder.h"
 #include "core/archive/VQArchive.h"
 #include "core/errors/VQError.h"
 #include "model/groups/CAttrGroupBlockPreLoadProvider.h"
@@ -14,19 +15,7 @@
 
 namespace {
 
-inline std::uint32_t GetU32(const BYTE* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
-inline void PutU32(BYTE* p, std::uint32_t v)
-{
-    p[0] = static_cast<BYTE>(v);
-    p[1] = static_cast<BYTE>(v >> 8);
-    p[2] = static_cast<BYTE>(v >> 16);
-    p[3] = static_cast<BYTE>(v >> 24);
-}
 
 } // namespace
 
@@ -43,7 +32,7 @@ CVQAttrGroupPtr CreateAttrGroupNone() { return nullptr; }
 CVQAttrGroupPtr CreateAttrGroupFromBuf(const BYTE* buffer, std::size_t available)
 {
     VQVerify(buffer != nullptr && available >= 4);
-    CVQAttrGroupPtr group = GetAttrGroupFactory().CreateObject(GetU32(buffer));
+    CVQAttrGroupPtr group = GetAttrGroupFactory().CreateObject(GetLE32(buffer));
     VQVerifyNotNull(group);
     VQVerify(LoadBufSerializable(*group, buffer, available));
     return group;
@@ -69,13 +58,13 @@ void SaveAttrGroupsToBuf(const std::vector<CVQAttrGroupPtr>& groups, std::vector
 
     value.resize(static_cast<std::size_t>(total));
     BYTE* p = value.data();
-    PutU32(p, static_cast<std::uint32_t>(groups.size()));
+    PutLE32(p, static_cast<std::uint32_t>(groups.size()));
     p += 4;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const std::uint32_t length = infos[i].length;
-        PutU32(p, 8 + length);
-        PutU32(p + 4, static_cast<std::uint32_t>(infos[i].code));
-        PutU32(p + 8, length);
+        PutLE32(p, 8 + length);
+        PutLE32(p + 4, static_cast<std::uint32_t>(infos[i].code));
+        PutLE32(p + 8, length);
         groups[i]->SaveToBuf(length ? p + 12 : nullptr);
         p += 12 + length;
     }
@@ -86,7 +75,7 @@ void LoadAttrGroupsFromBuf(const BYTE* value, std::size_t size, std::vector<CVQA
     groups.clear();
     try {
         VQVerify(value != nullptr && size >= 4);
-        const std::uint32_t count = GetU32(value);
+        const std::uint32_t count = GetLE32(value);
         // Every record takes at least its 4-byte length: a count beyond that is damage,
         // and must not reserve memory for it.
         VQVerify(count <= (size - 4) / 4);
@@ -94,7 +83,7 @@ void LoadAttrGroupsFromBuf(const BYTE* value, std::size_t size, std::vector<CVQA
         std::size_t pos = 4;
         for (std::uint32_t i = 0; i < count; ++i) {
             VQVerify(size - pos >= 4);
-            const std::uint32_t length = GetU32(value + pos);
+            const std::uint32_t length = GetLE32(value + pos);
             pos += 4;
             VQVerify(size - pos >= length);
             // A group reads only its own record, never into the next one.

@@ -1,5 +1,6 @@
 #include "model/groups/CVQISAttrGroupBlockSerializer20Impl.h"
 
+#include "core/archive/VQByteOrder.h"
 #include "core/errors/VQError.h"
 #include "model/attrinfo/CVQAttrInfoProviderI.h"
 #include "model/attrinfo/CVQAttrInfoProvidersMap.h"
@@ -15,19 +16,7 @@ inline void PutU16(std::uint8_t* p, std::uint16_t v)
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-inline void PutU32(std::uint8_t* p, std::uint32_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-    p[2] = static_cast<std::uint8_t>(v >> 16);
-    p[3] = static_cast<std::uint8_t>(v >> 24);
-}
 
-inline std::uint32_t GetU32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 // Packs bits from the least significant bit of each byte upward.
 class CBitWriter {
@@ -123,15 +112,15 @@ void CVQISAttrGroupBlockSerializer20Impl::Write(std::uint8_t* dest, const std::u
     m_prepared = false;
 
     PutU16(dest, kVersion);
-    PutU32(dest + 2, m_dataSize);
-    PutU32(dest + 6, 0);
-    PutU32(dest + 10, m_nameSize);
+    PutLE32(dest + 2, m_dataSize);
+    PutLE32(dest + 6, 0);
+    PutLE32(dest + 10, m_nameSize);
     std::uint8_t* p = dest + kFixedHeaderSize;
     if (m_nameSize) {
         std::memcpy(p, m_nameBytes.data(), m_nameSize);
         p += m_nameSize;
     } else {
-        PutU32(p, m_code);
+        PutLE32(p, m_code);
         p += 4;
     }
     PutU16(p, m_provider->GetVersion());
@@ -153,7 +142,7 @@ void CVQISAttrGroupBlockSerializer20Impl::Write(std::uint8_t* dest, const std::u
     const ProvAttrInfoList& infos = m_provider->GetAttrInfoList();
     for (std::size_t i = 0; i < count; ++i) {
         if (infos[i].fixedSize == 0 && entries[i].IsPresent()) {
-            PutU32(p, entries[i].size);
+            PutLE32(p, entries[i].size);
             p += 4;
         }
     }
@@ -169,7 +158,7 @@ bool CVQISAttrGroupBlockSerializer20Impl::Read(const std::uint8_t* block, std::u
         return false;
     const std::uint8_t* const end = block + length;
 
-    const std::uint32_t nameSize = GetU32(block + 10);
+    const std::uint32_t nameSize = GetLE32(block + 10);
     const std::uint8_t* p = block + kFixedHeaderSize;
     CVQAttrInfoProviderI* found = nullptr;
     if (nameSize > 0) {
@@ -181,7 +170,7 @@ bool CVQISAttrGroupBlockSerializer20Impl::Read(const std::uint8_t* block, std::u
     } else {
         if (end - p < 4)
             return false;
-        found = GetAttrInfoProvidersMap().FindByCode(GetU32(p));
+        found = GetAttrInfoProvidersMap().FindByCode(GetLE32(p));
         p += 4;
     }
     if (!found)
@@ -191,7 +180,7 @@ bool CVQISAttrGroupBlockSerializer20Impl::Read(const std::uint8_t* block, std::u
         return false;
     p += 2; // the provider version is kept but not compared
 
-    const std::uint32_t dataSize = GetU32(block + 2);
+    const std::uint32_t dataSize = GetLE32(block + 2);
     if (dataSize > static_cast<std::size_t>(end - p) || dataSize > 0x7FFFFFFFu)
         return false;
     const std::uint8_t* const data = p;
@@ -221,7 +210,7 @@ bool CVQISAttrGroupBlockSerializer20Impl::Read(const std::uint8_t* block, std::u
                 entries.clear();
                 return false;
             }
-            size = GetU32(p);
+            size = GetLE32(p);
             p += 4;
         }
         if (offset + size > dataSize) {

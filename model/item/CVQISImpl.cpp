@@ -4,14 +4,13 @@
 #include "model/attributes/CVQISAttrString.h"
 #include "model/item/CVQISImplEx.h"
 #include "model/events/ItemModelEvents.h"
+#include "model/item/VQISAttrNames.h"
 
 #include <algorithm>
 #include <cwchar>
 
 namespace {
 
-constexpr const wchar_t* kAliasAttr = L"SDAAls";
-constexpr const wchar_t* kPathPartAttr = L"SDARPart";
 constexpr const wchar_t* kVirtualFolderDriver = L"DrvVD";
 
 } // namespace
@@ -105,12 +104,12 @@ bool CVQISImpl::StoreAttribute(CVQCatModuleISI& module, const CVQISAttributePtr&
 
 void CVQISImpl::SyncPathPartWithAlias(CVQCatModuleISI& module, const CVQISAttribute& attr)
 {
-    if (attr.GetName() != kAliasAttr || !IsVirtualFolder())
+    if (attr.GetName() != kISAttrAlias || !IsVirtualFolder())
         return;
     try {
         const auto* alias = dynamic_cast<const CVQISAttrString*>(&attr);
         VQVerifyNotNull(alias);
-        auto pathPart = std::make_shared<CVQISAttrString>(kPathPartAttr);
+        auto pathPart = std::make_shared<CVQISAttrString>(kISAttrPathPart);
         pathPart->SetValue(alias->GetValue());
         StoreAttribute(module, pathPart);
     } catch (const CVQError&) {

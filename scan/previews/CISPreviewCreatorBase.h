@@ -23,6 +23,9 @@ public:
     }
 
 protected:
+    // Growth step of the memory file a preview is written into.
+    static constexpr DWORD kMemFileGrowStep = 1024;
+
     bool GetOptionIDs(const PropID*& ids, std::size_t& count) override
     {
         ids = m_options.data();

@@ -16,8 +16,6 @@ namespace {
 constexpr LONG kDefaultWidth = 1024;
 constexpr LONG kDefaultColumns = 6;
 constexpr LONG kDefaultRows = 6;
-constexpr DWORD kMemFileGrowStep = 1024;
-
 } // namespace
 
 void CISPreviewCreatorDSVidImpl::FillDefaultOptions(CVQPropSetI& props)

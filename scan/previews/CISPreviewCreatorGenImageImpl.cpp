@@ -18,8 +18,6 @@ namespace {
 
 constexpr LONG kDefaultWidth = 128;
 constexpr LONG kDefaultHeight = 96;
-constexpr DWORD kMemFileGrowStep = 1024;
-
 // A side of 32 or less becomes 32, one over 512 becomes 512.
 int ClampSide(LONG side)
 {

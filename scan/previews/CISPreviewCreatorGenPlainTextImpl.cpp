@@ -13,8 +13,6 @@ namespace VQISPreview {
 namespace {
 
 constexpr const wchar_t* kDefaultMasks = L"*.txt, file_id.diz";
-constexpr DWORD kMemFileGrowStep = 1024;
-
 } // namespace
 
 void CISPreviewCreatorGenPlainTextImpl::FillDefaultOptions(CVQPropSetI& props)

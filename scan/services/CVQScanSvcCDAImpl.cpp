@@ -28,7 +28,7 @@ constexpr PropID kOptAccessKind = 5;
 constexpr PropID kOptPostFlag = 6;
 constexpr PropID kOptClientName = 11;
 constexpr PropID kOptHelloHost = 12;
-constexpr PropID kOptionIds[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+constexpr PropID kCDAOptionIds[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 // The answer of a question; without a user interface every question is cancelled.
 UINT Ask(const SScanParams& params, UINT id, const std::wstring& message)
@@ -101,8 +101,8 @@ CVQScanSvcCDAImpl::CVQScanSvcCDAImpl() : CVQScanSvcBaseImpl(kName, 0x0100, L"CVQ
 
 bool CVQScanSvcCDAImpl::GetOptionIDs(const PropID*& ids, std::size_t& count)
 {
-    ids = kOptionIds;
-    count = std::size(kOptionIds);
+    ids = kCDAOptionIds;
+    count = std::size(kCDAOptionIds);
     return true;
 }
 

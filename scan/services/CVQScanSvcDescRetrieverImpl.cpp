@@ -26,7 +26,7 @@ namespace VQScan {
 
 namespace {
 
-constexpr PropID kOptionIds[] = {CVQScanSvcDescRetrieverImpl::kOptListNames, CVQScanSvcDescRetrieverImpl::kOptNotesNames,
+constexpr PropID kDescOptionIds[] = {CVQScanSvcDescRetrieverImpl::kOptListNames, CVQScanSvcDescRetrieverImpl::kOptNotesNames,
                                  CVQScanSvcDescRetrieverImpl::kOptTakeDescriptions,
                                  CVQScanSvcDescRetrieverImpl::kOptTakeNotes};
 
@@ -127,8 +127,8 @@ CVQScanSvcDescRetrieverImpl::CVQScanSvcDescRetrieverImpl()
 
 bool CVQScanSvcDescRetrieverImpl::GetOptionIDs(const PropID*& ids, std::size_t& count)
 {
-    ids = kOptionIds;
-    count = std::size(kOptionIds);
+    ids = kDescOptionIds;
+    count = std::size(kDescOptionIds);
     return true;
 }
 

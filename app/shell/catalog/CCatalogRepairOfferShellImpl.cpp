@@ -21,12 +21,12 @@ namespace QBUI {
 
 namespace {
 
-constexpr UINT kRepairFailedText = 7161;
+constexpr UINT kRepairFailedMessage = 7161;
 constexpr UINT kRepairWaitText = 7111;
 constexpr UINT kRepairButtonText = 10058;
 constexpr UINT kQuestionInstruction = 10059;
 constexpr UINT kQuestionContent = 10060;
-constexpr UINT kCancelText = 2;
+constexpr UINT kCancelButtonText = 2;
 constexpr int kRepairButton = 1;
 constexpr int kDeclineButton = 2;
 
@@ -63,7 +63,7 @@ bool CCatalogRepairOfferShellImpl::AskRepair(std::uintptr_t, const std::wstring&
     const QString instruction = LoadResQString(kQuestionInstruction);
     const QString content = QString::fromStdWString(FormatStringID(kQuestionContent, path));
     const QString repair = LoadResQString(kRepairButtonText);
-    const QString cancel = LoadResQString(kCancelText);
+    const QString cancel = LoadResQString(kCancelButtonText);
     const QPointer<QWidget> owner(m_env.frame);
     int answer = kDeclineButton;
     RunBoxOnGuiThread(L"The repair question", [&] {
@@ -96,7 +96,7 @@ HRESULT CCatalogRepairOfferShellImpl::RunRepair(std::uintptr_t, const CVQUICntxP
         hr = error.GetCode();
     }
     if (FAILED(hr))
-        ShowAppWarning(LoadResStringOrThrow(kRepairFailedText));
+        ShowAppWarning(LoadResStringOrThrow(kRepairFailedMessage));
     return hr;
 }
 

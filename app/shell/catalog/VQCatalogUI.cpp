@@ -32,7 +32,7 @@ namespace QBUI {
 namespace {
 
 constexpr ULONGLONG kRootItemId = 1;
-constexpr UINT kOpenFailedText = 7110;
+constexpr UINT kOpenCatalogFailedText = 7110;
 constexpr UINT kNotACatalogText = 7132;
 constexpr HRESULT kFileNotFound = static_cast<HRESULT>(0x80070002u);
 
@@ -104,7 +104,7 @@ HRESULT ProbeCatalogFileUI(const SCatalogUIEnv& env, const std::wstring& path, b
     if (hr == VQ_E_CAT_UNKNOWN_ENGINE && reportUnreadable)
         ShowAppWarning(FormatStringID(kNotACatalogText, path));
     else
-        ShowAppWarning(LoadResStringOrThrow(kOpenFailedText));
+        ShowAppWarning(LoadResStringOrThrow(kOpenCatalogFailedText));
     return hr;
 }
 
@@ -127,7 +127,7 @@ HRESULT OpenCatalogUI(const SCatalogUIEnv& env, const std::wstring& path, bool r
             else if (hr == VQ_E_CAT_DAMAGED && !CVQErrorGlobal::Snapshot().GetDescription().empty())
                 ShowAppWarning(CVQErrorGlobal::Snapshot().GetDescription()); // what SQLite found
             else
-                ShowAppWarning(LoadResStringOrThrow(kOpenFailedText));
+                ShowAppWarning(LoadResStringOrThrow(kOpenCatalogFailedText));
             return hr;
         }
         try {

@@ -19,6 +19,7 @@
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISNameHelpers.h"
 #include "model/vfolders/ISVirtualItems.h"
+#include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/errorboxes/CTaskDialogSupportMailHyperLink.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
@@ -36,7 +37,6 @@ constexpr UINT kItemsCaption = 708;
 constexpr UINT kAssignWaitText = 10065;
 constexpr UINT kAssignFailedText = 7131;
 constexpr UINT kNotAllMovedText = 7129;
-constexpr UINT kWarningIcon = 32515;
 constexpr const wchar_t* kDescriptionAttr = L"SDADesc";
 
 } // namespace
@@ -249,7 +249,7 @@ void CCmdCtrlEdit::OnMove()
     }
     if (!allMoved)
         ShowTaskMessageBox(m_env.frame, LoadResStringOrThrow(kNotAllMovedText), L"", GetAppTitleText(), TASKBOX_OK,
-                           kWarningIcon);
+                           qbui::kIconExclamation);
 }
 
 void CCmdCtrlEdit::OnDescriptionFromAlias()

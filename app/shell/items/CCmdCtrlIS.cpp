@@ -61,14 +61,13 @@ constexpr UINT kMovePickerTitle = 1724;
 constexpr UINT kOtherSchemeText = 10481;
 constexpr UINT kRunsCodeText = 10482;
 constexpr UINT kDeleteFailedText = 10483;
-constexpr UINT kWarningIcon = 32515;
 constexpr LONG kCurrentValue = 1;
 constexpr int kCurrentHint = 1;
 
 bool AskYesNo(QWidget* owner, const std::wstring& text)
 {
     return ShowTaskMessageBox(owner, text, std::wstring(), GetUICntxFactoryHolder().GetAppTitle(), TASKBOX_YES_NO,
-                              kWarningIcon) == qbui::kIdYes;
+                              qbui::kIconExclamation) == qbui::kIdYes;
 }
 
 std::vector<ULONGLONG> IdsOf(const CVQISCol& items)

@@ -12,7 +12,6 @@ namespace QBUI {
 namespace {
 
 constexpr UINT kInsertMediumText = 10484; // %1 the disc or folder, %2 the path
-constexpr UINT kWarningIcon = 32515;
 
 bool IsThere(const std::wstring& path, CCmdISAccessI::EMode mode)
 {
@@ -31,7 +30,7 @@ bool CCmdISAccessWndOKCancelImpl::RequestAccess(const CVQInfOriginPtr&, const st
     const std::wstring text = FormatStringID2(kInsertMediumText, displayName, path);
     for (;;) {
         const int answer = ShowTaskMessageBox(nullptr, text, std::wstring(), GetUICntxFactoryHolder().GetAppTitle(),
-                                              m_buttonSet, kWarningIcon);
+                                              m_buttonSet, qbui::kIconExclamation);
         endCode = answer;
         if (answer != qbui::kIdOk && answer != qbui::kIdRetry)
             return false;

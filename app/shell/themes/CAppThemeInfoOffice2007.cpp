@@ -14,12 +14,12 @@ namespace QBUI {
 
 namespace {
 
-constexpr int kLookBars = 6;
-constexpr int kLookPanes = 12;
-constexpr int kLookControls = 3;
-constexpr int kLookGrid = 8;
-constexpr int kLookButton = 6;
-constexpr int kColorButtonFace = 15;
+constexpr int kLookBars2007 = 6;
+constexpr int kLookPanes2007 = 12;
+constexpr int kLookControls2007 = 3;
+constexpr int kLookGrid2007 = 8;
+constexpr int kLookButton2007 = 6;
+constexpr int kColorButtonFace2007 = 15;
 
 // The Blue scheme's colours.
 const QColor kBlueLight(227, 239, 255);
@@ -76,9 +76,9 @@ QString CAppThemeInfoOffice2007::BarsStyleSheet() const
 void CAppThemeInfoOffice2007::ApplyToCommandBars(QMainWindow& frame)
 {
     const QString css = BarsStyleSheet();
-    SetLook(*frame.menuBar(), kLookBars, css);
+    SetLook(*frame.menuBar(), kLookBars2007, css);
     for (QToolBar* bar : frame.findChildren<QToolBar*>())
-        SetLook(*bar, kLookBars, css);
+        SetLook(*bar, kLookBars2007, css);
 }
 
 void CAppThemeInfoOffice2007::ApplyToDockingPanes(QMainWindow& frame)
@@ -88,13 +88,13 @@ void CAppThemeInfoOffice2007::ApplyToDockingPanes(QMainWindow& frame)
                                        " QDockWidget::title { background: %2; padding: 3px; border: 1px solid %3; }")
                             .arg(text.name(), GradientCss(light, dark), dark.name());
     for (QDockWidget* pane : frame.findChildren<QDockWidget*>())
-        SetLook(*pane, kLookPanes, css);
+        SetLook(*pane, kLookPanes2007, css);
 }
 
 void CAppThemeInfoOffice2007::ApplyToControls(QWidget& root)
 {
     const auto [light, dark, text, border] = Gradient();
-    SetLook(root, kLookControls,
+    SetLook(root, kLookControls2007,
             QStringLiteral("QTabBar::tab { background: %1; color: %2; padding: 3px 8px; border: 1px solid %3; }"
                            " QTabBar::tab:selected { background: %4; }")
                 .arg(GradientCss(light, dark), text.name(), dark.name(), light.name()));
@@ -103,7 +103,7 @@ void CAppThemeInfoOffice2007::ApplyToControls(QWidget& root)
 void CAppThemeInfoOffice2007::ApplyToPropertyGrid(QWidget& grid)
 {
     const auto [light, dark, text, border] = Gradient();
-    SetLook(grid, kLookGrid,
+    SetLook(grid, kLookGrid2007,
             QStringLiteral("QHeaderView::section { background: %1; color: %2; }"
                            " QAbstractItemView { alternate-background-color: %3; }")
                 .arg(GradientCss(light, dark), text.name(), light.name()));
@@ -112,7 +112,7 @@ void CAppThemeInfoOffice2007::ApplyToPropertyGrid(QWidget& grid)
 void CAppThemeInfoOffice2007::ApplyToButton(QAbstractButton& button)
 {
     const auto [light, dark, text, border] = Gradient();
-    SetLook(button, kLookButton,
+    SetLook(button, kLookButton2007,
             QStringLiteral("QAbstractButton { background: %1; color: %2; border: 1px solid %3;"
                            " border-radius: 3px; padding: 2px 8px; }"
                            " QAbstractButton:pressed { background: %4; }")
@@ -122,7 +122,7 @@ void CAppThemeInfoOffice2007::ApplyToButton(QAbstractButton& button)
 
 void CAppThemeInfoOffice2007::ApplyToTaskPanel(QWidget& panel)
 {
-    const QColor face = GetSystemColor(kColorButtonFace, QApplication::palette());
+    const QColor face = GetSystemColor(kColorButtonFace2007, QApplication::palette());
     SetLook(panel, kLookOffice2007Own, QStringLiteral("background: %1;").arg(GradientCss(face, face)));
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxEntries = 5000000;
+constexpr std::size_t kMax7zEntries = 5000000;
 constexpr DWORD kFileAttributeReadOnly = 0x01;
 constexpr DWORD kFileAttributeDirectory = 0x10;
 constexpr DWORD kFileAttributeArchive = 0x20;
@@ -89,7 +89,7 @@ HRESULT CArchiveReader7zImpl::Open(const std::wstring& path, C7ZOpenCallbackGUI&
         archive_entry* e = nullptr;
         int rc = ARCHIVE_OK;
         while ((rc = archive_read_next_header(a, &e)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
-            if (r->m_entries.size() >= kMaxEntries)
+            if (r->m_entries.size() >= kMax7zEntries)
                 return E_FAIL;
             SArchiveEntry entry;
             entry.path = EntryPath(e);

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxEntries = 5000000;
+constexpr std::size_t kMaxChmUnits = 5000000;
 
 struct SEnumContext {
     std::vector<CArchiveReaderChmImpl::SUnit>* units;
@@ -26,7 +26,7 @@ struct SEnumContext {
 int OnUnit(chmFile*, chmUnitInfo* ui, void* context)
 {
     auto* c = static_cast<SEnumContext*>(context);
-    if (c->units->size() >= kMaxEntries)
+    if (c->units->size() >= kMaxChmUnits)
         return CHM_ENUMERATOR_FAILURE;
     CArchiveReaderChmImpl::SUnit u;
     u.start = ui->start;

@@ -27,18 +27,18 @@ std::wstring TagText(const TagLib::String& text)
     return qbwin::Utf16ToWide(std::u16string(units.begin(), units.end()));
 }
 
-WORD ToWord(unsigned int value) { return static_cast<WORD>(std::min(value, 0xFFFFu)); }
+WORD ClampToWord(unsigned int value) { return static_cast<WORD>(std::min(value, 0xFFFFu)); }
 
-DWORD ToDword(int value) { return value > 0 ? static_cast<DWORD>(value) : 0; }
+DWORD NonNegativeDword(int value) { return value > 0 ? static_cast<DWORD>(value) : 0; }
 
 void ReadTag(const TagLib::Tag& tag, SMp3Info& info)
 {
     if (tag.track() != 0) {
-        info.track = ToWord(tag.track());
+        info.track = ClampToWord(tag.track());
         info.mask |= SMp3Info::kTrack;
     }
     if (tag.year() != 0) {
-        info.year = ToWord(tag.year());
+        info.year = ClampToWord(tag.year());
         info.mask |= SMp3Info::kYear;
     }
     // TagLib no longer tells a missing text from an empty one: both are written, empty.
@@ -52,10 +52,10 @@ void ReadTag(const TagLib::Tag& tag, SMp3Info& info)
 
 void ReadProperties(const TagLib::AudioProperties& properties, SMp3Info& info)
 {
-    info.length = ToDword(properties.lengthInSeconds());
+    info.length = NonNegativeDword(properties.lengthInSeconds());
     info.bitRate = properties.bitrate();
-    info.sampleRate = ToDword(properties.sampleRate());
-    info.channels = ToWord(ToDword(properties.channels()));
+    info.sampleRate = NonNegativeDword(properties.sampleRate());
+    info.channels = ClampToWord(NonNegativeDword(properties.channels()));
     info.mask |= SMp3Info::kLength | SMp3Info::kBitRate | SMp3Info::kSampleRate | SMp3Info::kChannels;
 }
 
