@@ -102,3 +102,14 @@ TEST_F(CDlgLongOpWaitTest, RunWithWaitDialogAnswersTheWorkersResult)
               static_cast<HRESULT>(0x80840066));
     EXPECT_EQ(RunWithWaitDialog(L"Working", []() -> HRESULT { throw std::runtime_error("lost"); }), E_FAIL);
 }
+
+// The worker's failure and its description reach the caller's thread, whether thrown or
+// returned with the description stored on the worker.
+TEST_F(CDlgLongOpWaitTest, RunWithWaitDialogHandsTheFailureTextToTheCaller)
+{
+    const HRESULT code = static_cast<HRESULT>(0x80840066);
+    EXPECT_EQ(RunWithWaitDialog(L"Working", [&]() -> HRESULT { throw CVQError(code, L"bad password"); }), code);
+    EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription(), L"bad password");
+    EXPECT_EQ(RunWithWaitDialog(L"Working", [&] { return CVQErrorGlobal::Store(CVQError(code, L"index damaged")); }), code);
+    EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription(), L"index damaged");
+}

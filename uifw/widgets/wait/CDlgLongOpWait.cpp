@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -117,11 +118,16 @@ HRESULT RunWithWaitDialog(const std::wstring& caption, std::function<HRESULT()> 
     std::promise<void> finished;
     std::shared_future<void> done = finished.get_future().share();
     HRESULT result = E_FAIL;
+    // The last error is kept per thread: a failure's description travels back with it.
+    std::optional<CVQError> failure;
     std::jthread worker([&] {
         try {
             result = work();
+            if (FAILED(result))
+                failure = CVQErrorGlobal::Snapshot();
         } catch (const CVQError& e) {
             result = e.GetCode();
+            failure = e;
         } catch (...) {
             result = E_FAIL;
         }
@@ -130,5 +136,7 @@ HRESULT RunWithWaitDialog(const std::wstring& caption, std::function<HRESULT()> 
     CDlgLongOpWait dialog(done, CDlgLongOpWait::kAnimationId, caption, parent);
     dialog.exec();
     worker.join();
+    if (failure)
+        CVQErrorGlobal::Store(*failure);
     return result;
 }
