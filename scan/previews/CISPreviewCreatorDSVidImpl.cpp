@@ -13,14 +13,14 @@ namespace VQISPreview {
 
 namespace {
 
-constexpr LONG kDefaultWidth = 1024;
+constexpr LONG kDefaultSheetWidth = 1024;
 constexpr LONG kDefaultColumns = 6;
 constexpr LONG kDefaultRows = 6;
 } // namespace
 
 void CISPreviewCreatorDSVidImpl::FillDefaultOptions(CVQPropSetI& props)
 {
-    props.SetValue(kOptWidth, PropValue(kDefaultWidth));
+    props.SetValue(kOptWidth, PropValue(kDefaultSheetWidth));
     props.SetValue(kOptColumns, PropValue(kDefaultColumns));
     props.SetValue(kOptRows, PropValue(kDefaultRows));
 }
@@ -44,7 +44,7 @@ HRESULT CISPreviewCreatorDSVidImpl::CreatePreviews(const CScanItemSourceI& sourc
         RKFreeImage::CFIBitmapPtr sheet;
         ThrowIfFailed(sheetMaker.CreateThumbnails(static_cast<int>(OptionInt(kOptColumns, kDefaultColumns)),
                                                   static_cast<int>(OptionInt(kOptRows, kDefaultRows)),
-                                                  static_cast<int>(OptionInt(kOptWidth, kDefaultWidth)), sheet));
+                                                  static_cast<int>(OptionInt(kOptWidth, kDefaultSheetWidth)), sheet));
         VQVerifyNotNull(sheet);
         if (sheet->GetBPP() != 24) {
             RKFreeImage::CFIBitmapPtr converted;

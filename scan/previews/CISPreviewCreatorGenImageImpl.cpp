@@ -16,8 +16,8 @@ namespace VQISPreview {
 
 namespace {
 
-constexpr LONG kDefaultWidth = 128;
-constexpr LONG kDefaultHeight = 96;
+constexpr LONG kDefaultThumbWidth = 128;
+constexpr LONG kDefaultThumbHeight = 96;
 // A side of 32 or less becomes 32, one over 512 becomes 512.
 int ClampSide(LONG side)
 {
@@ -29,8 +29,8 @@ int ClampSide(LONG side)
 
 void CISPreviewCreatorGenImageImpl::FillDefaultOptions(CVQPropSetI& props)
 {
-    props.SetValue(kOptWidth, PropValue(kDefaultWidth));
-    props.SetValue(kOptHeight, PropValue(kDefaultHeight));
+    props.SetValue(kOptWidth, PropValue(kDefaultThumbWidth));
+    props.SetValue(kOptHeight, PropValue(kDefaultThumbHeight));
 }
 
 bool CISPreviewCreatorGenImageImpl::Accepts(const CVQISPtr& item, const std::wstring& fileName)
@@ -41,8 +41,8 @@ bool CISPreviewCreatorGenImageImpl::Accepts(const CVQISPtr& item, const std::wst
 
 void CISPreviewCreatorGenImageImpl::GetBoxSize(int& width, int& height)
 {
-    width = ClampSide(OptionInt(kOptWidth, kDefaultWidth));
-    height = ClampSide(OptionInt(kOptHeight, kDefaultHeight));
+    width = ClampSide(OptionInt(kOptWidth, kDefaultThumbWidth));
+    height = ClampSide(OptionInt(kOptHeight, kDefaultThumbHeight));
 }
 
 HRESULT CISPreviewCreatorGenImageImpl::CreatePreviews(const CScanItemSourceI& source, CISPreviewDataVector& previews)
