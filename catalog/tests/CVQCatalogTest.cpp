@@ -19,7 +19,7 @@ namespace {
 
 using cattest::ReadFile;
 
-void WriteFile(CVQCatalog& catalog, const std::wstring& name, const std::string& text)
+void WriteCatalogFile(CVQCatalog& catalog, const std::wstring& name, const std::string& text)
 {
     ASSERT_TRUE(cattest::WriteFile(catalog, name, text));
 }
@@ -66,11 +66,11 @@ TEST_F(Catalog, NewCatalogueLoadsTheBaseModulesAndMakesTheDiscsRoot)
 TEST_F(Catalog, SaveCloseOpenKeepsTheWorkAndCloseWithoutSaveDiscardsIt)
 {
     auto catalog = Create();
-    WriteFile(*catalog, L"saved", "kept");
+    WriteCatalogFile(*catalog, L"saved", "kept");
     EXPECT_TRUE(catalog->IsModified());
     ASSERT_EQ(catalog->Save(), S_OK);
     EXPECT_FALSE(catalog->IsModified());
-    WriteFile(*catalog, L"unsaved", "lost");
+    WriteCatalogFile(*catalog, L"unsaved", "lost");
     const GUID guid = *catalog->GetCatalogGUID();
     ASSERT_EQ(catalog->Close(), S_OK);
     catalog.reset();
@@ -88,7 +88,7 @@ TEST_F(Catalog, SaveCloseOpenKeepsTheWorkAndCloseWithoutSaveDiscardsIt)
 TEST_F(Catalog, UnsavedNewCatalogueLeavesNoFile)
 {
     auto catalog = Create();
-    WriteFile(*catalog, L"x", "y");
+    WriteCatalogFile(*catalog, L"x", "y");
     ASSERT_EQ(catalog->Close(), S_OK);
     catalog.reset();
     EXPECT_FALSE(fs::exists(dir.Path() / "cat.vqdb"));
@@ -173,7 +173,7 @@ TEST_F(Catalog, CompactRefusesAnUnsavedCatalogue)
 TEST_F(Catalog, FlushThatThrowsLeavesTheCatalogueModifiedAndUsable)
 {
     auto catalog = Create();
-    WriteFile(*catalog, L"a", "1");
+    WriteCatalogFile(*catalog, L"a", "1");
     auto ctg = factories.Last(GUID_CM_ISCtg);
     ctg->modified = true;
     ctg->throwOnFlush = true;
@@ -182,7 +182,7 @@ TEST_F(Catalog, FlushThatThrowsLeavesTheCatalogueModifiedAndUsable)
     EXPECT_TRUE(ctg->modified);
     EXPECT_TRUE(catalog->IsValid());
     ctg->throwOnFlush = false;
-    WriteFile(*catalog, L"b", "2");
+    WriteCatalogFile(*catalog, L"b", "2");
     ASSERT_EQ(catalog->Save(), S_OK);
     EXPECT_FALSE(catalog->IsModified());
     catalog->Close();

@@ -96,7 +96,7 @@ protected:
     }
     static void TearDownTestSuite() { SetRCDllFolder(L""); }
 
-    std::shared_ptr<CCatModuleImpl> Previews() { return LoadedModule<CCatModuleImpl>(GUID_CM_ISPreview); }
+    std::shared_ptr<VQISPreview::CCatModuleImpl> Previews() { return LoadedModule<VQISPreview::CCatModuleImpl>(GUID_CM_ISPreview); }
     Ids Find(const std::wstring& word)
     {
         Previews();

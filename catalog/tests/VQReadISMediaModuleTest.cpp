@@ -57,7 +57,7 @@ protected:
     }
     static void TearDownTestSuite() { SetRCDllFolder(L""); }
 
-    std::shared_ptr<CCatModuleImpl> Sessions() { return LoadedModule<CCatModuleImpl>(GUID_CM_ISMediaReader); }
+    std::shared_ptr<VQReadISMedia::CCatModuleImpl> Sessions() { return LoadedModule<VQReadISMedia::CCatModuleImpl>(GUID_CM_ISMediaReader); }
     // A disc scanned from a folder of the test (its path part below the origin's root).
     CVQISPtr MakeDisc(const std::string& folder)
     {

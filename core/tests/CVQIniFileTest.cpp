@@ -10,7 +10,7 @@
 
 namespace {
 
-std::wstring Value(const CVQIniFile& ini, std::wstring_view section, std::wstring_view key)
+std::wstring IniValue(const CVQIniFile& ini, std::wstring_view section, std::wstring_view key)
 {
     std::wstring value = L"<missing>";
     ini.GetValue(section, key, value);
@@ -78,11 +78,11 @@ TEST(CVQIniFile, ReadsAHandEditedText)
                                              "Skin=a=b\n"
                                              "[Other]\n"
                                              "Encoded=%41%zz%4\n");
-    EXPECT_EQ(Value(ini, L"", L"orphan"), L"before any section");
-    EXPECT_EQ(Value(ini, L"SETTINGS\\ui", L"LANGID"), L"1036"); // names without regard to case; the later wins
-    EXPECT_EQ(Value(ini, L"Settings\\UI", L"Skin"), L"a=b");     // the name ends at the first "="
-    EXPECT_EQ(Value(ini, L"Other", L"Encoded"), L"A%zz%4");      // a "%" without two digits stands for itself
-    EXPECT_EQ(Value(ini, L"Settings\\UI", L"a line that is no key"), L"<missing>");
+    EXPECT_EQ(IniValue(ini, L"", L"orphan"), L"before any section");
+    EXPECT_EQ(IniValue(ini, L"SETTINGS\\ui", L"LANGID"), L"1036"); // names without regard to case; the later wins
+    EXPECT_EQ(IniValue(ini, L"Settings\\UI", L"Skin"), L"a=b");     // the name ends at the first "="
+    EXPECT_EQ(IniValue(ini, L"Other", L"Encoded"), L"A%zz%4");      // a "%" without two digits stands for itself
+    EXPECT_EQ(IniValue(ini, L"Settings\\UI", L"a line that is no key"), L"<missing>");
     ASSERT_EQ(ini.GetSections().size(), 3u);
     EXPECT_EQ(ini.GetSections()[1].name, L"Settings\\UI"); // the case it was first given in
     ASSERT_EQ(ini.GetSections()[1].keys.size(), 2u);

@@ -246,7 +246,7 @@ TEST(VQPathHelpers, ModuleFolder)
 {
     const std::wstring exeFolder = GetModuleFolder();
     ASSERT_FALSE(exeFolder.empty());
-    EXPECT_TRUE(fs::exists(qbwin::WideToUtf8(exeFolder) + "/qb_core_VQPathHelpersTest"));
+    EXPECT_EQ(qbwin::WideToUtf8(exeFolder), fs::read_symlink("/proc/self/exe").parent_path().string());
     EXPECT_EQ(GetModuleFolder(nullptr, L"rcdll"), exeFolder + L"/rcdll");
 }
 

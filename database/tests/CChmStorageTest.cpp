@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string ReadAll(CVQFileI& f)
+std::string ReadChmFile(CVQFileI& f)
 {
     std::string out;
     char buf[4096];
@@ -50,15 +50,15 @@ TEST(C7ZStorageImplChm, ListsAndReadsBackAHelpFile)
 
     std::shared_ptr<CVQFileI> f;
     ASSERT_EQ(root->CreateFile(L"index.html", VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, f), S_OK);
-    EXPECT_EQ(ReadAll(*f), "<html><body>Start page</body></html>");
+    EXPECT_EQ(ReadChmFile(*f), "<html><body>Start page</body></html>");
     ASSERT_EQ(root->CreateFile(L"Readme", VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, f), S_OK);
-    EXPECT_EQ(ReadAll(*f), "mixed");
+    EXPECT_EQ(ReadChmFile(*f), "mixed");
     ASSERT_EQ(root->CreateFile(L"README", VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, f), S_OK);
-    EXPECT_EQ(ReadAll(*f), "upper");
+    EXPECT_EQ(ReadChmFile(*f), "upper");
     std::shared_ptr<CVQStorageI> img;
     ASSERT_EQ(root->CreateStorage(L"IMG", VQSTG_OPEN_EXISTING, img), S_OK);
     ASSERT_EQ(img->CreateFile(L"logo.png", VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, f), S_OK);
-    EXPECT_EQ(ReadAll(*f), std::string(3000, '\x89'));
+    EXPECT_EQ(ReadChmFile(*f), std::string(3000, '\x89'));
 
     // A help file cut off inside its content: the item is damaged, not short and "fine".
     const std::string whole = chm.Build();

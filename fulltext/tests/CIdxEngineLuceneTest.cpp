@@ -3,6 +3,7 @@
 #include "fulltext/engine/internal/CIdxEngineLucene.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
+#include "testsupport/fulltext/LuceneLeakOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,6 @@
 #include <thread>
 
 using namespace RKIdx;
-
-// CLucene 2.3.3.4 leaks a segment reader in IndexWriter::applyDeletes when a document failed
-// while it was inverted (its text stream reported an error) and the writer flushes after.
-// The library is built without frame pointers, so the leak's stack names that function only
-// with the slow unwinder; both settings hold for this test program alone.
-extern "C" const char* __asan_default_options()
-{
-    return "fast_unwind_on_malloc=0";
-}
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:lucene::index::IndexWriter::applyDeletes\n";
-}
 
 namespace {
 

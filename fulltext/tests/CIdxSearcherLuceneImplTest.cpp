@@ -22,7 +22,7 @@ using RKGenSearch::CQueryGenImpl;
 
 namespace {
 
-class CFieldInfo : public CSearchFieldInfoI {
+class CSearcherFieldInfo : public CSearchFieldInfoI {
 public:
     bool ResolveFieldAlias(const std::wstring& alias, std::wstring& field) override
     {
@@ -132,7 +132,7 @@ protected:
     std::shared_ptr<fttest::CTestMemStorage> m_storage;
     CCLSearchResFieldsConvPtr m_converter = std::make_shared<CCLSearchResFieldsConvISImpl>();
     CIdxSearcherLuceneImpl m_searcher;
-    CFieldInfo m_info;
+    CSearcherFieldInfo m_info;
 };
 
 TEST_F(SearcherTest, NeverWrittenIndexAnswersNoSegments)

@@ -4,6 +4,7 @@
 #include "testsupport/DbTestSupport.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
 #include "testsupport/model/CCatModuleISTestDouble.h"
+#include "testsupport/fulltext/LuceneLeakOptions.h"
 
 #include "core/resources/VQResources.h"
 #include "core/text/VQStrHelpers.h"
@@ -13,19 +14,6 @@
 #include <gtest/gtest.h>
 
 using namespace RKIdx;
-
-// CLucene 2.3.3.4 leaks the segment records it read when a reader or searcher fails to open
-// a damaged index (the repair path below). The library is built without frame pointers, so
-// the leak's stack reaches our calls only with the slow unwinder; both settings hold for
-// this test program alone, and the suppressions name the two calls that open an index.
-extern "C" const char* __asan_default_options()
-{
-    return "fast_unwind_on_malloc=0";
-}
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:RKIdx::CIdxEngineLucene::OpenReader\nleak:RKIdx::CIdxSearcherLuceneImpl::Open\n";
-}
 
 namespace {
 

@@ -44,7 +44,7 @@ std::shared_ptr<CVQFileMemImpl> Encode(FIBITMAP* dib, FREE_IMAGE_FORMAT format, 
     return file;
 }
 
-std::shared_ptr<CVQFileMemImpl> Bytes(const BYTE* data, DWORD size)
+std::shared_ptr<CVQFileMemImpl> MemFileOf(const BYTE* data, DWORD size)
 {
     auto file = std::make_shared<CVQFileMemImpl>();
     file->Write(data, size);
@@ -156,7 +156,7 @@ TEST(RKFreeImage, UndecodableFileFailsWithOneLogLine)
     CRKLog::Instance().Open(L"app.log", dir.WPath());
     const BYTE junk[] = "this is not an image at all, just words";
     CFIBitmapPtr out;
-    EXPECT_EQ(LoadBitmapW(Bytes(junk, sizeof junk), out), E_FAIL);
+    EXPECT_EQ(LoadBitmapW(MemFileOf(junk, sizeof junk), out), E_FAIL);
     EXPECT_FALSE(out);
     CRKLog::Instance().Close();
 
@@ -194,7 +194,7 @@ TEST(RKFreeImage, BasicInfoFromHeaders)
         file->Seek(0, FILE_BEGIN);
         for (DWORD cut = 0; cut < c.header; ++cut) {
             SBasicBitmapInfo partial;
-            EXPECT_EQ(LoadBasicBitmapInfo(Bytes(file->GetData(), cut), c.format, partial), E_FAIL)
+            EXPECT_EQ(LoadBasicBitmapInfo(MemFileOf(file->GetData(), cut), c.format, partial), E_FAIL)
                 << c.name << " cut at " << cut;
         }
     }

@@ -19,7 +19,6 @@ namespace {
 using ISReport::CFRISDataSetEventsImpl;
 using ISReport::CFldTextGenFactCacheImpl;
 
-constexpr std::int64_t kModified = 1700000000; // 2023-11-14 22:13:20 UTC
 
 class ReportDataSet : public ReportCatalogTest {
 protected:
@@ -35,7 +34,7 @@ protected:
         });
         document = MakeReportTestItem(*this, folder, L"notes.txt", L"DrvTestReportFile", [](CVQISImpl& item) {
             PutISUInt64Attr(item, L"FileSize", 123456);
-            PutISDateAttr(item, L"ModDate", kModified);
+            PutISDateAttr(item, L"ModDate", kReportTestModified);
         });
         inner = MakeFolder(folder, L"Live");
         live = MakeReportTestItem(*this, inner, L"live.mp3", L"DrvMp3");
@@ -89,7 +88,7 @@ protected:
 TEST_F(ReportDataSet, FieldsGiveTheirTypedValues)
 {
     DATE modified = 0;
-    ASSERT_TRUE(UnixTimeToLocalOleDate(kModified, modified));
+    ASSERT_TRUE(UnixTimeToLocalOleDate(kReportTestModified, modified));
     const std::wstring sizeText = CreateFieldTextGenFileSizeFmt()->GetText(document);
     ASSERT_FALSE(sizeText.empty());
     ASSERT_NE(sizeText, L"123456");

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr std::int64_t kModified = 1700000000; // 2023-11-14 22:13:20 UTC
-
 class ReportRendering : public ReportCatalogTest {
 protected:
     void SetUp() override
@@ -34,7 +32,7 @@ protected:
         });
         MakeReportTestItem(*this, music, L"notes.txt", L"DrvTestReportFile", [](CVQISImpl& item) {
             PutISUInt64Attr(item, L"FileSize", 2048);
-            PutISDateAttr(item, L"ModDate", kModified);
+            PutISDateAttr(item, L"ModDate", kReportTestModified);
             PutISStringAttr(item, L"SDADesc", L"<script>alert(1)</script>");
         });
         links = MakeFolder(Root(), L"Links");

@@ -20,10 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 void RegisterReportTestDrivers();
+
+// The modification time that the report tests give their files: 2023-11-14 22:13:20 UTC.
+inline constexpr std::int64_t kReportTestModified = 1700000000;
 
 // A new item below the parent with the alias, the driver and (for "DrvWLnk") the link
 // attributes' driver; fill sets further attributes before the item is attached.

@@ -50,8 +50,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::int64_t kDay = 86400;
-constexpr std::int64_t kNow = 1'800'000'000;
+constexpr std::int64_t kAppDay = 86400;
+constexpr std::int64_t kAppNow = 1'800'000'000;
 
 class CVQAppTest : public testing::Test {
 protected:
@@ -180,7 +180,7 @@ protected:
     ScopedEnv documents{"XDG_DOCUMENTS_DIR", std::nullopt};
     std::wstring dataFolder = qbwin::Utf8ToWide(fs::absolute(QB_DATA_DIR).string());
     std::wstring locale = L"en_GB.UTF-8";
-    std::atomic<std::int64_t> now{kNow};
+    std::atomic<std::int64_t> now{kAppNow};
     std::wstring updateAddress = L"http://127.0.0.1:9/";
     std::atomic<int> updateChecks{0};
     std::vector<std::vector<std::string>> launched;
@@ -533,7 +533,7 @@ TEST_F(CVQAppUpdateTest, TheReplyDecidesWhatIsShownAndWhetherTheDateIsKept)
         app->CheckForUpdate(c.manual);
         EXPECT_EQ(boxes, c.boxes) << c.reply << " manual " << c.manual;
         EXPECT_EQ(dialogs, c.dialogs) << c.reply << " manual " << c.manual;
-        EXPECT_EQ(app->GetAppSettings()->m_tLastSoftwareUpdateDate, c.dated ? kNow : 5) << c.reply;
+        EXPECT_EQ(app->GetAppSettings()->m_tLastSoftwareUpdateDate, c.dated ? kAppNow : 5) << c.reply;
     }
     EXPECT_EQ(server.Requests().size(), std::size(cases));
     EXPECT_NE(server.Requests()[0].target.find("pcode=QUILBK"), std::string::npos);
@@ -569,7 +569,7 @@ TEST_F(CVQAppUpdateTest, AFailedCheckWarnsOnlyWhenAsked)
 TEST_F(CVQAppUpdateTest, TheAutomaticCheckIsPostedOnlyWhenDue)
 {
     reply = "3\r\n2.1\r\nhttps://quillbrook.example/get\r\nx\r\nNew\r\n";
-    for (const auto& [last, due] : {std::pair{kNow - 7 * kDay - 1, false}, std::pair{kNow - 8 * kDay, true}}) {
+    for (const auto& [last, due] : {std::pair{kAppNow - 7 * kAppDay - 1, false}, std::pair{kAppNow - 8 * kAppDay, true}}) {
         WriteSettings([&](CVQAppSettings& s) {
             s.m_bDoAutoSoftUpdate = true;
             s.m_nAutoSoftUpdatePeriod = 2;
@@ -582,6 +582,6 @@ TEST_F(CVQAppUpdateTest, TheAutomaticCheckIsPostedOnlyWhenDue)
         EXPECT_EQ(updateChecks.load(), due ? 1 : 0) << last;
         EXPECT_EQ(dialogs, due ? std::vector<std::string>{"updateResult"} : std::vector<std::string>{}) << last;
         Stop();
-        EXPECT_EQ(ReadSettings().m_tLastSoftwareUpdateDate, due ? kNow : last);
+        EXPECT_EQ(ReadSettings().m_tLastSoftwareUpdateDate, due ? kAppNow : last);
     }
 }

@@ -2,7 +2,11 @@
 
 namespace {
 
-TEST_F(CatalogCommandsTest, RepairAndCompactionReportTheirOutcome)
+// The catalogue commands' fixture under a suite name of this file's own.
+class CatalogMaintenanceTest : public CatalogCommandsTest {
+};
+
+TEST_F(CatalogMaintenanceTest, RepairAndCompactionReportTheirOutcome)
 {
     // Unsaved changes go into the file only after Yes to the save prompt; any other answer
     // stops the command and keeps them unsaved.
@@ -78,7 +82,7 @@ TEST_F(CatalogCommandsTest, RepairAndCompactionReportTheirOutcome)
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(CatalogCommandsTest, RepairOfferAfterAFailedScanAsksAboutTheDocument)
+TEST_F(CatalogMaintenanceTest, RepairOfferAfterAFailedScanAsksAboutTheDocument)
 {
     const std::wstring path = MakeCatalogFile("scanned.vqdb");
     ASSERT_EQ(OpenCatalogUI(Env(), path, true, {}), S_OK);

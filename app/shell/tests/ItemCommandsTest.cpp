@@ -72,7 +72,7 @@ using namespace QBUI;
 using namespace VQItemCmd;
 namespace fs = std::filesystem;
 
-struct SBox {
+struct SItemBox {
     std::wstring text;
     std::vector<int> buttons;
     bool verification = false;
@@ -136,7 +136,7 @@ protected:
         catalog = catalogModel->GetCatalog();
 
         qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
-            SBox seen{box.text().toStdWString() + box.informativeText().toStdWString(), {}, box.checkBox() != nullptr};
+            SItemBox seen{box.text().toStdWString() + box.informativeText().toStdWString(), {}, box.checkBox() != nullptr};
             for (QAbstractButton* button : box.buttons())
                 seen.buttons.push_back(qbui::TaskDialogButtonId(button));
             boxes.push_back(seen);
@@ -238,7 +238,7 @@ protected:
     std::unique_ptr<CMainFrame> frame;
     std::uint64_t entryId = 0;
 
-    std::vector<SBox> boxes;
+    std::vector<SItemBox> boxes;
     std::deque<int> answers;
     std::function<void(QMessageBox&)> onBox;
     std::vector<std::vector<std::string>> launched;

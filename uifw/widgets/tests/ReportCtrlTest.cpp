@@ -57,9 +57,9 @@ public:
 };
 
 // The owner: keeps every notification, refuses edits outside column 0 and handles F5.
-class COwner : public QWidget, public RKMVC::CMsgHandlerI {
+class CReportOwner : public QWidget, public RKMVC::CMsgHandlerI {
 public:
-    COwner() { RouteWidgetMessages(this, *this); }
+    CReportOwner() { RouteWidgetMessages(this, *this); }
     BOOL OnWndMsg(UINT message, WPARAM, LPARAM lparam, LRESULT*) override
     {
         if (message != WM_NOTIFY)
@@ -126,7 +126,7 @@ protected:
     }
 
     CRecords records;
-    COwner owner;
+    CReportOwner owner;
     CReportCtrl* report = nullptr;
     std::unique_ptr<RKUIMFC::CListColumnsMgrXTPReportImpl> manager;
 };
