@@ -112,6 +112,15 @@ void CAppViewCatListImpl::SetPendingFolder(const GUID& catalog, ULONGLONG folder
     m_pending = true;
 }
 
+void CAppViewCatListImpl::ShowPendingFolder()
+{
+    try {
+        ReloadAndShow(SISKey(), true);
+        UpdateInManager();
+    } catch (const CVQError&) {
+    }
+}
+
 void CAppViewCatListImpl::SelectFirstRow()
 {
     try {

@@ -38,6 +38,9 @@ public:
     // catalogue is another).
     void SetPendingFolder(const GUID& catalog, ULONGLONG folderId);
     void SelectFirstRow();
+    // Reloads at once, opening the pending folder (a list made for a folder shows it
+    // without waiting for the next new current item).
+    void ShowPendingFolder();
     // The folder's parent becomes current and the folder left is selected; false at the
     // root (nothing happens) or when the folder's row cannot be selected.
     bool GoUp();

@@ -2,9 +2,11 @@
 
 #include "app/shell/application/CVQApp.h"
 #include "app/shell/engine/CVQUIEngine.h"
-#include "app/shell/frame/CFrameCommandBars.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "core/errors/VQError.h"
+#include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
+
+#include <QMainWindow>
 
 namespace QBUI {
 
@@ -20,10 +22,12 @@ SCatListViewEnv MakeAppCatListViewEnv()
     env.tips = engine->GetISUICallback();
     env.operations = engine->GetUIOperations();
     env.theme = engine->GetTheme();
-    if (CMainFrame* frame = app->GetMainFrame()) {
-        env.frame = frame;
-        env.commandBars = &frame->GetFrameCommandBars();
-    }
+    // Lists of the saved layout are made while the main window is being built, before the
+    // application holds it: the window is the GUI thread's.
+    CCommandBarsI* commandBars = nullptr;
+    if (GetMainFrameCommandBars(commandBars))
+        env.commandBars = commandBars;
+    env.frame = qobject_cast<QMainWindow*>(GetThreadMainWindow());
     return env;
 }
 
