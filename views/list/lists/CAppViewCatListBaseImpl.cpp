@@ -547,16 +547,12 @@ bool CAppViewCatListBaseImpl::OnKeyDown(int key, int, Qt::KeyboardModifiers modi
     return false;
 }
 
-void CAppViewCatListBaseImpl::GetCommandTarget(const SISKey& key, std::shared_ptr<CVQISColEx>& items,
-                                               RKUIMFC::CAppCommandsInfoI*& extra,
-                                               std::shared_ptr<RKUIMFC::CContextCmdFilterI>& filter)
+SCatListCommandTarget CAppViewCatListBaseImpl::GetCommandTarget(const SISKey& key)
 {
     VQVerifyNotNull(CatalogModel().get());
-    std::shared_ptr<CVQISColEx> own;
-    if (GetContextTarget(key, own, extra, filter) && own && own->GetCount() > 0) {
-        items = std::move(own);
-        return;
-    }
+    SCatListCommandTarget target;
+    if (GetContextTarget(key, target.items, target.extra, target.filter) && target.items && target.items->GetCount() > 0)
+        return target;
     auto selected = std::make_shared<CVQISColEx>();
     int position = m_current->GetFirstSelectedPosition();
     SISKey rowKey;
@@ -566,18 +562,15 @@ void CAppViewCatListBaseImpl::GetCommandTarget(const SISKey& key, std::shared_pt
         if (item)
             selected->AddUnique(item);
     }
-    items = std::move(selected);
+    target.items = std::move(selected);
+    return target;
 }
 
 void CAppViewCatListBaseImpl::ShowRowContextMenu(const SISKey& key, const QPoint& screenPoint)
 {
     try {
-        std::shared_ptr<CVQISColEx> items;
-        RKUIMFC::CAppCommandsInfoI* extra = nullptr;
-        std::shared_ptr<RKUIMFC::CContextCmdFilterI> filter;
-        GetCommandTarget(key, items, extra, filter);
-        if (items)
-            m_itemMenu->ShowRowContextMenu(items, extra, filter.get(), m_current, screenPoint);
+        const SCatListCommandTarget target = GetCommandTarget(key);
+        m_itemMenu->ShowRowContextMenu(target.items, target.extra, target.filter.get(), m_current, screenPoint);
     } catch (const CVQError&) {
     }
 }
@@ -585,12 +578,8 @@ void CAppViewCatListBaseImpl::ShowRowContextMenu(const SISKey& key, const QPoint
 void CAppViewCatListBaseImpl::RunDefaultCommand(const SISKey& key)
 {
     try {
-        std::shared_ptr<CVQISColEx> items;
-        RKUIMFC::CAppCommandsInfoI* extra = nullptr;
-        std::shared_ptr<RKUIMFC::CContextCmdFilterI> filter;
-        GetCommandTarget(key, items, extra, filter);
-        if (items)
-            m_itemMenu->ExecuteDefaultCommand(items, extra, filter.get());
+        const SCatListCommandTarget target = GetCommandTarget(key);
+        m_itemMenu->ExecuteDefaultCommand(target.items, target.extra, target.filter.get());
     } catch (const CVQError&) {
     }
 }

@@ -47,6 +47,14 @@ struct SCatListDisplays {
     CVQISListCtrlWrapperBase* report = nullptr;
 };
 
+// What the row menu and the default command act on: the items, the view's extra commands
+// (not owned; may be null) and the commands it allows (null: all).
+struct SCatListCommandTarget {
+    std::shared_ptr<CVQISColEx> items;
+    RKUIMFC::CAppCommandsInfoI* extra = nullptr;
+    std::shared_ptr<RKUIMFC::CContextCmdFilterI> filter;
+};
+
 class CAppViewCatListBaseImpl : public CVQAppViewBaseImpl,
                                 public CAppViewISI,
                                 public RKMVC::CMFCViewport,
@@ -169,8 +177,7 @@ protected:
     bool UpdateChangedRows(const CVQMVCMsgISChangedImpl& message);
     // The items of the row menu and default command: the view's own target, else the
     // selected items.
-    void GetCommandTarget(const SISKey& key, std::shared_ptr<CVQISColEx>& items,
-                          RKUIMFC::CAppCommandsInfoI*& extra, std::shared_ptr<RKUIMFC::CContextCmdFilterI>& filter);
+    SCatListCommandTarget GetCommandTarget(const SISKey& key);
     // Has the view manager update the view's record (its title and icon).
     void UpdateInManager();
     bool IsActiveView();

@@ -3,14 +3,13 @@
 
 #include "views/list/lists/CAppViewCatListImpl.h"
 #include "views/list/tests/ListTestCatalog.h"
+#include "views/list/tests/TestUIOperations.h"
 
 #include "app/messages/CVQMVCMsgISBaseImpl.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "testsupport/app/TestProgressPanesHost.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
-#include "uifw/widgets/uicontext/CVQUICntxWndImpl.h"
 #include "views/list/bar/CISListViewBarCtrl.h"
 
 #include <QWidget>
@@ -29,7 +28,7 @@ protected:
         ASSERT_EQ(Catalog()->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
         rootKey = SISKey(static_cast<LONGLONG>(root->GetID()), 0);
         SCatListViewEnv env;
-        env.operations = operations;
+        env.operations = ui.operations;
         view = std::make_shared<CAppViewCatListImpl>(7, env);
         host = view->CreateWnd(&parentHost, kCatListControlId);
         view->OnCreated();
@@ -65,10 +64,7 @@ protected:
         return keys;
     }
 
-    CTestProgressPanesHost progress;
-    CVQUICntxPtr window = std::make_shared<CVQUICntxWndImpl>();
-    VQAppCore::CUIOperationsManagerPtr operations =
-        std::make_shared<VQAppCore::CUIOperationsManager>([this] { return window; }, &progress);
+    STestUIOperations ui;
     QWidget parent;
     qbui::CWidgetHostWnd parentHost{&parent, false};
     std::shared_ptr<CAppViewCatListImpl> view;

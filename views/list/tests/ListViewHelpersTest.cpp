@@ -4,17 +4,16 @@
 #include "views/list/lists/CAppViewCatListImpl.h"
 #include "views/list/lists/CAppViewFactoryCatListImpl.h"
 #include "views/list/tests/ListTestCatalog.h"
+#include "views/list/tests/TestUIOperations.h"
 
 #include "app/models/VQAppModels.h"
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "testsupport/app/TestProgressPanesHost.h"
 #include "testsupport/uifw/CTestCommandBars.h"
 #include "testsupport/uifw/CTestViewContainer.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
-#include "uifw/widgets/uicontext/CVQUICntxWndImpl.h"
 
 #include <QWidget>
 
@@ -31,7 +30,7 @@ protected:
         manager->RegisterFactory(kAppViewCatList, std::make_shared<CAppViewFactoryCatListImpl>([this] {
             SCatListViewEnv env;
             env.viewManager = manager;
-            env.operations = operations;
+            env.operations = ui.operations;
             return env;
         }));
         OpenSmall();
@@ -62,10 +61,7 @@ protected:
         return keys;
     }
 
-    CTestProgressPanesHost progress;
-    CVQUICntxPtr window = std::make_shared<CVQUICntxWndImpl>();
-    VQAppCore::CUIOperationsManagerPtr operations =
-        std::make_shared<VQAppCore::CUIOperationsManager>([this] { return window; }, &progress);
+    STestUIOperations ui;
     QWidget frame;
     qbui::CWidgetHostWnd frameHost{&frame, false};
     CTestCommandBars bars;
