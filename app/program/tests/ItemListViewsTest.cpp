@@ -5,6 +5,20 @@
 #include "app/program/ProgramWindows.h"
 
 #include "app/models/CVQAppModelCatalogImpl.h"
+#include "app/models/VQAppModels.h"
+#include "app/shell/engine/CVQUIEngine.h"
+#include "app/shell/viewcmds/VQAppViewHelpers.h"
+#include "app/shell/views/VQAppViewFactories.h"
+#include "catalog/catalog/CVQCatalog.h"
+#include "model/helpers/ISNameHelpers.h"
+#include "model/helpers/ISTreeHelpers.h"
+#include "platform/ui/widgets/WidgetIds.h"
+#include "testsupport/ui/WidgetShots.h"
+#include "uifw/views/CAppViewManager.h"
+#include "views/list/displays/CISListItemModel.h"
+#include "views/list/displays/CVQISListCtrlWrapperLV.h"
+#include "views/list/helpers/VQListViewHelpers.h"
+#include "views/list/lists/CAppViewCatListImpl.h"
 #include "app/shell/application/CVQApp.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "app/shell/items/CCmdCtrlIS.h"
@@ -18,9 +32,11 @@
 #include "testsupport/app/StopApp.h"
 
 #include <QDialog>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -142,4 +158,115 @@ TEST_F(ItemListViewsTest, TwoLibrariesFillingTheItemViewSeamsKeepEachOthersField
     EXPECT_TRUE(app->GetMainFrame()->GetScanDialogs().selectInCatalogList);
 }
 
+// The program opened on a catalogue shows the catalogue list of the root's children: the
+// list's window is in the main window's widget tree with its rows.
+TEST_F(ItemListViewsTest, TheCatalogueListShowsTheRootsChildren)
+{
+    const fs::path catalogPath = dir.Path() / "demo.vqdb";
+    fs::copy_file(QB_DEMO_CATALOG, catalogPath);
+    ASSERT_TRUE(Start(ProgramEnv(), {L"/nosplash", catalogPath.wstring()}));
+    QBUI::CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->resize(1024, 700);
+
+    std::vector<std::wstring> expected;
+    const auto catalog = FindAppModel<CVQAppModelCatalogImpl>()->GetCatalog();
+    ASSERT_NE(catalog, nullptr);
+    CVQISPtr root;
+    ASSERT_EQ(catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
+    const CVQISColExPtr children = GetISChildrenCol(root);
+    for (const CVQISPtr& child : *children)
+        expected.push_back(GetISDisplayName(child));
+    ASSERT_FALSE(expected.empty());
+    std::sort(expected.begin(), expected.end());
+
+    QWidget* listWnd = nullptr;
+    for (QWidget* widget : frame->findChildren<QWidget*>()) {
+        if (qbui::WidgetId(widget) == static_cast<int>(QBUI::kCatListControlId))
+            listWnd = widget;
+    }
+    ASSERT_NE(listWnd, nullptr) << "no catalogue list in the main window";
+    EXPECT_FALSE(listWnd->isHidden());
+    QTreeView* details = nullptr;
+    for (QTreeView* tree : listWnd->findChildren<QTreeView*>()) {
+        if (tree->isVisibleTo(listWnd))
+            details = tree;
+    }
+    ASSERT_NE(details, nullptr) << "the list shows no details";
+    std::vector<std::wstring> shown;
+    for (int row = 0; row < details->model()->rowCount(); ++row)
+        shown.push_back(details->model()->index(row, 0).data().toString().toStdWString());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, expected);
+
+    // The list is the program's folder list, showing the root.
+    const auto manager = app->GetUIEngine()->GetViewManager();
+    const auto list = QBUI::QueryAppViewCatListImpl(QBUI::FindAppViewByKind(*manager, QBUI::kAppViewCatList));
+    ASSERT_NE(list, nullptr);
+    CVQISPtr folder;
+    ASSERT_TRUE(list->GetFolder(folder));
+    EXPECT_EQ(folder->GetID(), root->GetID());
+    qbtest::SaveScreenshot(frame, "program_catalog_list");
+}
+
+// The item commands' seams that the lists fill act on the running program: 217 brings up a
+// new list at a folder, the scan's locating selects in the active list, 132 selects an item
+// of another folder by bringing the list there.
+TEST_F(ItemListViewsTest, TheListSeamsLocateAndSelectItemsInTheRunningProgram)
+{
+    const fs::path catalogPath = dir.Path() / "demo.vqdb";
+    fs::copy_file(QB_DEMO_CATALOG, catalogPath);
+    ASSERT_TRUE(Start(ProgramEnv(), {L"/nosplash", catalogPath.wstring()}));
+    QBUI::CMainFrame* frame = app->GetMainFrame();
+    const auto manager = app->GetUIEngine()->GetViewManager();
+    const auto catalog = FindAppModel<CVQAppModelCatalogImpl>()->GetCatalog();
+    CVQISPtr root;
+    ASSERT_EQ(catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
+    const CVQISColExPtr discs = GetISChildrenCol(root);
+    ASSERT_FALSE(discs->IsEmpty());
+    const CVQISPtr disc = discs->GetAt(0);
+    const CVQISColExPtr inDisc = GetISChildrenCol(disc);
+    ASSERT_FALSE(inDisc->IsEmpty());
+    const SISKey discKey(static_cast<LONGLONG>(disc->GetID()), 0);
+    const SISKey childKey(static_cast<LONGLONG>(inDisc->GetAt(inDisc->GetCount() - 1)->GetID()), 0);
+
+    const auto lists = [&manager] {
+        int count = 0;
+        for (std::size_t i = 0; i < manager->GetViewCount(); ++i)
+            count += manager->GetViewKindAt(i) == QBUI::kAppViewCatList ? 1 : 0;
+        return count;
+    };
+    const auto activeList = [&manager] {
+        RKUIMFC::CAppViewPtr active;
+        manager->GetActiveView(active);
+        return QBUI::QueryAppViewCatListImpl(active);
+    };
+    const auto shownBy = [](const std::shared_ptr<QBUI::CAppViewCatListImpl>& list) {
+        CVQISPtr folder;
+        return list && list->GetFolder(folder) ? folder->GetID() : 0;
+    };
+    const auto focusedIn = [](const std::shared_ptr<QBUI::CAppViewCatListImpl>& list) {
+        SISKey key;
+        return list && list->GetFocusedIS(key) ? key : SISKey();
+    };
+
+    const QBUI::SItemViewSeams& seams = frame->GetItemController().GetViewSeams();
+    ASSERT_TRUE(seams.locateInCatalogList && seams.selectInItemView);
+    ASSERT_TRUE(frame->GetScanDialogs().selectInCatalogList);
+    const int before = lists();
+    ASSERT_TRUE(seams.locateInCatalogList(disc, true));
+    EXPECT_EQ(lists(), before + 1);
+    EXPECT_EQ(shownBy(activeList()), disc->GetID());
+
+    EXPECT_TRUE(frame->GetScanDialogs().selectInCatalogList(childKey));
+    EXPECT_EQ(focusedIn(activeList()), childKey);
+    EXPECT_FALSE(frame->GetScanDialogs().selectInCatalogList(discKey)) << "no row of the disc in its own list";
+
+    EXPECT_TRUE(seams.selectInItemView(discKey));
+    EXPECT_EQ(shownBy(activeList()), root->GetID());
+    EXPECT_EQ(focusedIn(activeList()), discKey);
+    EXPECT_EQ(lists(), before + 1);
+}
+
 } // namespace
+

@@ -1,0 +1,319 @@
+#include "views/list/lists/CAppViewCatListImpl.h"
+
+#include "app/core/VQISRefHelpers.h"
+#include "app/messages/CVQMVCMsgISBaseImpl.h"
+#include "app/models/CVQAppModelCatalogImpl.h"
+#include "app/models/CVQAppModelISViewImpl.h"
+#include "app/shell/viewcmds/VQAppViewHelpers.h"
+#include "app/shell/views/VQAppViewFactories.h"
+#include "catalog/catalog/CVQCatalog.h"
+#include "core/drives/VQDriveHelpers.h"
+#include "core/resources/VQResources.h"
+#include "model/categories/CISCtgIconHelper.h"
+#include "model/helpers/ISAttrHelpers.h"
+#include "model/helpers/ISNameHelpers.h"
+#include "model/helpers/ISParentChain.h"
+#include "model/origins/ISInfoOrigin.h"
+#include "uifw/commands/CContextCmdFilterI.h"
+#include "uifw/views/CAppViewManager.h"
+#include "uifw/widgets/host/CWidgetHostWnd.h"
+#include "views/list/bar/CISListViewBarCtrl.h"
+#include "views/list/displays/CVQISListCtrlWrapperLV.h"
+#include "views/list/displays/CVQISListCtrlWrapperReport.h"
+#include "views/list/displays/CVQISListCtrlWrapperThumbs.h"
+#include "views/list/images/CISImageListPixmaps.h"
+#include "views/list/images/CVQISImgLstHolder.h"
+
+#include <QWidget>
+
+namespace QBUI {
+
+namespace {
+
+// The menu beside the rows: only "properties" (161) and "select in item view" (132).
+class CFolderMenuFilter : public RKUIMFC::CContextCmdFilterI {
+public:
+    bool IsAllowed(DWORD commandId) override { return commandId == 161 || commandId == 132; }
+};
+
+// The folder's large icon; a program icon missing from the resources gives the generic
+// folder's, so that the bar still shows the folder's name.
+QPixmap FolderIconPixmap(const CVQISPtr& folder)
+{
+    SISIcon icon;
+    try {
+        icon = CISCtgIconHelper(folder).GetIcon(CISCtgIconHelper::kLargeIcon);
+    } catch (const CVQRCError&) {
+        icon = SISIcon{L"folder", nullptr};
+    }
+    if (icon.image)
+        return MakeImagePixmap(*icon.image, 32);
+    SResImage themed;
+    themed.path = std::wstring(CVQISImgLstHolder::kThemePrefix) + icon.themeName;
+    return MakeImagePixmap(themed, 32);
+}
+
+} // namespace
+
+CAppViewCatListImpl::CAppViewCatListImpl(int viewId, SCatListViewEnv env)
+    : CAppViewCatListBaseImpl(viewId, kIconId, std::move(env))
+{
+}
+
+bool CAppViewCatListImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
+{
+    if (iid == GetIID())
+        return Answer<CAppViewCatListImpl>(out);
+    return CAppViewCatListBaseImpl::QueryInterface(iid, out);
+}
+
+std::wstring CAppViewCatListImpl::GetTitle() { return LoadResStringOrThrow(kTitleId); }
+
+void CAppViewCatListImpl::OnCreated()
+{
+    CAppViewCatListBaseImpl::OnCreated();
+    CVQISListCtrlWrapperLV* model = nullptr;
+    if (const auto manager = Env().viewManager.lock()) {
+        const RKUIMFC::CAppViewPtr first = FindAppViewByKind(*manager, kAppViewCatList);
+        const auto other = VQQueryInterface<CAppViewCatListImpl>(first, GetIID());
+        if (other && other.get() != this)
+            model = dynamic_cast<CVQISListCtrlWrapperLV*>(other->GetDisplays().list);
+    }
+    if (auto* list = dynamic_cast<CVQISListCtrlWrapperLV*>(GetDisplays().list))
+        list->InitialiseDisplay(nullptr, model);
+    if (auto* report = dynamic_cast<CVQISListCtrlWrapperReport*>(GetDisplays().report))
+        report->InitialiseDisplay();
+    if (auto* thumbs = dynamic_cast<CVQISListCtrlWrapperThumbs*>(GetDisplays().thumbs))
+        thumbs->InitialiseDisplay(nullptr);
+}
+
+HRESULT CAppViewCatListImpl::Initialise(const std::shared_ptr<CVQCatalog>& catalog)
+{
+    try {
+        m_rows = std::make_shared<CISListDataAccessISImpl>(SISListDataEnv{CatalogModel(), Env().navigation, nullptr});
+    } catch (const CVQError& error) {
+        return error.GetCode();
+    }
+    return CAppViewCatListBaseImpl::Initialise(catalog);
+}
+
+void CAppViewCatListImpl::Release()
+{
+    CAppViewCatListBaseImpl::Release();
+    m_rows.reset();
+}
+
+bool CAppViewCatListImpl::GetFolder(CVQISPtr& folder) const { return m_rows && m_rows->GetFolder(folder); }
+
+void CAppViewCatListImpl::SetPendingFolder(const GUID& catalog, ULONGLONG folderId)
+{
+    m_pendingCatalog = catalog;
+    m_pendingFolder = folderId;
+    m_pending = true;
+}
+
+void CAppViewCatListImpl::ShowPendingFolder()
+{
+    try {
+        ReloadAndShow(SISKey(), true);
+        UpdateInManager();
+    } catch (const CVQError&) {
+    }
+}
+
+void CAppViewCatListImpl::SelectFirstRow()
+{
+    try {
+        SISKey key;
+        if (GetItemCount() == 0 || !GetCurrentDisplay()->GetItemKeyAt(0, key))
+            return;
+        GetCurrentDisplay()->ClearSelection();
+        GetCurrentDisplay()->SetItemSelFocus(key, true, true);
+    } catch (const CVQError&) {
+    }
+}
+
+void CAppViewCatListImpl::ReloadContents()
+{
+    if (!m_rows)
+        return;
+    CVQISPtr folder;
+    if (m_pending) {
+        m_pending = false;
+        const auto catalogModel = CatalogModel();
+        const std::shared_ptr<CVQCatalog> catalog = catalogModel ? catalogModel->GetCatalog() : nullptr;
+        if (catalog) {
+            const auto module = catalog->GetISModule();
+            if (*catalog->GetCatalogGUID() != m_pendingCatalog || FAILED(module->GetIS(m_pendingFolder, folder))
+                || !folder)
+                module->GetRootIS(CVQCatalog::kRootKindDiscs, folder);
+        }
+    } else if (const auto model = ISViewModel()) {
+        if (FAILED(model->LoadCurrentIS(folder)))
+            folder.reset();
+    }
+    if (folder)
+        m_rows->SetFolder(folder);
+}
+
+bool CAppViewCatListImpl::CanGoUp()
+{
+    try {
+        CVQISPtr folder;
+        const auto catalogModel = CatalogModel();
+        const std::shared_ptr<CVQCatalog> catalog = catalogModel ? catalogModel->GetCatalog() : nullptr;
+        if (!GetFolder(folder) || !catalog)
+            return false;
+        CVQISPtr root;
+        if (FAILED(catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root)) || !root)
+            return true;
+        return root->GetID() != folder->GetID();
+    } catch (const CVQError&) {
+        return false;
+    }
+}
+
+void CAppViewCatListImpl::UpdateViewBarCaption()
+{
+    CVQISPtr folder;
+    if (!GetFolder(folder) || !GetViewBar())
+        return;
+    try {
+        std::wstring title = GetISDisplayName(folder);
+        CVQInfOriginPtr origin;
+        if (HasISInfoOrigin(folder) && GetISInfoOrigin(folder, origin) && origin)
+            title += L" (" + GetDriveKindName(origin->GetDriveKind()) + L")";
+        std::wstring subtitle = GetISAttrText(folder, L"SDADesc");
+        if (subtitle.empty())
+            subtitle = LoadResStringOrThrow(kNoDescriptionId);
+        const QPixmap icon = FolderIconPixmap(folder);
+        GetViewBar()->SetTitle(QString::fromStdWString(title), QString::fromStdWString(subtitle));
+        GetViewBar()->SetIcon(icon);
+    } catch (const CVQError&) {
+    }
+}
+
+bool CAppViewCatListImpl::OnViewKey(int key, Qt::KeyboardModifiers modifiers, const SISKey&)
+{
+    if ((key == Qt::Key_PageUp && (modifiers & Qt::ControlModifier)) || key == Qt::Key_Backspace) {
+        try {
+            GoUp();
+        } catch (const CVQError&) {
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CAppViewCatListImpl::GetContextTarget(const SISKey& key, std::shared_ptr<CVQISColEx>& items,
+                                           RKUIMFC::CAppCommandsInfoI*& extra,
+                                           std::shared_ptr<RKUIMFC::CContextCmdFilterI>& filter)
+{
+    CVQISPtr folder;
+    if (!key.IsNull() || !GetFolder(folder))
+        return false;
+    items = std::make_shared<CVQISColEx>();
+    items->Add(folder);
+    extra = nullptr;
+    filter = std::make_shared<CFolderMenuFilter>();
+    return true;
+}
+
+void CAppViewCatListImpl::MakeFolderCurrent()
+{
+    CVQISPtr folder;
+    const auto model = ISViewModel();
+    if (model && GetFolder(folder))
+        model->SetCurrentIS(folder, 0, ObserverHint());
+}
+
+bool CAppViewCatListImpl::GoUp()
+{
+    CVQISPtr folder;
+    if (!GetFolder(folder))
+        return false;
+    const CVQISPtr parent = GetISParent(folder);
+    if (!parent)
+        return false;
+    const auto model = ISViewModel();
+    VQVerifyNotNull(model.get());
+    model->SetCurrentIS(parent, 0, ObserverHint());
+    SISKey left;
+    VQVerify(GetISRef(*folder, left) == 1);
+    return SelectItem(left, true);
+}
+
+void CAppViewCatListImpl::Update(RKMVC::CSubjectI* subject, int hint, RKMVC::CMessageI* message)
+{
+    CAppViewCatListBaseImpl::Update(subject, hint, message);
+    const auto* current = VQMsgAs<CVQMVCMsgISSetCurrentImpl>(message);
+    if (!current || !IsInitialised())
+        return;
+    const QWidget* widget = qbui::CWidgetHostWnd::WidgetOf(GetWnd());
+    if (!widget || widget->isHidden())
+        return;
+    try {
+        ReloadAndShow(SISKey(), current->GetValue() != 0);
+        UpdateInManager();
+    } catch (const CVQError&) {
+    }
+}
+
+void CAppViewCatListImpl::OnItemsAdded(const CVQMVCMsgISAddedImpl& message)
+{
+    CVQISPtr folder;
+    const auto catalogModel = CatalogModel();
+    const std::shared_ptr<CVQCatalog> catalog = catalogModel ? catalogModel->GetCatalog() : nullptr;
+    if (!GetFolder(folder) || !catalog)
+        return;
+    for (const SISKey& key : message.GetISRefs()) {
+        ULONGLONG parent = 0;
+        ThrowIfFailed(catalog->GetISModule()->GetISParentID(static_cast<ULONGLONG>(key.id), parent));
+        if (parent == folder->GetID()) {
+            ReloadAndShow(SISKey(), true);
+            return;
+        }
+    }
+}
+
+void CAppViewCatListImpl::OnItemsChanged(const CVQMVCMsgISChangedImpl& message)
+{
+    if (UpdateChangedRows(message)) {
+        UpdateViewBarCaption();
+        UpdateInManager();
+    }
+}
+
+void CAppViewCatListImpl::OnItemsDeleted(const CVQMVCMsgISDeletedImpl& message)
+{
+    CVQISPtr folder;
+    if (!GetFolder(folder))
+        return;
+    SISKey own;
+    GetISRef(*folder, own);
+    bool hasRow = false;
+    for (const SISKey& key : message.GetISRefs()) {
+        if (key == own) {
+            // The model forgets a current item that is deleted: the list then shows the
+            // catalogue's root rather than the rows of a folder that is gone.
+            CVQISPtr current;
+            const auto model = ISViewModel();
+            const auto catalogModel = CatalogModel();
+            const std::shared_ptr<CVQCatalog> catalog = catalogModel ? catalogModel->GetCatalog() : nullptr;
+            if (catalog && (!model || FAILED(model->LoadCurrentIS(current)) || !current))
+                SetPendingFolder(*catalog->GetCatalogGUID(), 0);
+            ReloadAndShow(SISKey(), true);
+            UpdateViewBarCaption();
+            UpdateInManager();
+            return;
+        }
+        hasRow = hasRow || m_rows->FindRow(key) >= 0;
+    }
+    if (hasRow) {
+        RefreshKeepFocus();
+        UpdateViewBarCaption();
+        UpdateInManager();
+    }
+}
+
+} // namespace QBUI

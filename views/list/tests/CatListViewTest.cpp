@@ -1,0 +1,184 @@
+// The catalogue folder list on the small catalogue: it follows the item-view model's
+// current item, goes up, and reloads when its folder goes.
+
+#include "views/list/lists/CAppViewCatListImpl.h"
+#include "views/list/tests/ListTestCatalog.h"
+#include "views/list/tests/TestUIOperations.h"
+
+#include "app/messages/CVQMVCMsgISBaseImpl.h"
+#include "app/shell/views/VQAppViewFactories.h"
+#include "catalog/catalog/CVQCatalog.h"
+#include "testsupport/ui/WidgetShots.h"
+#include "uifw/widgets/host/CWidgetHostWnd.h"
+#include "views/list/bar/CISListViewBarCtrl.h"
+
+#include <QWidget>
+
+using namespace QBUI;
+
+namespace {
+
+class CatListViewTest : public ListTestCatalog {
+protected:
+    void SetUp() override
+    {
+        ListTestCatalog::SetUp();
+        OpenSmall();
+        CVQISPtr root;
+        ASSERT_EQ(Catalog()->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
+        rootKey = SISKey(static_cast<LONGLONG>(root->GetID()), 0);
+        SCatListViewEnv env;
+        env.operations = ui.operations;
+        view = std::make_shared<CAppViewCatListImpl>(7, env);
+        host = view->CreateWnd(&parentHost, kCatListControlId);
+        view->OnCreated();
+        parent.resize(640, 360);
+        qbui::CWidgetHostWnd::WidgetOf(host.get())->setGeometry(0, 0, 640, 360);
+    }
+    void TearDown() override
+    {
+        view->Release();
+        host.reset();
+        view.reset();
+        ListTestCatalog::TearDown();
+    }
+
+    // The list is bound to the catalogue while the key's item is current.
+    void ShowFolder(const SISKey& key)
+    {
+        models.view->SetCurrentIS(Load(key), 0, 0);
+        if (!view->IsInitialised()) {
+            ASSERT_EQ(view->Initialise(Catalog()), S_OK);
+        }
+    }
+    SISKey Shown()
+    {
+        CVQISPtr folder;
+        return view->GetFolder(folder) ? SISKey(static_cast<LONGLONG>(folder->GetID()), 0) : SISKey();
+    }
+    SISKeyArray Selected()
+    {
+        SISKey focused;
+        SISKeyArray keys;
+        EXPECT_TRUE(view->GetSelection(focused, keys));
+        return keys;
+    }
+
+    STestUIOperations ui;
+    QWidget parent;
+    qbui::CWidgetHostWnd parentHost{&parent, false};
+    std::shared_ptr<CAppViewCatListImpl> view;
+    std::shared_ptr<CHostWndI> host;
+    SISKey rootKey;
+};
+
+TEST_F(CatListViewTest, FollowsTheCurrentItemAndSelectsItsFirstRow)
+{
+    ShowFolder(ids.media);
+    EXPECT_EQ(Shown(), ids.media);
+    EXPECT_EQ(view->GetRowCount(), ids.MediaRows().size());
+    EXPECT_EQ(Selected(), SISKeyArray{ids.albums});
+    models.view->SetCurrentIS(Load(ids.albums), 1, 0);
+    EXPECT_EQ(Shown(), ids.albums);
+    parent.show();
+    models.view->SetCurrentIS(Load(ids.media), 1, 0);
+    qbtest::SaveScreenshot(&parent, "catlist_media_details");
+    view->SetViewMode(kViewModeIcons);
+    qbtest::SaveScreenshot(&parent, "catlist_media_icons");
+    view->SetViewMode(kViewModeReport);
+    qbtest::SaveScreenshot(&parent, "catlist_media_report");
+    EXPECT_EQ(Shown(), ids.media);
+}
+
+TEST_F(CatListViewTest, UpKeysAreHandledEvenAtTheRootAndGoingUpSelectsTheFolderLeft)
+{
+    struct SCase {
+        const char* label;
+        bool atRoot;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool handled;
+        bool wentUp;
+    } cases[] = {
+        {"Ctrl+Page Up at the root", true, Qt::Key_PageUp, Qt::ControlModifier, true, false},
+        {"Backspace at the root", true, Qt::Key_Backspace, Qt::NoModifier, true, false},
+        {"Ctrl+Page Up", false, Qt::Key_PageUp, Qt::ControlModifier, true, true},
+        {"Shift+Backspace", false, Qt::Key_Backspace, Qt::ShiftModifier, true, true},
+        {"Page Up alone", false, Qt::Key_PageUp, Qt::NoModifier, false, false},
+        {"Ctrl+Return", false, Qt::Key_Return, Qt::ControlModifier, false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const SISKey from = c.atRoot ? rootKey : ids.albums;
+        ShowFolder(from);
+        ASSERT_EQ(Shown(), from);
+        EXPECT_EQ(view->CanGoUp(), !c.atRoot);
+        EXPECT_EQ(view->OnKeyDown(c.key, 1, c.modifiers), c.handled);
+        if (c.wentUp) {
+            EXPECT_EQ(Shown(), ids.media);
+            EXPECT_EQ(models.view->GetCurrentISRef(), ids.media);
+            EXPECT_EQ(Selected(), SISKeyArray{ids.albums});
+        } else {
+            EXPECT_EQ(Shown(), from);
+        }
+    }
+    ShowFolder(rootKey);
+    EXPECT_FALSE(view->GoUp());
+    EXPECT_EQ(Shown(), rootKey);
+}
+
+TEST_F(CatListViewTest, DeletingTheShownFolderElsewhereReloadsTheList)
+{
+    // The list was handed "Albums" while "Media" became current: the deletion brings it
+    // back to the current item.
+    ShowFolder(rootKey);
+    view->SetPendingFolder(*Catalog()->GetCatalogGUID(), static_cast<ULONGLONG>(ids.albums.id));
+    models.view->SetCurrentIS(Load(ids.media), 1, 0);
+    ASSERT_EQ(Shown(), ids.albums);
+    CVQMVCMsgISDeletedImpl albumsGone(SISKeyArray{ids.albums});
+    models.view->Notify(0, &albumsGone);
+    EXPECT_EQ(Shown(), ids.media);
+
+    // A deletion of one of its rows reads the folder again; of an item elsewhere, nothing.
+    const SISKey cases[] = {ids.song, rootKey};
+    for (const SISKey& gone : cases) {
+        CVQMVCMsgISDeletedImpl deleted(SISKeyArray{gone});
+        models.view->Notify(0, &deleted);
+        EXPECT_EQ(Shown(), ids.media);
+    }
+
+    // The shown folder goes while it is the current item: the model forgets it and the
+    // list shows the catalogue's root instead of rows of a folder that is gone.
+    CVQMVCMsgISDeletedImpl deleted(SISKeyArray{ids.media});
+    models.view->Notify(0, &deleted);
+    EXPECT_EQ(Shown(), rootKey);
+}
+
+TEST_F(CatListViewTest, ThePendingFolderOpensOnceAndAnUnknownOneOpensTheRoot)
+{
+    ShowFolder(ids.media);
+    struct SCase {
+        const char* label;
+        bool otherCatalog;
+        ULONGLONG folder;
+        SISKey shown;
+    } cases[] = {
+        {"its folder", false, static_cast<ULONGLONG>(ids.albums.id), ids.albums},
+        {"a folder that is gone", false, 999999, rootKey},
+        {"another catalogue's folder", true, static_cast<ULONGLONG>(ids.albums.id), rootKey},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        GUID catalog = *Catalog()->GetCatalogGUID();
+        if (c.otherCatalog)
+            catalog.Data1 ^= 1;
+        view->SetPendingFolder(catalog, c.folder);
+        models.view->SetCurrentIS(Load(ids.song), 1, 0);
+        EXPECT_EQ(Shown(), c.shown);
+        // The next reload follows the model again.
+        models.view->SetCurrentIS(Load(ids.media), 1, 0);
+        EXPECT_EQ(Shown(), ids.media);
+    }
+}
+
+} // namespace
