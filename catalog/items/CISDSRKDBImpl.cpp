@@ -65,7 +65,7 @@ void ReadIdList(RKDB::CRecordI& row, const wchar_t* column, CVQIDBufSerializer& 
     std::vector<BYTE> data;
     ULONGLONG size = 0;
     RKDB::ReadBlobColumn(row, column, data, size);
-    if (!ids.LoadFrom(data.data(), static_cast<std::size_t>(size)))
+    if (!ids.LoadStored(data.data(), static_cast<std::size_t>(size)))
         throw CVQError(E_FAIL, L"The id list in " + std::wstring(column) + L" of an item is damaged.");
 }
 

@@ -193,6 +193,42 @@ TEST_F(ItemRepair, CheckReportsEachTreeDamageAndTheQuickRepairMendsItKeepingEver
     }
 }
 
+TEST_F(ItemRepair, AChildListStoredWithoutBytesIsAnEmptyListNotDamage)
+{
+    struct SCase {
+        const char* what;
+        const char* sql;
+    };
+    const SCase cases[] = {
+        {"NULL", "update tblISData set BIN_Children = NULL where ID_IS in (4, 5)"},
+        {"no bytes", "update tblISData set BIN_Children = x'' where ID_IS in (4, 5)"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemRepair::TearDown();
+        f.Close();
+        SetUp();
+        Damage(c.sql);
+        SRepairProblem problem;
+        EXPECT_EQ(f.Module()->CheckModule(problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
+        for (ULONGLONG id : {4, 5}) {
+            CVQISPtr item;
+            ASSERT_EQ(f.Module()->GetIS(id, item), S_OK) << id;
+            EXPECT_TRUE(item->GetChildIDs().empty()) << id;
+        }
+        // A child added below the empty list is stored and read back.
+        CVQISPtr other;
+        ASSERT_EQ(f.Module()->GetIS(5, other), S_OK);
+        f.MakeChild(other, L"added");
+        other.reset();
+        f.Save();
+        f.Close();
+        f.Open();
+        ASSERT_EQ(f.Module()->GetIS(5, other), S_OK);
+        EXPECT_EQ(other->GetChildIDs().size(), 1u);
+    }
+}
+
 TEST_F(ItemRepair, AFoundDamageHoldsSavesUntilRepairedOrTheUserSavesAnyway)
 {
     Damage("update tblISData set ID_Parent = NULL where ID_IS = 2");
