@@ -55,6 +55,13 @@ protected:
         f.ExecuteOnFile(sql);
         f.Open();
     }
+    // The catalogue of SetUp made again, then damaged and opened: one case of a table.
+    void DamageAfresh(const std::string& sql)
+    {
+        f.Close();
+        SetUp();
+        Damage(sql);
+    }
     bool Exists(ULONGLONG id)
     {
         CVQISPtr item;
@@ -112,10 +119,7 @@ TEST_F(ItemRepair, FullRepairMendsEachKindOfDamage)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ItemRepair::TearDown();
-        f.Close();
-        SetUp();
-        Damage(c.sql);
+        DamageAfresh(c.sql);
         SEvents events;
         EXPECT_EQ(FullRepair(), S_OK);
         std::vector<ULONGLONG> deleted;
@@ -174,10 +178,7 @@ TEST_F(ItemRepair, CheckReportsEachTreeDamageAndTheQuickRepairMendsItKeepingEver
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ItemRepair::TearDown();
-        f.Close();
-        SetUp();
-        Damage(c.sql);
+        DamageAfresh(c.sql);
         SRepairProblem problem;
         ASSERT_EQ(f.Module()->CheckModule(problem), S_OK);
         EXPECT_EQ(problem.module, GUID_CM_ISBase);
@@ -205,10 +206,7 @@ TEST_F(ItemRepair, AChildListStoredWithoutBytesIsAnEmptyListNotDamage)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ItemRepair::TearDown();
-        f.Close();
-        SetUp();
-        Damage(c.sql);
+        DamageAfresh(c.sql);
         SRepairProblem problem;
         EXPECT_EQ(f.Module()->CheckModule(problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
         for (ULONGLONG id : {4, 5}) {
