@@ -15,6 +15,7 @@
 #include "model/categories/CISCtgIconHelper.h"
 #include "model/walkers/CVQHorISTreeWalkerImpl.h"
 #include "platform/win/StrConv.h"
+#include "testsupport/DbTestSupport.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
@@ -231,16 +232,7 @@ std::function<void(const std::wstring&)> OnDatabase(const std::function<void(sql
 // Zeroes the first page of the table or index name (its root page) in the file.
 std::function<void(const std::wstring&)> ZeroRootPage(const std::string& name)
 {
-    return [name](const std::wstring& path) {
-        const std::string file = qbwin::WideToUtf8(path);
-        const std::int64_t page = Scalar(file, ("select rootpage from sqlite_master where name='" + name + "'").c_str());
-        const std::int64_t size = Scalar(file, "pragma page_size");
-        ASSERT_GT(page, 1) << name;
-        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
-        bytes.seekp((page - 1) * size);
-        const std::string zeros(static_cast<std::size_t>(size), '\0');
-        bytes.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
-    };
+    return [name](const std::wstring& path) { dbtest::ZeroRootPageOnFile(path, name); };
 }
 
 // Gives the two tables each other's root page.

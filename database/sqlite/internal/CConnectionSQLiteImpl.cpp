@@ -5,6 +5,7 @@
 #include "database/sqlite/internal/CCatalogSQLiteImpl.h"
 #include "database/sqlite/internal/CCommandSQLiteImpl.h"
 #include "database/sqlite/CRecFinder.h"
+#include "database/sqlite/SQLiteFileCheck.h"
 #include "database/sqlite/internal/CRecordAddSQLiteImpl.h"
 #include "database/sqlite/internal/CSQLiteResourceHolder.h"
 #include "database/interfaces/RecordColumns.h"
@@ -14,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace RKDB {
 
@@ -30,6 +32,38 @@ int HardenHandle(sqlite3* db)
     if (rc == SQLITE_OK)
         rc = sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     return rc;
+}
+
+// Opens the file at path with the flags, hardened, and reads its header: a file that is
+// not a database, or is damaged there, fails here and no handle is left.
+int OpenHardenedHandle(const std::wstring& path, int flags, sqlite3*& handle)
+{
+    handle = nullptr;
+    std::string utf8 = qbwin::WideToUtf8(path);
+    // A NUL would cut the path short and open another file.
+    if (utf8.find('\0') != std::string::npos)
+        return SQLITE_CANTOPEN;
+    // The library reads a name starting with "file:" as a URI whose query can change how
+    // the file is opened (mode, cache, vfs); a catalogue path is always just a path.
+    if (utf8.rfind("file:", 0) == 0)
+        utf8.insert(0, "./");
+    sqlite3* db = nullptr;
+    // Record finders run look-ups from several threads on this one handle: it must be
+    // serialized whatever the library's default threading mode.
+    int rc = sqlite3_open_v2(utf8.c_str(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc == SQLITE_OK)
+        rc = HardenHandle(db);
+    // SQLite reads the file only when a first statement runs: this is where a file that
+    // is not a database, or is damaged, fails.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA cache_size", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (db)
+            sqlite3_close_v2(db);
+        return rc;
+    }
+    handle = db;
+    return SQLITE_OK;
 }
 
 void LogCloseFailure(int rc)
@@ -67,29 +101,10 @@ HRESULT CConnectionSQLiteImpl::OpenWithFlags(const std::wstring& path, int flags
     std::lock_guard lock(m_lock);
     if (m_db)
         return RKDB_E_ALREADY_OPEN;
-    std::string utf8 = qbwin::WideToUtf8(path);
-    // A NUL would cut the path short and open another file.
-    if (utf8.find('\0') != std::string::npos)
-        return SQLiteResultToHResult(SQLITE_CANTOPEN);
-    // The library reads a name starting with "file:" as a URI whose query can change how
-    // the file is opened (mode, cache, vfs); a catalogue path is always just a path.
-    if (utf8.rfind("file:", 0) == 0)
-        utf8.insert(0, "./");
     sqlite3* db = nullptr;
-    // Record finders run look-ups from several threads on this one handle: it must be
-    // serialized whatever the library's default threading mode.
-    int rc = sqlite3_open_v2(utf8.c_str(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (rc == SQLITE_OK)
-        rc = HardenHandle(db);
-    // SQLite reads the file only when a first statement runs: this is where a file that
-    // is not a database, or is damaged, fails.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "PRAGMA cache_size", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        if (db)
-            sqlite3_close_v2(db);
+    const int rc = OpenHardenedHandle(path, flags, db);
+    if (rc != SQLITE_OK)
         return SQLiteResultToHResult(rc);
-    }
     m_catalog = std::make_shared<CCatalogSQLiteImpl>(std::weak_ptr<CConnectionI>(shared_from_this()));
     m_db = db;
     return S_OK;
@@ -280,6 +295,58 @@ int CConnectionSQLiteImpl::GetMaxSQLLength()
 {
     std::lock_guard lock(m_lock);
     return m_db ? sqlite3_limit(m_db, SQLITE_LIMIT_SQL_LENGTH, -1) : 0;
+}
+
+HRESULT QuickCheckDatabaseFile(const std::wstring& path, std::wstring& said)
+{
+    said.clear();
+    const std::string utf8 = qbwin::WideToUtf8(path);
+    if (utf8.empty() || utf8.find('\0') != std::string::npos)
+        return SQLiteResultToHResult(SQLITE_CANTOPEN);
+    // The file as it is on disk, without taking or honouring locks (the program's own
+    // connection holds the file locked): a URI with every byte of the path outside the
+    // unreserved set escaped, so that nothing in the path can add a query of its own.
+    std::string uri = "file:";
+    for (unsigned char c : utf8) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            static const char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xF];
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc == SQLITE_OK)
+        rc = HardenHandle(db);
+    // The first findings are enough to tell the user what is wrong.
+    sqlite3_stmt* statement = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db, "pragma quick_check(10)", -1, &statement, nullptr);
+    bool sound = false;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const std::string line = text ? text : "";
+        if (line == "ok") {
+            sound = true;
+            break;
+        }
+        said += (said.empty() ? L"" : L"; ") + qbwin::Utf8ToWide(line);
+        rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW)
+        rc = SQLITE_OK;
+    if (rc != SQLITE_OK)
+        said = qbwin::Utf8ToWide(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_finalize(statement);
+    if (db)
+        sqlite3_close_v2(db);
+    if (rc != SQLITE_OK)
+        return SQLiteResultToHResult(rc);
+    return sound ? S_OK : S_FALSE;
 }
 
 } // namespace RKDB
