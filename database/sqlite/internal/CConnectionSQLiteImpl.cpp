@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cctype>
 
 namespace RKDB {
@@ -347,6 +348,128 @@ HRESULT QuickCheckDatabaseFile(const std::wstring& path, std::wstring& said)
     if (rc != SQLITE_OK)
         return SQLiteResultToHResult(rc);
     return sound ? S_OK : S_FALSE;
+}
+
+namespace {
+
+std::string QuotedName(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+struct SSchemaEntry {
+    std::string type;
+    std::string name;
+    std::string sql;
+};
+
+// Copies the rows of one table, in order, until the end or the first damage; false at damage.
+bool CopyRows(sqlite3* from, sqlite3* to, const std::string& table)
+{
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* write = nullptr;
+    bool whole = sqlite3_prepare_v2(from, ("select * from " + QuotedName(table)).c_str(), -1, &read, nullptr) == SQLITE_OK;
+    if (whole) {
+        const int columns = sqlite3_column_count(read);
+        std::string sql = "insert into " + QuotedName(table) + " values (";
+        for (int i = 0; i < columns; ++i)
+            sql += i ? ",?" : "?";
+        whole = sqlite3_prepare_v2(to, (sql + ")").c_str(), -1, &write, nullptr) == SQLITE_OK;
+        int rc = SQLITE_ROW;
+        while (whole && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i)
+                sqlite3_bind_value(write, i + 1, sqlite3_column_value(read, i));
+            // A row the new file refuses (a constraint the damage broke) is left out.
+            if (sqlite3_step(write) != SQLITE_DONE)
+                whole = false;
+            sqlite3_reset(write);
+        }
+        if (rc != SQLITE_DONE)
+            whole = false;
+    }
+    sqlite3_finalize(write);
+    sqlite3_finalize(read);
+    return whole;
+}
+
+} // namespace
+
+HRESULT SalvageDatabaseFile(const std::wstring& from, const std::wstring& to, std::vector<std::wstring>& damaged)
+{
+    damaged.clear();
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::path(qbwin::WideToUtf8(to)), error) || error)
+        return SQLiteResultToHResult(SQLITE_CANTOPEN);
+    sqlite3* source = nullptr;
+    int rc = OpenHardenedHandle(from, SQLITE_OPEN_READONLY, source);
+    if (rc != SQLITE_OK)
+        return SQLiteResultToHResult(rc);
+    std::vector<SSchemaEntry> schema;
+    sqlite3_stmt* read = nullptr;
+    // Tables first, then what is built on them (indexes, views, triggers), each as made.
+    rc = sqlite3_prepare_v2(source,
+                            "select type, name, sql from sqlite_master where sql is not null and "
+                            "name not like 'sqlite\\_%' escape '\\' order by type <> 'table', rowid",
+                            -1, &read, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+        const auto text = [read](int column) {
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(read, column));
+            return std::string(value ? value : "");
+        };
+        schema.push_back({text(0), text(1), text(2)});
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(read);
+    std::int64_t userVersion = 0;
+    if (rc == SQLITE_DONE) {
+        rc = sqlite3_prepare_v2(source, "pragma user_version", -1, &read, nullptr);
+        if (rc == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW)
+            userVersion = sqlite3_column_int64(read, 0);
+        sqlite3_finalize(read);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(source);
+        return SQLiteResultToHResult(rc);
+    }
+    sqlite3* target = nullptr;
+    rc = OpenHardenedHandle(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, target);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(target, ("pragma user_version=" + std::to_string(userVersion) + "; begin").c_str(), nullptr,
+                          nullptr, nullptr);
+    for (const SSchemaEntry& entry : schema) {
+        if (rc != SQLITE_OK)
+            break;
+        const bool table = entry.type == "table";
+        // An index the copied rows break (a unique one over rows that the damage doubled)
+        // is left out and named.
+        const int made = sqlite3_exec(target, entry.sql.c_str(), nullptr, nullptr, nullptr);
+        if (made != SQLITE_OK) {
+            if (table)
+                rc = made;
+            else
+                damaged.push_back(qbwin::Utf8ToWide(entry.name));
+            continue;
+        }
+        if (table && !CopyRows(source, target, entry.name))
+            damaged.push_back(qbwin::Utf8ToWide(entry.name));
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(target, "commit", nullptr, nullptr, nullptr);
+    if (target)
+        sqlite3_close_v2(target);
+    sqlite3_close_v2(source);
+    if (rc != SQLITE_OK) {
+        std::filesystem::remove(std::filesystem::path(qbwin::WideToUtf8(to)), error);
+        damaged.clear();
+        return SQLiteResultToHResult(rc);
+    }
+    return S_OK;
 }
 
 } // namespace RKDB
