@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 
 namespace dbtest {
 
@@ -68,6 +70,34 @@ void ExecOnFile(const std::wstring& path, const std::string& sql)
     EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
     sqlite3_free(message);
     sqlite3_close(db);
+}
+
+void ZeroRootPageOnFile(const std::wstring& path, const std::string& name)
+{
+    const std::string file = qbwin::WideToUtf8(path);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::int64_t page = 0;
+    std::int64_t size = 0;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "select rootpage, (select page_size from pragma_page_size) from sqlite_master where name=?1",
+                           -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            page = sqlite3_column_int64(statement, 0);
+            size = sqlite3_column_int64(statement, 1);
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    // Page 1 holds the schema: zeroing it is another kind of damage.
+    ASSERT_GT(page, 1) << name;
+    ASSERT_GT(size, 0);
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp((page - 1) * size);
+    const std::string zeros(static_cast<std::size_t>(size), '\0');
+    bytes.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    ASSERT_TRUE(bytes.good()) << file;
 }
 
 StatementLog::~StatementLog() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }

@@ -31,6 +31,9 @@ void Exec(RKDB::CConnectionI& connection, const std::wstring& sql);
 // Runs SQL on a database file outside any connection of the code under test (close what
 // holds it first), or fails the test.
 void ExecOnFile(const std::wstring& path, const std::string& sql);
+// Zeroes the root page of the table or index of that name in a database file (close what
+// holds it first), or fails the test.
+void ZeroRootPageOnFile(const std::wstring& path, const std::string& name);
 
 // Column 0 of the first row as text, read straight through SQLite (expressions too);
 // "<no row>" when there is none, "<error>" when the statement fails.

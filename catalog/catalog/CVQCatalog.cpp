@@ -12,6 +12,7 @@
 #include "catalog/schema/CatalogTableDescs.h"
 #include "core/files/VQPathHelpers.h"
 #include "database/interfaces/CMemBLOBPtr.h"
+#include "database/sqlite/SQLiteFileCheck.h"
 #include "platform/win/StrConv.h"
 #include "database/tablestorage/CStorageImpl.h"
 #include "platform/win/Win32Error.h"
@@ -37,6 +38,7 @@ std::wstring ValueText(const VARIANT& value)
 
 CVQCatalog::~CVQCatalog()
 {
+    FinishFileCheck(false);
     m_keeper.reset();
     // The file first: detaching the data sources reaches the modules, which must still live.
     m_workspace.reset();
@@ -228,9 +230,16 @@ HRESULT CVQCatalog::Save()
 {
     if (const HRESULT refused = RefuseUnlessValid(); FAILED(refused))
         return refused;
-    if (m_savesHeld)
-        return CVQErrorGlobal::Store(CVQError(VQ_E_CAT_DAMAGED, L"The file is damaged: repair the catalogue before "
-                                                                L"saving it, or choose to save it as it is."));
+    FinishFileCheck(true);
+    if (m_savesHeld) {
+        std::wstring path;
+        m_fileMgr->GetPath(&path);
+        if (!m_saveDecision || !m_saveDecision->SaveDamaged(path, m_damage))
+            return CVQErrorGlobal::Store(CVQError(VQ_E_CAT_DAMAGED, L"The file is damaged: repair the catalogue before "
+                                                                    L"saving it, or choose to save it as it is."));
+        // The user chose to save it as it is.
+        HoldSaves(false);
+    }
     std::vector<CVQCatModulePtr> detached;
     try {
         m_fileMgr->BeginSave();
@@ -256,6 +265,8 @@ HRESULT CVQCatalog::Compact()
 {
     if (const HRESULT refused = RefuseUnlessValid(); FAILED(refused))
         return refused;
+    // The file is rewritten: an answer about the old one is moot.
+    FinishFileCheck(false);
     std::vector<CVQCatModulePtr> detached;
     try {
         if (IsModified())
@@ -276,6 +287,7 @@ HRESULT CVQCatalog::Compact()
 
 HRESULT CVQCatalog::Close()
 {
+    FinishFileCheck(false);
     try {
         DetachAll(nullptr);
     } catch (const CVQError& e) {
@@ -370,8 +382,48 @@ std::shared_ptr<RKDB::CConnectionI> CVQCatalog::GetConnection() const
     return layout ? layout->GetConnection() : nullptr;
 }
 
+HRESULT CVQCatalog::StartFileCheck()
+{
+    try {
+        CheckValid();
+        if (m_fileCheck.valid())
+            return S_FALSE;
+        std::wstring path;
+        if (!GetConnection() || !m_fileMgr->GetPath(&path) || path.empty())
+            return S_FALSE; // nothing of SQLite's to check
+        m_fileCheck = std::async(std::launch::async, [path] {
+            SFileCheck answer;
+            answer.hr = RKDB::QuickCheckDatabaseFile(path, answer.said);
+            return answer;
+        });
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    } catch (const std::system_error&) {
+        // No thread could be started: the caller checks on its own thread.
+        return E_FAIL;
+    }
+}
+
+void CVQCatalog::FinishFileCheck(bool take) const
+{
+    if (!m_fileCheck.valid())
+        return;
+    const SFileCheck answer = m_fileCheck.get();
+    if (!take || answer.hr == S_OK)
+        return;
+    // The worker read the file past this connection's lock, while pages this connection
+    // wrote out may have been changing: what it found (or could not read) is confirmed here.
+    std::wstring said;
+    if (QuickCheckFile(said) == S_OK)
+        return;
+    HoldSaves(true, L"The file is damaged: " + said);
+}
+
 HRESULT CVQCatalog::QuickCheckFile(std::wstring& said) const
 {
+    // This check's answer replaces the worker's.
+    FinishFileCheck(false);
     said.clear();
     try {
         auto connection = GetConnection();

@@ -7,10 +7,12 @@
 // When a failure leaves the file or a module unusable, the catalogue is no longer valid:
 // every later write refuses with E_UNEXPECTED and says so; only Close and release remain.
 
+#include "catalog/catalog/CCatalogSaveDecisionI.h"
 #include "catalog/catalog/CVQCatModuleI.h"
 #include "catalog/files/SCatFileInfo.h"
 #include "model/item/CVQCatModuleISI.h"
 
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -39,7 +41,8 @@ public:
                                    const CDWSReadersTable* readers = nullptr);
 
     // S_OK or E_FAIL (the reason left in CVQErrorGlobal); VQ_E_CAT_DAMAGED while the
-    // check's findings hold saves (HoldSaves).
+    // check's findings hold saves (HoldSaves) and the save decision (when set) did not
+    // choose to save anyway. Waits for the answer of a file check started on a worker.
     HRESULT Save();
     // E_UNEXPECTED while modified: save first.
     HRESULT Compact();
@@ -72,12 +75,27 @@ public:
     HRESULT QuickCheckFile(std::wstring& said) const;
     // Rebuilds every index of the file from its tables (mends damage confined to indexes).
     HRESULT RebuildFileIndexes();
+    // Starts SQLite's quick check of the file on a worker with a handle of its own, so that
+    // the catalogue is used meanwhile (the check of a large file takes seconds). Its answer
+    // is taken by the first save, which waits for it: damage holds saves as the component
+    // check's findings do. A quick check on the catalogue's thread (QuickCheckFile) makes
+    // the worker's answer moot. S_FALSE when one is running already.
+    HRESULT StartFileCheck();
+    // Whether a file check started on a worker has not been answered to a save yet.
+    bool IsFileCheckPending() const { return m_fileCheck.valid(); }
+    // The one asked when a save meets held saves; none: such saves are refused.
+    void SetSaveDecision(CCatalogSaveDecisionPtr decision) { m_saveDecision = std::move(decision); }
 
     // What the component check found: after a check that found damage, Save refuses
     // (VQ_E_CAT_DAMAGED) until a repair succeeded (HoldSaves(false)) or the user chose
     // to save anyway (HoldSaves(false) too): writing into a damaged file can lose what is
     // still readable. The check only reads the catalogue, hence const.
-    void HoldSaves(bool hold) const { m_savesHeld = hold; }
+    // why: what was found, for the save decision.
+    void HoldSaves(bool hold, std::wstring why = {}) const
+    {
+        m_savesHeld = hold;
+        m_damage = hold ? std::move(why) : std::wstring();
+    }
     bool AreSavesHeld() const { return m_savesHeld; }
 
     static const GUID& GetIID_CVQCatModuleISI();
@@ -109,6 +127,9 @@ private:
     // After a failure: attaches what was detached; a module that refuses, or a file that
     // was given up, leaves the catalogue no longer valid.
     void RecoverAttach(const std::vector<CVQCatModulePtr>& detached);
+    // Waits for the worker's file check and forgets it; when take, what it found holds
+    // saves (a check the worker could not run is done here instead).
+    void FinishFileCheck(bool take) const;
 
     std::shared_ptr<CCatFileMgrI> m_fileMgr;
     std::shared_ptr<CVQDataWorkspaceI> m_workspace;
@@ -118,6 +139,14 @@ private:
     GUID m_catalogGuid{};
     bool m_valid = true;
     mutable bool m_savesHeld = false;
+    // What the file check said of the damage that holds saves.
+    mutable std::wstring m_damage;
+    struct SFileCheck {
+        HRESULT hr = S_OK;
+        std::wstring said;
+    };
+    mutable std::future<SFileCheck> m_fileCheck;
+    CCatalogSaveDecisionPtr m_saveDecision;
     // Removes a category from the items before the category is deleted.
     std::unique_ptr<CVQCatDataConsistencyKeeper> m_keeper;
 };

@@ -65,7 +65,7 @@ void ReadIdList(RKDB::CRecordI& row, const wchar_t* column, CVQIDBufSerializer& 
     std::vector<BYTE> data;
     ULONGLONG size = 0;
     RKDB::ReadBlobColumn(row, column, data, size);
-    if (!ids.LoadFrom(data.data(), static_cast<std::size_t>(size)))
+    if (!ids.LoadStored(data.data(), static_cast<std::size_t>(size)))
         throw CVQError(E_FAIL, L"The id list in " + std::wstring(column) + L" of an item is damaged.");
 }
 
@@ -338,6 +338,29 @@ HRESULT CISDSRKDBImpl::GetISParentID(ULONGLONG id, ULONGLONG& parent)
         VQVerify(FindISRow(id, row));
         return ReadParent(*row, parent) ? S_OK : S_FALSE;
     } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CISDSRKDBImpl::ReadAllISIDs(std::vector<ULONGLONG>& ids)
+{
+    ids.clear();
+    try {
+        CheckAttached();
+        auto command = m_connection->CreateCommand();
+        command->SetText(L"select ID_IS from " + std::wstring(kTblISData) + L" order by ID_IS");
+        std::shared_ptr<RKDB::CRecordSetI> rs;
+        ThrowIfFailed(command->Execute(rs));
+        std::shared_ptr<RKDB::CRecordI> row;
+        for (ThrowIfFailed(rs->MoveFirst()); !rs->IsEOF(); ThrowIfFailed(rs->MoveNext())) {
+            ThrowIfFailed(rs->GetRecord(row));
+            std::int64_t id = 0;
+            RKDB::GetRecordInt64(*row, L"ID_IS", id);
+            ids.push_back(static_cast<ULONGLONG>(id));
+        }
+        return S_OK;
+    } catch (const CVQError& e) {
+        ids.clear();
         return CVQErrorGlobal::Store(e);
     }
 }

@@ -68,6 +68,9 @@ public:
     HRESULT Repair(const std::shared_ptr<CVQCatalog>& catalog, const CVQUICntxPtr& uiContext) override;
     HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>& catalog, DWORD& count) override;
 
+    // The id of every item, ascending (what the cache still holds is written first).
+    HRESULT CollectISIDs(std::vector<ULONGLONG>& ids);
+
     // Empty when the catalogue is gone.
     std::shared_ptr<CVQCatalog> GetCatalog() const { return m_catalog.lock(); }
     // Writes the item with the column bits through the data source; throws on failure.

@@ -268,6 +268,17 @@ HRESULT CVQCatModuleISImpl::CheckModule(SRepairProblem& problem)
     }
 }
 
+HRESULT CVQCatModuleISImpl::CollectISIDs(std::vector<ULONGLONG>& ids)
+{
+    try {
+        CheckAttached();
+        m_cache->WriteDirty();
+        return m_dataSource->ReadAllISIDs(ids);
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
 HRESULT CVQCatModuleISImpl::RepairOrphans(LONG /*argument*/)
 {
     // The quick repair mends what the check reports, as the full repair of the tree does;

@@ -78,3 +78,13 @@ bool CVQIDBufSerializer::LoadFrom(const BYTE* buffer, std::size_t size)
 {
     return LoadBufSerializable(*this, buffer, size);
 }
+
+bool CVQIDBufSerializer::LoadStored(const BYTE* buffer, std::size_t size)
+{
+    if (size == 0) {
+        m_ids.clear();
+        m_external = nullptr;
+        return true;
+    }
+    return LoadFrom(buffer, size);
+}

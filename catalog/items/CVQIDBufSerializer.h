@@ -33,6 +33,9 @@ public:
     // The buffer form of size bytes: false for a buffer shorter than its header, another
     // code, a length that is not a multiple of 8 or that runs past the buffer.
     bool LoadFrom(const BYTE* buffer, std::size_t size);
+    // A list as a catalogue column holds it: no bytes (NULL or empty) is a list without ids,
+    // anything else as LoadFrom.
+    bool LoadStored(const BYTE* buffer, std::size_t size);
 
 private:
     std::vector<std::uint64_t> m_ids;

@@ -74,7 +74,7 @@ HRESULT CVQISDSLLRecordsCursorRKDBImpl::GetChildIDs(std::vector<ULONGLONG>& ids)
         ULONGLONG size = 0;
         RKDB::ReadBlobColumn(*m_current, L"BIN_Children", data, size);
         CVQIDBufSerializer list;
-        if (!list.LoadFrom(data.data(), static_cast<std::size_t>(size)))
+        if (!list.LoadStored(data.data(), static_cast<std::size_t>(size)))
             throw CVQError(E_FAIL, L"The child list of an item is damaged.");
         ids = list.TakeIDs();
         return S_OK;

@@ -40,9 +40,10 @@ std::vector<CVQCatModuleRepairPtr> CollectRepairModules(const CVQCatalog& catalo
 HRESULT CheckCatalogForRepair(const CVQCatalog& catalog, std::vector<SRepairProblem>& problems)
 {
     problems.clear();
-    // The file's own pages first: damage there makes every module's answer doubtful.
+    // The file's own pages first: damage there makes every module's answer doubtful. A
+    // check already running on a worker answers at the first save instead.
     std::wstring said;
-    if (catalog.QuickCheckFile(said) != S_OK)
+    if (!catalog.IsFileCheckPending() && catalog.QuickCheckFile(said) != S_OK)
         problems.push_back({GUID{}, L"The file is damaged: " + said});
     const auto modules = CollectRepairModules(catalog, false);
     HRESULT last = problems.empty() ? S_OK : S_FALSE;
@@ -50,13 +51,16 @@ HRESULT CheckCatalogForRepair(const CVQCatalog& catalog, std::vector<SRepairProb
         SRepairProblem problem;
         last = module->CheckModule(problem);
         if (FAILED(last)) {
-            catalog.HoldSaves(true);
+            catalog.HoldSaves(true, L"The check of the catalogue failed.");
             return last;
         }
         if (last != S_FALSE)
             problems.push_back(std::move(problem));
     }
-    catalog.HoldSaves(!problems.empty());
+    std::wstring found;
+    for (const SRepairProblem& problem : problems)
+        found += (found.empty() ? L"" : L"\n") + problem.text;
+    catalog.HoldSaves(!problems.empty(), found);
     return last;
 }
 
@@ -70,6 +74,7 @@ HRESULT RepairCatalogProblems(CVQCatalog& catalog, LONG argument)
         catalog.RebuildFileIndexes();
         if (catalog.QuickCheckFile(said) != S_OK) {
             failed = true;
+            catalog.HoldSaves(true, L"The file is damaged: " + said);
             CRKLog::Instance().LogEntry(RKLOG_LEVEL_WARNING, L"The quick repair cannot mend the file: " + said);
         }
     }

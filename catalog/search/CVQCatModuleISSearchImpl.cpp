@@ -3,6 +3,7 @@
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/catalog/SearchIndexFlush.h"
+#include "catalog/items/CVQCatModuleISImpl.h"
 #include "catalog/search/CatalogItemRoots.h"
 #include "core/resources/VQResources.h"
 #include "fulltext/engine/IdxCodes.h"
@@ -14,6 +15,8 @@
 #include "model/walkers/CVQHorISTreeWalkerImpl.h"
 #include "platform/win/Win32Error.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -153,12 +156,58 @@ HRESULT CVQCatModuleISSearchImpl::Search(const RKGenSearch::CQueryPtr& query, co
     }
 }
 
+HRESULT CVQCatModuleISSearchImpl::FindHitsWithoutItems(std::vector<std::uint64_t>& gone)
+{
+    gone.clear();
+    auto items = std::dynamic_pointer_cast<CVQCatModuleISImpl>(m_items.lock());
+    if (!items)
+        return S_FALSE;
+    std::vector<std::uint64_t> named;
+    HRESULT hr = Engine().CollectItemIDs(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, named);
+    if (hr != S_OK)
+        return hr;
+    std::vector<ULONGLONG> stored;
+    hr = items->CollectISIDs(stored);
+    if (FAILED(hr))
+        return hr;
+    std::set_difference(named.begin(), named.end(), stored.begin(), stored.end(), std::back_inserter(gone));
+    return gone.empty() ? S_FALSE : S_OK;
+}
+
 HRESULT CVQCatModuleISSearchImpl::CheckModule(SRepairProblem& problem)
 {
-    if (SUCCEEDED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH)))
-        return S_FALSE;
     problem.module = GUID_CM_ISAttrSrch;
     problem.text.clear();
+    if (FAILED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH))) {
+        problem.text = L"The search index is damaged.";
+        return S_OK;
+    }
+    std::vector<std::uint64_t> gone;
+    const HRESULT hr = FindHitsWithoutItems(gone);
+    if (hr == S_FALSE)
+        return S_FALSE;
+    if (FAILED(hr)) {
+        // An index that cannot be read through is rebuilt like a damaged one.
+        problem.text = L"The search index cannot be read.";
+        return S_OK;
+    }
+    problem.text = L"The search index finds " + std::to_wstring(gone.size()) + L" items that are no longer in the catalogue.";
+    return S_OK;
+}
+
+HRESULT CVQCatModuleISSearchImpl::RepairOrphans(LONG)
+{
+    if (FAILED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH)))
+        return E_FAIL;
+    std::vector<std::uint64_t> gone;
+    const HRESULT hr = FindHitsWithoutItems(gone);
+    if (FAILED(hr))
+        return hr;
+    for (std::uint64_t id : gone) {
+        const HRESULT deleted = Engine().DeleteISDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, id);
+        if (FAILED(deleted) && deleted != HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND))
+            return deleted;
+    }
     return S_OK;
 }
 

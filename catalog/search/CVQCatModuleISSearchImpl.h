@@ -45,9 +45,11 @@ public:
     HRESULT Search(const RKGenSearch::CQueryPtr& query, const RKIdx::CQueryTermModifierPtr& modifier,
                    std::vector<std::uint64_t>& ids) override;
 
-    // S_FALSE when the index is sound.
+    // S_FALSE when the index is sound and every item its documents name exists.
     HRESULT CheckModule(SRepairProblem& problem) override;
-    HRESULT RepairOrphans(LONG) override { return E_FAIL; }
+    // Deletes the documents that name items no longer in the catalogue; E_FAIL for a
+    // damaged index, which only the full repair rebuilds.
+    HRESULT RepairOrphans(LONG) override;
     // Empties the index and adds the document of every item under every root of the tree.
     HRESULT Repair(const std::shared_ptr<CVQCatalog>& catalog, const CVQUICntxPtr& uiContext) override;
     HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>& catalog, DWORD& count) override;
@@ -70,6 +72,8 @@ public:
 private:
     RKIdx::SIndexOpenInfo MakeOpenInfo() const;
     bool IsOwnItemsModule(const CVQCatModuleISPtr& module) const;
+    // The ids that the index's documents name and the catalogue holds no item of (sorted).
+    HRESULT FindHitsWithoutItems(std::vector<std::uint64_t>& gone);
 
     std::shared_ptr<CDSISSearchImpl> m_dataSource;
     std::shared_ptr<CVQCatModuleInfoI> m_info;

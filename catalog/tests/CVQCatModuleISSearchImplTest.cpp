@@ -256,6 +256,43 @@ TEST_F(AttrSearch, RepairRebuildsTheIndexFromEveryRoot)
     EXPECT_EQ(steps, count);
 }
 
+TEST_F(AttrSearch, HitsOfItemsNoLongerInTheCatalogueAreFoundAndTheQuickRepairDropsThem)
+{
+    Create();
+    auto kept = ScannedChild(Root(), L"kept.txt");
+    auto lost = ScannedChild(Root(), L"lost.txt");
+    auto folder = MakeFolder(Root(), L"folder");
+    Scanned(folder);
+    auto inside = ScannedChild(folder, L"inside.txt");
+    Save();
+    Close();
+    // The rows are gone but the index still names them (a file damaged or edited elsewhere).
+    ExecuteOnFile("delete from tblISData where ID_IS in (" + std::to_string(lost->GetID()) + "," +
+                  std::to_string(inside->GetID()) + ")");
+    Open();
+    EXPECT_EQ(Find(L"kept OR lost OR inside"), (Ids{kept->GetID(), lost->GetID(), inside->GetID()}));
+    SRepairProblem problem;
+    ASSERT_EQ(SearchModule()->CheckModule(problem), S_OK);
+    EXPECT_EQ(problem.module, GUID_CM_ISAttrSrch);
+    EXPECT_NE(problem.text.find(L" 2 items"), std::wstring::npos) << qbwin::WideToUtf8(problem.text);
+
+    ASSERT_EQ(SearchModule()->RepairOrphans(0), S_OK);
+    EXPECT_EQ(Find(L"kept OR lost OR inside OR folder"), (Ids{kept->GetID(), folder->GetID()}));
+    EXPECT_EQ(SearchModule()->CheckModule(problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
+    Save();
+    Close();
+    Open();
+    EXPECT_EQ(Find(L"kept OR lost OR inside"), Ids{kept->GetID()});
+}
+
+TEST_F(AttrSearch, AnUnsavedNewItemIsNoHitWithoutAnItem)
+{
+    Create();
+    ScannedChild(Root(), L"fresh.txt"); // in the index, not yet a row
+    SRepairProblem problem;
+    EXPECT_EQ(SearchModule()->CheckModule(problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
+}
+
 TEST_F(AttrSearch, AnItemFoundInTwoIndexesIsReturnedOnce)
 {
     Create();

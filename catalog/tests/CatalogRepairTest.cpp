@@ -55,6 +55,13 @@ protected:
         f.ExecuteOnFile(sql);
         f.Open();
     }
+    // The catalogue of SetUp made again, then damaged and opened: one case of a table.
+    void DamageAfresh(const std::string& sql)
+    {
+        f.Close();
+        SetUp();
+        Damage(sql);
+    }
     bool Exists(ULONGLONG id)
     {
         CVQISPtr item;
@@ -112,10 +119,7 @@ TEST_F(ItemRepair, FullRepairMendsEachKindOfDamage)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ItemRepair::TearDown();
-        f.Close();
-        SetUp();
-        Damage(c.sql);
+        DamageAfresh(c.sql);
         SEvents events;
         EXPECT_EQ(FullRepair(), S_OK);
         std::vector<ULONGLONG> deleted;
@@ -174,10 +178,7 @@ TEST_F(ItemRepair, CheckReportsEachTreeDamageAndTheQuickRepairMendsItKeepingEver
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ItemRepair::TearDown();
-        f.Close();
-        SetUp();
-        Damage(c.sql);
+        DamageAfresh(c.sql);
         SRepairProblem problem;
         ASSERT_EQ(f.Module()->CheckModule(problem), S_OK);
         EXPECT_EQ(problem.module, GUID_CM_ISBase);
@@ -190,6 +191,39 @@ TEST_F(ItemRepair, CheckReportsEachTreeDamageAndTheQuickRepairMendsItKeepingEver
         EXPECT_EQ(f.Root()->GetChildIDs(), c.rootChildren);
         for (ULONGLONG id : {2, 3, 4, 5})
             EXPECT_EQ(Exists(id), std::find(c.gone.begin(), c.gone.end(), id) == c.gone.end()) << id;
+    }
+}
+
+TEST_F(ItemRepair, AChildListStoredWithoutBytesIsAnEmptyListNotDamage)
+{
+    struct SCase {
+        const char* what;
+        const char* sql;
+    };
+    const SCase cases[] = {
+        {"NULL", "update tblISData set BIN_Children = NULL where ID_IS in (4, 5)"},
+        {"no bytes", "update tblISData set BIN_Children = x'' where ID_IS in (4, 5)"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DamageAfresh(c.sql);
+        SRepairProblem problem;
+        EXPECT_EQ(f.Module()->CheckModule(problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
+        for (ULONGLONG id : {4, 5}) {
+            CVQISPtr item;
+            ASSERT_EQ(f.Module()->GetIS(id, item), S_OK) << id;
+            EXPECT_TRUE(item->GetChildIDs().empty()) << id;
+        }
+        // A child added below the empty list is stored and read back.
+        CVQISPtr other;
+        ASSERT_EQ(f.Module()->GetIS(5, other), S_OK);
+        f.MakeChild(other, L"added");
+        other.reset();
+        f.Save();
+        f.Close();
+        f.Open();
+        ASSERT_EQ(f.Module()->GetIS(5, other), S_OK);
+        EXPECT_EQ(other->GetChildIDs().size(), 1u);
     }
 }
 

@@ -10,11 +10,13 @@
 #include "catalog/search/CatalogItemRoots.h"
 #include "core/process/VQChildProcess.h"
 #include "core/resources/VQResources.h"
+#include "database/sqlite/SQLiteFileCheck.h"
 #include "fulltext/service/CVQSearchEngine.h"
 #include "model/attrinfo/AttrInfoRegistration.h"
 #include "model/categories/CISCtgIconHelper.h"
 #include "model/walkers/CVQHorISTreeWalkerImpl.h"
 #include "platform/win/StrConv.h"
+#include "testsupport/DbTestSupport.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
@@ -231,16 +233,7 @@ std::function<void(const std::wstring&)> OnDatabase(const std::function<void(sql
 // Zeroes the first page of the table or index name (its root page) in the file.
 std::function<void(const std::wstring&)> ZeroRootPage(const std::string& name)
 {
-    return [name](const std::wstring& path) {
-        const std::string file = qbwin::WideToUtf8(path);
-        const std::int64_t page = Scalar(file, ("select rootpage from sqlite_master where name='" + name + "'").c_str());
-        const std::int64_t size = Scalar(file, "pragma page_size");
-        ASSERT_GT(page, 1) << name;
-        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
-        bytes.seekp((page - 1) * size);
-        const std::string zeros(static_cast<std::size_t>(size), '\0');
-        bytes.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
-    };
+    return [name](const std::wstring& path) { dbtest::ZeroRootPageOnFile(path, name); };
 }
 
 // Gives the two tables each other's root page.
@@ -400,6 +393,8 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
          true, false, kWalkRefused},
         {"zeroed page of the notes table", ZeroRootPage("tblCM_ISNotes_Data"), true, true, kItems, false},
         {"zeroed page of the notes index", ZeroRootPage("IDX_ISNOTES_ID_IS"), true, true, kItems, false},
+        {"zeroed page of the storage's parent index", ZeroRootPage("IDX_ID_Parent"), false, false, 0},
+        {"zeroed page of the categories table", ZeroRootPage("tblCategories"), false, false, 0},
         {"swapped root pages of the notes and categories tables",
          SwapRootPages("tblCM_ISNotes_Data", "tblCategories"), true, true, kItems, false},
         {"truncated file",
@@ -437,6 +432,49 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         EXPECT_EQ(IntegrityOf(path), "ok");
         EXPECT_EQ(Scalar(file, "select count(*) from tblCM_ISNotes_Data"), notesBefore);
         EXPECT_EQ(Scalar(file, "select count(*) from tblCategories"), categoriesBefore);
+    }
+}
+
+// A file whose storage index or categories table lost its root page is refused as damaged;
+// what it still holds is salvaged into a new file, which opens with every item and note
+// and with the categories that could be read.
+TEST_F(DamagedCatalog, WhatARefusedFileHoldsIsSalvagedIntoANewFile)
+{
+    MakeCatalogue();
+    const auto notesBefore = QueryFileScalar("select count(*) from tblCM_ISNotes_Data");
+    const auto categoriesBefore = QueryFileScalar("select count(*) from tblCategories");
+    struct SCase {
+        const char* name;
+        const char* zeroed;
+        std::vector<std::wstring> damaged;
+        std::int64_t categories;
+    };
+    const SCase cases[] = {
+        {"parent index", "IDX_ID_Parent", {}, categoriesBefore},
+        {"categories table", "tblCategories", {L"tblCategories"}, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = m_cases.WPath(std::string(c.name) + ".vqdb");
+        const std::wstring salvaged = m_cases.WPath(std::string(c.name) + " salvaged.vqdb");
+        std::filesystem::copy_file(qbwin::WideToUtf8(Path()), qbwin::WideToUtf8(path));
+        ZeroRootPage(c.zeroed)(path);
+        CVQCatalogPtr catalog;
+        EXPECT_EQ(CVQCatalog::Open(path, catalog), VQ_E_CAT_DAMAGED);
+        std::vector<std::wstring> damaged;
+        ASSERT_EQ(RKDB::SalvageDatabaseFile(path, salvaged, damaged), S_OK);
+        EXPECT_EQ(damaged, c.damaged);
+        EXPECT_EQ(IntegrityOf(salvaged), "ok");
+        const std::string file = qbwin::WideToUtf8(salvaged);
+        EXPECT_EQ(Scalar(file, "select count(*) from tblCM_ISNotes_Data"), notesBefore);
+        EXPECT_EQ(Scalar(file, "select count(*) from tblCategories"), c.categories);
+        const SOutcome o = UseCatalogue(salvaged);
+        EXPECT_EQ(o.open, S_OK) << std::hex << o.open;
+        EXPECT_EQ(o.items, kItems);
+        EXPECT_EQ(o.noteHits, 1);
+        EXPECT_EQ(o.nameHits, 1);
+        EXPECT_EQ(o.save, S_OK) << std::hex << o.save;
+        EXPECT_EQ(IntegrityOf(salvaged), "ok");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "database/sqlite/internal/CConnectionSQLiteImpl.h"
 #include "database/sqlite/CRecFinder.h"
+#include "database/sqlite/SQLiteFileCheck.h"
 #include "core/errors/VQError.h"
 #include "testsupport/DbTestSupport.h"
 
@@ -7,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -321,4 +323,46 @@ TEST(CConnectionSQLiteImpl, HandleIsReadUnderTheLockWhileAnotherThreadOpensAndCl
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(manager->GetDBHandle(), nullptr);
     EXPECT_FALSE(c->GetCatalog());
+}
+
+TEST(QuickCheckDatabaseFile, AnswersForTheFileAtThePathWhileAnotherConnectionHoldsItLocked)
+{
+    dbtest::TempDir dir;
+    struct SCase {
+        const char* name;
+        bool damaged;
+        HRESULT answer;
+    };
+    // Names that a URI would read as a query, a fragment, an escape or a scheme.
+    const SCase cases[] = {
+        {"plain.qbc", false, S_OK},
+        {"a?mode=memory.qbc", false, S_OK},
+        {"100% #1.qbc", false, S_OK},
+        {"file:odd.qbc", false, S_OK},
+        {"zeroed index.qbc", true, S_FALSE},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = dir.File(c.name);
+        {
+            auto made = CreateFileDb(path);
+            Exec(*made, L"CREATE TABLE t ( v BIGINT )");
+            Exec(*made, L"CREATE INDEX ix ON t (v)");
+            Exec(*made, L"INSERT INTO t VALUES (1), (2), (3)");
+        }
+        if (c.damaged)
+            dbtest::ZeroRootPageOnFile(path, "ix");
+        // The program's connection holds the file as a catalogue does.
+        auto holder = dbtest::NewConnection();
+        ASSERT_EQ(holder->Open(path), S_OK);
+        ASSERT_EQ(holder->BeginTransaction(kTransExclusive, L""), S_OK);
+        std::wstring said;
+        EXPECT_EQ(QuickCheckDatabaseFile(path, said), c.answer) << qbwin::WideToUtf8(said);
+        EXPECT_EQ(said.empty(), c.answer == S_OK) << qbwin::WideToUtf8(said);
+        holder->Close();
+    }
+    std::wstring said;
+    EXPECT_TRUE(FAILED(QuickCheckDatabaseFile(dir.File("missing.qbc"), said)));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing.qbc"));
+    EXPECT_FALSE(said.empty());
 }

@@ -292,4 +292,41 @@ HRESULT CIdxSearcherLuceneImpl::Search(const RKGenSearch::CQueryPtr& query, CSea
     });
 }
 
+HRESULT CIdxSearcherLuceneImpl::CollectItemIDs(std::vector<std::uint64_t>& ids)
+{
+    ids.clear();
+    if (!m_searcher) {
+        const HRESULT hr = Open();
+        if (hr != S_OK)
+            return hr;
+    }
+    return CallCLucene(L"RKIdx::CIdxSearcherLuceneImpl::CollectItemIDs", [&]() -> HRESULT {
+        lucene::index::IndexReader* reader = m_searcher->getReader();
+        const int32_t maxDoc = reader->maxDoc();
+        // Every document as a hit, converted as a search converts them, a batch at a time so
+        // that the rows never hold the whole index.
+        constexpr int32_t kBatch = 4096;
+        std::vector<SHit> hits;
+        for (int32_t first = 0; first < maxDoc; first += kBatch) {
+            hits.clear();
+            for (int32_t doc = first; doc < std::min(maxDoc, first + kBatch); ++doc)
+                if (!reader->isDeleted(doc))
+                    hits.push_back({doc, 1.0f});
+            RKGenSearch::CResultImpl rows(kResultName);
+            ConvertHits(hits, rows);
+            for (std::size_t row = 0; row < rows.GetRowCount(); ++row) {
+                const RKGenSearch::Row* fields = nullptr;
+                if (!rows.GetRow(row, fields) || !fields)
+                    continue;
+                const auto id = fields->find(RKGenSearch::kFieldItemID);
+                if (const auto* value = id == fields->end() ? nullptr : std::get_if<std::int64_t>(&id->second))
+                    ids.push_back(static_cast<std::uint64_t>(*value));
+            }
+        }
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return S_OK;
+    });
+}
+
 } // namespace RKIdx

@@ -327,6 +327,20 @@ HRESULT CVQSearchEngine::SearchAll(const RKGenSearch::CQueryPtr& query, const RK
     return answered ? S_OK : last;
 }
 
+HRESULT CVQSearchEngine::CollectItemIDs(const GUID&, std::int32_t kind, std::vector<std::uint64_t>& ids)
+{
+    ids.clear();
+    SEntry* entry = Find(kind);
+    if (!entry)
+        return S_FALSE;
+    // The documents still queued in a writer are part of the index too.
+    HRESULT hr = CloseWriters();
+    if (FAILED(hr))
+        return hr;
+    hr = entry->searcher->CollectItemIDs(ids);
+    return hr == RKIdx::IDX_E_NO_SEGMENTS ? S_FALSE : hr;
+}
+
 bool CVQSearchEngine::GetSearchField(std::size_t index, std::wstring* displayName, std::wstring* aliases,
                                      std::wstring* fieldName) const
 {

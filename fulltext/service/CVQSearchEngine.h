@@ -73,6 +73,11 @@ public:
     HRESULT SearchAll(const RKGenSearch::CQueryPtr& query, const RKIdx::CQueryTermModifierPtr& modifier,
                       std::set<std::uint64_t>& ids);
 
+    // The item ids that the documents of the index of the kind answer a search with, sorted,
+    // each once: S_FALSE and none for an index not open or never written; a damaged index
+    // fails as a search does.
+    HRESULT CollectItemIDs(const GUID& catalog, std::int32_t kind, std::vector<std::uint64_t>& ids);
+
     std::size_t GetSearchFieldCount() const { return m_fields.size(); }
     bool GetSearchField(std::size_t index, std::wstring* displayName, std::wstring* aliases,
                         std::wstring* fieldName) const;

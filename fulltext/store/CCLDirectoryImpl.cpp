@@ -20,9 +20,11 @@ CCLDirectoryPtr MakeCLDirectory(std::shared_ptr<CVQStorageI> storage, CIndexFile
 }
 
 CCLDirectoryImpl::CCLDirectoryImpl(std::shared_ptr<CVQStorageI> storage, CIndexFileSumsPtr sums)
-    : m_storage(std::move(storage)), m_sums(std::move(sums))
+    : m_storage(std::move(storage)), m_sums(std::move(sums)), m_failedOutputs(std::make_shared<CCLFailedOutputs>())
 {
 }
+
+CCLDirectoryImpl::~CCLDirectoryImpl() { m_failedOutputs->DeleteAll(); }
 
 bool CCLDirectoryImpl::list(std::vector<std::string>* names) const
 {
@@ -101,7 +103,7 @@ void CCLDirectoryImpl::renameFile(const char* from, const char* to)
 lucene::store::IndexOutput* CCLDirectoryImpl::createOutput(const char* name)
 {
     // The storage file is made when the output closes (see CCLIndexOutputImpl).
-    return _CLNEW CCLIndexOutputImpl(m_storage, CLFileName(name), m_sums);
+    return _CLNEW CCLIndexOutputImpl(m_storage, CLFileName(name), m_sums, m_failedOutputs);
 }
 
 lucene::store::LuceneLock* CCLDirectoryImpl::makeLock(const char*)

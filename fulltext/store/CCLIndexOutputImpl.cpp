@@ -2,9 +2,33 @@
 
 namespace RKIdx {
 
-CCLIndexOutputImpl::CCLIndexOutputImpl(std::shared_ptr<CVQStorageI> storage, std::wstring name, CIndexFileSumsPtr sums)
+void CCLFailedOutputs::Add(CCLIndexOutputImpl* output)
+{
+    std::lock_guard lock(m_lock);
+    m_outputs.insert(output);
+}
+
+void CCLFailedOutputs::Remove(CCLIndexOutputImpl* output)
+{
+    std::lock_guard lock(m_lock);
+    m_outputs.erase(output);
+}
+
+void CCLFailedOutputs::DeleteAll()
+{
+    std::set<CCLIndexOutputImpl*> outputs;
+    {
+        std::lock_guard lock(m_lock);
+        outputs.swap(m_outputs);
+    }
+    for (CCLIndexOutputImpl* output : outputs)
+        _CLDELETE(output);
+}
+
+CCLIndexOutputImpl::CCLIndexOutputImpl(std::shared_ptr<CVQStorageI> storage, std::wstring name, CIndexFileSumsPtr sums,
+                                       std::shared_ptr<CCLFailedOutputs> failed)
     : m_memory(std::make_shared<CVQFileMemImpl>(64 * 1024)), m_storage(std::move(storage)), m_name(std::move(name)),
-      m_sums(std::move(sums))
+      m_sums(std::move(sums)), m_failed(std::move(failed))
 {
 }
 
@@ -38,6 +62,9 @@ CCLIndexOutputImpl::~CCLIndexOutputImpl()
             // A destructor cannot report; the writer that still held the output failed already.
         }
     }
+    // Last: a close that failed just now held this output for the directory.
+    if (m_failed)
+        m_failed->Remove(this);
 }
 
 void CCLIndexOutputImpl::flushBuffer(const uint8_t* buffer, const int32_t length)
@@ -78,8 +105,11 @@ void CCLIndexOutputImpl::close()
     if (SUCCEEDED(m_memory->GetSize(size)))
         m_closedLength = size;
     m_memory.reset();
-    if (!stored)
+    if (!stored) {
+        if (m_failed)
+            m_failed->Add(this);
         _CLTHROWA(CL_ERR_IO, "File write error");
+    }
 }
 
 } // namespace RKIdx

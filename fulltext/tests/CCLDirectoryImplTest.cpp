@@ -131,4 +131,43 @@ TEST_P(DirectoryTest, LocksAreAlwaysObtainedAndLeaveNoFile)
 INSTANTIATE_TEST_SUITE_P(Storages, DirectoryTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "TableStorage" : "Memory"; });
 
+// A storage that refuses to make files: every output's close fails.
+class CRefusingStorage : public fttest::CTestMemStorage {
+public:
+    HRESULT CreateFile(const std::wstring& name, DWORD access, DWORD disposition,
+                       std::shared_ptr<CVQFileI>& file) override
+    {
+        if (access & VQSTG_ACCESS_WRITE)
+            return E_ACCESSDENIED;
+        return CTestMemStorage::CreateFile(name, access, disposition, file);
+    }
+};
+
+// The library deletes an output only after its close returned (a close that throws skips
+// the delete): the directory frees such outputs with itself, and only those.
+TEST(DirectoryOutputs, AnOutputWhoseCloseFailedIsFreedWithTheDirectoryUnlessItsOwnerDeletedIt)
+{
+    enum class EOwner { ClosesAndDrops, ClosesAndDeletes, DeletesUnclosed };
+    for (const EOwner owner : {EOwner::ClosesAndDrops, EOwner::ClosesAndDeletes, EOwner::DeletesUnclosed}) {
+        SCOPED_TRACE(static_cast<int>(owner));
+        auto storage = std::make_shared<CRefusingStorage>();
+        CCLDirectoryPtr directory = MakeCLDirectory(storage);
+        lucene::store::IndexOutput* output = directory->createOutput("segments_1");
+        output->writeInt(7);
+        if (owner != EOwner::DeletesUnclosed) {
+            try {
+                output->close();
+                ADD_FAILURE() << "the close of a file the storage refused succeeded";
+            } catch (CLuceneError& e) {
+                EXPECT_EQ(e.number(), CL_ERR_IO);
+            }
+        }
+        if (owner != EOwner::ClosesAndDrops)
+            _CLDELETE(output); // closes it first when it was not: that close fails too
+        directory.reset();
+        // No output holds the storage any more (and none was freed twice).
+        EXPECT_EQ(storage.use_count(), 1);
+    }
+}
+
 } // namespace

@@ -31,6 +31,10 @@ public:
                    const CQueryTermModifierPtr& modifier, RKGenSearch::CResultPtr& result) override;
     HRESULT Close() override;
     void Detach() override;
+    // The item ids that the index's documents (those not deleted) answer a search with,
+    // sorted, each once. IDX_E_NO_SEGMENTS for an index never written; a damaged index
+    // fails as a search does.
+    HRESULT CollectItemIDs(std::vector<std::uint64_t>& ids);
 
     bool IsOpen() const { return m_analyzer != nullptr; }
 

@@ -7,6 +7,7 @@
 
 #include "core/storage/CVQStorageI.h"
 #include "fulltext/store/CIndexFileSums.h"
+#include "fulltext/store/internal/CCLIndexOutputImpl.h"
 
 #include <CLucene.h>
 #include <CLucene/store/Directory.h>
@@ -20,7 +21,8 @@ namespace RKIdx {
 class CCLDirectoryImpl : public lucene::store::Directory {
 public:
     explicit CCLDirectoryImpl(std::shared_ptr<CVQStorageI> storage, CIndexFileSumsPtr sums = nullptr);
-    ~CCLDirectoryImpl() override = default;
+    // Frees the outputs whose close failed and that the library left undeleted.
+    ~CCLDirectoryImpl() override;
 
     // The real file names: the library finds its segments files by listing.
     bool list(std::vector<std::string>* names) const override;
@@ -48,6 +50,7 @@ protected:
 private:
     std::shared_ptr<CVQStorageI> m_storage;
     CIndexFileSumsPtr m_sums;
+    std::shared_ptr<CCLFailedOutputs> m_failedOutputs;
 };
 
 // Directories are reference-counted by the index library, which keeps a reference for

@@ -1,0 +1,28 @@
+#pragma once
+// SQLite's quick check of a database file through a read-only handle of its own, for a
+// worker thread while a connection of the program holds the same file; and the salvage of
+// what a damaged file still holds into a new one.
+
+#include "platform/win/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace RKDB {
+
+// S_OK when the file's pages, rows and indexes are sound; S_FALSE with SQLite's first
+// findings in said when not. The file is read as it is on disk, without taking or honouring
+// its locks: what a writer changes meanwhile can show as damage, which the caller confirms
+// through its own connection. A check that cannot run (the file is gone or no database)
+// fails with SQLite's message in said.
+HRESULT QuickCheckDatabaseFile(const std::wstring& path, std::wstring& said);
+
+// Writes a new database file at to (refused when something is there) with the schema of the
+// file at from and every row of its tables that can still be read; the indexes are built
+// anew from those rows, so damage confined to indexes is gone. The file at from is only
+// read. damaged: the tables that could not be read whole (their readable rows are kept, in
+// order, up to the damage) and the indexes that the rows kept do not allow. Fails when the schema itself cannot be read or the new file
+// cannot be written (nothing is left at to then).
+HRESULT SalvageDatabaseFile(const std::wstring& from, const std::wstring& to, std::vector<std::wstring>& damaged);
+
+} // namespace RKDB
