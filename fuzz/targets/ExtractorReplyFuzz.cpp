@@ -1,12 +1,15 @@
 // Replies of an extractor process as the program reads them from its channel: frames read
-// one after the other, each payload decoded. A payload that decodes is written again by the
-// program's encoder and must give the same bytes.
+// one after the other, each payload decoded, then read as each kind of reply. A payload that
+// decodes is written again by the program's encoder and must give the same bytes; a reply
+// read as a kind is written again and must read the same.
 
 #include "fuzz/support/FuzzSupport.h"
 #include "scan/sandbox/ExtractorProtocol.h"
+#include "scan/sandbox/ExtractorReplies.h"
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 using namespace VQScan::Extractor;
 
@@ -30,6 +33,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         const std::string again = EncodePayload(message);
         QB_FUZZ_CHECK(again == std::string(payload.begin(), payload.end()));
+        // Each kind of reply reads what it holds, or refuses it; what it reads is written back.
+        VQScan::SMp3Info tags;
+        if (ReadAudioTagsReply(message, tags) == S_OK) {
+            VQScan::SMp3Info again;
+            QB_FUZZ_CHECK(ReadAudioTagsReply(MakeAudioTagsReply(tags), again) == S_OK);
+            QB_FUZZ_CHECK(std::tie(tags.mask, tags.track, tags.year, tags.length, tags.bitRate, tags.sampleRate,
+                                   tags.channels) == std::tie(again.mask, again.track, again.year, again.length,
+                                                              again.bitRate, again.sampleRate, again.channels));
+        }
+        RKFreeImage::SBasicBitmapInfo size;
+        if (ReadImageInfoReply(message, size) == S_OK) {
+            RKFreeImage::SBasicBitmapInfo again;
+            QB_FUZZ_CHECK(ReadImageInfoReply(MakeImageInfoReply(size), again) == S_OK);
+            QB_FUZZ_CHECK(std::tie(size.width, size.height, size.bpp) == std::tie(again.width, again.height, again.bpp));
+        }
+        const HRESULT result = ReplyResult(message);
+        QB_FUZZ_CHECK(result == S_OK || FAILED(result));
     }
     return 0;
 }
@@ -47,4 +67,10 @@ void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
     sink.Add("failed", EncodeFrame(failed));
     sink.Add("two", EncodeFrame(done) + EncodeFrame(failed));
     sink.Add("empty", EncodeFrame(SMessage()));
+    VQScan::SMp3Info tags;
+    tags.title = L"Title";
+    tags.track = 3;
+    tags.mask = VQScan::SMp3Info::kTitle | VQScan::SMp3Info::kTrack;
+    sink.Add("tags", EncodeFrame(MakeAudioTagsReply(tags)));
+    sink.Add("size", EncodeFrame(MakeImageInfoReply({640, 480, 24})));
 }

@@ -7,10 +7,14 @@
 
 #include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
+#include <taglib/id3v2framefactory.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tfilestream.h>
 #include <taglib/tag.h>
 #include <taglib/tstring.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <new>
 
 namespace VQScan {
@@ -59,6 +63,25 @@ void ReadProperties(const TagLib::AudioProperties& properties, SMp3Info& info)
     info.mask |= SMp3Info::kLength | SMp3Info::kBitRate | SMp3Info::kSampleRate | SMp3Info::kChannels;
 }
 
+// An open file read under the name of the file it came from: TagLib chooses the file type by
+// the name's extension, as it does for a path.
+class CNamedFileStream final : public TagLib::FileStream {
+public:
+    CNamedFileStream(int fd, std::string name) : TagLib::FileStream(fd, true), m_name(std::move(name)) {}
+    TagLib::FileName name() const override { return m_name.c_str(); }
+
+private:
+    std::string m_name;
+};
+
+void ReadFile(const TagLib::FileRef& file, SMp3Info& info)
+{
+    if (const TagLib::Tag* tag = file.tag())
+        ReadTag(*tag, info);
+    if (const TagLib::AudioProperties* properties = file.audioProperties())
+        ReadProperties(*properties, info);
+}
+
 } // namespace
 
 CMp3Driver::CMp3Driver() : m_apeResolver(std::make_unique<CFileTypeResolverAPE>()) {}
@@ -77,10 +100,36 @@ bool CMp3Driver::Process(const std::wstring& path, SMp3Info& info)
             file = TagLib::FileRef(name.c_str(), true, TagLib::AudioProperties::Average);
         if (file.isNull())
             return false;
-        if (const TagLib::Tag* tag = file.tag())
-            ReadTag(*tag, info);
-        if (const TagLib::AudioProperties* properties = file.audioProperties())
-            ReadProperties(*properties, info);
+        ReadFile(file, info);
+        return true;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        CRKLog::Instance().LogGPF(L"CMp3Driver::Process");
+        return false;
+    }
+}
+
+bool CMp3Driver::Process(int fd, const std::wstring& name, SMp3Info& info)
+{
+    try {
+        info.mask = 0;
+        // The stream closes what it opened: it gets a copy of the caller's descriptor.
+        const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (own < 0)
+            return false;
+        CNamedFileStream stream(own, qbwin::WideToUtf8(name));
+        if (!stream.isOpen())
+            return false;
+        std::unique_ptr<TagLib::File> ape;
+        if (CFileTypeResolverAPE::TakesName(stream.name()))
+            ape = std::make_unique<TagLib::MPEG::File>(&stream, TagLib::ID3v2::FrameFactory::instance(), true,
+                                                       TagLib::AudioProperties::Average);
+        const TagLib::FileRef file = ape ? TagLib::FileRef(ape.release())
+                                         : TagLib::FileRef(&stream, true, TagLib::AudioProperties::Average);
+        if (file.isNull())
+            return false;
+        ReadFile(file, info);
         return true;
     } catch (const std::bad_alloc&) {
         throw;

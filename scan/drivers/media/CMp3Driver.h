@@ -25,6 +25,9 @@ public:
     // Fills info (mask cleared first); false when TagLib cannot open the file or fails
     // inside (logged as an unknown exception of "CMp3Driver::Process").
     bool Process(const std::wstring& path, SMp3Info& info);
+    // The same over an open file (the descriptor stays the caller's); name, whose extension
+    // chooses the file type as the path does above, is never opened.
+    bool Process(int fd, const std::wstring& name, SMp3Info& info);
 
 private:
     std::unique_ptr<CFileTypeResolverAPE> m_apeResolver;
