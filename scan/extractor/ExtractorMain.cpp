@@ -8,6 +8,7 @@
 #include "scan/extractor/ExtractorSandbox.h"
 #include "scan/sandbox/ExtractorChannel.h"
 #include "scan/sandbox/ExtractorReplies.h"
+#include "scan/sandbox/ExtractorRequests.h"
 #include "scan/sandbox/ExtractorWork.h"
 
 #ifdef QB_EXTRACTOR_TEST_REQUESTS
@@ -86,6 +87,20 @@ bool PerformTestRequest(const SMessage& request, int fd, SMessage& reply)
     }
     return false;
 }
+
+// A handed file that begins with the poison marker acts out the test request its next byte
+// names, whatever work was asked for it: how a real scan meets a decoder gone wrong.
+bool PerformPoison(int fd, SMessage& reply)
+{
+    char head[sizeof VQExtractor::kPoisonMarker] = {};
+    const std::size_t marker = sizeof VQExtractor::kPoisonMarker - 1;
+    if (fd < 0 || ::pread(fd, head, marker + 1, 0) != static_cast<ssize_t>(marker + 1) ||
+        std::memcmp(head, VQExtractor::kPoisonMarker, marker) != 0)
+        return false;
+    SMessage request;
+    request.code = static_cast<std::uint8_t>(head[marker]);
+    return PerformTestRequest(request, fd, reply);
+}
 #endif
 
 } // namespace
@@ -94,6 +109,8 @@ int main()
 {
     // Nothing but the standard streams and the channel stays open here.
     ::close_range(kChannel + 1, ~0u, 0);
+    // Whatever this process decodes, it decodes itself.
+    SetExtractorPool(std::make_shared<CExtractorPool>(SPoolOptions{}));
     if (!VQExtractor::ApplyLimits() || !VQExtractor::InstallFilter())
         ::_exit(3);
     std::vector<std::uint8_t> payload;
@@ -111,7 +128,7 @@ int main()
         VQExtractor::AllowRequestCpu();
         SMessage reply;
 #ifdef QB_EXTRACTOR_TEST_REQUESTS
-        if (!PerformTestRequest(request, fd, reply))
+        if (!PerformTestRequest(request, fd, reply) && !PerformPoison(fd, reply))
 #endif
             reply = PerformRequest(request, fd);
         if (fd >= 0)

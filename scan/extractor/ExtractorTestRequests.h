@@ -17,4 +17,8 @@ enum class ETestRequest : std::uint8_t {
                       // handed file opened for writing, a folder made in the folder, /bin/true run
 };
 
+// A file whose bytes begin with this marker, then the byte of one of the requests above,
+// makes the test build act out that request whatever it was asked to do with the file.
+inline constexpr char kPoisonMarker[] = "QB-POISONED-FILE:";
+
 } // namespace VQExtractor

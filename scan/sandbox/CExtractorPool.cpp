@@ -68,7 +68,26 @@ HRESULT Fail(HRESULT hr, const std::wstring& text)
     return hr;
 }
 
+// The innermost scope of this thread (a plain pointer: nothing to destroy at exit).
+thread_local const CExtractorScope* t_scope = nullptr;
+
 } // namespace
+
+CExtractorScope::CExtractorScope(std::function<bool()> cancelled, std::function<std::wstring()> fileName)
+    : m_cancelled(std::move(cancelled)), m_fileName(std::move(fileName)), m_outer(t_scope)
+{
+    t_scope = this;
+}
+
+CExtractorScope::~CExtractorScope()
+{
+    t_scope = m_outer;
+}
+
+const CExtractorScope* CExtractorScope::Current()
+{
+    return t_scope;
+}
 
 struct CExtractorPool::SProcess {
     pid_t pid = -1;
@@ -253,11 +272,15 @@ HRESULT CExtractorPool::Exchange(SProcess& process, const SMessage& request, int
 HRESULT CExtractorPool::Run(const SMessage& request, int fd, const std::wstring& file, SMessage& reply,
                             const std::function<bool()>& cancelled)
 {
-    ProcessPtr process = Acquire();
+    const CExtractorScope* scope = CExtractorScope::Current();
+    std::function<bool()> cancel = cancelled;
+    if (!cancel && scope)
+        cancel = [scope] { return scope->IsCancelled(); };
+    ProcessPtr process = DecodesInProcess() ? nullptr : Acquire();
     if (!process)
         return Fail(E_FAIL, L"The extractor cannot be started.");
     std::string ending;
-    const HRESULT hr = Exchange(*process, request, fd, reply, cancelled, ending);
+    const HRESULT hr = Exchange(*process, request, fd, reply, cancel, ending);
     if (hr == S_OK) {
         Release(std::move(process));
         return S_OK;
@@ -266,7 +289,8 @@ HRESULT CExtractorPool::Run(const SMessage& request, int fd, const std::wstring&
     Dispose(std::move(process), true, &status);
     if (hr == E_ABORT)
         return Fail(E_ABORT, L"The scan was cancelled.");
-    CRKLog::Instance().LogEntry(RKLOG_LEVEL_ERROR, L"The reader stopped on \"" + file + L"\": " +
+    const std::wstring name = file.empty() && scope ? scope->GetFileName() : file;
+    CRKLog::Instance().LogEntry(RKLOG_LEVEL_ERROR, L"The reader stopped on \"" + name + L"\": " +
                                                        qbwin::Utf8ToWide(ending) + L", " + qbwin::Utf8ToWide(status));
     return Fail(VQ_E_EXTRACTOR_STOPPED, L"The reader stopped on this file.");
 }

@@ -45,11 +45,33 @@ unsigned DefaultPoolSize();
 // not there.
 std::string FindExtractorProgram();
 
+// While it lives, the requests of this thread that name no cancel check or no file use these
+// (the scan sets them around each item's steps): cancelled is asked while waiting for a reply,
+// fileName only to log the file that stopped an extractor. Scopes nest; the innermost applies.
+class CExtractorScope {
+public:
+    CExtractorScope(std::function<bool()> cancelled, std::function<std::wstring()> fileName);
+    ~CExtractorScope();
+    CExtractorScope(const CExtractorScope&) = delete;
+    CExtractorScope& operator=(const CExtractorScope&) = delete;
+
+    static const CExtractorScope* Current();
+    bool IsCancelled() const { return m_cancelled && m_cancelled(); }
+    std::wstring GetFileName() const { return m_fileName ? m_fileName() : std::wstring(); }
+
+private:
+    std::function<bool()> m_cancelled;
+    std::function<std::wstring()> m_fileName;
+    const CExtractorScope* m_outer;
+};
+
 class CExtractorPool {
 public:
     explicit CExtractorPool(SPoolOptions options);
     // Kills and reaps every extractor.
     ~CExtractorPool();
+    // A pool without a program: its users decode in this process.
+    bool DecodesInProcess() const { return m_options.program.empty(); }
     CExtractorPool(const CExtractorPool&) = delete;
     CExtractorPool& operator=(const CExtractorPool&) = delete;
 
@@ -59,6 +81,7 @@ public:
     // failed); VQ_E_EXTRACTOR_STOPPED as above; E_ABORT when cancelled (asked about every few
     // milliseconds while waiting) answers before the reply came; E_FAIL when no extractor can
     // be started. The failures are stored as the last error; file names the file in the log.
+    // Without cancelled or file, the thread's CExtractorScope gives them.
     HRESULT Run(const SMessage& request, int fd, const std::wstring& file, SMessage& reply,
                 const std::function<bool()>& cancelled = {});
 

@@ -36,7 +36,7 @@ SMessage ImageInfo(const SMessage& request, int fd)
         return MakeFailedReply(E_FAIL);
     const CVQFilePtr file = std::make_shared<CVQFileFSImpl>(own);
     RKFreeImage::SBasicBitmapInfo info;
-    const HRESULT hr = RKFreeImage::LoadBasicBitmapInfo(file, static_cast<int>(request.values[0].integer), info);
+    const HRESULT hr = RKFreeImage::LoadBasicBitmapInfoHere(file, static_cast<int>(request.values[0].integer), info);
     if (FAILED(hr))
         return MakeFailedReply(hr);
     return MakeImageInfoReply(info);

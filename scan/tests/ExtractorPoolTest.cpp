@@ -2,6 +2,9 @@
 #include "scan/extractor/ExtractorTestRequests.h"
 #include "scan/sandbox/CExtractorPool.h"
 #include "scan/sandbox/ExtractorReplies.h"
+#include "scan/sandbox/ExtractorRequests.h"
+#include "scan/access/ScanElementAccess.h"
+#include "core/files/CVQFileFSImpl.h"
 #include "scan/sandbox/ExtractorWork.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/scan/TestMp3Writer.h"
@@ -9,6 +12,7 @@
 #include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"
 
+#include <FreeImage.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -62,9 +66,10 @@ protected:
     }
     void TearDown() override { ::close(m_fd); }
 
+    // A wall time that leaves a sanitized extractor time to start on a busy machine.
     SPoolOptions Options(const char* program, unsigned size = 1) const
     {
-        return {.program = program, .size = size, .wallTime = std::chrono::milliseconds(3000)};
+        return {.program = program, .size = size, .wallTime = std::chrono::milliseconds(10000)};
     }
 
     // The song's tags through the pool, checked against the reader in this process.
@@ -210,4 +215,26 @@ TEST_F(ExtractorPoolTest, RequestsOfSeveralThreadsShareThePool)
     }
     EXPECT_EQ(20, done.load());
     EXPECT_LE(pool.GetStartedCount(), 2u);
+}
+
+TEST_F(ExtractorPoolTest, PictureHeadersReadOutsideAsInTheProgram)
+{
+    FIBITMAP* dib = FreeImage_Allocate(33, 21, 24);
+    const std::filesystem::path picture = m_dir.Path() / "p.png";
+    ASSERT_TRUE(FreeImage_Save(FIF_PNG, dib, picture.c_str(), 0));
+    FreeImage_Unload(dib);
+    CExtractorPool pool(Options(kExtractor));
+    int fd = ::open(picture.c_str(), O_RDONLY | O_CLOEXEC);
+    const CVQFilePtr onDisk = std::make_shared<CVQFileFSImpl>(fd);
+    CVQFilePtr inMemory;
+    ASSERT_EQ(S_OK, CacheSmallFile(onDisk, inMemory));
+    for (const CVQFilePtr& file : {onDisk, inMemory}) {
+        RKFreeImage::SBasicBitmapInfo here, outside;
+        ASSERT_EQ(S_OK, file->Seek(0, 0));
+        ASSERT_EQ(S_OK, RKFreeImage::LoadBasicBitmapInfoHere(file, RKFreeImage::kFormatPNG, here));
+        ASSERT_EQ(S_OK, file->Seek(0, 0));
+        ASSERT_EQ(S_OK, ReadImageInfoOutside(pool, file, RKFreeImage::kFormatPNG, outside));
+        EXPECT_EQ(std::tie(here.width, here.height, here.bpp), std::tie(outside.width, outside.height, outside.bpp));
+        EXPECT_EQ(33, outside.width);
+    }
 }

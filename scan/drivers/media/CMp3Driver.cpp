@@ -1,6 +1,7 @@
 #include "scan/drivers/media/CMp3Driver.h"
 
 #include "scan/drivers/media/internal/CFileTypeResolverAPE.h"
+#include "scan/sandbox/ExtractorRequests.h"
 
 #include "core/log/CRKLog.h"
 #include "platform/win/StrConv.h"
@@ -90,6 +91,9 @@ CMp3Driver::~CMp3Driver() = default;
 
 bool CMp3Driver::Process(const std::wstring& path, SMp3Info& info)
 {
+    const std::shared_ptr<Extractor::CExtractorPool> pool = Extractor::GetExtractorPool();
+    if (!pool->DecodesInProcess())
+        return Extractor::ReadAudioTagsOutside(*pool, path, info);
     try {
         info.mask = 0;
         const std::string name = qbwin::WideToUtf8(path);
