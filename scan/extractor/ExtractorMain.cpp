@@ -113,6 +113,10 @@ int main()
     SetExtractorPool(std::make_shared<CExtractorPool>(SPoolOptions{}));
     if (!VQExtractor::ApplyLimits() || !VQExtractor::InstallFilter())
         ::_exit(3);
+    SMessage hello;
+    hello.code = static_cast<std::uint8_t>(EReply::kDone);
+    if (SendFrame(kChannel, EncodeFrame(hello)) != S_OK)
+        ::_exit(2);
     std::vector<std::uint8_t> payload;
     for (;;) {
         int fd = -1;

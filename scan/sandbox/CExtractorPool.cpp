@@ -31,6 +31,8 @@ namespace {
 constexpr int kChildChannel = 3;
 // How often a waiting request asks whether it was cancelled.
 constexpr int kCancelPollMs = 20;
+// The longest a new extractor may take to get ready.
+constexpr std::chrono::milliseconds kStartTime{60000};
 
 // CPU seconds the process has used, from /proc (its user and system time); 0 when unknown.
 double CpuSecondsOf(pid_t pid)
@@ -92,6 +94,7 @@ const CExtractorScope* CExtractorScope::Current()
 struct CExtractorPool::SProcess {
     pid_t pid = -1;
     int channel = -1;
+    bool ready = false; // its hello was read
 };
 
 unsigned DefaultPoolSize()
@@ -223,14 +226,10 @@ void CExtractorPool::Dispose(ProcessPtr process, bool kill, std::string* ending)
     m_returned.notify_one();
 }
 
-HRESULT CExtractorPool::Exchange(SProcess& process, const SMessage& request, int fd, SMessage& reply,
-                                 const std::function<bool()>& cancelled, std::string& ending)
+HRESULT CExtractorPool::ReadReply(SProcess& process, std::chrono::milliseconds limit, SMessage& reply,
+                                  const std::function<bool()>& cancelled, std::string& ending)
 {
-    if (SendFrame(process.channel, EncodeFrame(request), fd) != S_OK) {
-        ending = "its channel closed";
-        return VQ_E_EXTRACTOR_STOPPED;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + m_options.wallTime;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     HRESULT stop = S_OK;
     const ReadSome read = [&](std::uint8_t* buffer, std::size_t size) -> long {
         for (;;) {
@@ -241,7 +240,7 @@ HRESULT CExtractorPool::Exchange(SProcess& process, const SMessage& request, int
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 stop = VQ_E_EXTRACTOR_STOPPED;
-                ending = "it ran past the wall time of " + std::to_string(m_options.wallTime.count()) + " ms";
+                ending = "it ran past its time of " + std::to_string(limit.count()) + " ms";
                 return -1;
             }
             pollfd poll{process.channel, POLLIN, 0};
@@ -267,6 +266,29 @@ HRESULT CExtractorPool::Exchange(SProcess& process, const SMessage& request, int
         return VQ_E_EXTRACTOR_STOPPED;
     }
     return S_OK;
+}
+
+HRESULT CExtractorPool::Exchange(SProcess& process, const SMessage& request, int fd, SMessage& reply,
+                                 const std::function<bool()>& cancelled, std::string& ending)
+{
+    if (!process.ready) {
+        // A new extractor's start-up (loading, limits, filter) is not counted in the wall
+        // time of its first request: it says hello when it is ready.
+        SMessage hello;
+        HRESULT hr = ReadReply(process, kStartTime, hello, cancelled, ending);
+        if (hr == S_OK && (hello.code != static_cast<std::uint8_t>(EReply::kDone) || !hello.values.empty())) {
+            ending = "its hello was damaged";
+            hr = VQ_E_EXTRACTOR_STOPPED;
+        }
+        if (hr != S_OK)
+            return hr;
+        process.ready = true;
+    }
+    if (SendFrame(process.channel, EncodeFrame(request), fd) != S_OK) {
+        ending = "its channel closed";
+        return VQ_E_EXTRACTOR_STOPPED;
+    }
+    return ReadReply(process, m_options.wallTime, reply, cancelled, ending);
 }
 
 HRESULT CExtractorPool::Run(const SMessage& request, int fd, const std::wstring& file, SMessage& reply,

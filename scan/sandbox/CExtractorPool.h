@@ -32,7 +32,8 @@ struct SPoolOptions {
     std::string program;
     // How many extractors may run at once (1 to 4 in the program: one per processor).
     unsigned size = 1;
-    // The longest a request may take before its extractor is killed.
+    // The longest a request may take before its extractor is killed (from the moment it is
+    // sent: a new extractor's start-up is not counted).
     std::chrono::milliseconds wallTime{30000};
 };
 
@@ -97,6 +98,8 @@ private:
     void Release(ProcessPtr process);
     HRESULT Exchange(SProcess& process, const SMessage& request, int fd, SMessage& reply,
                      const std::function<bool()>& cancelled, std::string& ending);
+    HRESULT ReadReply(SProcess& process, std::chrono::milliseconds limit, SMessage& reply,
+                      const std::function<bool()>& cancelled, std::string& ending);
     void Dispose(ProcessPtr process, bool kill, std::string* ending);
 
     SPoolOptions m_options;

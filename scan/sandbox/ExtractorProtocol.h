@@ -7,7 +7,8 @@
 // 8-byte IEEE double, or a 4-byte little-endian length and that many bytes (text in UTF-8,
 // or raw bytes). A request's code is the kind of work, its values the options; the file
 // itself travels beside the frame as a descriptor. A reply's code says whether the work
-// succeeded; a failure's one value is the HRESULT.
+// succeeded; a failure's one value is the HRESULT. A new extractor first sends a done reply
+// without values (its hello) once it is ready for requests.
 //
 // The program never trusts a reply: an extractor may have been taken over by the file it
 // decodes. Decoding refuses unknown types, counts and lengths past what is left, and frames

@@ -66,10 +66,10 @@ protected:
     }
     void TearDown() override { ::close(m_fd); }
 
-    // A wall time that leaves a sanitized extractor time to start on a busy machine.
+    // A wall time that leaves a sanitized extractor time to decode on a busy machine.
     SPoolOptions Options(const char* program, unsigned size = 1) const
     {
-        return {.program = program, .size = size, .wallTime = std::chrono::milliseconds(10000)};
+        return {.program = program, .size = size, .wallTime = std::chrono::milliseconds(5000)};
     }
 
     // The song's tags through the pool, checked against the reader in this process.

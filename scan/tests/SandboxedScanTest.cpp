@@ -102,7 +102,7 @@ TEST_F(SandboxedScanTest, PoisonedFilesCostOneFileEachAndTheGoodOnesReadAsInTheP
     answers->asked.clear();
 
     auto pool = std::make_shared<CExtractorPool>(
-        SPoolOptions{.program = kTestExtractor, .size = 2, .wallTime = std::chrono::milliseconds(10000)});
+        SPoolOptions{.program = kTestExtractor, .size = 2, .wallTime = std::chrono::milliseconds(5000)});
     SetExtractorPool(pool);
     const std::map<std::wstring, std::wstring> outside = ScanAndDump();
 

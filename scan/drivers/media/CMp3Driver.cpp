@@ -83,25 +83,14 @@ void ReadFile(const TagLib::FileRef& file, SMp3Info& info)
         ReadProperties(*properties, info);
 }
 
-} // namespace
-
-CMp3Driver::CMp3Driver() : m_apeResolver(std::make_unique<CFileTypeResolverAPE>()) {}
-
-CMp3Driver::~CMp3Driver() = default;
-
-bool CMp3Driver::Process(const std::wstring& path, SMp3Info& info)
+// Runs open (which answers the file, null when TagLib cannot open it) and reads what it
+// opened; whatever TagLib throws but a failed allocation is logged and answered false.
+template <typename Open>
+bool ReadGuarded(SMp3Info& info, Open open)
 {
-    const std::shared_ptr<Extractor::CExtractorPool> pool = Extractor::GetExtractorPool();
-    if (!pool->DecodesInProcess())
-        return Extractor::ReadAudioTagsOutside(*pool, path, info);
     try {
         info.mask = 0;
-        const std::string name = qbwin::WideToUtf8(path);
-        TagLib::FileRef file;
-        if (TagLib::File* ape = m_apeResolver->createFile(name.c_str(), true, TagLib::AudioProperties::Average))
-            file = TagLib::FileRef(ape);
-        else
-            file = TagLib::FileRef(name.c_str(), true, TagLib::AudioProperties::Average);
+        const TagLib::FileRef file = open();
         if (file.isNull())
             return false;
         ReadFile(file, info);
@@ -114,33 +103,44 @@ bool CMp3Driver::Process(const std::wstring& path, SMp3Info& info)
     }
 }
 
+} // namespace
+
+CMp3Driver::CMp3Driver() : m_apeResolver(std::make_unique<CFileTypeResolverAPE>()) {}
+
+CMp3Driver::~CMp3Driver() = default;
+
+bool CMp3Driver::Process(const std::wstring& path, SMp3Info& info)
+{
+    const std::shared_ptr<Extractor::CExtractorPool> pool = Extractor::GetExtractorPool();
+    if (!pool->DecodesInProcess())
+        return Extractor::ReadAudioTagsOutside(*pool, path, info);
+    return ReadGuarded(info, [&] {
+        const std::string name = qbwin::WideToUtf8(path);
+        if (TagLib::File* ape = m_apeResolver->createFile(name.c_str(), true, TagLib::AudioProperties::Average))
+            return TagLib::FileRef(ape);
+        return TagLib::FileRef(name.c_str(), true, TagLib::AudioProperties::Average);
+    });
+}
+
 bool CMp3Driver::Process(int fd, const std::wstring& name, SMp3Info& info)
 {
-    try {
+    // The stream closes what it opened: it gets a copy of the caller's descriptor. It outlives
+    // the file read from it.
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
         info.mask = 0;
-        // The stream closes what it opened: it gets a copy of the caller's descriptor.
-        const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (own < 0)
-            return false;
-        CNamedFileStream stream(own, qbwin::WideToUtf8(name));
-        if (!stream.isOpen())
-            return false;
-        std::unique_ptr<TagLib::File> ape;
-        if (CFileTypeResolverAPE::TakesName(stream.name()))
-            ape = std::make_unique<TagLib::MPEG::File>(&stream, TagLib::ID3v2::FrameFactory::instance(), true,
-                                                       TagLib::AudioProperties::Average);
-        const TagLib::FileRef file = ape ? TagLib::FileRef(ape.release())
-                                         : TagLib::FileRef(&stream, true, TagLib::AudioProperties::Average);
-        if (file.isNull())
-            return false;
-        ReadFile(file, info);
-        return true;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (...) {
-        CRKLog::Instance().LogGPF(L"CMp3Driver::Process");
         return false;
     }
+    std::unique_ptr<CNamedFileStream> stream;
+    return ReadGuarded(info, [&] {
+        stream = std::make_unique<CNamedFileStream>(own, qbwin::WideToUtf8(name));
+        if (!stream->isOpen())
+            return TagLib::FileRef();
+        if (CFileTypeResolverAPE::TakesName(stream->name()))
+            return TagLib::FileRef(new TagLib::MPEG::File(stream.get(), TagLib::ID3v2::FrameFactory::instance(), true,
+                                                          TagLib::AudioProperties::Average));
+        return TagLib::FileRef(stream.get(), true, TagLib::AudioProperties::Average);
+    });
 }
 
 } // namespace VQScan
