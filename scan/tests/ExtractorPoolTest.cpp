@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
@@ -158,12 +159,16 @@ TEST_F(ExtractorPoolTest, TheExtractorRunsWithinItsLimits)
         const char* name;
         std::pair<std::string, std::string> value;
     } expected[] = {
-        {"Max cpu time", {"30", "600"}},
         {"Max core file size", {"0", "0"}},
         {"Max open files", {"64", "64"}},
     };
     for (const auto& e : expected)
         EXPECT_EQ(e.value, limits[e.name]) << e.name;
+    // The CPU time of a request comes on top of what the process has used so far.
+    EXPECT_EQ("600", limits["Max cpu time"].second);
+    const int cpuSoft = std::atoi(limits["Max cpu time"].first.c_str());
+    EXPECT_GE(cpuSoft, 30);
+    EXPECT_LT(cpuSoft, 60);
     EXPECT_NE("unlimited", limits["Max address space"].first);
     EXPECT_EQ(limits["Max address space"].first, limits["Max address space"].second);
 }
