@@ -1,6 +1,7 @@
 #include "scan/errors/MediaReadError.h"
 
 #include "scan/base/ScanServiceFrame.h"
+#include "scan/sandbox/CExtractorPool.h"
 
 #include "core/resources/VQResources.h"
 
@@ -8,6 +9,11 @@ namespace VQScan {
 
 void StoreMediaReadError(const CVQError& caught)
 {
+    // A file that stopped the extractor reading it keeps that text.
+    if (caught.GetCode() == Extractor::VQ_E_EXTRACTOR_STOPPED) {
+        CVQErrorGlobal::Store(caught);
+        return;
+    }
     CVQError error;
     try {
         CVQError::FromFormatID(error, static_cast<WORD>(VQ_E_MEDIA_READ & 0xFFFF), kIdsMediaReadError, L"", VQ_FACILITY, 1);

@@ -2,7 +2,9 @@
 // The error that the readers of media content (audio and video drivers, the video preview
 // creator) leave in the last-error object when reading a file failed: code 0x8080000B with
 // the text of language string 7105 (its one insert empty), which the scan shows the user.
-// The reader itself answers the code of the error it caught.
+// The reader itself answers the code of the error it caught. A file on which the extractor
+// reading it stopped (crashed, killed at a limit, timed out) keeps its own error instead:
+// VQ_E_EXTRACTOR_STOPPED, "The reader stopped on this file.".
 
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"

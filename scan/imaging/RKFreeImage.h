@@ -43,7 +43,11 @@ HRESULT LoadBitmapW(const CVQFilePtr& file, CFIBitmapPtr& out);
 // larger side; PNG: gamma ignored).
 HRESULT LoadBitmapThumbnail(const CVQFilePtr& file, int format, int size, CFIBitmapPtr& out);
 // Width, height and depth from the header alone; a failure for formats without that reading.
+// Read by an extractor process when the scan's pool has one (scan/sandbox/ExtractorRequests.h:
+// an extractor that stops on the file throws CVQError VQ_E_EXTRACTOR_STOPPED), else here.
 HRESULT LoadBasicBitmapInfo(const CVQFilePtr& file, int format, SBasicBitmapInfo& info);
+// The same, always read in this process (the extractor's own work).
+HRESULT LoadBasicBitmapInfoHere(const CVQFilePtr& file, int format, SBasicBitmapInfo& info);
 bool IsBasicBitmapInfoSupported(int format);
 
 HRESULT SaveBitmap(const CVQFilePtr& file, const CFIBitmapPtr& bitmap, int format, int flags = 0);

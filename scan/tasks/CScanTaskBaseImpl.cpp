@@ -5,6 +5,7 @@
 #include "scan/provider/CVQCatEventsISScanCol.h"
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/queue/ScanQueueHelpers.h"
+#include "scan/sandbox/CExtractorPool.h"
 #include "scan/scanner/CScanStat.h"
 #include "scan/tasks/ScanTaskLog.h"
 
@@ -200,6 +201,14 @@ HRESULT CScanTaskBaseImpl::_RunPhases(const SScanQueueElement& element, CScanTas
                                       LONG mode)
 {
     CScanStepLog step(params, operation, false);
+    // The extractors decoding this element's file stop when the scan is cancelled, and name
+    // the file in the log when they stop on it.
+    const Extractor::CExtractorScope extractorScope([&params] { return IsScanBreakRequested(params); },
+                                                    [&element] {
+                                                        std::wstring path;
+                                                        GetISFullPath(element, nullptr, path);
+                                                        return path;
+                                                    });
     try {
         bool cancelled = false;
         if (scanDrivers) {

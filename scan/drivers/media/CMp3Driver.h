@@ -23,8 +23,14 @@ public:
     CMp3Driver& operator=(const CMp3Driver&) = delete;
 
     // Fills info (mask cleared first); false when TagLib cannot open the file or fails
-    // inside (logged as an unknown exception of "CMp3Driver::Process").
+    // inside (logged as an unknown exception of "CMp3Driver::Process"). Read by an extractor
+    // process when the scan's pool has one (scan/sandbox/ExtractorRequests.h: an extractor
+    // that stops on the file throws CVQError VQ_E_EXTRACTOR_STOPPED), else here.
     bool Process(const std::wstring& path, SMp3Info& info);
+    // The same over an open file, always read in this process (the extractor's own work; the
+    // descriptor stays the caller's); name, whose extension chooses the file type as the
+    // path does above, is never opened.
+    bool Process(int fd, const std::wstring& name, SMp3Info& info);
 
 private:
     std::unique_ptr<CFileTypeResolverAPE> m_apeResolver;

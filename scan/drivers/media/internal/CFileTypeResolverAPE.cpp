@@ -8,13 +8,17 @@
 
 namespace VQScan {
 
+bool CFileTypeResolverAPE::TakesName(const char* name)
+{
+    const char* dot = name ? std::strrchr(name, '.') : nullptr;
+    return dot && ::strcasecmp(dot, ".ape") == 0;
+}
+
 TagLib::File* CFileTypeResolverAPE::createFile(TagLib::FileName fileName, bool readAudioProperties,
                                                TagLib::AudioProperties::ReadStyle style) const
 {
     try {
-        const char* name = fileName;
-        const char* dot = name ? std::strrchr(name, '.') : nullptr;
-        if (!dot || ::strcasecmp(dot, ".ape") != 0)
+        if (!TakesName(fileName))
             return nullptr;
         return new TagLib::MPEG::File(fileName, readAudioProperties, style);
     } catch (const std::bad_alloc&) {

@@ -12,6 +12,8 @@ namespace VQScan {
 
 class CFileTypeResolverAPE final : public TagLib::FileRef::FileTypeResolver {
 public:
+    // Whether the name ends in ".ape" (any case).
+    static bool TakesName(const char* name);
     TagLib::File* createFile(TagLib::FileName fileName, bool readAudioProperties = true,
                              TagLib::AudioProperties::ReadStyle style = TagLib::AudioProperties::Average) const override;
 };

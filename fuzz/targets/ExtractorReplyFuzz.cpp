@@ -1,0 +1,76 @@
+// Replies of an extractor process as the program reads them from its channel: frames read
+// one after the other, each payload decoded, then read as each kind of reply. A payload that
+// decodes is written again by the program's encoder and must give the same bytes; a reply
+// read as a kind is written again and must read the same.
+
+#include "fuzz/support/FuzzSupport.h"
+#include "scan/sandbox/ExtractorProtocol.h"
+#include "scan/sandbox/ExtractorReplies.h"
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
+using namespace VQScan::Extractor;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::size_t pos = 0;
+    // Uneven reads, as a pipe hands them out.
+    const ReadSome read = [&](std::uint8_t* buffer, std::size_t want) -> long {
+        const std::size_t n = std::min({want, size - pos, std::size_t{1} + pos % 7});
+        if (n > 0)
+            std::memcpy(buffer, data + pos, n);
+        pos += n;
+        return static_cast<long>(n);
+    };
+    std::vector<std::uint8_t> payload;
+    // Small cap, so that the fuzzer reaches the refusal of a long frame.
+    while (ReadFrame(read, payload, 1u << 16) == S_OK) {
+        QB_FUZZ_CHECK(payload.size() <= (1u << 16));
+        SMessage message;
+        if (DecodePayload(payload, message) != S_OK)
+            continue;
+        const std::string again = EncodePayload(message);
+        QB_FUZZ_CHECK(again == std::string(payload.begin(), payload.end()));
+        // Each kind of reply reads what it holds, or refuses it; what it reads is written back.
+        VQScan::SMp3Info tags;
+        if (ReadAudioTagsReply(message, tags) == S_OK) {
+            VQScan::SMp3Info again;
+            QB_FUZZ_CHECK(ReadAudioTagsReply(MakeAudioTagsReply(tags), again) == S_OK);
+            QB_FUZZ_CHECK(std::tie(tags.mask, tags.track, tags.year, tags.length, tags.bitRate, tags.sampleRate,
+                                   tags.channels) == std::tie(again.mask, again.track, again.year, again.length,
+                                                              again.bitRate, again.sampleRate, again.channels));
+        }
+        RKFreeImage::SBasicBitmapInfo size;
+        if (ReadImageInfoReply(message, size) == S_OK) {
+            RKFreeImage::SBasicBitmapInfo again;
+            QB_FUZZ_CHECK(ReadImageInfoReply(MakeImageInfoReply(size), again) == S_OK);
+            QB_FUZZ_CHECK(std::tie(size.width, size.height, size.bpp) == std::tie(again.width, again.height, again.bpp));
+        }
+        const HRESULT result = ReplyResult(message);
+        QB_FUZZ_CHECK(result == S_OK || FAILED(result));
+    }
+    return 0;
+}
+
+void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
+{
+    SMessage done;
+    done.code = static_cast<std::uint8_t>(EReply::kDone);
+    done.values = {SValue::Integer(640), SValue::Integer(480), SValue::Real(25.0), SValue::Text("Title"),
+                   SValue::Bytes(std::string("\x89PNG\0\1", 6))};
+    SMessage failed;
+    failed.code = static_cast<std::uint8_t>(EReply::kFailed);
+    failed.values = {SValue::Integer(static_cast<std::int64_t>(0x80004005u))};
+    sink.Add("done", EncodeFrame(done));
+    sink.Add("failed", EncodeFrame(failed));
+    sink.Add("two", EncodeFrame(done) + EncodeFrame(failed));
+    sink.Add("empty", EncodeFrame(SMessage()));
+    VQScan::SMp3Info tags;
+    tags.title = L"Title";
+    tags.track = 3;
+    tags.mask = VQScan::SMp3Info::kTitle | VQScan::SMp3Info::kTrack;
+    sink.Add("tags", EncodeFrame(MakeAudioTagsReply(tags)));
+    sink.Add("size", EncodeFrame(MakeImageInfoReply({640, 480, 24})));
+}

@@ -1,0 +1,21 @@
+#pragma once
+// What an extractor process gives up before it reads its first request: resource limits
+// and a system-call filter. Both last for the life of the process and cannot be lifted.
+
+#include "scan/sandbox/ExtractorLimits.h"
+
+namespace VQExtractor {
+
+// Sets the address-space, core-dump, open-file and lifetime CPU limits of ExtractorLimits.h
+// (a build with sanitizers adds to the address space what their shadow memory had mapped);
+// false when one of them cannot be set.
+bool ApplyLimits();
+// Lets the coming request use kRequestCpuSeconds more CPU time (within the lifetime cap).
+void AllowRequestCpu();
+// Installs the filter: no sockets, no connections, no files opened for writing or created,
+// no file-system changes, no programs run, no other process traced. A refused call fails
+// with EACCES (ENOSYS for the calls that glibc replaces by one it can check). False when the
+// filter cannot be loaded.
+bool InstallFilter();
+
+} // namespace VQExtractor

@@ -1,0 +1,24 @@
+#pragma once
+// Requests that only the test build of the extractor ("quillbrook-extractor-test") answers:
+// decoders gone wrong, and probes of what the process may do. The product's extractor knows
+// none of them and answers them as unknown requests.
+
+#include <cstdint>
+
+namespace VQExtractor {
+
+enum class ETestRequest : std::uint8_t {
+    kAbort = 0xF1,    // the process aborts
+    kLoop = 0xF2,     // the process spins without end
+    kAllocate = 0xF3, // the process allocates and touches memory without end
+    kGarbage = 0xF4,  // the process writes bytes that are no reply, to its channel and stdout
+    kRefusals = 0xF5, // option: a folder (text). Reply: errno of each probe, 0 where it succeeded:
+                      // an internet socket, a local socket, a file created in the folder, the
+                      // handed file opened for writing, a folder made in the folder, /bin/true run
+};
+
+// A file whose bytes begin with this marker, then the byte of one of the requests above,
+// makes the test build act out that request whatever it was asked to do with the file.
+inline constexpr char kPoisonMarker[] = "QB-POISONED-FILE:";
+
+} // namespace VQExtractor

@@ -1,0 +1,320 @@
+#include "scan/sandbox/CExtractorPool.h"
+
+#include "core/errors/VQError.h"
+#include "core/files/VQPathHelpers.h"
+#include "core/log/CRKLog.h"
+#include "platform/win/StrConv.h"
+#include "scan/sandbox/ExtractorChannel.h"
+#include "scan/sandbox/ExtractorLimits.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace VQScan::Extractor {
+
+namespace {
+
+constexpr int kChildChannel = 3;
+// How often a waiting request asks whether it was cancelled.
+constexpr int kCancelPollMs = 20;
+// The longest a new extractor may take to get ready.
+constexpr std::chrono::milliseconds kStartTime{60000};
+
+// CPU seconds the process has used, from /proc (its user and system time); 0 when unknown.
+double CpuSecondsOf(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    FILE* f = std::fopen(path, "re");
+    if (f == nullptr)
+        return 0;
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    const char* end = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long long user = 0, system = 0;
+    // After the name: state, then 10 numbers before the user and system times.
+    if (end == nullptr || std::sscanf(end + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
+        return 0;
+    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+std::string DescribeStatus(int status)
+{
+    if (WIFSIGNALED(status)) {
+        const char* name = ::sigabbrev_np(WTERMSIG(status));
+        return "signal " + std::to_string(WTERMSIG(status)) + (name ? std::string(" (SIG") + name + ")" : "");
+    }
+    if (WIFEXITED(status))
+        return "exit code " + std::to_string(WEXITSTATUS(status));
+    return "status " + std::to_string(status);
+}
+
+HRESULT Fail(HRESULT hr, const std::wstring& text)
+{
+    CVQErrorGlobal::Store(CVQError(hr, text));
+    return hr;
+}
+
+// The innermost scope of this thread (a plain pointer: nothing to destroy at exit).
+thread_local const CExtractorScope* t_scope = nullptr;
+
+} // namespace
+
+CExtractorScope::CExtractorScope(std::function<bool()> cancelled, std::function<std::wstring()> fileName)
+    : m_cancelled(std::move(cancelled)), m_fileName(std::move(fileName)), m_outer(t_scope)
+{
+    t_scope = this;
+}
+
+CExtractorScope::~CExtractorScope()
+{
+    t_scope = m_outer;
+}
+
+const CExtractorScope* CExtractorScope::Current()
+{
+    return t_scope;
+}
+
+struct CExtractorPool::SProcess {
+    pid_t pid = -1;
+    int channel = -1;
+    bool ready = false; // its hello was read
+};
+
+unsigned DefaultPoolSize()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int count = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
+                                                                     : static_cast<int>(std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::clamp(count, 1, 4));
+}
+
+std::string FindExtractorProgram()
+{
+    const std::filesystem::path self(qbwin::WideToUtf8(GetExecutablePath()));
+    if (self.empty())
+        return {};
+    const std::filesystem::path installed = self.parent_path().parent_path() / "lib" / "quillbrook" / "quillbrook-extractor";
+    std::error_code error;
+    return std::filesystem::is_regular_file(installed, error) ? installed.string() : std::string();
+}
+
+CExtractorPool::CExtractorPool(SPoolOptions options) : m_options(std::move(options))
+{
+    m_options.size = std::max(1u, m_options.size);
+}
+
+CExtractorPool::~CExtractorPool()
+{
+    std::vector<ProcessPtr> idle;
+    {
+        std::lock_guard lock(m_mutex);
+        idle.swap(m_idle);
+    }
+    for (ProcessPtr& process : idle)
+        Dispose(std::move(process), true, nullptr);
+}
+
+std::vector<pid_t> CExtractorPool::GetProcessIds() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_running;
+}
+
+unsigned CExtractorPool::GetStartedCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_started;
+}
+
+CExtractorPool::ProcessPtr CExtractorPool::Acquire()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        if (!m_idle.empty()) {
+            ProcessPtr process = std::move(m_idle.back());
+            m_idle.pop_back();
+            // Replaced before a request could run into its lifetime CPU limit.
+            if (CpuSecondsOf(process->pid) < kLifetimeCpuSeconds - 2.0 * kRequestCpuSeconds)
+                return process;
+            lock.unlock();
+            Dispose(std::move(process), true, nullptr);
+            lock.lock();
+            continue;
+        }
+        if (m_running.size() < m_options.size)
+            break;
+        m_returned.wait(lock);
+    }
+    int ends[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return nullptr;
+    // The child's end must not already be the descriptor it is moved to (a move onto itself
+    // would keep its close-on-exec flag).
+    if (ends[1] == kChildChannel) {
+        const int moved = ::fcntl(ends[1], F_DUPFD_CLOEXEC, kChildChannel + 1);
+        ::close(ends[1]);
+        ends[1] = moved;
+    }
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, ends[1], kChildChannel);
+    char* const argv[] = {const_cast<char*>(m_options.program.c_str()), nullptr};
+    pid_t pid = -1;
+    const int spawned = ends[1] < 0 ? EBADF : ::posix_spawn(&pid, m_options.program.c_str(), &actions, nullptr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (ends[1] >= 0)
+        ::close(ends[1]);
+    if (spawned != 0) {
+        ::close(ends[0]);
+        CRKLog::Instance().LogEntry(RKLOG_LEVEL_ERROR, L"The extractor \"" + qbwin::Utf8ToWide(m_options.program) +
+                                                           L"\" cannot be started: " +
+                                                           qbwin::Utf8ToWide(std::strerror(spawned)));
+        return nullptr;
+    }
+    auto process = std::make_unique<SProcess>();
+    process->pid = pid;
+    process->channel = ends[0];
+    m_running.push_back(pid);
+    ++m_started;
+    return process;
+}
+
+void CExtractorPool::Release(ProcessPtr process)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_idle.push_back(std::move(process));
+    }
+    m_returned.notify_one();
+}
+
+void CExtractorPool::Dispose(ProcessPtr process, bool kill, std::string* ending)
+{
+    // Killing one that has already ended keeps the status it ended with.
+    if (kill)
+        ::kill(process->pid, SIGKILL);
+    ::close(process->channel);
+    int status = 0;
+    while (::waitpid(process->pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (ending)
+        *ending = DescribeStatus(status);
+    {
+        std::lock_guard lock(m_mutex);
+        m_running.erase(std::remove(m_running.begin(), m_running.end(), process->pid), m_running.end());
+    }
+    m_returned.notify_one();
+}
+
+HRESULT CExtractorPool::ReadReply(SProcess& process, std::chrono::milliseconds limit, SMessage& reply,
+                                  const std::function<bool()>& cancelled, std::string& ending)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    HRESULT stop = S_OK;
+    const ReadSome read = [&](std::uint8_t* buffer, std::size_t size) -> long {
+        for (;;) {
+            if (cancelled && cancelled()) {
+                stop = E_ABORT;
+                return -1;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                stop = VQ_E_EXTRACTOR_STOPPED;
+                ending = "it ran past its time of " + std::to_string(limit.count()) + " ms";
+                return -1;
+            }
+            pollfd poll{process.channel, POLLIN, 0};
+            const int ready = ::poll(&poll, 1, static_cast<int>(std::min<long long>(left.count(), kCancelPollMs)));
+            if (ready < 0 && errno != EINTR)
+                return -1;
+            if (ready <= 0)
+                continue;
+            const ssize_t n = ::read(process.channel, buffer, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            return static_cast<long>(n);
+        }
+    };
+    std::vector<std::uint8_t> payload;
+    HRESULT hr = ReadFrame(read, payload);
+    if (stop != S_OK)
+        return stop;
+    if (hr == S_OK)
+        hr = DecodePayload(payload, reply);
+    if (hr != S_OK) {
+        ending = hr == S_FALSE ? "it ended" : "its reply was damaged";
+        return VQ_E_EXTRACTOR_STOPPED;
+    }
+    return S_OK;
+}
+
+HRESULT CExtractorPool::Exchange(SProcess& process, const SMessage& request, int fd, SMessage& reply,
+                                 const std::function<bool()>& cancelled, std::string& ending)
+{
+    if (!process.ready) {
+        // A new extractor's start-up (loading, limits, filter) is not counted in the wall
+        // time of its first request: it says hello when it is ready.
+        SMessage hello;
+        HRESULT hr = ReadReply(process, kStartTime, hello, cancelled, ending);
+        if (hr == S_OK && (hello.code != static_cast<std::uint8_t>(EReply::kDone) || !hello.values.empty())) {
+            ending = "its hello was damaged";
+            hr = VQ_E_EXTRACTOR_STOPPED;
+        }
+        if (hr != S_OK)
+            return hr;
+        process.ready = true;
+    }
+    if (SendFrame(process.channel, EncodeFrame(request), fd) != S_OK) {
+        ending = "its channel closed";
+        return VQ_E_EXTRACTOR_STOPPED;
+    }
+    return ReadReply(process, m_options.wallTime, reply, cancelled, ending);
+}
+
+HRESULT CExtractorPool::Run(const SMessage& request, int fd, const std::wstring& file, SMessage& reply,
+                            const std::function<bool()>& cancelled)
+{
+    const CExtractorScope* scope = CExtractorScope::Current();
+    std::function<bool()> cancel = cancelled;
+    if (!cancel && scope)
+        cancel = [scope] { return scope->IsCancelled(); };
+    ProcessPtr process = DecodesInProcess() ? nullptr : Acquire();
+    if (!process)
+        return Fail(E_FAIL, L"The extractor cannot be started.");
+    std::string ending;
+    const HRESULT hr = Exchange(*process, request, fd, reply, cancel, ending);
+    if (hr == S_OK) {
+        Release(std::move(process));
+        return S_OK;
+    }
+    std::string status;
+    Dispose(std::move(process), true, &status);
+    if (hr == E_ABORT)
+        return Fail(E_ABORT, L"The scan was cancelled.");
+    const std::wstring name = file.empty() && scope ? scope->GetFileName() : file;
+    CRKLog::Instance().LogEntry(RKLOG_LEVEL_ERROR, L"The reader stopped on \"" + name + L"\": " +
+                                                       qbwin::Utf8ToWide(ending) + L", " + qbwin::Utf8ToWide(status));
+    return Fail(VQ_E_EXTRACTOR_STOPPED, L"The reader stopped on this file.");
+}
+
+} // namespace VQScan::Extractor

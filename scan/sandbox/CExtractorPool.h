@@ -1,0 +1,113 @@
+#pragma once
+// The program's extractor processes: up to a few of them, started when first needed and
+// reused from request to request. A request goes to an idle extractor (or a new one while
+// the pool is below its size; else it waits for one to come back).
+//
+// An extractor that crashes, is stopped by one of its limits, outlasts the wall time of a
+// request or answers something that is no reply is killed, reaped and forgotten: that
+// request answers VQ_E_EXTRACTOR_STOPPED ("The reader stopped on this file."), the log names
+// the file and how the extractor ended, and the next request starts a new extractor.
+// Cancelling a request kills its extractor too, so that its work ends at once.
+//
+// Thread-safe: each thread's request holds its own extractor while it runs.
+
+#include "platform/win/WinTypes.h"
+#include "scan/sandbox/ExtractorProtocol.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace VQScan::Extractor {
+
+inline constexpr HRESULT VQ_E_EXTRACTOR_STOPPED = static_cast<HRESULT>(0x80840071u);
+
+struct SPoolOptions {
+    // The extractor program (see FindExtractorProgram).
+    std::string program;
+    // How many extractors may run at once (1 to 4 in the program: one per processor).
+    unsigned size = 1;
+    // The longest a request may take before its extractor is killed (from the moment it is
+    // sent: a new extractor's start-up is not counted).
+    std::chrono::milliseconds wallTime{30000};
+};
+
+// The pool's size for this machine: one extractor per processor the program may run on,
+// at least one and at most four.
+unsigned DefaultPoolSize();
+
+// The installed extractor, found from the running program's file:
+// <prefix>/bin/<program> -> <prefix>/lib/quillbrook/quillbrook-extractor. Empty when it is
+// not there.
+std::string FindExtractorProgram();
+
+// While it lives, the requests of this thread that name no cancel check or no file use these
+// (the scan sets them around each item's steps): cancelled is asked while waiting for a reply,
+// fileName only to log the file that stopped an extractor. Scopes nest; the innermost applies.
+class CExtractorScope {
+public:
+    CExtractorScope(std::function<bool()> cancelled, std::function<std::wstring()> fileName);
+    ~CExtractorScope();
+    CExtractorScope(const CExtractorScope&) = delete;
+    CExtractorScope& operator=(const CExtractorScope&) = delete;
+
+    static const CExtractorScope* Current();
+    bool IsCancelled() const { return m_cancelled && m_cancelled(); }
+    std::wstring GetFileName() const { return m_fileName ? m_fileName() : std::wstring(); }
+
+private:
+    std::function<bool()> m_cancelled;
+    std::function<std::wstring()> m_fileName;
+    const CExtractorScope* m_outer;
+};
+
+class CExtractorPool {
+public:
+    explicit CExtractorPool(SPoolOptions options);
+    // Kills and reaps every extractor.
+    ~CExtractorPool();
+    // A pool without a program: its users decode in this process.
+    bool DecodesInProcess() const { return m_options.program.empty(); }
+    CExtractorPool(const CExtractorPool&) = delete;
+    CExtractorPool& operator=(const CExtractorPool&) = delete;
+
+    // Hands request and the open file fd (-1 for none; it stays the caller's, and its position
+    // moves as the extractor reads: the extractor shares it) to an extractor
+    // and reads its reply. S_OK with the reply decoded (which may itself say that the work
+    // failed); VQ_E_EXTRACTOR_STOPPED as above; E_ABORT when cancelled (asked about every few
+    // milliseconds while waiting) answers before the reply came; E_FAIL when no extractor can
+    // be started. The failures are stored as the last error; file names the file in the log.
+    // Without cancelled or file, the thread's CExtractorScope gives them.
+    HRESULT Run(const SMessage& request, int fd, const std::wstring& file, SMessage& reply,
+                const std::function<bool()>& cancelled = {});
+
+    // The processes running now (idle or busy), and how many were ever started.
+    std::vector<pid_t> GetProcessIds() const;
+    unsigned GetStartedCount() const;
+
+private:
+    struct SProcess;
+    using ProcessPtr = std::unique_ptr<SProcess>;
+
+    ProcessPtr Acquire();
+    void Release(ProcessPtr process);
+    HRESULT Exchange(SProcess& process, const SMessage& request, int fd, SMessage& reply,
+                     const std::function<bool()>& cancelled, std::string& ending);
+    HRESULT ReadReply(SProcess& process, std::chrono::milliseconds limit, SMessage& reply,
+                      const std::function<bool()>& cancelled, std::string& ending);
+    void Dispose(ProcessPtr process, bool kill, std::string* ending);
+
+    SPoolOptions m_options;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_returned;
+    std::vector<ProcessPtr> m_idle;
+    std::vector<pid_t> m_running;
+    unsigned m_started = 0;
+};
+
+} // namespace VQScan::Extractor

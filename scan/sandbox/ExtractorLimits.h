@@ -1,0 +1,17 @@
+#pragma once
+// The limits of an extractor process, which both the extractor (setting them) and the pool
+// (replacing an extractor before its lifetime CPU time runs out) know.
+
+#include <cstdint>
+
+namespace VQScan::Extractor {
+
+// Address space an extractor may map for its decoding.
+inline constexpr std::uint64_t kAddressSpaceBytes = 1ull << 30;
+// CPU seconds one request may use, and the process in its whole life.
+inline constexpr unsigned kRequestCpuSeconds = 30;
+inline constexpr unsigned kLifetimeCpuSeconds = 600;
+// Files an extractor may hold open at once.
+inline constexpr unsigned kOpenFiles = 64;
+
+} // namespace VQScan::Extractor

@@ -1,0 +1,87 @@
+#pragma once
+// The messages between the program and its extractor processes, which decode file contents
+// (images, audio tags, video streams) outside the program.
+//
+// A frame is a 4-byte little-endian payload length, then the payload. A payload is a code
+// byte and a list of typed values: a type byte, then an 8-byte little-endian integer, an
+// 8-byte IEEE double, or a 4-byte little-endian length and that many bytes (text in UTF-8,
+// or raw bytes). A request's code is the kind of work, its values the options; the file
+// itself travels beside the frame as a descriptor. A reply's code says whether the work
+// succeeded; a failure's one value is the HRESULT. A new extractor first sends a done reply
+// without values (its hello) once it is ready for requests.
+//
+// The program never trusts a reply: an extractor may have been taken over by the file it
+// decodes. Decoding refuses unknown types, counts and lengths past what is left, and frames
+// over the cap, with VQ_E_EXTRACTOR_REPLY; a frame's bytes are read as they arrive, so a
+// claimed length never allocates more than was sent.
+
+#include "platform/win/WinTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace VQScan::Extractor {
+
+// A reply (or request) that breaks the rules above.
+inline constexpr HRESULT VQ_E_EXTRACTOR_REPLY = static_cast<HRESULT>(0x80840070u);
+
+// The largest payload either side accepts (a decoded picture of 8192 x 8192 at 32 bits
+// fits, with room for its header).
+inline constexpr std::uint32_t kMaxFrameBytes = 272u * 1024u * 1024u;
+// The most values one message holds.
+inline constexpr std::uint32_t kMaxValues = 65536;
+
+// The work an extractor does.
+enum class ERequest : std::uint8_t {
+    kAudioTags = 1,      // options: file name (text). Reply: the audio reader's values.
+    kImageInfo = 2,      // options: format. Reply: width, height, depth from the header.
+};
+
+// Reply codes.
+enum class EReply : std::uint8_t {
+    kDone = 0,
+    kFailed = 1, // one integer value: the HRESULT
+};
+
+struct SValue {
+    enum class EType : std::uint8_t { kInteger = 1, kReal = 2, kText = 3, kBytes = 4 };
+    EType type = EType::kInteger;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string bytes; // text (UTF-8) or raw bytes
+
+    static SValue Integer(std::int64_t v);
+    static SValue Real(double v);
+    static SValue Text(std::string_view v);
+    static SValue Bytes(std::string_view v);
+    bool operator==(const SValue& other) const;
+};
+
+struct SMessage {
+    std::uint8_t code = 0;
+    std::vector<SValue> values;
+    bool operator==(const SMessage&) const = default;
+};
+
+// The payload of a message (without the length prefix).
+std::string EncodePayload(const SMessage& message);
+// The whole frame: length prefix and payload.
+std::string EncodeFrame(const SMessage& message);
+// Decodes one payload; VQ_E_EXTRACTOR_REPLY (stored as the last error) when it breaks the rules.
+HRESULT DecodePayload(std::span<const std::uint8_t> payload, SMessage& message);
+
+// Reads up to size bytes into buffer; answers the count read (0 at the end of the stream) or
+// a negative value on an error (after which reading stops).
+using ReadSome = std::function<long(std::uint8_t* buffer, std::size_t size)>;
+
+// Reads one frame's payload through read. S_FALSE at a clean end of the stream (nothing read);
+// VQ_E_EXTRACTOR_REPLY for a stream that ends inside a frame, a read error, or a length over
+// maxBytes.
+HRESULT ReadFrame(const ReadSome& read, std::vector<std::uint8_t>& payload, std::uint32_t maxBytes = kMaxFrameBytes);
+
+} // namespace VQScan::Extractor

@@ -1,0 +1,129 @@
+#include "scan/sandbox/ExtractorReplies.h"
+
+#include "core/errors/VQError.h"
+#include "platform/win/StrConv.h"
+
+#include <limits>
+
+namespace VQScan::Extractor {
+
+namespace {
+
+HRESULT RefuseValues(const wchar_t* what)
+{
+    CVQErrorGlobal::Store(
+        CVQError(VQ_E_EXTRACTOR_REPLY, std::wstring(L"The extractor's reply does not hold what was asked: ") + what));
+    return VQ_E_EXTRACTOR_REPLY;
+}
+
+// Reads the values of a reply in order, each checked for its type and range.
+class CValueReader {
+public:
+    explicit CValueReader(const SMessage& reply) : m_values(reply.values) {}
+
+    bool Integer(std::int64_t low, std::int64_t high, std::int64_t& out)
+    {
+        if (m_pos >= m_values.size() || m_values[m_pos].type != SValue::EType::kInteger)
+            return false;
+        out = m_values[m_pos++].integer;
+        return out >= low && out <= high;
+    }
+    template <class T>
+    bool Number(T& out)
+    {
+        std::int64_t v = 0;
+        if (!Integer(static_cast<std::int64_t>(std::numeric_limits<T>::min()),
+                     static_cast<std::int64_t>(std::numeric_limits<T>::max()), v))
+            return false;
+        out = static_cast<T>(v);
+        return true;
+    }
+    bool Text(std::wstring& out)
+    {
+        if (m_pos >= m_values.size() || m_values[m_pos].type != SValue::EType::kText)
+            return false;
+        out = qbwin::Utf8ToWide(m_values[m_pos++].bytes);
+        return true;
+    }
+    bool AtEnd() const { return m_pos == m_values.size(); }
+
+private:
+    const std::vector<SValue>& m_values;
+    std::size_t m_pos = 0;
+};
+
+SMessage Done(std::vector<SValue> values)
+{
+    SMessage reply;
+    reply.code = static_cast<std::uint8_t>(EReply::kDone);
+    reply.values = std::move(values);
+    return reply;
+}
+
+} // namespace
+
+SMessage MakeFailedReply(HRESULT hr)
+{
+    SMessage reply;
+    reply.code = static_cast<std::uint8_t>(EReply::kFailed);
+    reply.values.push_back(SValue::Integer(static_cast<std::uint32_t>(hr)));
+    return reply;
+}
+
+HRESULT ReplyResult(const SMessage& reply)
+{
+    if (reply.code == static_cast<std::uint8_t>(EReply::kDone))
+        return S_OK;
+    if (reply.code != static_cast<std::uint8_t>(EReply::kFailed))
+        return RefuseValues(L"an unknown reply");
+    CValueReader reader(reply);
+    std::uint32_t code = 0;
+    if (!reader.Number(code) || !reader.AtEnd() || !FAILED(static_cast<HRESULT>(code)))
+        return RefuseValues(L"a failure without its code");
+    return static_cast<HRESULT>(code);
+}
+
+SMessage MakeAudioTagsReply(const SMp3Info& info)
+{
+    return Done({SValue::Integer(info.mask), SValue::Integer(info.track), SValue::Integer(info.year),
+                 SValue::Integer(info.length), SValue::Integer(info.bitRate), SValue::Integer(info.sampleRate),
+                 SValue::Integer(info.channels), SValue::Text(qbwin::WideToUtf8(info.title)),
+                 SValue::Text(qbwin::WideToUtf8(info.artist)), SValue::Text(qbwin::WideToUtf8(info.album)),
+                 SValue::Text(qbwin::WideToUtf8(info.comment)), SValue::Text(qbwin::WideToUtf8(info.genre))});
+}
+
+HRESULT ReadAudioTagsReply(const SMessage& reply, SMp3Info& info)
+{
+    const HRESULT hr = ReplyResult(reply);
+    if (hr != S_OK)
+        return hr;
+    SMp3Info read;
+    CValueReader reader(reply);
+    if (!reader.Number(read.mask) || !reader.Number(read.track) || !reader.Number(read.year) ||
+        !reader.Number(read.length) || !reader.Number(read.bitRate) || !reader.Number(read.sampleRate) ||
+        !reader.Number(read.channels) || !reader.Text(read.title) || !reader.Text(read.artist) ||
+        !reader.Text(read.album) || !reader.Text(read.comment) || !reader.Text(read.genre) || !reader.AtEnd())
+        return RefuseValues(L"audio tags");
+    info = std::move(read);
+    return S_OK;
+}
+
+SMessage MakeImageInfoReply(const RKFreeImage::SBasicBitmapInfo& info)
+{
+    return Done({SValue::Integer(info.width), SValue::Integer(info.height), SValue::Integer(info.bpp)});
+}
+
+HRESULT ReadImageInfoReply(const SMessage& reply, RKFreeImage::SBasicBitmapInfo& info)
+{
+    const HRESULT hr = ReplyResult(reply);
+    if (hr != S_OK)
+        return hr;
+    RKFreeImage::SBasicBitmapInfo read;
+    CValueReader reader(reply);
+    if (!reader.Number(read.width) || !reader.Number(read.height) || !reader.Number(read.bpp) || !reader.AtEnd())
+        return RefuseValues(L"a picture's size");
+    info = read;
+    return S_OK;
+}
+
+} // namespace VQScan::Extractor

@@ -1,0 +1,23 @@
+#pragma once
+// What each kind of extractor work answers, as the values of a reply, and the checks the
+// program makes on them: the count and type of every value, and numbers within the range of
+// the field they fill. A reply that fails a check is refused with VQ_E_EXTRACTOR_REPLY.
+
+#include "scan/drivers/media/SMp3Info.h"
+#include "scan/imaging/RKFreeImage.h"
+#include "scan/sandbox/ExtractorProtocol.h"
+
+namespace VQScan::Extractor {
+
+SMessage MakeFailedReply(HRESULT hr);
+// S_OK for a reply that says the work was done; the failure's HRESULT (a failing code, else
+// VQ_E_EXTRACTOR_REPLY) for a failed one; VQ_E_EXTRACTOR_REPLY for any other code.
+HRESULT ReplyResult(const SMessage& reply);
+
+SMessage MakeAudioTagsReply(const SMp3Info& info);
+HRESULT ReadAudioTagsReply(const SMessage& reply, SMp3Info& info);
+
+SMessage MakeImageInfoReply(const RKFreeImage::SBasicBitmapInfo& info);
+HRESULT ReadImageInfoReply(const SMessage& reply, RKFreeImage::SBasicBitmapInfo& info);
+
+} // namespace VQScan::Extractor

@@ -1,0 +1,139 @@
+#include "scan/sandbox/ExtractorRequests.h"
+
+#include "core/errors/CVQInstalledObject.h"
+#include "core/files/CVQFileFSImpl.h"
+#include "core/log/CRKLog.h"
+#include "platform/win/StrConv.h"
+#include "scan/sandbox/ExtractorReplies.h"
+#include "scan/sandbox/ExtractorWork.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace VQScan::Extractor {
+
+namespace {
+
+CVQInstalledObject<CExtractorPool>& InstalledPool()
+{
+    static CVQInstalledObject<CExtractorPool> pool;
+    return pool;
+}
+
+// A descriptor this process owns, closed when it goes.
+class CDescriptor {
+public:
+    explicit CDescriptor(int fd) : m_fd(fd) {}
+    ~CDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    CDescriptor(const CDescriptor&) = delete;
+    CDescriptor& operator=(const CDescriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Runs the request; a stopped extractor or a cancel is thrown, any other answer returned.
+SMessage RunOrThrow(CExtractorPool& pool, const SMessage& request, int fd, const std::wstring& name)
+{
+    SMessage reply;
+    const HRESULT hr = pool.Run(request, fd, name, reply);
+    if (FAILED(hr))
+        throw CVQError(hr, CVQErrorGlobal::Snapshot().GetDescription());
+    return reply;
+}
+
+// The file's bytes from its position on, as a descriptor the extractor can read from its
+// start: the file itself reopened where it is one on disk, else a memory file holding them.
+int DescriptorOfBytes(const CVQFilePtr& file)
+{
+    LONGLONG position = 0;
+    if (FAILED(file->GetPosition(position)))
+        return -1;
+    const auto* onDisk = dynamic_cast<const CVQFileFSImpl*>(file.get());
+    if (onDisk && position == 0) {
+        // A fresh open file of its own: the extractor's reading moves no position of ours.
+        const std::string self = "/proc/self/fd/" + std::to_string(onDisk->GetDescriptor());
+        return ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    LONGLONG size = 0;
+    if (FAILED(file->GetSize(size)) || size < position)
+        return -1;
+    CDescriptor memory(::memfd_create("quillbrook-extract", MFD_CLOEXEC));
+    if (memory.Get() < 0)
+        return -1;
+    std::vector<char> buffer(1 << 16);
+    bool copied = true;
+    for (LONGLONG left = size - position; copied && left > 0;) {
+        DWORD read = 0;
+        const auto want = static_cast<DWORD>(std::min<LONGLONG>(left, static_cast<LONGLONG>(buffer.size())));
+        if (FAILED(file->Read(buffer.data(), want, &read)) || read == 0)
+            break;
+        left -= read;
+        for (DWORD done = 0; copied && done < read;) {
+            const ssize_t n = ::write(memory.Get(), buffer.data() + done, read - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            copied = n > 0;
+            if (copied)
+                done += static_cast<DWORD>(n);
+        }
+    }
+    file->Seek(position, 0);
+    if (!copied || ::lseek(memory.Get(), 0, SEEK_SET) != 0)
+        return -1;
+    return ::fcntl(memory.Get(), F_DUPFD_CLOEXEC, 0);
+}
+
+} // namespace
+
+std::shared_ptr<CExtractorPool> GetExtractorPool()
+{
+    return InstalledPool().GetOrInstall([] {
+        SPoolOptions options;
+        options.program = FindExtractorProgram();
+        options.size = DefaultPoolSize();
+        if (options.program.empty())
+            CRKLog::Instance().LogEntry(RKLOG_LEVEL_WARNING,
+                                        L"The extractor program is not installed: media files are decoded in the program.");
+        return std::make_shared<CExtractorPool>(std::move(options));
+    });
+}
+
+std::shared_ptr<CExtractorPool> SetExtractorPool(std::shared_ptr<CExtractorPool> pool)
+{
+    return InstalledPool().Set(std::move(pool));
+}
+
+bool ReadAudioTagsOutside(CExtractorPool& pool, const std::wstring& path, SMp3Info& info)
+{
+    info.mask = 0;
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return false;
+    const SMessage reply = RunOrThrow(pool, MakeAudioTagsRequest(path), fd.Get(), path);
+    if (ReplyResult(reply) == VQ_E_EXTRACTOR_REPLY)
+        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
+    return ReadAudioTagsReply(reply, info) == S_OK;
+}
+
+HRESULT ReadImageInfoOutside(CExtractorPool& pool, const CVQFilePtr& file, int format, RKFreeImage::SBasicBitmapInfo& info)
+{
+    if (!file)
+        return E_FAIL;
+    const CDescriptor fd(DescriptorOfBytes(file));
+    if (fd.Get() < 0)
+        return E_FAIL;
+    const SMessage reply = RunOrThrow(pool, MakeImageInfoRequest(format), fd.Get(), std::wstring());
+    return ReadImageInfoReply(reply, info);
+}
+
+} // namespace VQScan::Extractor

@@ -1,0 +1,33 @@
+#pragma once
+// The program's side of the extractor work: the pool the scan uses, and the requests the
+// readers of media content make through it.
+//
+// The pool is a slot: made on first use from the installed extractor (FindExtractorProgram);
+// without one, decoding stays in the program (logged once). Tests put a pool of their own in
+// place, or one without a program to decode in the process.
+//
+// A request that costs its file (the extractor crashed, hit a limit or the wall time, or
+// answered garbage) throws CVQError VQ_E_EXTRACTOR_STOPPED; a cancelled one throws E_ABORT.
+
+#include "scan/drivers/media/SMp3Info.h"
+#include "scan/imaging/RKFreeImage.h"
+#include "scan/sandbox/CExtractorPool.h"
+
+#include <memory>
+#include <string>
+
+namespace VQScan::Extractor {
+
+std::shared_ptr<CExtractorPool> GetExtractorPool();
+// Puts pool in place (null: the default again) and returns the one it replaces.
+std::shared_ptr<CExtractorPool> SetExtractorPool(std::shared_ptr<CExtractorPool> pool);
+
+// The audio reader's values of the file at path, read by an extractor. False when the file
+// cannot be opened or the reader cannot read it.
+bool ReadAudioTagsOutside(CExtractorPool& pool, const std::wstring& path, SMp3Info& info);
+// The picture's size from its header, read by an extractor from the file's bytes from its
+// position on (the position is kept). The reader's failure code when it cannot.
+HRESULT ReadImageInfoOutside(CExtractorPool& pool, const CVQFilePtr& file, int format,
+                             RKFreeImage::SBasicBitmapInfo& info);
+
+} // namespace VQScan::Extractor

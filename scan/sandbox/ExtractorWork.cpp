@@ -1,0 +1,80 @@
+#include "scan/sandbox/ExtractorWork.h"
+
+#include "core/errors/VQError.h"
+#include "core/files/CVQFileFSImpl.h"
+#include "platform/win/StrConv.h"
+#include "scan/drivers/media/CMp3Driver.h"
+#include "scan/sandbox/ExtractorReplies.h"
+
+#include <fcntl.h>
+
+namespace VQScan::Extractor {
+
+namespace {
+
+bool IsInteger(const SMessage& request, std::size_t index)
+{
+    return index < request.values.size() && request.values[index].type == SValue::EType::kInteger;
+}
+
+SMessage AudioTags(const SMessage& request, int fd)
+{
+    if (request.values.size() != 1 || request.values[0].type != SValue::EType::kText)
+        return MakeFailedReply(E_INVALIDARG);
+    SMp3Info info;
+    if (!CMp3Driver().Process(fd, qbwin::Utf8ToWide(request.values[0].bytes), info))
+        return MakeFailedReply(E_FAIL);
+    return MakeAudioTagsReply(info);
+}
+
+SMessage ImageInfo(const SMessage& request, int fd)
+{
+    if (request.values.size() != 1 || !IsInteger(request, 0))
+        return MakeFailedReply(E_INVALIDARG);
+    int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return MakeFailedReply(E_FAIL);
+    const CVQFilePtr file = std::make_shared<CVQFileFSImpl>(own);
+    RKFreeImage::SBasicBitmapInfo info;
+    const HRESULT hr = RKFreeImage::LoadBasicBitmapInfoHere(file, static_cast<int>(request.values[0].integer), info);
+    if (FAILED(hr))
+        return MakeFailedReply(hr);
+    return MakeImageInfoReply(info);
+}
+
+} // namespace
+
+SMessage PerformRequest(const SMessage& request, int fd)
+{
+    try {
+        switch (static_cast<ERequest>(request.code)) {
+        case ERequest::kAudioTags:
+            return AudioTags(request, fd);
+        case ERequest::kImageInfo:
+            return ImageInfo(request, fd);
+        }
+        return MakeFailedReply(E_INVALIDARG);
+    } catch (const CVQError& error) {
+        return MakeFailedReply(FAILED(error.GetCode()) ? error.GetCode() : E_FAIL);
+    } catch (const std::bad_alloc&) {
+        return MakeFailedReply(E_OUTOFMEMORY);
+    }
+}
+
+SMessage MakeAudioTagsRequest(const std::wstring& fileName)
+{
+    SMessage request;
+    request.code = static_cast<std::uint8_t>(ERequest::kAudioTags);
+    request.values.push_back(SValue::Text(qbwin::WideToUtf8(fileName)));
+    return request;
+}
+
+SMessage MakeImageInfoRequest(int format)
+{
+    SMessage request;
+    request.code = static_cast<std::uint8_t>(ERequest::kImageInfo);
+    request.values.push_back(SValue::Integer(format));
+    return request;
+}
+
+} // namespace VQScan::Extractor

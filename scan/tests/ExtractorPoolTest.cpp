@@ -1,0 +1,245 @@
+#include "scan/drivers/media/CMp3Driver.h"
+#include "scan/extractor/ExtractorTestRequests.h"
+#include "scan/sandbox/CExtractorPool.h"
+#include "scan/sandbox/ExtractorReplies.h"
+#include "scan/sandbox/ExtractorRequests.h"
+#include "scan/access/ScanElementAccess.h"
+#include "core/files/CVQFileFSImpl.h"
+#include "scan/sandbox/ExtractorWork.h"
+#include "testsupport/ScopedTempDir.h"
+#include "testsupport/scan/TestMp3Writer.h"
+
+#include "core/errors/VQError.h"
+#include "platform/win/StrConv.h"
+
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace VQScan;
+using namespace VQScan::Extractor;
+using VQExtractor::ETestRequest;
+
+namespace {
+
+// The extractors of the build tree, relative to the test's working directory.
+const char* const kTestExtractor = "extractor/quillbrook-extractor-test";
+const char* const kExtractor = "extractor/quillbrook-extractor";
+
+std::size_t OpenDescriptors()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+bool Reaped(pid_t pid)
+{
+    return ::waitpid(pid, nullptr, WNOHANG) < 0 && errno == ECHILD;
+}
+
+SMessage TestRequest(ETestRequest kind)
+{
+    SMessage request;
+    request.code = static_cast<std::uint8_t>(kind);
+    return request;
+}
+
+class ExtractorPoolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_song = m_dir.Path() / "song.mp3";
+        qbtest::WriteTestMp3(m_song, {.frames = 40, .tag = qbtest::SMp3Spec::ETag::Id3v2Utf16, .title = L"Ünïcode ☂", .track = 7});
+        m_fd = ::open(m_song.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(m_fd, 0);
+    }
+    void TearDown() override { ::close(m_fd); }
+
+    // A wall time that leaves a sanitized extractor time to decode on a busy machine.
+    SPoolOptions Options(const char* program, unsigned size = 1) const
+    {
+        return {.program = program, .size = size, .wallTime = std::chrono::milliseconds(5000)};
+    }
+
+    // The song's tags through the pool, checked against the reader in this process.
+    void ExpectSongRead(CExtractorPool& pool)
+    {
+        SMessage reply;
+        ASSERT_EQ(S_OK, pool.Run(MakeAudioTagsRequest(L"song.mp3"), m_fd, L"song.mp3", reply));
+        SMp3Info read, here;
+        ASSERT_EQ(S_OK, ReadAudioTagsReply(reply, read));
+        ASSERT_TRUE(CMp3Driver().Process(qbwin::Utf8ToWide(m_song.string()), here));
+        EXPECT_EQ(L"Ünïcode ☂", read.title);
+        EXPECT_EQ(7, read.track);
+        EXPECT_EQ(std::tie(here.mask, here.title, here.track, here.length, here.bitRate, here.sampleRate, here.channels),
+                  std::tie(read.mask, read.title, read.track, read.length, read.bitRate, read.sampleRate, read.channels));
+    }
+
+    ScopedTempDir m_dir;
+    std::filesystem::path m_song;
+    int m_fd = -1;
+};
+
+} // namespace
+
+TEST_F(ExtractorPoolTest, APoisonedFileCostsOneFileAndItsExtractorIsReplaced)
+{
+    const std::size_t descriptors = OpenDescriptors();
+    std::vector<pid_t> all;
+    {
+        CExtractorPool pool(Options(kTestExtractor));
+        for (ETestRequest poison : {ETestRequest::kAbort, ETestRequest::kLoop, ETestRequest::kAllocate, ETestRequest::kGarbage}) {
+            SCOPED_TRACE(static_cast<int>(poison));
+            ExpectSongRead(pool);
+            const std::vector<pid_t> before = pool.GetProcessIds();
+            ASSERT_EQ(1u, before.size());
+            SMessage reply;
+            EXPECT_EQ(VQ_E_EXTRACTOR_STOPPED, pool.Run(TestRequest(poison), m_fd, L"poison", reply));
+            EXPECT_EQ(L"The reader stopped on this file.", CVQErrorGlobal::Snapshot().GetDescription());
+            EXPECT_TRUE(pool.GetProcessIds().empty());
+            EXPECT_TRUE(Reaped(before[0])); // no zombie left behind
+            ExpectSongRead(pool);
+            ASSERT_EQ(1u, pool.GetProcessIds().size());
+            EXPECT_NE(before[0], pool.GetProcessIds()[0]);
+            all.insert(all.end(), before.begin(), before.end());
+            all.push_back(pool.GetProcessIds()[0]);
+        }
+        EXPECT_EQ(5u, pool.GetStartedCount()); // one at first, one after each poison
+    }
+    for (pid_t pid : all)
+        EXPECT_TRUE(Reaped(pid)) << pid;
+    EXPECT_EQ(descriptors, OpenDescriptors());
+}
+
+TEST_F(ExtractorPoolTest, TheExtractorCannotReachTheNetworkWriteFilesOrRunPrograms)
+{
+    CExtractorPool pool(Options(kTestExtractor));
+    SMessage request = TestRequest(ETestRequest::kRefusals);
+    request.values.push_back(SValue::Text(m_dir.Path().string()));
+    SMessage reply;
+    ASSERT_EQ(S_OK, pool.Run(request, m_fd, L"probe", reply));
+    ASSERT_EQ(S_OK, ReplyResult(reply));
+    const char* const probes[] = {"internet socket", "local socket", "file created", "handed file opened for writing",
+                                  "folder made", "program run"};
+    ASSERT_EQ(std::size(probes), reply.values.size());
+    for (std::size_t i = 0; i < std::size(probes); ++i)
+        EXPECT_EQ(EACCES, reply.values[i].integer) << probes[i];
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "created"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "made"));
+    // The file is still readable there after the probes.
+    ExpectSongRead(pool);
+}
+
+TEST_F(ExtractorPoolTest, TheExtractorRunsWithinItsLimits)
+{
+    CExtractorPool pool(Options(kTestExtractor));
+    ExpectSongRead(pool);
+    std::ifstream in("/proc/" + std::to_string(pool.GetProcessIds().at(0)) + "/limits");
+    // Each line: the limit's name (26 columns), its soft and hard values.
+    std::map<std::string, std::pair<std::string, std::string>> limits;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream values(line.size() > 26 ? line.substr(26) : "");
+        std::string soft, hard;
+        values >> soft >> hard;
+        limits[line.substr(0, line.find_last_not_of(' ', 25) + 1)] = {soft, hard};
+    }
+    const struct {
+        const char* name;
+        std::pair<std::string, std::string> value;
+    } expected[] = {
+        {"Max core file size", {"0", "0"}},
+        {"Max open files", {"64", "64"}},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(e.value, limits[e.name]) << e.name;
+    // The CPU time of a request comes on top of what the process has used so far.
+    EXPECT_EQ("600", limits["Max cpu time"].second);
+    const int cpuSoft = std::atoi(limits["Max cpu time"].first.c_str());
+    EXPECT_GE(cpuSoft, 30);
+    EXPECT_LT(cpuSoft, 60);
+    EXPECT_NE("unlimited", limits["Max address space"].first);
+    EXPECT_EQ(limits["Max address space"].first, limits["Max address space"].second);
+}
+
+TEST_F(ExtractorPoolTest, CancellingEndsTheExtractorsWork)
+{
+    SPoolOptions options = Options(kTestExtractor);
+    options.wallTime = std::chrono::minutes(10);
+    CExtractorPool pool(options);
+    std::atomic<int> asked = 0;
+    SMessage reply;
+    // Cancelled while the extractor spins: the answer comes long before the wall time.
+    EXPECT_EQ(E_ABORT, pool.Run(TestRequest(ETestRequest::kLoop), m_fd, L"loop", reply, [&] { return ++asked > 5; }));
+    EXPECT_TRUE(pool.GetProcessIds().empty());
+    ExpectSongRead(pool);
+}
+
+TEST_F(ExtractorPoolTest, TheProductsExtractorKnowsNoTestRequests)
+{
+    CExtractorPool pool(Options(kExtractor));
+    for (ETestRequest kind : {ETestRequest::kAbort, ETestRequest::kLoop, ETestRequest::kRefusals}) {
+        SMessage reply;
+        ASSERT_EQ(S_OK, pool.Run(TestRequest(kind), m_fd, L"test", reply));
+        EXPECT_EQ(E_INVALIDARG, ReplyResult(reply));
+    }
+    EXPECT_EQ(1u, pool.GetStartedCount());
+    ExpectSongRead(pool);
+}
+
+TEST_F(ExtractorPoolTest, RequestsOfSeveralThreadsShareThePool)
+{
+    CExtractorPool pool(Options(kTestExtractor, 2));
+    std::atomic<int> done = 0;
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&] {
+                // Its own open file: a file's position is shared with the extractor reading it.
+                const int fd = ::open(m_song.c_str(), O_RDONLY | O_CLOEXEC);
+                for (int i = 0; i < 5; ++i) {
+                    SMessage reply;
+                    SMp3Info info;
+                    if (pool.Run(MakeAudioTagsRequest(L"song.mp3"), fd, L"song.mp3", reply) == S_OK &&
+                        ReadAudioTagsReply(reply, info) == S_OK && info.track == 7)
+                        ++done;
+                }
+                ::close(fd);
+            });
+    }
+    EXPECT_EQ(20, done.load());
+    EXPECT_LE(pool.GetStartedCount(), 2u);
+}
+
+TEST_F(ExtractorPoolTest, PictureHeadersReadOutsideAsInTheProgram)
+{
+    FIBITMAP* dib = FreeImage_Allocate(33, 21, 24);
+    const std::filesystem::path picture = m_dir.Path() / "p.png";
+    ASSERT_TRUE(FreeImage_Save(FIF_PNG, dib, picture.c_str(), 0));
+    FreeImage_Unload(dib);
+    CExtractorPool pool(Options(kExtractor));
+    int fd = ::open(picture.c_str(), O_RDONLY | O_CLOEXEC);
+    const CVQFilePtr onDisk = std::make_shared<CVQFileFSImpl>(fd);
+    CVQFilePtr inMemory;
+    ASSERT_EQ(S_OK, CacheSmallFile(onDisk, inMemory));
+    for (const CVQFilePtr& file : {onDisk, inMemory}) {
+        RKFreeImage::SBasicBitmapInfo here, outside;
+        ASSERT_EQ(S_OK, file->Seek(0, 0));
+        ASSERT_EQ(S_OK, RKFreeImage::LoadBasicBitmapInfoHere(file, RKFreeImage::kFormatPNG, here));
+        ASSERT_EQ(S_OK, file->Seek(0, 0));
+        ASSERT_EQ(S_OK, ReadImageInfoOutside(pool, file, RKFreeImage::kFormatPNG, outside));
+        EXPECT_EQ(std::tie(here.width, here.height, here.bpp), std::tie(outside.width, outside.height, outside.bpp));
+        EXPECT_EQ(33, outside.width);
+    }
+}

@@ -1,0 +1,138 @@
+#include "scan/extractor/ExtractorTestRequests.h"
+#include "scan/sandbox/ExtractorRequests.h"
+#include "testsupport/scan/ScannerFixture.h"
+#include "testsupport/scan/TestMp3Writer.h"
+
+#include "model/attributes/CVQISAttribute.h"
+#include "model/attrinfo/SAttrInfo.h"
+
+#include "platform/win/StrConv.h"
+
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sys/wait.h>
+
+using namespace VQScan::Extractor;
+
+namespace {
+
+constexpr int kGoodFiles = 200;
+const char* const kTestExtractor = "extractor/quillbrook-extractor-test";
+
+// Each poisoned file and the way its decoder goes wrong.
+const struct {
+    const char* name;
+    VQExtractor::ETestRequest poison;
+} kPoisoned[] = {
+    {"aborts.mp3", VQExtractor::ETestRequest::kAbort},
+    {"loops.mp3", VQExtractor::ETestRequest::kLoop},
+    {"allocates.png", VQExtractor::ETestRequest::kAllocate},
+    {"garbage.png", VQExtractor::ETestRequest::kGarbage},
+    {"aborts.jpg", VQExtractor::ETestRequest::kAbort},
+};
+
+class SandboxedScanTest : public CScannerFixture {
+protected:
+    void SetUp() override
+    {
+        CScannerFixture::SetUp();
+        const std::filesystem::path media = drive.Path() / "media";
+        std::filesystem::create_directories(media);
+        for (int i = 0; i < kGoodFiles / 2; ++i) {
+            qbtest::WriteTestMp3(media / ("song" + std::to_string(i) + ".mp3"),
+                                 {.frames = 20 + i % 30, .mono = i % 3 == 0, .tag = qbtest::SMp3Spec::ETag::Id3v2Utf8,
+                                  .title = L"Song " + std::to_wstring(i), .track = static_cast<unsigned>(i % 40 + 1)});
+            FIBITMAP* dib = FreeImage_Allocate(16 + i, 10 + i % 17, i % 2 ? 24 : 8);
+            const bool png = i % 2 == 0;
+            ASSERT_TRUE(FreeImage_Save(png ? FIF_PNG : FIF_JPEG, dib,
+                                       (media / ("picture" + std::to_string(i) + (png ? ".png" : ".jpg"))).c_str(), 0));
+            FreeImage_Unload(dib);
+        }
+        for (const auto& poisoned : kPoisoned) {
+            std::ofstream out(media / poisoned.name, std::ios::binary);
+            out << VQExtractor::kPoisonMarker << static_cast<char>(poisoned.poison) << std::string(4000, '\x55');
+        }
+    }
+    void TearDown() override
+    {
+        SetExtractorPool(nullptr);
+        CScannerFixture::TearDown();
+    }
+
+    // Every attribute of every item in the scanned folder, by the item's name.
+    std::map<std::wstring, std::wstring> ScanAndDump()
+    {
+        std::uint64_t entry = 0;
+        EXPECT_EQ(S_OK, Scan({At("media")}, entry));
+        const CVQISPtr folder = Walk(Item(entry), {L"media"});
+        std::map<std::wstring, std::wstring> dump;
+        if (!folder)
+            return dump;
+        for (const std::wstring& name : ChildNames(folder)) {
+            const CVQISPtr item = Child(folder, name);
+            std::vector<SAttrInfo> infos;
+            item->EnumAttrInfo(infos);
+            std::wstring text;
+            for (const SAttrInfo& info : infos) {
+                if (std::wstring_view(info.pszKey) == L"SDAScanDate") // the time of each scan
+                    continue;
+                CVQISAttributePtr attr;
+                if (!item->GetAttribute(info.pszKey, attr) || !attr || attr->IsNull())
+                    continue;
+                text += std::wstring(info.pszKey) + L"=";
+                for (std::uint32_t i = 0; i < attr->GetDataSize(); ++i)
+                    text += L"0123456789abcdef"[attr->GetData()[i] >> 4], text += L"0123456789abcdef"[attr->GetData()[i] & 15];
+                text += L";";
+            }
+            dump[name] = text;
+        }
+        return dump;
+    }
+};
+
+} // namespace
+
+TEST_F(SandboxedScanTest, PoisonedFilesCostOneFileEachAndTheGoodOnesReadAsInTheProgram)
+{
+    SetExtractorPool(std::make_shared<CExtractorPool>(SPoolOptions{})); // decoding in this process
+    const std::map<std::wstring, std::wstring> here = ScanAndDump();
+    answers->asked.clear();
+
+    auto pool = std::make_shared<CExtractorPool>(
+        SPoolOptions{.program = kTestExtractor, .size = 2, .wallTime = std::chrono::milliseconds(5000)});
+    SetExtractorPool(pool);
+    const std::map<std::wstring, std::wstring> outside = ScanAndDump();
+
+    ASSERT_EQ(static_cast<std::size_t>(kGoodFiles) + std::size(kPoisoned), outside.size());
+    ASSERT_EQ(here.size(), outside.size());
+    for (const auto& [name, attributes] : here) {
+        const bool poisoned = std::any_of(std::begin(kPoisoned), std::end(kPoisoned),
+                                          [&](const auto& p) { return qbwin::Utf8ToWide(p.name) == name; });
+        ASSERT_TRUE(outside.count(name)) << qbwin::WideToUtf8(name);
+        if (!poisoned) {
+            EXPECT_EQ(attributes, outside.at(name)) << qbwin::WideToUtf8(name);
+            continue;
+        }
+        // A poisoned file keeps what was read before its decoder (name, dates, size, listed
+        // first); in the program, its decoder did not crash and may have added values.
+        EXPECT_TRUE(attributes.starts_with(outside.at(name))) << qbwin::WideToUtf8(name);
+        EXPECT_NE(std::wstring::npos, outside.at(name).find(L"FileSize=")) << qbwin::WideToUtf8(name);
+    }
+    // One question per poisoned file, each about the stopped reader; the scan went on.
+    EXPECT_EQ(std::size(kPoisoned), static_cast<std::size_t>(std::count(answers->asked.begin(), answers->asked.end(),
+                                                                         VQ_E_EXTRACTOR_STOPPED)));
+    EXPECT_EQ(std::size(kPoisoned), answers->asked.size());
+    EXPECT_GE(pool->GetStartedCount(), std::size(kPoisoned) + 1);
+    EXPECT_EQ(S_OK, catalog->Save());
+    const std::vector<pid_t> running = pool->GetProcessIds();
+    EXPECT_FALSE(running.empty());
+    pool.reset();
+    SetExtractorPool(nullptr);
+    for (pid_t pid : running) {
+        errno = 0;
+        EXPECT_EQ(-1, ::waitpid(pid, nullptr, WNOHANG)) << pid;
+    }
+}
