@@ -41,6 +41,8 @@ CPropertyGridWnd::CPropertyGridWnd(QWidget* parent) : QWidget(parent)
     m_tree->setUniformRowHeights(false);
     m_tree->setAlternatingRowColors(false);
     m_tree->setRootIsDecorated(true);
+    // Captions take the room of a deep indentation: a grid has two levels.
+    m_tree->setIndentation(12);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
                             QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
