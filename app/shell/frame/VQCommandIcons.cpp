@@ -106,6 +106,8 @@ constexpr SCommandIcon kCommandIcons[] = {
     {916, L"accessories-text-editor"},    // Item Notes
     {917, L"image-x-generic"},            // Item Preview
     {919, L"dialog-information"},         // Catalog Overview
+    {920, L"go-down"},                    // Next item (detail views)
+    {921, L"go-up"},                      // Previous item (detail views)
     {922, L"x-office-spreadsheet"},       // Inventory
     {923, L"contact-new"},                // Persons
     {10301, L"tab-new"},                  // Show as Tab

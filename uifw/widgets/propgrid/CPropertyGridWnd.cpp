@@ -27,6 +27,59 @@ constexpr int kItemRole = Qt::UserRole + 1;
 
 QString ValueText(const CPropGridItem& item) { return QString::fromStdWString(item.GetValueText()); }
 
+// A cell of an item's row. What follows from the item (its pointer, the caption's tooltip,
+// the flags, the read-only colour) is answered from it when asked instead of being stored
+// role by role: a rebuild makes two cells per item, and each stored role costs.
+class CPropGridCell : public QStandardItem {
+public:
+    // readOnlyText: the grid's brush for read-only values, living as long as the grid.
+    CPropGridCell(const CPropGridItem& item, bool value, const QBrush& readOnlyText)
+        : QStandardItem(value ? (item.GetKind() == EPropGridItemKind::Check || item.GetKind() == EPropGridItemKind::CheckGroup
+                                     ? QString()
+                                     : ValueText(item))
+                              : QString::fromStdWString(item.GetCaption())),
+          m_item(item), m_value(value), m_readOnlyText(readOnlyText)
+    {
+    }
+
+    QVariant data(int role) const override
+    {
+        switch (role) {
+        case kItemRole:
+            return QVariant::fromValue(reinterpret_cast<quintptr>(&m_item));
+        case Qt::ToolTipRole:
+            return m_value || m_item.GetDescription().empty() ? QVariant()
+                                                              : QVariant(QString::fromStdWString(m_item.GetDescription()));
+        case Qt::ForegroundRole:
+            return m_value && m_item.IsReadOnly() ? QVariant(m_readOnlyText) : QStandardItem::data(role);
+        case Qt::UserRole - 1: // the flags
+            return static_cast<int>(Flags());
+        default:
+            return QStandardItem::data(role);
+        }
+    }
+
+private:
+    Qt::ItemFlags Flags() const
+    {
+        constexpr Qt::ItemFlags kFixed = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (!m_value || m_item.IsReadOnly())
+            return kFixed;
+        switch (m_item.GetKind()) {
+        case EPropGridItemKind::Check:
+            return kFixed | Qt::ItemIsUserCheckable;
+        case EPropGridItemKind::CheckGroup:
+            return kFixed;
+        default:
+            return kFixed | Qt::ItemIsEditable;
+        }
+    }
+
+    const CPropGridItem& m_item;
+    bool m_value;
+    const QBrush& m_readOnlyText;
+};
+
 } // namespace
 
 CPropertyGridWnd::CPropertyGridWnd(QWidget* parent) : QWidget(parent)
@@ -41,6 +94,8 @@ CPropertyGridWnd::CPropertyGridWnd(QWidget* parent) : QWidget(parent)
     m_tree->setUniformRowHeights(false);
     m_tree->setAlternatingRowColors(false);
     m_tree->setRootIsDecorated(true);
+    // Captions take the room of a deep indentation: a grid has two levels.
+    m_tree->setIndentation(12);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
                             QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -104,7 +159,7 @@ CPropGridItem* CPropertyGridWnd::ItemAt(const QModelIndex& index) const
 {
     if (!index.isValid())
         return nullptr;
-    return reinterpret_cast<CPropGridItem*>(index.data(kItemRole).value<quintptr>());
+    return reinterpret_cast<CPropGridItem*>(index.siblingAtColumn(0).data(kItemRole).value<quintptr>());
 }
 
 QModelIndex CPropertyGridWnd::ValueIndexOf(const CPropGridItem* item) const
@@ -112,9 +167,9 @@ QModelIndex CPropertyGridWnd::ValueIndexOf(const CPropGridItem* item) const
     if (!item)
         return {};
     const QModelIndexList found =
-        m_items->match(m_items->index(0, 1), kItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)), 1,
+        m_items->match(m_items->index(0, 0), kItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)), 1,
                        Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? QModelIndex() : found.front();
+    return found.isEmpty() ? QModelIndex() : found.front().siblingAtColumn(1);
 }
 
 void CPropertyGridWnd::CommitValue(CPropGridItem& item, const QBUI::PropGridValue& value)
@@ -167,43 +222,71 @@ bool CPropertyGridWnd::eventFilter(QObject* watched, QEvent* event)
 
 void CPropertyGridWnd::Rebuild()
 {
+    // The tree lays itself out once, when it is next shown, as long as nothing here asks it
+    // where a row is: expanding a shown row or spanning a new category row would lay out
+    // (and measure) every row at once. So the category rows that stand as before are kept
+    // with their span and expansion, and only their items are replaced.
     m_rebuilding = true;
     m_tree->setUpdatesEnabled(false);
-    m_items->removeRows(0, m_items->rowCount());
+    m_readOnlyText = m_tree->palette().brush(QPalette::Disabled, QPalette::Text);
+    const std::vector<QBUI::CPropGridModel::SCategory>& categories = m_model.GetCategories();
+    int kept = 0;
+    while (kept < m_items->rowCount() && kept < static_cast<int>(categories.size()) &&
+           m_items->item(kept)->data(kItemRole + 1).toUInt() == categories[static_cast<std::size_t>(kept)].id)
+        ++kept;
+    m_items->removeRows(kept, m_items->rowCount() - kept);
+
     std::vector<QBUI::CPropGridItemPtr> shown;
-    for (const QBUI::CPropGridModel::SCategory& category : m_model.GetCategories()) {
-        auto* head = new QStandardItem(QString::fromStdWString(category.caption));
-        head->setEditable(false);
-        head->setData(category.id, kItemRole + 1);
-        QFont bold = m_tree->font();
-        bold.setBold(true);
-        head->setFont(bold);
-        auto* headValue = new QStandardItem();
-        headValue->setEditable(false);
+    std::vector<QStandardItem*> added;
+    for (std::size_t index = 0; index < categories.size(); ++index) {
+        const QBUI::CPropGridModel::SCategory& category = categories[index];
+        const QString caption = QString::fromStdWString(category.caption);
+        QStandardItem* head = nullptr;
+        if (static_cast<int>(index) < kept) {
+            head = m_items->item(static_cast<int>(index));
+            head->removeRows(0, head->rowCount());
+            if (head->text() != caption)
+                head->setText(caption);
+        } else {
+            head = new QStandardItem(caption);
+            head->setEditable(false);
+            head->setData(category.id, kItemRole + 1);
+            QFont bold = m_tree->font();
+            bold.setBold(true);
+            head->setFont(bold);
+            auto* headValue = new QStandardItem();
+            headValue->setEditable(false);
+            m_items->appendRow({head, headValue});
+            added.push_back(head);
+        }
+        QList<QList<QStandardItem*>> rows;
         for (const QBUI::CPropGridItemPtr& item : category.items) {
-            head->appendRow(MakeRow(item));
+            QList<QStandardItem*> row = MakeRow(item);
             shown.push_back(item);
             for (const QBUI::CPropGridItemPtr& child : item->GetChildren()) {
-                head->child(head->rowCount() - 1)->appendRow(MakeRow(child));
+                row.front()->appendRow(MakeRow(child));
                 shown.push_back(child);
             }
+            rows.push_back(std::move(row));
         }
-        m_items->appendRow({head, headValue});
-        const QModelIndex headIndex = m_items->indexFromItem(head);
-        m_tree->setFirstColumnSpanned(headIndex.row(), QModelIndex(), true);
-        m_tree->setExpanded(headIndex, m_model.IsExpanded(category.id));
+        for (QList<QStandardItem*>& row : rows)
+            head->appendRow(row);
+        m_tree->setExpanded(head->index(), m_model.IsExpanded(category.id));
         // Check boxes of a group stay in sight (leaves need no expanding).
         for (int row = 0; row < head->rowCount(); ++row) {
             if (head->child(row)->hasChildren())
-                m_tree->setExpanded(m_items->indexFromItem(head->child(row)), true);
+                m_tree->setExpanded(head->child(row)->index(), true);
         }
     }
+    // Last: a span lays the tree out at once.
+    for (QStandardItem* head : added)
+        m_tree->setFirstColumnSpanned(head->row(), QModelIndex(), true);
     m_shown = std::move(shown);
     const QBUI::CPropGridItemPtr selected = m_model.GetSelected();
     const QModelIndex selectedIndex = ValueIndexOf(selected.get());
     if (selectedIndex.isValid())
         m_tree->setCurrentIndex(selectedIndex.siblingAtColumn(0));
-    else
+    else if (m_tree->currentIndex().isValid())
         m_tree->setCurrentIndex(QModelIndex());
     ShowDescription(selected.get());
     m_tree->setUpdatesEnabled(true);
@@ -213,30 +296,10 @@ void CPropertyGridWnd::Rebuild()
 
 QList<QStandardItem*> CPropertyGridWnd::MakeRow(const QBUI::CPropGridItemPtr& item)
 {
-    const QVariant pointer = QVariant::fromValue(reinterpret_cast<quintptr>(item.get()));
-    auto* caption = new QStandardItem(QString::fromStdWString(item->GetCaption()));
-    caption->setEditable(false);
-    caption->setData(pointer, kItemRole);
-    caption->setToolTip(QString::fromStdWString(item->GetDescription()));
-    auto* value = new QStandardItem();
-    value->setData(pointer, kItemRole);
-    switch (item->GetKind()) {
-    case EPropGridItemKind::Check:
-        value->setEditable(false);
-        value->setCheckable(!item->IsReadOnly());
+    auto* caption = new CPropGridCell(*item, false, m_readOnlyText);
+    auto* value = new CPropGridCell(*item, true, m_readOnlyText);
+    if (item->GetKind() == EPropGridItemKind::Check)
         value->setCheckState(item->GetCheck() ? Qt::Checked : Qt::Unchecked);
-        break;
-    case EPropGridItemKind::CheckGroup:
-        value->setEditable(false);
-        break;
-    default:
-        value->setText(ValueText(*item));
-        value->setEditable(!item->IsReadOnly());
-        break;
-    }
-    if (item->IsReadOnly()) {
-        value->setForeground(m_tree->palette().brush(QPalette::Disabled, QPalette::Text));
-    }
     return {caption, value};
 }
 

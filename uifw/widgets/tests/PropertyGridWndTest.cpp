@@ -3,7 +3,10 @@
 // routing (its controller first), multi-line values, the divider.
 
 #include "uifw/widgets/propgrid/CPropertyGridWnd.h"
+#include "uifw/widgets/propgrid/VQPropGridPages.h"
 
+#include "core/errors/VQError.h"
+#include "platform/ui/widgets/WidgetIds.h"
 #include "platform/ui/widgets/WndMessageEvent.h"
 #include "testsupport/ui/InputEvents.h"
 #include "testsupport/ui/WidgetShots.h"
@@ -248,4 +251,46 @@ TEST_F(PropertyGridWndTest, AMultiLineValueKeepsItsLineBreaks)
     EXPECT_GE(tree().visualRect(index).height(), 42);
     // The description pane shows the selected item.
     EXPECT_NE(qbtest::DumpWidgetTree(grid().DescriptionPane()).find("Notes about the item"), std::string::npos);
+}
+
+// On a page the grid takes the placeholder's place: its slot in a (nested) layout, or its
+// geometry on a page without one; a page without placeholder is the internal error.
+TEST(PropertyGridPages, TheGridTakesThePlaceholdersPlaceWithItsOwnId)
+{
+    for (const bool laidOut : {true, false}) {
+        SCOPED_TRACE(laidOut);
+        QWidget page;
+        page.resize(300, 240);
+        auto* above = new QWidget(&page);
+        auto* placeholder = new QWidget(&page);
+        qbui::SetWidgetId(placeholder, 10223);
+        auto* below = new QWidget(&page);
+        QVBoxLayout* inner = nullptr;
+        if (laidOut) {
+            auto* outer = new QVBoxLayout(&page);
+            outer->addWidget(above);
+            inner = new QVBoxLayout;
+            inner->addWidget(placeholder, 1);
+            inner->addWidget(below);
+            outer->addLayout(inner, 1);
+        } else {
+            placeholder->setGeometry(10, 40, 200, 150);
+        }
+        page.show();
+        const QRect placed = placeholder->geometry();
+
+        qbui::CPropertyGridWnd* grid = qbui::CreatePageGridOnPlaceholder(&page);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(qbui::FindWidgetById(&page, 1555), grid);
+        EXPECT_EQ(qbui::FindWidgetById(&page, 10223), nullptr) << "the placeholder is gone";
+        EXPECT_TRUE(grid->isVisible());
+        if (laidOut) {
+            EXPECT_EQ(inner->indexOf(grid), 0);
+            EXPECT_EQ(inner->stretch(0), 1);
+        } else {
+            EXPECT_EQ(grid->geometry(), placed);
+        }
+    }
+    QWidget bare;
+    EXPECT_THROW(qbui::CreatePageGridOnPlaceholder(&bare), CVQError);
 }

@@ -1,0 +1,170 @@
+// The whole program in this process on a copy of the demo catalogue: the default layout
+// shows the item-properties pane, and the item the lists select (through the application's
+// item-view model, where a list publishes its selection) fills it with its rows.
+
+#include "app/program/ProgramWindows.h"
+
+#include "app/models/CVQAppModelCatalogImpl.h"
+#include "app/models/CVQAppModelISViewImpl.h"
+#include "app/shell/application/CVQApp.h"
+#include "app/shell/engine/CVQUIEngine.h"
+#include "app/shell/frame/CMainFrame.h"
+#include "app/shell/views/VQAppViewFactories.h"
+#include "catalog/catalog/CVQCatalog.h"
+#include "core/settings/CVQSettingsFileRegImpl.h"
+#include "database/archives/CRKGetPasswordNoUIImpl.h"
+#include "model/helpers/ISNameHelpers.h"
+#include "modules/itemprops/CAppViewISPropsImpl.h"
+#include "modules/itemprops/CISPropsDlg.h"
+#include "platform/win/StrConv.h"
+#include "services/settings/VQAppSettingsFile.h"
+#include "testsupport/ScopedEnv.h"
+#include "testsupport/ScopedTempDir.h"
+#include "testsupport/app/StopApp.h"
+#include "testsupport/ui/WidgetShots.h"
+#include "uifw/views/CAppViewManager.h"
+#include "uifw/widgets/propgrid/CPropertyGridWnd.h"
+
+#include <QDialog>
+#include <QDockWidget>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ItemPropertiesTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(RegisterCoreObjectsOnce(std::make_shared<CRKGetPasswordNoUIImpl>())); }
+
+    void SetUp() override
+    {
+        fs::create_directories(dir.Path() / "bin");
+        fs::create_directories(dir.Path() / "home");
+        ASSERT_TRUE(fs::exists("demo/demo.vqdb")) << "the build makes the demo catalogue beside the program";
+        fs::copy_file("demo/demo.vqdb", dir.Path() / "demo.vqdb");
+        // Not the first start, no tip, no update check: nothing modal comes.
+        CVQSettingsFileRegImpl reg(HKEY_CURRENT_USER, CVQApp::kRegistryKey);
+        reg.SetBool(CVQApp::kFirstStartValue, true);
+        reg.Flush();
+        SAppSettingsPlaces places;
+        places.programFolder = dir.WPath("bin");
+        places.userFolder = dir.WPath("config/quillbrook");
+        places.canCreateFileIn = [](const std::wstring&) { return false; };
+        CVQAppSettings settings;
+        LoadAppSettings(settings, places);
+        settings.m_bDayTipShowAtStartUp = false;
+        settings.m_bDoAutoSoftUpdate = false;
+        ASSERT_EQ(SaveAppSettings(settings, places), S_OK);
+
+        SAppEnvironment env;
+        env.executablePath = dir.WPath("bin/quillbrook");
+        env.executableFolder = dir.WPath("bin");
+        env.dataFolder = qbwin::Utf8ToWide(fs::absolute(QB_DATA_DIR).string());
+        env.pluginFolder = dir.WPath("plugins");
+        env.settingsPlaces = places;
+        env.userLocale = L"en_GB.UTF-8";
+        env.clock = [] { return std::int64_t{1'800'000'000}; };
+        env.launcher = [](const std::vector<std::string>&) { return true; };
+        env.linkLauncher = env.launcher;
+        env.runModal = [](QDialog&) { return 0; };
+        InstallProgramWindows(env);
+        app = std::make_unique<CVQApp>(std::move(env));
+        ASSERT_TRUE(app->InitInstance({L"/nosplash", dir.WPath("demo.vqdb")}));
+        frame = app->GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        frame->resize(1100, 760);
+        frame->show();
+        qbtest::PumpEvents(50);
+    }
+
+    void TearDown() override { StopApp(app); }
+
+    std::shared_ptr<QBUI::CAppViewISPropsImpl> PropertiesView() const
+    {
+        const auto manager = app->GetUIEngine()->GetViewManager();
+        std::size_t position = 0;
+        if (!manager->FindFirstOfKind(QBUI::kAppViewISProps, position))
+            return nullptr;
+        return std::dynamic_pointer_cast<QBUI::CAppViewISPropsImpl>(manager->GetViewAt(position));
+    }
+
+    // The demo's item of that name.
+    SISKey Find(const std::wstring& name) const
+    {
+        std::shared_ptr<CVQAppModelCatalogImpl> catalog;
+        EXPECT_TRUE(app->GetCatalogModel(catalog));
+        const auto module = catalog->GetCatalog()->GetISModule();
+        DWORD count = 0;
+        EXPECT_EQ(module->GetISCount(count), S_OK);
+        for (ULONGLONG id = 1; id < count * 4 + 16; ++id) {
+            CVQISPtr item;
+            if (SUCCEEDED(module->GetIS(id, item)) && item && GetISDisplayName(item) == name)
+                return SISKey(static_cast<LONGLONG>(id), 0);
+        }
+        ADD_FAILURE() << "no item " << qbwin::WideToUtf8(name) << " in the demo";
+        return {};
+    }
+
+    QStringList Categories(QTreeView& tree) const
+    {
+        QStringList captions;
+        for (int row = 0; row < tree.model()->rowCount(); ++row)
+            captions << tree.model()->index(row, 0).data().toString();
+        return captions;
+    }
+
+    ScopedTempDir dir;
+    ScopedEnv home{"HOME", (dir.Path() / "home").string()};
+    ScopedEnv config{"XDG_CONFIG_HOME", (dir.Path() / "config").string()};
+    ScopedEnv data{"XDG_DATA_HOME", (dir.Path() / "data").string()};
+    ScopedEnv documents{"XDG_DOCUMENTS_DIR", std::nullopt};
+    std::unique_ptr<CVQApp> app;
+    QBUI::CMainFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(ItemPropertiesTest, TheDefaultLayoutsPaneShowsTheSelectedItem)
+{
+    const auto view = PropertiesView();
+    ASSERT_NE(view, nullptr) << "the default layout holds the real properties view";
+    EXPECT_TRUE(view->IsInitialised()) << "bound to the open catalogue";
+    QBUI::CISPropsDlg* dialog = view->GetDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    auto* pane = frame->findChild<QDockWidget*>(QStringLiteral("pane902"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_TRUE(pane->isAncestorOf(dialog));
+    QTreeView& tree = *dialog->Grid().Tree();
+
+    std::shared_ptr<CVQAppModelISViewImpl> isView;
+    ASSERT_TRUE(app->GetISViewModel(isView));
+    struct Case {
+        const wchar_t* name;
+        QStringList categories;
+        const char* shot;
+    } const cases[] = {
+        {L"Morning Chime.mp3", {"General", "File", "Audio"}, "program_itemprops_mp3"},
+        {L"Music", {"General", "File"}, "program_itemprops_folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qbwin::WideToUtf8(c.name));
+        const SISKey key = Find(c.name);
+        isView->SetSelection(key, {key}, 0);
+        qbtest::PumpEvents(20);
+        EXPECT_EQ(Categories(tree), c.categories);
+        const QModelIndex alias = tree.model()->index(0, 1, tree.model()->index(0, 0));
+        EXPECT_EQ(alias.data().toString().toStdWString(), c.name);
+        qbtest::SaveScreenshot(frame, c.shot);
+    }
+
+    isView->SetSelection(SISKey(), {}, 0);
+    qbtest::PumpEvents(20);
+    EXPECT_EQ(tree.model()->rowCount(), 0) << "nothing selected, nothing shown";
+}
