@@ -23,12 +23,13 @@ public:
     // Takes the columns from the display-field registry.
     virtual void LoadColumns() = 0;
     virtual unsigned GetRowCount() const = 0;
-    // Empty when the item cannot be loaded (deleted meanwhile, no catalogue); the row stays.
+    // Empty when the item cannot be loaded (deleted meanwhile, no catalogue); the row stays,
+    // unreadable, and its load is not tried again until the row is reset or replaced.
     // Every operation that takes a row throws CVQError E_INVALIDARG for a row that does not
     // exist, except GetItemKey, which answers false.
     virtual CVQISPtr GetItem(unsigned row) = 0;
     virtual bool GetItemKey(unsigned row, SISKey& key) const = 0;
-    // The next request loads the item and formats its texts again.
+    // The next request loads the item (also one that failed) and formats its texts again.
     virtual void ResetRow(unsigned row) = 0;
     // The first row of the key (id and extra word); -1 when none.
     virtual int FindRow(const SISKey& key) const = 0;
