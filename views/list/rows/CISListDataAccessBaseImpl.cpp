@@ -125,8 +125,12 @@ int CISListDataAccessBaseImpl::GetImageIndex(unsigned row, int size)
 
 int CISListDataAccessBaseImpl::GetOverlayIndex(unsigned row)
 {
-    const CVQISPtr& item = LoadItem(RecordAt(row));
-    return item && m_smallOverlays ? m_smallOverlays->GetOverlayIndex(item) : 0;
+    SRecord& record = RecordAt(row);
+    if (record.overlay < 0) {
+        const CVQISPtr& item = LoadItem(record);
+        record.overlay = static_cast<std::int8_t>(item && m_smallOverlays ? m_smallOverlays->GetOverlayIndex(item) : 0);
+    }
+    return record.overlay;
 }
 
 CIndexedImageList& CISListDataAccessBaseImpl::GetImageList(int size)
