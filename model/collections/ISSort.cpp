@@ -9,6 +9,7 @@
 
 #include "core/text/VQStrHelpers.h"
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -67,7 +68,45 @@ std::wstring TextKey(const CVQISPtr& item, const std::wstring& name)
     return text;
 }
 
+template <typename T>
+int OrderSortValues(const T& a, const T& b)
+{
+    if (a < b)
+        return -1;
+    return b < a ? 1 : 0;
+}
+
+int OrderSortNumbers(double a, double b)
+{
+    const bool aNaN = std::isnan(a);
+    const bool bNaN = std::isnan(b);
+    if (aNaN || bNaN)
+        return aNaN == bNaN ? 0 : (aNaN ? 1 : -1);
+    return OrderSortValues(a, b);
+}
+
 } // namespace
+
+int CompareSortKeys(const SISFieldSortKey& a, const SISFieldSortKey& b)
+{
+    if (a.rank != b.rank)
+        return a.rank < b.rank ? -1 : 1;
+    if (a.value.index() != b.value.index())
+        return a.value.index() < b.value.index() ? -1 : 1;
+    switch (a.value.index()) {
+    case RKAV_UINT64: return OrderSortValues(std::get<RKAV_UINT64>(a.value), std::get<RKAV_UINT64>(b.value));
+    case RKAV_UINT8: return OrderSortValues(std::get<RKAV_UINT8>(a.value), std::get<RKAV_UINT8>(b.value));
+    case RKAV_UINT16: return OrderSortValues(std::get<RKAV_UINT16>(a.value), std::get<RKAV_UINT16>(b.value));
+    case RKAV_UINT32: return OrderSortValues(std::get<RKAV_UINT32>(a.value), std::get<RKAV_UINT32>(b.value));
+    case RKAV_DOUBLE: return OrderSortNumbers(std::get<RKAV_DOUBLE>(a.value), std::get<RKAV_DOUBLE>(b.value));
+    case RKAV_TIME: return OrderSortValues(std::get<RKAV_TIME>(a.value), std::get<RKAV_TIME>(b.value));
+    case RKAV_TEXT: return OrderSortValues(std::get<RKAV_TEXT>(a.value), std::get<RKAV_TEXT>(b.value));
+    case RKAV_FLAG: return OrderSortValues(std::get<RKAV_FLAG>(a.value), std::get<RKAV_FLAG>(b.value));
+    default: return 0;
+    }
+}
+
+bool CVQISFieldCompareI::ReadSortKey(const CVQISPtr&, SISFieldSortKey&) { return false; }
 
 bool SortISColByAttr(const CVQISCol& collection, const std::wstring& attrName, bool ascending,
                      CVQISColExPtr& result)
@@ -131,12 +170,29 @@ bool GetISSortOrderByField(const std::vector<CVQISPtr>& rows, CVQISFieldCompareI
     for (std::size_t i = 0; i < rows.size(); ++i)
         records.push_back({&rows[i], static_cast<int>(i)});
     auto itemOf = [](const SRow& r) -> const CVQISPtr& { return *r.item; };
-    if (ascending)
-        itemsort::GroupedSort(records, itemOf,
-                              [&](const SRow& a, const SRow& b) { return comparer.Compare(*a.item, *b.item) < 0; });
-    else
-        itemsort::GroupedSort(records, itemOf,
-                              [&](const SRow& a, const SRow& b) { return comparer.Compare(*a.item, *b.item) > 0; });
+
+    // Each item read once when the comparer has keys; else every comparison reads both.
+    std::vector<SISFieldSortKey> keys(rows.size());
+    bool keyed = true;
+    for (std::size_t i = 0; keyed && i < rows.size(); ++i)
+        keyed = comparer.ReadSortKey(rows[i], keys[i]);
+    if (keyed) {
+        auto keyOrder = [&](const SRow& a, const SRow& b) {
+            return CompareSortKeys(keys[static_cast<std::size_t>(a.index)], keys[static_cast<std::size_t>(b.index)]);
+        };
+        if (ascending)
+            itemsort::GroupedSort(records, itemOf, [&](const SRow& a, const SRow& b) { return keyOrder(a, b) < 0; });
+        else
+            itemsort::GroupedSort(records, itemOf, [&](const SRow& a, const SRow& b) { return keyOrder(a, b) > 0; });
+    } else {
+        keys.clear();
+        if (ascending)
+            itemsort::GroupedSort(records, itemOf,
+                                  [&](const SRow& a, const SRow& b) { return comparer.Compare(*a.item, *b.item) < 0; });
+        else
+            itemsort::GroupedSort(records, itemOf,
+                                  [&](const SRow& a, const SRow& b) { return comparer.Compare(*a.item, *b.item) > 0; });
+    }
     order.reserve(records.size());
     for (const SRow& r : records)
         order.push_back(r.index);

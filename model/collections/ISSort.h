@@ -21,6 +21,6 @@ bool SortISColByAttr(const CVQISCol& collection, const std::wstring& attrName, b
 CVQISColExPtr& SortISColByText(CVQISColExPtr& result, const CVQISCol& collection, const std::wstring& attrName,
                                bool caseSensitive, bool ascending);
 // The order of rows by a display field's comparer: order[i] is the input index of the
-// i-th row. Always true.
+// i-th row. A comparer with sort keys has each item read once. Always true.
 bool GetISSortOrderByField(const std::vector<CVQISPtr>& rows, CVQISFieldCompareI& comparer, bool ascending,
                            std::vector<int>& order);

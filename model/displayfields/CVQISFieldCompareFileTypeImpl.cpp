@@ -18,6 +18,20 @@ std::wstring ExtensionOf(const CVQISPtr& item)
 
 } // namespace
 
+bool CVQISFieldCompareFileTypeImpl::ReadSortKey(const CVQISPtr& item, SISFieldSortKey& key)
+{
+    key = SISFieldSortKey();
+    try {
+        std::wstring extension = ExtensionOf(item);
+        for (wchar_t& c : extension)
+            c = FoldCase(c);
+        key = {1, std::move(extension)};
+    } catch (const CVQError&) {
+        key = SISFieldSortKey();
+    }
+    return true;
+}
+
 int CVQISFieldCompareFileTypeImpl::Compare(const CVQISPtr& first, const CVQISPtr& second)
 {
     try {

@@ -8,4 +8,6 @@ class CVQISFieldCompareFileTypeImpl : public CVQISFieldCompareI {
 public:
     // A CVQError on the way gives 0.
     int Compare(const CVQISPtr& first, const CVQISPtr& second) override;
+    // Rank 0 when the extension cannot be had, else 1 and the folded extension.
+    bool ReadSortKey(const CVQISPtr& item, SISFieldSortKey& key) override;
 };

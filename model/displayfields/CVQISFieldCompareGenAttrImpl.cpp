@@ -1,6 +1,7 @@
 #include "model/displayfields/CVQISFieldCompareGenAttrImpl.h"
 
 #include "core/errors/VQError.h"
+#include "core/text/VQStrHelpers.h"
 
 namespace {
 
@@ -55,6 +56,35 @@ int CompareFieldValues(CVQISFieldTextGenI& generator, const CVQISPtr& first, con
     } catch (const CVQError&) {
         return 0;
     }
+}
+
+SISFieldSortKey ReadFieldValueKey(CVQISFieldTextGenI& generator, const CVQISPtr& item, bool foldTexts)
+{
+    SISFieldSortKey key;
+    try {
+        RKAttrVariant value{std::uint64_t{0}};
+        if (FAILED(generator.GetValue(item, value)))
+            return key;
+        if (value.index() == RKAV_NULL) {
+            key.rank = 1;
+            return key;
+        }
+        if (foldTexts && value.index() == RKAV_TEXT) {
+            for (wchar_t& c : std::get<RKAV_TEXT>(value))
+                c = FoldCase(c);
+        }
+        key.rank = 2;
+        key.value = std::move(value);
+    } catch (const CVQError&) {
+        key = SISFieldSortKey();
+    }
+    return key;
+}
+
+bool CVQISFieldCompareGenAttrImpl::ReadSortKey(const CVQISPtr& item, SISFieldSortKey& key)
+{
+    key = ReadFieldValueKey(*m_generator, item, false);
+    return true;
 }
 
 int CVQISFieldCompareGenAttrImpl::Compare(const CVQISPtr& first, const CVQISPtr& second)

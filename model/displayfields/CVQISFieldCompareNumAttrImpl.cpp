@@ -41,6 +41,20 @@ int CVQISFieldCompareNumAttrImpl::Read(const CVQISPtr& item, double& value) cons
     return kind;
 }
 
+bool CVQISFieldCompareNumAttrImpl::ReadSortKey(const CVQISPtr& item, SISFieldSortKey& key)
+{
+    key = SISFieldSortKey();
+    try {
+        double value = 0;
+        key.rank = Read(item, value);
+        if (key.rank == 2)
+            key.value = value;
+    } catch (const CVQError&) {
+        key = SISFieldSortKey();
+    }
+    return true;
+}
+
 int CVQISFieldCompareNumAttrImpl::Compare(const CVQISPtr& first, const CVQISPtr& second)
 {
     try {

@@ -16,6 +16,9 @@ public:
 
     // -1, 0 or 1; a CVQError on the way gives 0.
     int Compare(const CVQISPtr& first, const CVQISPtr& second) override;
+    // Rank 0 for none of the attributes (and when they cannot be read), 1 only null ones,
+    // 2 and the number.
+    bool ReadSortKey(const CVQISPtr& item, SISFieldSortKey& key) override;
 
 private:
     // 0 none of the attributes, 1 only null ones (or no numbers), 2 a number (in value).

@@ -16,6 +16,14 @@ int CompareTextsNoCase(const RKAttrVariant& a, const RKAttrVariant& b)
 
 } // namespace
 
+bool CVQISFieldCompareStrNoCaseImpl::ReadSortKey(const CVQISPtr& item, SISFieldSortKey& key)
+{
+    key = ReadFieldValueKey(*m_generator, item, true);
+    if (key.rank == 2 && key.value.index() != RKAV_TEXT)
+        key = {1, std::monostate{}};
+    return true;
+}
+
 int CVQISFieldCompareStrNoCaseImpl::Compare(const CVQISPtr& first, const CVQISPtr& second)
 {
     return CompareFieldValues(*m_generator, first, second, &CompareTextsNoCase);

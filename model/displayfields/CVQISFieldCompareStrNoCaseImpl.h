@@ -11,6 +11,8 @@ public:
 
     // A CVQError on the way gives 0.
     int Compare(const CVQISPtr& first, const CVQISPtr& second) override;
+    // Rank 0 for a value that cannot be had, 1 no text, 2 the folded text.
+    bool ReadSortKey(const CVQISPtr& item, SISFieldSortKey& key) override;
 
 private:
     CVQISFieldTextGenPtr m_generator;

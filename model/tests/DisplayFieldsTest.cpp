@@ -224,6 +224,9 @@ TEST_F(DisplayFieldsTest, ValuesOfGenerators)
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
+// A case whose sort keys order as the comparer does.
+constexpr int kSameAsCompare = 2;
+
 TEST_F(DisplayFieldsTest, Comparers)
 {
     using Attrs = std::vector<CVQISAttributePtr>;
@@ -238,6 +241,8 @@ TEST_F(DisplayFieldsTest, Comparers)
         std::wstring nameB;
         Attrs b;
         int sign;
+        // The order of the two items' sort keys, where it is not the comparer's.
+        int keySign = kSameAsCompare;
     };
     const Case cases[] = {
         // Bit rates (Longs) and media lengths order by number, not as equal or as text.
@@ -254,7 +259,8 @@ TEST_F(DisplayFieldsTest, Comparers)
         {kFieldFileType, L"a.doc", {}, L"b.txt", {}, -1},
         {kFieldFileType, L"noext", {}, L"b.txt", {}, -1},
         // Text fields: a null description is equal to anything, an empty one comes first.
-        {kFieldDescription, L"a", {Null(MakeAttr<CVQISAttrString>(L"SDADesc", std::wstring(L"z")))}, L"b", desc(L"x"), 0},
+        // (The keys, a strict weak order, put no text before the texts.)
+        {kFieldDescription, L"a", {Null(MakeAttr<CVQISAttrString>(L"SDADesc", std::wstring(L"z")))}, L"b", desc(L"x"), 0, -1},
         {kFieldDescription, L"a", desc(L""), L"b", desc(L"x"), -1},
         {kFieldDescription, L"a", desc(L"Apple"), L"b", desc(L"apple"), 0},
         {kFieldDescription, L"a", desc(L"b"), L"b", desc(L"A"), 1},
@@ -276,6 +282,12 @@ TEST_F(DisplayFieldsTest, Comparers)
         CVQISFieldCompareI& comparer = *Field(c.field).comparer;
         EXPECT_EQ(Sign(comparer.Compare(a, b)), c.sign) << "field " << c.field << ": " << c.nameA << " / " << c.nameB;
         EXPECT_EQ(Sign(comparer.Compare(b, a)), -c.sign) << "field " << c.field << " reversed";
+        SISFieldSortKey keyA;
+        SISFieldSortKey keyB;
+        ASSERT_TRUE(comparer.ReadSortKey(a, keyA) && comparer.ReadSortKey(b, keyB)) << "field " << c.field;
+        const int keySign = c.keySign == kSameAsCompare ? c.sign : c.keySign;
+        EXPECT_EQ(Sign(CompareSortKeys(keyA, keyB)), keySign) << "field " << c.field << " keys: " << c.nameA << " / " << c.nameB;
+        EXPECT_EQ(Sign(CompareSortKeys(keyB, keyA)), -keySign) << "field " << c.field << " keys reversed";
     }
 }
 

@@ -1,6 +1,8 @@
 #include "model/attrinfo/AttrInfoRegistration.h"
 #include "model/collections/ISDriverLookups.h"
 #include "model/collections/ISSort.h"
+#include "model/displayfields/CVQISFieldCompareGenAttrImpl.h"
+#include "model/displayfields/CVQISFieldCompareStrNoCaseImpl.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "testsupport/model/CISPDTestDouble.h"
 #include "testsupport/model/CISTreeTestBuilder.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <map>
 #include <numeric>
 
 namespace {
@@ -147,6 +151,73 @@ TEST_F(ISSortTest, AnyComparerGivesAPermutationOfTheRows)
         // Folders before files whatever the comparer says.
         const auto firstFile = std::find_if(order.begin() + 1, order.end(), [](int i) { return i % 3 != 0; });
         EXPECT_TRUE(std::all_of(firstFile, order.end(), [](int i) { return i % 3 != 0; }));
+    }
+}
+
+// Values by item name, counting the reads; a name without a value cannot be had.
+struct SNamedValues : CVQISFieldTextGenI {
+    std::map<std::wstring, RKAttrVariant> values;
+    int reads = 0;
+    std::wstring GetText(const CVQISPtr&) override { return {}; }
+    HRESULT GetValue(const CVQISPtr& item, RKAttrVariant& value) override
+    {
+        ++reads;
+        const auto found = values.find(GetISStringAttr(item, L"SDARPart"));
+        if (found == values.end())
+            return E_FAIL;
+        value = found->second;
+        return S_OK;
+    }
+};
+
+// Sorting by a field reads each item's value once, and orders values of any kind in one
+// strict weak order: values that cannot be had, null (or no text), then by kind and value.
+TEST_F(ISSortTest, FieldSortsReadEachItemOnceInAStrictWeakOrder)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct SCase {
+        const char* label;
+        bool textComparer;
+        std::map<std::wstring, RKAttrVariant> values;
+        std::vector<std::wstring> ascending;
+    } cases[] = {
+        {"values",
+         false,
+         {{L"null", std::monostate{}}, {L"five", std::uint64_t{5}}, {L"three", std::uint64_t{3}}, {L"nan", nan},
+          {L"half", 0.5}, {L"Beta", std::wstring(L"Beta")}, {L"alpha", std::wstring(L"alpha")}},
+         {L"none", L"null", L"three", L"five", L"half", L"nan", L"Beta", L"alpha"}},
+        {"texts without case",
+         true,
+         {{L"null", std::monostate{}}, {L"Beta", std::wstring(L"Beta")}, {L"alpha", std::wstring(L"alpha")},
+          {L"CHARLIE", std::wstring(L"CHARLIE")}, {L"empty", std::wstring()}},
+         {L"none", L"null", L"empty", L"alpha", L"Beta", L"CHARLIE"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto values = std::make_shared<SNamedValues>();
+        values->values = c.values;
+        std::shared_ptr<CVQISFieldCompareI> comparer;
+        if (c.textComparer)
+            comparer = std::make_shared<CVQISFieldCompareStrNoCaseImpl>(values);
+        else
+            comparer = std::make_shared<CVQISFieldCompareGenAttrImpl>(values);
+        // Given in reverse of the order expected.
+        std::vector<CVQISPtr> rows;
+        for (auto name = c.ascending.rbegin(); name != c.ascending.rend(); ++name)
+            rows.push_back(File(*name));
+        for (bool ascending : {true, false}) {
+            values->reads = 0;
+            std::vector<int> order;
+            ASSERT_TRUE(GetISSortOrderByField(rows, *comparer, ascending, order));
+            EXPECT_EQ(values->reads, static_cast<int>(rows.size()));
+            std::vector<std::wstring> names;
+            for (int i : order)
+                names.push_back(GetISStringAttr(rows[static_cast<std::size_t>(i)], L"SDARPart"));
+            std::vector<std::wstring> expected = c.ascending;
+            if (!ascending)
+                std::reverse(expected.begin(), expected.end());
+            EXPECT_EQ(names, expected) << ascending;
+        }
     }
 }
 

@@ -27,7 +27,7 @@ HRESULT CUIOperationsManager::BeginOperation(const std::wstring& text, std::uint
             VQVerify(CloneUICntx(m_contextWindow ? m_contextWindow() : nullptr, context));
             auto settable = std::dynamic_pointer_cast<CVQUICntxExI>(context);
             VQVerifyNotNull(settable);
-            AttachProgressUI(settable);
+            AttachProgressUI(settable, ownerTag);
         } else {
             context = std::make_shared<CVQUICntxWndImpl>();
         }
@@ -71,7 +71,13 @@ HRESULT CUIOperationsManager::EndOperation(std::uint64_t id)
     return S_OK;
 }
 
-void CUIOperationsManager::AttachProgressUI(const CVQUICntxExPtr& context)
+void CUIOperationsManager::BreakOperations()
+{
+    if (!m_entries.empty())
+        FireCntxOpBroken(m_ownerTag);
+}
+
+void CUIOperationsManager::AttachProgressUI(const CVQUICntxExPtr& context, std::uint32_t ownerTag)
 {
     VQVerifyNotNull(context);
     VQVerifyPtr(m_host);
@@ -85,8 +91,7 @@ void CUIOperationsManager::AttachProgressUI(const CVQUICntxExPtr& context)
     if (CVQProgressIndPtr progress = context->GetProgressInd())
         progress->SetListener(std::make_shared<RKUIMFC::CVQProgressUIMFCImpl>(panes.progressBar, nullptr));
     context->SetStatusText(std::make_shared<CStatusTextPaneImpl>(panes.statusBar, panes.textPane));
-    // Context 0: the cancel of the whole operation.
-    context->SetBreaker(std::make_shared<CVQWndBreaker>(0));
+    context->SetBreaker(std::make_shared<CVQWndBreaker>(ownerTag));
 }
 
 } // namespace VQAppCore

@@ -4,7 +4,9 @@
 // reports through a clone of the engine's window context whose progress, text and breaker
 // are the frame's progress panes; operations begun while one runs get a context of their
 // own that shows nowhere. Ending the operation that bound the status bar removes the panes;
-// ending the last one clears the owner tag. GUI thread only.
+// ending the last one clears the owner tag. The owner tag is also the operation id that the
+// operations' breakers listen to: the status bar's Cancel breaks them through
+// BreakOperations. GUI thread only.
 
 #include "app/shell/engine/CUIOperationI.h"
 #include "core/files/CVQSimpleRecIDGen.h"
@@ -33,8 +35,12 @@ public:
     // Removes the operation with the id (nothing when none has it); always 0.
     HRESULT EndOperation(std::uint64_t id);
     // Binds the context to the status bar: the frame's progress panes, a progress listener on
-    // its bar, a status text on its text pane and a new breaker.
-    void AttachProgressUI(const CVQUICntxExPtr& context);
+    // its bar, a status text on its text pane and a new breaker that breaks when the
+    // operation-broken event fires with the owner tag.
+    void AttachProgressUI(const CVQUICntxExPtr& context, std::uint32_t ownerTag);
+    // The status bar's Cancel: fires the operation-broken event with the owner tag, so that
+    // the running operations stop; nothing while none runs.
+    void BreakOperations();
 
     std::uint32_t GetOwnerTag() const { return m_ownerTag; }
     std::size_t GetCount() const { return m_entries.size(); }

@@ -298,6 +298,11 @@ void CMainFrame::AddFrameHandlers()
         return 0;
     });
     map.AddCommand(kCommandExit, [this] { close(); });
+    // The Cancel of the progress panes breaks the operations shown there.
+    map.AddCommand(kPaneProgressCancel, [this] {
+        if (auto operations = m_engine->GetUIOperations())
+            operations->BreakOperations();
+    });
 }
 
 void CMainFrame::DrainEngineEvents()

@@ -2,6 +2,7 @@
 
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
 #include "core/uicontext/UIQuestion.h"
+#include "services/commands/breakers/CVQWndBreaker.h"
 #include "testsupport/app/TestProgressPanesHost.h"
 #include "uifw/widgets/uicontext/CVQUICntxFactoryWndImpl.h"
 #include "uifw/widgets/uicontext/CVQUICntxWndImpl.h"
@@ -98,4 +99,31 @@ TEST_F(CUIOperationsManagerTest, BeginFailsWithoutWhatTheStatusBarNeeds)
     EXPECT_EQ(manager.BeginOperation(L"x", 3, id), E_FAIL);
     EXPECT_EQ(manager.GetCount(), 0u);
     EXPECT_EQ(host.adds, 0);
+}
+
+// The status bar's Cancel breaks what listens to the owner tag: the operation's own breaker and
+// the status-bar context's; another operation's cancel (a scan's, id 0) breaks neither.
+TEST_F(CUIOperationsManagerTest, CancelBreaksTheOperationsOfTheOwnerTag)
+{
+    CVQWndBreaker load(1);
+    CVQWndBreaker scan(0);
+    manager.BreakOperations();  // nothing runs: nothing fires
+    EXPECT_FALSE(load.IsBroken());
+
+    std::uint64_t id = 0;
+    ASSERT_EQ(manager.BeginOperation(L"Loading thumbnails", 1, id), S_OK);
+    CUIOperationPtr operation;
+    ASSERT_TRUE(manager.FindOperation(id, operation));
+    const CVQBreakerPtr bound = operation->GetContext()->GetBreaker();
+    ASSERT_NE(bound, nullptr);
+    FireCntxOpBroken(0);
+    EXPECT_FALSE(bound->IsBroken());
+    EXPECT_FALSE(load.IsBroken());
+
+    manager.BreakOperations();
+    EXPECT_TRUE(load.IsBroken());
+    EXPECT_TRUE(bound->IsBroken());
+    CVQWndBreaker other(2);
+    manager.BreakOperations();
+    EXPECT_FALSE(other.IsBroken());
 }

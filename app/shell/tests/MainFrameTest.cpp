@@ -26,6 +26,7 @@
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "platform/ui/widgets/WndMessageEvent.h"
+#include "services/commands/breakers/CVQWndBreaker.h"
 #include "services/settings/CVQAppSettings.h"
 #include "services/startup/ServicesStartup.h"
 #include "testsupport/ScopedEnv.h"
@@ -283,16 +284,28 @@ TEST_F(MainFrameTest, ProgressPanesComeAndGo)
     EXPECT_EQ(cancel->text(), "Cancel");
     EXPECT_EQ(cancel->focusPolicy(), Qt::NoFocus);
 
-    // The cancel button is a command at the frame.
-    UINT ran = 0;
-    frame->GetFrameMsgMap().AddCommand(CMainFrame::kPaneProgressCancel, [&ran] { ran = CMainFrame::kPaneProgressCancel; });
-    cancel->click();
-    EXPECT_EQ(ran, static_cast<UINT>(CMainFrame::kPaneProgressCancel));
-
     frame->RemoveProgressPanes();
     EXPECT_EQ(bar->GetPaneCount(), 3);
     for (int id : {CMainFrame::kPaneProgressText, CMainFrame::kPaneProgressBar, CMainFrame::kPaneProgressCancel})
         EXPECT_EQ(qbui::FindWidgetById(bar, id), nullptr) << id;
+}
+
+// The Cancel of the progress panes is the frame's command 23372, which breaks the operations
+// shown there.
+TEST_F(MainFrameTest, ProgressCancelBreaksTheOperationShown)
+{
+    VQAppCore::CUIOperationsManagerPtr operations = engine->GetUIOperations();
+    ASSERT_NE(operations, nullptr);
+    CVQWndBreaker load(1);
+    std::uint64_t id = 0;
+    ASSERT_EQ(operations->BeginOperation(L"Loading thumbnails", 1, id), S_OK);
+    auto* cancel = qobject_cast<QPushButton*>(qbui::FindWidgetById(frame->GetStatusBarPanes(), CMainFrame::kPaneProgressCancel));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(load.IsBroken());
+    cancel->click();
+    EXPECT_TRUE(load.IsBroken());
+    EXPECT_EQ(operations->EndOperation(id), S_OK);
+    EXPECT_EQ(qbui::FindWidgetById(frame->GetStatusBarPanes(), CMainFrame::kPaneProgressCancel), nullptr);
 }
 
 TEST_F(MainFrameTest, ActivateCatalogTreeMessageActivatesTheTreeView)

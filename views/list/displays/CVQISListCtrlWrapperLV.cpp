@@ -18,9 +18,8 @@ constexpr int kListControlId = 1;
 
 CVQISListCtrlWrapperLV::CVQISListCtrlWrapperLV(CRKAppViewUICallbackI* ui, CISListViewCallbackI* view,
                                                std::shared_ptr<CISTooltipTextGenerator> tips, QWidget* parent)
-    : CVQISListCtrlWrapperBase(parent), m_ui(ui), m_view(view), m_tips(std::move(tips))
+    : CVQISListCtrlWrapperItemView(ui, view, std::move(tips), parent)
 {
-    VQVerifyNotNull(m_view);
     m_model = new CISListItemModel(this);
     m_model->SetRenameHandler([this](int row, const std::wstring& text) {
         SISKey key;
@@ -75,7 +74,6 @@ CVQISListCtrlWrapperLV::CVQISListCtrlWrapperLV(CRKAppViewUICallbackI* ui, CISLis
     m_stack->setCurrentWidget(m_details);
     setFocusProxy(m_details);
 
-    m_tip = new CISRowTooltipWnd(this);
     m_sortIndicator = std::make_unique<CListCtrlSortIndicatorXTPHdrImpl>(header);
     m_columns = std::make_unique<CISListColumnsMgrLVImpl>(header, this, m_view->GetColumnSet());
     m_drag = std::make_unique<RKUIMFC::CDragStartLV>();
@@ -117,75 +115,6 @@ QAbstractItemView* CVQISListCtrlWrapperLV::ActiveControl() const
     return m_stack->currentWidget() == m_details ? static_cast<QAbstractItemView*>(m_details) : m_list;
 }
 
-QWidget* CVQISListCtrlWrapperLV::GetControl() { return ActiveControl(); }
-
-bool CVQISListCtrlWrapperLV::GetItemKeyAt(int row, SISKey& key)
-{
-    return m_attached && row >= 0 && m_rows->GetItemKey(static_cast<unsigned>(row), key);
-}
-
-bool CVQISListCtrlWrapperLV::GetFocusedItem(SISKey& key)
-{
-    const QModelIndex current = m_selection->currentIndex();
-    return current.isValid() && GetItemKeyAt(current.row(), key);
-}
-
-int CVQISListCtrlWrapperLV::NextSelectedRow(int after) const
-{
-    int best = -1;
-    for (const QItemSelectionRange& range : m_selection->selection()) {
-        int candidate = std::max(range.top(), after + 1);
-        if (candidate <= range.bottom() && (best < 0 || candidate < best))
-            best = candidate;
-    }
-    return best;
-}
-
-int CVQISListCtrlWrapperLV::GetFirstSelectedPosition() { return NextSelectedRow(-1) + 1; }
-
-bool CVQISListCtrlWrapperLV::GetNextSelectedItem(int& position, SISKey& key)
-{
-    if (position <= 0)
-        return false;
-    const int row = position - 1;
-    if (!GetItemKeyAt(row, key))
-        return false;
-    position = NextSelectedRow(row) + 1;
-    return true;
-}
-
-unsigned CVQISListCtrlWrapperLV::GetSelectedCount()
-{
-    unsigned count = 0;
-    for (const QItemSelectionRange& range : m_selection->selection())
-        count += static_cast<unsigned>(range.height());
-    return count;
-}
-
-bool CVQISListCtrlWrapperLV::GetFirstSelectedRow(int& row)
-{
-    row = NextSelectedRow(-1);
-    return row >= 0;
-}
-
-void CVQISListCtrlWrapperLV::ClearSelection() { m_selection->clear(); }
-
-void CVQISListCtrlWrapperLV::EnsureVisible(const SISKey& key)
-{
-    if (!m_attached)
-        return;
-    const int row = m_rows->FindRow(key);
-    if (row >= 0)
-        ActiveControl()->scrollTo(m_model->index(row, 0), QAbstractItemView::EnsureVisible);
-}
-
-void CVQISListCtrlWrapperLV::SelectAll()
-{
-    if (m_model->rowCount() > 0)
-        m_selection->select(QItemSelection(m_model->index(0, 0), m_model->index(m_model->rowCount() - 1, 0)),
-                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-}
-
 void CVQISListCtrlWrapperLV::Reload()
 {
     m_tip->hide();
@@ -206,22 +135,6 @@ void CVQISListCtrlWrapperLV::UpdateSortIndicator()
     }
 }
 
-void CVQISListCtrlWrapperLV::SetItemSelFocus(const SISKey& key, bool focus, bool select)
-{
-    if (!m_attached)
-        return;
-    const int row = m_rows->FindRow(key);
-    if (row < 0)
-        return;
-    const QModelIndex index = m_model->index(row, 0);
-    m_selection->select(index, (select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
-                                   | QItemSelectionModel::Rows);
-    if (focus)
-        m_selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    else if (m_selection->currentIndex().row() == row)
-        m_selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-}
-
 void CVQISListCtrlWrapperLV::SetDropHighlight(const SISKey& key, bool on)
 {
     if (!m_attached)
@@ -239,12 +152,6 @@ bool CVQISListCtrlWrapperLV::EditLabel(const SISKey& key)
     if (row < 0)
         return false;
     return ActiveControl() == m_details ? m_details->StartEdit(row) : m_list->StartEdit(row);
-}
-
-bool CVQISListCtrlWrapperLV::HitTest(const QPoint& point, SISKey& key)
-{
-    const QModelIndex index = ActiveControl()->indexAt(point);
-    return index.isValid() && GetItemKeyAt(index.row(), key);
 }
 
 void CVQISListCtrlWrapperLV::OnColumnShown(int, bool)
@@ -286,22 +193,6 @@ void CVQISListCtrlWrapperLV::SetViewMode(UINT command)
         wanted->setFocus();
 }
 
-int CVQISListCtrlWrapperLV::FindRowByName(const QString& text, int start)
-{
-    if (!m_attached || text.isEmpty())
-        return -1;
-    const int count = static_cast<int>(m_rows->GetRowCount());
-    if (count == 0)
-        return -1;
-    start = std::clamp(start, 0, count - 1);
-    for (int step = 0; step < count; ++step) {
-        const int row = (start + step) % count;
-        if (QString::fromStdWString(m_rows->GetCellText(static_cast<unsigned>(row), 1)).startsWith(text, Qt::CaseInsensitive))
-            return row;
-    }
-    return -1;
-}
-
 void CVQISListCtrlWrapperLV::OnHeaderClicked(int logical)
 {
     try {
@@ -318,75 +209,6 @@ void CVQISListCtrlWrapperLV::OnHeaderClicked(int logical)
         UpdateSortIndicator();
     } catch (const CVQError&) {
     }
-}
-
-void CVQISListCtrlWrapperLV::OnCtrlContextMenu(QAbstractItemView* ctrl, QContextMenuEvent* event)
-{
-    ctrl->setFocus();
-    QPoint point = event->globalPos();
-    int row = -1;
-    if (event->reason() == QContextMenuEvent::Keyboard) {
-        point = QPoint(-1, -1);
-        if (GetFirstSelectedRow(row))
-            point = ctrl->viewport()->mapToGlobal(ctrl->visualRect(m_model->index(row, 0)).center());
-    } else {
-        const QModelIndex index = ctrl->indexAt(event->pos());
-        row = index.isValid() ? index.row() : -1;
-    }
-    SISKey key;
-    if (row >= 0 && !GetItemKeyAt(row, key))
-        key.Clear();
-    m_view->ShowRowContextMenu(key, point);
-}
-
-bool CVQISListCtrlWrapperLV::OnCtrlKeyDown(QKeyEvent* event)
-{
-    return m_view->OnKeyDown(event->key(), event->isAutoRepeat() ? 2 : 1, event->modifiers());
-}
-
-void CVQISListCtrlWrapperLV::OnCtrlMousePress(QAbstractItemView*, QMouseEvent* event)
-{
-    const QPoint point = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && m_ui)
-        m_ui->OnLButtonDown(0, {point.x(), point.y()});
-    else if (event->button() == Qt::RightButton)
-        m_view->OnRButtonDown(point);
-}
-
-void CVQISListCtrlWrapperLV::OnCtrlDoubleClick(const QModelIndex&) { m_view->OnDefaultAction(); }
-
-void CVQISListCtrlWrapperLV::OnCtrlFocusIn()
-{
-    if (m_ui)
-        m_ui->OnSetFocus();
-}
-
-bool CVQISListCtrlWrapperLV::OnCtrlToolTip(QAbstractItemView* ctrl, QHelpEvent* event)
-{
-    const QModelIndex index = ctrl->indexAt(event->pos());
-    if (!m_tips || !m_attached || !index.isValid()) {
-        m_tip->hide();
-        return true;
-    }
-    CVQISPtr item = m_rows->GetItem(static_cast<unsigned>(index.row()));
-    if (!item) {
-        m_tip->hide();
-        return true;
-    }
-    m_tip->ShowTip(m_tips->GetRowTooltip(item), event->globalPos());
-    return true;
-}
-
-bool CVQISListCtrlWrapperLV::CanEditRow(int row)
-{
-    SISKey key;
-    return GetItemKeyAt(row, key) && m_view->CanRename(key);
-}
-
-void CVQISListCtrlWrapperLV::focusInEvent(QFocusEvent* event)
-{
-    ActiveControl()->setFocus();
-    CVQISListCtrlWrapperBase::focusInEvent(event);
 }
 
 } // namespace QBUI

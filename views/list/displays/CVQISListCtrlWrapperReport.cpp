@@ -47,10 +47,9 @@ CVQISListCtrlWrapperReport::CVQISListCtrlWrapperReport(CRKAppViewUICallbackI* ui
                                                        std::shared_ptr<CISTooltipTextGenerator> tips,
                                                        std::shared_ptr<CExtractISPropStrings> strings,
                                                        CAppThemeInfoBase* theme, QWidget* parent)
-    : CVQISListCtrlWrapperBase(parent), m_ui(ui), m_view(view), m_tips(std::move(tips)), m_strings(std::move(strings))
+    : CVQISListCtrlWrapperRowsBase(ui, view, std::move(tips), parent), m_strings(std::move(strings))
 {
-    VQVerifyNotNull(m_view);
-    m_report = new CVQISReportXTPCtrl([this](QMouseEvent* event) { OnMousePress(event); }, this);
+    m_report = new CVQISReportXTPCtrl([this](QMouseEvent* event) { OnControlMousePress(event); }, this);
     m_report->SetControlId(kReportControlId);
     m_report->SetOwner(this);
     m_report->SetRecords(this);
@@ -63,7 +62,6 @@ CVQISListCtrlWrapperReport::CVQISListCtrlWrapperReport(CRKAppViewUICallbackI* ui
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_report);
     setFocusProxy(m_report);
-    m_tip = new CISRowTooltipWnd(this);
     m_columns = std::make_unique<CISListColumnsMgrXTPReportImpl>(m_report->Header(), m_view->GetColumnSet());
 }
 
@@ -519,37 +517,17 @@ void CVQISListCtrlWrapperReport::OnNotify(qbui::SReportNotify& notify)
             m_view->Rename(key, notify.text.toStdWString());
         break;
     case qbui::kReportNmTooltip:
-        ShowTooltip(notify);
+        ShowRowTip(RowOfRecord(notify.record), notify.screenPoint);
         break;
     default:
         break;
     }
 }
 
-void CVQISListCtrlWrapperReport::ShowTooltip(const qbui::SReportNotify& notify)
-{
-    const int row = RowOfRecord(notify.record);
-    const CVQISPtr item = m_tips && row >= 0 ? m_rows->GetItem(static_cast<unsigned>(row)) : nullptr;
-    if (!item) {
-        m_tip->hide();
-        return;
-    }
-    m_tip->ShowTip(m_tips->GetRowTooltip(item), notify.screenPoint);
-}
-
-void CVQISListCtrlWrapperReport::OnMousePress(QMouseEvent* event)
-{
-    const QPoint point = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && m_ui)
-        m_ui->OnLButtonDown(0, {point.x(), point.y()});
-    else if (event->button() == Qt::RightButton)
-        m_view->OnRButtonDown(point);
-}
-
 void CVQISListCtrlWrapperReport::focusInEvent(QFocusEvent* event)
 {
     m_report->setFocus();
-    CVQISListCtrlWrapperBase::focusInEvent(event);
+    CVQISListCtrlWrapperRowsBase::focusInEvent(event);
 }
 
 } // namespace QBUI

@@ -11,15 +11,12 @@
 // ties and failures fall back to the item key, so no two items are ever equivalent.
 
 #include "app/itemtext/CExtractISPropStrings.h"
-#include "app/itemtext/CISTooltipTextGenerator.h"
 #include "model/displayfields/SVQISPropDispInfo.h"
 #include "uifw/routing/CMsgHandlerI.h"
-#include "uifw/tree/CRKAppViewUICallbackI.h"
 #include "uifw/widgets/report/CReportCtrl.h"
 #include "views/list/columns/CISListColumnsMgrXTPReportImpl.h"
 #include "views/list/columns/ISListColumnTable.h"
-#include "views/list/displays/CISListViewCallbackI.h"
-#include "views/list/displays/CVQISListCtrlWrapperBase.h"
+#include "views/list/displays/CVQISListCtrlWrapperRowsBase.h"
 #include "views/list/images/CISImageListPixmaps.h"
 
 #include <array>
@@ -33,7 +30,6 @@ class CVQISPropDispInfoStorage;
 namespace QBUI {
 
 class CAppThemeInfoBase;
-class CISRowTooltipWnd;
 
 // The report control of the display: the left and right buttons going down in its rows are
 // told to the display before the control handles them.
@@ -49,7 +45,7 @@ private:
     MouseFn m_mouse;
 };
 
-class CVQISListCtrlWrapperReport : public CVQISListCtrlWrapperBase,
+class CVQISListCtrlWrapperReport : public CVQISListCtrlWrapperRowsBase,
                                    private qbui::CReportRecordsI,
                                    private RKMVC::CMsgHandlerI {
 public:
@@ -67,24 +63,27 @@ public:
     // Where AddViewBarControls finds the commands 237 and 918; not owned, may be null.
     void SetCommandBars(CCommandBarsI* commandBars) { m_commandBars = commandBars; }
 
+    // Rows.
     HRESULT AttachDataAccess(const CISListDataAccessPtr& rows) override;
     void DetachDataAccess() override;
-    bool GetFocusedItem(SISKey& key) override;
+    void Reload() override;
+    bool GetItemKeyAt(int row, SISKey& key) override;
+    QWidget* GetControl() override;
+    bool EditLabel(const SISKey& key) override;
+    void UpdateSortIndicator() override;
+    // The selection: the selected item rows of the control, in its order.
     int GetFirstSelectedPosition() override;
     bool GetNextSelectedItem(int& position, SISKey& key) override;
+    bool GetFocusedItem(SISKey& key) override;
     unsigned GetSelectedCount() override;
     bool GetFirstSelectedRow(int& row) override;
-    bool GetItemKeyAt(int row, SISKey& key) override;
-    void ClearSelection() override;
-    void EnsureVisible(const SISKey&) override {}
-    void SelectAll() override;
-    void Reload() override;
-    void UpdateSortIndicator() override;
     void SetItemSelFocus(const SISKey& key, bool focus, bool select) override;
+    void ClearSelection() override;
+    void SelectAll() override;
+    // Nothing for these in a report.
+    void EnsureVisible(const SISKey&) override {}
     void SetDropHighlight(const SISKey&, bool) override {}
-    bool EditLabel(const SISKey& key) override;
     bool HitTest(const QPoint&, SISKey&) override { return false; }
-    QWidget* GetControl() override;
     bool GetColumnID(int index, int& columnId) override { return m_columns->GetColumnID(index, columnId); }
     void ShowColumnsMenu(const QPoint& screenPoint) override { m_columns->ShowColumnsMenu(screenPoint, this); }
     void OnColumnShown(int, bool) override {}
@@ -97,7 +96,6 @@ public:
 
     CVQISReportXTPCtrl* GetReport() const { return m_report; }
     CISListColumnsMgrXTPReportImpl& GetColumnsManager() { return *m_columns; }
-    CISRowTooltipWnd* GetTooltipWnd() const { return m_tip; }
     bool IsGrouped() const { return m_grouped; }
 
 protected:
@@ -126,7 +124,6 @@ private:
     bool Query(DWORD) override { return false; }
 
     void OnNotify(qbui::SReportNotify& notify);
-    void OnMousePress(QMouseEvent* event);
     // The column id of a model column through the columns manager, kept per column since the
     // columns never change after InitialiseDisplay; 0 for none.
     int ColumnIdOf(int column) const;
@@ -137,17 +134,11 @@ private:
     int FindControlRow(const SISKey& key) const;
     bool FailsToCompare(SRecord& record, int tableIndex, const CVQISFieldComparePtr& comparer);
     void BuildRecords();
-    void ShowTooltip(const qbui::SReportNotify& notify);
 
-    CRKAppViewUICallbackI* m_ui;
-    CISListViewCallbackI* m_view;
-    std::shared_ptr<CISTooltipTextGenerator> m_tips;
     std::shared_ptr<CExtractISPropStrings> m_strings;
     CCommandBarsI* m_commandBars = nullptr;
     CVQISReportXTPCtrl* m_report;
-    CISRowTooltipWnd* m_tip;
     std::unique_ptr<CISListColumnsMgrXTPReportImpl> m_columns;
-    CISListDataAccessPtr m_rows;
     // The display field of each table column.
     std::array<const SVQISPropDispInfo*, kISListColumnCount> m_fields{};
     std::vector<int> m_columnIds;
@@ -159,7 +150,6 @@ private:
     std::vector<int> m_selection;
     bool m_reloading = false;
     bool m_grouped = false;
-    bool m_attached = false;
 };
 
 } // namespace QBUI

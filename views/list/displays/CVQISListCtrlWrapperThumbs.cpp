@@ -93,9 +93,8 @@ ThumbsPictureFn CatalogPictures(std::shared_ptr<CVQCatalog> catalog)
 CVQISListCtrlWrapperThumbs::CVQISListCtrlWrapperThumbs(CRKAppViewUICallbackI* ui, CISListViewCallbackI* view,
                                                        std::shared_ptr<CISTooltipTextGenerator> tips, SThumbsEnv env,
                                                        QWidget* parent)
-    : CVQISListCtrlWrapperBase(parent), m_ui(ui), m_view(view), m_tips(std::move(tips)), m_env(std::move(env))
+    : CVQISListCtrlWrapperItemView(ui, view, std::move(tips), parent), m_env(std::move(env))
 {
-    VQVerifyNotNull(m_view);
     VQVerifyNotNull(m_env.operations);
     m_model = new CISThumbsItemModel(this);
     m_list = new CVQISListCtrlT<QListView>(this, this);
@@ -128,7 +127,6 @@ CVQISListCtrlWrapperThumbs::CVQISListCtrlWrapperThumbs(CRKAppViewUICallbackI* ui
     layout->addWidget(m_list);
     setFocusProxy(m_list);
 
-    m_tip = new CISRowTooltipWnd(this);
     m_drag = std::make_unique<RKUIMFC::CDragStartLV>();
     m_timer.setInterval(kTimerPeriodMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
@@ -299,88 +297,6 @@ QPixmap CVQISListCtrlWrapperThumbs::GetRowCell(int row)
     }
 }
 
-QWidget* CVQISListCtrlWrapperThumbs::GetControl() { return m_list; }
-
-bool CVQISListCtrlWrapperThumbs::GetItemKeyAt(int row, SISKey& key)
-{
-    return m_attached && row >= 0 && m_rows->GetItemKey(static_cast<unsigned>(row), key);
-}
-
-bool CVQISListCtrlWrapperThumbs::GetFocusedItem(SISKey& key)
-{
-    const QModelIndex current = m_list->selectionModel()->currentIndex();
-    return !m_reloadPending && current.isValid() && GetItemKeyAt(current.row(), key);
-}
-
-int CVQISListCtrlWrapperThumbs::NextSelectedRow(int after) const
-{
-    if (m_reloadPending)
-        return -1;
-    int best = -1;
-    for (const QItemSelectionRange& range : m_list->selectionModel()->selection()) {
-        const int candidate = std::max(range.top(), after + 1);
-        if (candidate <= range.bottom() && (best < 0 || candidate < best))
-            best = candidate;
-    }
-    return best;
-}
-
-int CVQISListCtrlWrapperThumbs::GetFirstSelectedPosition() { return NextSelectedRow(-1) + 1; }
-
-bool CVQISListCtrlWrapperThumbs::GetNextSelectedItem(int& position, SISKey& key)
-{
-    if (position <= 0 || m_reloadPending || !GetItemKeyAt(position - 1, key))
-        return false;
-    position = NextSelectedRow(position - 1) + 1;
-    return true;
-}
-
-unsigned CVQISListCtrlWrapperThumbs::GetSelectedCount()
-{
-    if (m_reloadPending)
-        return 0;
-    unsigned count = 0;
-    for (const QItemSelectionRange& range : m_list->selectionModel()->selection())
-        count += static_cast<unsigned>(range.height());
-    return count;
-}
-
-bool CVQISListCtrlWrapperThumbs::GetFirstSelectedRow(int& row)
-{
-    row = NextSelectedRow(-1);
-    return row >= 0;
-}
-
-void CVQISListCtrlWrapperThumbs::ClearSelection() { m_list->selectionModel()->clear(); }
-
-void CVQISListCtrlWrapperThumbs::EnsureVisible(const SISKey& key)
-{
-    const int row = m_attached ? m_rows->FindRow(key) : -1;
-    if (row >= 0)
-        m_list->scrollTo(m_model->index(row), QAbstractItemView::EnsureVisible);
-}
-
-void CVQISListCtrlWrapperThumbs::SelectAll()
-{
-    if (m_model->rowCount() > 0)
-        m_list->selectionModel()->select(QItemSelection(m_model->index(0), m_model->index(m_model->rowCount() - 1)),
-                                         QItemSelectionModel::Select);
-}
-
-void CVQISListCtrlWrapperThumbs::SetItemSelFocus(const SISKey& key, bool focus, bool select)
-{
-    const int row = m_attached && !m_reloadPending ? m_rows->FindRow(key) : -1;
-    if (row < 0)
-        return;
-    QItemSelectionModel* selection = m_list->selectionModel();
-    const QModelIndex index = m_model->index(row);
-    selection->select(index, select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
-    if (focus)
-        selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    else if (selection->currentIndex().row() == row)
-        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-}
-
 void CVQISListCtrlWrapperThumbs::SetDropHighlight(const SISKey& key, bool on)
 {
     const int row = m_attached ? m_rows->FindRow(key) : -1;
@@ -392,95 +308,6 @@ bool CVQISListCtrlWrapperThumbs::EditLabel(const SISKey& key)
 {
     const int row = m_attached ? m_rows->FindRow(key) : -1;
     return row >= 0 && m_list->StartEdit(row);
-}
-
-bool CVQISListCtrlWrapperThumbs::HitTest(const QPoint& point, SISKey& key)
-{
-    const QModelIndex index = m_list->indexAt(point);
-    return index.isValid() && GetItemKeyAt(index.row(), key);
-}
-
-int CVQISListCtrlWrapperThumbs::FindRowByName(const QString& text, int start)
-{
-    const int count = m_attached ? static_cast<int>(m_rows->GetRowCount()) : 0;
-    if (text.isEmpty() || count == 0)
-        return -1;
-    start = std::clamp(start, 0, count - 1);
-    for (int step = 0; step < count; ++step) {
-        const auto row = static_cast<unsigned>((start + step) % count);
-        if (QString::fromStdWString(m_rows->GetCellText(row, kNameColumn)).startsWith(text, Qt::CaseInsensitive))
-            return static_cast<int>(row);
-    }
-    return -1;
-}
-
-void CVQISListCtrlWrapperThumbs::OnCtrlContextMenu(QAbstractItemView* ctrl, QContextMenuEvent* event)
-{
-    ctrl->setFocus();
-    QPoint point = event->globalPos();
-    int row = -1;
-    if (event->reason() == QContextMenuEvent::Keyboard) {
-        point = QPoint(-1, -1);
-        if (GetFirstSelectedRow(row))
-            point = ctrl->viewport()->mapToGlobal(ctrl->visualRect(m_model->index(row)).center());
-    } else {
-        const QModelIndex index = ctrl->indexAt(event->pos());
-        row = index.isValid() ? index.row() : -1;
-    }
-    SISKey key;
-    if (row >= 0 && !GetItemKeyAt(row, key))
-        key.Clear();
-    m_view->ShowRowContextMenu(key, point);
-}
-
-bool CVQISListCtrlWrapperThumbs::OnCtrlKeyDown(QKeyEvent* event)
-{
-    return m_view->OnKeyDown(event->key(), event->isAutoRepeat() ? 2 : 1, event->modifiers());
-}
-
-void CVQISListCtrlWrapperThumbs::OnCtrlMousePress(QAbstractItemView*, QMouseEvent* event)
-{
-    const QPoint point = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && m_ui)
-        m_ui->OnLButtonDown(0, {point.x(), point.y()});
-    else if (event->button() == Qt::RightButton)
-        m_view->OnRButtonDown(point);
-}
-
-void CVQISListCtrlWrapperThumbs::OnCtrlDoubleClick(const QModelIndex&)
-{
-    if (!m_reloadPending)
-        m_view->OnDefaultAction();
-}
-
-void CVQISListCtrlWrapperThumbs::OnCtrlFocusIn()
-{
-    if (m_ui)
-        m_ui->OnSetFocus();
-}
-
-bool CVQISListCtrlWrapperThumbs::OnCtrlToolTip(QAbstractItemView* ctrl, QHelpEvent* event)
-{
-    const QModelIndex index = ctrl->indexAt(event->pos());
-    CVQISPtr item = m_tips && Showing() && index.isValid() ? m_rows->GetItem(static_cast<unsigned>(index.row())) : nullptr;
-    if (!item) {
-        m_tip->hide();
-        return true;
-    }
-    m_tip->ShowTip(m_tips->GetRowTooltip(item), event->globalPos());
-    return true;
-}
-
-bool CVQISListCtrlWrapperThumbs::CanEditRow(int row)
-{
-    SISKey key;
-    return !m_reloadPending && GetItemKeyAt(row, key) && m_view->CanRename(key);
-}
-
-void CVQISListCtrlWrapperThumbs::focusInEvent(QFocusEvent* event)
-{
-    m_list->setFocus();
-    CVQISListCtrlWrapperBase::focusInEvent(event);
 }
 
 } // namespace QBUI

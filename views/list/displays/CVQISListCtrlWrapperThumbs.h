@@ -12,14 +12,10 @@
 // the display shows and answers no selection. A detach fires the event and joins the worker
 // at once; nothing found after that is shown.
 
-#include "app/itemtext/CISTooltipTextGenerator.h"
 #include "app/shell/engine/CUIOperationsManager.h"
-#include "uifw/tree/CRKAppViewUICallbackI.h"
 #include "views/list/columns/CISListColumnsMgrAliasImpl.h"
-#include "views/list/displays/CISListViewCallbackI.h"
 #include "views/list/displays/CISThumbsWorker.h"
-#include "views/list/displays/CVQISListCtrl.h"
-#include "views/list/displays/CVQISListCtrlWrapperBase.h"
+#include "views/list/displays/CVQISListCtrlWrapperItemView.h"
 #include "views/list/images/CISImageListPixmaps.h"
 #include "views/list/images/CVQISImgLstHolderThumbs.h"
 
@@ -38,7 +34,6 @@ class CDragFeatureSupportI;
 
 namespace QBUI {
 
-class CISRowTooltipWnd;
 class CISThumbsItemModel;
 
 struct SThumbsEnv {
@@ -53,7 +48,7 @@ struct SThumbsEnv {
 // its own reads); empty for no catalogue.
 ThumbsPictureFn CatalogPictures(std::shared_ptr<CVQCatalog> catalog);
 
-class CVQISListCtrlWrapperThumbs : public CVQISListCtrlWrapperBase, public CISListCtrlOwnerI {
+class CVQISListCtrlWrapperThumbs : public CVQISListCtrlWrapperItemView {
 public:
     static constexpr UINT kOperationTextId = 10046;
 
@@ -68,23 +63,11 @@ public:
 
     HRESULT AttachDataAccess(const CISListDataAccessPtr& rows) override;
     void DetachDataAccess() override;
-    bool GetFocusedItem(SISKey& key) override;
-    int GetFirstSelectedPosition() override;
-    bool GetNextSelectedItem(int& position, SISKey& key) override;
-    unsigned GetSelectedCount() override;
-    bool GetFirstSelectedRow(int& row) override;
-    bool GetItemKeyAt(int row, SISKey& key) override;
-    void ClearSelection() override;
-    void EnsureVisible(const SISKey& key) override;
-    void SelectAll() override;
     // Throws CVQError when the worker's operation cannot begin.
     void Reload() override;
     void UpdateSortIndicator() override {}
-    void SetItemSelFocus(const SISKey& key, bool focus, bool select) override;
     void SetDropHighlight(const SISKey& key, bool on) override;
     bool EditLabel(const SISKey& key) override;
-    bool HitTest(const QPoint& point, SISKey& key) override;
-    QWidget* GetControl() override;
     bool GetColumnID(int index, int& columnId) override { return m_columns.GetColumnID(index, columnId); }
     void ShowColumnsMenu(const QPoint&) override {}
     void OnColumnShown(int, bool) override {}
@@ -92,31 +75,21 @@ public:
     UINT GetViewMode() override { return kViewModeThumbnails; }
     void SetViewMode(UINT) override {}
 
-    int FindRowByName(const QString& text, int start) override;
-
     QListView* GetListControl() const { return m_list; }
     const CVQISImgLstHolderThumbs& GetThumbnails() const { return m_thumbs; }
-    CISRowTooltipWnd* GetTooltipWnd() const { return m_tip; }
     bool IsReloadPending() const { return m_reloadPending; }
     bool IsWorkerRunning() const { return m_worker != nullptr; }
     // The cell a row shows (null while nothing is attached or a reload is pending).
     QPixmap GetRowCell(int row);
 
 protected:
-    void OnCtrlContextMenu(QAbstractItemView* ctrl, QContextMenuEvent* event) override;
-    bool OnCtrlKeyDown(QKeyEvent* event) override;
-    void OnCtrlMousePress(QAbstractItemView* ctrl, QMouseEvent* event) override;
-    void OnCtrlDoubleClick(const QModelIndex& index) override;
-    void OnCtrlFocusIn() override;
-    bool OnCtrlToolTip(QAbstractItemView* ctrl, QHelpEvent* event) override;
-    bool CanEditRow(int row) override;
-    void focusInEvent(QFocusEvent* event) override;
+    QAbstractItemView* ActiveControl() const override { return m_list; }
+    bool AreRowsHidden() const override { return m_reloadPending; }
 
 private:
     friend class CISThumbsItemModel;
 
     bool Showing() const { return m_attached && !m_reloadPending; }
-    int NextSelectedRow(int after) const;
     void RestartThumbs();
     void StartThumbsWorker();
     // False while the worker runs; else it is collected and its operation ended.
@@ -126,16 +99,11 @@ private:
     void TakeWorkerCells();
     void OnTimer();
 
-    CRKAppViewUICallbackI* m_ui;
-    CISListViewCallbackI* m_view;
-    std::shared_ptr<CISTooltipTextGenerator> m_tips;
     SThumbsEnv m_env;
     CISThumbsItemModel* m_model;
     CVQISListCtrlT<QListView>* m_list;
-    CISRowTooltipWnd* m_tip;
     CISListColumnsMgrAliasImpl m_columns;
     std::unique_ptr<RKUIMFC::CDragStartLV> m_drag;
-    CISListDataAccessPtr m_rows;
     CVQISImgLstHolderThumbs m_thumbs;
     CISImageListPixmaps m_icons;
     // Rows below this were walked: without a picture they show their icon.
@@ -144,7 +112,6 @@ private:
     QTimer m_timer;
     std::uint64_t m_operationId = 0;
     bool m_hasOperation = false;
-    bool m_attached = false;
     bool m_reloadPending = false;
 };
 

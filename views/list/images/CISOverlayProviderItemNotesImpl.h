@@ -1,6 +1,6 @@
 #pragma once
 // The overlay of items that have a note. It asks the notes module of the open catalogue
-// every time (no cache), so the overlay follows a note as soon as it is added or deleted;
+// every time (no cache; the row source keeps each row's answer until the row is reset);
 // without an open catalogue it applies to nothing.
 
 #include "app/models/CVQAppModelItemNotesImpl.h"

@@ -76,29 +76,22 @@ CISListDataAccessBaseImpl::SRecord& CISListDataAccessBaseImpl::RecordAt(unsigned
 
 const CVQISPtr& CISListDataAccessBaseImpl::LoadItem(SRecord& record)
 {
-    if (record.item)
+    if (record.item || record.unreadable)
         return record.item;
-    std::shared_ptr<CVQCatModuleISI> module;
-    VQVerify(m_env.catalog->GetISModule(record.key, module) && module);
-    CVQISPtr item;
-    const HRESULT hr = module->GetIS(static_cast<ULONGLONG>(record.key.id), item);
-    if (FAILED(hr))
-        throw CVQError(hr, CVQErrorGlobal::Snapshot().GetDescription());
-    VQVerifyNotNull(item);
-    record.item = std::move(item);
+    try {
+        std::shared_ptr<CVQCatModuleISI> module;
+        VQVerify(m_env.catalog->GetISModule(record.key, module) && module);
+        CVQISPtr item;
+        ThrowIfFailed(module->GetIS(static_cast<ULONGLONG>(record.key.id), item));
+        VQVerifyNotNull(item);
+        record.item = std::move(item);
+    } catch (const CVQError&) {
+        record.unreadable = true;
+    }
     return record.item;
 }
 
-CVQISPtr CISListDataAccessBaseImpl::TryLoadItem(SRecord& record)
-{
-    try {
-        return LoadItem(record);
-    } catch (const CVQError&) {
-        return nullptr;
-    }
-}
-
-CVQISPtr CISListDataAccessBaseImpl::GetItem(unsigned row) { return TryLoadItem(RecordAt(row)); }
+CVQISPtr CISListDataAccessBaseImpl::GetItem(unsigned row) { return LoadItem(RecordAt(row)); }
 
 bool CISListDataAccessBaseImpl::GetItemKey(unsigned row, SISKey& key) const
 {
@@ -124,7 +117,7 @@ int CISListDataAccessBaseImpl::GetImageIndex(unsigned row, int size)
     SRecord& record = RecordAt(row);
     if (size != CVQISImgLstHolder::kSmall && size != CVQISImgLstHolder::kLarge)
         return 0;
-    CVQISPtr item = TryLoadItem(record);
+    const CVQISPtr& item = LoadItem(record);
     if (!item)
         return 0;
     return (size == CVQISImgLstHolder::kSmall ? m_small : m_large).GetIconIndex(item);
@@ -132,8 +125,12 @@ int CISListDataAccessBaseImpl::GetImageIndex(unsigned row, int size)
 
 int CISListDataAccessBaseImpl::GetOverlayIndex(unsigned row)
 {
-    CVQISPtr item = TryLoadItem(RecordAt(row));
-    return item && m_smallOverlays ? m_smallOverlays->GetOverlayIndex(item) : 0;
+    SRecord& record = RecordAt(row);
+    if (record.overlay < 0) {
+        const CVQISPtr& item = LoadItem(record);
+        record.overlay = static_cast<std::int8_t>(item && m_smallOverlays ? m_smallOverlays->GetOverlayIndex(item) : 0);
+    }
+    return record.overlay;
 }
 
 CIndexedImageList& CISListDataAccessBaseImpl::GetImageList(int size)
@@ -152,8 +149,10 @@ const std::wstring& CISListDataAccessBaseImpl::GetCellText(unsigned row, int col
     if (column < 0)
         return EmptyText();
     SRecord& record = RecordAt(row);
+    const CVQISPtr& item = LoadItem(record);
+    if (!item)
+        return EmptyText();
     try {
-        const CVQISPtr& item = LoadItem(record);
         if (!record.texts || record.cellCount != m_columns.size()) {
             record.cellCount = static_cast<std::uint32_t>(m_columns.size());
             record.texts = std::make_unique<std::unique_ptr<std::wstring>[]>(record.cellCount);
@@ -187,8 +186,8 @@ void CISListDataAccessBaseImpl::SortRows(int columnId)
         items.reserve(m_records.size());
         loaded.reserve(m_records.size());
         for (std::uint32_t i = 0; i < m_records.size(); ++i) {
-            if (CVQISPtr item = TryLoadItem(m_records[i])) {
-                items.push_back(std::move(item));
+            if (const CVQISPtr& item = LoadItem(m_records[i])) {
+                items.push_back(item);
                 loaded.push_back(i);
             } else {
                 missing.push_back(i);

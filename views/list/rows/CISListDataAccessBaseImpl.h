@@ -5,7 +5,10 @@
 //
 // A deleted item (or a closed catalogue) gives empty values and keeps its row; sorting puts
 // rows whose item cannot be loaded after the others, in record order, instead of leaving
-// every row unsorted.
+// every row unsorted. A row whose item failed to load stays unreadable, without another
+// attempt, until it is reset or replaced: drawing it costs no query and no exception. The
+// overlay of a row is asked once (the notes overlay is a query) and kept until the row is
+// reset, which the list views do when the item or its notes change.
 
 #include "views/list/images/CISOverlayManager.h"
 #include "views/list/images/CVQISImgLstHolder.h"
@@ -72,20 +75,24 @@ private:
         // One slot per column, each null until asked for; the array itself too.
         std::unique_ptr<std::unique_ptr<std::wstring>[]> texts;
         std::uint32_t cellCount = 0;
+        // The last load of the item failed.
+        bool unreadable = false;
+        // The overlay number; -1 until asked.
+        std::int8_t overlay = -1;
 
         void Reset()
         {
             item.reset();
             texts.reset();
+            unreadable = false;
+            overlay = -1;
         }
     };
 
     const CVQISPropDispInfoStorage& Fields() const;
     SRecord& RecordAt(unsigned row);
-    // The record's item, loaded when not yet; CVQError when it cannot be.
+    // The record's item, loaded when not yet; empty when it cannot be (remembered).
     const CVQISPtr& LoadItem(SRecord& record);
-    // The item or empty, never throwing CVQError.
-    CVQISPtr TryLoadItem(SRecord& record);
     int ColumnOf(int columnId) const;
     void SortRows(int columnId);
 

@@ -23,19 +23,21 @@ public:
     // Takes the columns from the display-field registry.
     virtual void LoadColumns() = 0;
     virtual unsigned GetRowCount() const = 0;
-    // Empty when the item cannot be loaded (deleted meanwhile, no catalogue); the row stays.
+    // Empty when the item cannot be loaded (deleted meanwhile, no catalogue); the row stays,
+    // unreadable, and its load is not tried again until the row is reset or replaced.
     // Every operation that takes a row throws CVQError E_INVALIDARG for a row that does not
     // exist, except GetItemKey, which answers false.
     virtual CVQISPtr GetItem(unsigned row) = 0;
     virtual bool GetItemKey(unsigned row, SISKey& key) const = 0;
-    // The next request loads the item and formats its texts again.
+    // The next request loads the item (also one that failed), formats its texts and asks its
+    // overlay again: what the list views call when the item or its notes changed.
     virtual void ResetRow(unsigned row) = 0;
     // The first row of the key (id and extra word); -1 when none.
     virtual int FindRow(const SISKey& key) const = 0;
     // The icon of the row in the small (1) or large (2) list; 0 for another size or an item
     // that cannot be loaded.
     virtual int GetImageIndex(unsigned row, int size) = 0;
-    // The overlay number of the row's item; 0 for none.
+    // The overlay number of the row's item; 0 for none. Asked once per row until it is reset.
     virtual int GetOverlayIndex(unsigned row) = 0;
     // The small list for size 1, the large one for any other.
     virtual CIndexedImageList& GetImageList(int size) = 0;

@@ -1,6 +1,8 @@
 #include "views/list/tests/ListTestCatalog.h"
 
 #include "catalog/catalog/CVQCatalog.h"
+#include "model/attrinfo/CVQAttrInfoProvidersMap.h"
+#include "model/coreobjects/CoreObjectPools.h"
 #include "model/helpers/ISAttrHelpers.h"
 
 #include <algorithm>
@@ -148,6 +150,47 @@ TEST_F(ListRowsTest, ADeletedItemGivesEmptyValuesKeepsItsRowAndSortsLast)
     EXPECT_EQ(rows->FindRow(ids.photo), 2);
     EXPECT_EQ(rows->GetCellText(0, 1), L"readme.txt");
     EXPECT_EQ(rows->GetCellText(1, 1), L"song.mp3");
+}
+
+// A row whose item failed to load is not tried again on every request: it stays unreadable,
+// whatever happens to the catalogue, until it is reset.
+TEST_F(ListRowsTest, AnUnreadableRowStaysSoUntilItIsReset)
+{
+    SISKeyArray files;
+    OpenFiles(2, &files);
+    auto rows = Rows();
+    rows->LoadColumns();
+    rows->SetItems(files);
+    const unsigned first = 0;
+    SISKey key;
+    ASSERT_TRUE(rows->GetItemKey(first, key));
+    const std::wstring name = rows->GetCellText(first, 1);
+    ASSERT_FALSE(name.empty());
+    ASSERT_EQ(models.catalog->GetCatalog()->Save(), S_OK);
+    Forget();
+    ASSERT_EQ(models.catalog->CloseCatalog(), S_OK);
+    rows->ResetRow(first);
+    EXPECT_EQ(rows->GetCellText(first, 1), L"");
+
+    ASSERT_EQ(models.catalog->OpenCatalog(Path()), S_OK);
+    models.executor->RunPending();
+    Adopt(models.catalog->GetCatalog());
+    // The files' test driver enters the providers map as the program's drivers do, so that
+    // their items load again from the file.
+    const CVQISPDPtr driver = GetISPDPool().GetByName(L"DrvTestReportFile");
+    GetAttrInfoProvidersMap();
+    CVQEvent<CAttrInfoProviderCreatedEvt>::Fire(CAttrInfoProviderCreatedEvt{driver.get()});
+    EXPECT_EQ(rows->GetItem(first), nullptr);
+    EXPECT_EQ(rows->GetCellText(first, 1), L"");
+    EXPECT_EQ(rows->GetImageIndex(first, 1), 0);
+    EXPECT_EQ(rows->GetOverlayIndex(first), 0);
+    rows->Sort(1, true);
+    EXPECT_EQ(rows->FindRow(key), 1);  // still unreadable, so last
+
+    const auto row = static_cast<unsigned>(rows->FindRow(key));
+    rows->ResetRow(row);
+    EXPECT_EQ(rows->GetCellText(row, 1), name);
+    EXPECT_NE(rows->GetItem(row), nullptr);
 }
 
 TEST_F(ListRowsTest, SortsByTheFieldsValueInBothDirections)

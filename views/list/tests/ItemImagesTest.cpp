@@ -77,8 +77,14 @@ TEST_F(ItemImagesTest, TheNotesOverlayFollowsTheNote)
     ASSERT_TRUE(models.notes->GetNotesModule(notes));
     CVQISNotePtr note;
     ASSERT_TRUE(notes->AddISNote(static_cast<std::uint64_t>(ids.song.id), note));
-    EXPECT_EQ(rows->GetOverlayIndex(song), 1);
     ASSERT_TRUE(notes->DeleteISNotes(static_cast<std::uint64_t>(ids.photo.id)));
+    // Each row's overlay is asked once, not on every repaint: it follows the note when the
+    // row is reset, as the list views do on a notes change.
+    EXPECT_EQ(rows->GetOverlayIndex(song), 0);
+    EXPECT_EQ(rows->GetOverlayIndex(photo), 1);
+    rows->ResetRow(song);
+    rows->ResetRow(photo);
+    EXPECT_EQ(rows->GetOverlayIndex(song), 1);
     EXPECT_EQ(rows->GetOverlayIndex(photo), 0);
 
     CVQISPtr item = Load(ids.song);

@@ -254,6 +254,25 @@ TEST_F(ThumbsDisplayTest, TwoQuickReloadsGiveOneRestart)
     EXPECT_EQ(pictures.Reads(1), 2);
 }
 
+// The status bar's Cancel stops the walk after the read under way: that row keeps its cell,
+// the rows not walked the default image, and the operation ends once the worker is collected.
+TEST_F(ThumbsDisplayTest, TheStatusBarsCancelStopsTheWalk)
+{
+    pictures.pictures = {{1, Picture(40, 30)}};
+    Attach(5);
+    const QImage standard = display.GetThumbnails().GetImage(display.GetThumbnails().GetDefaultIndex()).toImage();
+    pictures.Hold();
+    display.Reload();
+    ASSERT_TRUE(qbtest::PumpUntil([this] { return pictures.Total() == 1; }));
+    operations->BreakOperations();
+    pictures.Release();
+    ASSERT_TRUE(WorkerGone());
+    EXPECT_EQ(pictures.Total(), 1);
+    EXPECT_EQ(operations->GetCount(), 0u);
+    EXPECT_NE(display.GetRowCell(0).toImage(), standard);
+    EXPECT_EQ(display.GetRowCell(4).toImage(), standard);
+}
+
 // A detach stops the walk and waits only for the read under way; nothing found afterwards
 // is shown and the operation is over.
 TEST_F(ThumbsDisplayTest, DetachReturnsAtOnceAndNoCellFollows)
