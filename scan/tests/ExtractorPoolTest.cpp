@@ -7,6 +7,7 @@
 #include "core/files/CVQFileFSImpl.h"
 #include "scan/sandbox/ExtractorWork.h"
 #include "testsupport/ScopedTempDir.h"
+#include "testsupport/scan/ExtractorTestPaths.h"
 #include "testsupport/scan/TestMp3Writer.h"
 
 #include "core/errors/VQError.h"
@@ -31,10 +32,6 @@ using namespace VQScan::Extractor;
 using VQExtractor::ETestRequest;
 
 namespace {
-
-// The extractors of the build tree, relative to the test's working directory.
-const char* const kTestExtractor = "extractor/quillbrook-extractor-test";
-const char* const kExtractor = "extractor/quillbrook-extractor";
 
 std::size_t OpenDescriptors()
 {

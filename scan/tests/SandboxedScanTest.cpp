@@ -1,5 +1,6 @@
 #include "scan/extractor/ExtractorTestRequests.h"
 #include "scan/sandbox/ExtractorRequests.h"
+#include "testsupport/scan/ExtractorTestPaths.h"
 #include "testsupport/scan/ScannerFixture.h"
 #include "testsupport/scan/TestMp3Writer.h"
 
@@ -20,7 +21,6 @@ using namespace VQScan::Extractor;
 namespace {
 
 constexpr int kGoodFiles = 200;
-const char* const kTestExtractor = "extractor/quillbrook-extractor-test";
 
 // Each poisoned file and the way its decoder goes wrong.
 const struct {
