@@ -35,6 +35,8 @@ CViewModelItemPropsImpl::CViewModelItemPropsImpl(const std::shared_ptr<CVQAppMod
 {
     ConnectISViewModel();
     RegisterRowFactories();
+    // A view made after the lists published their selection shows it at once.
+    OnSelectionChanged();
 }
 
 CViewModelItemPropsImpl::~CViewModelItemPropsImpl()

@@ -16,11 +16,13 @@
 #include "model/helpers/ISNameHelpers.h"
 #include "modules/itemprops/CAppViewISPropsImpl.h"
 #include "modules/itemprops/CISPropsDlg.h"
+#include "platform/ui/widgets/WidgetIds.h"
 #include "platform/win/StrConv.h"
 #include "services/settings/VQAppSettingsFile.h"
 #include "testsupport/ScopedEnv.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/app/StopApp.h"
+#include "testsupport/ui/InputEvents.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/propgrid/CPropertyGridWnd.h"
@@ -167,4 +169,45 @@ TEST_F(ItemPropertiesTest, TheDefaultLayoutsPaneShowsTheSelectedItem)
     isView->SetSelection(SISKey(), {}, 0);
     qbtest::PumpEvents(20);
     EXPECT_EQ(tree.model()->rowCount(), 0) << "nothing selected, nothing shown";
+}
+
+// A click on a row of the catalogue list selects its item, and the properties pane shows it:
+// the root's disc (the list selected it before the pane was made), then each row inside it.
+TEST_F(ItemPropertiesTest, ARowClickedInTheCatalogueListFillsThePane)
+{
+    const auto view = PropertiesView();
+    ASSERT_NE(view, nullptr);
+    QTreeView& grid = *view->GetDialog()->Grid().Tree();
+
+    QWidget* listWnd = nullptr;
+    for (QWidget* widget : frame->findChildren<QWidget*>()) {
+        if (qbui::WidgetId(widget) == static_cast<int>(QBUI::kCatListControlId))
+            listWnd = widget;
+    }
+    ASSERT_NE(listWnd, nullptr) << "no catalogue list in the main window";
+    QTreeView* details = nullptr;
+    for (QTreeView* tree : listWnd->findChildren<QTreeView*>()) {
+        if (tree->isVisibleTo(listWnd))
+            details = tree;
+    }
+    ASSERT_NE(details, nullptr);
+
+    const auto clickRow = [&](int row) {
+        const QModelIndex cell = details->model()->index(row, 0);
+        SCOPED_TRACE(cell.data().toString().toStdString());
+        qbtest::Click(details->viewport(), details->visualRect(cell).center());
+        qbtest::PumpEvents(20);
+        ASSERT_TRUE(details->selectionModel()->isRowSelected(row, {}));
+        ASSERT_GT(grid.model()->rowCount(), 0) << "the pane shows the clicked row's item";
+        const QModelIndex alias = grid.model()->index(0, 1, grid.model()->index(0, 0));
+        EXPECT_EQ(alias.data().toString(), cell.data().toString());
+    };
+    ASSERT_GT(details->model()->rowCount(), 0);
+    clickRow(0);
+    const QPoint disc = details->visualRect(details->model()->index(0, 0)).center();
+    qbtest::SendMouse(details->viewport(), QEvent::MouseButtonDblClick, disc);
+    qbtest::PumpEvents(20);
+    ASSERT_GT(details->model()->rowCount(), 1) << "the disc's folder is shown";
+    for (int row = details->model()->rowCount() - 1; row >= 0; --row)
+        clickRow(row);
 }
