@@ -2,7 +2,7 @@
 // installed through their start-up functions, the application started on a catalogue,
 // what the main window then holds.
 
-#include "app/program/ProgramWindows.h"
+#include "app/program/tests/ProgramTestFixture.h"
 
 #include "app/models/CVQAppModelCatalogImpl.h"
 #include "app/models/VQAppModels.h"
@@ -43,67 +43,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ItemListViewsTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(RegisterCoreObjectsOnce(std::make_shared<CRKGetPasswordNoUIImpl>())); }
-
-    void SetUp() override
-    {
-        fs::create_directories(dir.Path() / "bin");
-        fs::create_directories(dir.Path() / "home");
-        // Not the first start, no tip at start-up, no update check: nothing modal comes.
-        CVQSettingsFileRegImpl reg(HKEY_CURRENT_USER, CVQApp::kRegistryKey);
-        reg.SetBool(CVQApp::kFirstStartValue, true);
-        reg.Flush();
-        CVQAppSettings settings;
-        LoadAppSettings(settings, Places());
-        settings.m_bDayTipShowAtStartUp = false;
-        settings.m_bDoAutoSoftUpdate = false;
-        ASSERT_EQ(SaveAppSettings(settings, Places()), S_OK);
-    }
-
-    void TearDown() override { StopApp(app); }
-
-    SAppSettingsPlaces Places() const
-    {
-        SAppSettingsPlaces places;
-        places.programFolder = dir.WPath("bin");
-        places.userFolder = dir.WPath("config/quillbrook");
-        places.canCreateFileIn = [](const std::wstring&) { return false; };
-        return places;
-    }
-
-    // The program's environment over the test's folders, with the window libraries
-    // installed as main() installs them.
-    SAppEnvironment ProgramEnv()
-    {
-        SAppEnvironment env;
-        env.executablePath = dir.WPath("bin/quillbrook");
-        env.executableFolder = dir.WPath("bin");
-        env.dataFolder = qbwin::Utf8ToWide(fs::absolute(QB_DATA_DIR).string());
-        env.pluginFolder = dir.WPath("plugins");
-        env.settingsPlaces = Places();
-        env.userLocale = L"en_GB.UTF-8";
-        env.clock = [] { return std::int64_t{1'800'000'000}; };
-        env.launcher = [](const std::vector<std::string>&) { return true; };
-        env.linkLauncher = env.launcher;
-        env.runModal = [](QDialog&) { return 0; };
-        InstallProgramWindows(env);
-        return env;
-    }
-
-    bool Start(SAppEnvironment env, std::vector<std::wstring> args = {L"/nosplash"})
-    {
-        app = std::make_unique<CVQApp>(std::move(env));
-        return app->InitInstance(args);
-    }
-
-    ScopedTempDir dir;
-    ScopedEnv home{"HOME", (dir.Path() / "home").string()};
-    ScopedEnv config{"XDG_CONFIG_HOME", (dir.Path() / "config").string()};
-    ScopedEnv data{"XDG_DATA_HOME", (dir.Path() / "data").string()};
-    ScopedEnv documents{"XDG_DOCUMENTS_DIR", std::nullopt};
-    std::unique_ptr<CVQApp> app;
+class ItemListViewsTest : public ProgramTestFixture {
 };
 
 // The windows' hook runs once, on the made main window, after the application set the

@@ -2,7 +2,7 @@
 // shows the item-properties pane, and the item the lists select (through the application's
 // item-view model, where a list publishes its selection) fills it with its rows.
 
-#include "app/program/ProgramWindows.h"
+#include "app/program/tests/ProgramTestFixture.h"
 
 #include "app/models/CVQAppModelCatalogImpl.h"
 #include "app/models/CVQAppModelISViewImpl.h"
@@ -39,52 +39,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ItemPropertiesTest : public testing::Test {
+class ItemPropertiesTest : public ProgramTestFixture {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(RegisterCoreObjectsOnce(std::make_shared<CRKGetPasswordNoUIImpl>())); }
-
     void SetUp() override
     {
-        fs::create_directories(dir.Path() / "bin");
-        fs::create_directories(dir.Path() / "home");
+        ProgramTestFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(fs::exists("demo/demo.vqdb")) << "the build makes the demo catalogue beside the program";
         fs::copy_file("demo/demo.vqdb", dir.Path() / "demo.vqdb");
-        // Not the first start, no tip, no update check: nothing modal comes.
-        CVQSettingsFileRegImpl reg(HKEY_CURRENT_USER, CVQApp::kRegistryKey);
-        reg.SetBool(CVQApp::kFirstStartValue, true);
-        reg.Flush();
-        SAppSettingsPlaces places;
-        places.programFolder = dir.WPath("bin");
-        places.userFolder = dir.WPath("config/quillbrook");
-        places.canCreateFileIn = [](const std::wstring&) { return false; };
-        CVQAppSettings settings;
-        LoadAppSettings(settings, places);
-        settings.m_bDayTipShowAtStartUp = false;
-        settings.m_bDoAutoSoftUpdate = false;
-        ASSERT_EQ(SaveAppSettings(settings, places), S_OK);
-
-        SAppEnvironment env;
-        env.executablePath = dir.WPath("bin/quillbrook");
-        env.executableFolder = dir.WPath("bin");
-        env.dataFolder = qbwin::Utf8ToWide(fs::absolute(QB_DATA_DIR).string());
-        env.pluginFolder = dir.WPath("plugins");
-        env.settingsPlaces = places;
-        env.userLocale = L"en_GB.UTF-8";
-        env.clock = [] { return std::int64_t{1'800'000'000}; };
-        env.launcher = [](const std::vector<std::string>&) { return true; };
-        env.linkLauncher = env.launcher;
-        env.runModal = [](QDialog&) { return 0; };
-        InstallProgramWindows(env);
-        app = std::make_unique<CVQApp>(std::move(env));
-        ASSERT_TRUE(app->InitInstance({L"/nosplash", dir.WPath("demo.vqdb")}));
+        ASSERT_TRUE(Start(ProgramEnv(), {L"/nosplash", dir.WPath("demo.vqdb")}));
         frame = app->GetMainFrame();
         ASSERT_NE(frame, nullptr);
         frame->resize(1100, 760);
         frame->show();
         qbtest::PumpEvents(50);
     }
-
-    void TearDown() override { StopApp(app); }
 
     std::shared_ptr<QBUI::CAppViewISPropsImpl> PropertiesView() const
     {
@@ -120,12 +90,6 @@ protected:
         return captions;
     }
 
-    ScopedTempDir dir;
-    ScopedEnv home{"HOME", (dir.Path() / "home").string()};
-    ScopedEnv config{"XDG_CONFIG_HOME", (dir.Path() / "config").string()};
-    ScopedEnv data{"XDG_DATA_HOME", (dir.Path() / "data").string()};
-    ScopedEnv documents{"XDG_DOCUMENTS_DIR", std::nullopt};
-    std::unique_ptr<CVQApp> app;
     QBUI::CMainFrame* frame = nullptr;
 };
 
