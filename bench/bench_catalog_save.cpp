@@ -120,15 +120,20 @@ void BM_CatalogueOpenChangeSaveClose(benchmark::State& state)
 }
 
 // arg 1: the open followed by the component check (the file's pages, the items' tree).
+// arg 2: the same with the pages read on a worker, as the program opens a catalogue: the time
+// until the catalogue is usable (the close, which waits for the worker, is not counted).
 void BM_CatalogueOpenClose(benchmark::State& state)
 {
     RegisterFactories();
     const std::string& file = CatalogueFile(qbbench::Scaled(static_cast<std::size_t>(state.range(0))));
     const std::wstring path(file.begin(), file.end());
     const bool check = state.range(1) != 0;
+    const bool pagesOnWorker = state.range(1) == 2;
     for (auto _ : state) {
         std::shared_ptr<CVQCatalog> catalog;
         Check(CVQCatalog::Open(path, catalog) == S_OK, "open");
+        if (pagesOnWorker)
+            Check(catalog->StartFileCheck() == S_OK, "start the file check");
         if (check) {
             std::vector<SRepairProblem> problems;
             // The rows here have no child lists: the items check reports them, after the
@@ -138,7 +143,11 @@ void BM_CatalogueOpenClose(benchmark::State& state)
                 break;
             }
         }
+        if (pagesOnWorker)
+            state.PauseTiming();
         Check(catalog->Close() == S_OK, "close");
+        if (pagesOnWorker)
+            state.ResumeTiming();
     }
 }
 
@@ -177,8 +186,10 @@ BENCHMARK(BM_CatalogueOpenChangeSaveClose)->Arg(10000)->Arg(1000000)->Unit(bench
 BENCHMARK(BM_CatalogueOpenClose)
     ->Args({10000, 0})
     ->Args({10000, 1})
+    ->Args({10000, 2})
     ->Args({1000000, 0})
     ->Args({1000000, 1})
+    ->Args({1000000, 2})
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

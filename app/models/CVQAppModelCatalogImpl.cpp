@@ -132,6 +132,7 @@ HRESULT CVQAppModelCatalogImpl::CreateCatalog(const std::wstring& path)
     if (FAILED(hr))
         return hr;
     LoadOptionalModules(*catalog);
+    catalog->SetSaveDecision(m_saveDecision);
     ImportStdScanProfiles(catalog);
     TakeOpened(catalog, path);
     return S_OK;
@@ -146,6 +147,9 @@ HRESULT CVQAppModelCatalogImpl::OpenCatalog(const std::wstring& path)
     HRESULT result = S_OK;
     try {
         LoadOptionalModules(*catalog);
+        catalog->SetSaveDecision(m_saveDecision);
+        // Without a worker the component check reads the pages itself.
+        catalog->StartFileCheck();
         result = CheckAndOfferRepair(catalog, path);
         if (result == S_OK) {
             TakeOpened(catalog, path);

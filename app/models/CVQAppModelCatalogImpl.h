@@ -9,6 +9,7 @@
 #include "app/models/CVQAppModelBaseImpl.h"
 #include "uifw/commands/CAppCommandsInfoImpl.h"
 #include "model/item/SISKey.h"
+#include "catalog/catalog/CCatalogSaveDecisionI.h"
 #include "services/commands/scan/CCatalogRepairOfferI.h"
 
 #include <string>
@@ -58,6 +59,9 @@ public:
     const std::shared_ptr<CCatalogDocInfo>& GetCatalogDocInfo() const { return m_docInfo; }
     // Null restores the headless offer.
     void SetRepairOffer(CCatalogRepairOfferPtr offer);
+    // Asked when a save meets a catalogue whose check found damage; given to every catalogue
+    // this model opens or creates. Null: such saves are refused.
+    void SetSaveDecision(CCatalogSaveDecisionPtr decision) { m_saveDecision = std::move(decision); }
 
     // The commands of catalogue items, and of items shown in a bookmark folder, that the
     // context menus' command sets are built from.
@@ -69,7 +73,9 @@ public:
     HRESULT CreateCatalog(const std::wstring& path);
     // A catalogue whose components report problems is opened only when the repair offer
     // ends in 0; else it is closed again with nothing fired: 1 when the repair was
-    // declined, or the repair's (or the check's) failure.
+    // declined, or the repair's (or the check's) failure. SQLite's check of the file's pages
+    // runs on a worker meanwhile (it reads the whole file); damage it finds holds the first
+    // save, which then asks the save decision.
     HRESULT OpenCatalog(const std::wstring& path);
     // 0 when none is open; else the close's result, after the closing event.
     HRESULT CloseCatalog();
@@ -92,6 +98,7 @@ private:
     std::shared_ptr<CCatalogDocInfo> m_docInfo;
     std::shared_ptr<CVQAppSettings> m_settings;
     CCatalogRepairOfferPtr m_repairOffer;
+    CCatalogSaveDecisionPtr m_saveDecision;
     std::unique_ptr<RKUIMFC::CAppCommandsInfoImpl> m_itemCommands;
     std::unique_ptr<RKUIMFC::CAppCommandsInfoImpl> m_bookmarkCommands;
 };

@@ -85,6 +85,7 @@ public:
     bool IsFileCheckPending() const { return m_fileCheck.valid(); }
     // The one asked when a save meets held saves; none: such saves are refused.
     void SetSaveDecision(CCatalogSaveDecisionPtr decision) { m_saveDecision = std::move(decision); }
+    bool HasSaveDecision() const { return m_saveDecision != nullptr; }
 
     // What the component check found: after a check that found damage, Save refuses
     // (VQ_E_CAT_DAMAGED) until a repair succeeded (HoldSaves(false)) or the user chose

@@ -10,6 +10,7 @@
 #include "app/shell/application/CGuardedApplication.h"
 #include "app/shell/application/VQUpdateCheck.h"
 #include "app/shell/catalog/CCatalogRepairOfferShellImpl.h"
+#include "app/shell/catalog/CCatalogSaveDecisionShellImpl.h"
 #include "app/shell/catalog/VQCatalogUI.h"
 #include "app/shell/common/VQCommonCommandEnv.h"
 #include "app/shell/edit/CClipboardBackendQtImpl.h"
@@ -345,6 +346,7 @@ bool CVQApp::CreateMainFrame()
     std::shared_ptr<CVQAppModelCatalogImpl> catalog;
     VQVerify(GetCatalogModel(catalog));
     catalog->SetRepairOffer(std::make_shared<QBUI::CCatalogRepairOfferShellImpl>(env));
+    catalog->SetSaveDecision(std::make_shared<QBUI::CCatalogSaveDecisionShellImpl>(m_frame.get()));
     m_frame->SetUpdateCheck([this] { CheckForUpdate(false); });
     m_frame->SetSaveHandler([env] { return QBUI::SaveCatalogUI(env) == S_OK; });
     // Help is opened by the dialogs and the help commands, not by a command of its own.

@@ -22,6 +22,8 @@
 #include "uifw/views/CAppViewContainerI.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
+#include "platform/ui/taskdialog/TaskDialogIds.h"
+#include "uifw/widgets/taskbox/VQTaskMessageBox.h"
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
 
 #include <filesystem>
@@ -173,9 +175,14 @@ HRESULT SaveCatalogUI(const SCatalogUIEnv& env)
         for (const CVQAppModelPtr& model : GetAppModels())
             model->OnBeforeSave();
         const HRESULT hr = catalog->Save();
-        if (FAILED(hr))
-            CRKLog::Instance().LogPair(RKLOG_LEVEL_ERROR, L"The catalogue was not saved",
-                                       CVQErrorGlobal::Snapshot().GetDescription());
+        if (FAILED(hr)) {
+            const std::wstring why = CVQErrorGlobal::Snapshot().GetDescription();
+            CRKLog::Instance().LogPair(RKLOG_LEVEL_ERROR, L"The catalogue was not saved", why);
+            // A damaged catalogue that the user chose not to save over was not saved on
+            // purpose; any other failure is told, or the user would think the work safe.
+            if (hr != VQ_E_CAT_DAMAGED || !catalog->HasSaveDecision())
+                ShowTaskMessageBox(env.frame, kCatalogNotSavedText, why, L"", TASKBOX_OK, qbui::kIconExclamation);
+        }
         env.frame->UpdateTitle();
         return hr;
     } catch (const CVQError& error) {

@@ -46,8 +46,11 @@ HRESULT OpenCatalogUI(const SCatalogUIEnv& env, const std::wstring& path, bool r
 
 // The before-save hook of every view that takes part in the catalogue, then of every
 // application model in list order, then the save of the open catalogue; the frame's title
-// follows. The save's result; S_OK when no catalogue is open (nothing to save).
+// follows. The save's result; S_OK when no catalogue is open (nothing to save). A failure is
+// shown as a warning with its reason, unless the user chose not to save over a damaged file.
 HRESULT SaveCatalogUI(const SCatalogUIEnv& env);
+// The instruction of the warning a failed save shows (its content says why).
+inline constexpr const wchar_t* kCatalogNotSavedText = L"The catalog was not saved.";
 
 // Closes the frame's catalogue layout and the open catalogue (when one is), and refreshes
 // the title. The close's result.

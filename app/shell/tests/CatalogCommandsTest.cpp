@@ -1,4 +1,6 @@
 #include "app/shell/tests/CatalogCommandsFixture.h"
+#include "app/shell/catalog/CCatalogSaveDecisionShellImpl.h"
+#include "catalog/catalog/CatalogCodes.h"
 
 namespace {
 
@@ -205,8 +207,10 @@ TEST_F(CatalogCommandsTest, YesWithAFailingSaveStopsTheCommand)
         fileDialogs = 0;
         answers = {qbui::kIdYes};
         Command(id);
-        ASSERT_EQ(boxes.size(), 1u);
+        // The save prompt, then what the failed save says.
+        ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[0].text, Res(9502));
+        EXPECT_EQ(boxes[1].text, kCatalogNotSavedText);
         // Open asks only once the chosen file was found to be a catalogue; New asks first.
         EXPECT_EQ(fileDialogs, id == CCmdCtrlCatalog::kCmdOpen ? 1 : 0);
         EXPECT_EQ(Open(), opened);
@@ -360,9 +364,41 @@ TEST_F(CatalogCommandsTest, SaveCommandSavesAndRefreshesTheTitle)
     EXPECT_EQ(frame->windowTitle().indexOf('*'), -1);
     // A save that fails answers its failure and leaves the catalogue modified.
     LoadTestModule(true);
+    boxes.clear();
     EXPECT_EQ(SaveCatalogUI(Env()), E_FAIL);
     EXPECT_TRUE(IsAnyModelModified());
+    // ... and tells the user, who would otherwise think the work safe.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes[0].text, kCatalogNotSavedText);
+    EXPECT_FALSE(boxes[0].content.empty());
     testFactory->made->throwOnFlush = false;
+    CloseCatalogUI(Env());
+    EXPECT_EQ(FoldersOf(path), 1u);
+}
+
+TEST_F(CatalogCommandsTest, ADamagedCatalogueIsSavedOverOnlyWhenTheUserSaysSo)
+{
+    catalog->SetSaveDecision(std::make_shared<CCatalogSaveDecisionShellImpl>(frame.get()));
+    const std::wstring path = MakeCatalogFile("damaged.vqdb");
+    ASSERT_EQ(OpenCatalogUI(Env(), path, true, {}), S_OK);
+    const std::shared_ptr<CVQCatalog> opened = catalog->GetCatalog();
+    // The open left SQLite's read of every page to a worker; the first save takes its answer.
+    EXPECT_TRUE(opened->IsFileCheckPending());
+    AddFolder(L"Music");
+    // As when that answer was damage.
+    opened->HoldSaves(true, L"The file is damaged: page 7 is never used");
+    boxes.clear();
+    answers = {CCatalogSaveDecisionShellImpl::kCancel};
+    EXPECT_EQ(SaveCatalogUI(Env()), VQ_E_CAT_DAMAGED);
+    EXPECT_FALSE(opened->IsFileCheckPending());
+    // The question says what was found; declining needs no error box after it.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].content.find(L"page 7"), std::wstring::npos);
+    EXPECT_TRUE(IsAnyModelModified());
+    answers = {CCatalogSaveDecisionShellImpl::kSaveAnyway};
+    EXPECT_EQ(SaveCatalogUI(Env()), S_OK);
+    EXPECT_FALSE(IsAnyModelModified());
     CloseCatalogUI(Env());
     EXPECT_EQ(FoldersOf(path), 1u);
 }

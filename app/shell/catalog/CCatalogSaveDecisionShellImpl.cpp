@@ -1,0 +1,46 @@
+#include "app/shell/catalog/CCatalogSaveDecisionShellImpl.h"
+
+#include "app/shell/catalog/VQCatalogBoxes.h"
+#include "core/resources/VQResources.h"
+#include "platform/ui/taskdialog/CTaskDialog.h"
+#include "uifw/widgets/taskbox/VQTaskMessageBox.h"
+#include "uifw/widgets/errorboxes/CTaskDialogSupportMailHyperLink.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace QBUI {
+
+namespace {
+
+constexpr UINT kSaveQuestionCancelText = 2;
+
+} // namespace
+
+bool CCatalogSaveDecisionShellImpl::SaveDamaged(const std::wstring& path, const std::wstring& damage)
+{
+    const QString instruction = QStringLiteral("The catalog %1 is damaged.").arg(QString::fromStdWString(path));
+    QString content = QString::fromStdWString(damage);
+    if (!content.isEmpty())
+        content += QStringLiteral("\n\n");
+    content += QStringLiteral("Saving writes into the damaged file and can lose what is still readable in it. "
+                              "Repair the catalog first (Tools > Repair Catalog), or save it as it is.");
+    const QString cancel = LoadResQString(kSaveQuestionCancelText);
+    const QPointer<QWidget> owner(m_owner);
+    int answer = kCancel;
+    RunBoxOnGuiThread(L"The damaged-catalog save question", [&] {
+        qbui::CTaskDialog dialog(owner.data());
+        dialog.SetWindowTitle(QString::fromStdWString(GetAppTitleText()));
+        dialog.SetMainIcon(qbui::CTaskDialog::Icon::Warning);
+        dialog.SetMainInstruction(instruction);
+        dialog.SetContent(content);
+        dialog.AddButton(QStringLiteral("Save Anyway"), kSaveAnyway);
+        dialog.AddButton(cancel, kCancel);
+        dialog.SetDefaultButton(kCancel);
+        answer = dialog.DoModal();
+    });
+    m_declined = answer != kSaveAnyway;
+    return answer == kSaveAnyway;
+}
+
+} // namespace QBUI
