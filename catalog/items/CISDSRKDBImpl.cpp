@@ -2,6 +2,7 @@
 
 #include "catalog/items/CVQIDBufSerializer.h"
 #include "catalog/items/CVQISDSLowLevelAccessRKDBImpl.h"
+#include "catalog/items/IdListStatements.h"
 #include "catalog/schema/CatalogTableDescs.h"
 #include "database/interfaces/BlobColumns.h"
 #include "database/interfaces/CMemBLOBPtr.h"
@@ -347,22 +348,10 @@ HRESULT CISDSRKDBImpl::ReadAllISIDs(std::vector<ULONGLONG>& ids)
     ids.clear();
     try {
         CheckAttached();
-        auto command = m_connection->CreateCommand();
-        command->SetText(L"select ID_IS from " + std::wstring(kTblISData) + L" order by ID_IS");
-        std::shared_ptr<RKDB::CRecordSetI> rs;
-        ThrowIfFailed(command->Execute(rs));
-        std::shared_ptr<RKDB::CRecordI> row;
-        for (ThrowIfFailed(rs->MoveFirst()); !rs->IsEOF(); ThrowIfFailed(rs->MoveNext())) {
-            ThrowIfFailed(rs->GetRecord(row));
-            std::int64_t id = 0;
-            RKDB::GetRecordInt64(*row, L"ID_IS", id);
-            ids.push_back(static_cast<ULONGLONG>(id));
-        }
-        return S_OK;
     } catch (const CVQError& e) {
-        ids.clear();
         return CVQErrorGlobal::Store(e);
     }
+    return ReadIdColumn(*m_connection, L"select ID_IS from " + std::wstring(kTblISData) + L" order by ID_IS", ids);
 }
 
 HRESULT CISDSRKDBImpl::GetRootISIDs(std::vector<ULONGLONG>& ids)

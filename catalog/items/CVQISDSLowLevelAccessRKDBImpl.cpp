@@ -75,22 +75,5 @@ HRESULT CVQISDSLowLevelAccessRKDBImpl::DeleteRecords(const std::vector<ULONGLONG
 
 HRESULT CVQISDSLowLevelAccessRKDBImpl::GetParentlessIDs(std::vector<ULONGLONG>& ids)
 {
-    ids.clear();
-    try {
-        auto command = m_connection->CreateCommand();
-        command->SetText(L"select ID_IS from " + m_table + L" where ID_Parent is NULL");
-        std::shared_ptr<RKDB::CRecordSetI> rs;
-        ThrowIfFailed(command->Execute(rs));
-        std::shared_ptr<RKDB::CRecordI> row;
-        for (ThrowIfFailed(rs->MoveFirst()); !rs->IsEOF(); ThrowIfFailed(rs->MoveNext())) {
-            ThrowIfFailed(rs->GetRecord(row));
-            std::int64_t id = 0;
-            RKDB::GetRecordInt64(*row, 0, id);
-            ids.push_back(static_cast<ULONGLONG>(id));
-        }
-        return S_OK;
-    } catch (const CVQError& e) {
-        ids.clear();
-        return CVQErrorGlobal::Store(e);
-    }
+    return ReadIdColumn(*m_connection, L"select ID_IS from " + m_table + L" where ID_Parent is NULL", ids);
 }

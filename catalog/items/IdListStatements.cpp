@@ -2,6 +2,7 @@
 
 #include "catalog/items/CVQISDSLowLevelAccessRKDBImpl.h"
 #include "core/errors/VQError.h"
+#include "database/interfaces/RecordValueConv.h"
 #include "database/interfaces/SqlHelpers.h"
 
 #include <algorithm>
@@ -39,4 +40,26 @@ HRESULT ExecuteForIdBatches(RKDB::CConnectionI& connection, const std::wstring& 
             result = hr;
     }
     return result;
+}
+
+HRESULT ReadIdColumn(RKDB::CConnectionI& connection, const std::wstring& query, std::vector<ULONGLONG>& ids)
+{
+    ids.clear();
+    try {
+        auto command = connection.CreateCommand();
+        command->SetText(query);
+        std::shared_ptr<RKDB::CRecordSetI> rs;
+        ThrowIfFailed(command->Execute(rs));
+        std::shared_ptr<RKDB::CRecordI> row;
+        for (ThrowIfFailed(rs->MoveFirst()); !rs->IsEOF(); ThrowIfFailed(rs->MoveNext())) {
+            ThrowIfFailed(rs->GetRecord(row));
+            std::int64_t id = 0;
+            RKDB::GetRecordInt64(*row, 0, id);
+            ids.push_back(static_cast<ULONGLONG>(id));
+        }
+        return S_OK;
+    } catch (const CVQError& e) {
+        ids.clear();
+        return CVQErrorGlobal::Store(e);
+    }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Statements over lists of item ids ("... in (1,2,3)"), split into batches so that no
-// statement passes the database's length limit. The ids are our own numbers, written as
+// statement passes the database's length limit, and the reading of such lists. The ids are our own numbers, written as
 // the signed 64-bit decimals SQLite holds (an id past 2^63 matches its stored form).
 
 #include "database/interfaces/CConnectionI.h"
@@ -19,3 +19,7 @@ struct SIdListRun {
 // a single id.
 HRESULT ExecuteForIdBatches(RKDB::CConnectionI& connection, const std::wstring& prefix, const std::wstring& suffix,
                             const std::vector<ULONGLONG>& ids, int maxSqlLength = 0, SIdListRun* run = nullptr);
+
+// The first column of every row that the query answers, as ids, in the order of the rows.
+// On failure ids is empty and the error is stored as the last error.
+HRESULT ReadIdColumn(RKDB::CConnectionI& connection, const std::wstring& query, std::vector<ULONGLONG>& ids);
