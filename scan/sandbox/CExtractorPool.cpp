@@ -108,12 +108,22 @@ unsigned DefaultPoolSize()
 
 std::string FindExtractorProgram()
 {
-    const std::filesystem::path self(qbwin::WideToUtf8(GetExecutablePath()));
+    return FindExtractorProgramFor(qbwin::WideToUtf8(GetExecutablePath()));
+}
+
+std::string FindExtractorProgramFor(const std::string& program)
+{
+    const std::filesystem::path self(program);
     if (self.empty())
         return {};
-    const std::filesystem::path installed = self.parent_path().parent_path() / "lib" / "quillbrook" / "quillbrook-extractor";
-    std::error_code error;
-    return std::filesystem::is_regular_file(installed, error) ? installed.string() : std::string();
+    const std::filesystem::path folder = self.parent_path();
+    for (const std::filesystem::path& candidate :
+         {folder.parent_path() / "lib" / "quillbrook" / "quillbrook-extractor", folder / "quillbrook-extractor"}) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error))
+            return candidate.string();
+    }
+    return {};
 }
 
 CExtractorPool::CExtractorPool(SPoolOptions options) : m_options(std::move(options))

@@ -41,10 +41,12 @@ struct SPoolOptions {
 // at least one and at most four.
 unsigned DefaultPoolSize();
 
-// The installed extractor, found from the running program's file:
-// <prefix>/bin/<program> -> <prefix>/lib/quillbrook/quillbrook-extractor. Empty when it is
-// not there.
+// The extractor that belongs to the running program: installed,
+// <prefix>/bin/<program> -> <prefix>/lib/quillbrook/quillbrook-extractor; else (the build
+// tree) quillbrook-extractor beside the program. Empty when neither is there.
 std::string FindExtractorProgram();
+// The same for a program at the path.
+std::string FindExtractorProgramFor(const std::string& program);
 
 // While it lives, the requests of this thread that name no cancel check or no file use these
 // (the scan sets them around each item's steps): cancelled is asked while waiting for a reply,

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -193,6 +194,41 @@ TEST_F(ExtractorPoolTest, TheProductsExtractorKnowsNoTestRequests)
     }
     EXPECT_EQ(1u, pool.GetStartedCount());
     ExpectSongRead(pool);
+}
+
+TEST(ExtractorProgramTest, TheInstalledExtractorComesFirstThenTheOneBesideTheProgram)
+{
+    // prefix/bin/quillbrook: installed at prefix/lib/quillbrook; in the build tree beside it.
+    struct Case {
+        const char* what;
+        bool installed;
+        bool beside;
+        const char* expected; // relative to the prefix; "" for none
+    };
+    const Case cases[] = {
+        {"installed", true, false, "lib/quillbrook/quillbrook-extractor"},
+        {"build tree", false, true, "bin/quillbrook-extractor"},
+        {"both", true, true, "lib/quillbrook/quillbrook-extractor"},
+        {"neither", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedTempDir prefix;
+        std::filesystem::create_directories(prefix.Path() / "bin");
+        std::filesystem::create_directories(prefix.Path() / "lib" / "quillbrook");
+        if (c.installed)
+            std::ofstream(prefix.Path() / "lib" / "quillbrook" / "quillbrook-extractor") << "x";
+        if (c.beside)
+            std::ofstream(prefix.Path() / "bin" / "quillbrook-extractor") << "x";
+        const std::string program = (prefix.Path() / "bin" / "quillbrook").string();
+        const std::string expected = *c.expected ? (prefix.Path() / c.expected).string() : std::string();
+        EXPECT_EQ(FindExtractorProgramFor(program), expected);
+    }
+    // A folder of that name is no program.
+    ScopedTempDir prefix;
+    std::filesystem::create_directories(prefix.Path() / "bin" / "quillbrook-extractor");
+    EXPECT_EQ(FindExtractorProgramFor((prefix.Path() / "bin" / "quillbrook").string()), "");
+    EXPECT_EQ(FindExtractorProgramFor(""), "");
 }
 
 TEST_F(ExtractorPoolTest, RequestsOfSeveralThreadsShareThePool)
