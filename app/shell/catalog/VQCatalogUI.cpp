@@ -17,11 +17,13 @@
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
+#include "database/sqlite/SQLiteFileCheck.h"
 #include "platform/win/StrConv.h"
 #include "uifw/recent/CRecentFileListEx.h"
 #include "uifw/views/CAppViewContainerI.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
+#include "uifw/widgets/wait/CDlgLongOpWait.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "uifw/widgets/taskbox/VQTaskMessageBox.h"
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
@@ -110,6 +112,42 @@ HRESULT ProbeCatalogFileUI(const SCatalogUIEnv& env, const std::wstring& path, b
     return hr;
 }
 
+HRESULT OfferCatalogSalvage(const SCatalogUIEnv& env, const std::wstring& path, const std::wstring& damage,
+                            HRESULT openResult)
+{
+    if (ShowTaskMessageBox(env.frame, damage, kSalvageQuestionText, L"", TASKBOX_YES_NO, qbui::kIconExclamation) !=
+        qbui::kIdYes)
+        return openResult;
+    std::wstring target;
+    if (!env.engine || !env.engine->GetCatalogDocInfo()->BrowseSave(true, target, kSalvageDialogTitle))
+        return openResult;
+    std::error_code error;
+    const std::filesystem::path from(qbwin::WideToUtf8(path));
+    const std::filesystem::path to(qbwin::WideToUtf8(target));
+    if (std::filesystem::equivalent(from, to, error)) {
+        ShowAppWarning(kSalvageOverItselfText);
+        return openResult;
+    }
+    // The dialog asked before the file there is replaced.
+    std::filesystem::remove(to, error);
+    std::vector<std::wstring> damaged;
+    const HRESULT salvaged = RunWithWaitDialog(
+        kSalvageWaitText, [&] { return RKDB::SalvageDatabaseFile(path, target, damaged); }, env.frame);
+    if (FAILED(salvaged)) {
+        ShowTaskMessageBox(env.frame, kSalvageFailedText, CVQErrorGlobal::Snapshot().GetDescription(), L"",
+                           TASKBOX_OK, qbui::kIconExclamation);
+        return openResult;
+    }
+    if (!damaged.empty()) {
+        std::wstring lost;
+        for (const std::wstring& part : damaged)
+            lost += (lost.empty() ? L"" : L", ") + part;
+        ShowTaskMessageBox(env.frame, kSalvagePartlyText, lost, L"", TASKBOX_OK, qbui::kIconAsterisk);
+    }
+    // The new file gets the check and repair offer of every open.
+    return OpenCatalogUI(env, target, true, {});
+}
+
 HRESULT OpenCatalogUI(const SCatalogUIEnv& env, const std::wstring& path, bool reportUnreadable,
                       const std::function<void()>& hideSplash)
 {
@@ -127,7 +165,7 @@ HRESULT OpenCatalogUI(const SCatalogUIEnv& env, const std::wstring& path, bool r
             if (hr == VQ_E_CAT_UNKNOWN_ENGINE && reportUnreadable)
                 ShowAppWarning(FormatStringID(kNotACatalogText, path));
             else if (hr == VQ_E_CAT_DAMAGED && !CVQErrorGlobal::Snapshot().GetDescription().empty())
-                ShowAppWarning(CVQErrorGlobal::Snapshot().GetDescription()); // what SQLite found
+                return OfferCatalogSalvage(env, path, CVQErrorGlobal::Snapshot().GetDescription(), hr);
             else
                 ShowAppWarning(LoadResStringOrThrow(kOpenCatalogFailedText));
             return hr;

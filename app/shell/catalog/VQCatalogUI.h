@@ -37,12 +37,31 @@ HRESULT ProbeCatalogFileUI(const SCatalogUIEnv& env, const std::wstring& path, b
 // and makes it the document (its path in the recent list, the catalogue list shown with the
 // root selected). 0 on success. A missing file answers 0x80070002 without a message; a
 // declined repair S_FALSE without one. A file that is no catalogue (0x80820067) shows warning
-// 7132 naming the path when reportUnreadable is set; a damaged file (0x80820069) shows what
-// was found ("The file is damaged: ..."); every other failure shows warning 7110.
+// 7132 naming the path when reportUnreadable is set; a damaged file (0x80820069) says what
+// was found ("The file is damaged: ...") and offers the salvage (OfferCatalogSalvage); every
+// other failure shows warning 7110.
 // A layout that cannot be built offers the repair; the catalogue is closed again unless the
 // repair succeeds. hideSplash: takes the splash down before a message is shown; may be empty.
 HRESULT OpenCatalogUI(const SCatalogUIEnv& env, const std::wstring& path, bool reportUnreadable,
                       const std::function<void()>& hideSplash);
+
+// A file refused as damaged (openResult, damage: what was found): the user is asked whether
+// what can still be read is copied into a new catalogue, chosen in the save dialog (never the
+// damaged file itself), which is written on a worker under the wait dialog and then opened
+// as any file is. openResult when declined or failed (the failure shown); else the new
+// file's open. The damaged file is only read.
+HRESULT OfferCatalogSalvage(const SCatalogUIEnv& env, const std::wstring& path, const std::wstring& damage,
+                            HRESULT openResult);
+
+// The salvage's texts.
+inline constexpr const wchar_t* kSalvageQuestionText =
+    L"What can still be read in it can be copied into a new catalog; the damaged file stays as it is. "
+    L"Copy it into a new catalog?";
+inline constexpr const wchar_t* kSalvageDialogTitle = L"Copy into a New Catalog";
+inline constexpr const wchar_t* kSalvageWaitText = L"Copying what can be read into the new catalog, please wait...";
+inline constexpr const wchar_t* kSalvageOverItselfText = L"The new catalog cannot be the damaged file itself.";
+inline constexpr const wchar_t* kSalvageFailedText = L"The catalog could not be copied.";
+inline constexpr const wchar_t* kSalvagePartlyText = L"These parts of the catalog could not be read whole:";
 
 // The before-save hook of every view that takes part in the catalogue, then of every
 // application model in list order, then the save of the open catalogue; the frame's title

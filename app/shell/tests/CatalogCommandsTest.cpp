@@ -1,6 +1,7 @@
 #include "app/shell/tests/CatalogCommandsFixture.h"
 #include "app/shell/catalog/CCatalogSaveDecisionShellImpl.h"
 #include "catalog/catalog/CatalogCodes.h"
+#include "testsupport/DbTestSupport.h"
 
 namespace {
 
@@ -401,6 +402,48 @@ TEST_F(CatalogCommandsTest, ADamagedCatalogueIsSavedOverOnlyWhenTheUserSaysSo)
     EXPECT_FALSE(IsAnyModelModified());
     CloseCatalogUI(Env());
     EXPECT_EQ(FoldersOf(path), 1u);
+}
+
+TEST_F(CatalogCommandsTest, WhatADamagedFileStillHoldsIsCopiedIntoANewCatalogueOnlyWhenAsked)
+{
+    const std::wstring path = MakeCatalogFile("hurt.vqdb", 2);
+    // The storage's parent index lost its root page: the open refuses the file.
+    dbtest::ZeroRootPageOnFile(path, "IDX_ID_Parent");
+    const auto bytes = std::filesystem::file_size(dir.Path() / "hurt.vqdb");
+    const std::wstring copy = dir.WPath("hurt copy.vqdb");
+    struct Case {
+        const char* what;
+        std::deque<int> answers;
+        std::wstring pick;
+        HRESULT code;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"declined", {qbui::kIdNo}, copy, VQ_E_CAT_DAMAGED, false},
+        {"no file chosen", {qbui::kIdYes}, L"", VQ_E_CAT_DAMAGED, false},
+        {"copied and opened", {qbui::kIdYes}, copy, S_OK, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        answers = c.answers;
+        pick = c.pick;
+        EXPECT_EQ(OpenCatalogUI(Env(), path, true, {}), c.code);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes[0].text.find(L"damaged"), std::wstring::npos);
+        EXPECT_EQ(boxes[0].content, kSalvageQuestionText);
+        EXPECT_EQ(std::filesystem::exists(dir.Path() / "hurt copy.vqdb"), c.copied);
+        // The damaged file is only read.
+        EXPECT_EQ(std::filesystem::file_size(dir.Path() / "hurt.vqdb"), bytes);
+        if (!c.copied) {
+            EXPECT_EQ(Open(), nullptr);
+            continue;
+        }
+        ASSERT_NE(Open(), nullptr);
+        EXPECT_EQ(engine->GetCatalogDocInfo()->GetPath(), copy);
+        CloseCatalogUI(Env());
+        EXPECT_EQ(FoldersOf(copy), 2u);
+    }
 }
 
 } // namespace
