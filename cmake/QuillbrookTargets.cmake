@@ -120,6 +120,8 @@ endfunction()
 # of qb_add_tests (lib, ARG_UI, ARG_DEPS, _data).
 macro(_qb_test_executable _exe _srcs)
   add_executable(${_exe} ${_srcs})
+  # qb_all_tests builds every test executable (and what they link) and nothing else.
+  set_property(GLOBAL APPEND PROPERTY QB_TEST_EXECUTABLES ${_exe})
   if(ARG_UI)
     target_link_libraries(${_exe} PRIVATE ${lib} qb_uitestsupport qb_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock Threads::Threads)
     set_target_properties(${_exe} PROPERTIES AUTOMOC ON)
