@@ -179,6 +179,9 @@ protected:
 TEST_F(CatTreeViewTest, BoundItShowsBothRootsWithTheCataloguesRootExpandedAndSelected)
 {
     ASSERT_TRUE(tree->IsLoaded());
+    // What the panes show of it: its title and icon, from the program's resources.
+    EXPECT_EQ(tree->GetTitle(), L"Catalog Tree");
+    EXPECT_NE(tree->GetIconImage(), nullptr);
     QAbstractItemModel& model = *Ctrl().model();
     ASSERT_EQ(model.rowCount(), 2);
     CVQISPtr bookmarkRoot;
