@@ -264,6 +264,13 @@ void CGenTreeCtrlBase::SetItemBold(const CGenUITreeItemPtr& item, bool bold)
     }
 }
 
+void CGenTreeCtrlBase::SetDropHighlight(const CGenUITreeItemPtr& item, bool on)
+{
+    if (const HGENNODE node = NodeOfItem(item)) {
+        SetItemState(node, on ? TVIS_DROPHILITED : 0, TVIS_DROPHILITED);
+    }
+}
+
 void CGenTreeCtrlBase::UpdateItem(const CGenUITreeItemPtr& item)
 {
     const HGENNODE node = NodeOfItem(item);

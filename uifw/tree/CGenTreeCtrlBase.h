@@ -22,6 +22,7 @@ using HGENNODE = std::uintptr_t;
 inline constexpr HGENNODE GENTREE_ROOT = ~static_cast<HGENNODE>(0);
 
 // Node states and hit flags, with the values the views are written against.
+inline constexpr UINT TVIS_DROPHILITED = 0x0008;
 inline constexpr UINT TVIS_BOLD = 0x0010;
 inline constexpr UINT TVIS_OVERLAYMASK = 0x0F00;
 inline constexpr UINT TVHT_ONITEMICON = 0x0002;
@@ -58,6 +59,8 @@ public:
     void SelectItem(const CGenUITreeItemPtr& item);
     void EditItem(const CGenUITreeItemPtr& item);
     void SetItemBold(const CGenUITreeItemPtr& item, bool bold);
+    // Marks the item's node as the target of a drop (or no longer); nothing without a node.
+    void SetDropHighlight(const CGenUITreeItemPtr& item, bool on);
     void UpdateItem(const CGenUITreeItemPtr& item);
     void RefreshChildren(const CGenUITreeItemPtr& item);
     bool RemoveItem(const CGenUITreeItemPtr& item);

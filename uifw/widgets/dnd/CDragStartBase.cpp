@@ -17,17 +17,21 @@ CDragStartBase::~CDragStartBase()
 
 void CDragStartBase::Unhook()
 {
-    if (m_view) {
+    if (m_view)
         m_view->removeEventFilter(this);
-        m_view->viewport()->removeEventFilter(this);
-    }
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
     m_view.clear();
+    m_viewport.clear();
+    m_itemView = nullptr;
 }
 
 void CDragStartBase::HookView(QAbstractItemView* view, std::shared_ptr<CDragFeatureSupportI> support)
 {
     Unhook();
     m_view = view;
+    m_viewport = view ? view->viewport() : nullptr;
+    m_itemView = view;
     m_support = std::move(support);
     m_armed = false;
     if (view) {
@@ -42,9 +46,9 @@ bool CDragStartBase::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (watched == m_view->viewport()) {
+        if (watched == m_viewport) {
             const auto* e = static_cast<const QMouseEvent*>(event);
-            m_armed = e->button() == Qt::LeftButton && m_view->indexAt(e->position().toPoint()).isValid();
+            m_armed = e->button() == Qt::LeftButton && m_itemView->indexAt(e->position().toPoint()).isValid();
             m_pressed = e->globalPosition().toPoint();
         }
         break;
@@ -52,7 +56,7 @@ bool CDragStartBase::eventFilter(QObject* watched, QEvent* event)
         m_armed = false;
         break;
     case QEvent::MouseMove:
-        if (watched == m_view->viewport() && m_armed) {
+        if (watched == m_viewport && m_armed) {
             const auto* e = static_cast<const QMouseEvent*>(event);
             const QPoint at = e->globalPosition().toPoint();
             if (!(e->buttons() & Qt::LeftButton)) {

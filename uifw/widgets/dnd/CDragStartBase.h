@@ -29,7 +29,12 @@ protected:
 private:
     void Unhook();
 
-    QPointer<QAbstractItemView> m_view;
+    // The view and its viewport are watched as plain objects: while the view is being
+    // destroyed its viewport still gets events, and the view is no item view any more.
+    QPointer<QObject> m_view;
+    QPointer<QObject> m_viewport;
+    // Valid while m_view is set (outside the view's destruction).
+    QAbstractItemView* m_itemView = nullptr;
     std::shared_ptr<CDragFeatureSupportI> m_support;
     QPoint m_pressed;
     bool m_armed = false;

@@ -3,6 +3,8 @@
 #include "uifw/tree/CGenTreeCtrlBase.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QPixmap>
 
 namespace qbui {
@@ -223,6 +225,16 @@ QVariant CGenTreeItemModel::data(const QModelIndex& index, int role) const
             QFont font;
             font.setBold(true);
             return font;
+        }
+        return {};
+    case Qt::BackgroundRole:
+        if (n->state & QBUI::TVIS_DROPHILITED) {
+            return QGuiApplication::palette().brush(QPalette::Highlight);
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (n->state & QBUI::TVIS_DROPHILITED) {
+            return QGuiApplication::palette().brush(QPalette::HighlightedText);
         }
         return {};
     default:

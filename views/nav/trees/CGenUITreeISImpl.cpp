@@ -107,6 +107,8 @@ bool CGenUITreeISImpl::CanRename(const CGenUITreeItemPtr&) { return true; }
 CVQISPtr CGenUITreeISImpl::ItemOfNode(const CGenUITreeItemPtr& node)
 {
     VQVerifyNotNull(node);
+    if (auto* own = dynamic_cast<CGenUITreeItemISImpl*>(node.get()))
+        return own->ReadItem();
     SGenTreeKey key;
     node->GetKey(key);
     ULONGLONG id = 0;

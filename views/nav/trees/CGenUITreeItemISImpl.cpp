@@ -12,8 +12,10 @@
 
 namespace QBUI {
 
-CGenUITreeItemISImpl::CGenUITreeItemISImpl(std::weak_ptr<CGenUITreeISImpl> tree, ULONGLONG id, CVQISFilterPtr filter)
-    : m_tree(std::move(tree)), m_key(CGenUITreeISImpl::MakeTreeItemKey(id)), m_filter(std::move(filter))
+CGenUITreeItemISImpl::CGenUITreeItemISImpl(std::weak_ptr<CGenUITreeISImpl> tree, ULONGLONG id, CVQISFilterPtr filter,
+                                           CVQISPtr read)
+    : m_tree(std::move(tree)), m_key(CGenUITreeISImpl::MakeTreeItemKey(id)), m_filter(std::move(filter)),
+      m_read(std::move(read))
 {
 }
 
@@ -26,7 +28,7 @@ std::shared_ptr<CGenUITreeISImpl> CGenUITreeItemISImpl::LockTree()
     return tree;
 }
 
-CVQISPtr CGenUITreeItemISImpl::ReadItem() { return LockTree()->ReadIS(GetID()); }
+CVQISPtr CGenUITreeItemISImpl::ReadItem() { return m_read ? m_read : LockTree()->ReadIS(GetID()); }
 
 void CGenUITreeItemISImpl::GetKey(SGenTreeKey& key) { key = m_key; }
 
@@ -35,7 +37,7 @@ void CGenUITreeItemISImpl::GetText(std::wstring& text) { text = GetISDisplayName
 bool CGenUITreeItemISImpl::Rename(const std::wstring& text)
 {
     const auto tree = LockTree();
-    const CVQISPtr item = tree->ReadIS(GetID());
+    const CVQISPtr item = ReadItem();
     if (!IsValidObjectName(text)) {
         tree->Beep();
         return false;
@@ -47,7 +49,7 @@ bool CGenUITreeItemISImpl::Rename(const std::wstring& text)
 CGenUITreeItemI::ImagePtr CGenUITreeItemISImpl::GetIcon()
 {
     const auto tree = LockTree();
-    const CVQISPtr item = tree->ReadIS(GetID());
+    const CVQISPtr item = ReadItem();
     CISTreeIconSourceI* icons = tree->GetIconSource();
     return icons ? icons->GetIcon(item) : nullptr;
 }
@@ -55,7 +57,7 @@ CGenUITreeItemI::ImagePtr CGenUITreeItemISImpl::GetIcon()
 int CGenUITreeItemISImpl::GetOverlay()
 {
     const auto tree = LockTree();
-    const CVQISPtr item = tree->ReadIS(GetID());
+    const CVQISPtr item = ReadItem();
     CISTreeIconSourceI* icons = tree->GetIconSource();
     return icons ? icons->GetOverlay(item) : 0;
 }
@@ -65,7 +67,7 @@ void CGenUITreeItemISImpl::GetChildren(std::vector<CGenUITreeItemPtr>& children)
     // Built apart and handed out last: the caller's array may hold this very node.
     std::vector<CGenUITreeItemPtr> found;
     const auto tree = LockTree();
-    const CVQISPtr item = tree->ReadIS(GetID());
+    const CVQISPtr item = ReadItem();
     const ISIDArray& ids = item->GetChildIDs();
     if (!ids.empty()) {
         CVQISCursorIDArrayImpl cursor(ids, tree->GetSource());
@@ -74,7 +76,7 @@ void CGenUITreeItemISImpl::GetChildren(std::vector<CGenUITreeItemPtr>& children)
         while (!cursor.IsEOF()) {
             CVQISPtr child;
             if (SUCCEEDED(cursor.GetCurrent(child)) && child && (!m_filter || m_filter->Accept(child)))
-                found.push_back(std::make_shared<CGenUITreeItemISImpl>(m_tree, child->GetID(), m_filter));
+                found.push_back(std::make_shared<CGenUITreeItemISImpl>(m_tree, child->GetID(), m_filter, child));
             if (cursor.MoveNext() != S_OK)
                 break;
         }

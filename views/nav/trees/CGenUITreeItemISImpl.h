@@ -1,7 +1,9 @@
 #pragma once
 // One node of an item tree: the item's key, the filter of its children, and its model
 // held weakly. Every operation reads the item again through the model (CVQError when it
-// cannot: the tree catches it around each call).
+// cannot: the tree catches it around each call), except on a node made from its parent's
+// children: that one keeps the item read with them. The tree uses those nodes at once and
+// fetches a node again by its key for every later operation.
 
 #include "model/filters/CVQISFilterI.h"
 #include "uifw/tree/CGenUITreeI.h"
@@ -14,7 +16,9 @@ class CGenUITreeISImpl;
 
 class CGenUITreeItemISImpl : public CGenUITreeItemI {
 public:
-    CGenUITreeItemISImpl(std::weak_ptr<CGenUITreeISImpl> tree, ULONGLONG id, CVQISFilterPtr filter);
+    // read: the item already read for the node (empty: each operation reads it).
+    CGenUITreeItemISImpl(std::weak_ptr<CGenUITreeISImpl> tree, ULONGLONG id, CVQISFilterPtr filter,
+                         CVQISPtr read = {});
 
     ULONGLONG GetID() const;
     const CVQISFilterPtr& GetFilter() const { return m_filter; }
@@ -32,13 +36,16 @@ public:
     void GetParent(CGenUITreeItemPtr& parent) override;
     void GetTree(CGenUITreePtr& tree) override;
 
+    // The node's item (CVQError when it cannot be read).
+    CVQISPtr ReadItem();
+
 private:
     std::shared_ptr<CGenUITreeISImpl> LockTree();
-    CVQISPtr ReadItem();
 
     std::weak_ptr<CGenUITreeISImpl> m_tree;
     SGenTreeKey m_key;
     CVQISFilterPtr m_filter;
+    CVQISPtr m_read;
 };
 
 // The node of a bookmark folder tree's root: it shows every child (the null filter).

@@ -1,0 +1,417 @@
+// The catalogue tree on the small catalogue, made through the view manager beside the
+// folder lists: filled and selected when bound, driving the lists on clicks, following the
+// current item, opening nodes hovered during a drag and answering the drop support.
+
+#include "views/nav/views/CAppViewCatTreeImpl.h"
+#include "views/nav/views/NavViewFactories.h"
+
+#include "views/list/helpers/VQListViewHelpers.h"
+#include "views/list/lists/CAppViewCatListImpl.h"
+#include "views/list/lists/CAppViewFactoryCatListImpl.h"
+#include "views/list/tests/ListTestCatalog.h"
+#include "views/list/tests/TestUIOperations.h"
+#include "views/nav/trees/CGenUITreeISImpl.h"
+
+#include "app/messages/CVQMVCMsgISBaseImpl.h"
+#include "app/shell/viewcmds/VQAppViewHelpers.h"
+#include "app/shell/views/VQAppViewFactories.h"
+#include "catalog/bookmarks/CCatModuleI.h"
+#include "catalog/catalog/CVQCatalog.h"
+#include "testsupport/ui/WidgetShots.h"
+#include "testsupport/uifw/CTestCommandBars.h"
+#include "testsupport/uifw/CTestViewContainer.h"
+#include "uifw/views/CAppViewManager.h"
+#include "uifw/widgets/host/CWidgetHostWnd.h"
+
+#include <QTest>
+#include <QWidget>
+
+using namespace QBUI;
+
+namespace {
+
+// The hover timer, fired by the test.
+class CCatTreeTestTimer : public RKUIMFC::CDragHoverTimerI {
+public:
+    explicit CCatTreeTestTimer(CCatTreeTestTimer** self) { *self = this; }
+    void Start(unsigned ms, std::function<void()> onTimeout) override
+    {
+        lastMs = ms;
+        pending = std::move(onTimeout);
+    }
+    void Stop() override { pending = nullptr; }
+    bool IsRunning() const override { return static_cast<bool>(pending); }
+    void Fire()
+    {
+        auto run = std::move(pending);
+        pending = nullptr;
+        if (run)
+            run();
+    }
+
+    std::function<void()> pending;
+    unsigned lastMs = 0;
+};
+
+// The drop support as the drag-and-drop controller sees it: records where drags would
+// start.
+class CCatTreeTestDropSupport : public RKUIMFC::CDragFeatureSupportI {
+public:
+    bool CanStartDrag(SPoint point, UINT) override
+    {
+        starts.push_back(point);
+        return false;
+    }
+    void StartDrag(UINT, SPoint) override {}
+    bool CanDrop(RKUIMFC::CDragTask&, SPoint, UINT) override { return false; }
+    void Drop(const RKUIMFC::CDragFeaturePtr&, SPoint, UINT) override {}
+    void OnDragEnter() override {}
+    void OnDragLeave() override {}
+    void OnKeyDown(UINT) override {}
+    CHostWndI* GetWindow() override { return nullptr; }
+    void PrepareDrag(UINT, SPoint) override {}
+    void CreateDragFeature(RKUIMFC::CDragFeaturePtr&, UINT, SPoint) override {}
+
+    std::vector<SPoint> starts;
+};
+
+class CatTreeViewTest : public ListTestCatalog {
+protected:
+    void SetUp() override
+    {
+        ListTestCatalog::SetUp();
+        manager->AddContainer(tabs);
+        manager->RegisterFactory(kAppViewCatList, std::make_shared<CAppViewFactoryCatListImpl>([this] {
+            SCatListViewEnv env;
+            env.viewManager = manager;
+            env.operations = ui.operations;
+            return env;
+        }));
+        manager->RegisterFactory(kAppViewCatTree, std::make_shared<CAppViewFactoryCatTreeImpl>([this] {
+            SCatTreeViewEnv env;
+            env.viewManager = manager;
+            env.settings = models.settings;
+            env.hoverTimer = [this] { return std::make_unique<CCatTreeTestTimer>(&timer); };
+            env.dropSupport = [this](std::weak_ptr<CAppViewCatTreeImpl> view) {
+                dropView = std::move(view);
+                return drops;
+            };
+            env.beep = [] {};
+            return env;
+        }));
+        OpenSmall();
+        root = Catalog()->GetISModule();
+        ASSERT_EQ(root->GetRootIS(CVQCatalog::kRootKindDiscs, rootItem), S_OK);
+        archive = MakeFolder(rootItem, L"Archive");
+        year = MakeFolder(archive, L"2020");
+        MakeFolder(year, L"January");
+        frame.resize(360, 420);
+        RKUIMFC::CAppViewPtr view;
+        ASSERT_TRUE(CreateAppView(*manager, Catalog(), kAppViewCatTree, view));
+        tree = std::dynamic_pointer_cast<CAppViewCatTreeImpl>(view);
+        ASSERT_NE(tree, nullptr);
+        qbui::CWidgetHostWnd::WidgetOf(tree->GetWnd())->setGeometry(0, 0, 360, 420);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    }
+    void TearDown() override
+    {
+        for (std::size_t i = 0; i < manager->GetViewCount(); ++i) {
+            if (const CVQAppViewPtr view = QueryVQAppViewI(manager->GetViewAt(i)))
+                view->Release();
+        }
+        tree.reset();
+        manager->CloseAll();
+        ListTestCatalog::TearDown();
+    }
+
+    CGenTreeCtrlMFCImpl& Ctrl() { return *tree->GetTree(); }
+    QModelIndex IndexOf(ULONGLONG id)
+    {
+        return Ctrl().IndexOfNode(Ctrl().FindNode(CGenUITreeISImpl::MakeTreeItemKey(id)));
+    }
+    QModelIndex IndexOf(const SISKey& key) { return IndexOf(static_cast<ULONGLONG>(key.id)); }
+    QPoint LabelPoint(const QModelIndex& index)
+    {
+        Ctrl().scrollTo(index);
+        return Ctrl().visualRect(index).center();
+    }
+    SPoint ScreenPoint(const QModelIndex& index)
+    {
+        const QPoint p = Ctrl().viewport()->mapToGlobal(LabelPoint(index));
+        return SPoint{p.x(), p.y()};
+    }
+    void Click(const QModelIndex& index, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        ASSERT_TRUE(index.isValid());
+        QTest::mouseClick(Ctrl().viewport(), Qt::LeftButton, modifiers, LabelPoint(index));
+    }
+    int Lists()
+    {
+        int count = 0;
+        for (std::size_t i = 0; i < manager->GetViewCount(); ++i)
+            count += manager->GetViewKindAt(i) == kAppViewCatList ? 1 : 0;
+        return count;
+    }
+    ULONGLONG ShownByFrontList()
+    {
+        CVQISPtr folder;
+        const auto list = QueryAppViewCatListImpl(FindAppViewByKind(*manager, kAppViewCatList));
+        return list && list->GetFolder(folder) ? folder->GetID() : 0;
+    }
+    bool IsActive() { return IsCurrentAppView(*manager, tree); }
+
+    STestUIOperations ui;
+    QWidget frame;
+    qbui::CWidgetHostWnd frameHost{&frame, false};
+    CTestCommandBars bars;
+    std::shared_ptr<RKUIMFC::CAppViewManager> manager = std::make_shared<RKUIMFC::CAppViewManager>(&bars);
+    std::shared_ptr<CTestViewContainer> tabs =
+        std::make_shared<CTestViewContainer>(1, std::set<int>{RKUIMFC::kViewStateTabbed}, &frameHost);
+    CCatTreeTestTimer* timer = nullptr;
+    std::shared_ptr<CCatTreeTestDropSupport> drops = std::make_shared<CCatTreeTestDropSupport>();
+    std::weak_ptr<CAppViewCatTreeImpl> dropView;
+    CVQCatModuleISPtr root;
+    CVQISPtr rootItem, archive, year;
+    std::shared_ptr<CAppViewCatTreeImpl> tree;
+};
+
+TEST_F(CatTreeViewTest, BoundItShowsBothRootsWithTheCataloguesRootExpandedAndSelected)
+{
+    ASSERT_TRUE(tree->IsLoaded());
+    // What the panes show of it: its title and icon, from the program's resources.
+    EXPECT_EQ(tree->GetTitle(), L"Catalog Tree");
+    EXPECT_NE(tree->GetIconImage(), nullptr);
+    QAbstractItemModel& model = *Ctrl().model();
+    ASSERT_EQ(model.rowCount(), 2);
+    CVQISPtr bookmarkRoot;
+    ASSERT_EQ(root->GetRootIS(VQBkmFolders::kRootKindBookmarks, bookmarkRoot), S_OK);
+    EXPECT_EQ(model.index(0, 0), IndexOf(rootItem->GetID()));
+    EXPECT_EQ(model.index(1, 0), IndexOf(bookmarkRoot->GetID()));
+    EXPECT_TRUE(Ctrl().isExpanded(model.index(0, 0)));
+    EXPECT_FALSE(Ctrl().isExpanded(model.index(1, 0)));
+    EXPECT_EQ(Ctrl().currentIndex(), model.index(0, 0));
+    // Only containers: the root's folders, sorted; the files of "Media" have no nodes.
+    const QModelIndex top = model.index(0, 0);
+    std::vector<QString> names;
+    for (int row = 0; row < model.rowCount(top); ++row)
+        names.push_back(model.index(row, 0, top).data().toString());
+    EXPECT_EQ(names, (std::vector<QString>{"Archive", "Media"}));
+    EXPECT_FALSE(IndexOf(ids.song).isValid());
+    // Nothing opened a list: the tree was not the active view.
+    EXPECT_EQ(Lists(), 0);
+    qbtest::SaveScreenshot(&frame, "cattree_both_roots");
+}
+
+TEST_F(CatTreeViewTest, ClickingAFolderShowsItInAListAndCtrlClickOpensANewOne)
+{
+    struct SCase {
+        const char* label;
+        ULONGLONG folder;
+        Qt::KeyboardModifiers modifiers;
+        bool byKey;
+        int lists;
+    } const cases[] = {
+        {"the first click makes a list", static_cast<ULONGLONG>(ids.media.id), Qt::NoModifier, false, 1},
+        {"a click reuses it", archive->GetID(), Qt::NoModifier, false, 1},
+        {"Ctrl+click makes another", static_cast<ULONGLONG>(ids.media.id), Qt::ControlModifier, false, 2},
+        {"Ctrl with a key reuses the front list", 0, Qt::ControlModifier, true, 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ULONGLONG selected = c.folder;
+        if (c.byKey) {
+            QTest::keyClick(&Ctrl(), Qt::Key_Up, c.modifiers);
+            CGenUITreePtr model;
+            SGenTreeKey key;
+            ASSERT_TRUE(Ctrl().GetSelection(model, key));
+            selected = key.Order();
+            ASSERT_NE(selected, static_cast<ULONGLONG>(ids.media.id)) << "the key moved the selection";
+        } else {
+            Click(IndexOf(c.folder), c.modifiers);
+        }
+        EXPECT_TRUE(IsActive());
+        EXPECT_EQ(Lists(), c.lists);
+        EXPECT_EQ(models.view->GetCurrentISRef().id, static_cast<LONGLONG>(selected));
+        EXPECT_EQ(ShownByFrontList(), selected);
+        SISKeyArray published;
+        ASSERT_TRUE(models.view->GetSelection(nullptr, &published));
+        EXPECT_EQ(published, SISKeyArray{SISKey(static_cast<LONGLONG>(selected), 0)});
+    }
+    // The front list shows the children of "Media" after a click on it.
+    Click(IndexOf(ids.media));
+    const auto list = QueryAppViewCatListImpl(FindAppViewByKind(*manager, kAppViewCatList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetRowCount(), ids.MediaRows().size());
+}
+
+TEST_F(CatTreeViewTest, ExpandTreeOnClickExpandsOnClicksNotOnKeys)
+{
+    struct SCase {
+        const char* label;
+        bool setting;
+        bool byKey;
+        bool expanded;
+    } const cases[] = {
+        {"set, clicked", true, false, true},
+        {"set, arrow key", true, true, false},
+        {"not set, clicked", false, false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        models.settings->m_bExpandTreeOnClick = c.setting;
+        const QModelIndex node = IndexOf(archive->GetID());
+        Ctrl().collapse(node);
+        if (c.byKey) {
+            Click(IndexOf(ids.media));
+            ASSERT_TRUE(Ctrl().isExpanded(IndexOf(ids.media)));
+            Ctrl().collapse(IndexOf(ids.media));
+            // "Archive" sorts before "Media": one up.
+            QTest::keyClick(&Ctrl(), Qt::Key_Up);
+        } else {
+            Click(node);
+        }
+        ASSERT_EQ(Ctrl().currentIndex(), IndexOf(archive->GetID()));
+        EXPECT_EQ(Ctrl().isExpanded(IndexOf(archive->GetID())), c.expanded);
+    }
+}
+
+TEST_F(CatTreeViewTest, FollowsTheCurrentItemOpeningNothingWhileAnotherViewIsActive)
+{
+    Click(IndexOf(ids.media));
+    ASSERT_EQ(Lists(), 1);
+    manager->SetActiveView(FindAppViewByKind(*manager, kAppViewCatList));
+    ASSERT_FALSE(IsActive());
+    const SISKey shownBefore(static_cast<LONGLONG>(ShownByFrontList()), 0);
+
+    // A folder deep down gets its node, its ancestors open.
+    models.view->SetCurrentIS(Load(SISKey(static_cast<LONGLONG>(year->GetID()), 0)), 0, 0);
+    EXPECT_EQ(Ctrl().currentIndex(), IndexOf(year->GetID()));
+    EXPECT_TRUE(Ctrl().isExpanded(IndexOf(archive->GetID())));
+    EXPECT_EQ(Lists(), 1);
+
+    // A file has no node: its folder opens and nothing stays selected.
+    Ctrl().collapse(IndexOf(ids.media));
+    models.view->SetCurrentIS(Load(ids.song), 0, 0);
+    EXPECT_TRUE(Ctrl().isExpanded(IndexOf(ids.media)));
+    EXPECT_FALSE(Ctrl().currentIndex().isValid());
+
+    // The tree's own message is not followed.
+    models.view->SetCurrentIS(Load(ids.albums), 0, tree->ObserverHint());
+    EXPECT_FALSE(Ctrl().currentIndex().isValid());
+    (void)shownBefore;
+}
+
+TEST_F(CatTreeViewTest, DeletedAndChangedItemsReachTheNodes)
+{
+    Ctrl().expand(IndexOf(ids.media));
+    ASSERT_TRUE(IndexOf(ids.albums).isValid());
+    // A deleted folder goes; an item without a node changes nothing.
+    ASSERT_EQ(root->DeleteIS({static_cast<ULONGLONG>(ids.albums.id)}), S_OK);
+    CVQMVCMsgISDeletedImpl deleted(SISKeyArray{ids.albums, ids.song});
+    models.view->Notify(0, &deleted);
+    EXPECT_FALSE(IndexOf(ids.albums).isValid());
+    EXPECT_EQ(Ctrl().model()->rowCount(IndexOf(ids.media)), 0);
+
+    // A folder moved from "Archive" into "Media": both parents' children change.
+    ASSERT_EQ(root->MoveIS(year, Load(ids.media)), S_OK);
+    CVQMVCMsgISChangedImpl changed(SISChangeRecords{
+        SISChangeRecord{SISKey(static_cast<LONGLONG>(archive->GetID()), 0), 2, 0}, SISChangeRecord{ids.media, 2, 0}});
+    models.view->Notify(0, &changed);
+    const QModelIndex moved = IndexOf(year->GetID());
+    ASSERT_TRUE(moved.isValid());
+    EXPECT_EQ(moved.parent(), IndexOf(ids.media));
+    EXPECT_EQ(Ctrl().model()->rowCount(IndexOf(archive->GetID())), 0);
+}
+
+TEST_F(CatTreeViewTest, AHoveredNodeOpensAfterASecondButNeverTheFirstOneReached)
+{
+    ASSERT_NE(timer, nullptr);
+    Ctrl().expand(IndexOf(archive->GetID()));
+    const QModelIndex media = IndexOf(ids.media);
+    const QModelIndex yearNode = IndexOf(year->GetID());
+    const SPoint onMedia = ScreenPoint(media);
+    const SPoint onYear = ScreenPoint(yearNode);
+    const QPoint below = Ctrl().viewport()->mapToGlobal(QPoint(5, Ctrl().viewport()->height() - 3));
+    const SPoint nowhere{below.x(), below.y()};
+
+    tree->ViewDragEnter();
+    tree->ViewDragOver(onMedia, 0);
+    EXPECT_FALSE(timer->IsRunning()) << "the first node reached";
+    tree->ViewDragOver(onMedia, 0);
+    EXPECT_FALSE(timer->IsRunning()) << "staying on it";
+    tree->ViewDragOver(onYear, 0);
+    ASSERT_TRUE(timer->IsRunning()) << "coming from another node";
+    EXPECT_EQ(timer->lastMs, 1000u);
+    EXPECT_FALSE(Ctrl().isExpanded(yearNode));
+    timer->Fire();
+    EXPECT_TRUE(Ctrl().isExpanded(yearNode));
+
+    // Off every node and back: the node reached first waits again.
+    tree->ViewDragOver(nowhere, 0);
+    tree->ViewDragOver(onMedia, 0);
+    EXPECT_FALSE(timer->IsRunning());
+    tree->ViewDragOver(onYear, 0);
+    EXPECT_TRUE(timer->IsRunning());
+    tree->ViewDragLeave();
+    EXPECT_FALSE(timer->IsRunning());
+    tree->ViewDragEnter();
+    tree->ViewDragOver(onMedia, 0);
+    EXPECT_FALSE(timer->IsRunning()) << "the first node after entering";
+}
+
+TEST_F(CatTreeViewTest, TheDropSupportFindsTheNodeUnderThePointAndItsHighlight)
+{
+    ASSERT_EQ(dropView.lock(), tree) << "the support is made over the tree";
+    const QModelIndex media = IndexOf(ids.media);
+    const QRect rect = Ctrl().visualRect(media);
+    const auto toScreen = [this](QPoint p) {
+        const QPoint g = Ctrl().viewport()->mapToGlobal(p);
+        return SPoint{g.x(), g.y()};
+    };
+    struct SCase {
+        const char* label;
+        SPoint point;
+        bool found;
+    } const cases[] = {
+        {"on the label", toScreen(rect.center()), true},
+        {"on the icon", toScreen(QPoint(rect.left() + 2, rect.center().y())), true},
+        {"on the expand button", toScreen(QPoint(rect.left() - 6, rect.center().y())), false},
+        {"below every node", toScreen(QPoint(5, Ctrl().viewport()->height() - 3)), false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        CVQISPtr item;
+        EXPECT_EQ(tree->GetItemAtPoint(c.point, item), c.found);
+        if (c.found) {
+            EXPECT_EQ(item->GetID(), static_cast<ULONGLONG>(ids.media.id));
+        }
+    }
+
+    tree->HighlightDropTarget(Load(ids.media), true);
+    EXPECT_TRUE(media.data(Qt::BackgroundRole).isValid());
+    tree->HighlightDropTarget(Load(ids.media), false);
+    EXPECT_FALSE(media.data(Qt::BackgroundRole).isValid());
+
+    // A drag from a node asks the support at the press.
+    const QPoint from = rect.center();
+    QTest::mousePress(Ctrl().viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(Ctrl().viewport(), from + QPoint(30, 30));
+    QTest::mouseRelease(Ctrl().viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(30, 30));
+    EXPECT_FALSE(drops->starts.empty());
+}
+
+TEST_F(CatTreeViewTest, TheItemViewInterfaceSelectsAndRenamesNodes)
+{
+    EXPECT_FALSE(tree->CanSelectAll());
+    EXPECT_FALSE(tree->SelectItems({}));
+    EXPECT_TRUE(tree->SelectItems({SISKey(static_cast<LONGLONG>(year->GetID()), 0)}));
+    EXPECT_EQ(Ctrl().currentIndex(), IndexOf(year->GetID()));
+    EXPECT_TRUE(tree->EditItemLabel(Load(ids.albums)));
+    EXPECT_NE(Ctrl().GetEditControl(), nullptr);
+    SISKey focused;
+    SISKeyArray keys;
+    EXPECT_FALSE(tree->GetSelection(focused, keys));
+}
+
+} // namespace
