@@ -27,6 +27,8 @@ public:
     CDialogSupport& Support() { return *m_support; }
     // The page's title: the template id's string, else empty.
     const QString& GetTitle() const { return m_title; }
+    // A title of the page's own (before the sheet is created: the navigator is built from it).
+    void SetTitle(const QString& title) { m_title = title; }
 
     // The sheet calls this when the page becomes the shown one; false refuses. In a wizard
     // the page then sets the wizard's buttons to GetWizardButtons.
