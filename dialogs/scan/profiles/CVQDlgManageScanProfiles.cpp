@@ -209,6 +209,10 @@ void CVQDlgManageScanProfiles::AddEditorPages(CScanProfileSheet& sheet, const st
         const std::wstring name = object->GetName();
         std::wstring displayName;
         const bool hasDisplayName = GetPropString(object->GetProps(), kCOPropDisplayName, displayName);
+        // The audio-CD and full-text services have no option rows: their own pages show
+        // their settings, and they get none until those exist.
+        if (name == L"SS_CDA" || name == L"SS_ISFTIndex")
+            continue;
         if (name == L"SS_ISPreviewRtrv")
             sheet.AddPage(new CVQPropPageCOConfigUIISPreviewImpl(displayName, profile, context));
         else if (hasDisplayName)

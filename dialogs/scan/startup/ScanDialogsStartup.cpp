@@ -2,6 +2,7 @@
 
 #include "app/models/CVQAppModelCatalogImpl.h"
 #include "app/models/VQAppModels.h"
+#include "app/shell/application/CVQApp.h"
 #include "app/shell/catalog/CCmdCtrlCatalog.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "core/errors/VQError.h"
@@ -23,7 +24,10 @@ HRESULT LoadOpenCatalogProfiles(std::shared_ptr<VQScan::CProfilesManager>& profi
 void RunScanProfileManager(QWidget* owner)
 {
     CVQDlgManageScanProfiles dialog(LoadOpenCatalogProfiles, owner);
-    dialog.exec();
+    if (CVQApp* app = ::GetApp())
+        app->DoModal(dialog);
+    else
+        dialog.exec();
 }
 
 } // namespace
