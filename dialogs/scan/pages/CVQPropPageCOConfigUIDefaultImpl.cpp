@@ -34,6 +34,19 @@ void CVQPropPageCOConfigUIDefaultImpl::OnInitPage()
             sheet->reject(); // the sheet ends as cancelled
         return;
     }
+    FillGrid();
+}
+
+void CVQPropPageCOConfigUIDefaultImpl::RebuildRows()
+{
+    if (!m_grid)
+        return;
+    BuildRows({}, m_rows);
+    FillGrid();
+}
+
+void CVQPropPageCOConfigUIDefaultImpl::FillGrid()
+{
     CPropGridModel& model = m_grid->Model();
     CPropertyGridUpdateGuard update(model);
     for (const CPropItemPtr& row : m_rows) {

@@ -28,8 +28,12 @@ protected:
     void OnInitPage() override;
     // The rows of the page for the space (empty: the default list).
     virtual void BuildRows(const std::wstring& spaceName, CPropItemArray& rows) = 0;
+    // The rows built again and shown in the grid, whose content they replace (once it exists).
+    void RebuildRows();
 
 private:
+    void FillGrid();
+
     qbui::CPropertyGridWnd* m_grid = nullptr;
     CPropItemArray m_rows;
 };

@@ -5,6 +5,7 @@
 #include "core/resources/VQResources.h"
 #include "dialogs/scan/pages/CScanProfileSheet.h"
 #include "dialogs/scan/pages/CVQPropPageCOConfigUIDefaultImpl.h"
+#include "dialogs/scan/pages/CVQPropPageCOConfigUIFTIndexImpl.h"
 #include "dialogs/scan/pages/CVQPropPageScanProfileCommon.h"
 #include "dialogs/scan/pages/CVQPropPageScanProfileServices.h"
 #include "dialogs/scan/profiles/ScanProfileLists.h"
@@ -209,11 +210,13 @@ void CVQDlgManageScanProfiles::AddEditorPages(CScanProfileSheet& sheet, const st
         const std::wstring name = object->GetName();
         std::wstring displayName;
         const bool hasDisplayName = GetPropString(object->GetProps(), kCOPropDisplayName, displayName);
-        // The audio-CD and full-text services have no option rows: their own pages show
-        // their settings, and they get none until those exist.
-        if (name == L"SS_CDA" || name == L"SS_ISFTIndex")
+        // The audio-CD service has no option rows: its own page shows its settings, and it
+        // gets none until that exists.
+        if (name == L"SS_CDA")
             continue;
-        if (name == L"SS_ISPreviewRtrv")
+        if (name == L"SS_ISFTIndex")
+            sheet.AddPage(new CVQPropPageCOConfigUIFTIndexImpl(displayName, profile, context));
+        else if (name == L"SS_ISPreviewRtrv")
             sheet.AddPage(new CVQPropPageCOConfigUIISPreviewImpl(displayName, profile, context));
         else if (hasDisplayName)
             sheet.AddPage(new CVQPropPageCOConfigUIDefaultCOImpl(displayName, name, profile, context));
