@@ -4,6 +4,7 @@
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
 #include "dialogs/scan/pages/CScanProfileSheet.h"
+#include "dialogs/scan/pages/CVQPropPageCOConfigUICDDBImpl.h"
 #include "dialogs/scan/pages/CVQPropPageCOConfigUIDefaultImpl.h"
 #include "dialogs/scan/pages/CVQPropPageCOConfigUIFTIndexImpl.h"
 #include "dialogs/scan/pages/CVQPropPageScanProfileCommon.h"
@@ -210,11 +211,9 @@ void CVQDlgManageScanProfiles::AddEditorPages(CScanProfileSheet& sheet, const st
         const std::wstring name = object->GetName();
         std::wstring displayName;
         const bool hasDisplayName = GetPropString(object->GetProps(), kCOPropDisplayName, displayName);
-        // The audio-CD service has no option rows: its own page shows its settings, and it
-        // gets none until that exists.
         if (name == L"SS_CDA")
-            continue;
-        if (name == L"SS_ISFTIndex")
+            sheet.AddPage(new CVQPropPageCOConfigUICDDBImpl(displayName, profile, context));
+        else if (name == L"SS_ISFTIndex")
             sheet.AddPage(new CVQPropPageCOConfigUIFTIndexImpl(displayName, profile, context));
         else if (name == L"SS_ISPreviewRtrv")
             sheet.AddPage(new CVQPropPageCOConfigUIISPreviewImpl(displayName, profile, context));
