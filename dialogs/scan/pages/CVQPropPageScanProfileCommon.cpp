@@ -2,10 +2,15 @@
 
 #include "core/resources/VQResources.h"
 #include "core/text/VQPathText.h"
+#include "dialogs/scan/wizard/CVQPropPageScanProfWizPages.h"
+#include "scan/profiles/ProfileDuplication.h"
+#include "uifw/widgets/dialogs/CRKPropertySheet.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,8 +27,9 @@ constexpr UINT kIdsNameInvalid = 7148;
 } // namespace
 
 CVQPropPageScanProfileCommon::CVQPropPageScanProfileCommon(std::shared_ptr<VQScan::CProfile> profile,
-                                                           CVQPropPageScanProfileContextPtr context)
-    : CVQPropPageScanProfileBase(kTemplateId, std::move(profile), std::move(context)),
+                                                           CVQPropPageScanProfileContextPtr context,
+                                                           std::shared_ptr<VQScan::CProfilesManager> profiles)
+    : CVQPropPageScanProfileBase(kTemplateId, std::move(profile), std::move(context)), m_profiles(std::move(profiles)),
       m_name(new QLineEdit(this)), m_description(new QPlainTextEdit(this))
 {
     auto* nameLabel = new QLabel(QStringLiteral("&Name:"), this);
@@ -37,6 +43,14 @@ CVQPropPageScanProfileCommon::CVQPropPageScanProfileCommon(std::shared_ptr<VQSca
     auto* layout = new QFormLayout(this);
     layout->addRow(nameLabel, m_name);
     layout->addRow(descriptionLabel, m_description);
+    auto* wizard = new QPushButton(QStringLiteral("New Profile &Wizard..."), this);
+    qbui::SetWidgetId(wizard, kIdWizard);
+    wizard->setEnabled(m_profiles != nullptr);
+    auto* wizardRow = new QHBoxLayout;
+    wizardRow->addStretch(1);
+    wizardRow->addWidget(wizard);
+    layout->addRow(wizardRow);
+    connect(wizard, &QPushButton::clicked, this, &CVQPropPageScanProfileCommon::OnNewProfileWizard);
 
     auto changed = [this] {
         if (!m_loading)
@@ -52,6 +66,23 @@ void CVQPropPageScanProfileCommon::OnInitPage()
     m_name->setText(QString::fromStdWString(GetProfile()->GetName()));
     m_description->setPlainText(QString::fromStdWString(GetProfile()->GetDescription()));
     m_loading = false;
+}
+
+void CVQPropPageScanProfileCommon::OnNewProfileWizard()
+{
+    try {
+        VQVerifyNotNull(m_profiles);
+        const std::shared_ptr<VQScan::CProfile> wizardProfile = VQScan::DuplicateProfile(*m_profiles, *GetProfile());
+        CRKPropertySheet sheet(this);
+        AddScanProfileWizardPages(sheet, wizardProfile);
+        sheet.EnableHelp(false);
+        sheet.SetWizard97Mode();
+        if (sheet.DoModal() != QDialog::Accepted)
+            return;
+        GetProfile()->CopyFrom(*wizardProfile);
+        GetContext()->ReloadPagesExcept(this);
+    } catch (const CVQError&) {
+    }
 }
 
 bool CVQPropPageScanProfileCommon::OnApply()

@@ -198,10 +198,11 @@ void CVQDlgManageScanProfiles::OnDeleteProfile()
     }
 }
 
-void CVQDlgManageScanProfiles::AddEditorPages(CScanProfileSheet& sheet, const std::shared_ptr<VQScan::CProfile>& profile)
+void CVQDlgManageScanProfiles::AddEditorPages(CScanProfileSheet& sheet, const std::shared_ptr<VQScan::CProfile>& profile,
+                                              const std::shared_ptr<VQScan::CProfilesManager>& profiles)
 {
     auto context = std::make_shared<CVQPropPageScanProfileContext>();
-    sheet.AddPage(new CVQPropPageScanProfileCommon(profile, context));
+    sheet.AddPage(new CVQPropPageScanProfileCommon(profile, context, profiles));
     sheet.AddPage(new CVQPropPageScanProfileServices(profile, context));
     const CCoreObjectsCol objects(CCoreObjectsCol::kConfigurable);
     for (std::size_t i = 0; i < objects.GetCount(); ++i) {
@@ -226,7 +227,7 @@ bool CVQDlgManageScanProfiles::RunProfileEditor(const std::shared_ptr<VQScan::CP
 {
     try {
         CScanProfileSheet sheet(this);
-        AddEditorPages(sheet, profile);
+        AddEditorPages(sheet, profile, m_picker.GetProfiles());
         return sheet.DoModal() == QDialog::Accepted;
     } catch (const CVQError&) {
         return false;

@@ -57,8 +57,10 @@ public:
     const CScanProfilePickerBinder& GetPicker() const { return m_picker; }
 
     // The editor sheet's pages for the profile: Common, Services, then one page for each
-    // configurable core object (drivers, then scan services, in pool order).
-    static void AddEditorPages(CScanProfileSheet& sheet, const std::shared_ptr<VQScan::CProfile>& profile);
+    // configurable core object (drivers, then scan services, in pool order). profiles: the
+    // catalogue's, for the wizard of the first page.
+    static void AddEditorPages(CScanProfileSheet& sheet, const std::shared_ptr<VQScan::CProfile>& profile,
+                               const std::shared_ptr<VQScan::CProfilesManager>& profiles = {});
 
 protected:
     void OnInitDialog() override;

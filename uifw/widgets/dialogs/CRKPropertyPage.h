@@ -37,6 +37,17 @@ public:
     void SetSheet(CRKPropertySheet* sheet) { m_sheet = sheet; }
     CRKPropertySheet* GetSheet() const { return m_sheet; }
 
+    // In a wizard: the template id of the page Next leads to, 0 for the page added after this
+    // one. Asked whenever the wizard needs to know, so it changes nothing.
+    virtual UINT GetWizardNextPage() const { return 0; }
+    // In a wizard: the page is left by Next or Finish (forward) or by Back; false from Next or
+    // Finish keeps the page. Back returns to the page shown before.
+    virtual bool OnWizardLeave(bool forward)
+    {
+        (void)forward;
+        return true;
+    }
+
 protected:
     CRKPropertyPage(UINT templateId, int features, QWidget* parent);
     // PSWIZB_* flags; none unless a page says otherwise.
