@@ -155,13 +155,19 @@ void CVQDlgManageScanProfiles::OnNewProfile()
     }
 }
 
+std::shared_ptr<VQScan::CProfile> CVQDlgManageScanProfiles::SelectedStoredProfile() const
+{
+    std::shared_ptr<VQScan::CProfile> profile;
+    if (m_picker.IsNoneSelected() || !m_picker.GetSelectedProfile(profile))
+        return nullptr;
+    return profile;
+}
+
 void CVQDlgManageScanProfiles::OnEditProfile()
 {
     try {
-        if (m_picker.IsNoneSelected())
-            return;
-        std::shared_ptr<VQScan::CProfile> profile;
-        if (!m_picker.GetSelectedProfile(profile) || !profile)
+        const std::shared_ptr<VQScan::CProfile> profile = SelectedStoredProfile();
+        if (!profile)
             return;
         std::shared_ptr<VQScan::CProfile> edited = EditCopyOf(*profile);
         if (!RunProfileEditor(edited))
@@ -183,10 +189,8 @@ void CVQDlgManageScanProfiles::OnEditProfile()
 void CVQDlgManageScanProfiles::OnDeleteProfile()
 {
     try {
-        if (m_picker.IsNoneSelected())
-            return;
-        std::shared_ptr<VQScan::CProfile> profile;
-        if (!m_picker.GetSelectedProfile(profile) || !profile)
+        const std::shared_ptr<VQScan::CProfile> profile = SelectedStoredProfile();
+        if (!profile)
             return;
         if (ShowAppMessage(LoadResStringOrThrow(kIdsConfirmDelete), qbui::kMbYesNo | qbui::kMbIconWarning) != qbui::kIdYes)
             return;

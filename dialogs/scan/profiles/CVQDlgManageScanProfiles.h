@@ -66,6 +66,8 @@ protected:
     void OnInitDialog() override;
 
 private:
+    // The selected profile when it is not the default one; null without one.
+    std::shared_ptr<VQScan::CProfile> SelectedStoredProfile() const;
     // Runs the editor sheet on the profile; true when it was confirmed.
     bool RunProfileEditor(const std::shared_ptr<VQScan::CProfile>& profile);
     void UpdateButtons();

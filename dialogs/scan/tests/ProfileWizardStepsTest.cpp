@@ -6,7 +6,7 @@
 #include "core/errors/VQError.h"
 #include "model/coreobjects/CCoreObjectsCol.h"
 #include "model/coreobjects/CoreObjectPools.h"
-#include "testsupport/model/CISPDTestDouble.h"
+#include "dialogs/scan/tests/WizardTestObjects.h"
 #include "testsupport/scan/ProfileTestObjects.h"
 
 #include <gtest/gtest.h>
@@ -15,30 +15,12 @@ namespace {
 
 using namespace QBUI::ProfWiz;
 
-// A driver that a profile can switch off.
-class CWizardDriver : public CISPDTestDouble {
-public:
-    explicit CWizardDriver(std::wstring name) : CISPDTestDouble(std::move(name), {}) {}
-
-protected:
-    void GetObjectFlags(bool& configurable, bool& switchable) override
-    {
-        configurable = false;
-        switchable = true;
-    }
-};
-
 class ProfileWizardSteps : public proftest::ProfileTest {
 protected:
     static void SetUpTestSuite()
     {
         proftest::ProfileTest::SetUpTestSuite();
-        static const bool registered = [] {
-            for (const wchar_t* name : {L"DrvFSGenericFile", L"DrvFSDirectory", L"DrvCHM"})
-                GetISPDPool().Register(std::make_shared<CWizardDriver>(name));
-            return true;
-        }();
-        (void)registered;
+        wiztest::RegisterWizardDrivers();
     }
 
     // The switchable objects that are on in the default list.

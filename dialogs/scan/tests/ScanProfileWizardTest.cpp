@@ -16,7 +16,7 @@
 #include "model/coreobjects/CoreObjectPools.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "testsupport/ScopedTempDir.h"
-#include "testsupport/model/CISPDTestDouble.h"
+#include "dialogs/scan/tests/WizardTestObjects.h"
 #include "testsupport/scan/ProfileTestObjects.h"
 #include "testsupport/ui/ModalDriver.h"
 #include "testsupport/ui/WidgetShots.h"
@@ -38,26 +38,13 @@ namespace {
 
 using namespace QBUI;
 
-class CWizardTestDriver : public CISPDTestDouble {
-public:
-    explicit CWizardTestDriver(std::wstring name) : CISPDTestDouble(std::move(name), {}) {}
-
-protected:
-    void GetObjectFlags(bool& configurable, bool& switchable) override
-    {
-        configurable = false;
-        switchable = true;
-    }
-};
-
 class ScanProfileWizard : public proftest::ProfileTest {
 protected:
     static void SetUpTestSuite()
     {
         proftest::ProfileTest::SetUpTestSuite();
+        wiztest::RegisterWizardDrivers();
         static const bool registered = [] {
-            for (const wchar_t* name : {L"DrvFSGenericFile", L"DrvFSDirectory", L"DrvCHM"})
-                GetISPDPool().Register(std::make_shared<CWizardTestDriver>(name));
             GetDocReaderFactPool().Register(std::make_shared<VQISFTIndex::CDocReaderFactoryIFilterImpl>());
             return true;
         }();

@@ -46,6 +46,12 @@ QCheckBox* MakeCheck(QWidget* parent, QLayout* layout, int id)
     return check;
 }
 
+void SetAllChecked(QListWidget* list, bool checked)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
 QPushButton* MakeWizButton(QWidget* parent, QLayout* layout, int id)
 {
     auto* button = new QPushButton(parent);
@@ -54,10 +60,29 @@ QPushButton* MakeWizButton(QWidget* parent, QLayout* layout, int id)
     return button;
 }
 
-void SetAllChecked(QListWidget* list, bool checked)
+// A list of check-box rows with its Tick All and Clear All buttons below.
+void AddTypeList(QWidget* page, QVBoxLayout* layout, int listId, int checkAllId, int clearAllId, QListWidget*& list,
+                 QPushButton*& checkAll, QPushButton*& clearAll)
 {
-    for (int i = 0; i < list->count(); ++i)
-        list->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    list = new QListWidget(page);
+    qbui::SetWidgetId(list, listId);
+    layout->addWidget(list, 1);
+    auto* buttons = new QHBoxLayout;
+    checkAll = MakeWizButton(page, buttons, checkAllId);
+    clearAll = MakeWizButton(page, buttons, clearAllId);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    QObject::connect(checkAll, &QPushButton::clicked, page, [list] { SetAllChecked(list, true); });
+    QObject::connect(clearAll, &QPushButton::clicked, page, [list] { SetAllChecked(list, false); });
+}
+
+// The wizard's header over the page: the wizard's title and the page's question.
+void SetWizardHeader(QWidget* page, UINT templateId)
+{
+    if (auto* host = qobject_cast<QWizardPage*>(page->parentWidget())) {
+        host->setTitle(UIText(kIdsWizardTitle));
+        host->setSubTitle(UIText(kFirstSubtitle + (templateId - ProfWiz::kPageItemKinds)));
+    }
 }
 
 std::vector<bool> CheckStates(const QListWidget* list)
@@ -99,10 +124,7 @@ void CVQPropPageScanProfWizBase::OnInitDialog()
 {
     LocalizeDialogControls(this);
     SetCaptionFromTemplate(this, GetTemplateId());
-    if (auto* host = qobject_cast<QWizardPage*>(parentWidget())) {
-        host->setTitle(UIText(kIdsWizardTitle));
-        host->setSubTitle(UIText(kFirstSubtitle + (GetTemplateId() - ProfWiz::kPageItemKinds)));
-    }
+    SetWizardHeader(this, GetTemplateId());
 }
 
 CVQPropPageScanProfWizISPDLevel::CVQPropPageScanProfWizISPDLevel(std::shared_ptr<VQScan::CProfile> profile)
@@ -147,22 +169,13 @@ CVQPropPageScanProfWizISPDSettings::CVQPropPageScanProfWizISPDSettings(std::shar
     m_mp3 = MakeCheck(this, layout, kIdMp3);
     m_video = MakeCheck(this, layout, kIdVideo);
     m_archives = MakeCheck(this, layout, kIdArchives);
-    m_types = new QListWidget(this);
-    qbui::SetWidgetId(m_types, kIdArchiveTypes);
-    layout->addWidget(m_types, 1);
-    auto* buttons = new QHBoxLayout;
-    m_checkAll = MakeWizButton(this, buttons, kIdCheckAll);
-    m_clearAll = MakeWizButton(this, buttons, kIdClearAll);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    AddTypeList(this, layout, kIdArchiveTypes, kIdCheckAll, kIdClearAll, m_types, m_checkAll, m_clearAll);
 
     const std::vector<ProfWiz::SArchiveType>& types = ProfWiz::ArchiveTypes();
     for (std::size_t i = 0; i < types.size(); ++i)
         AddCheckRow(m_types, QStringLiteral(" %1 (%2)").arg(QString::fromWCharArray(types[i].format), QString::fromWCharArray(types[i].extension)),
                     static_cast<int>(i), false);
     connect(m_archives, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
-    connect(m_checkAll, &QPushButton::clicked, this, [this] { SetAllChecked(m_types, true); });
-    connect(m_clearAll, &QPushButton::clicked, this, [this] { SetAllChecked(m_types, false); });
 }
 
 bool CVQPropPageScanProfWizISPDSettings::OnSetActive()
@@ -248,17 +261,8 @@ CVQPropPageScanProfWizFTIdx::CVQPropPageScanProfWizFTIdx(std::shared_ptr<VQScan:
     auto* layout = new QVBoxLayout(this);
     m_documents = MakeCheck(this, layout, kIdDocuments);
     m_inArchives = MakeCheck(this, layout, kIdInArchives);
-    m_types = new QListWidget(this);
-    qbui::SetWidgetId(m_types, kIdTypes);
-    layout->addWidget(m_types, 1);
-    auto* buttons = new QHBoxLayout;
-    m_checkAll = MakeWizButton(this, buttons, kIdCheckAll);
-    m_clearAll = MakeWizButton(this, buttons, kIdClearAll);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    AddTypeList(this, layout, kIdTypes, kIdCheckAll, kIdClearAll, m_types, m_checkAll, m_clearAll);
     connect(m_documents, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
-    connect(m_checkAll, &QPushButton::clicked, this, [this] { SetAllChecked(m_types, true); });
-    connect(m_clearAll, &QPushButton::clicked, this, [this] { SetAllChecked(m_types, false); });
 }
 
 void CVQPropPageScanProfWizFTIdx::OnInitDialog()
@@ -337,10 +341,7 @@ CVQPropPageScanProfWizFinalReview::CVQPropPageScanProfWizFinalReview(std::shared
 void CVQPropPageScanProfWizFinalReview::OnInitDialog()
 {
     SetCaptionFromTemplate(this, GetTemplateId());
-    if (auto* host = qobject_cast<QWizardPage*>(parentWidget())) {
-        host->setTitle(UIText(kIdsWizardTitle));
-        host->setSubTitle(UIText(kFirstSubtitle + (GetTemplateId() - ProfWiz::kPageItemKinds)));
-    }
+    SetWizardHeader(this, GetTemplateId());
 }
 
 bool CVQPropPageScanProfWizFinalReview::OnSetActive()
