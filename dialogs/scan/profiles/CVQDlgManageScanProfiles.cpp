@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -120,9 +121,20 @@ void CVQDlgManageScanProfiles::OnInitDialog()
         QTimer::singleShot(0, this, [this] { reject(); });
         return;
     }
-    m_picker.Refill(profiles);
+    Refill(profiles);
     if (m_preselected)
         m_picker.SelectProfile(*m_preselected);
+    UpdateButtons();
+}
+
+void CVQDlgManageScanProfiles::Refill(const std::shared_ptr<VQScan::CProfilesManager>& profiles)
+{
+    {
+        // The rows come and go without a description shown for each: the picker shows the
+        // selected one's once at the end.
+        const QSignalBlocker quiet(m_list);
+        m_picker.Refill(profiles);
+    }
     UpdateButtons();
 }
 
@@ -148,7 +160,7 @@ void CVQDlgManageScanProfiles::OnNewProfile()
         ThrowIfFailed(profiles->AddNewProfile(profile));
         profile->SetModified();
         ThrowIfFailed(profiles->SaveModified());
-        m_picker.Refill(profiles);
+        Refill(profiles);
         m_picker.SelectProfile(*profile);
         UpdateButtons();
     } catch (const CVQError&) {
@@ -180,7 +192,7 @@ void CVQDlgManageScanProfiles::OnEditProfile()
         }
         const std::shared_ptr<VQScan::CProfilesManager>& profiles = m_picker.GetProfiles();
         ThrowIfFailed(profiles->SaveModified());
-        m_picker.Refill(profiles);
+        Refill(profiles);
         UpdateButtons();
     } catch (const CVQError&) {
     }
@@ -196,7 +208,7 @@ void CVQDlgManageScanProfiles::OnDeleteProfile()
             return;
         const std::shared_ptr<VQScan::CProfilesManager>& profiles = m_picker.GetProfiles();
         profiles->DeleteProfile(profile->GetGUID());
-        m_picker.Refill(profiles);
+        Refill(profiles);
         UpdateButtons();
     } catch (const CVQError&) {
     }

@@ -70,6 +70,7 @@ private:
     std::shared_ptr<VQScan::CProfile> SelectedStoredProfile() const;
     // Runs the editor sheet on the profile; true when it was confirmed.
     bool RunProfileEditor(const std::shared_ptr<VQScan::CProfile>& profile);
+    void Refill(const std::shared_ptr<VQScan::CProfilesManager>& profiles);
     void UpdateButtons();
 
     ProfilesLoader m_loader;

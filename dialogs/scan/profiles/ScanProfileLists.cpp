@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QPointer>
 
+#include <optional>
+
 namespace QBUI {
 
 int CComboScanProfileList::GetCount() const
@@ -88,9 +90,12 @@ bool CListScanProfileList::GetCheck(int row) const
 CScanProfilePickerBinder::DescriptionSink TipDescriptionSink(XTPExt::CStaticDlgTip* tip)
 {
     QPointer<XTPExt::CStaticDlgTip> guarded(tip);
-    return [guarded](const std::wstring& text) {
-        if (guarded)
-            guarded->SetTipText(text);
+    // The tip is laid out anew for each text: the same text again is left as shown.
+    return [guarded, shown = std::optional<std::wstring>()](const std::wstring& text) mutable {
+        if (!guarded || shown == text)
+            return;
+        guarded->SetTipText(text);
+        shown = text;
     };
 }
 
