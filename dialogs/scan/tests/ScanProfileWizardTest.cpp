@@ -195,6 +195,10 @@ TEST_F(ScanProfileWizard, EverythingAsksTheServicesAndFullTextPages)
     EXPECT_EQ(Shown(), ProfWiz::kPageServices);
     auto* descriptionsInArchives = Control<QCheckBox>(2, CVQPropPageScanProfWizScanServices::kIdFirstCheck + 1);
     EXPECT_TRUE(descriptionsInArchives->isChecked());
+    // No preview creator is registered here: their boxes are off and cannot be ticked.
+    auto* picturePreviews = Control<QCheckBox>(2, CVQPropPageScanProfWizScanServices::kIdFirstCheck + 2);
+    EXPECT_FALSE(picturePreviews->isChecked());
+    EXPECT_FALSE(picturePreviews->isEnabled());
     descriptionsInArchives->click();
     qbtest::SaveScreenshot(&wizard, "scan_profile_wizard_services");
     Next();

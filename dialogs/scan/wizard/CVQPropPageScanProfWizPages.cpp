@@ -60,6 +60,19 @@ QPushButton* MakeWizButton(QWidget* parent, QLayout* layout, int id)
     return button;
 }
 
+// The box shows whether the object takes part; one for an object this program lacks is off
+// and disabled.
+void ShowObjectState(QCheckBox* box, VQScan::CProfile& profile, const wchar_t* object, std::wstring_view space)
+{
+    bool enabled = false;
+    try {
+        enabled = ProfWiz::IsObjectEnabled(profile, object, space);
+    } catch (const CVQError&) {
+        box->setEnabled(false);
+    }
+    box->setChecked(enabled);
+}
+
 // A list of check-box rows with its Tick All and Clear All buttons below.
 void AddTypeList(QWidget* page, QVBoxLayout* layout, int listId, int checkAllId, int clearAllId, QListWidget*& list,
                  QPushButton*& checkAll, QPushButton*& clearAll)
@@ -155,8 +168,12 @@ void CVQPropPageScanProfWizISPDLevel::SetLevel(int level)
 
 bool CVQPropPageScanProfWizISPDLevel::OnWizardLeave(bool forward)
 {
-    if (forward)
-        ProfWiz::ApplyItemKindsLevel(Profile(), GetLevel());
+    try {
+        if (forward)
+            ProfWiz::ApplyItemKindsLevel(Profile(), GetLevel());
+    } catch (const CVQError&) {
+        // The pools could not be read: the lists stay as they were.
+    }
     return true;
 }
 
@@ -182,10 +199,10 @@ bool CVQPropPageScanProfWizISPDSettings::OnSetActive()
 {
     const bool active = CVQPropPageScanProfWizBase::OnSetActive();
     VQScan::CProfile& profile = Profile();
-    m_images->setChecked(ProfWiz::IsObjectEnabled(profile, L"DrvImg", {}));
-    m_mp3->setChecked(ProfWiz::IsObjectEnabled(profile, L"DrvMp3", {}));
-    m_video->setChecked(ProfWiz::IsObjectEnabled(profile, L"DrvDSVid", {}));
-    m_archives->setChecked(ProfWiz::IsObjectEnabled(profile, L"7Z", {}));
+    ShowObjectState(m_images, profile, L"DrvImg", {});
+    ShowObjectState(m_mp3, profile, L"DrvMp3", {});
+    ShowObjectState(m_video, profile, L"DrvDSVid", {});
+    ShowObjectState(m_archives, profile, L"7Z", {});
     profile.SelectSpace({});
     VQScan::SServiceEntry entry;
     std::wstring extensions;
@@ -233,15 +250,8 @@ CVQPropPageScanProfWizScanServices::CVQPropPageScanProfWizScanServices(std::shar
 bool CVQPropPageScanProfWizScanServices::OnSetActive()
 {
     const bool active = CVQPropPageScanProfWizBase::OnSetActive();
-    for (std::size_t i = 0; i < m_checks.size(); ++i) {
-        bool enabled = false;
-        try {
-            enabled = ProfWiz::IsObjectEnabled(Profile(), kServiceChecks[i].object, kServiceChecks[i].space);
-        } catch (const CVQError&) {
-            m_checks[i]->setEnabled(false); // not registered in this program
-        }
-        m_checks[i]->setChecked(enabled);
-    }
+    for (std::size_t i = 0; i < m_checks.size(); ++i)
+        ShowObjectState(m_checks[i], Profile(), kServiceChecks[i].object, kServiceChecks[i].space);
     return active;
 }
 
@@ -291,12 +301,8 @@ void CVQPropPageScanProfWizFTIdx::OnInitDialog()
 bool CVQPropPageScanProfWizFTIdx::OnSetActive()
 {
     const bool active = CVQPropPageScanProfWizBase::OnSetActive();
-    try {
-        m_documents->setChecked(ProfWiz::IsObjectEnabled(Profile(), L"SS_ISFTIndex", {}));
-        m_inArchives->setChecked(ProfWiz::IsObjectEnabled(Profile(), L"SS_ISFTIndex", kArchiveSpace));
-    } catch (const CVQError&) {
-        m_documents->setChecked(false);
-    }
+    ShowObjectState(m_documents, Profile(), L"SS_ISFTIndex", {});
+    ShowObjectState(m_inArchives, Profile(), L"SS_ISFTIndex", kArchiveSpace);
     UpdateEnabling();
     return active;
 }
