@@ -27,6 +27,8 @@ public:
     CDialogSupport& Support() { return *m_support; }
     // The page's title: the template id's string, else empty.
     const QString& GetTitle() const { return m_title; }
+    // A title of the page's own (before the sheet is created: the navigator is built from it).
+    void SetTitle(const QString& title) { m_title = title; }
 
     // The sheet calls this when the page becomes the shown one; false refuses. In a wizard
     // the page then sets the wizard's buttons to GetWizardButtons.
@@ -34,6 +36,17 @@ public:
     // The sheet the page was added to (set by the sheet).
     void SetSheet(CRKPropertySheet* sheet) { m_sheet = sheet; }
     CRKPropertySheet* GetSheet() const { return m_sheet; }
+
+    // In a wizard: the template id of the page Next leads to, 0 for the page added after this
+    // one. Asked whenever the wizard needs to know, so it changes nothing.
+    virtual UINT GetWizardNextPage() const { return 0; }
+    // In a wizard: the page is left by Next or Finish (forward) or by Back; false from Next or
+    // Finish keeps the page. Back returns to the page shown before.
+    virtual bool OnWizardLeave(bool forward)
+    {
+        (void)forward;
+        return true;
+    }
 
 protected:
     CRKPropertyPage(UINT templateId, int features, QWidget* parent);

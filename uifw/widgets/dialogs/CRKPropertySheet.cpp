@@ -20,7 +20,7 @@ namespace {
 // A wizard page holding one of the sheet's pages; Next and Finish follow what the page asked.
 class CWizardPageHost : public QWizardPage {
 public:
-    explicit CWizardPageHost(CRKPropertyPage* page)
+    explicit CWizardPageHost(CRKPropertyPage* page) : m_page(page)
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -29,6 +29,26 @@ public:
     }
 
     bool isComplete() const override { return m_complete; }
+    CRKPropertyPage* Page() const { return m_page; }
+
+    int nextId() const override
+    {
+        const UINT next = m_page->GetWizardNextPage();
+        if (next != 0 && wizard()) {
+            for (int id : wizard()->pageIds()) {
+                const auto* host = dynamic_cast<const CWizardPageHost*>(wizard()->page(id));
+                if (host && host->Page()->GetTemplateId() == next)
+                    return id;
+            }
+        }
+        return QWizardPage::nextId();
+    }
+    bool validatePage() override { return m_page->OnWizardLeave(true); }
+    void cleanupPage() override
+    {
+        m_page->OnWizardLeave(false);
+        QWizardPage::cleanupPage();
+    }
     void SetComplete(bool complete)
     {
         if (complete != m_complete) {
@@ -38,6 +58,7 @@ public:
     }
 
 private:
+    CRKPropertyPage* m_page;
     bool m_complete = true;
 };
 
