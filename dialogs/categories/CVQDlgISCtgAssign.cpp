@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 
+#include <optional>
+
 CVQDlgISCtgAssign::CVQDlgISCtgAssign(SCtgDialogEnv env, std::shared_ptr<const CVQISCol> items, QWidget* parent)
     : CVQDlgISCtgSelBase(std::move(env), nullptr, parent),
       m_items(std::move(items)),
@@ -28,7 +30,9 @@ void CVQDlgISCtgAssign::LoadSelection()
 {
     std::shared_ptr<const CtgSelectionMap> built;
     {
-        CUICntxWaitGuard wait(Env().uiCntx);
+        std::optional<CUICntxWaitGuard> wait;
+        if (Env().uiCntx)
+            wait.emplace(Env().uiCntx);
         built = m_builder->Build();
     }
     SetInitialSelection(built);
