@@ -2,9 +2,18 @@
 
 #include "app/shell/application/CVQApp.h"
 #include "app/shell/catalog/CCmdCtrlCatalog.h"
+#include "app/shell/common/VQGuardedCommand.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
+#include "app/shell/search/CCmdCtrlSearch.h"
 #include "dialogs/categories/CVQDlgISCtgAssign.h"
+#include "dialogs/search/CVQDlgQuickSearchOptions.h"
+#include "fulltext/service/CVQSearchEngine.h"
+#include "platform/ui/commands/CCommandActions.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QToolBar>
 
 namespace QBUI {
 
@@ -28,6 +37,24 @@ int RunModal(QDialog& dialog)
     return app ? app->DoModal(dialog) : dialog.exec();
 }
 
+// The toolbar button of the quick-search options; null without one.
+QWidget* FindOptionsButton(CMainFrame& frame)
+{
+    QAction* action = frame.GetCommandActions().FindAction(static_cast<int>(CCmdCtrlSearch::kCmdQuickSearchOptions));
+    if (!action)
+        return nullptr;
+    // A button that a narrow toolbar moved into its overflow still names its bar.
+    QWidget* hidden = nullptr;
+    for (QToolBar* bar : frame.findChildren<QToolBar*>()) {
+        if (QWidget* button = bar->widgetForAction(action)) {
+            if (button->isVisible())
+                return button;
+            hidden = hidden ? hidden : button;
+        }
+    }
+    return hidden;
+}
+
 } // namespace
 
 void FillDialogSeams(CMainFrame& frame)
@@ -48,6 +75,21 @@ void FillDialogSeams(CMainFrame& frame)
         RunModal(dialog);
     };
     frame.GetCatalogController().SetDialogSeams(std::move(seams));
+
+    // The popup is made on the first click and kept (hidden) with the main window.
+    auto popup = std::make_shared<QPointer<CVQDlgQuickSearchOptions>>();
+    frame.GetSearchController().SetShowOptions([&frame, popup] {
+        GuardedCommandAny(L"CVQDlgQuickSearchOptions::ShowPopup", [&frame, &popup] {
+            QWidget* button = FindOptionsButton(frame);
+            if (!*popup) {
+                auto* made = new CVQDlgQuickSearchOptions(
+                    GetCatSearchModel(), CVQDlgQuickSearchOptions::SearchFieldsOf(CVQSearchEngine::Instance()), &frame);
+                made->ShowPopup(button);
+                *popup = made;
+            }
+            (*popup)->PlaceAndShow(button);
+        });
+    });
 }
 
 } // namespace QBUI

@@ -1,6 +1,6 @@
-// The category commands of the running program on the demo catalogue: the manager (163)
-// makes a category on OK, and the assignment (134) gives it to the selected items through
-// the command's worker.
+// The dialog commands of the running program on the demo catalogue: the category manager (163)
+// makes a category on OK, the assignment (134) gives it to the selected items through the
+// command's worker, and the quick-search options (774) show their popup under the toolbar.
 
 #include "app/program/tests/ProgramTestFixture.h"
 
@@ -13,17 +13,28 @@
 #include "app/shell/frame/CMainFrame.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "dialogs/categories/CVQDlgISCtgAssign.h"
+#include "dialogs/search/CVQDlgQuickSearchOptions.h"
+#include "app/shell/frame/CFrameCommandBars.h"
+#include "platform/ui/commands/CCommandActions.h"
+#include "app/shell/search/CCmdCtrlSearch.h"
 #include "model/categories/CISCtgIconHelper.h"
 #include "model/categories/CVQISCategoriesColROEx.h"
 #include "model/helpers/ISTreeHelpers.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "testsupport/ui/InputEvents.h"
+#include "testsupport/ui/WidgetShots.h"
 #include "uifw/routing/VQCommandState.h"
 #include "views/nav/categories/CVQISCategoriesCtrl.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QAction>
 #include <QMessageBox>
+#include <QScreen>
+#include <QThread>
+#include <QToolBar>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -31,7 +42,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CategoryCommandsTest : public ProgramTestFixture {
+class DialogCommandsTest : public ProgramTestFixture {
 protected:
     void SetUp() override
     {
@@ -99,7 +110,7 @@ protected:
     static constexpr int kAnswerNo = 7;
 };
 
-TEST_F(CategoryCommandsTest, TheManagerAndTheAssignmentWorkOnTheOpenCatalogue)
+TEST_F(DialogCommandsTest, TheManagerAndTheAssignmentWorkOnTheOpenCatalogue)
 {
     StartOnDemo();
     EXPECT_TRUE(Enabled(QBUI::CCmdCtrlCatalog::kCmdCategories));
@@ -160,6 +171,51 @@ TEST_F(CategoryCommandsTest, TheManagerAndTheAssignmentWorkOnTheOpenCatalogue)
         EXPECT_TRUE(CISCtgIconHelper(items->GetAt(i)).GetCategories()->Contains(travel)) << i;
     EXPECT_FALSE(CISCtgIconHelper(discs->GetAt(0)).GetCategories()->Contains(travel));
     EXPECT_EQ(boxes, 0) << "no failure was reported";
+}
+
+// The options button shows the popup at the left of the toolbar that holds the quick-search
+// box, right under it; Escape hides it and the next click shows the same popup again.
+TEST_F(DialogCommandsTest, TheQuickSearchOptionsPopUpUnderTheirToolbar)
+{
+    StartOnDemo();
+    frame->resize(1024, 700);
+    frame->show();
+    // The toolbars settle after their first update pass.
+    for (int i = 0; i < 10; ++i) {
+        QThread::msleep(20);
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(Enabled(QBUI::CCmdCtrlSearch::kCmdQuickSearchOptions));
+    Command(QBUI::CCmdCtrlSearch::kCmdQuickSearchOptions);
+    QApplication::processEvents();
+    auto* popup = frame->findChild<CVQDlgQuickSearchOptions*>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    QLineEdit* box = frame->GetFrameCommandBars().GetQuickSearchEdit();
+    ASSERT_NE(box, nullptr);
+    QWidget* bar = box->parentWidget();
+    QAction* options = frame->GetCommandActions().FindAction(static_cast<int>(QBUI::CCmdCtrlSearch::kCmdQuickSearchOptions));
+    ASSERT_NE(options, nullptr);
+    auto* toolbar = qobject_cast<QToolBar*>(bar);
+    ASSERT_NE(toolbar, nullptr);
+    QWidget* button = toolbar->widgetForAction(options);
+    ASSERT_NE(button, nullptr) << "the options button sits beside the box";
+    // At the bar's left edge unless that passes the screen's right edge, right under it.
+    const QRect desktop = bar->screen()->availableGeometry();
+    const QPoint barAt = bar->mapToGlobal(QPoint(0, 0));
+    const int left = std::min(barAt.x(), desktop.right() + 1 - popup->width());
+    EXPECT_EQ(popup->pos(), QPoint(left, barAt.y() + bar->height()))
+        << "bar " << barAt.x() << "," << barAt.y() << " " << bar->width() << "x" << bar->height() << " desktop "
+        << desktop.width() << "x" << desktop.height() << " popup " << popup->width();
+    qbtest::SaveScreenshot(popup, "program_quick_search_options");
+
+    qbtest::SendKey(popup, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(popup->isVisible());
+    Command(QBUI::CCmdCtrlSearch::kCmdQuickSearchOptions);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->findChildren<CVQDlgQuickSearchOptions*>().size(), 1);
+    EXPECT_TRUE(popup->isVisible());
 }
 
 } // namespace
