@@ -1,7 +1,6 @@
 #include "dialogs/categories/CVQDlgISCtgBase.h"
 
-#include "core/errors/VQError.h"
-#include "core/log/CRKLog.h"
+#include "app/shell/common/VQGuardedCommand.h"
 #include "core/resources/VQResources.h"
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
 #include "platform/ui/widgets/WidgetIds.h"
@@ -75,16 +74,6 @@ CVQDlgISCtgBase::CVQDlgISCtgBase(SCtgDialogEnv env, bool checkBoxes, QWidget* pa
 
 CVQDlgISCtgBase::~CVQDlgISCtgBase() = default;
 
-template <typename F>
-void CVQDlgISCtgBase::Guarded(const wchar_t* where, F&& handler)
-{
-    try {
-        handler();
-    } catch (const CVQError& error) {
-        CRKLog::Instance().LogVQError(where, error);
-    }
-}
-
 void CVQDlgISCtgBase::OnInitDialog()
 {
     LocalizeDialogControls(this);
@@ -114,13 +103,15 @@ void CVQDlgISCtgBase::showEvent(QShowEvent* event)
     if (m_checkBoxes && !m_loadPosted) {
         // The first selection is worked out once the dialog is on the screen.
         m_loadPosted = true;
-        QTimer::singleShot(0, this, [this] { Guarded(L"CVQDlgISCtgBase::LoadSelection", [this] { LoadSelection(); }); });
+        QTimer::singleShot(0, this, [this] {
+            QBUI::GuardedCommand(L"CVQDlgISCtgBase::LoadSelection", [this] { LoadSelection(); });
+        });
     }
 }
 
 void CVQDlgISCtgBase::OnCommand(UINT id)
 {
-    Guarded(L"CVQDlgISCtgBase::OnCommand", [this, id] {
+    QBUI::GuardedCommand(L"CVQDlgISCtgBase::OnCommand", [this, id] {
         switch (id) {
         case CVQISCategoriesCtrl::kCmdNew:
             m_control->AddNewCategory();
@@ -147,7 +138,7 @@ void CVQDlgISCtgBase::OnSelectionChanged()
 
 void CVQDlgISCtgBase::OnNestedClicked()
 {
-    Guarded(L"CVQDlgISCtgBase::OnNestedClicked", [this] {
+    QBUI::GuardedCommand(L"CVQDlgISCtgBase::OnNestedClicked", [this] {
         const bool checked = m_nestedBox->isChecked();
         if (checked) {
             const std::wstring text = LoadResStringOrThrow(kIdsAskNested);
@@ -171,7 +162,7 @@ void CVQDlgISCtgBase::accept()
 {
     if (!UpdateData(true))
         return;
-    Guarded(L"CVQDlgISCtgBase::OnOK", [this] {
+    QBUI::GuardedCommand(L"CVQDlgISCtgBase::OnOK", [this] {
         m_failedEdits = m_control->GetManager().Commit();
         StoreNestedOption();
         OnCommitted();
@@ -189,7 +180,7 @@ void CVQDlgISCtgBase::accept()
 
 void CVQDlgISCtgBase::reject()
 {
-    Guarded(L"CVQDlgISCtgBase::OnCancel", [this] {
+    QBUI::GuardedCommand(L"CVQDlgISCtgBase::OnCancel", [this] {
         if (m_control->GetManager().IsModified() &&
             ShowTaskMessageBox(this, LoadResStringOrThrow(kIdsAskDiscard), {}, GetUICntxFactoryHolder().GetAppTitle(),
                                TASKBOX_YES_NO, kIconWarning) != kAnswerYes)

@@ -84,9 +84,6 @@ private:
     void OnSelectionChanged();
     void OnNestedClicked();
     void StoreNestedOption() const;
-    // Runs a handler of the dialog, logging a CVQError it raises.
-    template <typename F>
-    void Guarded(const wchar_t* where, F&& handler);
 
     SCtgDialogEnv m_env;
     CVQISCategoriesCtrl* m_control;

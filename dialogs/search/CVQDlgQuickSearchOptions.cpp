@@ -1,6 +1,7 @@
 #include "dialogs/search/CVQDlgQuickSearchOptions.h"
 
 #include "app/models/CVQAppModelCatSearchImpl.h"
+#include "app/shell/common/VQGuardedCommand.h"
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
 #include "fulltext/service/CVQSearchEngine.h"
@@ -41,17 +42,6 @@ QPushButton* MakeToolButton(const char* text, UINT id, QWidget* parent)
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedWidth(button->sizeHint().height() + 8);
     return button;
-}
-
-// Runs a handler, logging a CVQError it raises: the model then stays as it was.
-template <typename F>
-void Guarded(const wchar_t* where, F&& handler)
-{
-    try {
-        handler();
-    } catch (const CVQError& error) {
-        CRKLog::Instance().LogVQError(where, error);
-    }
 }
 
 } // namespace
@@ -253,7 +243,8 @@ void CVQDlgQuickSearchOptions::OnChanged()
 
 void CVQDlgQuickSearchOptions::ApplyToModel(bool save)
 {
-    Guarded(L"CVQDlgQuickSearchOptions::ApplyToModel", [this, save] {
+    // An error leaves the model as it was.
+    QBUI::GuardedCommand(L"CVQDlgQuickSearchOptions::ApplyToModel", [this, save] {
         UpdateData(true);
         m_model->SetReuseResultView(m_reuse);
         m_model->SetSearchType(m_searchType == 1 ? kTypeQuery : kTypeTerms);

@@ -5,6 +5,7 @@
 
 #include "model/categories/CISCtgIconHelper.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/catalog/ItemCategories.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,9 @@ protected:
     }
     static void Give(const CVQISPtr& item, std::initializer_list<CVQISCategoryPtr> categories)
     {
-        CVQISCtgColWeak collection;
-        for (const auto& category : categories)
-            collection.Add(category);
-        CISCtgIconHelper(item).SetCategories(collection);
+        qbtest::GiveCategories(item, categories);
     }
-    static bool Has(const CVQISPtr& item, const CVQISCategoryPtr& category)
-    {
-        return CISCtgIconHelper(item).GetCategories()->Contains(category);
-    }
+    static bool Has(const CVQISPtr& item, const CVQISCategoryPtr& category) { return qbtest::HasCategory(item, category); }
     static std::shared_ptr<CVQISCol> Items(std::initializer_list<CVQISPtr> items)
     {
         auto col = std::make_shared<CVQISCol>();

@@ -5,10 +5,10 @@
 #include "dialogs/categories/CVQDlgISCtgAssign.h"
 
 #include "core/resources/VQResources.h"
-#include "model/categories/CISCtgIconHelper.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "services/settings/CVQAppSettings.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/catalog/ItemCategories.h"
 #include "uifw/widgets/dialogs/VQDialogIds.h"
 #include "views/nav/categories/CVQISCategoriesCtrl.h"
 
@@ -45,16 +45,8 @@ protected:
         qbui::CTaskDialog::SetAutoAnswerHook({});
         SetRCDllFolder(L"");
     }
-    static void Give(const CVQISPtr& item, const CVQISCategoryPtr& category)
-    {
-        CVQISCtgColWeak collection;
-        collection.Add(category);
-        CISCtgIconHelper(item).SetCategories(collection);
-    }
-    static bool Has(const CVQISPtr& item, const CVQISCategoryPtr& category)
-    {
-        return CISCtgIconHelper(item).GetCategories()->Contains(category);
-    }
+    static void Give(const CVQISPtr& item, const CVQISCategoryPtr& category) { qbtest::GiveCategories(item, {category}); }
+    static bool Has(const CVQISPtr& item, const CVQISCategoryPtr& category) { return qbtest::HasCategory(item, category); }
     static ESelectionValue Value(CVQDlgISCtgAssign& dialog, const CVQISCategoryPtr& category)
     {
         CVQISCategoriesCtrl& control = dialog.GetControl();

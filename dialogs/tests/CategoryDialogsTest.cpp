@@ -6,12 +6,11 @@
 #include "dialogs/categories/CVQDlgISCtgAssign.h"
 
 #include "core/resources/VQResources.h"
-#include "model/categories/CISCtgIconHelper.h"
-#include "model/categories/CVQISCategoriesColROEx.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/settings/CVQAppSettings.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/catalog/ItemCategories.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/widgets/dialogs/VQDialogIds.h"
 #include "views/nav/categories/CVQISCategoriesCtrl.h"
@@ -78,15 +77,9 @@ protected:
     SCtgDialogEnv Env() const { return {Catalog(), questions, settings}; }
     static void Give(const CVQISPtr& item, std::initializer_list<CVQISCategoryPtr> categories)
     {
-        CVQISCtgColWeak collection;
-        for (const auto& category : categories)
-            collection.Add(category);
-        CISCtgIconHelper(item).SetCategories(collection);
+        qbtest::GiveCategories(item, categories);
     }
-    static bool Has(const CVQISPtr& item, const CVQISCategoryPtr& category)
-    {
-        return CISCtgIconHelper(item).GetCategories()->Contains(category);
-    }
+    static bool Has(const CVQISPtr& item, const CVQISCategoryPtr& category) { return qbtest::HasCategory(item, category); }
     std::shared_ptr<CVQISCol> BothItems() const
     {
         auto items = std::make_shared<CVQISCol>();
@@ -118,17 +111,7 @@ protected:
         // The closed editor goes, so that the next edit finds its own.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    CVQISCategoryPtr ChildNamed(const std::wstring& name) const
-    {
-        auto children = module->GetRoot()->GetChildren();
-        children->Reset();
-        CVQISCategoryPtr child;
-        while (children->Next(child)) {
-            if (child && child->GetText() == name)
-                return child;
-        }
-        return nullptr;
-    }
+    CVQISCategoryPtr ChildNamed(const std::wstring& name) const { return qbtest::RootCategoryNamed(*module, name); }
 
     std::shared_ptr<CCtgDialogQuestions> questions = std::make_shared<CCtgDialogQuestions>();
     std::shared_ptr<CVQAppSettings> settings = std::make_shared<CVQAppSettings>();

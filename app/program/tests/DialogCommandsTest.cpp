@@ -17,10 +17,9 @@
 #include "app/shell/frame/CFrameCommandBars.h"
 #include "platform/ui/commands/CCommandActions.h"
 #include "app/shell/search/CCmdCtrlSearch.h"
-#include "model/categories/CISCtgIconHelper.h"
-#include "model/categories/CVQISCategoriesColROEx.h"
 #include "model/helpers/ISTreeHelpers.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
+#include "testsupport/catalog/ItemCategories.h"
 #include "testsupport/ui/InputEvents.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/routing/VQCommandState.h"
@@ -75,15 +74,7 @@ protected:
     void Command(UINT id) { frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
     CVQISCategoryPtr CategoryNamed(const std::wstring& name) const
     {
-        const CVQCatModuleISCtgPtr module = catalog->GetCategoriesModule();
-        auto children = module->GetRoot()->GetChildren();
-        children->Reset();
-        CVQISCategoryPtr child;
-        while (children->Next(child)) {
-            if (child && child->GetText() == name)
-                return child;
-        }
-        return nullptr;
+        return qbtest::RootCategoryNamed(*catalog->GetCategoriesModule(), name);
     }
     // Shows the dialog as the modal loop would and makes a category named by the editor.
     static HCTGNODE MakeCategory(CVQDlgISCtgBase& dialog, const QString& name)
@@ -168,8 +159,8 @@ TEST_F(DialogCommandsTest, TheManagerAndTheAssignmentWorkOnTheOpenCatalogue)
     Command(QBUI::CCmdCtrlEdit::kCmdCategories);
     EXPECT_EQ(shown, 2);
     for (std::size_t i = 0; i < 2; ++i)
-        EXPECT_TRUE(CISCtgIconHelper(items->GetAt(i)).GetCategories()->Contains(travel)) << i;
-    EXPECT_FALSE(CISCtgIconHelper(discs->GetAt(0)).GetCategories()->Contains(travel));
+        EXPECT_TRUE(qbtest::HasCategory(items->GetAt(i), travel)) << i;
+    EXPECT_FALSE(qbtest::HasCategory(discs->GetAt(0), travel));
     EXPECT_EQ(boxes, 0) << "no failure was reported";
 }
 
