@@ -2,6 +2,7 @@
 
 #include "app/shell/application/VQAppEnvironment.h"
 #include "dialogs/scan/startup/ScanDialogsStartup.h"
+#include "dialogs/startup/DialogsStartup.h"
 #include "modules/startup/ModulesStartup.h"
 #include "views/list/startup/ListViewStartup.h"
 #include "views/nav/startup/NavViewStartup.h"
@@ -16,6 +17,7 @@ void InstallProgramWindows(SAppEnvironment& env)
         QBUI::FillListViewSeams(frame);
         QBUI::FillNavViewSeams(frame);
         QBUI::FillScanDialogSeams(frame);
+        QBUI::FillDialogSeams(frame);
         QBUI::FillModuleSeams(frame);
     };
 }

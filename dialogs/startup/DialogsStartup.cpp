@@ -1,0 +1,95 @@
+#include "dialogs/startup/DialogsStartup.h"
+
+#include "app/shell/application/CVQApp.h"
+#include "app/shell/catalog/CCmdCtrlCatalog.h"
+#include "app/shell/common/VQGuardedCommand.h"
+#include "app/shell/engine/CVQUIEngine.h"
+#include "app/shell/frame/CMainFrame.h"
+#include "app/shell/search/CCmdCtrlSearch.h"
+#include "dialogs/categories/CVQDlgISCtgAssign.h"
+#include "dialogs/search/CVQDlgQuickSearchOptions.h"
+#include "fulltext/service/CVQSearchEngine.h"
+#include "platform/ui/commands/CCommandActions.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QToolBar>
+
+namespace QBUI {
+
+namespace {
+
+SCtgDialogEnv CategoryDialogEnv(const std::shared_ptr<CVQCatalog>& catalog)
+{
+    SCtgDialogEnv env;
+    env.catalog = catalog;
+    if (CVQApp* app = GetApp()) {
+        env.settings = app->GetAppSettings();
+        if (const std::shared_ptr<CVQUIEngine> engine = app->GetUIEngine())
+            env.uiCntx = engine->GetContextWindow();
+    }
+    return env;
+}
+
+int RunModal(QDialog& dialog)
+{
+    const CVQApp* app = GetApp();
+    return app ? app->DoModal(dialog) : dialog.exec();
+}
+
+// The toolbar button of the quick-search options; null without one.
+QWidget* FindOptionsButton(CMainFrame& frame)
+{
+    QAction* action = frame.GetCommandActions().FindAction(static_cast<int>(CCmdCtrlSearch::kCmdQuickSearchOptions));
+    if (!action)
+        return nullptr;
+    // A button that a narrow toolbar moved into its overflow still names its bar.
+    QWidget* hidden = nullptr;
+    for (QToolBar* bar : frame.findChildren<QToolBar*>()) {
+        if (QWidget* button = bar->widgetForAction(action)) {
+            if (button->isVisible())
+                return button;
+            hidden = hidden ? hidden : button;
+        }
+    }
+    return hidden;
+}
+
+} // namespace
+
+void FillDialogSeams(CMainFrame& frame)
+{
+    frame.GetEditSeams().assignCategories = [](QWidget* owner, const std::shared_ptr<CVQCatalog>& catalog,
+                                               const CVQISColExPtr& items,
+                                               const std::wstring& caption) -> std::function<HRESULT()> {
+        CVQDlgISCtgAssign dialog(CategoryDialogEnv(catalog), items, owner);
+        dialog.SetCaptionOverride(caption);
+        if (RunModal(dialog) != QDialog::Accepted)
+            return {};
+        return dialog.GetAssignStep();
+    };
+
+    SCatalogDialogSeams seams = frame.GetCatalogController().GetDialogSeams();
+    seams.categoryManager = [](QWidget* owner, const std::shared_ptr<CVQCatalog>& catalog) {
+        CVQDlgISCtgBase dialog(CategoryDialogEnv(catalog), owner);
+        RunModal(dialog);
+    };
+    frame.GetCatalogController().SetDialogSeams(std::move(seams));
+
+    // The popup is made on the first click and kept (hidden) with the main window.
+    auto popup = std::make_shared<QPointer<CVQDlgQuickSearchOptions>>();
+    frame.GetSearchController().SetShowOptions([&frame, popup] {
+        GuardedCommandAny(L"CVQDlgQuickSearchOptions::ShowPopup", [&frame, &popup] {
+            QWidget* button = FindOptionsButton(frame);
+            if (!*popup) {
+                auto* made = new CVQDlgQuickSearchOptions(
+                    GetCatSearchModel(), CVQDlgQuickSearchOptions::SearchFieldsOf(CVQSearchEngine::Instance()), &frame);
+                made->ShowPopup(button);
+                *popup = made;
+            }
+            (*popup)->PlaceAndShow(button);
+        });
+    });
+}
+
+} // namespace QBUI
