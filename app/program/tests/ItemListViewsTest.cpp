@@ -19,6 +19,14 @@
 #include "views/list/displays/CVQISListCtrlWrapperLV.h"
 #include "views/list/helpers/VQListViewHelpers.h"
 #include "views/list/lists/CAppViewCatListImpl.h"
+#include "views/list/lists/CAppViewISSearchResLImpl.h"
+#include "app/models/CVQAppModelCatSearchImpl.h"
+#include "app/shell/frame/CFrameCommandBars.h"
+#include "app/shell/search/CCmdCtrlSearch.h"
+#include "app/models/VQISLoadHelpers.h"
+#include "views/list/bar/CISListViewBarCtrl.h"
+
+#include <QLineEdit>
 #include "app/shell/application/CVQApp.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "app/shell/items/CCmdCtrlIS.h"
@@ -206,6 +214,83 @@ TEST_F(ItemListViewsTest, TheListSeamsLocateAndSelectItemsInTheRunningProgram)
     EXPECT_EQ(shownBy(activeList()), root->GetID());
     EXPECT_EQ(focusedIn(activeList()), discKey);
     EXPECT_EQ(lists(), before + 1);
+}
+
+// The quick search runs in the program and shows what it found in a results list: with the
+// reuse flag the same list takes the next results, without it another list opens.
+TEST_F(ItemListViewsTest, TheQuickSearchShowsItsResultsInAResultsList)
+{
+    const fs::path catalogPath = dir.Path() / "demo.vqdb";
+    fs::copy_file(QB_DEMO_CATALOG, catalogPath);
+    ASSERT_TRUE(Start(ProgramEnv(), {L"/nosplash", catalogPath.wstring()}));
+    QBUI::CMainFrame* frame = app->GetMainFrame();
+    frame->resize(1024, 700);
+    const auto manager = app->GetUIEngine()->GetViewManager();
+    const auto search = FindAppModel<CVQAppModelCatSearchImpl>();
+    ASSERT_NE(search, nullptr);
+    search->SetSearchType(0);
+    search->SetTermProperties(L"SDAAls");
+    search->SetSearchLimit(static_cast<DWORD>(-1));
+    QLineEdit* box = frame->GetFrameCommandBars().GetQuickSearchEdit();
+    ASSERT_NE(box, nullptr);
+
+    const auto resultLists = [&manager] {
+        std::vector<std::shared_ptr<QBUI::CAppViewISSearchResLImpl>> lists;
+        for (std::size_t i = 0; i < manager->GetViewCount(); ++i) {
+            if (manager->GetViewKindAt(i) == QBUI::kAppViewISSearchRes)
+                lists.push_back(VQQueryInterface<QBUI::CAppViewISSearchResLImpl>(
+                    manager->GetViewAt(i), QBUI::CAppViewISSearchResLImpl::GetIID()));
+        }
+        return lists;
+    };
+    const auto namesIn = [](const std::shared_ptr<QBUI::CAppViewISSearchResLImpl>& list) {
+        std::vector<std::wstring> names;
+        SISKey focused;
+        SISKeyArray keys;
+        list->SelectAll();
+        if (!list->GetSelection(focused, keys))
+            return names;
+        for (const SISKey& key : keys) {
+            CVQISPtr item;
+            if (SUCCEEDED(LoadISByRef(key, item)) && item)
+                names.push_back(GetISDisplayName(item));
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto quickSearch = [&](const char* text) {
+        box->setText(QString::fromUtf8(text));
+        frame->OnCmdMsg(QBUI::CCmdCtrlSearch::kCmdQuickSearch, CN_COMMAND, nullptr, nullptr);
+    };
+
+    struct SCase {
+        const char* text;
+        bool reuse;
+        std::size_t lists;
+        std::vector<std::wstring> found;
+    };
+    const SCase cases[] = {
+        {"Sunrise", true, 1, {L"Sunrise.png"}},
+        {"Welcome", true, 1, {L"Welcome.txt"}},
+        {"Sunrise", false, 2, {L"Sunrise.png"}},
+        {"nothingcalledthis", true, 2, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        search->SetReuseResultView(c.reuse);
+        quickSearch(c.text);
+        const auto lists = resultLists();
+        ASSERT_EQ(lists.size(), c.lists);
+        RKUIMFC::CAppViewPtr active;
+        ASSERT_TRUE(manager->GetActiveView(active));
+        const auto shown = VQQueryInterface<QBUI::CAppViewISSearchResLImpl>(active, QBUI::CAppViewISSearchResLImpl::GetIID());
+        ASSERT_NE(shown, nullptr) << "the results list is not the active view";
+        EXPECT_EQ(namesIn(shown), c.found);
+        EXPECT_EQ(shown->GetViewBar()->GetTitle().toStdWString(), L"Found items: " + std::to_wstring(c.found.size()));
+    }
+    search->SetReuseResultView(true);
+    quickSearch("Sunrise");
+    qbtest::SaveScreenshot(frame, "program_search_results");
 }
 
 } // namespace

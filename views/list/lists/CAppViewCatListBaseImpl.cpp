@@ -22,6 +22,7 @@
 #include "views/list/displays/CVQISListCtrlWrapperReport.h"
 #include "views/list/displays/CVQISListCtrlWrapperThumbs.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QResizeEvent>
 #include <QToolBar>
@@ -322,18 +323,41 @@ void CAppViewCatListBaseImpl::Activate()
             else
                 SyncSelection(true);
         }
-        if (m_env.navigation) {
-            SISKeyArray keys;
-            const CISListDataAccessPtr rows = GetDataAccess();
-            for (unsigned row = 0; rows && row < rows->GetRowCount(); ++row) {
-                SISKey key;
-                if (rows->GetItemKey(row, key))
-                    keys.push_back(key);
-            }
-            m_env.navigation->SetISList(keys);
-        }
+        PublishRowsToNavigation();
     } catch (const CVQError&) {
     }
+}
+
+void CAppViewCatListBaseImpl::PublishRowsToNavigation()
+{
+    if (!m_env.navigation)
+        return;
+    SISKeyArray keys;
+    const CISListDataAccessPtr rows = GetDataAccess();
+    for (unsigned row = 0; rows && row < rows->GetRowCount(); ++row) {
+        SISKey key;
+        if (rows->GetItemKey(row, key))
+            keys.push_back(key);
+    }
+    m_env.navigation->SetISList(keys);
+}
+
+bool CAppViewCatListBaseImpl::RedrawChangedRows(const CVQMVCMsgISChangedImpl& message)
+{
+    const CISListDataAccessPtr rows = GetDataAccess();
+    if (!rows || !m_current)
+        return false;
+    for (const SISChangeRecord& record : message.GetISRefs()) {
+        if (rows->FindRow(record.key) >= 0) {
+            QWidget* control = m_current->GetControl();
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(control))
+                area->viewport()->update();
+            else if (control)
+                control->update();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CAppViewCatListBaseImpl::GetSelection(SISKey& focused, SISKeyArray& keys)
@@ -551,8 +575,13 @@ SCatListCommandTarget CAppViewCatListBaseImpl::GetCommandTarget(const SISKey& ke
 {
     VQVerifyNotNull(CatalogModel().get());
     SCatListCommandTarget target;
-    if (GetContextTarget(key, target.items, target.extra, target.filter) && target.items && target.items->GetCount() > 0)
+    const bool own = GetContextTarget(key, target.items, target.extra, target.filter);
+    if (own && target.items && target.items->GetCount() > 0)
         return target;
+    if (!own) {
+        target.extra = nullptr;
+        target.filter.reset();
+    }
     auto selected = std::make_shared<CVQISColEx>();
     int position = m_current->GetFirstSelectedPosition();
     SISKey rowKey;

@@ -176,10 +176,16 @@ protected:
     // again and refreshes; whether a row changed.
     bool UpdateChangedRows(const CVQMVCMsgISChangedImpl& message);
     // The items of the row menu and default command: the view's own target, else the
-    // selected items.
+    // selected items (with the view's extra commands and filter when it answered without
+    // items).
     SCatListCommandTarget GetCommandTarget(const SISKey& key);
     // Has the view manager update the view's record (its title and icon).
     void UpdateInManager();
+    // The navigation context gets the keys of the rows, in row order.
+    void PublishRowsToNavigation();
+    // Redraws the shown display when one of the changed items has a row; whether one has.
+    bool RedrawChangedRows(const CVQMVCMsgISChangedImpl& message);
+    void SetDefaultColumnPreset(int preset) { m_columnSet.defaultPreset = preset; }
     bool IsActiveView();
 
     const SCatListViewEnv& Env() const { return m_env; }

@@ -16,6 +16,8 @@
 #include "views/list/helpers/VQListViewHelpers.h"
 #include "views/list/lists/CAppViewCatListImpl.h"
 #include "views/list/lists/CAppViewFactoryCatListImpl.h"
+#include "views/list/lists/CAppViewFactoryISSearchResLImpl.h"
+#include "app/shell/search/CCmdCtrlSearch.h"
 
 namespace QBUI {
 
@@ -97,14 +99,13 @@ bool LocateInCatalogList(const CVQISPtr& item, bool newView)
 
 } // namespace
 
-// The bookmark-folder and search-results lists join here when they land.
 void RegisterListViewFactories()
 {
     InstallAppViewFactory(kAppViewCatList, [] { return std::make_shared<CAppViewFactoryCatListImpl>(); });
+    InstallAppViewFactory(kAppViewISSearchRes, [] { return std::make_shared<CAppViewFactoryISSearchResLImpl>(); });
 }
 
-// The bookmark-folder seams (2101, 219, 220) and the search views join here with their
-// lists.
+// The bookmark-folder seams (2101, 219, 220) join here with their list.
 void FillListViewSeams(CMainFrame& frame)
 {
     CCmdCtrlIS& items = frame.GetItemController();
@@ -116,6 +117,11 @@ void FillListViewSeams(CMainFrame& frame)
     SScanDialogSeams scan = frame.GetScanDialogs();
     scan.selectInCatalogList = SelectInActiveCatList;
     frame.SetScanDialogs(std::move(scan));
+
+    // The searches show their results in the results lists; the search form is another
+    // library's (its field stays as it is).
+    CCmdCtrlSearch& search = frame.GetSearchController();
+    search.SetSearchViews(QuerySearchResultsView, search.GetSearchViews().formOf);
 }
 
 } // namespace QBUI
