@@ -24,6 +24,9 @@
 #include "app/shell/frame/CFrameCommandBars.h"
 #include "app/shell/search/CCmdCtrlSearch.h"
 #include "app/models/VQISLoadHelpers.h"
+#include "app/views/CAppViewISBkmFolderI.h"
+#include "catalog/bookmarks/CCatModuleI.h"
+#include "catalog/catalog/CatalogGuids.h"
 #include "views/list/bar/CISListViewBarCtrl.h"
 
 #include <QLineEdit>
@@ -291,6 +294,64 @@ TEST_F(ItemListViewsTest, TheQuickSearchShowsItsResultsInAResultsList)
     search->SetReuseResultView(true);
     quickSearch("Sunrise");
     qbtest::SaveScreenshot(frame, "program_search_results");
+}
+
+// 2101 brings up the bookmark-folder list on a folder and activates it; 219 and 220 then
+// act on that folder while the list has a focused item, and on none in another view.
+TEST_F(ItemListViewsTest, TheBookmarkSeamsShowAFolderAndNameTheActiveOne)
+{
+    const fs::path catalogPath = dir.Path() / "demo.vqdb";
+    fs::copy_file(QB_DEMO_CATALOG, catalogPath);
+    ASSERT_TRUE(Start(ProgramEnv(), {L"/nosplash", catalogPath.wstring()}));
+    QBUI::CMainFrame* frame = app->GetMainFrame();
+    frame->resize(1024, 700);
+    const auto manager = app->GetUIEngine()->GetViewManager();
+    const auto catalog = FindAppModel<CVQAppModelCatalogImpl>()->GetCatalog();
+    CVQCatModulePtr module;
+    ASSERT_TRUE(catalog->GetModule(GUID_CM_ISBkmFolders, &module));
+    const auto bookmarks = VQQueryInterface<VQBkmFolders::CCatModuleI>(module, IID_VQBkmFoldersCatModuleI);
+    ASSERT_NE(bookmarks, nullptr);
+    CVQISPtr folder;
+    ASSERT_EQ(bookmarks->GetRootFolder(folder), S_OK);
+    CVQISPtr root;
+    ASSERT_EQ(catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
+    const CVQISColExPtr discs = GetISChildrenCol(root);
+    ASSERT_FALSE(discs->IsEmpty());
+
+    const QBUI::SItemViewSeams& seams = frame->GetItemController().GetViewSeams();
+    ASSERT_TRUE(seams.showListFolder && seams.activeBkmFolder);
+    ULONGLONG shown = 0;
+    EXPECT_FALSE(seams.activeBkmFolder(shown)) << "the catalogue list is active";
+
+    struct SCase {
+        const char* what;
+        std::vector<ULONGLONG> members;
+        bool named;
+    };
+    const SCase cases[] = {
+        {"an empty folder has no focused item", {}, false},
+        {"a folder with a member", {discs->GetAt(0)->GetID()}, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(bookmarks->AddItems(folder->GetID(), c.members), S_OK);
+        seams.showListFolder(folder->GetID());
+        RKUIMFC::CAppViewPtr active;
+        ASSERT_TRUE(manager->GetActiveView(active));
+        const auto list = QBUI::QueryAppViewISBkmFolderI(active);
+        ASSERT_NE(list, nullptr) << "the bookmark-folder list is not the active view";
+        EXPECT_EQ(list->GetFolderID(), folder->GetID());
+        shown = 0;
+        EXPECT_EQ(seams.activeBkmFolder(shown), c.named);
+        EXPECT_EQ(shown, c.named ? folder->GetID() : 0u);
+    }
+    std::size_t lists = 0;
+    for (std::size_t i = 0; i < manager->GetViewCount(); ++i)
+        lists += manager->GetViewKindAt(i) == QBUI::kAppViewISBkmFolder ? 1 : 0;
+    EXPECT_EQ(lists, 1u) << "the second folder shown reuses the list";
+    qbtest::SaveScreenshot(frame, "program_bookmark_folder");
+    // Saved, so that closing asks nothing.
+    EXPECT_EQ(catalog->Save(), S_OK);
 }
 
 } // namespace
