@@ -90,6 +90,8 @@ bool CAppViewCatListBaseImpl::QueryInterface(const GUID& iid, std::shared_ptr<vo
 {
     if (iid == CAppViewISI::GetIID())
         return Answer<CAppViewISI>(out);
+    if (iid == CVQAppViewDragSupportISViewI::GetIID())
+        return Answer<CVQAppViewDragSupportISViewI>(out);
     return CVQAppViewBaseImpl::QueryInterface(iid, out);
 }
 
@@ -196,6 +198,37 @@ void CAppViewCatListBaseImpl::OnCreated()
 {
     SetModel(ISViewModel());
     BindWindow(GetWnd());
+    if (m_env.drag.controller && !m_dragSupport) {
+        m_dragSupport = std::make_shared<CDragFeatureSupportISViewImpl>(
+            m_env.drag, std::weak_ptr<RKUIMFC::CAppViewI>(std::static_pointer_cast<RKUIMFC::CAppViewI>(shared_from_this())),
+            GetWnd());
+    }
+}
+
+bool CAppViewCatListBaseImpl::GetItemAtPoint(SPoint point, CVQISPtr& item)
+{
+    if (!m_current || !m_initialised)
+        return false;
+    QWidget* control = m_current->GetControl();
+    auto* area = qobject_cast<QAbstractScrollArea*>(control);
+    QWidget* surface = area ? area->viewport() : control;
+    if (!surface)
+        return false;
+    SISKey key;
+    if (!m_current->HitTest(surface->mapFromGlobal(QPoint(point.x, point.y)), key))
+        return false;
+    CVQISPtr found;
+    if (FAILED(LoadISByRef(key, found)) || !found)
+        return false;
+    item = std::move(found);
+    return true;
+}
+
+void CAppViewCatListBaseImpl::HighlightDropTarget(const CVQISPtr& item, bool on)
+{
+    SISKey key;
+    if (m_current && item && GetISRef(*item, key) == 1)
+        m_current->SetDropHighlight(key, on);
 }
 
 HRESULT CAppViewCatListBaseImpl::Initialise(const std::shared_ptr<CVQCatalog>&)

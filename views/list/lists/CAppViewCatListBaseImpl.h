@@ -19,6 +19,7 @@
 #include "views/list/columns/CISListColumnsMgrI.h"
 #include "views/list/displays/CISListViewCallbackI.h"
 #include "views/list/displays/CVQISListCtrlWrapperBase.h"
+#include "views/list/dnd/CVQAppViewDragSupportISViewI.h"
 #include "views/list/lists/SCatListViewEnv.h"
 
 #include <memory>
@@ -59,7 +60,8 @@ class CAppViewCatListBaseImpl : public CVQAppViewBaseImpl,
                                 public CAppViewISI,
                                 public RKMVC::CMFCViewport,
                                 public CRKAppViewUICallbackI,
-                                public CISListViewCallbackI {
+                                public CISListViewCallbackI,
+                                public CVQAppViewDragSupportISViewI {
 public:
     static constexpr int kBarHeight = 36;
     static constexpr UINT kBarControlId = 0xFFF0;
@@ -114,6 +116,16 @@ public:
     void UpdateDisplayCommandUI(UINT command, bool& enabled, bool& checked) override;
     void OnDefaultAction() override;
     void OnRButtonDown(const QPoint& point) override;
+
+    // CVQAppViewDragSupportISViewI: the row under a screen point of the shown display, its
+    // drop highlight; the notifications are not used.
+    void ViewDragOver(SPoint, UINT) override {}
+    void ViewDragEnter() override {}
+    void ViewDragLeave() override {}
+    bool GetItemAtPoint(SPoint point, CVQISPtr& item) override;
+    void HighlightDropTarget(const CVQISPtr& item, bool on) override;
+    // The view's part in drags (made by OnCreated); empty without a drag controller.
+    const std::shared_ptr<RKUIMFC::CDragFeatureSupportI>& GetDragSupport() const { return m_dragSupport; }
 
     // The hint of the view's own changes to the item-view model (unique per view).
     int ObserverHint() const { return m_hint; }
@@ -199,6 +211,7 @@ private:
     void OnThemeChanged();
 
     SCatListViewEnv m_env;
+    std::shared_ptr<RKUIMFC::CDragFeatureSupportI> m_dragSupport;
     int m_hint;
     std::weak_ptr<CVQAppModelCatalogImpl> m_catalogModel;
     std::weak_ptr<CVQAppModelISViewImpl> m_isViewModel;

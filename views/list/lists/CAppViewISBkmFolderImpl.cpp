@@ -39,11 +39,11 @@ void CAppViewISBkmFolderImpl::OnCreated()
 {
     CAppViewCatListBaseImpl::OnCreated();
     if (auto* list = dynamic_cast<CVQISListCtrlWrapperLV*>(GetDisplays().list))
-        list->InitialiseDisplay(nullptr, nullptr);
+        list->InitialiseDisplay(GetDragSupport(), nullptr);
     if (auto* report = dynamic_cast<CVQISListCtrlWrapperReport*>(GetDisplays().report))
         report->InitialiseDisplay();
     if (auto* thumbs = dynamic_cast<CVQISListCtrlWrapperThumbs*>(GetDisplays().thumbs))
-        thumbs->InitialiseDisplay(nullptr);
+        thumbs->InitialiseDisplay(GetDragSupport());
 }
 
 HRESULT CAppViewISBkmFolderImpl::Initialise(const std::shared_ptr<CVQCatalog>& catalog)

@@ -47,11 +47,11 @@ void CAppViewISSearchResLImpl::OnCreated()
             model = dynamic_cast<CVQISListCtrlWrapperLV*>(other->GetDisplays().list);
     }
     if (auto* list = dynamic_cast<CVQISListCtrlWrapperLV*>(GetDisplays().list))
-        list->InitialiseDisplay(nullptr, model);
+        list->InitialiseDisplay(GetDragSupport(), model);
     if (auto* report = dynamic_cast<CVQISListCtrlWrapperReport*>(GetDisplays().report))
         report->InitialiseDisplay();
     if (auto* thumbs = dynamic_cast<CVQISListCtrlWrapperThumbs*>(GetDisplays().thumbs))
-        thumbs->InitialiseDisplay(nullptr);
+        thumbs->InitialiseDisplay(GetDragSupport());
 }
 
 HRESULT CAppViewISSearchResLImpl::Initialise(const std::shared_ptr<CVQCatalog>& catalog)
