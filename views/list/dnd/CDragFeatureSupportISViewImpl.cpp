@@ -157,6 +157,9 @@ void CDragFeatureSupportISViewImpl::OnDragLeave()
         drag->ViewDragLeave();
     } catch (const CVQError&) {
     }
+    // Coming back over the same item highlights it again.
+    m_target.reset();
+    m_canDrop = false;
 }
 
 void CDragFeatureSupportISViewImpl::UpdateDropTarget(const RKUIMFC::CDragFeaturePtr& data, SPoint point)
