@@ -55,6 +55,19 @@ namespace fs = std::filesystem;
 namespace {
 
 class ItemListViewsTest : public ProgramTestFixture {
+protected:
+    // The program started on a copy of the demo catalogue, its window at a usual size.
+    QBUI::CMainFrame* StartOnDemoCatalog()
+    {
+        const fs::path catalogPath = dir.Path() / "demo.vqdb";
+        fs::copy_file(QB_DEMO_CATALOG, catalogPath);
+        if (!Start(ProgramEnv(), {L"/nosplash", catalogPath.wstring()}))
+            return nullptr;
+        QBUI::CMainFrame* frame = app->GetMainFrame();
+        if (frame)
+            frame->resize(1024, 700);
+        return frame;
+    }
 };
 
 // The windows' hook runs once, on the made main window, after the application set the
@@ -223,11 +236,8 @@ TEST_F(ItemListViewsTest, TheListSeamsLocateAndSelectItemsInTheRunningProgram)
 // reuse flag the same list takes the next results, without it another list opens.
 TEST_F(ItemListViewsTest, TheQuickSearchShowsItsResultsInAResultsList)
 {
-    const fs::path catalogPath = dir.Path() / "demo.vqdb";
-    fs::copy_file(QB_DEMO_CATALOG, catalogPath);
-    ASSERT_TRUE(Start(ProgramEnv(), {L"/nosplash", catalogPath.wstring()}));
-    QBUI::CMainFrame* frame = app->GetMainFrame();
-    frame->resize(1024, 700);
+    QBUI::CMainFrame* frame = StartOnDemoCatalog();
+    ASSERT_NE(frame, nullptr);
     const auto manager = app->GetUIEngine()->GetViewManager();
     const auto search = FindAppModel<CVQAppModelCatSearchImpl>();
     ASSERT_NE(search, nullptr);
@@ -300,11 +310,8 @@ TEST_F(ItemListViewsTest, TheQuickSearchShowsItsResultsInAResultsList)
 // act on that folder while the list has a focused item, and on none in another view.
 TEST_F(ItemListViewsTest, TheBookmarkSeamsShowAFolderAndNameTheActiveOne)
 {
-    const fs::path catalogPath = dir.Path() / "demo.vqdb";
-    fs::copy_file(QB_DEMO_CATALOG, catalogPath);
-    ASSERT_TRUE(Start(ProgramEnv(), {L"/nosplash", catalogPath.wstring()}));
-    QBUI::CMainFrame* frame = app->GetMainFrame();
-    frame->resize(1024, 700);
+    QBUI::CMainFrame* frame = StartOnDemoCatalog();
+    ASSERT_NE(frame, nullptr);
     const auto manager = app->GetUIEngine()->GetViewManager();
     const auto catalog = FindAppModel<CVQAppModelCatalogImpl>()->GetCatalog();
     CVQCatModulePtr module;

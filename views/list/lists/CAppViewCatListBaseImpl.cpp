@@ -205,6 +205,17 @@ void CAppViewCatListBaseImpl::OnCreated()
     }
 }
 
+void CAppViewCatListBaseImpl::InitialiseDisplays(const CAppViewCatListBaseImpl* model)
+{
+    auto* layout = model && model != this ? dynamic_cast<CVQISListCtrlWrapperLV*>(model->GetDisplays().list) : nullptr;
+    if (auto* list = dynamic_cast<CVQISListCtrlWrapperLV*>(m_displays.list))
+        list->InitialiseDisplay(m_dragSupport, layout);
+    if (auto* report = dynamic_cast<CVQISListCtrlWrapperReport*>(m_displays.report))
+        report->InitialiseDisplay();
+    if (auto* thumbs = dynamic_cast<CVQISListCtrlWrapperThumbs*>(m_displays.thumbs))
+        thumbs->InitialiseDisplay(m_dragSupport);
+}
+
 bool CAppViewCatListBaseImpl::GetItemAtPoint(SPoint point, CVQISPtr& item)
 {
     if (!m_current || !m_initialised)

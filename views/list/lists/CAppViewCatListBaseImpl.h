@@ -198,6 +198,9 @@ protected:
     // Redraws the shown display when one of the changed items has a row; whether one has.
     bool RedrawChangedRows(const CVQMVCMsgISChangedImpl& message);
     void SetDefaultColumnPreset(int preset) { m_columnSet.defaultPreset = preset; }
+    // Sets the displays up with the view's drag support: the list display takes the column
+    // layout of the model's (none: the default columns).
+    void InitialiseDisplays(const CAppViewCatListBaseImpl* model);
     bool IsActiveView();
 
     const SCatListViewEnv& Env() const { return m_env; }

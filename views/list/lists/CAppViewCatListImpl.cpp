@@ -55,19 +55,10 @@ std::wstring CAppViewCatListImpl::GetTitle() { return LoadResStringOrThrow(kTitl
 void CAppViewCatListImpl::OnCreated()
 {
     CAppViewCatListBaseImpl::OnCreated();
-    CVQISListCtrlWrapperLV* model = nullptr;
-    if (const auto manager = Env().viewManager.lock()) {
-        const RKUIMFC::CAppViewPtr first = FindAppViewByKind(*manager, kAppViewCatList);
-        const auto other = VQQueryInterface<CAppViewCatListImpl>(first, GetIID());
-        if (other && other.get() != this)
-            model = dynamic_cast<CVQISListCtrlWrapperLV*>(other->GetDisplays().list);
-    }
-    if (auto* list = dynamic_cast<CVQISListCtrlWrapperLV*>(GetDisplays().list))
-        list->InitialiseDisplay(GetDragSupport(), model);
-    if (auto* report = dynamic_cast<CVQISListCtrlWrapperReport*>(GetDisplays().report))
-        report->InitialiseDisplay();
-    if (auto* thumbs = dynamic_cast<CVQISListCtrlWrapperThumbs*>(GetDisplays().thumbs))
-        thumbs->InitialiseDisplay(GetDragSupport());
+    std::shared_ptr<CAppViewCatListImpl> model;
+    if (const auto manager = Env().viewManager.lock())
+        model = VQQueryInterface<CAppViewCatListImpl>(FindAppViewByKind(*manager, kAppViewCatList), GetIID());
+    InitialiseDisplays(model.get());
 }
 
 HRESULT CAppViewCatListImpl::Initialise(const std::shared_ptr<CVQCatalog>& catalog)

@@ -8,42 +8,32 @@
 #include "core/resources/VQResources.h"
 #include "model/helpers/ISNameHelpers.h"
 #include "model/item/CVQCatModuleISI.h"
-#include "uifw/commands/CAppCommandsInfoImpl.h"
 #include "views/list/bar/CISListViewBarCtrl.h"
-#include "views/list/displays/CVQISListCtrlWrapperLV.h"
-#include "views/list/displays/CVQISListCtrlWrapperReport.h"
-#include "views/list/displays/CVQISListCtrlWrapperThumbs.h"
-#include "views/list/images/CISImageListPixmaps.h"
 
 #include <string>
 
 namespace QBUI {
 
+// The row menu adds "locate in catalogue" (165), "remove from" (219) and "move to" (220)
+// the bookmark folder.
 CAppViewISBkmFolderImpl::CAppViewISBkmFolderImpl(int viewId, SCatListViewEnv env)
-    : CAppViewCatListBaseImpl(viewId, kIconId, std::move(env)), m_commands(CreateBkmFolderViewCommandsInfo())
+    : CAppViewISColListBaseImpl(viewId, kIconId, std::move(env), CreateBkmFolderViewCommandsInfo())
 {
 }
-
-CAppViewISBkmFolderImpl::~CAppViewISBkmFolderImpl() = default;
 
 bool CAppViewISBkmFolderImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
     if (iid == CAppViewISBkmFolderI::GetIID())
         return Answer<CAppViewISBkmFolderI>(out);
-    return CAppViewCatListBaseImpl::QueryInterface(iid, out);
+    return CAppViewISColListBaseImpl::QueryInterface(iid, out);
 }
 
 std::wstring CAppViewISBkmFolderImpl::GetTitle() { return LoadResStringOrThrow(kTitleId); }
 
 void CAppViewISBkmFolderImpl::OnCreated()
 {
-    CAppViewCatListBaseImpl::OnCreated();
-    if (auto* list = dynamic_cast<CVQISListCtrlWrapperLV*>(GetDisplays().list))
-        list->InitialiseDisplay(GetDragSupport(), nullptr);
-    if (auto* report = dynamic_cast<CVQISListCtrlWrapperReport*>(GetDisplays().report))
-        report->InitialiseDisplay();
-    if (auto* thumbs = dynamic_cast<CVQISListCtrlWrapperThumbs*>(GetDisplays().thumbs))
-        thumbs->InitialiseDisplay(GetDragSupport());
+    CAppViewISColListBaseImpl::OnCreated();
+    InitialiseDisplays(nullptr);
 }
 
 HRESULT CAppViewISBkmFolderImpl::Initialise(const std::shared_ptr<CVQCatalog>& catalog)
@@ -55,8 +45,8 @@ HRESULT CAppViewISBkmFolderImpl::Initialise(const std::shared_ptr<CVQCatalog>& c
         m_bookmarks = VQQueryInterface<VQBkmFolders::CCatModuleI>(module, IID_VQBkmFoldersCatModuleI);
         VQVerifyNotNull(m_bookmarks.get());
         m_items = catalog->GetISModule();
-        m_rows = std::make_shared<CISListDataAccessISColImpl>(SISListDataEnv{CatalogModel(), Env().navigation, nullptr});
-        const HRESULT hr = CAppViewCatListBaseImpl::Initialise(catalog);
+        CreateRows();
+        const HRESULT hr = CAppViewISColListBaseImpl::Initialise(catalog);
         if (SUCCEEDED(hr)) {
             CVQISPtr root;
             ThrowIfFailed(m_bookmarks->GetRootFolder(root));
@@ -72,16 +62,14 @@ HRESULT CAppViewISBkmFolderImpl::Initialise(const std::shared_ptr<CVQCatalog>& c
 
 void CAppViewISBkmFolderImpl::Release()
 {
-    CAppViewCatListBaseImpl::Release();
-    if (m_rows)
-        m_rows->SetItems({});
+    CAppViewISColListBaseImpl::Release();
     m_bookmarks.reset();
     m_items.reset();
 }
 
 void CAppViewISBkmFolderImpl::ShowFolder(ULONGLONG folderId, bool keepPosition)
 {
-    if (!m_bookmarks || !m_rows)
+    if (!m_bookmarks || !Rows())
         return;
     try {
         m_folderId = folderId;
@@ -91,7 +79,7 @@ void CAppViewISBkmFolderImpl::ShowFolder(ULONGLONG folderId, bool keepPosition)
         keys.reserve(ids.size());
         for (const ULONGLONG id : ids)
             keys.emplace_back(static_cast<LONGLONG>(id), 0);
-        m_rows->SetItems(keys);
+        Rows()->SetItems(keys);
         if (keepPosition)
             RefreshKeepFocus();
         else
@@ -113,20 +101,10 @@ void CAppViewISBkmFolderImpl::UpdateViewBarCaption()
         const std::wstring title = FormatStringID(kFolderTitleId, GetISDisplayName(folder));
         const std::wstring subtitle = FormatStringID(kCountSubtitleId, std::to_wstring(GetItemCount()));
         GetViewBar()->SetTitle(QString::fromStdWString(title), QString::fromStdWString(subtitle));
-        GetViewBar()->SetIcon(MakeImagePixmap(*LoadIconFromCommonRC(kIconId, 2), 32));
+        GetViewBar()->SetIcon(BarIcon());
     } catch (const CVQError&) {
     } catch (const CVQRCError&) {
     }
-}
-
-bool CAppViewISBkmFolderImpl::GetContextTarget(const SISKey&, std::shared_ptr<CVQISColEx>& items,
-                                               RKUIMFC::CAppCommandsInfoI*& extra,
-                                               std::shared_ptr<RKUIMFC::CContextCmdFilterI>& filter)
-{
-    items.reset();
-    filter.reset();
-    extra = m_commands.get();
-    return true;
 }
 
 void CAppViewISBkmFolderImpl::OnItemsChanged(const CVQMVCMsgISChangedImpl& message)
@@ -142,15 +120,6 @@ void CAppViewISBkmFolderImpl::OnItemsChanged(const CVQMVCMsgISChangedImpl& messa
         }
     }
     RedrawChangedRows(message);
-}
-
-void CAppViewISBkmFolderImpl::OnItemsDeleted(const CVQMVCMsgISDeletedImpl& message)
-{
-    if (!m_rows)
-        return;
-    m_rows->RemoveItems(message.GetISRefs());
-    RefreshKeepFocus();
-    UpdateInManager();
 }
 
 } // namespace QBUI

@@ -6,14 +6,9 @@
 // member leaves the list without the folder being read again.
 
 #include "app/views/CAppViewISBkmFolderI.h"
-#include "views/list/lists/CAppViewCatListBaseImpl.h"
-#include "views/list/rows/CISListDataAccessISColImpl.h"
+#include "views/list/lists/CAppViewISColListBaseImpl.h"
 
 class CVQCatModuleISI;
-
-namespace RKUIMFC {
-class CAppCommandsInfoImpl;
-}
 
 namespace VQBkmFolders {
 class CCatModuleI;
@@ -21,7 +16,7 @@ class CCatModuleI;
 
 namespace QBUI {
 
-class CAppViewISBkmFolderImpl : public CAppViewCatListBaseImpl, public CAppViewISBkmFolderI {
+class CAppViewISBkmFolderImpl : public CAppViewISColListBaseImpl, public CAppViewISBkmFolderI {
 public:
     static constexpr int kIconId = 148;
     static constexpr UINT kTitleId = 5159;
@@ -32,7 +27,6 @@ public:
     static constexpr LONG kMembersChanged = 1;
 
     CAppViewISBkmFolderImpl(int viewId, SCatListViewEnv env);
-    ~CAppViewISBkmFolderImpl() override;
 
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
     std::wstring GetTitle() override;
@@ -47,20 +41,12 @@ public:
     ULONGLONG GetFolderID() override { return m_folderId; }
 
 protected:
-    CISListDataAccessPtr GetDataAccess() override { return m_rows; }
     void UpdateViewBarCaption() override;
-    // The selected items, with "locate in catalogue" (165), "remove from" (219) and "move
-    // to" (220) the bookmark folder added.
-    bool GetContextTarget(const SISKey& key, std::shared_ptr<CVQISColEx>& items, RKUIMFC::CAppCommandsInfoI*& extra,
-                          std::shared_ptr<RKUIMFC::CContextCmdFilterI>& filter) override;
     void OnItemsChanged(const CVQMVCMsgISChangedImpl& message) override;
-    void OnItemsDeleted(const CVQMVCMsgISDeletedImpl& message) override;
 
 private:
-    std::shared_ptr<CISListDataAccessISColImpl> m_rows;
     std::shared_ptr<VQBkmFolders::CCatModuleI> m_bookmarks;
     std::shared_ptr<CVQCatModuleISI> m_items;
-    std::unique_ptr<RKUIMFC::CAppCommandsInfoImpl> m_commands;
     ULONGLONG m_folderId = 0;
 };
 

@@ -5,24 +5,17 @@
 #include "app/shell/views/VQAppViewFactories.h"
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
 #include "core/resources/VQResources.h"
-#include "uifw/commands/CAppCommandsInfoImpl.h"
 #include "uifw/views/CAppViewManager.h"
 #include "views/list/bar/CISListViewBarCtrl.h"
-#include "views/list/displays/CVQISListCtrlWrapperLV.h"
-#include "views/list/displays/CVQISListCtrlWrapperReport.h"
-#include "views/list/displays/CVQISListCtrlWrapperThumbs.h"
-#include "views/list/images/CISImageListPixmaps.h"
 
 #include <string>
 
 namespace QBUI {
 
 CAppViewISSearchResLImpl::CAppViewISSearchResLImpl(int viewId, SCatListViewEnv env)
-    : CAppViewCatListBaseImpl(viewId, kIconId, std::move(env)), m_commands(CreateSearchViewCommandsInfo())
+    : CAppViewISColListBaseImpl(viewId, kIconId, std::move(env), CreateSearchViewCommandsInfo())
 {
 }
-
-CAppViewISSearchResLImpl::~CAppViewISSearchResLImpl() = default;
 
 bool CAppViewISSearchResLImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
@@ -30,37 +23,28 @@ bool CAppViewISSearchResLImpl::QueryInterface(const GUID& iid, std::shared_ptr<v
         return Answer<CAppViewISSearchResLImpl>(out);
     if (iid == CSearchResultsViewI::GetIID())
         return Answer<CSearchResultsViewI>(out);
-    return CAppViewCatListBaseImpl::QueryInterface(iid, out);
+    return CAppViewISColListBaseImpl::QueryInterface(iid, out);
 }
 
 std::wstring CAppViewISSearchResLImpl::GetTitle() { return LoadResStringOrThrow(kTitleId); }
 
 void CAppViewISSearchResLImpl::OnCreated()
 {
-    CAppViewCatListBaseImpl::OnCreated();
+    CAppViewISColListBaseImpl::OnCreated();
     SetDefaultColumnPreset(kDefaultColumnPreset);
-    CVQISListCtrlWrapperLV* model = nullptr;
-    if (const auto manager = Env().viewManager.lock()) {
-        const auto other =
-            VQQueryInterface<CAppViewISSearchResLImpl>(FindAppViewByKind(*manager, kAppViewISSearchRes), GetIID());
-        if (other && other.get() != this)
-            model = dynamic_cast<CVQISListCtrlWrapperLV*>(other->GetDisplays().list);
-    }
-    if (auto* list = dynamic_cast<CVQISListCtrlWrapperLV*>(GetDisplays().list))
-        list->InitialiseDisplay(GetDragSupport(), model);
-    if (auto* report = dynamic_cast<CVQISListCtrlWrapperReport*>(GetDisplays().report))
-        report->InitialiseDisplay();
-    if (auto* thumbs = dynamic_cast<CVQISListCtrlWrapperThumbs*>(GetDisplays().thumbs))
-        thumbs->InitialiseDisplay(GetDragSupport());
+    std::shared_ptr<CAppViewISSearchResLImpl> model;
+    if (const auto manager = Env().viewManager.lock())
+        model = VQQueryInterface<CAppViewISSearchResLImpl>(FindAppViewByKind(*manager, kAppViewISSearchRes), GetIID());
+    InitialiseDisplays(model.get());
 }
 
 HRESULT CAppViewISSearchResLImpl::Initialise(const std::shared_ptr<CVQCatalog>& catalog)
 {
     try {
-        m_rows = std::make_shared<CISListDataAccessISColImpl>(SISListDataEnv{CatalogModel(), Env().navigation, nullptr});
-        const HRESULT hr = CAppViewCatListBaseImpl::Initialise(catalog);
+        CreateRows();
+        const HRESULT hr = CAppViewISColListBaseImpl::Initialise(catalog);
         if (SUCCEEDED(hr)) {
-            m_rows->SetItems({});
+            Rows()->SetItems({});
             ShowItem(SISKey(), true);
             UpdateInManager();
         }
@@ -70,19 +54,12 @@ HRESULT CAppViewISSearchResLImpl::Initialise(const std::shared_ptr<CVQCatalog>& 
     }
 }
 
-void CAppViewISSearchResLImpl::Release()
-{
-    CAppViewCatListBaseImpl::Release();
-    if (m_rows)
-        m_rows->SetItems({});
-}
-
 void CAppViewISSearchResLImpl::ShowResults(const SISKeyArray& keys)
 {
-    if (!m_rows || !IsInitialised())
+    if (!Rows() || !IsInitialised())
         return;
     try {
-        m_rows->SetItems(keys);
+        Rows()->SetItems(keys);
         ReloadAndShow(SISKey(), true);
         UpdateInManager();
     } catch (const CVQError&) {
@@ -96,20 +73,10 @@ void CAppViewISSearchResLImpl::UpdateViewBarCaption()
     try {
         const std::wstring title = FormatStringID(kCountTitleId, std::to_wstring(GetItemCount()));
         GetViewBar()->SetTitle(QString::fromStdWString(title), GetViewBar()->GetSubtitle());
-        GetViewBar()->SetIcon(MakeImagePixmap(*LoadIconFromCommonRC(kIconId, 2), 32));
+        GetViewBar()->SetIcon(BarIcon());
     } catch (const CVQError&) {
     } catch (const CVQRCError&) {
     }
-}
-
-bool CAppViewISSearchResLImpl::GetContextTarget(const SISKey&, std::shared_ptr<CVQISColEx>& items,
-                                                RKUIMFC::CAppCommandsInfoI*& extra,
-                                                std::shared_ptr<RKUIMFC::CContextCmdFilterI>& filter)
-{
-    items.reset();
-    filter.reset();
-    extra = m_commands.get();
-    return true;
 }
 
 void CAppViewISSearchResLImpl::OnItemsChanged(const CVQMVCMsgISChangedImpl& message)
@@ -120,13 +87,9 @@ void CAppViewISSearchResLImpl::OnItemsChanged(const CVQMVCMsgISChangedImpl& mess
 
 void CAppViewISSearchResLImpl::OnItemsDeleted(const CVQMVCMsgISDeletedImpl& message)
 {
-    if (!m_rows)
-        return;
-    m_rows->RemoveItems(message.GetISRefs());
+    CAppViewISColListBaseImpl::OnItemsDeleted(message);
     if (IsActiveView())
         PublishRowsToNavigation();
-    RefreshKeepFocus();
-    UpdateInManager();
 }
 
 } // namespace QBUI

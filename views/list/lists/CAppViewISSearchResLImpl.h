@@ -6,16 +6,11 @@
 // side.
 
 #include "app/shell/search/CSearchResultsViewI.h"
-#include "views/list/lists/CAppViewCatListBaseImpl.h"
-#include "views/list/rows/CISListDataAccessISColImpl.h"
-
-namespace RKUIMFC {
-class CAppCommandsInfoImpl;
-}
+#include "views/list/lists/CAppViewISColListBaseImpl.h"
 
 namespace QBUI {
 
-class CAppViewISSearchResLImpl : public CAppViewCatListBaseImpl, public CSearchResultsViewI {
+class CAppViewISSearchResLImpl : public CAppViewISColListBaseImpl, public CSearchResultsViewI {
 public:
     // {90172EE0-14EA-4D33-BF03-19AA3B54B26A}: the results list's own class.
     static constexpr GUID GetIID()
@@ -29,7 +24,6 @@ public:
     static constexpr int kDefaultColumnPreset = 4;
 
     CAppViewISSearchResLImpl(int viewId, SCatListViewEnv env);
-    ~CAppViewISSearchResLImpl() override;
 
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
     std::wstring GetTitle() override;
@@ -37,24 +31,16 @@ public:
     void OnCreated() override;
     // Starts empty.
     HRESULT Initialise(const std::shared_ptr<CVQCatalog>& catalog) override;
-    void Release() override;
 
     // The keys become the rows (in the rows' sort order) and the first row is selected; an
     // error leaves the list as it was.
     void ShowResults(const SISKeyArray& keys) override;
 
 protected:
-    CISListDataAccessPtr GetDataAccess() override { return m_rows; }
     void UpdateViewBarCaption() override;
-    // The selected items, with "locate in catalogue" (165) added.
-    bool GetContextTarget(const SISKey& key, std::shared_ptr<CVQISColEx>& items, RKUIMFC::CAppCommandsInfoI*& extra,
-                          std::shared_ptr<RKUIMFC::CContextCmdFilterI>& filter) override;
     void OnItemsChanged(const CVQMVCMsgISChangedImpl& message) override;
+    // The rows left go to the navigation context while the list is the active view.
     void OnItemsDeleted(const CVQMVCMsgISDeletedImpl& message) override;
-
-private:
-    std::shared_ptr<CISListDataAccessISColImpl> m_rows;
-    std::unique_ptr<RKUIMFC::CAppCommandsInfoImpl> m_commands;
 };
 
 } // namespace QBUI
