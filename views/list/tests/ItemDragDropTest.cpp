@@ -238,6 +238,24 @@ TEST_F(ItemDragDropTest, TheFirstSixtyFourItemsDecideButTheMoveTakesAll)
     EXPECT_EQ(ParentOf(SISKey(static_cast<LONGLONG>(otherLink->GetID()), 0)), ids.albums) << "the 65th moved too";
 }
 
+// Every display mode of the list display drags: the icons and list modes show another
+// control than the details.
+TEST_F(ItemDragDropTest, ADragStartsInEveryModeOfTheListDisplay)
+{
+    const std::pair<const char*, UINT> modes[] = {
+        {"details", kViewModeDetails}, {"icons", kViewModeIcons}, {"list", kViewModeList}, {"details again", kViewModeDetails}};
+    for (const auto& [what, mode] : modes) {
+        SCOPED_TRACE(what);
+        view->SetViewMode(mode);
+        QApplication::processEvents();
+        Press(ids.photo);
+        StartOn(ids.link);
+        EXPECT_EQ(Dragged(), SISKeyArray{ids.link});
+        controller->CancelDrag();
+        QTest::mouseRelease(frame.windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
+    }
+}
+
 TEST_F(ItemDragDropTest, TheDragImageShowsOneItemOrAStackForSeveral)
 {
     const auto one = std::make_shared<CVQISColEx>();
