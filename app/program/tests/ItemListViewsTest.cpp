@@ -19,6 +19,17 @@
 #include "views/list/displays/CVQISListCtrlWrapperLV.h"
 #include "views/list/helpers/VQListViewHelpers.h"
 #include "views/list/lists/CAppViewCatListImpl.h"
+#include "views/list/lists/CAppViewISSearchResLImpl.h"
+#include "app/models/CVQAppModelCatSearchImpl.h"
+#include "app/shell/frame/CFrameCommandBars.h"
+#include "app/shell/search/CCmdCtrlSearch.h"
+#include "app/models/VQISLoadHelpers.h"
+#include "app/views/CAppViewISBkmFolderI.h"
+#include "catalog/bookmarks/CCatModuleI.h"
+#include "catalog/catalog/CatalogGuids.h"
+#include "views/list/bar/CISListViewBarCtrl.h"
+
+#include <QLineEdit>
 #include "app/shell/application/CVQApp.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "app/shell/items/CCmdCtrlIS.h"
@@ -44,6 +55,19 @@ namespace fs = std::filesystem;
 namespace {
 
 class ItemListViewsTest : public ProgramTestFixture {
+protected:
+    // The program started on a copy of the demo catalogue, its window at a usual size.
+    QBUI::CMainFrame* StartOnDemoCatalog()
+    {
+        const fs::path catalogPath = dir.Path() / "demo.vqdb";
+        fs::copy_file(QB_DEMO_CATALOG, catalogPath);
+        if (!Start(ProgramEnv(), {L"/nosplash", catalogPath.wstring()}))
+            return nullptr;
+        QBUI::CMainFrame* frame = app->GetMainFrame();
+        if (frame)
+            frame->resize(1024, 700);
+        return frame;
+    }
 };
 
 // The windows' hook runs once, on the made main window, after the application set the
@@ -206,6 +230,135 @@ TEST_F(ItemListViewsTest, TheListSeamsLocateAndSelectItemsInTheRunningProgram)
     EXPECT_EQ(shownBy(activeList()), root->GetID());
     EXPECT_EQ(focusedIn(activeList()), discKey);
     EXPECT_EQ(lists(), before + 1);
+}
+
+// The quick search runs in the program and shows what it found in a results list: with the
+// reuse flag the same list takes the next results, without it another list opens.
+TEST_F(ItemListViewsTest, TheQuickSearchShowsItsResultsInAResultsList)
+{
+    QBUI::CMainFrame* frame = StartOnDemoCatalog();
+    ASSERT_NE(frame, nullptr);
+    const auto manager = app->GetUIEngine()->GetViewManager();
+    const auto search = FindAppModel<CVQAppModelCatSearchImpl>();
+    ASSERT_NE(search, nullptr);
+    search->SetSearchType(0);
+    search->SetTermProperties(L"SDAAls");
+    search->SetSearchLimit(static_cast<DWORD>(-1));
+    QLineEdit* box = frame->GetFrameCommandBars().GetQuickSearchEdit();
+    ASSERT_NE(box, nullptr);
+
+    const auto resultLists = [&manager] {
+        std::vector<std::shared_ptr<QBUI::CAppViewISSearchResLImpl>> lists;
+        for (std::size_t i = 0; i < manager->GetViewCount(); ++i) {
+            if (manager->GetViewKindAt(i) == QBUI::kAppViewISSearchRes)
+                lists.push_back(VQQueryInterface<QBUI::CAppViewISSearchResLImpl>(
+                    manager->GetViewAt(i), QBUI::CAppViewISSearchResLImpl::GetIID()));
+        }
+        return lists;
+    };
+    const auto namesIn = [](const std::shared_ptr<QBUI::CAppViewISSearchResLImpl>& list) {
+        std::vector<std::wstring> names;
+        SISKey focused;
+        SISKeyArray keys;
+        list->SelectAll();
+        if (!list->GetSelection(focused, keys))
+            return names;
+        for (const SISKey& key : keys) {
+            CVQISPtr item;
+            if (SUCCEEDED(LoadISByRef(key, item)) && item)
+                names.push_back(GetISDisplayName(item));
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto quickSearch = [&](const char* text) {
+        box->setText(QString::fromUtf8(text));
+        frame->OnCmdMsg(QBUI::CCmdCtrlSearch::kCmdQuickSearch, CN_COMMAND, nullptr, nullptr);
+    };
+
+    struct SCase {
+        const char* text;
+        bool reuse;
+        std::size_t lists;
+        std::vector<std::wstring> found;
+    };
+    const SCase cases[] = {
+        {"Sunrise", true, 1, {L"Sunrise.png"}},
+        {"Welcome", true, 1, {L"Welcome.txt"}},
+        {"Sunrise", false, 2, {L"Sunrise.png"}},
+        {"nothingcalledthis", true, 2, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        search->SetReuseResultView(c.reuse);
+        quickSearch(c.text);
+        const auto lists = resultLists();
+        ASSERT_EQ(lists.size(), c.lists);
+        RKUIMFC::CAppViewPtr active;
+        ASSERT_TRUE(manager->GetActiveView(active));
+        const auto shown = VQQueryInterface<QBUI::CAppViewISSearchResLImpl>(active, QBUI::CAppViewISSearchResLImpl::GetIID());
+        ASSERT_NE(shown, nullptr) << "the results list is not the active view";
+        EXPECT_EQ(namesIn(shown), c.found);
+        EXPECT_EQ(shown->GetViewBar()->GetTitle().toStdWString(), L"Found items: " + std::to_wstring(c.found.size()));
+    }
+    search->SetReuseResultView(true);
+    quickSearch("Sunrise");
+    qbtest::SaveScreenshot(frame, "program_search_results");
+}
+
+// 2101 brings up the bookmark-folder list on a folder and activates it; 219 and 220 then
+// act on that folder while the list has a focused item, and on none in another view.
+TEST_F(ItemListViewsTest, TheBookmarkSeamsShowAFolderAndNameTheActiveOne)
+{
+    QBUI::CMainFrame* frame = StartOnDemoCatalog();
+    ASSERT_NE(frame, nullptr);
+    const auto manager = app->GetUIEngine()->GetViewManager();
+    const auto catalog = FindAppModel<CVQAppModelCatalogImpl>()->GetCatalog();
+    CVQCatModulePtr module;
+    ASSERT_TRUE(catalog->GetModule(GUID_CM_ISBkmFolders, &module));
+    const auto bookmarks = VQQueryInterface<VQBkmFolders::CCatModuleI>(module, IID_VQBkmFoldersCatModuleI);
+    ASSERT_NE(bookmarks, nullptr);
+    CVQISPtr folder;
+    ASSERT_EQ(bookmarks->GetRootFolder(folder), S_OK);
+    CVQISPtr root;
+    ASSERT_EQ(catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
+    const CVQISColExPtr discs = GetISChildrenCol(root);
+    ASSERT_FALSE(discs->IsEmpty());
+
+    const QBUI::SItemViewSeams& seams = frame->GetItemController().GetViewSeams();
+    ASSERT_TRUE(seams.showListFolder && seams.activeBkmFolder);
+    ULONGLONG shown = 0;
+    EXPECT_FALSE(seams.activeBkmFolder(shown)) << "the catalogue list is active";
+
+    struct SCase {
+        const char* what;
+        std::vector<ULONGLONG> members;
+        bool named;
+    };
+    const SCase cases[] = {
+        {"an empty folder has no focused item", {}, false},
+        {"a folder with a member", {discs->GetAt(0)->GetID()}, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(bookmarks->AddItems(folder->GetID(), c.members), S_OK);
+        seams.showListFolder(folder->GetID());
+        RKUIMFC::CAppViewPtr active;
+        ASSERT_TRUE(manager->GetActiveView(active));
+        const auto list = QBUI::QueryAppViewISBkmFolderI(active);
+        ASSERT_NE(list, nullptr) << "the bookmark-folder list is not the active view";
+        EXPECT_EQ(list->GetFolderID(), folder->GetID());
+        shown = 0;
+        EXPECT_EQ(seams.activeBkmFolder(shown), c.named);
+        EXPECT_EQ(shown, c.named ? folder->GetID() : 0u);
+    }
+    std::size_t lists = 0;
+    for (std::size_t i = 0; i < manager->GetViewCount(); ++i)
+        lists += manager->GetViewKindAt(i) == QBUI::kAppViewISBkmFolder ? 1 : 0;
+    EXPECT_EQ(lists, 1u) << "the second folder shown reuses the list";
+    qbtest::SaveScreenshot(frame, "program_bookmark_folder");
+    // Saved, so that closing asks nothing.
+    EXPECT_EQ(catalog->Save(), S_OK);
 }
 
 } // namespace

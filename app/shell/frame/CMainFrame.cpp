@@ -230,8 +230,8 @@ void CMainFrame::CreateControllers()
     });
     AddController(m_viewController);
     AddController(std::make_shared<CCmdCtrlEdit>(SCatalogUIEnv{this, m_engine}));
-    // The results and form views are not part of the program yet: their searches stay
-    // disabled (QuerySearchResultsView and QuerySearchFormView are the seams when they come).
+    // The window libraries of the results and form views fill the search views
+    // (SetSearchViews); until then the searches that need them stay disabled.
     m_searchController = std::make_shared<CCmdCtrlSearch>(SSearchUIEnv{this, m_engine, {}, {}},
                                                           [this] { return m_commandBars->GetQuickSearchEdit(); });
     AddController(m_searchController);

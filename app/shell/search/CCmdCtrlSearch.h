@@ -47,6 +47,7 @@ public:
     const std::wstring& GetQuickSearchText() const { return m_text; }
     // The seams of the results and form views (see SSearchUIEnv), once those views exist.
     void SetSearchViews(decltype(SSearchUIEnv::resultsOf) resultsOf, decltype(SSearchUIEnv::formOf) formOf);
+    const SSearchUIEnv& GetSearchViews() const { return m_env; }
     // The quick-search options popup (774), once it exists.
     void SetShowOptions(std::function<void()> showOptions) { m_showOptions = std::move(showOptions); }
 

@@ -30,6 +30,8 @@ public:
 
     void SetTitle(const QString& title, const QString& subtitle);
     void SetIcon(const QPixmap& icon);
+    const QString& GetTitle() const { return m_title; }
+    const QString& GetSubtitle() const { return m_subtitle; }
     QToolBar* GetToolBar() const { return m_toolbar; }
 
     // After the view emptied the toolbar and it and its display added their controls: the

@@ -77,6 +77,7 @@ CVQISListCtrlWrapperLV::CVQISListCtrlWrapperLV(CRKAppViewUICallbackI* ui, CISLis
     m_sortIndicator = std::make_unique<CListCtrlSortIndicatorXTPHdrImpl>(header);
     m_columns = std::make_unique<CISListColumnsMgrLVImpl>(header, this, m_view->GetColumnSet());
     m_drag = std::make_unique<RKUIMFC::CDragStartLV>();
+    m_dragDetails = std::make_unique<RKUIMFC::CDragStartLV>();
 }
 
 CVQISListCtrlWrapperLV::~CVQISListCtrlWrapperLV() = default;
@@ -86,7 +87,7 @@ void CVQISListCtrlWrapperLV::InitialiseDisplay(const std::shared_ptr<RKUIMFC::CD
 {
     if (drag) {
         m_drag->HookWindow(m_list, drag);
-        m_drag->HookWindow(m_details, drag);
+        m_dragDetails->HookWindow(m_details, drag);
     }
     if (other)
         m_columns->CopyLayoutFrom(*other->m_columns);

@@ -69,7 +69,9 @@ private:
     QStackedLayout* m_stack;
     std::unique_ptr<CListCtrlSortIndicatorXTPHdrImpl> m_sortIndicator;
     std::unique_ptr<CISListColumnsMgrLVImpl> m_columns;
+    // One starter per control: a starter watches one view.
     std::unique_ptr<RKUIMFC::CDragStartLV> m_drag;
+    std::unique_ptr<RKUIMFC::CDragStartLV> m_dragDetails;
     UINT m_viewMode = kViewModeDetails;
 };
 

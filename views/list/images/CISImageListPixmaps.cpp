@@ -1,5 +1,6 @@
 #include "views/list/images/CISImageListPixmaps.h"
 
+#include "model/categories/CISCtgIconHelper.h"
 #include "views/list/images/CISOverlayManager.h"
 #include "views/list/images/CVQISImgLstHolder.h"
 
@@ -9,6 +10,21 @@
 #include <QPainter>
 
 namespace QBUI {
+
+QPixmap ItemIconPixmap(const CVQISPtr& item, int size)
+{
+    SISIcon icon;
+    try {
+        icon = CISCtgIconHelper(item).GetIcon(size <= 16 ? CISCtgIconHelper::kSmallIcon : CISCtgIconHelper::kLargeIcon);
+    } catch (const CVQRCError&) {
+        icon = SISIcon{L"folder", nullptr};
+    }
+    if (icon.image)
+        return MakeImagePixmap(*icon.image, size);
+    SResImage themed;
+    themed.path = std::wstring(CVQISImgLstHolder::kThemePrefix) + icon.themeName;
+    return MakeImagePixmap(themed, size);
+}
 
 QPixmap MakeImagePixmap(const SResImage& image, int size)
 {

@@ -3,6 +3,7 @@
 // bytes, or a themed icon name) and kept by index; an icon with an overlay is drawn once per
 // (icon, overlay) pair. GUI thread only.
 
+#include "model/item/CVQISI.h"
 #include "uifw/images/CIndexedImageList.h"
 
 #include <QPixmap>
@@ -16,6 +17,9 @@ class CISOverlayManager;
 
 // The pixmap of one image at the size (its PNG, or its themed name); null when neither gives one.
 QPixmap MakeImagePixmap(const SResImage& image, int size);
+// The item's own icon at 16 or 32 pixels; an icon missing from the resources gives the
+// generic folder's.
+QPixmap ItemIconPixmap(const CVQISPtr& item, int size);
 
 class CISImageListPixmaps {
 public:

@@ -22,6 +22,7 @@
 #include "views/list/displays/CVQISListCtrlWrapperReport.h"
 #include "views/list/displays/CVQISListCtrlWrapperThumbs.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QResizeEvent>
 #include <QToolBar>
@@ -89,6 +90,8 @@ bool CAppViewCatListBaseImpl::QueryInterface(const GUID& iid, std::shared_ptr<vo
 {
     if (iid == CAppViewISI::GetIID())
         return Answer<CAppViewISI>(out);
+    if (iid == CVQAppViewDragSupportISViewI::GetIID())
+        return Answer<CVQAppViewDragSupportISViewI>(out);
     return CVQAppViewBaseImpl::QueryInterface(iid, out);
 }
 
@@ -195,6 +198,48 @@ void CAppViewCatListBaseImpl::OnCreated()
 {
     SetModel(ISViewModel());
     BindWindow(GetWnd());
+    if (m_env.drag.controller && !m_dragSupport) {
+        m_dragSupport = std::make_shared<CDragFeatureSupportISViewImpl>(
+            m_env.drag, std::weak_ptr<RKUIMFC::CAppViewI>(std::static_pointer_cast<RKUIMFC::CAppViewI>(shared_from_this())),
+            GetWnd());
+    }
+}
+
+void CAppViewCatListBaseImpl::InitialiseDisplays(const CAppViewCatListBaseImpl* model)
+{
+    auto* layout = model && model != this ? dynamic_cast<CVQISListCtrlWrapperLV*>(model->GetDisplays().list) : nullptr;
+    if (auto* list = dynamic_cast<CVQISListCtrlWrapperLV*>(m_displays.list))
+        list->InitialiseDisplay(m_dragSupport, layout);
+    if (auto* report = dynamic_cast<CVQISListCtrlWrapperReport*>(m_displays.report))
+        report->InitialiseDisplay();
+    if (auto* thumbs = dynamic_cast<CVQISListCtrlWrapperThumbs*>(m_displays.thumbs))
+        thumbs->InitialiseDisplay(m_dragSupport);
+}
+
+bool CAppViewCatListBaseImpl::GetItemAtPoint(SPoint point, CVQISPtr& item)
+{
+    if (!m_current || !m_initialised)
+        return false;
+    QWidget* control = m_current->GetControl();
+    auto* area = qobject_cast<QAbstractScrollArea*>(control);
+    QWidget* surface = area ? area->viewport() : control;
+    if (!surface)
+        return false;
+    SISKey key;
+    if (!m_current->HitTest(surface->mapFromGlobal(QPoint(point.x, point.y)), key))
+        return false;
+    CVQISPtr found;
+    if (FAILED(LoadISByRef(key, found)) || !found)
+        return false;
+    item = std::move(found);
+    return true;
+}
+
+void CAppViewCatListBaseImpl::HighlightDropTarget(const CVQISPtr& item, bool on)
+{
+    SISKey key;
+    if (m_current && item && GetISRef(*item, key) == 1)
+        m_current->SetDropHighlight(key, on);
 }
 
 HRESULT CAppViewCatListBaseImpl::Initialise(const std::shared_ptr<CVQCatalog>&)
@@ -322,18 +367,41 @@ void CAppViewCatListBaseImpl::Activate()
             else
                 SyncSelection(true);
         }
-        if (m_env.navigation) {
-            SISKeyArray keys;
-            const CISListDataAccessPtr rows = GetDataAccess();
-            for (unsigned row = 0; rows && row < rows->GetRowCount(); ++row) {
-                SISKey key;
-                if (rows->GetItemKey(row, key))
-                    keys.push_back(key);
-            }
-            m_env.navigation->SetISList(keys);
-        }
+        PublishRowsToNavigation();
     } catch (const CVQError&) {
     }
+}
+
+void CAppViewCatListBaseImpl::PublishRowsToNavigation()
+{
+    if (!m_env.navigation)
+        return;
+    SISKeyArray keys;
+    const CISListDataAccessPtr rows = GetDataAccess();
+    for (unsigned row = 0; rows && row < rows->GetRowCount(); ++row) {
+        SISKey key;
+        if (rows->GetItemKey(row, key))
+            keys.push_back(key);
+    }
+    m_env.navigation->SetISList(keys);
+}
+
+bool CAppViewCatListBaseImpl::RedrawChangedRows(const CVQMVCMsgISChangedImpl& message)
+{
+    const CISListDataAccessPtr rows = GetDataAccess();
+    if (!rows || !m_current)
+        return false;
+    for (const SISChangeRecord& record : message.GetISRefs()) {
+        if (rows->FindRow(record.key) >= 0) {
+            QWidget* control = m_current->GetControl();
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(control))
+                area->viewport()->update();
+            else if (control)
+                control->update();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CAppViewCatListBaseImpl::GetSelection(SISKey& focused, SISKeyArray& keys)
@@ -551,8 +619,13 @@ SCatListCommandTarget CAppViewCatListBaseImpl::GetCommandTarget(const SISKey& ke
 {
     VQVerifyNotNull(CatalogModel().get());
     SCatListCommandTarget target;
-    if (GetContextTarget(key, target.items, target.extra, target.filter) && target.items && target.items->GetCount() > 0)
+    const bool own = GetContextTarget(key, target.items, target.extra, target.filter);
+    if (own && target.items && target.items->GetCount() > 0)
         return target;
+    if (!own) {
+        target.extra = nullptr;
+        target.filter.reset();
+    }
     auto selected = std::make_shared<CVQISColEx>();
     int position = m_current->GetFirstSelectedPosition();
     SISKey rowKey;

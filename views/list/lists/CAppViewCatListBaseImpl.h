@@ -19,6 +19,7 @@
 #include "views/list/columns/CISListColumnsMgrI.h"
 #include "views/list/displays/CISListViewCallbackI.h"
 #include "views/list/displays/CVQISListCtrlWrapperBase.h"
+#include "views/list/dnd/CVQAppViewDragSupportISViewI.h"
 #include "views/list/lists/SCatListViewEnv.h"
 
 #include <memory>
@@ -59,7 +60,8 @@ class CAppViewCatListBaseImpl : public CVQAppViewBaseImpl,
                                 public CAppViewISI,
                                 public RKMVC::CMFCViewport,
                                 public CRKAppViewUICallbackI,
-                                public CISListViewCallbackI {
+                                public CISListViewCallbackI,
+                                public CVQAppViewDragSupportISViewI {
 public:
     static constexpr int kBarHeight = 36;
     static constexpr UINT kBarControlId = 0xFFF0;
@@ -114,6 +116,16 @@ public:
     void UpdateDisplayCommandUI(UINT command, bool& enabled, bool& checked) override;
     void OnDefaultAction() override;
     void OnRButtonDown(const QPoint& point) override;
+
+    // CVQAppViewDragSupportISViewI: the row under a screen point of the shown display, its
+    // drop highlight; the notifications are not used.
+    void ViewDragOver(SPoint, UINT) override {}
+    void ViewDragEnter() override {}
+    void ViewDragLeave() override {}
+    bool GetItemAtPoint(SPoint point, CVQISPtr& item) override;
+    void HighlightDropTarget(const CVQISPtr& item, bool on) override;
+    // The view's part in drags (made by OnCreated); empty without a drag controller.
+    const std::shared_ptr<RKUIMFC::CDragFeatureSupportI>& GetDragSupport() const { return m_dragSupport; }
 
     // The hint of the view's own changes to the item-view model (unique per view).
     int ObserverHint() const { return m_hint; }
@@ -176,10 +188,19 @@ protected:
     // again and refreshes; whether a row changed.
     bool UpdateChangedRows(const CVQMVCMsgISChangedImpl& message);
     // The items of the row menu and default command: the view's own target, else the
-    // selected items.
+    // selected items (with the view's extra commands and filter when it answered without
+    // items).
     SCatListCommandTarget GetCommandTarget(const SISKey& key);
     // Has the view manager update the view's record (its title and icon).
     void UpdateInManager();
+    // The navigation context gets the keys of the rows, in row order.
+    void PublishRowsToNavigation();
+    // Redraws the shown display when one of the changed items has a row; whether one has.
+    bool RedrawChangedRows(const CVQMVCMsgISChangedImpl& message);
+    void SetDefaultColumnPreset(int preset) { m_columnSet.defaultPreset = preset; }
+    // Sets the displays up with the view's drag support: the list display takes the column
+    // layout of the model's (none: the default columns).
+    void InitialiseDisplays(const CAppViewCatListBaseImpl* model);
     bool IsActiveView();
 
     const SCatListViewEnv& Env() const { return m_env; }
@@ -193,6 +214,7 @@ private:
     void OnThemeChanged();
 
     SCatListViewEnv m_env;
+    std::shared_ptr<RKUIMFC::CDragFeatureSupportI> m_dragSupport;
     int m_hint;
     std::weak_ptr<CVQAppModelCatalogImpl> m_catalogModel;
     std::weak_ptr<CVQAppModelISViewImpl> m_isViewModel;

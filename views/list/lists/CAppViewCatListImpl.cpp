@@ -36,23 +36,6 @@ public:
     bool IsAllowed(DWORD commandId) override { return commandId == 161 || commandId == 132; }
 };
 
-// The folder's large icon; a program icon missing from the resources gives the generic
-// folder's, so that the bar still shows the folder's name.
-QPixmap FolderIconPixmap(const CVQISPtr& folder)
-{
-    SISIcon icon;
-    try {
-        icon = CISCtgIconHelper(folder).GetIcon(CISCtgIconHelper::kLargeIcon);
-    } catch (const CVQRCError&) {
-        icon = SISIcon{L"folder", nullptr};
-    }
-    if (icon.image)
-        return MakeImagePixmap(*icon.image, 32);
-    SResImage themed;
-    themed.path = std::wstring(CVQISImgLstHolder::kThemePrefix) + icon.themeName;
-    return MakeImagePixmap(themed, 32);
-}
-
 } // namespace
 
 CAppViewCatListImpl::CAppViewCatListImpl(int viewId, SCatListViewEnv env)
@@ -72,19 +55,10 @@ std::wstring CAppViewCatListImpl::GetTitle() { return LoadResStringOrThrow(kTitl
 void CAppViewCatListImpl::OnCreated()
 {
     CAppViewCatListBaseImpl::OnCreated();
-    CVQISListCtrlWrapperLV* model = nullptr;
-    if (const auto manager = Env().viewManager.lock()) {
-        const RKUIMFC::CAppViewPtr first = FindAppViewByKind(*manager, kAppViewCatList);
-        const auto other = VQQueryInterface<CAppViewCatListImpl>(first, GetIID());
-        if (other && other.get() != this)
-            model = dynamic_cast<CVQISListCtrlWrapperLV*>(other->GetDisplays().list);
-    }
-    if (auto* list = dynamic_cast<CVQISListCtrlWrapperLV*>(GetDisplays().list))
-        list->InitialiseDisplay(nullptr, model);
-    if (auto* report = dynamic_cast<CVQISListCtrlWrapperReport*>(GetDisplays().report))
-        report->InitialiseDisplay();
-    if (auto* thumbs = dynamic_cast<CVQISListCtrlWrapperThumbs*>(GetDisplays().thumbs))
-        thumbs->InitialiseDisplay(nullptr);
+    std::shared_ptr<CAppViewCatListImpl> model;
+    if (const auto manager = Env().viewManager.lock())
+        model = VQQueryInterface<CAppViewCatListImpl>(FindAppViewByKind(*manager, kAppViewCatList), GetIID());
+    InitialiseDisplays(model.get());
 }
 
 HRESULT CAppViewCatListImpl::Initialise(const std::shared_ptr<CVQCatalog>& catalog)
@@ -186,7 +160,7 @@ void CAppViewCatListImpl::UpdateViewBarCaption()
         std::wstring subtitle = GetISAttrText(folder, L"SDADesc");
         if (subtitle.empty())
             subtitle = LoadResStringOrThrow(kNoDescriptionId);
-        const QPixmap icon = FolderIconPixmap(folder);
+        const QPixmap icon = ItemIconPixmap(folder, 32);
         GetViewBar()->SetTitle(QString::fromStdWString(title), QString::fromStdWString(subtitle));
         GetViewBar()->SetIcon(icon);
     } catch (const CVQError&) {

@@ -22,6 +22,7 @@ SCatListViewEnv MakeAppCatListViewEnv()
     env.tips = engine->GetISUICallback();
     env.operations = engine->GetUIOperations();
     env.theme = engine->GetTheme();
+    env.drag.controller = engine->GetDragDropController();
     // Lists of the saved layout are made while the main window is being built, before the
     // application holds it: the window is the GUI thread's.
     CCommandBarsI* commandBars = nullptr;

@@ -6,6 +6,7 @@
 
 #include "app/shell/engine/CUIOperationsManager.h"
 #include "views/list/bar/CISUICallbackImpl.h"
+#include "views/list/dnd/CDragFeatureSupportISViewImpl.h"
 
 #include <memory>
 
@@ -38,6 +39,9 @@ struct SCatListViewEnv {
     QMainWindow* frame = nullptr;
     // Where the item menu is shown and its commands go.
     SISUICallbackEnv itemMenu;
+    // The drags of items; without a controller the view's items are not dragged and it
+    // takes no drops.
+    SISDragEnv drag;
 };
 
 // The environment of the running application (its UI engine and main frame); the internal

@@ -9,13 +9,18 @@
 #include "app/shell/frame/CMainFrame.h"
 #include "app/shell/items/CCmdCtrlIS.h"
 #include "app/shell/scan/VQScanDialogs.h"
+#include "app/shell/search/CCmdCtrlSearch.h"
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
 #include "app/shell/views/VQAppViewFactories.h"
+#include "app/views/CAppViewISBkmFolderI.h"
+#include "catalog/catalog/CVQCatalog.h"
 #include "model/helpers/ISParentChain.h"
 #include "uifw/views/CAppViewManager.h"
 #include "views/list/helpers/VQListViewHelpers.h"
 #include "views/list/lists/CAppViewCatListImpl.h"
 #include "views/list/lists/CAppViewFactoryCatListImpl.h"
+#include "views/list/lists/CAppViewFactoryISBkmFolderImpl.h"
+#include "views/list/lists/CAppViewFactoryISSearchResLImpl.h"
 
 namespace QBUI {
 
@@ -95,27 +100,68 @@ bool LocateInCatalogList(const CVQISPtr& item, bool newView)
     }
 }
 
+// 2101: the bookmark-folder list (the first, else a new one) lists the folder and is
+// activated.
+void ShowListFolder(ULONGLONG folderId)
+{
+    try {
+        const std::shared_ptr<CVQCatalog> catalog = GetOpenCatalog();
+        VQVerifyNotNull(catalog.get());
+        CVQISPtr folder;
+        ThrowIfFailed(catalog->GetISModule()->GetIS(folderId, folder));
+        RKUIMFC::CAppViewManager& manager = AppViewManager();
+        RKUIMFC::CAppViewPtr view;
+        if (OpenBkmFolderView(manager, catalog, folder, &view))
+            ActivateAppView(manager, view, true);
+    } catch (const CVQError&) {
+    }
+}
+
+// 219, 220: the folder of the active view when it is a bookmark-folder list with a focused
+// item.
+bool ActiveBkmFolder(ULONGLONG& folderId)
+{
+    try {
+        const RKUIMFC::CAppViewPtr active = ActiveView(AppViewManager());
+        const CAppViewISBkmFolderPtr list = QueryAppViewISBkmFolderI(active);
+        const CAppViewISPtr items = QueryAppViewISI(active);
+        SISKey focused;
+        if (!list || !items || !items->GetFocusedIS(focused) || focused.IsNull())
+            return false;
+        folderId = list->GetFolderID();
+        return true;
+    } catch (const CVQError&) {
+        return false;
+    }
+}
+
 } // namespace
 
-// The bookmark-folder and search-results lists join here when they land.
 void RegisterListViewFactories()
 {
     InstallAppViewFactory(kAppViewCatList, [] { return std::make_shared<CAppViewFactoryCatListImpl>(); });
+    InstallAppViewFactory(kAppViewISSearchRes, [] { return std::make_shared<CAppViewFactoryISSearchResLImpl>(); });
+    InstallAppViewFactory(kAppViewISBkmFolder, [] { return std::make_shared<CAppViewFactoryISBkmFolderImpl>(); });
 }
 
-// The bookmark-folder seams (2101, 219, 220) and the search views join here with their
-// lists.
 void FillListViewSeams(CMainFrame& frame)
 {
     CCmdCtrlIS& items = frame.GetItemController();
     SItemViewSeams views = items.GetViewSeams();
     views.selectInItemView = SelectInItemView;
     views.locateInCatalogList = LocateInCatalogList;
+    views.showListFolder = ShowListFolder;
+    views.activeBkmFolder = ActiveBkmFolder;
     items.SetViewSeams(std::move(views));
 
     SScanDialogSeams scan = frame.GetScanDialogs();
     scan.selectInCatalogList = SelectInActiveCatList;
     frame.SetScanDialogs(std::move(scan));
+
+    // The searches show their results in the results lists; the search form is another
+    // library's (its field stays as it is).
+    CCmdCtrlSearch& search = frame.GetSearchController();
+    search.SetSearchViews(QuerySearchResultsView, search.GetSearchViews().formOf);
 }
 
 } // namespace QBUI

@@ -1,0 +1,95 @@
+#include "views/list/lists/CAppViewISSearchResLImpl.h"
+
+#include "app/commands/VQItemCommandTables.h"
+#include "app/messages/CVQMVCMsgISBaseImpl.h"
+#include "app/shell/views/VQAppViewFactories.h"
+#include "app/shell/viewcmds/VQAppViewHelpers.h"
+#include "core/resources/VQResources.h"
+#include "uifw/views/CAppViewManager.h"
+#include "views/list/bar/CISListViewBarCtrl.h"
+
+#include <string>
+
+namespace QBUI {
+
+CAppViewISSearchResLImpl::CAppViewISSearchResLImpl(int viewId, SCatListViewEnv env)
+    : CAppViewISColListBaseImpl(viewId, kIconId, std::move(env), CreateSearchViewCommandsInfo())
+{
+}
+
+bool CAppViewISSearchResLImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
+{
+    if (iid == GetIID())
+        return Answer<CAppViewISSearchResLImpl>(out);
+    if (iid == CSearchResultsViewI::GetIID())
+        return Answer<CSearchResultsViewI>(out);
+    return CAppViewISColListBaseImpl::QueryInterface(iid, out);
+}
+
+std::wstring CAppViewISSearchResLImpl::GetTitle() { return LoadResStringOrThrow(kTitleId); }
+
+void CAppViewISSearchResLImpl::OnCreated()
+{
+    CAppViewISColListBaseImpl::OnCreated();
+    SetDefaultColumnPreset(kDefaultColumnPreset);
+    std::shared_ptr<CAppViewISSearchResLImpl> model;
+    if (const auto manager = Env().viewManager.lock())
+        model = VQQueryInterface<CAppViewISSearchResLImpl>(FindAppViewByKind(*manager, kAppViewISSearchRes), GetIID());
+    InitialiseDisplays(model.get());
+}
+
+HRESULT CAppViewISSearchResLImpl::Initialise(const std::shared_ptr<CVQCatalog>& catalog)
+{
+    try {
+        CreateRows();
+        const HRESULT hr = CAppViewISColListBaseImpl::Initialise(catalog);
+        if (SUCCEEDED(hr)) {
+            Rows()->SetItems({});
+            ShowItem(SISKey(), true);
+            UpdateInManager();
+        }
+        return hr;
+    } catch (const CVQError& error) {
+        return error.GetCode();
+    }
+}
+
+void CAppViewISSearchResLImpl::ShowResults(const SISKeyArray& keys)
+{
+    if (!Rows() || !IsInitialised())
+        return;
+    try {
+        Rows()->SetItems(keys);
+        ReloadAndShow(SISKey(), true);
+        UpdateInManager();
+    } catch (const CVQError&) {
+    }
+}
+
+void CAppViewISSearchResLImpl::UpdateViewBarCaption()
+{
+    if (!GetViewBar())
+        return;
+    try {
+        const std::wstring title = FormatStringID(kCountTitleId, std::to_wstring(GetItemCount()));
+        GetViewBar()->SetTitle(QString::fromStdWString(title), GetViewBar()->GetSubtitle());
+        GetViewBar()->SetIcon(BarIcon());
+    } catch (const CVQError&) {
+    } catch (const CVQRCError&) {
+    }
+}
+
+void CAppViewISSearchResLImpl::OnItemsChanged(const CVQMVCMsgISChangedImpl& message)
+{
+    UpdateChangedRows(message);
+    RedrawChangedRows(message);
+}
+
+void CAppViewISSearchResLImpl::OnItemsDeleted(const CVQMVCMsgISDeletedImpl& message)
+{
+    CAppViewISColListBaseImpl::OnItemsDeleted(message);
+    if (IsActiveView())
+        PublishRowsToNavigation();
+}
+
+} // namespace QBUI
