@@ -48,6 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QB_FUZZ_CHECK(ReadImageInfoReply(MakeImageInfoReply(size), again) == S_OK);
             QB_FUZZ_CHECK(std::tie(size.width, size.height, size.bpp) == std::tie(again.width, again.height, again.bpp));
         }
+        // A small box, so that the fuzzer reaches thumbnails that fit it.
+        VQISPreview::SImageThumbnail thumbnail;
+        if (ReadImageThumbnailReply(message, 4, 3, thumbnail) == S_OK) {
+            QB_FUZZ_CHECK(thumbnail.width >= 1 && thumbnail.width <= 4 && thumbnail.height >= 1 && thumbnail.height <= 3);
+            QB_FUZZ_CHECK(thumbnail.pixels.size() == static_cast<std::size_t>(thumbnail.width * thumbnail.height * 3));
+            VQISPreview::SImageThumbnail again;
+            QB_FUZZ_CHECK(ReadImageThumbnailReply(MakeImageThumbnailReply(thumbnail), 4, 3, again) == S_OK);
+            QB_FUZZ_CHECK(again.attributes == thumbnail.attributes && again.pixels == thumbnail.pixels);
+        }
         const HRESULT result = ReplyResult(message);
         QB_FUZZ_CHECK(result == S_OK || FAILED(result));
     }
@@ -73,4 +82,10 @@ void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
     tags.mask = VQScan::SMp3Info::kTitle | VQScan::SMp3Info::kTrack;
     sink.Add("tags", EncodeFrame(MakeAudioTagsReply(tags)));
     sink.Add("size", EncodeFrame(MakeImageInfoReply({640, 480, 24})));
+    VQISPreview::SImageThumbnail thumbnail;
+    thumbnail.attributes = {.width = 800, .height = 600, .bpp = 24, .hasDescription = true, .description = L"Bay"};
+    thumbnail.width = 4;
+    thumbnail.height = 3;
+    thumbnail.pixels.assign(4 * 3 * 3, '\x7f');
+    sink.Add("thumbnail", EncodeFrame(MakeImageThumbnailReply(thumbnail)));
 }

@@ -4,8 +4,10 @@
 // into a box. Every function catches what goes wrong inside it, logs it in the application
 // log and answers a failure, so a damaged image never ends a scan.
 //
-// The library's decoders run in this process: a decoder that crashes on a hostile file takes
-// the process with it (nothing here turns such a crash into an error code).
+// The library's decoders run in the calling process: a decoder that crashes on a hostile file
+// takes the process with it (nothing here turns such a crash into an error code). The scan
+// reaches them through an extractor process (header sizes below, thumbnails through
+// scan/previews/ImageThumbnail.h); what calls them directly runs them in the program.
 
 #include "core/files/CVQFileI.h"
 #include "scan/imaging/CFIBitmap.h"

@@ -84,6 +84,12 @@ bool SValue::operator==(const SValue& other) const
     }
 }
 
+std::uint32_t MaxReplyBytes(const SMessage& request)
+{
+    return request.code == static_cast<std::uint8_t>(ERequest::kImageThumbnail) ? kMaxThumbnailReplyBytes
+                                                                                : kMaxFrameBytes;
+}
+
 std::string EncodePayload(const SMessage& message)
 {
     std::string out;

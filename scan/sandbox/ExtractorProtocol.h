@@ -40,7 +40,14 @@ inline constexpr std::uint32_t kMaxValues = 65536;
 enum class ERequest : std::uint8_t {
     kAudioTags = 1,      // options: file name (text). Reply: the audio reader's values.
     kImageInfo = 2,      // options: format. Reply: width, height, depth from the header.
+    kImageThumbnail = 3, // options: format, box width, box height. Reply: the picture's
+                         // attributes and the thumbnail's size and pixels.
 };
+
+// The largest reply to a thumbnail request: its pixels at the largest box, its description at
+// the longest, and room for the rest.
+inline constexpr std::uint32_t kMaxThumbnailReplyBytes = 4u * 1024u * 1024u;
+
 
 // Reply codes.
 enum class EReply : std::uint8_t {
@@ -67,6 +74,9 @@ struct SMessage {
     std::vector<SValue> values;
     bool operator==(const SMessage&) const = default;
 };
+
+// The largest reply the program reads for a request (a longer one stops its extractor).
+std::uint32_t MaxReplyBytes(const SMessage& request);
 
 // The payload of a message (without the length prefix).
 std::string EncodePayload(const SMessage& message);

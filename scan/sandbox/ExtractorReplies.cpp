@@ -45,6 +45,13 @@ public:
         out = qbwin::Utf8ToWide(m_values[m_pos++].bytes);
         return true;
     }
+    bool Bytes(std::string& out)
+    {
+        if (m_pos >= m_values.size() || m_values[m_pos].type != SValue::EType::kBytes)
+            return false;
+        out = m_values[m_pos++].bytes;
+        return true;
+    }
     bool AtEnd() const { return m_pos == m_values.size(); }
 
 private:
@@ -123,6 +130,42 @@ HRESULT ReadImageInfoReply(const SMessage& reply, RKFreeImage::SBasicBitmapInfo&
     if (!reader.Number(read.width) || !reader.Number(read.height) || !reader.Number(read.bpp) || !reader.AtEnd())
         return RefuseValues(L"a picture's size");
     info = read;
+    return S_OK;
+}
+
+SMessage MakeImageThumbnailReply(const VQISPreview::SImageThumbnail& thumbnail)
+{
+    const VQScan::SImageAttributes& attributes = thumbnail.attributes;
+    return Done({SValue::Integer(attributes.width), SValue::Integer(attributes.height), SValue::Integer(attributes.bpp),
+                 SValue::Integer(attributes.hasDescription ? 1 : 0),
+                 SValue::Text(qbwin::WideToUtf8(attributes.description)), SValue::Integer(thumbnail.width),
+                 SValue::Integer(thumbnail.height), SValue::Bytes(thumbnail.pixels)});
+}
+
+HRESULT ReadImageThumbnailReply(const SMessage& reply, int boxWidth, int boxHeight, VQISPreview::SImageThumbnail& thumbnail)
+{
+    const HRESULT hr = ReplyResult(reply);
+    if (hr != S_OK)
+        return hr;
+    if (boxWidth < 1 || boxWidth > VQISPreview::kMaxThumbnailSide || boxHeight < 1 ||
+        boxHeight > VQISPreview::kMaxThumbnailSide)
+        return E_INVALIDARG;
+    VQISPreview::SImageThumbnail read;
+    CValueReader reader(reply);
+    std::int64_t hasDescription = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    if (!reader.Number(read.attributes.width) || !reader.Number(read.attributes.height) ||
+        !reader.Number(read.attributes.bpp) || !reader.Integer(0, 1, hasDescription) ||
+        !reader.Text(read.attributes.description) || !reader.Integer(1, boxWidth, width) ||
+        !reader.Integer(1, boxHeight, height) || !reader.Bytes(read.pixels) || !reader.AtEnd() ||
+        read.attributes.description.size() > VQISPreview::kMaxThumbnailDescription ||
+        read.pixels.size() != static_cast<std::size_t>(width * height * 3))
+        return RefuseValues(L"a thumbnail");
+    read.attributes.hasDescription = hasDescription != 0;
+    read.width = static_cast<int>(width);
+    read.height = static_cast<int>(height);
+    thumbnail = std::move(read);
     return S_OK;
 }
 

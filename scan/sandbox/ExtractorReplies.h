@@ -5,6 +5,7 @@
 
 #include "scan/drivers/media/SMp3Info.h"
 #include "scan/imaging/RKFreeImage.h"
+#include "scan/previews/ImageThumbnail.h"
 #include "scan/sandbox/ExtractorProtocol.h"
 
 namespace VQScan::Extractor {
@@ -19,5 +20,11 @@ HRESULT ReadAudioTagsReply(const SMessage& reply, SMp3Info& info);
 
 SMessage MakeImageInfoReply(const RKFreeImage::SBasicBitmapInfo& info);
 HRESULT ReadImageInfoReply(const SMessage& reply, RKFreeImage::SBasicBitmapInfo& info);
+
+SMessage MakeImageThumbnailReply(const VQISPreview::SImageThumbnail& thumbnail);
+// The thumbnail must fit the box asked for (each side 1 to kMaxThumbnailSide) and hold exactly
+// its pixels; its description at most kMaxThumbnailDescription characters.
+HRESULT ReadImageThumbnailReply(const SMessage& reply, int boxWidth, int boxHeight,
+                                VQISPreview::SImageThumbnail& thumbnail);
 
 } // namespace VQScan::Extractor

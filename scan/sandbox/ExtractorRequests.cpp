@@ -136,4 +136,21 @@ HRESULT ReadImageInfoOutside(CExtractorPool& pool, const CVQFilePtr& file, int f
     return ReadImageInfoReply(reply, info);
 }
 
+HRESULT MakeImageThumbnailOutside(CExtractorPool& pool, const CVQFilePtr& file, int format, int boxWidth, int boxHeight,
+                                  VQISPreview::SImageThumbnail& thumbnail)
+{
+    if (!file)
+        return E_FAIL;
+    const CDescriptor fd(DescriptorOfBytes(file));
+    if (fd.Get() < 0)
+        return E_FAIL;
+    const SMessage reply = RunOrThrow(pool, MakeImageThumbnailRequest(format, boxWidth, boxHeight), fd.Get(), std::wstring());
+    if (ReplyResult(reply) == VQ_E_EXTRACTOR_REPLY)
+        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
+    const HRESULT hr = ReadImageThumbnailReply(reply, boxWidth, boxHeight, thumbnail);
+    if (hr == VQ_E_EXTRACTOR_REPLY)
+        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
+    return hr;
+}
+
 } // namespace VQScan::Extractor

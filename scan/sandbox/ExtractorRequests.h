@@ -11,6 +11,7 @@
 
 #include "scan/drivers/media/SMp3Info.h"
 #include "scan/imaging/RKFreeImage.h"
+#include "scan/previews/ImageThumbnail.h"
 #include "scan/sandbox/CExtractorPool.h"
 
 #include <memory>
@@ -29,5 +30,11 @@ bool ReadAudioTagsOutside(CExtractorPool& pool, const std::wstring& path, SMp3In
 // position on (the position is kept). The reader's failure code when it cannot.
 HRESULT ReadImageInfoOutside(CExtractorPool& pool, const CVQFilePtr& file, int format,
                              RKFreeImage::SBasicBitmapInfo& info);
+// The picture's thumbnail fitted into the box, made by an extractor from the file's bytes from
+// its position on (the position is kept); a reply that breaks its caps (a size outside the box,
+// pixels that do not match it) throws CVQError VQ_E_EXTRACTOR_REPLY. The image library's
+// failure code when it cannot.
+HRESULT MakeImageThumbnailOutside(CExtractorPool& pool, const CVQFilePtr& file, int format, int boxWidth,
+                                  int boxHeight, VQISPreview::SImageThumbnail& thumbnail);
 
 } // namespace VQScan::Extractor

@@ -42,6 +42,28 @@ SMessage ImageInfo(const SMessage& request, int fd)
     return MakeImageInfoReply(info);
 }
 
+SMessage ImageThumbnail(const SMessage& request, int fd)
+{
+    if (request.values.size() != 3 || !IsInteger(request, 0) || !IsInteger(request, 1) || !IsInteger(request, 2))
+        return MakeFailedReply(E_INVALIDARG);
+    const std::int64_t boxWidth = request.values[1].integer;
+    const std::int64_t boxHeight = request.values[2].integer;
+    if (boxWidth < 1 || boxWidth > VQISPreview::kMaxThumbnailSide || boxHeight < 1 ||
+        boxHeight > VQISPreview::kMaxThumbnailSide)
+        return MakeFailedReply(E_INVALIDARG);
+    int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return MakeFailedReply(E_FAIL);
+    const CVQFilePtr file = std::make_shared<CVQFileFSImpl>(own);
+    VQISPreview::SImageThumbnail thumbnail;
+    const HRESULT hr = VQISPreview::MakeImageThumbnailHere(file, static_cast<int>(request.values[0].integer),
+                                                           static_cast<int>(boxWidth), static_cast<int>(boxHeight),
+                                                           thumbnail);
+    if (FAILED(hr))
+        return MakeFailedReply(hr);
+    return MakeImageThumbnailReply(thumbnail);
+}
+
 } // namespace
 
 SMessage PerformRequest(const SMessage& request, int fd)
@@ -52,6 +74,8 @@ SMessage PerformRequest(const SMessage& request, int fd)
             return AudioTags(request, fd);
         case ERequest::kImageInfo:
             return ImageInfo(request, fd);
+        case ERequest::kImageThumbnail:
+            return ImageThumbnail(request, fd);
         }
         return MakeFailedReply(E_INVALIDARG);
     } catch (const CVQError& error) {
@@ -74,6 +98,14 @@ SMessage MakeImageInfoRequest(int format)
     SMessage request;
     request.code = static_cast<std::uint8_t>(ERequest::kImageInfo);
     request.values.push_back(SValue::Integer(format));
+    return request;
+}
+
+SMessage MakeImageThumbnailRequest(int format, int boxWidth, int boxHeight)
+{
+    SMessage request;
+    request.code = static_cast<std::uint8_t>(ERequest::kImageThumbnail);
+    request.values = {SValue::Integer(format), SValue::Integer(boxWidth), SValue::Integer(boxHeight)};
     return request;
 }
 

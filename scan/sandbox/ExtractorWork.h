@@ -15,5 +15,6 @@ SMessage PerformRequest(const SMessage& request, int fd);
 // Requests as the program makes them.
 SMessage MakeAudioTagsRequest(const std::wstring& fileName);
 SMessage MakeImageInfoRequest(int format);
+SMessage MakeImageThumbnailRequest(int format, int boxWidth, int boxHeight);
 
 } // namespace VQScan::Extractor

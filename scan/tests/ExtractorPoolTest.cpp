@@ -276,3 +276,70 @@ TEST_F(ExtractorPoolTest, PictureHeadersReadOutsideAsInTheProgram)
         EXPECT_EQ(33, outside.width);
     }
 }
+
+TEST_F(ExtractorPoolTest, ThumbnailsMadeOutsideAsInTheProgram)
+{
+    const struct {
+        const char* name;
+        FREE_IMAGE_FORMAT format;
+        int width, height, bpp, boxWidth, boxHeight;
+    } cases[] = {
+        {"wide.jpg", FIF_JPEG, 1600, 1200, 24, 128, 96},
+        {"tall.png", FIF_PNG, 30, 200, 8, 128, 96},
+        {"small.png", FIF_PNG, 20, 10, 32, 512, 512}, // never made larger
+    };
+    CExtractorPool pool(Options(kExtractor));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FIBITMAP* dib = FreeImage_Allocate(c.width, c.height, c.bpp);
+        for (unsigned y = 0; y < FreeImage_GetHeight(dib); ++y) // a gradient, so that scaling shows
+            for (unsigned x = 0; x < FreeImage_GetLine(dib); ++x)
+                FreeImage_GetScanLine(dib, static_cast<int>(y))[x] = static_cast<BYTE>(x * 3 + y);
+        const std::filesystem::path picture = m_dir.Path() / c.name;
+        ASSERT_TRUE(FreeImage_Save(c.format, dib, picture.c_str(), 0));
+        FreeImage_Unload(dib);
+        const int format = RKFreeImage::GetFormatFromFileName(qbwin::Utf8ToWide(c.name));
+        int fd = ::open(picture.c_str(), O_RDONLY | O_CLOEXEC);
+        const CVQFilePtr onDisk = std::make_shared<CVQFileFSImpl>(fd);
+        CVQFilePtr inMemory;
+        ASSERT_EQ(S_OK, CacheSmallFile(onDisk, inMemory));
+        for (const CVQFilePtr& file : {onDisk, inMemory}) {
+            VQISPreview::SImageThumbnail here, outside;
+            ASSERT_EQ(S_OK, file->Seek(0, 0));
+            ASSERT_EQ(S_OK, VQISPreview::MakeImageThumbnailHere(file, format, c.boxWidth, c.boxHeight, here));
+            ASSERT_EQ(S_OK, file->Seek(0, 0));
+            ASSERT_EQ(S_OK, MakeImageThumbnailOutside(pool, file, format, c.boxWidth, c.boxHeight, outside));
+            EXPECT_EQ(here.attributes, outside.attributes);
+            EXPECT_EQ(std::tie(here.width, here.height), std::tie(outside.width, outside.height));
+            EXPECT_TRUE(here.pixels == outside.pixels);
+            EXPECT_EQ(c.width, outside.attributes.width);
+            EXPECT_LE(outside.width, std::min(c.boxWidth, c.width));
+            EXPECT_LE(outside.height, std::min(c.boxHeight, c.height));
+            EXPECT_TRUE(outside.width == std::min(c.boxWidth, c.width) || outside.height == std::min(c.boxHeight, c.height));
+        }
+    }
+}
+
+TEST_F(ExtractorPoolTest, AThumbnailsReplyOverItsCapStopsItsExtractor)
+{
+    const std::filesystem::path poisoned = m_dir.Path() / "large.png";
+    {
+        std::ofstream out(poisoned, std::ios::binary);
+        out << VQExtractor::kPoisonMarker << static_cast<char>(ETestRequest::kLargeReply) << std::string(100, 'x');
+    }
+    CExtractorPool pool(Options(kTestExtractor));
+    const int fd = ::open(poisoned.c_str(), O_RDONLY | O_CLOEXEC);
+    // The same 5 MiB reply is read for a request with the general cap (and then refused as no
+    // picture size), and stops the extractor of a thumbnail request.
+    SMessage reply;
+    ASSERT_EQ(S_OK, pool.Run(MakeImageInfoRequest(RKFreeImage::kFormatPNG), fd, L"large.png", reply));
+    RKFreeImage::SBasicBitmapInfo info;
+    EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadImageInfoReply(reply, info));
+    const std::vector<pid_t> before = pool.GetProcessIds();
+    EXPECT_EQ(VQ_E_EXTRACTOR_STOPPED,
+              pool.Run(MakeImageThumbnailRequest(RKFreeImage::kFormatPNG, 128, 96), fd, L"large.png", reply));
+    ::close(fd);
+    ASSERT_EQ(1u, before.size());
+    EXPECT_TRUE(Reaped(before[0]));
+    EXPECT_TRUE(pool.GetProcessIds().empty());
+}

@@ -95,3 +95,63 @@ TEST(ExtractorRepliesTest, RequestsThatAreNotUnderstoodAreAnsweredAsSuch)
     EXPECT_NE(E_INVALIDARG, ReplyResult(PerformRequest(MakeImageInfoRequest(2), fd)));
     ::close(fd);
 }
+
+TEST(ExtractorRepliesTest, ThumbnailsArriveUnchangedAndOnlyWithinTheirCaps)
+{
+    VQISPreview::SImageThumbnail thumbnail;
+    thumbnail.attributes = {.width = 4000, .height = 3000, .bpp = 8, .hasDescription = true, .description = L"Bay ☂"};
+    thumbnail.width = 128;
+    thumbnail.height = 96;
+    for (int i = 0; i < 128 * 96 * 3; ++i)
+        thumbnail.pixels.push_back(static_cast<char>(i * 7));
+    VQISPreview::SImageThumbnail read;
+    ASSERT_EQ(S_OK, ReadImageThumbnailReply(MakeImageThumbnailReply(thumbnail), 128, 96, read));
+    EXPECT_EQ(thumbnail.attributes, read.attributes);
+    EXPECT_EQ(std::tie(thumbnail.width, thumbnail.height, thumbnail.pixels), std::tie(read.width, read.height, read.pixels));
+
+    using V = SValue;
+    // The values of the thumbnail above with one of them changed.
+    const auto with = [&](std::size_t index, V value) {
+        SMessage reply = MakeImageThumbnailReply(thumbnail);
+        reply.values[index] = std::move(value);
+        return reply;
+    };
+    SMessage extra = MakeImageThumbnailReply(thumbnail);
+    extra.values.push_back(V::Integer(0));
+    const struct {
+        const char* what;
+        SMessage reply;
+    } cases[] = {
+        {"wider than the box", with(5, V::Integer(129))},
+        {"taller than the box", with(6, V::Integer(97))},
+        {"no width", with(5, V::Integer(0))},
+        {"negative height", with(6, V::Integer(-96))},
+        {"a pixel too few", with(7, V::Bytes(thumbnail.pixels.substr(1)))},
+        {"a pixel too many", with(7, V::Bytes(thumbnail.pixels + "x"))},
+        {"pixels as text", with(7, V::Text(thumbnail.pixels))},
+        {"a width that wraps the pixel count", with(5, V::Integer((1ll << 62) + 128))},
+        {"a description flag that is no flag", with(3, V::Integer(2))},
+        {"original width past its field", with(0, V::Integer(65536))},
+        {"a description past its cap",
+         with(4, V::Text(std::string(VQISPreview::kMaxThumbnailDescription + 1, 'a')))},
+        {"a value too many", extra},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VQISPreview::SImageThumbnail untouched;
+        EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadImageThumbnailReply(c.reply, 128, 96, untouched));
+        EXPECT_TRUE(untouched.pixels.empty());
+    }
+    // A box past the largest thumbnail is not the reply's fault.
+    EXPECT_EQ(E_INVALIDARG, ReadImageThumbnailReply(MakeImageThumbnailReply(thumbnail), 513, 96, read));
+}
+
+TEST(ExtractorRepliesTest, ThumbnailRequestsOutsideTheBoxesAreNotUnderstood)
+{
+    const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    for (const auto& [width, height] : {std::pair{0, 96}, {128, 0}, {513, 96}, {128, 513}, {-1, -1}})
+        EXPECT_EQ(E_INVALIDARG, ReplyResult(PerformRequest(MakeImageThumbnailRequest(2, width, height), fd)))
+            << width << "x" << height;
+    EXPECT_NE(E_INVALIDARG, ReplyResult(PerformRequest(MakeImageThumbnailRequest(2, 128, 96), fd)));
+    ::close(fd);
+}
