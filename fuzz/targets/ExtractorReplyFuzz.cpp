@@ -57,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QB_FUZZ_CHECK(ReadImageThumbnailReply(MakeImageThumbnailReply(thumbnail), 4, 3, again) == S_OK);
             QB_FUZZ_CHECK(again.attributes == thumbnail.attributes && again.pixels == thumbnail.pixels);
         }
+        std::vector<std::wstring> pages;
+        if (ReadPdfTextReply(message, pages) == S_OK) {
+            std::vector<std::wstring> again;
+            QB_FUZZ_CHECK(ReadPdfTextReply(MakePdfTextReply(pages), again) == S_OK && again.size() == pages.size());
+        }
         const HRESULT result = ReplyResult(message);
         QB_FUZZ_CHECK(result == S_OK || FAILED(result));
     }
@@ -87,5 +92,6 @@ void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
     thumbnail.width = 4;
     thumbnail.height = 3;
     thumbnail.pixels.assign(4 * 3 * 3, '\x7f');
+    sink.Add("text", EncodeFrame(MakePdfTextReply({L"Quarterly \u2602\n", L"", L"report\n"})));
     sink.Add("thumbnail", EncodeFrame(MakeImageThumbnailReply(thumbnail)));
 }

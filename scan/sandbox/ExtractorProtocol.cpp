@@ -86,8 +86,14 @@ bool SValue::operator==(const SValue& other) const
 
 std::uint32_t MaxReplyBytes(const SMessage& request)
 {
-    return request.code == static_cast<std::uint8_t>(ERequest::kImageThumbnail) ? kMaxThumbnailReplyBytes
-                                                                                : kMaxFrameBytes;
+    switch (static_cast<ERequest>(request.code)) {
+    case ERequest::kImageThumbnail:
+        return kMaxThumbnailReplyBytes;
+    case ERequest::kPdfText:
+        return kMaxPdfTextReplyBytes;
+    default:
+        return kMaxFrameBytes;
+    }
 }
 
 std::string EncodePayload(const SMessage& message)

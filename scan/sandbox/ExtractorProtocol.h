@@ -42,6 +42,7 @@ enum class ERequest : std::uint8_t {
     kImageInfo = 2,      // options: format. Reply: width, height, depth from the header.
     kImageThumbnail = 3, // options: format, box width, box height. Reply: the picture's
                          // attributes and the thumbnail's size and pixels.
+    kPdfText = 4,        // no options. Reply: the text of each page, in order.
 };
 
 // The largest reply to a thumbnail request: its pixels at the largest box, its description at
@@ -74,6 +75,11 @@ struct SMessage {
     std::vector<SValue> values;
     bool operator==(const SMessage&) const = default;
 };
+
+// The most text of one PDF document that its reply carries (UTF-8 bytes; the pages after are
+// left out), and the largest such reply.
+inline constexpr std::uint32_t kMaxPdfTextBytes = 64u * 1024u * 1024u;
+inline constexpr std::uint32_t kMaxPdfTextReplyBytes = kMaxPdfTextBytes + 5u * kMaxValues + 16u;
 
 // The largest reply the program reads for a request (a longer one stops its extractor).
 std::uint32_t MaxReplyBytes(const SMessage& request);

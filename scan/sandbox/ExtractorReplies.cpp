@@ -169,4 +169,40 @@ HRESULT ReadImageThumbnailReply(const SMessage& reply, int boxWidth, int boxHeig
     return S_OK;
 }
 
+SMessage MakePdfTextReply(const std::vector<std::wstring>& pages)
+{
+    std::vector<SValue> values;
+    std::size_t total = 0;
+    for (const std::wstring& page : pages) {
+        std::string text = qbwin::WideToUtf8(page);
+        total += text.size();
+        if (values.size() == kMaxValues || total > kMaxPdfTextBytes)
+            break;
+        values.push_back(SValue::Text(text));
+    }
+    return Done(std::move(values));
+}
+
+HRESULT ReadPdfTextReply(const SMessage& reply, std::vector<std::wstring>& pages)
+{
+    const HRESULT hr = ReplyResult(reply);
+    if (hr != S_OK)
+        return hr;
+    std::size_t total = 0;
+    for (const SValue& value : reply.values) {
+        total += value.bytes.size();
+        if (value.type != SValue::EType::kText || total > kMaxPdfTextBytes)
+            return RefuseValues(L"a document's text");
+    }
+    std::vector<std::wstring> read;
+    read.reserve(reply.values.size());
+    CValueReader reader(reply);
+    while (!reader.AtEnd()) {
+        read.emplace_back();
+        reader.Text(read.back());
+    }
+    pages = std::move(read);
+    return S_OK;
+}
+
 } // namespace VQScan::Extractor

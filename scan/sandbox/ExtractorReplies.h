@@ -8,6 +8,9 @@
 #include "scan/previews/ImageThumbnail.h"
 #include "scan/sandbox/ExtractorProtocol.h"
 
+#include <string>
+#include <vector>
+
 namespace VQScan::Extractor {
 
 SMessage MakeFailedReply(HRESULT hr);
@@ -26,5 +29,10 @@ SMessage MakeImageThumbnailReply(const VQISPreview::SImageThumbnail& thumbnail);
 // its pixels; its description at most kMaxThumbnailDescription characters.
 HRESULT ReadImageThumbnailReply(const SMessage& reply, int boxWidth, int boxHeight,
                                 VQISPreview::SImageThumbnail& thumbnail);
+
+// At most kMaxValues pages of at most kMaxPdfTextBytes in all (the extractor leaves out what
+// does not fit); every page a text.
+SMessage MakePdfTextReply(const std::vector<std::wstring>& pages);
+HRESULT ReadPdfTextReply(const SMessage& reply, std::vector<std::wstring>& pages);
 
 } // namespace VQScan::Extractor

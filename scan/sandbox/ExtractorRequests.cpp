@@ -3,6 +3,7 @@
 #include "core/errors/CVQInstalledObject.h"
 #include "core/files/CVQFileFSImpl.h"
 #include "core/log/CRKLog.h"
+#include "fulltext/extract/DocTextExtractors.h"
 #include "platform/win/StrConv.h"
 #include "scan/sandbox/ExtractorReplies.h"
 #include "scan/sandbox/ExtractorWork.h"
@@ -151,6 +152,32 @@ HRESULT MakeImageThumbnailOutside(CExtractorPool& pool, const CVQFilePtr& file, 
     if (hr == VQ_E_EXTRACTOR_REPLY)
         throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
     return hr;
+}
+
+HRESULT ReadPdfTextOutside(CExtractorPool& pool, const std::wstring& path, std::vector<std::wstring>& pages)
+{
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The PDF document cannot be read: " + path));
+    const SMessage reply = RunOrThrow(pool, MakePdfTextRequest(), fd.Get(), path);
+    if (ReplyResult(reply) == VQ_E_EXTRACTOR_REPLY)
+        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
+    const HRESULT hr = ReadPdfTextReply(reply, pages);
+    if (hr == VQ_E_EXTRACTOR_REPLY)
+        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
+    if (FAILED(hr))
+        return CVQErrorGlobal::Store(CVQError(hr, L"The PDF document cannot be read: " + path));
+    return hr;
+}
+
+void InstallExtractorReaders()
+{
+    SetPdfTextReader([](const std::wstring& path, std::vector<std::wstring>& pages) -> HRESULT {
+        const std::shared_ptr<CExtractorPool> pool = GetExtractorPool();
+        if (pool->DecodesInProcess())
+            return S_FALSE;
+        return ReadPdfTextOutside(*pool, path, pages);
+    });
 }
 
 } // namespace VQScan::Extractor

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace VQScan::Extractor {
 
@@ -36,5 +37,13 @@ HRESULT ReadImageInfoOutside(CExtractorPool& pool, const CVQFilePtr& file, int f
 // failure code when it cannot.
 HRESULT MakeImageThumbnailOutside(CExtractorPool& pool, const CVQFilePtr& file, int format, int boxWidth,
                                   int boxHeight, VQISPreview::SImageThumbnail& thumbnail);
+
+// The text of the PDF document at path, one piece a page, read by an extractor. The PDF
+// reader's failure code when it cannot; a refused reply throws CVQError VQ_E_EXTRACTOR_REPLY.
+HRESULT ReadPdfTextOutside(CExtractorPool& pool, const std::wstring& path, std::vector<std::wstring>& pages);
+
+// Puts the readers of the libraries below the scan that decode file contents (PDF text) on the
+// scan's pool: through the extractor when the pool has one, else in the program as before.
+void InstallExtractorReaders();
 
 } // namespace VQScan::Extractor

@@ -2,6 +2,7 @@
 
 #include "core/errors/VQError.h"
 #include "core/files/CVQFileFSImpl.h"
+#include "fulltext/extract/DocTextExtractors.h"
 #include "platform/win/StrConv.h"
 #include "scan/drivers/media/CMp3Driver.h"
 #include "scan/sandbox/ExtractorReplies.h"
@@ -64,6 +65,29 @@ SMessage ImageThumbnail(const SMessage& request, int fd)
     return MakeImageThumbnailReply(thumbnail);
 }
 
+SMessage PdfText(const SMessage& request, int fd)
+{
+    if (!request.values.empty() || fd < 0)
+        return MakeFailedReply(E_INVALIDARG);
+    // The handed file by a name of its own: the PDF reader opens what it reads.
+    const std::wstring name = L"/proc/self/fd/" + std::to_wstring(fd);
+    CTextChunkSourcePtr source;
+    HRESULT hr = MakePdfTextExtractorHere()->Open(name, source);
+    if (FAILED(hr))
+        return MakeFailedReply(hr);
+    std::vector<std::wstring> pages;
+    std::size_t chars = 0;
+    std::wstring page;
+    // Past the cap, the reply leaves the pages out anyway: no need to decode them.
+    while (pages.size() < kMaxValues && chars <= kMaxPdfTextBytes && (hr = source->NextChunk(page)) == S_OK) {
+        chars += page.size();
+        pages.push_back(std::move(page));
+    }
+    if (FAILED(hr) && hr != STRSAFE_E_END_OF_FILE)
+        return MakeFailedReply(hr);
+    return MakePdfTextReply(pages);
+}
+
 } // namespace
 
 SMessage PerformRequest(const SMessage& request, int fd)
@@ -76,6 +100,8 @@ SMessage PerformRequest(const SMessage& request, int fd)
             return ImageInfo(request, fd);
         case ERequest::kImageThumbnail:
             return ImageThumbnail(request, fd);
+        case ERequest::kPdfText:
+            return PdfText(request, fd);
         }
         return MakeFailedReply(E_INVALIDARG);
     } catch (const CVQError& error) {
@@ -106,6 +132,13 @@ SMessage MakeImageThumbnailRequest(int format, int boxWidth, int boxHeight)
     SMessage request;
     request.code = static_cast<std::uint8_t>(ERequest::kImageThumbnail);
     request.values = {SValue::Integer(format), SValue::Integer(boxWidth), SValue::Integer(boxHeight)};
+    return request;
+}
+
+SMessage MakePdfTextRequest()
+{
+    SMessage request;
+    request.code = static_cast<std::uint8_t>(ERequest::kPdfText);
     return request;
 }
 

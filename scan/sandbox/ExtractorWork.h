@@ -16,5 +16,6 @@ SMessage PerformRequest(const SMessage& request, int fd);
 SMessage MakeAudioTagsRequest(const std::wstring& fileName);
 SMessage MakeImageInfoRequest(int format);
 SMessage MakeImageThumbnailRequest(int format, int boxWidth, int boxHeight);
+SMessage MakePdfTextRequest();
 
 } // namespace VQScan::Extractor

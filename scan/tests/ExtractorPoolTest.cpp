@@ -9,6 +9,9 @@
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/scan/ExtractorTestPaths.h"
 #include "testsupport/scan/TestMp3Writer.h"
+#include "testsupport/fulltext/TestDocuments.h"
+
+#include "fulltext/extract/DocTextExtractors.h"
 
 #include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"
@@ -342,4 +345,28 @@ TEST_F(ExtractorPoolTest, AThumbnailsReplyOverItsCapStopsItsExtractor)
     ASSERT_EQ(1u, before.size());
     EXPECT_TRUE(Reaped(before[0]));
     EXPECT_TRUE(pool.GetProcessIds().empty());
+}
+
+TEST_F(ExtractorPoolTest, DocumentTextReadOutsideAsInTheProgram)
+{
+    const std::filesystem::path report = m_dir.Path() / "report.pdf";
+    const std::filesystem::path broken = m_dir.Path() / "broken.pdf";
+    std::ofstream(report, std::ios::binary) << fttest::MakePdf("Quarterly lighthouse report");
+    std::ofstream(broken, std::ios::binary) << "%PDF-1.4\nnot really a pdf";
+    CExtractorPool pool(Options(kExtractor));
+    std::vector<std::wstring> outside;
+    ASSERT_EQ(S_OK, ReadPdfTextOutside(pool, report.wstring(), outside));
+    std::vector<std::wstring> here;
+    CTextChunkSourcePtr source;
+    ASSERT_EQ(S_OK, MakePdfTextExtractorHere()->Open(report.wstring(), source));
+    for (std::wstring page; source->NextChunk(page) == S_OK;)
+        here.push_back(page);
+    EXPECT_EQ(here, outside);
+    ASSERT_EQ(1u, outside.size());
+    EXPECT_NE(std::wstring::npos, outside[0].find(L"Quarterly lighthouse report"));
+    // A document the reader cannot read is its failure; the extractor goes on.
+    const unsigned started = pool.GetStartedCount();
+    EXPECT_TRUE(FAILED(ReadPdfTextOutside(pool, broken.wstring(), outside)));
+    EXPECT_EQ(S_OK, ReadPdfTextOutside(pool, report.wstring(), outside));
+    EXPECT_EQ(started, pool.GetStartedCount());
 }

@@ -155,3 +155,24 @@ TEST(ExtractorRepliesTest, ThumbnailRequestsOutsideTheBoxesAreNotUnderstood)
     EXPECT_NE(E_INVALIDARG, ReplyResult(PerformRequest(MakeImageThumbnailRequest(2, 128, 96), fd)));
     ::close(fd);
 }
+
+TEST(ExtractorRepliesTest, DocumentTextArrivesUnchangedAndOnlyWithinItsCap)
+{
+    const std::vector<std::wstring> pages = {L"Quarterly ☂\n", L"", L"report\n"};
+    std::vector<std::wstring> read;
+    ASSERT_EQ(S_OK, ReadPdfTextReply(MakePdfTextReply(pages), read));
+    EXPECT_EQ(pages, read);
+    // Pages past the most values are left out by the extractor; text past the cap is refused
+    // by the program.
+    ASSERT_EQ(S_OK, ReadPdfTextReply(MakePdfTextReply(std::vector<std::wstring>(kMaxValues + 1, L"p")), read));
+    EXPECT_EQ(kMaxValues, read.size());
+    SMessage over = Reply(EReply::kDone, {SValue::Text(std::string(kMaxPdfTextBytes / 2, 'a')),
+                                          SValue::Text(std::string(kMaxPdfTextBytes / 2, 'a')), SValue::Text("b")});
+    SMessage bytes = MakePdfTextReply(pages);
+    bytes.values[1] = SValue::Bytes("");
+    for (const SMessage* reply : {&over, &bytes}) {
+        std::vector<std::wstring> untouched{L"x"};
+        EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadPdfTextReply(*reply, untouched));
+        EXPECT_EQ(1u, untouched.size());
+    }
+}
