@@ -62,6 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::vector<std::wstring> again;
             QB_FUZZ_CHECK(ReadPdfTextReply(MakePdfTextReply(pages), again) == S_OK && again.size() == pages.size());
         }
+        std::vector<SMediaStreamInfo> streams;
+        if (ReadMediaStreamsReply(message, streams) == S_OK) {
+            std::vector<SMediaStreamInfo> again;
+            QB_FUZZ_CHECK(ReadMediaStreamsReply(MakeMediaStreamsReply(streams), again) == S_OK && again == streams);
+        }
+        std::string frame;
+        if (ReadMediaFrameReply(message, 4, 3, frame) == S_OK)
+            QB_FUZZ_CHECK(frame.size() == 4u * 3u * 3u);
         const HRESULT result = ReplyResult(message);
         QB_FUZZ_CHECK(result == S_OK || FAILED(result));
     }
@@ -93,5 +101,9 @@ void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
     thumbnail.height = 3;
     thumbnail.pixels.assign(4 * 3 * 3, '\x7f');
     sink.Add("text", EncodeFrame(MakePdfTextReply({L"Quarterly \u2602\n", L"", L"report\n"})));
+    sink.Add("streams", EncodeFrame(MakeMediaStreamsReply(
+                            {{.kind = 1, .length = 12, .videoWidth = 64, .videoHeight = 48, .frameRate = 2.0},
+                             {.kind = 0, .length = 12, .audioChannels = 2, .audioSamplesPerSec = 44100}})));
+    sink.Add("frame", EncodeFrame(MakeMediaFrameReply(4, 3, std::string(36, '\x20'))));
     sink.Add("thumbnail", EncodeFrame(MakeImageThumbnailReply(thumbnail)));
 }

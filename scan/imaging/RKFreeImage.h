@@ -59,6 +59,9 @@ HRESULT SaveThumbnailJPEG(const CVQFilePtr& file, const CFIBitmapPtr& bitmap);
 // A 24-bit bitmap from pixel rows in blue-green-red order, top row first; pitch is the byte
 // distance between two rows.
 HRESULT CreateFromBGR24(const BYTE* pixels, int width, int height, int pitch, CFIBitmapPtr& out);
+// The other way: the rows of a 24-bit bitmap in blue-green-red order, top row first, width * 3
+// bytes each. E_INVALIDARG for an empty bitmap or one of another depth.
+HRESULT GetBGR24Rows(const CFIBitmap& bitmap, std::string& pixels);
 
 // The largest size of the source's proportions that fits the box, never larger than the
 // source, never 0 on either side. The ratio is held in single precision, as stored sizes

@@ -52,17 +52,13 @@ HRESULT MakeImageThumbnailHere(const CVQFilePtr& content, int format, int boxWid
             return E_FAIL;
         scaled = std::move(converted);
     }
-    if (scaled->GetWidth() != static_cast<UINT>(width) || scaled->GetHeight() != static_cast<UINT>(height) ||
-        scaled->GetBPP() != 24)
+    if (scaled->GetWidth() != static_cast<UINT>(width) || scaled->GetHeight() != static_cast<UINT>(height))
         return E_FAIL;
+    hr = RKFreeImage::GetBGR24Rows(*scaled, thumbnail.pixels);
+    if (FAILED(hr))
+        return hr;
     thumbnail.width = width;
     thumbnail.height = height;
-    const std::size_t row = static_cast<std::size_t>(width) * 3;
-    thumbnail.pixels.reserve(row * static_cast<std::size_t>(height));
-    for (int y = height - 1; y >= 0; --y) { // the library keeps the bottom row first
-        const BYTE* bits = scaled->GetBits() + static_cast<std::size_t>(y) * scaled->GetPitch();
-        thumbnail.pixels.append(reinterpret_cast<const char*>(bits), row);
-    }
     out = std::move(thumbnail);
     return S_OK;
 }

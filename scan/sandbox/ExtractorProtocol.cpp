@@ -91,6 +91,15 @@ std::uint32_t MaxReplyBytes(const SMessage& request)
         return kMaxThumbnailReplyBytes;
     case ERequest::kPdfText:
         return kMaxPdfTextReplyBytes;
+    case ERequest::kMediaFrame: {
+        // The frame asked for, and room for the rest.
+        if (request.values.size() != 3 || request.values[1].type != SValue::EType::kInteger ||
+            request.values[2].type != SValue::EType::kInteger)
+            return kMaxFrameBytes;
+        const std::int64_t width = std::clamp<std::int64_t>(request.values[1].integer, 0, 1 << 16);
+        const std::int64_t height = std::clamp<std::int64_t>(request.values[2].integer, 0, 1 << 16);
+        return static_cast<std::uint32_t>(std::min<std::int64_t>(width * height * 3 + 64, kMaxFrameBytes));
+    }
     default:
         return kMaxFrameBytes;
     }

@@ -43,6 +43,9 @@ enum class ERequest : std::uint8_t {
     kImageThumbnail = 3, // options: format, box width, box height. Reply: the picture's
                          // attributes and the thumbnail's size and pixels.
     kPdfText = 4,        // no options. Reply: the text of each page, in order.
+    kMediaStreams = 5,   // no options. Reply: the records of the media file's streams.
+    kMediaFrame = 6,     // options: seconds (real), width, height. Reply: width, height and the
+                         // frame's pixels at that size.
 };
 
 // The largest reply to a thumbnail request: its pixels at the largest box, its description at

@@ -3,6 +3,7 @@
 #include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"
 
+#include <cmath>
 #include <limits>
 
 namespace VQScan::Extractor {
@@ -44,6 +45,13 @@ public:
             return false;
         out = qbwin::Utf8ToWide(m_values[m_pos++].bytes);
         return true;
+    }
+    bool Real(double& out)
+    {
+        if (m_pos >= m_values.size() || m_values[m_pos].type != SValue::EType::kReal)
+            return false;
+        out = m_values[m_pos++].real;
+        return std::isfinite(out) && out >= 0;
     }
     bool Bytes(std::string& out)
     {
@@ -202,6 +210,72 @@ HRESULT ReadPdfTextReply(const SMessage& reply, std::vector<std::wstring>& pages
         reader.Text(read.back());
     }
     pages = std::move(read);
+    return S_OK;
+}
+
+SMessage MakeMediaStreamsReply(const std::vector<SMediaStreamInfo>& streams)
+{
+    std::vector<SValue> values;
+    for (const SMediaStreamInfo& info : streams) {
+        if (values.size() / 9 == kMaxMediaStreams)
+            break;
+        values.insert(values.end(), {SValue::Integer(info.kind), SValue::Integer(info.length),
+                                     SValue::Integer(info.audioChannels), SValue::Integer(info.audioAvgBytesPerSec),
+                                     SValue::Integer(info.audioSamplesPerSec), SValue::Integer(info.videoWidth),
+                                     SValue::Integer(info.videoHeight), SValue::Real(info.frameRate),
+                                     SValue::Integer(info.videoBitRate)});
+    }
+    return Done(std::move(values));
+}
+
+HRESULT ReadMediaStreamsReply(const SMessage& reply, std::vector<SMediaStreamInfo>& streams)
+{
+    const HRESULT hr = ReplyResult(reply);
+    if (hr != S_OK)
+        return hr;
+    if (reply.values.size() % 9 != 0 || reply.values.size() / 9 > kMaxMediaStreams)
+        return RefuseValues(L"a media file's streams");
+    std::vector<SMediaStreamInfo> read(reply.values.size() / 9);
+    CValueReader reader(reply);
+    constexpr std::int64_t kLongMax = std::numeric_limits<LONG>::max();
+    for (SMediaStreamInfo& info : read) {
+        std::int64_t kind = 0;
+        std::int64_t width = 0;
+        std::int64_t height = 0;
+        if (!reader.Integer(0, 1, kind) || !reader.Number(info.length) || !reader.Number(info.audioChannels) ||
+            !reader.Number(info.audioAvgBytesPerSec) || !reader.Number(info.audioSamplesPerSec) ||
+            !reader.Integer(0, kLongMax, width) || !reader.Integer(0, kLongMax, height) ||
+            !reader.Real(info.frameRate) || !reader.Number(info.videoBitRate))
+            return RefuseValues(L"a media file's streams");
+        info.kind = static_cast<BYTE>(kind);
+        info.videoWidth = static_cast<LONG>(width);
+        info.videoHeight = static_cast<LONG>(height);
+    }
+    streams = std::move(read);
+    return S_OK;
+}
+
+SMessage MakeMediaFrameReply(int width, int height, const std::string& pixels)
+{
+    return Done({SValue::Integer(width), SValue::Integer(height), SValue::Bytes(pixels)});
+}
+
+HRESULT ReadMediaFrameReply(const SMessage& reply, int width, int height, std::string& pixels)
+{
+    const HRESULT hr = ReplyResult(reply);
+    if (hr != S_OK)
+        return hr;
+    if (width < 1 || height < 1 || width > kMaxMediaFrameSide || height > kMaxMediaFrameSide)
+        return E_INVALIDARG;
+    CValueReader reader(reply);
+    std::int64_t readWidth = 0;
+    std::int64_t readHeight = 0;
+    std::string read;
+    if (!reader.Integer(width, width, readWidth) || !reader.Integer(height, height, readHeight) ||
+        !reader.Bytes(read) || !reader.AtEnd() ||
+        read.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
+        return RefuseValues(L"a video frame");
+    pixels = std::move(read);
     return S_OK;
 }
 

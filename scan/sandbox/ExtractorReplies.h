@@ -6,6 +6,7 @@
 #include "scan/drivers/media/SMp3Info.h"
 #include "scan/imaging/RKFreeImage.h"
 #include "scan/previews/ImageThumbnail.h"
+#include "scan/video/CDSMediaDetWrapper.h"
 #include "scan/sandbox/ExtractorProtocol.h"
 
 #include <string>
@@ -34,5 +35,16 @@ HRESULT ReadImageThumbnailReply(const SMessage& reply, int boxWidth, int boxHeig
 // does not fit); every page a text.
 SMessage MakePdfTextReply(const std::vector<std::wstring>& pages);
 HRESULT ReadPdfTextReply(const SMessage& reply, std::vector<std::wstring>& pages);
+
+// Every stream's kind (0 or 1), sizes not negative, frame rate finite and not negative; at most
+// kMaxMediaStreams streams.
+inline constexpr std::size_t kMaxMediaStreams = 4096;
+SMessage MakeMediaStreamsReply(const std::vector<SMediaStreamInfo>& streams);
+HRESULT ReadMediaStreamsReply(const SMessage& reply, std::vector<SMediaStreamInfo>& streams);
+
+// A frame must be of the size asked for and hold exactly its pixels (blue-green-red, top row
+// first).
+SMessage MakeMediaFrameReply(int width, int height, const std::string& pixels);
+HRESULT ReadMediaFrameReply(const SMessage& reply, int width, int height, std::string& pixels);
 
 } // namespace VQScan::Extractor

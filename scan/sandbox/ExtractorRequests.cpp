@@ -9,6 +9,7 @@
 #include "scan/sandbox/ExtractorWork.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -168,6 +169,47 @@ HRESULT ReadPdfTextOutside(CExtractorPool& pool, const std::wstring& path, std::
     if (FAILED(hr))
         return CVQErrorGlobal::Store(CVQError(hr, L"The PDF document cannot be read: " + path));
     return hr;
+}
+
+namespace {
+
+// A refused reply ends the request as a stopped extractor would (thrown); any other answer
+// is returned.
+HRESULT ThrowIfRefused(HRESULT hr)
+{
+    if (hr == VQ_E_EXTRACTOR_REPLY)
+        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
+    return hr;
+}
+
+} // namespace
+
+HRESULT ReadMediaStreamsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SMediaStreamInfo>& streams)
+{
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The media file cannot be opened: " + path));
+    const SMessage reply = RunOrThrow(pool, MakeMediaStreamsRequest(), fd.Get(), path);
+    ThrowIfRefused(ReplyResult(reply));
+    return ThrowIfRefused(ReadMediaStreamsReply(reply, streams));
+}
+
+HRESULT GrabFrameOutside(CExtractorPool& pool, const std::wstring& path, double seconds, int width, int height,
+                         RKFreeImage::CFIBitmapPtr& frame)
+{
+    if (width < 1 || height < 1 || width > kMaxMediaFrameSide || height > kMaxMediaFrameSide ||
+        static_cast<std::int64_t>(width) * height * 3 + 64 > kMaxFrameBytes || !std::isfinite(seconds))
+        return E_INVALIDARG;
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The media file cannot be opened: " + path));
+    const SMessage reply = RunOrThrow(pool, MakeMediaFrameRequest(seconds, width, height), fd.Get(), path);
+    ThrowIfRefused(ReplyResult(reply));
+    std::string pixels;
+    const HRESULT hr = ThrowIfRefused(ReadMediaFrameReply(reply, width, height, pixels));
+    if (FAILED(hr))
+        return hr;
+    return RKFreeImage::CreateFromBGR24(reinterpret_cast<const BYTE*>(pixels.data()), width, height, width * 3, frame);
 }
 
 void InstallExtractorReaders()

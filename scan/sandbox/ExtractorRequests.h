@@ -12,6 +12,7 @@
 #include "scan/drivers/media/SMp3Info.h"
 #include "scan/imaging/RKFreeImage.h"
 #include "scan/previews/ImageThumbnail.h"
+#include "scan/video/CDSMediaDetWrapper.h"
 #include "scan/sandbox/CExtractorPool.h"
 
 #include <memory>
@@ -41,6 +42,13 @@ HRESULT MakeImageThumbnailOutside(CExtractorPool& pool, const CVQFilePtr& file, 
 // The text of the PDF document at path, one piece a page, read by an extractor. The PDF
 // reader's failure code when it cannot; a refused reply throws CVQError VQ_E_EXTRACTOR_REPLY.
 HRESULT ReadPdfTextOutside(CExtractorPool& pool, const std::wstring& path, std::vector<std::wstring>& pages);
+
+// The records of the streams of the media file at path, read by an extractor; a frame of its
+// first video stream shown at seconds, at width x height, grabbed by an extractor. The media
+// reader's failure code when it cannot; a refused reply throws CVQError VQ_E_EXTRACTOR_REPLY.
+HRESULT ReadMediaStreamsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SMediaStreamInfo>& streams);
+HRESULT GrabFrameOutside(CExtractorPool& pool, const std::wstring& path, double seconds, int width, int height,
+                         RKFreeImage::CFIBitmapPtr& frame);
 
 // Puts the readers of the libraries below the scan that decode file contents (PDF text) on the
 // scan's pool: through the extractor when the pool has one, else in the program as before.

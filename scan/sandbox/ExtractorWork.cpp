@@ -18,6 +18,12 @@ bool IsInteger(const SMessage& request, std::size_t index)
     return index < request.values.size() && request.values[index].type == SValue::EType::kInteger;
 }
 
+// The handed file by a name of its own, for the readers that open what they read.
+std::wstring NameOfHanded(int fd)
+{
+    return L"/proc/self/fd/" + std::to_wstring(fd);
+}
+
 SMessage AudioTags(const SMessage& request, int fd)
 {
     if (request.values.size() != 1 || request.values[0].type != SValue::EType::kText)
@@ -70,9 +76,8 @@ SMessage PdfText(const SMessage& request, int fd)
     if (!request.values.empty() || fd < 0)
         return MakeFailedReply(E_INVALIDARG);
     // The handed file by a name of its own: the PDF reader opens what it reads.
-    const std::wstring name = L"/proc/self/fd/" + std::to_wstring(fd);
     CTextChunkSourcePtr source;
-    HRESULT hr = MakePdfTextExtractorHere()->Open(name, source);
+    HRESULT hr = MakePdfTextExtractorHere()->Open(NameOfHanded(fd), source);
     if (FAILED(hr))
         return MakeFailedReply(hr);
     std::vector<std::wstring> pages;
@@ -86,6 +91,43 @@ SMessage PdfText(const SMessage& request, int fd)
     if (FAILED(hr) && hr != STRSAFE_E_END_OF_FILE)
         return MakeFailedReply(hr);
     return MakePdfTextReply(pages);
+}
+
+SMessage MediaStreams(const SMessage& request, int fd)
+{
+    if (!request.values.empty() || fd < 0)
+        return MakeFailedReply(E_INVALIDARG);
+    CDSMediaDetWrapper probe;
+    const HRESULT hr = probe.OpenFileHere(NameOfHanded(fd));
+    if (FAILED(hr))
+        return MakeFailedReply(hr);
+    return MakeMediaStreamsReply(probe.GetStreams());
+}
+
+SMessage MediaFrame(const SMessage& request, int fd)
+{
+    if (request.values.size() != 3 || request.values[0].type != SValue::EType::kReal || !IsInteger(request, 1) ||
+        !IsInteger(request, 2) || fd < 0)
+        return MakeFailedReply(E_INVALIDARG);
+    const std::int64_t width = request.values[1].integer;
+    const std::int64_t height = request.values[2].integer;
+    // A frame the reply cannot carry is not asked for.
+    if (width < 1 || height < 1 || width > kMaxMediaFrameSide || height > kMaxMediaFrameSide ||
+        width * height * 3 + 64 > kMaxFrameBytes)
+        return MakeFailedReply(E_INVALIDARG);
+    CDSMediaDetWrapper probe;
+    HRESULT hr = probe.OpenFileHere(NameOfHanded(fd));
+    if (FAILED(hr))
+        return MakeFailedReply(hr);
+    RKFreeImage::CFIBitmapPtr frame;
+    hr = probe.GetFrameHere(request.values[0].real, static_cast<int>(width), static_cast<int>(height), frame);
+    if (FAILED(hr))
+        return MakeFailedReply(hr);
+    std::string pixels;
+    hr = frame ? RKFreeImage::GetBGR24Rows(*frame, pixels) : E_FAIL;
+    if (FAILED(hr))
+        return MakeFailedReply(hr);
+    return MakeMediaFrameReply(static_cast<int>(width), static_cast<int>(height), pixels);
 }
 
 } // namespace
@@ -102,6 +144,10 @@ SMessage PerformRequest(const SMessage& request, int fd)
             return ImageThumbnail(request, fd);
         case ERequest::kPdfText:
             return PdfText(request, fd);
+        case ERequest::kMediaStreams:
+            return MediaStreams(request, fd);
+        case ERequest::kMediaFrame:
+            return MediaFrame(request, fd);
         }
         return MakeFailedReply(E_INVALIDARG);
     } catch (const CVQError& error) {
@@ -139,6 +185,21 @@ SMessage MakePdfTextRequest()
 {
     SMessage request;
     request.code = static_cast<std::uint8_t>(ERequest::kPdfText);
+    return request;
+}
+
+SMessage MakeMediaStreamsRequest()
+{
+    SMessage request;
+    request.code = static_cast<std::uint8_t>(ERequest::kMediaStreams);
+    return request;
+}
+
+SMessage MakeMediaFrameRequest(double seconds, int width, int height)
+{
+    SMessage request;
+    request.code = static_cast<std::uint8_t>(ERequest::kMediaFrame);
+    request.values = {SValue::Real(seconds), SValue::Integer(width), SValue::Integer(height)};
     return request;
 }
 

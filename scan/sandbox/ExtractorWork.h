@@ -17,5 +17,7 @@ SMessage MakeAudioTagsRequest(const std::wstring& fileName);
 SMessage MakeImageInfoRequest(int format);
 SMessage MakeImageThumbnailRequest(int format, int boxWidth, int boxHeight);
 SMessage MakePdfTextRequest();
+SMessage MakeMediaStreamsRequest();
+SMessage MakeMediaFrameRequest(double seconds, int width, int height);
 
 } // namespace VQScan::Extractor

@@ -8,6 +8,7 @@
 #include "scan/sandbox/ExtractorWork.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/scan/ExtractorTestPaths.h"
+#include "testsupport/scan/TestMediaWriter.h"
 #include "testsupport/scan/TestMp3Writer.h"
 #include "testsupport/fulltext/TestDocuments.h"
 
@@ -369,4 +370,34 @@ TEST_F(ExtractorPoolTest, DocumentTextReadOutsideAsInTheProgram)
     EXPECT_TRUE(FAILED(ReadPdfTextOutside(pool, broken.wstring(), outside)));
     EXPECT_EQ(S_OK, ReadPdfTextOutside(pool, report.wstring(), outside));
     EXPECT_EQ(started, pool.GetStartedCount());
+}
+
+TEST_F(ExtractorPoolTest, VideoStreamsAndFramesReadOutsideAsInTheProgram)
+{
+    const std::filesystem::path clip = m_dir.Path() / "clip.avi";
+    qbtest::WriteTestMedia(clip, {.width = 64, .height = 48, .seconds = 12, .fps = 2, .audio = true});
+    CDSMediaDetWrapper here;
+    ASSERT_EQ(S_OK, here.OpenFileHere(clip.wstring()));
+    const auto pool = std::make_shared<CExtractorPool>(Options(kExtractor));
+    SetExtractorPool(pool);
+    CDSMediaDetWrapper outside;
+    ASSERT_EQ(S_OK, outside.OpenFile(clip.wstring()));
+    EXPECT_EQ(here.GetStreams(), outside.GetStreams());
+    ASSERT_EQ(2u, outside.GetStreams().size());
+    for (const double t : {7.6, 0.2, 11.9}) {
+        RKFreeImage::CFIBitmapPtr mine, theirs;
+        ASSERT_EQ(S_OK, here.GetFrameHere(t, 40, 30, mine)) << t;
+        ASSERT_EQ(S_OK, outside.GetFrame(t, 40, 30, theirs)) << t;
+        std::string minePixels, theirPixels;
+        ASSERT_EQ(S_OK, RKFreeImage::GetBGR24Rows(*mine, minePixels));
+        ASSERT_EQ(S_OK, RKFreeImage::GetBGR24Rows(*theirs, theirPixels));
+        EXPECT_TRUE(minePixels == theirPixels) << t;
+    }
+    EXPECT_EQ(1u, pool->GetStartedCount()); // one extractor for every request
+    // What is no media is the reader's failure, not a stopped extractor.
+    std::ofstream(m_dir.Path() / "junk.avi", std::ios::binary) << std::string(3000, 'j');
+    CDSMediaDetWrapper junk;
+    EXPECT_TRUE(FAILED(junk.OpenFile((m_dir.Path() / "junk.avi").wstring())));
+    EXPECT_EQ(1u, pool->GetStartedCount());
+    SetExtractorPool(nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -174,5 +175,62 @@ TEST(ExtractorRepliesTest, DocumentTextArrivesUnchangedAndOnlyWithinItsCap)
         std::vector<std::wstring> untouched{L"x"};
         EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadPdfTextReply(*reply, untouched));
         EXPECT_EQ(1u, untouched.size());
+    }
+}
+
+TEST(ExtractorRepliesTest, MediaStreamsAndFramesArriveUnchangedAndOnlyWithinTheirChecks)
+{
+    const std::vector<SMediaStreamInfo> streams = {
+        {.kind = 1, .length = 12, .videoWidth = 64, .videoHeight = 48, .frameRate = 29.97, .videoBitRate = 800000},
+        {.kind = 0, .length = 11, .audioChannels = 2, .audioAvgBytesPerSec = 16000, .audioSamplesPerSec = 44100}};
+    std::vector<SMediaStreamInfo> read;
+    ASSERT_EQ(S_OK, ReadMediaStreamsReply(MakeMediaStreamsReply(streams), read));
+    EXPECT_EQ(streams, read);
+    using V = SValue;
+    const auto with = [&](std::size_t index, V value) {
+        SMessage reply = MakeMediaStreamsReply(streams);
+        reply.values[index] = std::move(value);
+        return reply;
+    };
+    SMessage cut = MakeMediaStreamsReply(streams);
+    cut.values.pop_back();
+    const struct {
+        const char* what;
+        SMessage reply;
+    } streamCases[] = {
+        {"a kind that is none", with(0, V::Integer(2))},
+        {"a negative width", with(5, V::Integer(-1))},
+        {"a length past its field", with(1, V::Integer(1ll << 40))},
+        {"a frame rate that is no number", with(7, V::Real(std::nan("")))},
+        {"an endless frame rate", with(7, V::Real(HUGE_VAL))},
+        {"a frame rate as an integer", with(7, V::Integer(25))},
+        {"a stream cut short", cut},
+        {"too many streams", Reply(EReply::kDone, std::vector<V>(9 * (kMaxMediaStreams + 1), V::Integer(0)))},
+    };
+    for (const auto& c : streamCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<SMediaStreamInfo> untouched(1);
+        EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadMediaStreamsReply(c.reply, untouched));
+        EXPECT_EQ(1u, untouched.size());
+    }
+
+    const std::string pixels(4 * 3 * 3, '\x10');
+    std::string frame;
+    ASSERT_EQ(S_OK, ReadMediaFrameReply(MakeMediaFrameReply(4, 3, pixels), 4, 3, frame));
+    EXPECT_EQ(pixels, frame);
+    const struct {
+        const char* what;
+        SMessage reply;
+    } frameCases[] = {
+        {"another width", MakeMediaFrameReply(5, 3, std::string(5 * 3 * 3, 'x'))},
+        {"another height", MakeMediaFrameReply(4, 2, std::string(4 * 2 * 3, 'x'))},
+        {"a pixel too few", MakeMediaFrameReply(4, 3, pixels.substr(3))},
+        {"a pixel too many", MakeMediaFrameReply(4, 3, pixels + "abc")},
+    };
+    for (const auto& c : frameCases) {
+        SCOPED_TRACE(c.what);
+        std::string untouched;
+        EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadMediaFrameReply(c.reply, 4, 3, untouched));
+        EXPECT_TRUE(untouched.empty());
     }
 }

@@ -2,6 +2,7 @@
 #include "scan/sandbox/ExtractorRequests.h"
 #include "testsupport/scan/ExtractorTestPaths.h"
 #include "testsupport/scan/ScannerFixture.h"
+#include "testsupport/scan/TestMediaWriter.h"
 #include "testsupport/scan/TestMp3Writer.h"
 
 #include "catalog/catalog/CatalogGuids.h"
@@ -24,6 +25,8 @@ using namespace VQScan::Extractor;
 namespace {
 
 constexpr int kGoodFiles = 200;
+// Of them, videos; the rest are songs and pictures, half each.
+constexpr int kVideos = 4;
 
 // Each poisoned file and the way its decoder goes wrong.
 const struct {
@@ -44,7 +47,10 @@ protected:
         CScannerFixture::SetUp();
         const std::filesystem::path media = drive.Path() / "media";
         std::filesystem::create_directories(media);
-        for (int i = 0; i < kGoodFiles / 2; ++i) {
+        for (int i = 0; i < kVideos; ++i)
+            qbtest::WriteTestMedia(media / ("clip" + std::to_string(i) + ".avi"),
+                                   {.width = 32 + 16 * i, .height = 24 + 8 * i, .seconds = 3 + i, .fps = 2, .audio = i % 2 == 0});
+        for (int i = 0; i < (kGoodFiles - kVideos) / 2; ++i) {
             qbtest::WriteTestMp3(media / ("song" + std::to_string(i) + ".mp3"),
                                  {.frames = 20 + i % 30, .mono = i % 3 == 0, .tag = qbtest::SMp3Spec::ETag::Id3v2Utf8,
                                   .title = L"Song " + std::to_wstring(i), .track = static_cast<unsigned>(i % 40 + 1)});
@@ -181,5 +187,5 @@ TEST_F(SandboxedScanTest, PicturePreviewsMadeOutsideAreThoseOfTheProgram)
 {
     ASSERT_EQ(S_OK, catalog->LoadModule(GUID_CM_ISPreview)); // the pictures are decoded for their previews
     ExpectPoisonedFilesCostOneFileEach();
-    EXPECT_EQ(kGoodFiles / 2, previewCount);
+    EXPECT_EQ((kGoodFiles - kVideos) / 2 + kVideos, previewCount); // pictures and videos
 }
