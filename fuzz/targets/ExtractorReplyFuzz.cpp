@@ -70,6 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string frame;
         if (ReadMediaFrameReply(message, 4, 3, frame) == S_OK)
             QB_FUZZ_CHECK(frame.size() == 4u * 3u * 3u);
+        std::vector<SChmUnit> units;
+        if (ReadChmListingReply(message, units) == S_OK) {
+            std::vector<SChmUnit> again;
+            QB_FUZZ_CHECK(ReadChmListingReply(MakeChmListingReply(units), again) == S_OK && again == units);
+        }
         const HRESULT result = ReplyResult(message);
         QB_FUZZ_CHECK(result == S_OK || FAILED(result));
     }
@@ -105,5 +110,6 @@ void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
                             {{.kind = 1, .length = 12, .videoWidth = 64, .videoHeight = 48, .frameRate = 2.0},
                              {.kind = 0, .length = 12, .audioChannels = 2, .audioSamplesPerSec = 44100}})));
     sink.Add("frame", EncodeFrame(MakeMediaFrameReply(4, 3, std::string(36, '\x20'))));
+    sink.Add("listing", EncodeFrame(MakeChmListingReply({{0, 0, 0, "/"}, {0x40, 18, 1, "/index.html"}})));
     sink.Add("thumbnail", EncodeFrame(MakeImageThumbnailReply(thumbnail)));
 }

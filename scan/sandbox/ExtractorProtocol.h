@@ -46,6 +46,8 @@ enum class ERequest : std::uint8_t {
     kMediaStreams = 5,   // no options. Reply: the records of the media file's streams.
     kMediaFrame = 6,     // options: seconds (real), width, height. Reply: width, height and the
                          // frame's pixels at that size.
+    kChmListing = 7,     // no options. Reply: the unit records of a help file, packed in one
+                         // bytes value (ExtractorReplies.h).
 };
 
 // The largest reply to a thumbnail request: its pixels at the largest box, its description at

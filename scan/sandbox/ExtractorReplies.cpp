@@ -279,4 +279,71 @@ HRESULT ReadMediaFrameReply(const SMessage& reply, int width, int height, std::s
     return S_OK;
 }
 
+namespace {
+
+void PutLE(std::string& out, std::uint64_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+std::uint64_t GetLE(std::string_view in, std::size_t at, int bytes)
+{
+    std::uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<std::uint8_t>(in[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+constexpr std::size_t kChmUnitHead = 8 + 8 + 1 + 2;
+
+} // namespace
+
+SMessage MakeChmListingReply(const std::vector<SChmUnit>& units)
+{
+    std::string packed;
+    for (std::size_t i = 0; i < units.size() && i < kMaxChmUnits; ++i) {
+        const SChmUnit& unit = units[i];
+        const std::string_view path = std::string_view(unit.path).substr(0, kMaxChmPath);
+        PutLE(packed, unit.start, 8);
+        PutLE(packed, unit.length, 8);
+        PutLE(packed, unit.space == 0 ? 0 : 1, 1);
+        PutLE(packed, path.size(), 2);
+        packed.append(path);
+    }
+    return Done({SValue::Bytes(packed)});
+}
+
+HRESULT ReadChmListingReply(const SMessage& reply, std::vector<SChmUnit>& units)
+{
+    const HRESULT hr = ReplyResult(reply);
+    if (hr != S_OK)
+        return hr;
+    CValueReader reader(reply);
+    std::string packed;
+    if (!reader.Bytes(packed) || !reader.AtEnd())
+        return RefuseValues(L"a help file's listing");
+    std::vector<SChmUnit> read;
+    for (std::size_t at = 0; at < packed.size();) {
+        if (packed.size() - at < kChmUnitHead || read.size() == kMaxChmUnits)
+            return RefuseValues(L"a help file's listing");
+        SChmUnit unit;
+        unit.start = GetLE(packed, at, 8);
+        unit.length = GetLE(packed, at + 8, 8);
+        const std::uint64_t space = GetLE(packed, at + 16, 1);
+        const std::size_t length = GetLE(packed, at + 17, 2);
+        at += kChmUnitHead;
+        if (space > 1 || length > kMaxChmPath || length > packed.size() - at)
+            return RefuseValues(L"a help file's listing");
+        unit.space = static_cast<int>(space);
+        unit.path.assign(packed, at, length);
+        at += length;
+        if (unit.path.find('\0') != std::string::npos)
+            return RefuseValues(L"a help file's listing");
+        read.push_back(std::move(unit));
+    }
+    units = std::move(read);
+    return S_OK;
+}
+
 } // namespace VQScan::Extractor

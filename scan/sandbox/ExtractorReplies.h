@@ -7,6 +7,8 @@
 #include "scan/imaging/RKFreeImage.h"
 #include "scan/previews/ImageThumbnail.h"
 #include "scan/video/CDSMediaDetWrapper.h"
+
+#include "database/archives/ChmListing.h"
 #include "scan/sandbox/ExtractorProtocol.h"
 
 #include <string>
@@ -46,5 +48,11 @@ HRESULT ReadMediaStreamsReply(const SMessage& reply, std::vector<SMediaStreamInf
 // first).
 SMessage MakeMediaFrameReply(int width, int height, const std::string& pixels);
 HRESULT ReadMediaFrameReply(const SMessage& reply, int width, int height, std::string& pixels);
+
+// A help file's units, packed (a listing may hold more units than a message holds values):
+// each a little-endian 8-byte start, 8-byte length, 1-byte space (0 or 1), 2-byte path length
+// and the path (no NUL, at most kMaxChmPath bytes); at most kMaxChmUnits of them.
+SMessage MakeChmListingReply(const std::vector<SChmUnit>& units);
+HRESULT ReadChmListingReply(const SMessage& reply, std::vector<SChmUnit>& units);
 
 } // namespace VQScan::Extractor

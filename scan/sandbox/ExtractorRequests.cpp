@@ -212,8 +212,24 @@ HRESULT GrabFrameOutside(CExtractorPool& pool, const std::wstring& path, double 
     return RKFreeImage::CreateFromBGR24(reinterpret_cast<const BYTE*>(pixels.data()), width, height, width * 3, frame);
 }
 
+HRESULT ListChmUnitsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SChmUnit>& units)
+{
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return E_FAIL;
+    const SMessage reply = RunOrThrow(pool, MakeChmListingRequest(), fd.Get(), path);
+    ThrowIfRefused(ReplyResult(reply));
+    return ThrowIfRefused(ReadChmListingReply(reply, units));
+}
+
 void InstallExtractorReaders()
 {
+    SetChmListingReader([](const std::wstring& path, std::vector<SChmUnit>& units) -> HRESULT {
+        const std::shared_ptr<CExtractorPool> pool = GetExtractorPool();
+        if (pool->DecodesInProcess())
+            return S_FALSE;
+        return ListChmUnitsOutside(*pool, path, units);
+    });
     SetPdfTextReader([](const std::wstring& path, std::vector<std::wstring>& pages) -> HRESULT {
         const std::shared_ptr<CExtractorPool> pool = GetExtractorPool();
         if (pool->DecodesInProcess())

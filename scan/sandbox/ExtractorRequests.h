@@ -12,8 +12,10 @@
 #include "scan/drivers/media/SMp3Info.h"
 #include "scan/imaging/RKFreeImage.h"
 #include "scan/previews/ImageThumbnail.h"
-#include "scan/video/CDSMediaDetWrapper.h"
 #include "scan/sandbox/CExtractorPool.h"
+#include "scan/video/CDSMediaDetWrapper.h"
+
+#include "database/archives/ChmListing.h"
 
 #include <memory>
 #include <string>
@@ -50,7 +52,12 @@ HRESULT ReadMediaStreamsOutside(CExtractorPool& pool, const std::wstring& path, 
 HRESULT GrabFrameOutside(CExtractorPool& pool, const std::wstring& path, double seconds, int width, int height,
                          RKFreeImage::CFIBitmapPtr& frame);
 
-// Puts the readers of the libraries below the scan that decode file contents (PDF text) on the
+// The unit records of the help file at path, listed by an extractor. The listing's failure
+// code when it cannot; a refused reply throws CVQError VQ_E_EXTRACTOR_REPLY.
+HRESULT ListChmUnitsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SChmUnit>& units);
+
+// Puts the readers of the libraries below the scan that decode file contents (PDF text, help
+// file listings) on the
 // scan's pool: through the extractor when the pool has one, else in the program as before.
 void InstallExtractorReaders();
 

@@ -130,6 +130,17 @@ SMessage MediaFrame(const SMessage& request, int fd)
     return MakeMediaFrameReply(static_cast<int>(width), static_cast<int>(height), pixels);
 }
 
+SMessage ChmListing(const SMessage& request, int fd)
+{
+    if (!request.values.empty() || fd < 0)
+        return MakeFailedReply(E_INVALIDARG);
+    std::vector<SChmUnit> units;
+    const HRESULT hr = ListChmUnitsHere(NameOfHanded(fd), units);
+    if (FAILED(hr))
+        return MakeFailedReply(hr);
+    return MakeChmListingReply(units);
+}
+
 } // namespace
 
 SMessage PerformRequest(const SMessage& request, int fd)
@@ -148,6 +159,8 @@ SMessage PerformRequest(const SMessage& request, int fd)
             return MediaStreams(request, fd);
         case ERequest::kMediaFrame:
             return MediaFrame(request, fd);
+        case ERequest::kChmListing:
+            return ChmListing(request, fd);
         }
         return MakeFailedReply(E_INVALIDARG);
     } catch (const CVQError& error) {
@@ -185,6 +198,13 @@ SMessage MakePdfTextRequest()
 {
     SMessage request;
     request.code = static_cast<std::uint8_t>(ERequest::kPdfText);
+    return request;
+}
+
+SMessage MakeChmListingRequest()
+{
+    SMessage request;
+    request.code = static_cast<std::uint8_t>(ERequest::kChmListing);
     return request;
 }
 

@@ -18,6 +18,7 @@ SMessage MakeImageInfoRequest(int format);
 SMessage MakeImageThumbnailRequest(int format, int boxWidth, int boxHeight);
 SMessage MakePdfTextRequest();
 SMessage MakeMediaStreamsRequest();
+SMessage MakeChmListingRequest();
 SMessage MakeMediaFrameRequest(double seconds, int width, int height);
 
 } // namespace VQScan::Extractor

@@ -8,6 +8,7 @@
 #include "scan/sandbox/ExtractorWork.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/scan/ExtractorTestPaths.h"
+#include "testsupport/database/CChmWriter.h"
 #include "testsupport/scan/TestMediaWriter.h"
 #include "testsupport/scan/TestMp3Writer.h"
 #include "testsupport/fulltext/TestDocuments.h"
@@ -400,4 +401,26 @@ TEST_F(ExtractorPoolTest, VideoStreamsAndFramesReadOutsideAsInTheProgram)
     EXPECT_TRUE(FAILED(junk.OpenFile((m_dir.Path() / "junk.avi").wstring())));
     EXPECT_EQ(1u, pool->GetStartedCount());
     SetExtractorPool(nullptr);
+}
+
+TEST_F(ExtractorPoolTest, HelpFileListingsReadOutsideAsInTheProgram)
+{
+    qbtest::CChmWriter writer;
+    writer.Add("/", "");
+    writer.Add("/html/", "");
+    writer.Add("/html/page.htm", "<html>page</html>");
+    writer.Add("/#SYSTEM", std::string(40, 's'));
+    const std::filesystem::path help = m_dir.Path() / "help.chm";
+    std::ofstream(help, std::ios::binary) << writer.Build();
+    std::vector<SChmUnit> here, outside;
+    ASSERT_EQ(S_OK, ListChmUnitsHere(help.wstring(), here));
+    CExtractorPool pool(Options(kExtractor));
+    ASSERT_EQ(S_OK, ListChmUnitsOutside(pool, help.wstring(), outside));
+    EXPECT_EQ(here, outside);
+    EXPECT_EQ(4u, outside.size());
+    // A file that is no help file is the listing's own failure, as in the program.
+    const std::filesystem::path junk = m_dir.Path() / "junk.chm";
+    std::ofstream(junk, std::ios::binary) << std::string(200, 'j');
+    EXPECT_EQ(ListChmUnitsHere(junk.wstring(), here), ListChmUnitsOutside(pool, junk.wstring(), outside));
+    EXPECT_EQ(1u, pool.GetStartedCount());
 }

@@ -234,3 +234,48 @@ TEST(ExtractorRepliesTest, MediaStreamsAndFramesArriveUnchangedAndOnlyWithinThei
         EXPECT_TRUE(untouched.empty());
     }
 }
+
+TEST(ExtractorRepliesTest, HelpFileListingsArriveUnchangedAndOnlyWhenWellFormed)
+{
+    const std::vector<SChmUnit> units = {{0, 0, 0, "/"},
+                                         {0x1234, 99, 0, "/#SYSTEM"},
+                                         {1ull << 40, 1ull << 33, 1, "/html/Ünïcode page.htm"},
+                                         {5, 0, 1, std::string(kMaxChmPath, 'p')}};
+    std::vector<SChmUnit> read;
+    ASSERT_EQ(S_OK, ReadChmListingReply(MakeChmListingReply(units), read));
+    EXPECT_EQ(units, read);
+    ASSERT_EQ(S_OK, ReadChmListingReply(MakeChmListingReply({}), read));
+    EXPECT_TRUE(read.empty());
+
+    const std::string good = MakeChmListingReply({{1, 2, 1, "/a"}}).values[0].bytes;
+    const auto packed = [](std::string bytes) { return Reply(EReply::kDone, {SValue::Bytes(bytes)}); };
+    std::string space = good;
+    space[16] = 2;
+    std::string longer = good;
+    longer[17] = 3; // a path longer than what follows
+    std::string nul = good;
+    nul[20] = '\0';
+    std::string tooLong = good;
+    tooLong[17] = static_cast<char>((kMaxChmPath + 1) & 0xFF);
+    tooLong[18] = static_cast<char>((kMaxChmPath + 1) >> 8);
+    tooLong += std::string(kMaxChmPath, 'x');
+    const struct {
+        const char* what;
+        SMessage reply;
+    } cases[] = {
+        {"a space that is none", packed(space)},
+        {"a path past the end", packed(longer)},
+        {"a path with a NUL", packed(nul)},
+        {"a path past its cap", packed(tooLong)},
+        {"a unit cut short", packed(good.substr(0, good.size() - 3))},
+        {"trailing bytes", packed(good + "xy")},
+        {"text for the units", Reply(EReply::kDone, {SValue::Text(good)})},
+        {"a value too many", Reply(EReply::kDone, {SValue::Bytes(good), SValue::Integer(0)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<SChmUnit> untouched(1);
+        EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadChmListingReply(c.reply, untouched));
+        EXPECT_EQ(1u, untouched.size());
+    }
+}
