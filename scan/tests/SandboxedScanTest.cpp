@@ -189,3 +189,31 @@ TEST_F(SandboxedScanTest, PicturePreviewsMadeOutsideAreThoseOfTheProgram)
     ExpectPoisonedFilesCostOneFileEach();
     EXPECT_EQ((kGoodFiles - kVideos) / 2 + kVideos, previewCount); // pictures and videos
 }
+
+TEST_F(SandboxedScanTest, ACancelledScanEndsTheExtractorsWorkAtOnce)
+{
+    const std::filesystem::path stuck = drive.Path() / "stuck";
+    std::filesystem::create_directories(stuck);
+    {
+        std::ofstream out(stuck / "loops.mp3", std::ios::binary);
+        out << VQExtractor::kPoisonMarker << static_cast<char>(VQExtractor::ETestRequest::kLoop) << std::string(4000, 'x');
+    }
+    // A wall time far past what the test waits: only the cancel can end the decoder's loop.
+    auto pool = std::make_shared<CExtractorPool>(
+        SPoolOptions{.program = kTestExtractor, .size = 1, .wallTime = std::chrono::milliseconds(120000)});
+    SetExtractorPool(pool);
+    // The scan asks a few times before the file reaches its reader; the pool asks every few
+    // milliseconds while the extractor works.
+    breaker->limit = 200;
+    const auto start = std::chrono::steady_clock::now();
+    std::uint64_t entry = 0;
+    EXPECT_EQ(E_ABORT, Scan({At("stuck")}, entry));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_GT(breaker->polls, 20); // the cancel came while the extractor was at work
+    EXPECT_EQ(0u, entry);
+    // The reader's step records the cancel, not a stopped or unreadable reader.
+    EXPECT_EQ(std::vector<HRESULT>{E_ABORT}, answers->asked);
+    // The extractor at work was killed and reaped.
+    EXPECT_EQ(1u, pool->GetStartedCount());
+    EXPECT_TRUE(pool->GetProcessIds().empty());
+}
