@@ -1,5 +1,6 @@
 #include "database/archives/C7ZStorageImpl.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
+#include "database/archives/ChmListing.h"
 #include "platform/win/StrConv.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/database/CChmWriter.h"
@@ -107,4 +108,51 @@ TEST(C7ZStorageImplChm, DamagedDirectoriesAreRefused)
                   HRESULT_FROM_WIN32(ERROR_INVALID_DATA));
         EXPECT_EQ(root, nullptr);
     }
+}
+
+TEST(C7ZStorageImplChm, AnInstalledListingReaderListsInPlaceOfTheProgramsOwn)
+{
+    qbtest::CChmWriter chm;
+    chm.Add("/", "");
+    chm.Add("/index.html", "<html>Start</html>");
+    chm.Add("/other.html", "<html>Other</html>");
+    ScopedTempDir dir;
+    const std::wstring path = qbwin::Utf8ToWide(dir.Write("help.chm", chm.Build()).string());
+    std::vector<SChmUnit> here;
+    ASSERT_EQ(S_OK, ListChmUnitsHere(path, here));
+    ASSERT_EQ(3u, here.size());
+    HRESULT answer = S_OK;
+    int asked = 0;
+    const ChmListingReader previous = SetChmListingReader([&](const std::wstring& listed, std::vector<SChmUnit>& units) {
+        EXPECT_EQ(path, listed);
+        ++asked;
+        units = {here[0], here[1]}; // the reader's own listing: only the first page
+        return answer;
+    });
+    const struct {
+        HRESULT answer;
+        HRESULT opened;
+        std::size_t elements;
+    } cases[] = {
+        {S_OK, S_OK, 1},
+        {S_FALSE, S_OK, 2}, // left to the program's own listing
+        {HRESULT_FROM_WIN32(ERROR_INVALID_DATA), HRESULT_FROM_WIN32(ERROR_INVALID_DATA), 0},
+    };
+    for (const auto& c : cases) {
+        answer = c.answer;
+        std::shared_ptr<CVQStorageI> root;
+        EXPECT_EQ(c.opened, C7ZStorageImpl::OpenRootStorage(path, std::make_shared<CRKGetPasswordNoUIImpl>(), root))
+            << std::hex << c.answer;
+        if (FAILED(c.opened))
+            continue;
+        SElementInfoExList list;
+        root->GetElementsInfo(VQSTG_INFO_SIZE, list);
+        EXPECT_EQ(c.elements, list.size()) << std::hex << c.answer;
+        // The objects listed are read by the program.
+        std::shared_ptr<CVQFileI> f;
+        ASSERT_EQ(root->CreateFile(L"index.html", VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, f), S_OK);
+        EXPECT_EQ(ReadChmFile(*f), "<html>Start</html>");
+    }
+    EXPECT_EQ(3, asked);
+    SetChmListingReader(previous);
 }

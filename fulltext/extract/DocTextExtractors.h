@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,17 @@ std::shared_ptr<CDocTextExtractorI> MakePlainTextExtractor();
 std::shared_ptr<CDocTextExtractorI> MakeHtmlTextExtractor();
 std::shared_ptr<CDocTextExtractorI> MakeRtfTextExtractor();
 std::shared_ptr<CDocTextExtractorI> MakePdfTextExtractor();
+
+// What reads a PDF's text in place of poppler in this process: the text of the document at
+// diskPath in pieces (one a page), or the failure (its description stored as the last error; a
+// reader may also throw CVQError, which the document readers answer as their failure); S_FALSE
+// leaves the document to poppler in this process. The scan installs its extractor processes
+// here; without a reader the PDF extractor decodes in this process.
+using PdfTextReader = std::function<HRESULT(const std::wstring& diskPath, std::vector<std::wstring>& pieces)>;
+// Puts reader in place (empty: poppler in this process) and returns the one it replaces.
+PdfTextReader SetPdfTextReader(PdfTextReader reader);
+// The PDF extractor that always decodes in this process (the extractor processes' own work).
+std::shared_ptr<CDocTextExtractorI> MakePdfTextExtractorHere();
 
 struct SToolLimits {
     std::chrono::milliseconds timeout{30000};

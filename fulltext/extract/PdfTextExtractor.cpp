@@ -1,4 +1,6 @@
 // PDF through poppler: one piece per page. Encrypted documents that need a password are refused.
+// Where a reader is installed (the scan's extractor processes), the registry's PDF extractor
+// hands out the pieces it read instead.
 
 #include "fulltext/extract/DocTextExtractors.h"
 
@@ -10,6 +12,7 @@
 #include <poppler/cpp/poppler-page.h>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -42,11 +45,61 @@ private:
     int m_page = 0;
 };
 
+std::mutex& ReaderMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+PdfTextReader& InstalledReader()
+{
+    static PdfTextReader reader;
+    return reader;
+}
+
+// The pieces an installed reader read, handed out in order.
+class CPiecesSource : public CTextChunkSourceI {
+public:
+    explicit CPiecesSource(std::vector<std::wstring> pieces) : m_pieces(std::move(pieces)) {}
+    HRESULT NextChunk(std::wstring& text) override
+    {
+        text.clear();
+        if (m_next >= m_pieces.size())
+            return STRSAFE_E_END_OF_FILE;
+        text = std::move(m_pieces[m_next++]);
+        return S_OK;
+    }
+
+private:
+    std::vector<std::wstring> m_pieces;
+    std::size_t m_next = 0;
+};
+
 class CPdfTextExtractor : public CDocTextExtractorBase {
 public:
-    using CDocTextExtractorBase::CDocTextExtractorBase;
+    CPdfTextExtractor(std::wstring name, const GUID& handler, std::vector<SDocTypeKey> keys, bool here)
+        : CDocTextExtractorBase(std::move(name), handler, std::move(keys)), m_here(here)
+    {
+    }
     HRESULT Open(const std::wstring& diskPath, CTextChunkSourcePtr& out) const override
     {
+        if (!m_here) {
+            PdfTextReader reader;
+            {
+                const std::lock_guard lock(ReaderMutex());
+                reader = InstalledReader();
+            }
+            if (reader) {
+                std::vector<std::wstring> pieces;
+                const HRESULT hr = reader(diskPath, pieces);
+                if (FAILED(hr))
+                    return hr;
+                if (hr == S_OK) {
+                    out = std::make_unique<CPiecesSource>(std::move(pieces));
+                    return S_OK;
+                }
+            }
+        }
         SilencePoppler();
         std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(qbwin::WideToUtf8(diskPath)));
         if (!doc || doc->is_locked())
@@ -54,13 +107,33 @@ public:
         out = std::make_unique<CPdfSource>(std::move(doc));
         return S_OK;
     }
+
+private:
+    bool m_here;
 };
+
+const GUID kPdfHandler = qbwin::MakeGuid(0x1AA9BF05, 0x9A97, 0x48C1, {0xBA, 0x28, 0xD9, 0xDC, 0xE7, 0x95, 0xE9, 0x3C});
+
+std::shared_ptr<CDocTextExtractorI> MakePdf(bool here)
+{
+    return std::make_shared<CPdfTextExtractor>(L"Quillbrook PDF filter", kPdfHandler,
+                                               std::vector<SDocTypeKey>{{L".pdf", L"PDF Document"}}, here);
+}
 
 } // namespace
 
 std::shared_ptr<CDocTextExtractorI> MakePdfTextExtractor()
 {
-    static const GUID kHandler = qbwin::MakeGuid(0x1AA9BF05, 0x9A97, 0x48C1, {0xBA, 0x28, 0xD9, 0xDC, 0xE7, 0x95, 0xE9, 0x3C});
-    return std::make_shared<CPdfTextExtractor>(L"Quillbrook PDF filter", kHandler,
-                                               std::vector<SDocTypeKey>{{L".pdf", L"PDF Document"}});
+    return MakePdf(false);
+}
+
+std::shared_ptr<CDocTextExtractorI> MakePdfTextExtractorHere()
+{
+    return MakePdf(true);
+}
+
+PdfTextReader SetPdfTextReader(PdfTextReader reader)
+{
+    const std::lock_guard lock(ReaderMutex());
+    return std::exchange(InstalledReader(), std::move(reader));
 }

@@ -101,3 +101,40 @@ TEST(DocTextExtractors, ChildProcessIsBoundedInTimeAndOutput)
     EXPECT_EQ(qbextract::RunCapture({"/bin/echo", "a;b", "$(id)", "`x`"}, 10s, 1024, out), S_OK);
     EXPECT_EQ(out, "a;b $(id) `x`\n");
 }
+
+TEST(DocTextExtractors, AnInstalledPdfReaderReadsInPlaceOfTheProgramsDecoder)
+{
+    ScopedTempDir dir;
+    dir.Write("report.pdf", fttest::MakePdf("Quarterly lighthouse report"));
+    const std::wstring path = dir.WPath("report.pdf");
+    std::wstring asked;
+    HRESULT answer = S_OK;
+    const PdfTextReader previous = SetPdfTextReader([&](const std::wstring& diskPath, std::vector<std::wstring>& pages) {
+        asked = diskPath;
+        pages = {L"first ", L"second"};
+        return answer;
+    });
+    const struct {
+        HRESULT answer;
+        HRESULT result;
+        const wchar_t* text;
+    } cases[] = {
+        {S_OK, S_OK, L"first second"},
+        {S_FALSE, S_OK, L"Quarterly lighthouse report"}, // left to the program's decoder
+        {E_ACCESSDENIED, E_ACCESSDENIED, L""},
+    };
+    for (const auto& c : cases) {
+        answer = c.answer;
+        asked.clear();
+        std::wstring text;
+        EXPECT_EQ(c.result, Extract(path, text)) << std::hex << c.answer;
+        EXPECT_NE(std::wstring::npos, text.find(c.text)) << qbwin::WideToUtf8(text);
+        EXPECT_EQ(path, asked);
+    }
+    // The program's own decoder never asks the reader.
+    asked.clear();
+    CTextChunkSourcePtr source;
+    EXPECT_EQ(S_OK, MakePdfTextExtractorHere()->Open(path, source));
+    EXPECT_TRUE(asked.empty());
+    SetPdfTextReader(previous);
+}

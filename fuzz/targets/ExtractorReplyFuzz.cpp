@@ -48,6 +48,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QB_FUZZ_CHECK(ReadImageInfoReply(MakeImageInfoReply(size), again) == S_OK);
             QB_FUZZ_CHECK(std::tie(size.width, size.height, size.bpp) == std::tie(again.width, again.height, again.bpp));
         }
+        // A small box, so that the fuzzer reaches thumbnails that fit it.
+        VQISPreview::SImageThumbnail thumbnail;
+        if (ReadImageThumbnailReply(message, 4, 3, thumbnail) == S_OK) {
+            QB_FUZZ_CHECK(thumbnail.width >= 1 && thumbnail.width <= 4 && thumbnail.height >= 1 && thumbnail.height <= 3);
+            QB_FUZZ_CHECK(thumbnail.pixels.size() == static_cast<std::size_t>(thumbnail.width * thumbnail.height * 3));
+            VQISPreview::SImageThumbnail again;
+            QB_FUZZ_CHECK(ReadImageThumbnailReply(MakeImageThumbnailReply(thumbnail), 4, 3, again) == S_OK);
+            QB_FUZZ_CHECK(again.attributes == thumbnail.attributes && again.pixels == thumbnail.pixels);
+        }
+        std::vector<std::wstring> pages;
+        if (ReadPdfTextReply(message, pages) == S_OK) {
+            std::vector<std::wstring> again;
+            QB_FUZZ_CHECK(ReadPdfTextReply(MakePdfTextReply(pages), again) == S_OK && again.size() == pages.size());
+        }
+        std::vector<SMediaStreamInfo> streams;
+        if (ReadMediaStreamsReply(message, streams) == S_OK) {
+            std::vector<SMediaStreamInfo> again;
+            QB_FUZZ_CHECK(ReadMediaStreamsReply(MakeMediaStreamsReply(streams), again) == S_OK && again == streams);
+        }
+        std::string frame;
+        if (ReadMediaFrameReply(message, 4, 3, frame) == S_OK)
+            QB_FUZZ_CHECK(frame.size() == 4u * 3u * 3u);
+        std::vector<SChmUnit> units;
+        if (ReadChmListingReply(message, units) == S_OK) {
+            std::vector<SChmUnit> again;
+            QB_FUZZ_CHECK(ReadChmListingReply(MakeChmListingReply(units), again) == S_OK && again == units);
+        }
         const HRESULT result = ReplyResult(message);
         QB_FUZZ_CHECK(result == S_OK || FAILED(result));
     }
@@ -73,4 +100,16 @@ void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
     tags.mask = VQScan::SMp3Info::kTitle | VQScan::SMp3Info::kTrack;
     sink.Add("tags", EncodeFrame(MakeAudioTagsReply(tags)));
     sink.Add("size", EncodeFrame(MakeImageInfoReply({640, 480, 24})));
+    VQISPreview::SImageThumbnail thumbnail;
+    thumbnail.attributes = {.width = 800, .height = 600, .bpp = 24, .hasDescription = true, .description = L"Bay"};
+    thumbnail.width = 4;
+    thumbnail.height = 3;
+    thumbnail.pixels.assign(4 * 3 * 3, '\x7f');
+    sink.Add("text", EncodeFrame(MakePdfTextReply({L"Quarterly \u2602\n", L"", L"report\n"})));
+    sink.Add("streams", EncodeFrame(MakeMediaStreamsReply(
+                            {{.kind = 1, .length = 12, .videoWidth = 64, .videoHeight = 48, .frameRate = 2.0},
+                             {.kind = 0, .length = 12, .audioChannels = 2, .audioSamplesPerSec = 44100}})));
+    sink.Add("frame", EncodeFrame(MakeMediaFrameReply(4, 3, std::string(36, '\x20'))));
+    sink.Add("listing", EncodeFrame(MakeChmListingReply({{0, 0, 0, "/"}, {0x40, 18, 1, "/index.html"}})));
+    sink.Add("thumbnail", EncodeFrame(MakeImageThumbnailReply(thumbnail)));
 }

@@ -65,6 +65,10 @@ bool PerformTestRequest(const SMessage& request, int fd, SMessage& reply)
         reply = MakeFailedReply(E_FAIL);
         return true;
     }
+    case VQExtractor::ETestRequest::kLargeReply:
+        reply.code = static_cast<std::uint8_t>(EReply::kDone);
+        reply.values = {SValue::Bytes(std::string(5u << 20, '\x42'))};
+        return true;
     case VQExtractor::ETestRequest::kRefusals: {
         if (request.values.size() != 1)
             return false;

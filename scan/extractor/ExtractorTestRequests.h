@@ -15,6 +15,7 @@ enum class ETestRequest : std::uint8_t {
     kRefusals = 0xF5, // option: a folder (text). Reply: errno of each probe, 0 where it succeeded:
                       // an internet socket, a local socket, a file created in the folder, the
                       // handed file opened for writing, a folder made in the folder, /bin/true run
+    kLargeReply = 0xF6, // a done reply holding 5 MiB of bytes (more than a thumbnail's reply may)
 };
 
 // A file whose bytes begin with this marker, then the byte of one of the requests above,

@@ -133,6 +133,20 @@ HRESULT CreateFromBGR24(const BYTE* pixels, int width, int height, int pitch, CF
     return E_FAIL;
 }
 
+HRESULT GetBGR24Rows(const CFIBitmap& bitmap, std::string& pixels)
+{
+    if (!bitmap.IsValid() || bitmap.GetBPP() != 24 || bitmap.GetWidth() == 0 || bitmap.GetHeight() == 0)
+        return E_INVALIDARG;
+    const std::size_t row = static_cast<std::size_t>(bitmap.GetWidth()) * 3;
+    const auto height = static_cast<std::size_t>(bitmap.GetHeight());
+    std::string rows;
+    rows.reserve(row * height);
+    for (std::size_t y = height; y-- > 0;) // the library keeps the bottom row first
+        rows.append(reinterpret_cast<const char*>(bitmap.GetBits() + y * bitmap.GetPitch()), row);
+    pixels = std::move(rows);
+    return S_OK;
+}
+
 void FitSizeToBox(int srcWidth, int srcHeight, int boxWidth, int boxHeight, int& width, int& height)
 {
     if (srcWidth <= 0 || srcHeight <= 0 || boxWidth <= 0 || boxHeight <= 0) {

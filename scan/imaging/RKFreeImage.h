@@ -4,8 +4,10 @@
 // into a box. Every function catches what goes wrong inside it, logs it in the application
 // log and answers a failure, so a damaged image never ends a scan.
 //
-// The library's decoders run in this process: a decoder that crashes on a hostile file takes
-// the process with it (nothing here turns such a crash into an error code).
+// The library's decoders run in the calling process: a decoder that crashes on a hostile file
+// takes the process with it (nothing here turns such a crash into an error code). The scan
+// reaches them through an extractor process (header sizes below, thumbnails through
+// scan/previews/ImageThumbnail.h); what calls them directly runs them in the program.
 
 #include "core/files/CVQFileI.h"
 #include "scan/imaging/CFIBitmap.h"
@@ -57,6 +59,9 @@ HRESULT SaveThumbnailJPEG(const CVQFilePtr& file, const CFIBitmapPtr& bitmap);
 // A 24-bit bitmap from pixel rows in blue-green-red order, top row first; pitch is the byte
 // distance between two rows.
 HRESULT CreateFromBGR24(const BYTE* pixels, int width, int height, int pitch, CFIBitmapPtr& out);
+// The other way: the rows of a 24-bit bitmap in blue-green-red order, top row first, width * 3
+// bytes each. E_INVALIDARG for an empty bitmap or one of another depth.
+HRESULT GetBGR24Rows(const CFIBitmap& bitmap, std::string& pixels);
 
 // The largest size of the source's proportions that fits the box, never larger than the
 // source, never 0 on either side. The ratio is held in single precision, as stored sizes

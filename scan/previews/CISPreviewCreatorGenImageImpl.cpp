@@ -3,6 +3,8 @@
 #include "scan/access/ScanElementAccess.h"
 #include "scan/drivers/media/CISPDImgImpl.h"
 #include "scan/imaging/RKFreeImage.h"
+#include "scan/previews/ImageThumbnail.h"
+#include "scan/sandbox/CExtractorPool.h"
 
 #include "model/collections/ISDriverLookups.h"
 #include "model/helpers/ISNameHelpers.h"
@@ -63,31 +65,21 @@ HRESULT CISPreviewCreatorGenImageImpl::CreatePreviews(const CScanItemSourceI& so
         int boxWidth = 0;
         int boxHeight = 0;
         GetBoxSize(boxWidth, boxHeight);
-        RKFreeImage::CFIBitmapPtr loaded;
-        ThrowIfFailed(RKFreeImage::LoadBitmapThumbnail(content, format, std::max(boxWidth, boxHeight), loaded));
-        VQVerifyNotNull(loaded);
+        SImageThumbnail thumbnail;
+        ThrowIfFailed(MakeImageThumbnail(content, format, boxWidth, boxHeight, thumbnail));
         const auto target = std::dynamic_pointer_cast<CVQISImpl>(item);
         VQVerifyNotNull(target);
-        VQScan::CISPDImgImpl::WriteImageAttributes(*target, *loaded);
-        int width = 0;
-        int height = 0;
-        RKFreeImage::FitSizeToBox(static_cast<int>(loaded->GetWidth()), static_cast<int>(loaded->GetHeight()), boxWidth,
-                                  boxHeight, width, height);
-        RKFreeImage::CFIBitmapPtr scaled;
-        ThrowIfFailed(loaded->Transform().Rescale(width, height, 0, scaled));
-        VQVerifyNotNull(scaled);
-        if (scaled->GetBPP() != 24) {
-            RKFreeImage::CFIBitmapPtr converted;
-            if (!scaled->Conversion().ConvertTo24Bits(converted) || !converted)
-                ThrowIfFailed(E_FAIL);
-            scaled = std::move(converted);
-        }
+        VQScan::CISPDImgImpl::WriteImageAttributes(*target, thumbnail.attributes);
         auto out = std::make_shared<CVQFileMemImpl>(kMemFileGrowStep);
-        ThrowIfFailed(RKFreeImage::SaveThumbnailJPEG(out, scaled));
+        ThrowIfFailed(SaveImageThumbnail(thumbnail, out));
         previews.push_back(std::make_shared<CISPreviewDataFileImpl>(kPreviewJpeg, std::move(out)));
         return S_OK;
     } catch (const CVQError& e) {
         CVQErrorGlobal::Store(e);
+        // A reader that stopped on the file, or a cancel, is the scan's to tell.
+        if (e.GetCode() == VQScan::Extractor::VQ_E_EXTRACTOR_STOPPED ||
+            e.GetCode() == VQScan::Extractor::VQ_E_EXTRACTOR_REPLY || e.GetCode() == E_ABORT)
+            return e.GetCode();
         return E_FAIL;
     }
 }

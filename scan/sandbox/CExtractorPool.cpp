@@ -236,7 +236,7 @@ void CExtractorPool::Dispose(ProcessPtr process, bool kill, std::string* ending)
     m_returned.notify_one();
 }
 
-HRESULT CExtractorPool::ReadReply(SProcess& process, std::chrono::milliseconds limit, SMessage& reply,
+HRESULT CExtractorPool::ReadReply(SProcess& process, std::chrono::milliseconds limit, std::uint32_t maxBytes, SMessage& reply,
                                   const std::function<bool()>& cancelled, std::string& ending)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -266,7 +266,7 @@ HRESULT CExtractorPool::ReadReply(SProcess& process, std::chrono::milliseconds l
         }
     };
     std::vector<std::uint8_t> payload;
-    HRESULT hr = ReadFrame(read, payload);
+    HRESULT hr = ReadFrame(read, payload, maxBytes);
     if (stop != S_OK)
         return stop;
     if (hr == S_OK)
@@ -285,7 +285,7 @@ HRESULT CExtractorPool::Exchange(SProcess& process, const SMessage& request, int
         // A new extractor's start-up (loading, limits, filter) is not counted in the wall
         // time of its first request: it says hello when it is ready.
         SMessage hello;
-        HRESULT hr = ReadReply(process, kStartTime, hello, cancelled, ending);
+        HRESULT hr = ReadReply(process, kStartTime, kMaxFrameBytes, hello, cancelled, ending);
         if (hr == S_OK && (hello.code != static_cast<std::uint8_t>(EReply::kDone) || !hello.values.empty())) {
             ending = "its hello was damaged";
             hr = VQ_E_EXTRACTOR_STOPPED;
@@ -298,7 +298,7 @@ HRESULT CExtractorPool::Exchange(SProcess& process, const SMessage& request, int
         ending = "its channel closed";
         return VQ_E_EXTRACTOR_STOPPED;
     }
-    return ReadReply(process, m_options.wallTime, reply, cancelled, ending);
+    return ReadReply(process, m_options.wallTime, MaxReplyBytes(request), reply, cancelled, ending);
 }
 
 HRESULT CExtractorPool::Run(const SMessage& request, int fd, const std::wstring& file, SMessage& reply,

@@ -100,7 +100,7 @@ private:
     void Release(ProcessPtr process);
     HRESULT Exchange(SProcess& process, const SMessage& request, int fd, SMessage& reply,
                      const std::function<bool()>& cancelled, std::string& ending);
-    HRESULT ReadReply(SProcess& process, std::chrono::milliseconds limit, SMessage& reply,
+    HRESULT ReadReply(SProcess& process, std::chrono::milliseconds limit, std::uint32_t maxBytes, SMessage& reply,
                       const std::function<bool()>& cancelled, std::string& ending);
     void Dispose(ProcessPtr process, bool kill, std::string* ending);
 

@@ -84,6 +84,27 @@ bool SValue::operator==(const SValue& other) const
     }
 }
 
+std::uint32_t MaxReplyBytes(const SMessage& request)
+{
+    switch (static_cast<ERequest>(request.code)) {
+    case ERequest::kImageThumbnail:
+        return kMaxThumbnailReplyBytes;
+    case ERequest::kPdfText:
+        return kMaxPdfTextReplyBytes;
+    case ERequest::kMediaFrame: {
+        // The frame asked for, and room for the rest.
+        if (request.values.size() != 3 || request.values[1].type != SValue::EType::kInteger ||
+            request.values[2].type != SValue::EType::kInteger)
+            return kMaxFrameBytes;
+        const std::int64_t width = std::clamp<std::int64_t>(request.values[1].integer, 0, 1 << 16);
+        const std::int64_t height = std::clamp<std::int64_t>(request.values[2].integer, 0, 1 << 16);
+        return static_cast<std::uint32_t>(std::min<std::int64_t>(width * height * 3 + 64, kMaxFrameBytes));
+    }
+    default:
+        return kMaxFrameBytes;
+    }
+}
+
 std::string EncodePayload(const SMessage& message)
 {
     std::string out;

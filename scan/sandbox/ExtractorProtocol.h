@@ -40,7 +40,20 @@ inline constexpr std::uint32_t kMaxValues = 65536;
 enum class ERequest : std::uint8_t {
     kAudioTags = 1,      // options: file name (text). Reply: the audio reader's values.
     kImageInfo = 2,      // options: format. Reply: width, height, depth from the header.
+    kImageThumbnail = 3, // options: format, box width, box height. Reply: the picture's
+                         // attributes and the thumbnail's size and pixels.
+    kPdfText = 4,        // no options. Reply: the text of each page, in order.
+    kMediaStreams = 5,   // no options. Reply: the records of the media file's streams.
+    kMediaFrame = 6,     // options: seconds (real), width, height. Reply: width, height and the
+                         // frame's pixels at that size.
+    kChmListing = 7,     // no options. Reply: the unit records of a help file, packed in one
+                         // bytes value (ExtractorReplies.h).
 };
+
+// The largest reply to a thumbnail request: its pixels at the largest box, its description at
+// the longest, and room for the rest.
+inline constexpr std::uint32_t kMaxThumbnailReplyBytes = 4u * 1024u * 1024u;
+
 
 // Reply codes.
 enum class EReply : std::uint8_t {
@@ -67,6 +80,14 @@ struct SMessage {
     std::vector<SValue> values;
     bool operator==(const SMessage&) const = default;
 };
+
+// The most text of one PDF document that its reply carries (UTF-8 bytes; the pages after are
+// left out), and the largest such reply.
+inline constexpr std::uint32_t kMaxPdfTextBytes = 64u * 1024u * 1024u;
+inline constexpr std::uint32_t kMaxPdfTextReplyBytes = kMaxPdfTextBytes + 5u * kMaxValues + 16u;
+
+// The largest reply the program reads for a request (a longer one stops its extractor).
+std::uint32_t MaxReplyBytes(const SMessage& request);
 
 // The payload of a message (without the length prefix).
 std::string EncodePayload(const SMessage& message);

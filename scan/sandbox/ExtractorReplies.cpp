@@ -3,6 +3,7 @@
 #include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"
 
+#include <cmath>
 #include <limits>
 
 namespace VQScan::Extractor {
@@ -43,6 +44,20 @@ public:
         if (m_pos >= m_values.size() || m_values[m_pos].type != SValue::EType::kText)
             return false;
         out = qbwin::Utf8ToWide(m_values[m_pos++].bytes);
+        return true;
+    }
+    bool Real(double& out)
+    {
+        if (m_pos >= m_values.size() || m_values[m_pos].type != SValue::EType::kReal)
+            return false;
+        out = m_values[m_pos++].real;
+        return std::isfinite(out) && out >= 0;
+    }
+    bool Bytes(std::string& out)
+    {
+        if (m_pos >= m_values.size() || m_values[m_pos].type != SValue::EType::kBytes)
+            return false;
+        out = m_values[m_pos++].bytes;
         return true;
     }
     bool AtEnd() const { return m_pos == m_values.size(); }
@@ -123,6 +138,211 @@ HRESULT ReadImageInfoReply(const SMessage& reply, RKFreeImage::SBasicBitmapInfo&
     if (!reader.Number(read.width) || !reader.Number(read.height) || !reader.Number(read.bpp) || !reader.AtEnd())
         return RefuseValues(L"a picture's size");
     info = read;
+    return S_OK;
+}
+
+SMessage MakeImageThumbnailReply(const VQISPreview::SImageThumbnail& thumbnail)
+{
+    const VQScan::SImageAttributes& attributes = thumbnail.attributes;
+    return Done({SValue::Integer(attributes.width), SValue::Integer(attributes.height), SValue::Integer(attributes.bpp),
+                 SValue::Integer(attributes.hasDescription ? 1 : 0),
+                 SValue::Text(qbwin::WideToUtf8(attributes.description)), SValue::Integer(thumbnail.width),
+                 SValue::Integer(thumbnail.height), SValue::Bytes(thumbnail.pixels)});
+}
+
+HRESULT ReadImageThumbnailReply(const SMessage& reply, int boxWidth, int boxHeight, VQISPreview::SImageThumbnail& thumbnail)
+{
+    const HRESULT hr = ReplyResult(reply);
+    if (hr != S_OK)
+        return hr;
+    if (boxWidth < 1 || boxWidth > VQISPreview::kMaxThumbnailSide || boxHeight < 1 ||
+        boxHeight > VQISPreview::kMaxThumbnailSide)
+        return E_INVALIDARG;
+    VQISPreview::SImageThumbnail read;
+    CValueReader reader(reply);
+    std::int64_t hasDescription = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    if (!reader.Number(read.attributes.width) || !reader.Number(read.attributes.height) ||
+        !reader.Number(read.attributes.bpp) || !reader.Integer(0, 1, hasDescription) ||
+        !reader.Text(read.attributes.description) || !reader.Integer(1, boxWidth, width) ||
+        !reader.Integer(1, boxHeight, height) || !reader.Bytes(read.pixels) || !reader.AtEnd() ||
+        read.attributes.description.size() > VQISPreview::kMaxThumbnailDescription ||
+        read.pixels.size() != static_cast<std::size_t>(width * height * 3))
+        return RefuseValues(L"a thumbnail");
+    read.attributes.hasDescription = hasDescription != 0;
+    read.width = static_cast<int>(width);
+    read.height = static_cast<int>(height);
+    thumbnail = std::move(read);
+    return S_OK;
+}
+
+SMessage MakePdfTextReply(const std::vector<std::wstring>& pages)
+{
+    std::vector<SValue> values;
+    std::size_t total = 0;
+    for (const std::wstring& page : pages) {
+        std::string text = qbwin::WideToUtf8(page);
+        total += text.size();
+        if (values.size() == kMaxValues || total > kMaxPdfTextBytes)
+            break;
+        values.push_back(SValue::Text(text));
+    }
+    return Done(std::move(values));
+}
+
+HRESULT ReadPdfTextReply(const SMessage& reply, std::vector<std::wstring>& pages)
+{
+    const HRESULT hr = ReplyResult(reply);
+    if (hr != S_OK)
+        return hr;
+    std::size_t total = 0;
+    for (const SValue& value : reply.values) {
+        total += value.bytes.size();
+        if (value.type != SValue::EType::kText || total > kMaxPdfTextBytes)
+            return RefuseValues(L"a document's text");
+    }
+    std::vector<std::wstring> read;
+    read.reserve(reply.values.size());
+    CValueReader reader(reply);
+    while (!reader.AtEnd()) {
+        read.emplace_back();
+        reader.Text(read.back());
+    }
+    pages = std::move(read);
+    return S_OK;
+}
+
+SMessage MakeMediaStreamsReply(const std::vector<SMediaStreamInfo>& streams)
+{
+    std::vector<SValue> values;
+    for (const SMediaStreamInfo& info : streams) {
+        if (values.size() / 9 == kMaxMediaStreams)
+            break;
+        values.insert(values.end(), {SValue::Integer(info.kind), SValue::Integer(info.length),
+                                     SValue::Integer(info.audioChannels), SValue::Integer(info.audioAvgBytesPerSec),
+                                     SValue::Integer(info.audioSamplesPerSec), SValue::Integer(info.videoWidth),
+                                     SValue::Integer(info.videoHeight), SValue::Real(info.frameRate),
+                                     SValue::Integer(info.videoBitRate)});
+    }
+    return Done(std::move(values));
+}
+
+HRESULT ReadMediaStreamsReply(const SMessage& reply, std::vector<SMediaStreamInfo>& streams)
+{
+    const HRESULT hr = ReplyResult(reply);
+    if (hr != S_OK)
+        return hr;
+    if (reply.values.size() % 9 != 0 || reply.values.size() / 9 > kMaxMediaStreams)
+        return RefuseValues(L"a media file's streams");
+    std::vector<SMediaStreamInfo> read(reply.values.size() / 9);
+    CValueReader reader(reply);
+    constexpr std::int64_t kLongMax = std::numeric_limits<LONG>::max();
+    for (SMediaStreamInfo& info : read) {
+        std::int64_t kind = 0;
+        std::int64_t width = 0;
+        std::int64_t height = 0;
+        if (!reader.Integer(0, 1, kind) || !reader.Number(info.length) || !reader.Number(info.audioChannels) ||
+            !reader.Number(info.audioAvgBytesPerSec) || !reader.Number(info.audioSamplesPerSec) ||
+            !reader.Integer(0, kLongMax, width) || !reader.Integer(0, kLongMax, height) ||
+            !reader.Real(info.frameRate) || !reader.Number(info.videoBitRate))
+            return RefuseValues(L"a media file's streams");
+        info.kind = static_cast<BYTE>(kind);
+        info.videoWidth = static_cast<LONG>(width);
+        info.videoHeight = static_cast<LONG>(height);
+    }
+    streams = std::move(read);
+    return S_OK;
+}
+
+SMessage MakeMediaFrameReply(int width, int height, const std::string& pixels)
+{
+    return Done({SValue::Integer(width), SValue::Integer(height), SValue::Bytes(pixels)});
+}
+
+HRESULT ReadMediaFrameReply(const SMessage& reply, int width, int height, std::string& pixels)
+{
+    const HRESULT hr = ReplyResult(reply);
+    if (hr != S_OK)
+        return hr;
+    if (width < 1 || height < 1 || width > kMaxMediaFrameSide || height > kMaxMediaFrameSide)
+        return E_INVALIDARG;
+    CValueReader reader(reply);
+    std::int64_t readWidth = 0;
+    std::int64_t readHeight = 0;
+    std::string read;
+    if (!reader.Integer(width, width, readWidth) || !reader.Integer(height, height, readHeight) ||
+        !reader.Bytes(read) || !reader.AtEnd() ||
+        read.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
+        return RefuseValues(L"a video frame");
+    pixels = std::move(read);
+    return S_OK;
+}
+
+namespace {
+
+void PutLE(std::string& out, std::uint64_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+std::uint64_t GetLE(std::string_view in, std::size_t at, int bytes)
+{
+    std::uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<std::uint8_t>(in[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+constexpr std::size_t kChmUnitHead = 8 + 8 + 1 + 2;
+
+} // namespace
+
+SMessage MakeChmListingReply(const std::vector<SChmUnit>& units)
+{
+    std::string packed;
+    for (std::size_t i = 0; i < units.size() && i < kMaxChmUnits; ++i) {
+        const SChmUnit& unit = units[i];
+        const std::string_view path = std::string_view(unit.path).substr(0, kMaxChmPath);
+        PutLE(packed, unit.start, 8);
+        PutLE(packed, unit.length, 8);
+        PutLE(packed, unit.space == 0 ? 0 : 1, 1);
+        PutLE(packed, path.size(), 2);
+        packed.append(path);
+    }
+    return Done({SValue::Bytes(packed)});
+}
+
+HRESULT ReadChmListingReply(const SMessage& reply, std::vector<SChmUnit>& units)
+{
+    const HRESULT hr = ReplyResult(reply);
+    if (hr != S_OK)
+        return hr;
+    CValueReader reader(reply);
+    std::string packed;
+    if (!reader.Bytes(packed) || !reader.AtEnd())
+        return RefuseValues(L"a help file's listing");
+    std::vector<SChmUnit> read;
+    for (std::size_t at = 0; at < packed.size();) {
+        if (packed.size() - at < kChmUnitHead || read.size() == kMaxChmUnits)
+            return RefuseValues(L"a help file's listing");
+        SChmUnit unit;
+        unit.start = GetLE(packed, at, 8);
+        unit.length = GetLE(packed, at + 8, 8);
+        const std::uint64_t space = GetLE(packed, at + 16, 1);
+        const std::size_t length = GetLE(packed, at + 17, 2);
+        at += kChmUnitHead;
+        if (space > 1 || length > kMaxChmPath || length > packed.size() - at)
+            return RefuseValues(L"a help file's listing");
+        unit.space = static_cast<int>(space);
+        unit.path.assign(packed, at, length);
+        at += length;
+        if (unit.path.find('\0') != std::string::npos)
+            return RefuseValues(L"a help file's listing");
+        read.push_back(std::move(unit));
+    }
+    units = std::move(read);
     return S_OK;
 }
 

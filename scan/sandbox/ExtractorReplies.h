@@ -5,7 +5,14 @@
 
 #include "scan/drivers/media/SMp3Info.h"
 #include "scan/imaging/RKFreeImage.h"
+#include "scan/previews/ImageThumbnail.h"
+#include "scan/video/CDSMediaDetWrapper.h"
+
+#include "database/archives/ChmListing.h"
 #include "scan/sandbox/ExtractorProtocol.h"
+
+#include <string>
+#include <vector>
 
 namespace VQScan::Extractor {
 
@@ -19,5 +26,33 @@ HRESULT ReadAudioTagsReply(const SMessage& reply, SMp3Info& info);
 
 SMessage MakeImageInfoReply(const RKFreeImage::SBasicBitmapInfo& info);
 HRESULT ReadImageInfoReply(const SMessage& reply, RKFreeImage::SBasicBitmapInfo& info);
+
+SMessage MakeImageThumbnailReply(const VQISPreview::SImageThumbnail& thumbnail);
+// The thumbnail must fit the box asked for (each side 1 to kMaxThumbnailSide) and hold exactly
+// its pixels; its description at most kMaxThumbnailDescription characters.
+HRESULT ReadImageThumbnailReply(const SMessage& reply, int boxWidth, int boxHeight,
+                                VQISPreview::SImageThumbnail& thumbnail);
+
+// At most kMaxValues pages of at most kMaxPdfTextBytes in all (the extractor leaves out what
+// does not fit); every page a text.
+SMessage MakePdfTextReply(const std::vector<std::wstring>& pages);
+HRESULT ReadPdfTextReply(const SMessage& reply, std::vector<std::wstring>& pages);
+
+// Every stream's kind (0 or 1), sizes not negative, frame rate finite and not negative; at most
+// kMaxMediaStreams streams.
+inline constexpr std::size_t kMaxMediaStreams = 4096;
+SMessage MakeMediaStreamsReply(const std::vector<SMediaStreamInfo>& streams);
+HRESULT ReadMediaStreamsReply(const SMessage& reply, std::vector<SMediaStreamInfo>& streams);
+
+// A frame must be of the size asked for and hold exactly its pixels (blue-green-red, top row
+// first).
+SMessage MakeMediaFrameReply(int width, int height, const std::string& pixels);
+HRESULT ReadMediaFrameReply(const SMessage& reply, int width, int height, std::string& pixels);
+
+// A help file's units, packed (a listing may hold more units than a message holds values):
+// each a little-endian 8-byte start, 8-byte length, 1-byte space (0 or 1), 2-byte path length
+// and the path (no NUL, at most kMaxChmPath bytes); at most kMaxChmUnits of them.
+SMessage MakeChmListingReply(const std::vector<SChmUnit>& units);
+HRESULT ReadChmListingReply(const SMessage& reply, std::vector<SChmUnit>& units);
 
 } // namespace VQScan::Extractor

@@ -3,11 +3,13 @@
 #include "core/errors/CVQInstalledObject.h"
 #include "core/files/CVQFileFSImpl.h"
 #include "core/log/CRKLog.h"
+#include "fulltext/extract/DocTextExtractors.h"
 #include "platform/win/StrConv.h"
 #include "scan/sandbox/ExtractorReplies.h"
 #include "scan/sandbox/ExtractorWork.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -134,6 +136,106 @@ HRESULT ReadImageInfoOutside(CExtractorPool& pool, const CVQFilePtr& file, int f
         return E_FAIL;
     const SMessage reply = RunOrThrow(pool, MakeImageInfoRequest(format), fd.Get(), std::wstring());
     return ReadImageInfoReply(reply, info);
+}
+
+HRESULT MakeImageThumbnailOutside(CExtractorPool& pool, const CVQFilePtr& file, int format, int boxWidth, int boxHeight,
+                                  VQISPreview::SImageThumbnail& thumbnail)
+{
+    if (!file)
+        return E_FAIL;
+    const CDescriptor fd(DescriptorOfBytes(file));
+    if (fd.Get() < 0)
+        return E_FAIL;
+    const SMessage reply = RunOrThrow(pool, MakeImageThumbnailRequest(format, boxWidth, boxHeight), fd.Get(), std::wstring());
+    if (ReplyResult(reply) == VQ_E_EXTRACTOR_REPLY)
+        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
+    const HRESULT hr = ReadImageThumbnailReply(reply, boxWidth, boxHeight, thumbnail);
+    if (hr == VQ_E_EXTRACTOR_REPLY)
+        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
+    return hr;
+}
+
+HRESULT ReadPdfTextOutside(CExtractorPool& pool, const std::wstring& path, std::vector<std::wstring>& pages)
+{
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The PDF document cannot be read: " + path));
+    const SMessage reply = RunOrThrow(pool, MakePdfTextRequest(), fd.Get(), path);
+    if (ReplyResult(reply) == VQ_E_EXTRACTOR_REPLY)
+        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
+    const HRESULT hr = ReadPdfTextReply(reply, pages);
+    if (hr == VQ_E_EXTRACTOR_REPLY)
+        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
+    if (FAILED(hr))
+        return CVQErrorGlobal::Store(CVQError(hr, L"The PDF document cannot be read: " + path));
+    return hr;
+}
+
+namespace {
+
+// A refused reply ends the request as a stopped extractor would (thrown); any other answer
+// is returned.
+HRESULT ThrowIfRefused(HRESULT hr)
+{
+    if (hr == VQ_E_EXTRACTOR_REPLY)
+        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
+    return hr;
+}
+
+} // namespace
+
+HRESULT ReadMediaStreamsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SMediaStreamInfo>& streams)
+{
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The media file cannot be opened: " + path));
+    const SMessage reply = RunOrThrow(pool, MakeMediaStreamsRequest(), fd.Get(), path);
+    ThrowIfRefused(ReplyResult(reply));
+    return ThrowIfRefused(ReadMediaStreamsReply(reply, streams));
+}
+
+HRESULT GrabFrameOutside(CExtractorPool& pool, const std::wstring& path, double seconds, int width, int height,
+                         RKFreeImage::CFIBitmapPtr& frame)
+{
+    if (width < 1 || height < 1 || width > kMaxMediaFrameSide || height > kMaxMediaFrameSide ||
+        static_cast<std::int64_t>(width) * height * 3 + 64 > kMaxFrameBytes || !std::isfinite(seconds))
+        return E_INVALIDARG;
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The media file cannot be opened: " + path));
+    const SMessage reply = RunOrThrow(pool, MakeMediaFrameRequest(seconds, width, height), fd.Get(), path);
+    ThrowIfRefused(ReplyResult(reply));
+    std::string pixels;
+    const HRESULT hr = ThrowIfRefused(ReadMediaFrameReply(reply, width, height, pixels));
+    if (FAILED(hr))
+        return hr;
+    return RKFreeImage::CreateFromBGR24(reinterpret_cast<const BYTE*>(pixels.data()), width, height, width * 3, frame);
+}
+
+HRESULT ListChmUnitsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SChmUnit>& units)
+{
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return E_FAIL;
+    const SMessage reply = RunOrThrow(pool, MakeChmListingRequest(), fd.Get(), path);
+    ThrowIfRefused(ReplyResult(reply));
+    return ThrowIfRefused(ReadChmListingReply(reply, units));
+}
+
+void InstallExtractorReaders()
+{
+    SetChmListingReader([](const std::wstring& path, std::vector<SChmUnit>& units) -> HRESULT {
+        const std::shared_ptr<CExtractorPool> pool = GetExtractorPool();
+        if (pool->DecodesInProcess())
+            return S_FALSE;
+        return ListChmUnitsOutside(*pool, path, units);
+    });
+    SetPdfTextReader([](const std::wstring& path, std::vector<std::wstring>& pages) -> HRESULT {
+        const std::shared_ptr<CExtractorPool> pool = GetExtractorPool();
+        if (pool->DecodesInProcess())
+            return S_FALSE;
+        return ReadPdfTextOutside(*pool, path, pages);
+    });
 }
 
 } // namespace VQScan::Extractor

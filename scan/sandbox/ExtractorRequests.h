@@ -11,10 +11,15 @@
 
 #include "scan/drivers/media/SMp3Info.h"
 #include "scan/imaging/RKFreeImage.h"
+#include "scan/previews/ImageThumbnail.h"
 #include "scan/sandbox/CExtractorPool.h"
+#include "scan/video/CDSMediaDetWrapper.h"
+
+#include "database/archives/ChmListing.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace VQScan::Extractor {
 
@@ -29,5 +34,31 @@ bool ReadAudioTagsOutside(CExtractorPool& pool, const std::wstring& path, SMp3In
 // position on (the position is kept). The reader's failure code when it cannot.
 HRESULT ReadImageInfoOutside(CExtractorPool& pool, const CVQFilePtr& file, int format,
                              RKFreeImage::SBasicBitmapInfo& info);
+// The picture's thumbnail fitted into the box, made by an extractor from the file's bytes from
+// its position on (the position is kept); a reply that breaks its caps (a size outside the box,
+// pixels that do not match it) throws CVQError VQ_E_EXTRACTOR_REPLY. The image library's
+// failure code when it cannot.
+HRESULT MakeImageThumbnailOutside(CExtractorPool& pool, const CVQFilePtr& file, int format, int boxWidth,
+                                  int boxHeight, VQISPreview::SImageThumbnail& thumbnail);
+
+// The text of the PDF document at path, one piece a page, read by an extractor. The PDF
+// reader's failure code when it cannot; a refused reply throws CVQError VQ_E_EXTRACTOR_REPLY.
+HRESULT ReadPdfTextOutside(CExtractorPool& pool, const std::wstring& path, std::vector<std::wstring>& pages);
+
+// The records of the streams of the media file at path, read by an extractor; a frame of its
+// first video stream shown at seconds, at width x height, grabbed by an extractor. The media
+// reader's failure code when it cannot; a refused reply throws CVQError VQ_E_EXTRACTOR_REPLY.
+HRESULT ReadMediaStreamsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SMediaStreamInfo>& streams);
+HRESULT GrabFrameOutside(CExtractorPool& pool, const std::wstring& path, double seconds, int width, int height,
+                         RKFreeImage::CFIBitmapPtr& frame);
+
+// The unit records of the help file at path, listed by an extractor. The listing's failure
+// code when it cannot; a refused reply throws CVQError VQ_E_EXTRACTOR_REPLY.
+HRESULT ListChmUnitsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SChmUnit>& units);
+
+// Puts the readers of the libraries below the scan that decode file contents (PDF text, help
+// file listings) on the
+// scan's pool: through the extractor when the pool has one, else in the program as before.
+void InstallExtractorReaders();
 
 } // namespace VQScan::Extractor

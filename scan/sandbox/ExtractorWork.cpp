@@ -2,6 +2,7 @@
 
 #include "core/errors/VQError.h"
 #include "core/files/CVQFileFSImpl.h"
+#include "fulltext/extract/DocTextExtractors.h"
 #include "platform/win/StrConv.h"
 #include "scan/drivers/media/CMp3Driver.h"
 #include "scan/sandbox/ExtractorReplies.h"
@@ -15,6 +16,12 @@ namespace {
 bool IsInteger(const SMessage& request, std::size_t index)
 {
     return index < request.values.size() && request.values[index].type == SValue::EType::kInteger;
+}
+
+// The handed file by a name of its own, for the readers that open what they read.
+std::wstring NameOfHanded(int fd)
+{
+    return L"/proc/self/fd/" + std::to_wstring(fd);
 }
 
 SMessage AudioTags(const SMessage& request, int fd)
@@ -42,6 +49,98 @@ SMessage ImageInfo(const SMessage& request, int fd)
     return MakeImageInfoReply(info);
 }
 
+SMessage ImageThumbnail(const SMessage& request, int fd)
+{
+    if (request.values.size() != 3 || !IsInteger(request, 0) || !IsInteger(request, 1) || !IsInteger(request, 2))
+        return MakeFailedReply(E_INVALIDARG);
+    const std::int64_t boxWidth = request.values[1].integer;
+    const std::int64_t boxHeight = request.values[2].integer;
+    if (boxWidth < 1 || boxWidth > VQISPreview::kMaxThumbnailSide || boxHeight < 1 ||
+        boxHeight > VQISPreview::kMaxThumbnailSide)
+        return MakeFailedReply(E_INVALIDARG);
+    int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return MakeFailedReply(E_FAIL);
+    const CVQFilePtr file = std::make_shared<CVQFileFSImpl>(own);
+    VQISPreview::SImageThumbnail thumbnail;
+    const HRESULT hr = VQISPreview::MakeImageThumbnailHere(file, static_cast<int>(request.values[0].integer),
+                                                           static_cast<int>(boxWidth), static_cast<int>(boxHeight),
+                                                           thumbnail);
+    if (FAILED(hr))
+        return MakeFailedReply(hr);
+    return MakeImageThumbnailReply(thumbnail);
+}
+
+SMessage PdfText(const SMessage& request, int fd)
+{
+    if (!request.values.empty() || fd < 0)
+        return MakeFailedReply(E_INVALIDARG);
+    // The handed file by a name of its own: the PDF reader opens what it reads.
+    CTextChunkSourcePtr source;
+    HRESULT hr = MakePdfTextExtractorHere()->Open(NameOfHanded(fd), source);
+    if (FAILED(hr))
+        return MakeFailedReply(hr);
+    std::vector<std::wstring> pages;
+    std::size_t chars = 0;
+    std::wstring page;
+    // Past the cap, the reply leaves the pages out anyway: no need to decode them.
+    while (pages.size() < kMaxValues && chars <= kMaxPdfTextBytes && (hr = source->NextChunk(page)) == S_OK) {
+        chars += page.size();
+        pages.push_back(std::move(page));
+    }
+    if (FAILED(hr) && hr != STRSAFE_E_END_OF_FILE)
+        return MakeFailedReply(hr);
+    return MakePdfTextReply(pages);
+}
+
+SMessage MediaStreams(const SMessage& request, int fd)
+{
+    if (!request.values.empty() || fd < 0)
+        return MakeFailedReply(E_INVALIDARG);
+    CDSMediaDetWrapper probe;
+    const HRESULT hr = probe.OpenFileHere(NameOfHanded(fd));
+    if (FAILED(hr))
+        return MakeFailedReply(hr);
+    return MakeMediaStreamsReply(probe.GetStreams());
+}
+
+SMessage MediaFrame(const SMessage& request, int fd)
+{
+    if (request.values.size() != 3 || request.values[0].type != SValue::EType::kReal || !IsInteger(request, 1) ||
+        !IsInteger(request, 2) || fd < 0)
+        return MakeFailedReply(E_INVALIDARG);
+    const std::int64_t width = request.values[1].integer;
+    const std::int64_t height = request.values[2].integer;
+    // A frame the reply cannot carry is not asked for.
+    if (width < 1 || height < 1 || width > kMaxMediaFrameSide || height > kMaxMediaFrameSide ||
+        width * height * 3 + 64 > kMaxFrameBytes)
+        return MakeFailedReply(E_INVALIDARG);
+    CDSMediaDetWrapper probe;
+    HRESULT hr = probe.OpenFileHere(NameOfHanded(fd));
+    if (FAILED(hr))
+        return MakeFailedReply(hr);
+    RKFreeImage::CFIBitmapPtr frame;
+    hr = probe.GetFrameHere(request.values[0].real, static_cast<int>(width), static_cast<int>(height), frame);
+    if (FAILED(hr))
+        return MakeFailedReply(hr);
+    std::string pixels;
+    hr = frame ? RKFreeImage::GetBGR24Rows(*frame, pixels) : E_FAIL;
+    if (FAILED(hr))
+        return MakeFailedReply(hr);
+    return MakeMediaFrameReply(static_cast<int>(width), static_cast<int>(height), pixels);
+}
+
+SMessage ChmListing(const SMessage& request, int fd)
+{
+    if (!request.values.empty() || fd < 0)
+        return MakeFailedReply(E_INVALIDARG);
+    std::vector<SChmUnit> units;
+    const HRESULT hr = ListChmUnitsHere(NameOfHanded(fd), units);
+    if (FAILED(hr))
+        return MakeFailedReply(hr);
+    return MakeChmListingReply(units);
+}
+
 } // namespace
 
 SMessage PerformRequest(const SMessage& request, int fd)
@@ -52,6 +151,16 @@ SMessage PerformRequest(const SMessage& request, int fd)
             return AudioTags(request, fd);
         case ERequest::kImageInfo:
             return ImageInfo(request, fd);
+        case ERequest::kImageThumbnail:
+            return ImageThumbnail(request, fd);
+        case ERequest::kPdfText:
+            return PdfText(request, fd);
+        case ERequest::kMediaStreams:
+            return MediaStreams(request, fd);
+        case ERequest::kMediaFrame:
+            return MediaFrame(request, fd);
+        case ERequest::kChmListing:
+            return ChmListing(request, fd);
         }
         return MakeFailedReply(E_INVALIDARG);
     } catch (const CVQError& error) {
@@ -74,6 +183,43 @@ SMessage MakeImageInfoRequest(int format)
     SMessage request;
     request.code = static_cast<std::uint8_t>(ERequest::kImageInfo);
     request.values.push_back(SValue::Integer(format));
+    return request;
+}
+
+SMessage MakeImageThumbnailRequest(int format, int boxWidth, int boxHeight)
+{
+    SMessage request;
+    request.code = static_cast<std::uint8_t>(ERequest::kImageThumbnail);
+    request.values = {SValue::Integer(format), SValue::Integer(boxWidth), SValue::Integer(boxHeight)};
+    return request;
+}
+
+SMessage MakePdfTextRequest()
+{
+    SMessage request;
+    request.code = static_cast<std::uint8_t>(ERequest::kPdfText);
+    return request;
+}
+
+SMessage MakeChmListingRequest()
+{
+    SMessage request;
+    request.code = static_cast<std::uint8_t>(ERequest::kChmListing);
+    return request;
+}
+
+SMessage MakeMediaStreamsRequest()
+{
+    SMessage request;
+    request.code = static_cast<std::uint8_t>(ERequest::kMediaStreams);
+    return request;
+}
+
+SMessage MakeMediaFrameRequest(double seconds, int width, int height)
+{
+    SMessage request;
+    request.code = static_cast<std::uint8_t>(ERequest::kMediaFrame);
+    request.values = {SValue::Real(seconds), SValue::Integer(width), SValue::Integer(height)};
     return request;
 }
 

@@ -15,5 +15,10 @@ SMessage PerformRequest(const SMessage& request, int fd);
 // Requests as the program makes them.
 SMessage MakeAudioTagsRequest(const std::wstring& fileName);
 SMessage MakeImageInfoRequest(int format);
+SMessage MakeImageThumbnailRequest(int format, int boxWidth, int boxHeight);
+SMessage MakePdfTextRequest();
+SMessage MakeMediaStreamsRequest();
+SMessage MakeChmListingRequest();
+SMessage MakeMediaFrameRequest(double seconds, int width, int height);
 
 } // namespace VQScan::Extractor

@@ -30,6 +30,7 @@
 #include "scan/services/CVQScanSvcFTIndexImpl.h"
 #include "scan/services/CVQScanSvcPreviewRetrieverImpl.h"
 #include "scan/spaces/ScanSpaces.h"
+#include "scan/sandbox/ExtractorRequests.h"
 #include "scan/startup/StartupSteps.h"
 
 #include "model/access/CAccessorFactory.h"
@@ -156,6 +157,8 @@ bool InitCoreObjects(const CRKGetPasswordPtr& passwordPrompt)
         {L"information-origin factories", [] { RegisterInfOriginFactories(); }},
         {L"network provider", &InstallNetworkProvider},
         {L"document-reader factories", &RegisterDocReaderFactories},
+        // The document readers below the scan decode through its extractor processes.
+        {L"extractor readers", [] { VQScan::Extractor::InstallExtractorReaders(); }},
         {L"preview creators", &RegisterPreviewCreators},
         {L"scan-data provider", &CreateScanDataProvider},
         // Virtual folders and web links reach the scan-event modules as scanned items do.

@@ -8,7 +8,12 @@
 #include "scan/sandbox/ExtractorWork.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/scan/ExtractorTestPaths.h"
+#include "testsupport/database/CChmWriter.h"
+#include "testsupport/scan/TestMediaWriter.h"
 #include "testsupport/scan/TestMp3Writer.h"
+#include "testsupport/fulltext/TestDocuments.h"
+
+#include "fulltext/extract/DocTextExtractors.h"
 
 #include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"
@@ -275,4 +280,147 @@ TEST_F(ExtractorPoolTest, PictureHeadersReadOutsideAsInTheProgram)
         EXPECT_EQ(std::tie(here.width, here.height, here.bpp), std::tie(outside.width, outside.height, outside.bpp));
         EXPECT_EQ(33, outside.width);
     }
+}
+
+TEST_F(ExtractorPoolTest, ThumbnailsMadeOutsideAsInTheProgram)
+{
+    const struct {
+        const char* name;
+        FREE_IMAGE_FORMAT format;
+        int width, height, bpp, boxWidth, boxHeight;
+    } cases[] = {
+        {"wide.jpg", FIF_JPEG, 1600, 1200, 24, 128, 96},
+        {"tall.png", FIF_PNG, 30, 200, 8, 128, 96},
+        {"small.png", FIF_PNG, 20, 10, 32, 512, 512}, // never made larger
+    };
+    CExtractorPool pool(Options(kExtractor));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FIBITMAP* dib = FreeImage_Allocate(c.width, c.height, c.bpp);
+        for (unsigned y = 0; y < FreeImage_GetHeight(dib); ++y) // a gradient, so that scaling shows
+            for (unsigned x = 0; x < FreeImage_GetLine(dib); ++x)
+                FreeImage_GetScanLine(dib, static_cast<int>(y))[x] = static_cast<BYTE>(x * 3 + y);
+        const std::filesystem::path picture = m_dir.Path() / c.name;
+        ASSERT_TRUE(FreeImage_Save(c.format, dib, picture.c_str(), 0));
+        FreeImage_Unload(dib);
+        const int format = RKFreeImage::GetFormatFromFileName(qbwin::Utf8ToWide(c.name));
+        int fd = ::open(picture.c_str(), O_RDONLY | O_CLOEXEC);
+        const CVQFilePtr onDisk = std::make_shared<CVQFileFSImpl>(fd);
+        CVQFilePtr inMemory;
+        ASSERT_EQ(S_OK, CacheSmallFile(onDisk, inMemory));
+        for (const CVQFilePtr& file : {onDisk, inMemory}) {
+            VQISPreview::SImageThumbnail here, outside;
+            ASSERT_EQ(S_OK, file->Seek(0, 0));
+            ASSERT_EQ(S_OK, VQISPreview::MakeImageThumbnailHere(file, format, c.boxWidth, c.boxHeight, here));
+            ASSERT_EQ(S_OK, file->Seek(0, 0));
+            ASSERT_EQ(S_OK, MakeImageThumbnailOutside(pool, file, format, c.boxWidth, c.boxHeight, outside));
+            EXPECT_EQ(here.attributes, outside.attributes);
+            EXPECT_EQ(std::tie(here.width, here.height), std::tie(outside.width, outside.height));
+            EXPECT_TRUE(here.pixels == outside.pixels);
+            EXPECT_EQ(c.width, outside.attributes.width);
+            EXPECT_LE(outside.width, std::min(c.boxWidth, c.width));
+            EXPECT_LE(outside.height, std::min(c.boxHeight, c.height));
+            EXPECT_TRUE(outside.width == std::min(c.boxWidth, c.width) || outside.height == std::min(c.boxHeight, c.height));
+        }
+    }
+}
+
+TEST_F(ExtractorPoolTest, AThumbnailsReplyOverItsCapStopsItsExtractor)
+{
+    const std::filesystem::path poisoned = m_dir.Path() / "large.png";
+    {
+        std::ofstream out(poisoned, std::ios::binary);
+        out << VQExtractor::kPoisonMarker << static_cast<char>(ETestRequest::kLargeReply) << std::string(100, 'x');
+    }
+    CExtractorPool pool(Options(kTestExtractor));
+    const int fd = ::open(poisoned.c_str(), O_RDONLY | O_CLOEXEC);
+    // The same 5 MiB reply is read for a request with the general cap (and then refused as no
+    // picture size), and stops the extractor of a thumbnail request.
+    SMessage reply;
+    ASSERT_EQ(S_OK, pool.Run(MakeImageInfoRequest(RKFreeImage::kFormatPNG), fd, L"large.png", reply));
+    RKFreeImage::SBasicBitmapInfo info;
+    EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadImageInfoReply(reply, info));
+    const std::vector<pid_t> before = pool.GetProcessIds();
+    EXPECT_EQ(VQ_E_EXTRACTOR_STOPPED,
+              pool.Run(MakeImageThumbnailRequest(RKFreeImage::kFormatPNG, 128, 96), fd, L"large.png", reply));
+    ::close(fd);
+    ASSERT_EQ(1u, before.size());
+    EXPECT_TRUE(Reaped(before[0]));
+    EXPECT_TRUE(pool.GetProcessIds().empty());
+}
+
+TEST_F(ExtractorPoolTest, DocumentTextReadOutsideAsInTheProgram)
+{
+    const std::filesystem::path report = m_dir.Path() / "report.pdf";
+    const std::filesystem::path broken = m_dir.Path() / "broken.pdf";
+    std::ofstream(report, std::ios::binary) << fttest::MakePdf("Quarterly lighthouse report");
+    std::ofstream(broken, std::ios::binary) << "%PDF-1.4\nnot really a pdf";
+    CExtractorPool pool(Options(kExtractor));
+    std::vector<std::wstring> outside;
+    ASSERT_EQ(S_OK, ReadPdfTextOutside(pool, report.wstring(), outside));
+    std::vector<std::wstring> here;
+    CTextChunkSourcePtr source;
+    ASSERT_EQ(S_OK, MakePdfTextExtractorHere()->Open(report.wstring(), source));
+    for (std::wstring page; source->NextChunk(page) == S_OK;)
+        here.push_back(page);
+    EXPECT_EQ(here, outside);
+    ASSERT_EQ(1u, outside.size());
+    EXPECT_NE(std::wstring::npos, outside[0].find(L"Quarterly lighthouse report"));
+    // A document the reader cannot read is its failure; the extractor goes on.
+    const unsigned started = pool.GetStartedCount();
+    EXPECT_TRUE(FAILED(ReadPdfTextOutside(pool, broken.wstring(), outside)));
+    EXPECT_EQ(S_OK, ReadPdfTextOutside(pool, report.wstring(), outside));
+    EXPECT_EQ(started, pool.GetStartedCount());
+}
+
+TEST_F(ExtractorPoolTest, VideoStreamsAndFramesReadOutsideAsInTheProgram)
+{
+    const std::filesystem::path clip = m_dir.Path() / "clip.avi";
+    qbtest::WriteTestMedia(clip, {.width = 64, .height = 48, .seconds = 12, .fps = 2, .audio = true});
+    CDSMediaDetWrapper here;
+    ASSERT_EQ(S_OK, here.OpenFileHere(clip.wstring()));
+    const auto pool = std::make_shared<CExtractorPool>(Options(kExtractor));
+    SetExtractorPool(pool);
+    CDSMediaDetWrapper outside;
+    ASSERT_EQ(S_OK, outside.OpenFile(clip.wstring()));
+    EXPECT_EQ(here.GetStreams(), outside.GetStreams());
+    ASSERT_EQ(2u, outside.GetStreams().size());
+    for (const double t : {7.6, 0.2, 11.9}) {
+        RKFreeImage::CFIBitmapPtr mine, theirs;
+        ASSERT_EQ(S_OK, here.GetFrameHere(t, 40, 30, mine)) << t;
+        ASSERT_EQ(S_OK, outside.GetFrame(t, 40, 30, theirs)) << t;
+        std::string minePixels, theirPixels;
+        ASSERT_EQ(S_OK, RKFreeImage::GetBGR24Rows(*mine, minePixels));
+        ASSERT_EQ(S_OK, RKFreeImage::GetBGR24Rows(*theirs, theirPixels));
+        EXPECT_TRUE(minePixels == theirPixels) << t;
+    }
+    EXPECT_EQ(1u, pool->GetStartedCount()); // one extractor for every request
+    // What is no media is the reader's failure, not a stopped extractor.
+    std::ofstream(m_dir.Path() / "junk.avi", std::ios::binary) << std::string(3000, 'j');
+    CDSMediaDetWrapper junk;
+    EXPECT_TRUE(FAILED(junk.OpenFile((m_dir.Path() / "junk.avi").wstring())));
+    EXPECT_EQ(1u, pool->GetStartedCount());
+    SetExtractorPool(nullptr);
+}
+
+TEST_F(ExtractorPoolTest, HelpFileListingsReadOutsideAsInTheProgram)
+{
+    qbtest::CChmWriter writer;
+    writer.Add("/", "");
+    writer.Add("/html/", "");
+    writer.Add("/html/page.htm", "<html>page</html>");
+    writer.Add("/#SYSTEM", std::string(40, 's'));
+    const std::filesystem::path help = m_dir.Path() / "help.chm";
+    std::ofstream(help, std::ios::binary) << writer.Build();
+    std::vector<SChmUnit> here, outside;
+    ASSERT_EQ(S_OK, ListChmUnitsHere(help.wstring(), here));
+    CExtractorPool pool(Options(kExtractor));
+    ASSERT_EQ(S_OK, ListChmUnitsOutside(pool, help.wstring(), outside));
+    EXPECT_EQ(here, outside);
+    EXPECT_EQ(4u, outside.size());
+    // A file that is no help file is the listing's own failure, as in the program.
+    const std::filesystem::path junk = m_dir.Path() / "junk.chm";
+    std::ofstream(junk, std::ios::binary) << std::string(200, 'j');
+    EXPECT_EQ(ListChmUnitsHere(junk.wstring(), here), ListChmUnitsOutside(pool, junk.wstring(), outside));
+    EXPECT_EQ(1u, pool.GetStartedCount());
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -94,4 +95,187 @@ TEST(ExtractorRepliesTest, RequestsThatAreNotUnderstoodAreAnsweredAsSuch)
     EXPECT_TRUE(FAILED(ReplyResult(PerformRequest(MakeImageInfoRequest(2), fd))));
     EXPECT_NE(E_INVALIDARG, ReplyResult(PerformRequest(MakeImageInfoRequest(2), fd)));
     ::close(fd);
+}
+
+TEST(ExtractorRepliesTest, ThumbnailsArriveUnchangedAndOnlyWithinTheirCaps)
+{
+    VQISPreview::SImageThumbnail thumbnail;
+    thumbnail.attributes = {.width = 4000, .height = 3000, .bpp = 8, .hasDescription = true, .description = L"Bay ☂"};
+    thumbnail.width = 128;
+    thumbnail.height = 96;
+    for (int i = 0; i < 128 * 96 * 3; ++i)
+        thumbnail.pixels.push_back(static_cast<char>(i * 7));
+    VQISPreview::SImageThumbnail read;
+    ASSERT_EQ(S_OK, ReadImageThumbnailReply(MakeImageThumbnailReply(thumbnail), 128, 96, read));
+    EXPECT_EQ(thumbnail.attributes, read.attributes);
+    EXPECT_EQ(std::tie(thumbnail.width, thumbnail.height, thumbnail.pixels), std::tie(read.width, read.height, read.pixels));
+
+    using V = SValue;
+    // The values of the thumbnail above with one of them changed.
+    const auto with = [&](std::size_t index, V value) {
+        SMessage reply = MakeImageThumbnailReply(thumbnail);
+        reply.values[index] = std::move(value);
+        return reply;
+    };
+    SMessage extra = MakeImageThumbnailReply(thumbnail);
+    extra.values.push_back(V::Integer(0));
+    const struct {
+        const char* what;
+        SMessage reply;
+    } cases[] = {
+        {"wider than the box", with(5, V::Integer(129))},
+        {"taller than the box", with(6, V::Integer(97))},
+        {"no width", with(5, V::Integer(0))},
+        {"negative height", with(6, V::Integer(-96))},
+        {"a pixel too few", with(7, V::Bytes(thumbnail.pixels.substr(1)))},
+        {"a pixel too many", with(7, V::Bytes(thumbnail.pixels + "x"))},
+        {"pixels as text", with(7, V::Text(thumbnail.pixels))},
+        {"a width that wraps the pixel count", with(5, V::Integer((1ll << 62) + 128))},
+        {"a description flag that is no flag", with(3, V::Integer(2))},
+        {"original width past its field", with(0, V::Integer(65536))},
+        {"a description past its cap",
+         with(4, V::Text(std::string(VQISPreview::kMaxThumbnailDescription + 1, 'a')))},
+        {"a value too many", extra},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VQISPreview::SImageThumbnail untouched;
+        EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadImageThumbnailReply(c.reply, 128, 96, untouched));
+        EXPECT_TRUE(untouched.pixels.empty());
+    }
+    // A box past the largest thumbnail is not the reply's fault.
+    EXPECT_EQ(E_INVALIDARG, ReadImageThumbnailReply(MakeImageThumbnailReply(thumbnail), 513, 96, read));
+}
+
+TEST(ExtractorRepliesTest, ThumbnailRequestsOutsideTheBoxesAreNotUnderstood)
+{
+    const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    for (const auto& [width, height] : {std::pair{0, 96}, {128, 0}, {513, 96}, {128, 513}, {-1, -1}})
+        EXPECT_EQ(E_INVALIDARG, ReplyResult(PerformRequest(MakeImageThumbnailRequest(2, width, height), fd)))
+            << width << "x" << height;
+    EXPECT_NE(E_INVALIDARG, ReplyResult(PerformRequest(MakeImageThumbnailRequest(2, 128, 96), fd)));
+    ::close(fd);
+}
+
+TEST(ExtractorRepliesTest, DocumentTextArrivesUnchangedAndOnlyWithinItsCap)
+{
+    const std::vector<std::wstring> pages = {L"Quarterly ☂\n", L"", L"report\n"};
+    std::vector<std::wstring> read;
+    ASSERT_EQ(S_OK, ReadPdfTextReply(MakePdfTextReply(pages), read));
+    EXPECT_EQ(pages, read);
+    // Pages past the most values are left out by the extractor; text past the cap is refused
+    // by the program.
+    ASSERT_EQ(S_OK, ReadPdfTextReply(MakePdfTextReply(std::vector<std::wstring>(kMaxValues + 1, L"p")), read));
+    EXPECT_EQ(kMaxValues, read.size());
+    SMessage over = Reply(EReply::kDone, {SValue::Text(std::string(kMaxPdfTextBytes / 2, 'a')),
+                                          SValue::Text(std::string(kMaxPdfTextBytes / 2, 'a')), SValue::Text("b")});
+    SMessage bytes = MakePdfTextReply(pages);
+    bytes.values[1] = SValue::Bytes("");
+    for (const SMessage* reply : {&over, &bytes}) {
+        std::vector<std::wstring> untouched{L"x"};
+        EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadPdfTextReply(*reply, untouched));
+        EXPECT_EQ(1u, untouched.size());
+    }
+}
+
+TEST(ExtractorRepliesTest, MediaStreamsAndFramesArriveUnchangedAndOnlyWithinTheirChecks)
+{
+    const std::vector<SMediaStreamInfo> streams = {
+        {.kind = 1, .length = 12, .videoWidth = 64, .videoHeight = 48, .frameRate = 29.97, .videoBitRate = 800000},
+        {.kind = 0, .length = 11, .audioChannels = 2, .audioAvgBytesPerSec = 16000, .audioSamplesPerSec = 44100}};
+    std::vector<SMediaStreamInfo> read;
+    ASSERT_EQ(S_OK, ReadMediaStreamsReply(MakeMediaStreamsReply(streams), read));
+    EXPECT_EQ(streams, read);
+    using V = SValue;
+    const auto with = [&](std::size_t index, V value) {
+        SMessage reply = MakeMediaStreamsReply(streams);
+        reply.values[index] = std::move(value);
+        return reply;
+    };
+    SMessage cut = MakeMediaStreamsReply(streams);
+    cut.values.pop_back();
+    const struct {
+        const char* what;
+        SMessage reply;
+    } streamCases[] = {
+        {"a kind that is none", with(0, V::Integer(2))},
+        {"a negative width", with(5, V::Integer(-1))},
+        {"a length past its field", with(1, V::Integer(1ll << 40))},
+        {"a frame rate that is no number", with(7, V::Real(std::nan("")))},
+        {"an endless frame rate", with(7, V::Real(HUGE_VAL))},
+        {"a frame rate as an integer", with(7, V::Integer(25))},
+        {"a stream cut short", cut},
+        {"too many streams", Reply(EReply::kDone, std::vector<V>(9 * (kMaxMediaStreams + 1), V::Integer(0)))},
+    };
+    for (const auto& c : streamCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<SMediaStreamInfo> untouched(1);
+        EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadMediaStreamsReply(c.reply, untouched));
+        EXPECT_EQ(1u, untouched.size());
+    }
+
+    const std::string pixels(4 * 3 * 3, '\x10');
+    std::string frame;
+    ASSERT_EQ(S_OK, ReadMediaFrameReply(MakeMediaFrameReply(4, 3, pixels), 4, 3, frame));
+    EXPECT_EQ(pixels, frame);
+    const struct {
+        const char* what;
+        SMessage reply;
+    } frameCases[] = {
+        {"another width", MakeMediaFrameReply(5, 3, std::string(5 * 3 * 3, 'x'))},
+        {"another height", MakeMediaFrameReply(4, 2, std::string(4 * 2 * 3, 'x'))},
+        {"a pixel too few", MakeMediaFrameReply(4, 3, pixels.substr(3))},
+        {"a pixel too many", MakeMediaFrameReply(4, 3, pixels + "abc")},
+    };
+    for (const auto& c : frameCases) {
+        SCOPED_TRACE(c.what);
+        std::string untouched;
+        EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadMediaFrameReply(c.reply, 4, 3, untouched));
+        EXPECT_TRUE(untouched.empty());
+    }
+}
+
+TEST(ExtractorRepliesTest, HelpFileListingsArriveUnchangedAndOnlyWhenWellFormed)
+{
+    const std::vector<SChmUnit> units = {{0, 0, 0, "/"},
+                                         {0x1234, 99, 0, "/#SYSTEM"},
+                                         {1ull << 40, 1ull << 33, 1, "/html/Ünïcode page.htm"},
+                                         {5, 0, 1, std::string(kMaxChmPath, 'p')}};
+    std::vector<SChmUnit> read;
+    ASSERT_EQ(S_OK, ReadChmListingReply(MakeChmListingReply(units), read));
+    EXPECT_EQ(units, read);
+    ASSERT_EQ(S_OK, ReadChmListingReply(MakeChmListingReply({}), read));
+    EXPECT_TRUE(read.empty());
+
+    const std::string good = MakeChmListingReply({{1, 2, 1, "/a"}}).values[0].bytes;
+    const auto packed = [](std::string bytes) { return Reply(EReply::kDone, {SValue::Bytes(bytes)}); };
+    std::string space = good;
+    space[16] = 2;
+    std::string longer = good;
+    longer[17] = 3; // a path longer than what follows
+    std::string nul = good;
+    nul[20] = '\0';
+    std::string tooLong = good;
+    tooLong[17] = static_cast<char>((kMaxChmPath + 1) & 0xFF);
+    tooLong[18] = static_cast<char>((kMaxChmPath + 1) >> 8);
+    tooLong += std::string(kMaxChmPath, 'x');
+    const struct {
+        const char* what;
+        SMessage reply;
+    } cases[] = {
+        {"a space that is none", packed(space)},
+        {"a path past the end", packed(longer)},
+        {"a path with a NUL", packed(nul)},
+        {"a path past its cap", packed(tooLong)},
+        {"a unit cut short", packed(good.substr(0, good.size() - 3))},
+        {"trailing bytes", packed(good + "xy")},
+        {"text for the units", Reply(EReply::kDone, {SValue::Text(good)})},
+        {"a value too many", Reply(EReply::kDone, {SValue::Bytes(good), SValue::Integer(0)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<SChmUnit> untouched(1);
+        EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadChmListingReply(c.reply, untouched));
+        EXPECT_EQ(1u, untouched.size());
+    }
 }

@@ -2,7 +2,11 @@
 #include "scan/sandbox/ExtractorRequests.h"
 #include "testsupport/scan/ExtractorTestPaths.h"
 #include "testsupport/scan/ScannerFixture.h"
+#include "testsupport/scan/TestMediaWriter.h"
 #include "testsupport/scan/TestMp3Writer.h"
+
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/previews/CCatModuleI.h"
 
 #include "model/attributes/CVQISAttribute.h"
 #include "model/attrinfo/SAttrInfo.h"
@@ -21,6 +25,8 @@ using namespace VQScan::Extractor;
 namespace {
 
 constexpr int kGoodFiles = 200;
+// Of them, videos; the rest are songs and pictures, half each.
+constexpr int kVideos = 4;
 
 // Each poisoned file and the way its decoder goes wrong.
 const struct {
@@ -41,11 +47,17 @@ protected:
         CScannerFixture::SetUp();
         const std::filesystem::path media = drive.Path() / "media";
         std::filesystem::create_directories(media);
-        for (int i = 0; i < kGoodFiles / 2; ++i) {
+        for (int i = 0; i < kVideos; ++i)
+            qbtest::WriteTestMedia(media / ("clip" + std::to_string(i) + ".avi"),
+                                   {.width = 32 + 16 * i, .height = 24 + 8 * i, .seconds = 3 + i, .fps = 2, .audio = i % 2 == 0});
+        for (int i = 0; i < (kGoodFiles - kVideos) / 2; ++i) {
             qbtest::WriteTestMp3(media / ("song" + std::to_string(i) + ".mp3"),
                                  {.frames = 20 + i % 30, .mono = i % 3 == 0, .tag = qbtest::SMp3Spec::ETag::Id3v2Utf8,
                                   .title = L"Song " + std::to_wstring(i), .track = static_cast<unsigned>(i % 40 + 1)});
-            FIBITMAP* dib = FreeImage_Allocate(16 + i, 10 + i % 17, i % 2 ? 24 : 8);
+            FIBITMAP* dib = FreeImage_Allocate(16 + i * 3, 10 + i % 17 * 9, i % 2 ? 24 : 8);
+            for (unsigned y = 0; y < FreeImage_GetHeight(dib); ++y) // a gradient, so that scaling shows
+                for (unsigned x = 0; x < FreeImage_GetLine(dib); ++x)
+                    FreeImage_GetScanLine(dib, static_cast<int>(y))[x] = static_cast<BYTE>(x * (i % 5 + 1) + y);
             const bool png = i % 2 == 0;
             ASSERT_TRUE(FreeImage_Save(png ? FIF_PNG : FIF_JPEG, dib,
                                        (media / ("picture" + std::to_string(i) + (png ? ".png" : ".jpg"))).c_str(), 0));
@@ -62,9 +74,14 @@ protected:
         CScannerFixture::TearDown();
     }
 
-    // Every attribute of every item in the scanned folder, by the item's name.
+    // Every attribute of every item in the scanned folder, and with the preview module loaded
+    // the bytes of its previews, by the item's name.
     std::map<std::wstring, std::wstring> ScanAndDump()
     {
+        std::shared_ptr<VQISPreview::CCatModuleI> previews;
+        CVQCatModulePtr module;
+        if (catalog->GetModule(GUID_CM_ISPreview, &module))
+            previews = std::dynamic_pointer_cast<VQISPreview::CCatModuleI>(module);
         std::uint64_t entry = 0;
         EXPECT_EQ(S_OK, Scan({At("media")}, entry));
         const CVQISPtr folder = Walk(Item(entry), {L"media"});
@@ -87,52 +104,116 @@ protected:
                     text += L"0123456789abcdef"[attr->GetData()[i] >> 4], text += L"0123456789abcdef"[attr->GetData()[i] & 15];
                 text += L";";
             }
+            VQISPreview::CISPreviewDataVector stored;
+            if (previews && previews->GetPreviews(item->GetID(), stored) == S_OK) {
+                for (const auto& preview : stored) {
+                    CVQFilePtr data;
+                    LONGLONG size = 0;
+                    EXPECT_EQ(S_OK, preview->GetData(data));
+                    EXPECT_EQ(S_OK, data->GetSize(size));
+                    EXPECT_EQ(S_OK, data->Seek(0, 0));
+                    std::string bytes(static_cast<std::size_t>(size), '\0');
+                    DWORD read = 0;
+                    EXPECT_EQ(S_OK, data->Read(bytes.data(), static_cast<DWORD>(size), &read));
+                    EXPECT_EQ(size, static_cast<LONGLONG>(read));
+                    text += L"Preview" + std::to_wstring(preview->GetType()) + L"=" + std::to_wstring(std::hash<std::string>()(bytes)) + L";";
+                    ++previewCount;
+                }
+            }
             dump[name] = text;
         }
         return dump;
     }
+
+    // Scans the media in the program, then through the test extractor, and compares.
+    void ExpectPoisonedFilesCostOneFileEach()
+    {
+        SetExtractorPool(std::make_shared<CExtractorPool>(SPoolOptions{})); // decoding in this process
+        const std::map<std::wstring, std::wstring> here = ScanAndDump();
+        answers->asked.clear();
+        const int previewsHere = previewCount;
+        previewCount = 0;
+
+        auto pool = std::make_shared<CExtractorPool>(
+            SPoolOptions{.program = kTestExtractor, .size = 2, .wallTime = std::chrono::milliseconds(5000)});
+        SetExtractorPool(pool);
+        const std::map<std::wstring, std::wstring> outside = ScanAndDump();
+        EXPECT_EQ(previewsHere, previewCount);
+
+        ASSERT_EQ(static_cast<std::size_t>(kGoodFiles) + std::size(kPoisoned), outside.size());
+        ASSERT_EQ(here.size(), outside.size());
+        for (const auto& [name, attributes] : here) {
+            const bool poisoned = std::any_of(std::begin(kPoisoned), std::end(kPoisoned),
+                                              [&](const auto& p) { return qbwin::Utf8ToWide(p.name) == name; });
+            ASSERT_TRUE(outside.count(name)) << qbwin::WideToUtf8(name);
+            if (!poisoned) {
+                EXPECT_EQ(attributes, outside.at(name)) << qbwin::WideToUtf8(name);
+                continue;
+            }
+            // A poisoned file keeps what was read before its decoder (name, dates, size, listed
+            // first); in the program, its decoder did not crash and may have added values.
+            EXPECT_TRUE(attributes.starts_with(outside.at(name))) << qbwin::WideToUtf8(name);
+            EXPECT_NE(std::wstring::npos, outside.at(name).find(L"FileSize=")) << qbwin::WideToUtf8(name);
+            EXPECT_EQ(std::wstring::npos, outside.at(name).find(L"Preview")) << qbwin::WideToUtf8(name);
+        }
+        // One question per poisoned file, each about the stopped reader; the scan went on.
+        EXPECT_EQ(std::size(kPoisoned), static_cast<std::size_t>(std::count(answers->asked.begin(), answers->asked.end(),
+                                                                             VQ_E_EXTRACTOR_STOPPED)));
+        EXPECT_EQ(std::size(kPoisoned), answers->asked.size());
+        EXPECT_GE(pool->GetStartedCount(), std::size(kPoisoned) + 1);
+        EXPECT_EQ(S_OK, catalog->Save());
+        const std::vector<pid_t> running = pool->GetProcessIds();
+        EXPECT_FALSE(running.empty());
+        pool.reset();
+        SetExtractorPool(nullptr);
+        for (pid_t pid : running) {
+            errno = 0;
+            EXPECT_EQ(-1, ::waitpid(pid, nullptr, WNOHANG)) << pid;
+        }
+    }
+
+    int previewCount = 0;
 };
 
 } // namespace
 
 TEST_F(SandboxedScanTest, PoisonedFilesCostOneFileEachAndTheGoodOnesReadAsInTheProgram)
 {
-    SetExtractorPool(std::make_shared<CExtractorPool>(SPoolOptions{})); // decoding in this process
-    const std::map<std::wstring, std::wstring> here = ScanAndDump();
-    answers->asked.clear();
+    ExpectPoisonedFilesCostOneFileEach(); // picture sizes from their headers
+    EXPECT_EQ(0, previewCount);
+}
 
+TEST_F(SandboxedScanTest, PicturePreviewsMadeOutsideAreThoseOfTheProgram)
+{
+    ASSERT_EQ(S_OK, catalog->LoadModule(GUID_CM_ISPreview)); // the pictures are decoded for their previews
+    ExpectPoisonedFilesCostOneFileEach();
+    EXPECT_EQ((kGoodFiles - kVideos) / 2 + kVideos, previewCount); // pictures and videos
+}
+
+TEST_F(SandboxedScanTest, ACancelledScanEndsTheExtractorsWorkAtOnce)
+{
+    const std::filesystem::path stuck = drive.Path() / "stuck";
+    std::filesystem::create_directories(stuck);
+    {
+        std::ofstream out(stuck / "loops.mp3", std::ios::binary);
+        out << VQExtractor::kPoisonMarker << static_cast<char>(VQExtractor::ETestRequest::kLoop) << std::string(4000, 'x');
+    }
+    // A wall time far past what the test waits: only the cancel can end the decoder's loop.
     auto pool = std::make_shared<CExtractorPool>(
-        SPoolOptions{.program = kTestExtractor, .size = 2, .wallTime = std::chrono::milliseconds(5000)});
+        SPoolOptions{.program = kTestExtractor, .size = 1, .wallTime = std::chrono::milliseconds(120000)});
     SetExtractorPool(pool);
-    const std::map<std::wstring, std::wstring> outside = ScanAndDump();
-
-    ASSERT_EQ(static_cast<std::size_t>(kGoodFiles) + std::size(kPoisoned), outside.size());
-    ASSERT_EQ(here.size(), outside.size());
-    for (const auto& [name, attributes] : here) {
-        const bool poisoned = std::any_of(std::begin(kPoisoned), std::end(kPoisoned),
-                                          [&](const auto& p) { return qbwin::Utf8ToWide(p.name) == name; });
-        ASSERT_TRUE(outside.count(name)) << qbwin::WideToUtf8(name);
-        if (!poisoned) {
-            EXPECT_EQ(attributes, outside.at(name)) << qbwin::WideToUtf8(name);
-            continue;
-        }
-        // A poisoned file keeps what was read before its decoder (name, dates, size, listed
-        // first); in the program, its decoder did not crash and may have added values.
-        EXPECT_TRUE(attributes.starts_with(outside.at(name))) << qbwin::WideToUtf8(name);
-        EXPECT_NE(std::wstring::npos, outside.at(name).find(L"FileSize=")) << qbwin::WideToUtf8(name);
-    }
-    // One question per poisoned file, each about the stopped reader; the scan went on.
-    EXPECT_EQ(std::size(kPoisoned), static_cast<std::size_t>(std::count(answers->asked.begin(), answers->asked.end(),
-                                                                         VQ_E_EXTRACTOR_STOPPED)));
-    EXPECT_EQ(std::size(kPoisoned), answers->asked.size());
-    EXPECT_GE(pool->GetStartedCount(), std::size(kPoisoned) + 1);
-    EXPECT_EQ(S_OK, catalog->Save());
-    const std::vector<pid_t> running = pool->GetProcessIds();
-    EXPECT_FALSE(running.empty());
-    pool.reset();
-    SetExtractorPool(nullptr);
-    for (pid_t pid : running) {
-        errno = 0;
-        EXPECT_EQ(-1, ::waitpid(pid, nullptr, WNOHANG)) << pid;
-    }
+    // The scan asks a few times before the file reaches its reader; the pool asks every few
+    // milliseconds while the extractor works.
+    breaker->limit = 200;
+    const auto start = std::chrono::steady_clock::now();
+    std::uint64_t entry = 0;
+    EXPECT_EQ(E_ABORT, Scan({At("stuck")}, entry));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_GT(breaker->polls, 20); // the cancel came while the extractor was at work
+    EXPECT_EQ(0u, entry);
+    // The reader's step records the cancel, not a stopped or unreadable reader.
+    EXPECT_EQ(std::vector<HRESULT>{E_ABORT}, answers->asked);
+    // The extractor at work was killed and reaped.
+    EXPECT_EQ(1u, pool->GetStartedCount());
+    EXPECT_TRUE(pool->GetProcessIds().empty());
 }

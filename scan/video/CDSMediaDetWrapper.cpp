@@ -3,6 +3,7 @@
 #include "core/log/CRKLog.h"
 #include "platform/win/StrConv.h"
 #include "scan/imaging/RKFreeImage.h"
+#include "scan/sandbox/ExtractorRequests.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -18,7 +19,7 @@ extern "C" {
 
 namespace {
 
-constexpr int kMaxFrameSide = 16384;
+constexpr int kMaxFrameSide = kMaxMediaFrameSide;
 // Packets read after a seek before the grab gives up: bounds the work a damaged or
 // endless stream can cause.
 constexpr int kMaxPacketsPerGrab = 20000;
@@ -80,6 +81,31 @@ CDSMediaDetWrapper::~CDSMediaDetWrapper() = default;
 
 HRESULT CDSMediaDetWrapper::OpenFile(const std::wstring& path)
 {
+    std::shared_ptr<VQScan::Extractor::CExtractorPool> pool = VQScan::Extractor::GetExtractorPool();
+    if (pool->DecodesInProcess())
+        return OpenFileHere(path);
+    std::vector<SMediaStreamInfo> streams;
+    const HRESULT hr = VQScan::Extractor::ReadMediaStreamsOutside(*pool, path, streams);
+    if (FAILED(hr))
+        return hr;
+    m_state.reset();
+    m_pool = std::move(pool);
+    m_streams = std::move(streams);
+    m_path = path;
+    return S_OK;
+}
+
+HRESULT CDSMediaDetWrapper::GetFrame(double seconds, int width, int height, RKFreeImage::CFIBitmapPtr& out)
+{
+    if (!m_pool)
+        return GetFrameHere(seconds, width, height, out);
+    if (!HasVideo())
+        return E_FAIL;
+    return VQScan::Extractor::GrabFrameOutside(*m_pool, m_path, seconds, width, height, out);
+}
+
+HRESULT CDSMediaDetWrapper::OpenFileHere(const std::wstring& path)
+{
     static const wchar_t* const kName = L"CDSMediaDetWrapper::OpenFile";
     try {
         QuietLibraries();
@@ -122,6 +148,7 @@ HRESULT CDSMediaDetWrapper::OpenFile(const std::wstring& path)
             streams.push_back(info);
         }
         m_state = std::move(state);
+        m_pool.reset();
         m_streams = std::move(streams);
         m_path = path;
         return S_OK;
@@ -134,7 +161,7 @@ HRESULT CDSMediaDetWrapper::OpenFile(const std::wstring& path)
     return E_FAIL;
 }
 
-HRESULT CDSMediaDetWrapper::GetFrame(double seconds, int width, int height, RKFreeImage::CFIBitmapPtr& out)
+HRESULT CDSMediaDetWrapper::GetFrameHere(double seconds, int width, int height, RKFreeImage::CFIBitmapPtr& out)
 {
     static const wchar_t* const kName = L"CDSMediaDetWrapper::GetBitmapBits";
     if (!m_state)

@@ -3,8 +3,10 @@
 // video frames at a time and size. The video driver reads its attributes from the stream
 // records; the frame sheet draws its frames from the grabs.
 //
-// FFmpeg's demuxers and decoders run in this process on bytes from the scanned medium;
-// nothing here turns a crash inside them into an error.
+// FFmpeg's demuxers and decoders run in an extractor process when the scan's pool has one
+// (scan/sandbox/ExtractorRequests.h: a file that stops its extractor throws CVQError
+// VQ_E_EXTRACTOR_STOPPED, a cancel E_ABORT); else, and in the Here forms, in this process on
+// bytes from the scanned medium, where nothing turns a crash inside them into an error.
 
 #include "platform/win/WinTypes.h"
 #include "scan/imaging/CFIBitmap.h"
@@ -12,6 +14,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace VQScan::Extractor {
+class CExtractorPool;
+}
 
 struct SMediaStreamInfo {
     BYTE kind = 1; // 0 audio, 1 every other stream
@@ -23,7 +29,11 @@ struct SMediaStreamInfo {
     LONG videoHeight = 0;
     double frameRate = 0; // frames per second, 0 when the file does not tell
     LONG videoBitRate = 0; // bits per second, 0 when the file does not tell
+    bool operator==(const SMediaStreamInfo&) const = default;
 };
+
+// The largest side of a grabbed frame.
+inline constexpr int kMaxMediaFrameSide = 16384;
 
 class CDSMediaDetWrapper {
 public:
@@ -39,6 +49,10 @@ public:
     // The frame of the first video stream shown at seconds, scaled to width x height.
     // E_UNEXPECTED when nothing is open; E_FAIL without a video stream or decodable frame.
     HRESULT GetFrame(double seconds, int width, int height, RKFreeImage::CFIBitmapPtr& out);
+
+    // The same, always decoded in this process (the extractor's own work).
+    HRESULT OpenFileHere(const std::wstring& path);
+    HRESULT GetFrameHere(double seconds, int width, int height, RKFreeImage::CFIBitmapPtr& out);
 
     const std::wstring& GetPath() const { return m_path; }
     const std::vector<SMediaStreamInfo>& GetStreams() const { return m_streams; }
@@ -61,6 +75,8 @@ private:
     const SMediaStreamInfo* FindStream(BYTE kind, bool needsPicture) const;
 
     std::unique_ptr<SState> m_state;
+    // The pool whose extractors read the open file (null: read here).
+    std::shared_ptr<VQScan::Extractor::CExtractorPool> m_pool;
     std::vector<SMediaStreamInfo> m_streams;
     std::wstring m_path;
 };

@@ -12,13 +12,12 @@
 #include <limits>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
-constexpr std::size_t kMaxChmUnits = 5000000;
-
 struct SEnumContext {
-    std::vector<CArchiveReaderChmImpl::SUnit>* units;
+    std::vector<SChmUnit>* units;
     std::unordered_set<std::string> paths;
     bool repeated = false;
 };
@@ -28,11 +27,11 @@ int OnUnit(chmFile*, chmUnitInfo* ui, void* context)
     auto* c = static_cast<SEnumContext*>(context);
     if (c->units->size() >= kMaxChmUnits)
         return CHM_ENUMERATOR_FAILURE;
-    CArchiveReaderChmImpl::SUnit u;
+    SChmUnit u;
     u.start = ui->start;
     u.length = ui->length;
     u.space = ui->space;
-    u.path.assign(ui->path, ::strnlen(ui->path, CHM_MAX_PATHLEN));
+    u.path.assign(ui->path, ::strnlen(ui->path, std::min<std::size_t>(CHM_MAX_PATHLEN, kMaxChmPath)));
     // Every object has one directory entry. A path seen twice means the chain of listing
     // chunks runs in a circle, which chmlib would follow for ever.
     if (!c->paths.insert(u.path).second) {
@@ -102,23 +101,60 @@ HRESULT CheckHeaders(const std::wstring& path)
     return S_OK;
 }
 
+std::mutex& ReaderMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+ChmListingReader& InstalledReader()
+{
+    static ChmListingReader reader;
+    return reader;
+}
+
 } // namespace
 
-HRESULT CArchiveReaderChmImpl::Open(const std::wstring& path, std::shared_ptr<CArchiveReaderI>& reader)
+HRESULT ListChmUnitsHere(const std::wstring& path, std::vector<SChmUnit>& units)
 {
     if (const HRESULT hr = CheckHeaders(path); FAILED(hr))
         return hr;
-    std::shared_ptr<CArchiveReaderChmImpl> r(new CArchiveReaderChmImpl());
-    r->m_chm = chm_open(qbwin::WideToUtf8(path).c_str());
-    if (!r->m_chm)
+    chmFile* chm = chm_open(qbwin::WideToUtf8(path).c_str());
+    if (!chm)
         return E_FAIL;
-    std::vector<SUnit> units;
-    SEnumContext context{&units, {}, false};
-    const bool listed = chm_enumerate(r->m_chm, CHM_ENUMERATE_ALL, &OnUnit, &context) != 0;
+    std::vector<SChmUnit> listed;
+    SEnumContext context{&listed, {}, false};
+    const bool done = chm_enumerate(chm, CHM_ENUMERATE_ALL, &OnUnit, &context) != 0;
+    chm_close(chm);
     if (context.repeated)
         return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
-    if (!listed)
+    if (!done)
         return E_FAIL;
+    units = std::move(listed);
+    return S_OK;
+}
+
+ChmListingReader SetChmListingReader(ChmListingReader reader)
+{
+    const std::lock_guard lock(ReaderMutex());
+    return std::exchange(InstalledReader(), std::move(reader));
+}
+
+HRESULT CArchiveReaderChmImpl::Open(const std::wstring& path, std::shared_ptr<CArchiveReaderI>& reader)
+{
+    ChmListingReader installed;
+    {
+        const std::lock_guard lock(ReaderMutex());
+        installed = InstalledReader();
+    }
+    std::vector<SChmUnit> units;
+    HRESULT hr = installed ? installed(path, units) : S_FALSE;
+    if (hr == S_FALSE)
+        hr = ListChmUnitsHere(path, units);
+    if (FAILED(hr))
+        return hr;
+    std::shared_ptr<CArchiveReaderChmImpl> r(new CArchiveReaderChmImpl());
+    r->m_path = path;
     for (auto& u : units) {
         std::string p = u.path;
         const bool dir = !p.empty() && p.back() == '/';
@@ -154,7 +190,15 @@ HRESULT CArchiveReaderChmImpl::Extract(std::size_t index, CVQFileI& out, const s
     if (m_entries[index].isDir)
         return E_FAIL;
     std::lock_guard<std::mutex> lock(m_mutex);
-    const SUnit& u = m_units[index];
+    if (!m_chm) {
+        // The same checks as before a listing: chmlib's opening trusts the headers.
+        if (const HRESULT hr = CheckHeaders(m_path); FAILED(hr))
+            return hr;
+        m_chm = chm_open(qbwin::WideToUtf8(m_path).c_str());
+        if (!m_chm)
+            return E_FAIL;
+    }
+    const SChmUnit& u = m_units[index];
     chmUnitInfo ui{};
     ui.start = u.start;
     ui.length = u.length;

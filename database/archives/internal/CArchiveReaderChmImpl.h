@@ -5,6 +5,7 @@
 // case and would mix up "README" and "Readme").
 
 #include "database/archives/CArchiveReaderI.h"
+#include "database/archives/ChmListing.h"
 
 #include <mutex>
 
@@ -12,9 +13,8 @@ struct chmFile;
 
 class CArchiveReaderChmImpl : public CArchiveReaderI {
 public:
-    // E_FAIL for a file that is no CHM file; HRESULT_FROM_WIN32(ERROR_INVALID_DATA) for one
-    // whose headers or directory are damaged (no directory header, a directory chunk size
-    // past 1 MiB, a listing that runs in a circle).
+    // The listing through the installed reader (ChmListing.h), else chmlib here; its failures.
+    // The file is opened with chmlib in this process when an object is first read.
     static HRESULT Open(const std::wstring& path, std::shared_ptr<CArchiveReaderI>& reader);
     ~CArchiveReaderChmImpl() override;
 
@@ -22,18 +22,12 @@ public:
     const std::vector<SArchiveEntry>& GetEntries() const override { return m_entries; }
     HRESULT Extract(std::size_t index, CVQFileI& out, const std::wstring* password) override;
 
-    struct SUnit {
-        ULONGLONG start = 0;
-        ULONGLONG length = 0;
-        int space = 0;
-        std::string path;
-    };
-
 private:
     CArchiveReaderChmImpl() = default;
 
-    chmFile* m_chm = nullptr;
+    std::wstring m_path;
+    chmFile* m_chm = nullptr; // opened by the first Extract
     std::vector<SArchiveEntry> m_entries;
-    std::vector<SUnit> m_units;
+    std::vector<SChmUnit> m_units;
     std::mutex m_mutex; // chmlib keeps a block cache in its handle
 };

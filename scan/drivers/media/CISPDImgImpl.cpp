@@ -97,24 +97,39 @@ HRESULT CISPDImgImpl::Scan(const SScanQueueElement& element, const SScanParams& 
 
 void CISPDImgImpl::WriteImageAttributes(CVQISImpl& item, const RKFreeImage::CFIBitmap& bitmap)
 {
+    WriteImageAttributes(item, ReadImageAttributes(bitmap));
+}
+
+SImageAttributes CISPDImgImpl::ReadImageAttributes(const RKFreeImage::CFIBitmap& bitmap)
+{
     std::vector<RKFreeImage::SFIComment> comments;
     const bool hasComments = bitmap.GetMTIComments(comments);
-    WORD width = hasComments ? SizeComment(comments, kOriginalWidth) : 0;
-    WORD height = hasComments ? SizeComment(comments, kOriginalHeight) : 0;
-    if (width == 0)
-        width = ToWord(bitmap.GetWidth());
-    if (height == 0)
-        height = ToWord(bitmap.GetHeight());
-    PutISWordAttr(item, L"ImgX", width);
-    PutISWordAttr(item, L"ImgY", height);
-    PutISWordAttr(item, L"ImgBPP", ToWord(bitmap.GetBPP()));
+    SImageAttributes attributes;
+    attributes.width = hasComments ? SizeComment(comments, kOriginalWidth) : 0;
+    attributes.height = hasComments ? SizeComment(comments, kOriginalHeight) : 0;
+    if (attributes.width == 0)
+        attributes.width = ToWord(bitmap.GetWidth());
+    if (attributes.height == 0)
+        attributes.height = ToWord(bitmap.GetHeight());
+    attributes.bpp = ToWord(bitmap.GetBPP());
     // The size comments are the image library's own notes, not the picture's description.
     for (const RKFreeImage::SFIComment& comment : comments) {
         if (comment.key == kOriginalWidth || comment.key == kOriginalHeight)
             continue;
-        PutISStringAttr(item, L"SDADesc", comment.value);
+        attributes.hasDescription = true;
+        attributes.description = comment.value;
         break;
     }
+    return attributes;
+}
+
+void CISPDImgImpl::WriteImageAttributes(CVQISImpl& item, const SImageAttributes& attributes)
+{
+    PutISWordAttr(item, L"ImgX", attributes.width);
+    PutISWordAttr(item, L"ImgY", attributes.height);
+    PutISWordAttr(item, L"ImgBPP", attributes.bpp);
+    if (attributes.hasDescription)
+        PutISStringAttr(item, L"SDADesc", attributes.description);
 }
 
 } // namespace VQScan

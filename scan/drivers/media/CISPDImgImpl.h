@@ -11,11 +11,23 @@
 
 #include "model/item/CVQISImpl.h"
 
+#include <string>
+
 namespace RKFreeImage {
 class CFIBitmap;
 }
 
 namespace VQScan {
+
+// The image attributes a loaded picture gives its item.
+struct SImageAttributes {
+    WORD width = 0;
+    WORD height = 0;
+    WORD bpp = 0;
+    bool hasDescription = false;
+    std::wstring description;
+    bool operator==(const SImageAttributes&) const = default;
+};
 
 class CISPDImgImpl : public CISPDMediaBaseImpl {
 public:
@@ -31,6 +43,9 @@ public:
     // "OriginalJPEGWidth" and "OriginalJPEGHeight", which then give "ImgX" and "ImgY" and
     // are never taken as the description. Throws CVQError when the item cannot hold them.
     static void WriteImageAttributes(CVQISImpl& item, const RKFreeImage::CFIBitmap& bitmap);
+    // The same in two steps: what the picture gives, then its writing.
+    static SImageAttributes ReadImageAttributes(const RKFreeImage::CFIBitmap& bitmap);
+    static void WriteImageAttributes(CVQISImpl& item, const SImageAttributes& attributes);
 };
 
 } // namespace VQScan

@@ -1,0 +1,40 @@
+#pragma once
+// A picture's thumbnail as the scan stores it: decoded (at reduced size where the format
+// allows), fitted into a box, in 24 bits, with the image attributes the whole picture gives its
+// item. The pixels travel as plain bytes, so that an extractor process can do the decoding and
+// the program only encodes the JPEG it stores.
+
+#include "scan/drivers/media/CISPDImgImpl.h"
+
+#include "core/files/CVQFileI.h"
+
+#include <string>
+
+namespace VQISPreview {
+
+// The largest side of a thumbnail's box.
+inline constexpr int kMaxThumbnailSide = 512;
+// The longest description a thumbnail carries (characters; the rest is cut).
+inline constexpr std::size_t kMaxThumbnailDescription = 256 * 1024;
+
+struct SImageThumbnail {
+    VQScan::SImageAttributes attributes;
+    int width = 0;
+    int height = 0;
+    // Blue-green-red, top row first, rows of width * 3 bytes.
+    std::string pixels;
+};
+
+// The thumbnail of the picture in content (whose format the file name gave) fitted into the
+// box (each side 1 to kMaxThumbnailSide). Made by an extractor process when the scan's pool has
+// one (scan/sandbox/ExtractorRequests.h: a stopped extractor throws CVQError
+// VQ_E_EXTRACTOR_STOPPED, a cancel E_ABORT), else here. A failure's cause is stored as the
+// last error and, for the image library's own failures, in the application log.
+HRESULT MakeImageThumbnail(const CVQFilePtr& content, int format, int boxWidth, int boxHeight, SImageThumbnail& out);
+// The same, always made in this process (the extractor's own work).
+HRESULT MakeImageThumbnailHere(const CVQFilePtr& content, int format, int boxWidth, int boxHeight,
+                               SImageThumbnail& out);
+// The thumbnail's pixels as the JPEG the scan stores, written to out.
+HRESULT SaveImageThumbnail(const SImageThumbnail& thumbnail, const CVQFilePtr& out);
+
+} // namespace VQISPreview
