@@ -159,6 +159,8 @@ bool CAppViewCatTreeImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>&
 {
     if (iid == CAppViewISI::GetIID())
         return Answer<CAppViewISI>(out);
+    if (iid == CVQAppViewDragSupportISViewI::GetIID())
+        return Answer<CVQAppViewDragSupportISViewI>(out);
     return CVQAppViewBaseImpl::QueryInterface(iid, out);
 }
 
@@ -180,11 +182,6 @@ QWidget* CAppViewCatTreeImpl::CreateViewWidget(QWidget* parent)
     m_expander->Attach(tree);
     QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, tree,
                      [this](const QModelIndex&, const QModelIndex&) { OnTreeSelChanged(); });
-    if (m_env.dropSupport) {
-        m_dropSupport = m_env.dropSupport(std::static_pointer_cast<CAppViewCatTreeImpl>(shared_from_this()));
-        if (m_dropSupport)
-            m_dragStart->HookWindow(tree, m_dropSupport);
-    }
     return wnd;
 }
 
@@ -192,6 +189,11 @@ void CAppViewCatTreeImpl::OnCreated()
 {
     SetModel(m_isViewModel.lock());
     BindWindow(GetWnd());
+    if (m_env.dropSupport && !m_dropSupport && m_tree) {
+        m_dropSupport = m_env.dropSupport(std::static_pointer_cast<CAppViewCatTreeImpl>(shared_from_this()));
+        if (m_dropSupport)
+            m_dragStart->HookWindow(m_tree.data(), m_dropSupport);
+    }
 }
 
 HRESULT CAppViewCatTreeImpl::Initialise(const std::shared_ptr<CVQCatalog>& catalog)

@@ -19,6 +19,7 @@
 #include "uifw/tree/CRKAppViewUICallbackI.h"
 #include "uifw/widgets/tree/CGenTreeCtrlMFCImpl.h"
 #include "views/list/base/CVQAppViewBaseImpl.h"
+#include "views/list/dnd/CVQAppViewDragSupportISViewI.h"
 #include "views/nav/views/SCatTreeViewEnv.h"
 
 #include <QPointer>
@@ -44,6 +45,7 @@ class CCatTreeIconSource;
 
 class CAppViewCatTreeImpl : public CVQAppViewBaseImpl,
                             public CAppViewISI,
+                            public CVQAppViewDragSupportISViewI,
                             public RKMVC::CMFCViewport,
                             public CRKAppViewUICallbackI {
 public:
@@ -56,7 +58,8 @@ public:
 
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
     std::wstring GetTitle() override;
-    // The viewport observes the item-view model from now on.
+    // The viewport observes the item-view model from now on; the drop support (when the
+    // environment makes one) takes the view's window.
     void OnCreated() override;
 
     // Fills both trees for the catalogue, expands the catalogue's root and selects it when
@@ -86,12 +89,12 @@ public:
 
     // The view's side of item drags (screen points), for its drop support: the three
     // notifications drive the dragging expander.
-    void ViewDragOver(SPoint screenPoint, UINT keyState);
-    void ViewDragEnter();
-    void ViewDragLeave();
+    void ViewDragOver(SPoint screenPoint, UINT keyState) override;
+    void ViewDragEnter() override;
+    void ViewDragLeave() override;
     // The item of the node whose icon or label is under the point; false for none.
-    bool GetItemAtPoint(SPoint screenPoint, CVQISPtr& item);
-    void HighlightDropTarget(const CVQISPtr& item, bool on);
+    bool GetItemAtPoint(SPoint screenPoint, CVQISPtr& item) override;
+    void HighlightDropTarget(const CVQISPtr& item, bool on) override;
 
     // The node's tree model and tree item of the item: the catalogue tree for an item
     // below the discs, the bookmark tree for one below the bookmark folders; false for

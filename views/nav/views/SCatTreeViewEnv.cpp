@@ -4,6 +4,8 @@
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "core/errors/VQError.h"
+#include "views/list/dnd/CDragFeatureSupportISViewImpl.h"
+#include "views/nav/views/CAppViewCatTreeImpl.h"
 
 namespace QBUI {
 
@@ -22,6 +24,16 @@ SCatTreeViewEnv MakeAppCatTreeViewEnv()
     CCommandBarsI* commandBars = nullptr;
     if (GetMainFrameCommandBars(commandBars))
         env.commandBars = commandBars;
+    // Items dragged from the lists are dropped on the tree's nodes.
+    env.dropSupport = [controller = engine->GetDragDropController()](std::weak_ptr<CAppViewCatTreeImpl> view)
+        -> std::shared_ptr<RKUIMFC::CDragFeatureSupportI> {
+        const std::shared_ptr<CAppViewCatTreeImpl> tree = view.lock();
+        if (!tree || !controller)
+            return nullptr;
+        return std::make_shared<CDragFeatureSupportISViewImpl>(
+            SISDragEnv{controller, {}}, std::weak_ptr<RKUIMFC::CAppViewI>(std::shared_ptr<RKUIMFC::CAppViewI>(tree)),
+            tree->GetWnd());
+    };
     return env;
 }
 
