@@ -1,10 +1,17 @@
 #include "views/nav/startup/NavViewStartup.h"
 
+#include "app/shell/views/VQAppViewFactories.h"
+#include "views/nav/views/CAppViewFactoryDetailImpl.h"
+#include "views/nav/views/CAppViewItemNotesImpl.h"
+
 namespace QBUI {
 
-// No view of the library exists yet: the catalogue tree, overview, properties, notes and
-// preview views join here.
-void RegisterNavViewFactories() {}
+// The detail views; the catalogue tree and overview join here.
+void RegisterNavViewFactories()
+{
+    InstallAppViewFactory(kAppViewItemNotes,
+                          [] { return std::make_shared<CAppViewFactoryDetailImpl<CAppViewItemNotesImpl>>(); });
+}
 
 // No seam of the library exists yet: the catalogue tree's selection (2102) joins here
 // with its view.

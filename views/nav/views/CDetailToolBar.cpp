@@ -1,0 +1,51 @@
+#include "views/nav/views/CDetailToolBar.h"
+
+#include "app/shell/frame/VQCommandIcons.h"
+#include "core/resources/VQResources.h"
+#include "platform/ui/widgets/WidgetIds.h"
+#include "views/nav/navigation/CISNavigationComboBox.h"
+
+#include <QAction>
+#include <QIcon>
+
+namespace QBUI {
+
+CDetailToolBar::CDetailToolBar(QWidget* parent) : QToolBar(parent)
+{
+    EnsureCommandIconTheme();
+    qbui::SetWidgetId(this, kControlId);
+    setIconSize(QSize(16, 16));
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+QAction* CDetailToolBar::AddCommand(UINT id, std::function<void(UINT)> handler)
+{
+    const wchar_t* icon = GetCommandIconName(id);
+    auto* action = addAction(icon ? QIcon::fromTheme(QString::fromWCharArray(icon)) : QIcon(),
+                             QString::fromStdWString(LoadResStringOrThrow(id)));
+    action->setData(id);
+    qbui::SetWidgetId(widgetForAction(action), static_cast<int>(id));
+    connect(action, &QAction::triggered, this, [handler = std::move(handler), id] {
+        if (handler)
+            handler(id);
+    });
+    m_commands[id] = action;
+    return action;
+}
+
+CISNavigationComboBox* CDetailToolBar::AddNavigationCombo(std::function<void()> handler)
+{
+    auto* combo = new CISNavigationComboBox(this);
+    combo->setToolTip(QString::fromStdWString(LoadResStringOrThrow(CISNavigationComboBox::kControlId)));
+    combo->SetSelEndOkHandler(std::move(handler));
+    addWidget(combo);
+    return combo;
+}
+
+QAction* CDetailToolBar::CommandAction(UINT id) const
+{
+    const auto found = m_commands.find(id);
+    return found == m_commands.end() ? nullptr : found->second;
+}
+
+} // namespace QBUI
