@@ -3,12 +3,15 @@
 #include "app/shell/views/VQAppViewFactories.h"
 #include "views/nav/views/CAppViewFactoryDetailImpl.h"
 #include "views/nav/views/CAppViewItemNotesImpl.h"
+#include "views/nav/views/CAppViewScanLogImpl.h"
 
 namespace QBUI {
 
 // The detail views; the catalogue tree and overview join here.
 void RegisterNavViewFactories()
 {
+    InstallAppViewFactory(kAppViewScanLog,
+                          [] { return std::make_shared<CAppViewFactoryDetailImpl<CAppViewScanLogImpl>>(); });
     InstallAppViewFactory(kAppViewItemNotes,
                           [] { return std::make_shared<CAppViewFactoryDetailImpl<CAppViewItemNotesImpl>>(); });
 }
