@@ -3,6 +3,7 @@
 #include "app/shell/views/VQAppViewFactories.h"
 #include "views/nav/views/CAppViewFactoryDetailImpl.h"
 #include "views/nav/views/CAppViewItemNotesImpl.h"
+#include "views/nav/views/CAppViewItemPreviewImpl.h"
 #include "views/nav/views/CAppViewScanLogImpl.h"
 
 namespace QBUI {
@@ -14,6 +15,8 @@ void RegisterNavViewFactories()
                           [] { return std::make_shared<CAppViewFactoryDetailImpl<CAppViewScanLogImpl>>(); });
     InstallAppViewFactory(kAppViewItemNotes,
                           [] { return std::make_shared<CAppViewFactoryDetailImpl<CAppViewItemNotesImpl>>(); });
+    InstallAppViewFactory(kAppViewItemPreview,
+                          [] { return std::make_shared<CAppViewFactoryDetailImpl<CAppViewItemPreviewImpl>>(); });
 }
 
 // No seam of the library exists yet: the catalogue tree's selection (2102) joins here

@@ -15,6 +15,7 @@ SDetailViewEnv GetProgramDetailViewEnv()
     if (const std::shared_ptr<CVQUIEngine> engine = app->GetUIEngine()) {
         env.navigation = engine->GetNavigationContext();
         env.viewManager = engine->GetViewManager();
+        env.uiContext = engine->GetContextWindow();
         // Asked each time: a skin change replaces the engine's theme.
         env.theme = [weak = std::weak_ptr<CVQUIEngine>(engine)]() -> CAppThemeInfoBase* {
             const std::shared_ptr<CVQUIEngine> live = weak.lock();

@@ -2,6 +2,7 @@
 // What the detail views (notes, preview, scan log) take from the running program, and the
 // program's own. A test fills the record itself.
 
+#include "core/uicontext/CVQUICntxI.h"
 #include "views/nav/navigation/CISNavigationCombo.h"
 
 #include <QPointer>
@@ -31,6 +32,8 @@ struct SDetailViewEnv {
     QPointer<QMainWindow> frame;
     // Where the views look themselves up (title updates, the active view, container moves).
     std::weak_ptr<RKUIMFC::CAppViewManager> viewManager;
+    // The UI context the view commands run with (the engine's context window).
+    CVQUICntxPtr uiContext;
 };
 
 // The running application's: the UI engine's navigation, theme and view manager, the main
