@@ -1,6 +1,7 @@
 // The whole program in this process on a copy of the demo catalogue: a scan of a temporary
 // tree through the engine's scan command is shown by the scan log (910), and the notes pane
-// of the default layout follows the selected item and keeps what is typed into it.
+// of the default layout follows the selected item and keeps what is typed into it; the preview
+// pane shows the selected item and moves between its pane and a tab and back.
 
 #include "app/program/tests/ProgramTestFixture.h"
 
@@ -23,9 +24,14 @@
 #include "testsupport/model/CVolumeServiceTestDouble.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/routing/VQUITypes.h"
+#include "uifw/views/CAppViewContainerI.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/markup/CStaticMarkupCtrl.h"
 #include "views/nav/views/CAppViewItemNotesImpl.h"
+#include "views/list/previews/CItemPreviewDisplayImageImpl.h"
+#include "views/list/previews/CPreviewImageViewer.h"
+#include "views/nav/views/CAppViewItemPreviewImpl.h"
+#include "views/nav/views/CItemPreviewDlg.h"
 #include "views/nav/views/CAppViewScanLogImpl.h"
 #include "views/nav/views/CItemNotesDlg.h"
 #include "views/nav/views/CSplitViewSessionData.h"
@@ -33,6 +39,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QImage>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -116,6 +123,9 @@ TEST_F(DetailViewsTest, TheScanLogShowsTheSessionOfAScan)
     fs::create_directories(tree.Path() / "docs");
     std::ofstream(tree.Path() / "docs" / "a.txt") << "alpha";
     std::ofstream(tree.Path() / "b.txt") << "bravo";
+    QImage picture(1600, 900, QImage::Format_RGB32);
+    picture.fill(QColor(30, 140, 90));
+    ASSERT_TRUE(picture.save(QString::fromStdString((tree.Path() / "picture.png").string()), "PNG"));
     CVolumeServiceTestDouble volumes;
     volumes.SetDrive({tree.WPath(), L"TREE", 0x2468ACE0});
 
@@ -164,6 +174,23 @@ TEST_F(DetailViewsTest, TheScanLogShowsTheSessionOfAScan)
     list.setCurrentItem(list.topLevelItem(static_cast<int>(after) - 1));
     EXPECT_EQ(log->GetSessionData()->topLevelItemCount(), 0) << "every file was read";
     qbtest::SaveScreenshot(frame, "program_scan_log");
+
+    // The scanned picture's stored preview, then its original file decoded on a worker.
+    const auto preview = FirstOfKind<QBUI::CAppViewItemPreviewImpl>(QBUI::kAppViewItemPreview);
+    ASSERT_NE(preview, nullptr);
+    Select(Find(L"picture.png"));
+    ASSERT_NE(preview->GetShownDisplay(), nullptr);
+    ASSERT_EQ(preview->GetShownDisplay()->GetPreviewID(), QBUI::kPreviewImage);
+    auto& image = static_cast<QBUI::CItemPreviewDisplayImageImpl&>(*preview->GetShownDisplay());
+    const QSize storedSize = image.Viewer().ImageSize();
+    EXPECT_LT(storedSize.width(), 1600) << "the stored preview is smaller than the original";
+    std::vector<bool> answers;
+    image.SetSourceShownHandler([&](bool shown) { answers.push_back(shown); });
+    preview->OnCommand(QBUI::CItemPreviewDisplayImageImpl::kCmdSourceFile);
+    for (int i = 0; i < 200 && answers.empty(); ++i)
+        qbtest::PumpEvents(10);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(image.Viewer().ImageSize(), QSize(1600, 900));
 }
 
 TEST_F(DetailViewsTest, TheNotesPaneKeepsWhatIsTypedForTheSelectedItem)
@@ -197,4 +224,33 @@ TEST_F(DetailViewsTest, TheNotesPaneKeepsWhatIsTypedForTheSelectedItem)
     EXPECT_EQ(stored[0]->GetText(), L"Rings at seven.\nA second line.");
     Select(chime);
     EXPECT_EQ(dialog->Edit().toPlainText(), QStringLiteral("Rings at seven.\nA second line."));
+}
+
+TEST_F(DetailViewsTest, ThePreviewPaneShowsTheItemAndMovesToATabAndBack)
+{
+    const auto preview = FirstOfKind<QBUI::CAppViewItemPreviewImpl>(QBUI::kAppViewItemPreview);
+    ASSERT_NE(preview, nullptr) << "the default layout holds the real preview view";
+    EXPECT_TRUE(preview->IsInitialised());
+    ASSERT_NE(preview->GetDialog(), nullptr);
+    auto* pane = frame->findChild<QDockWidget*>(QStringLiteral("pane917"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->isAncestorOf(preview->GetDialog()));
+    pane->raise();
+
+    Select(Find(L"Morning Chime.mp3"));
+    ASSERT_NE(preview->GetShownDisplay(), nullptr);
+    EXPECT_EQ(preview->GetShownDisplay()->GetPreviewID(), QBUI::kPreviewNotAvailable) << "no stored preview";
+    qbtest::SaveScreenshot(frame, "program_preview_pane");
+
+    const auto manager = app->GetUIEngine()->GetViewManager();
+    std::size_t index = 0;
+    ASSERT_TRUE(manager->FindViewIndex(preview->GetId(), index));
+    const int state = manager->GetViewContainerState(index);
+    for (const int expected : {state == RKUIMFC::kViewStateTabbed ? int{RKUIMFC::kViewStateDocked} : int{RKUIMFC::kViewStateTabbed},
+                               state}) {
+        preview->GetDialog()->CommandAction(QBUI::CItemPreviewDlg::kCmdSwitchState)->trigger();
+        qbtest::PumpEvents(20);
+        ASSERT_TRUE(manager->FindViewIndex(preview->GetId(), index));
+        EXPECT_EQ(manager->GetViewContainerState(index), expected);
+    }
 }

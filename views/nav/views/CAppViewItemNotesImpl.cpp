@@ -10,6 +10,7 @@
 #include "views/nav/navigation/CISNavigationComboBox.h"
 #include "views/nav/views/CDetailToolBar.h"
 #include "views/nav/views/CItemNotesDlg.h"
+#include "views/nav/views/DetailViewCalls.h"
 
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -71,32 +72,14 @@ QWidget* CAppViewItemNotesImpl::CreateViewWidget(QWidget* parent)
 {
     // The window's handlers reach the view only while it lives.
     const std::weak_ptr<CVQAppViewBaseImpl> weak = weak_from_this();
-    auto self = [weak]() { return std::static_pointer_cast<CAppViewItemNotesImpl>(weak.lock()); };
+    using View = CAppViewItemNotesImpl;
     CItemNotesDlg::SHandlers handlers;
-    handlers.command = [self](UINT id) {
-        if (auto view = self())
-            view->OnCommand(id);
-    };
-    handlers.canRun = [self](UINT id) {
-        auto view = self();
-        return view && view->CanRunCommand(id);
-    };
-    handlers.edited = [self] {
-        if (auto view = self())
-            view->OnEdited();
-    };
-    handlers.linkFollowed = [self] {
-        if (auto view = self())
-            view->OnCommand(CItemNotesDlg::kCmdNewNote);
-    };
-    handlers.themeChanged = [self] {
-        if (auto view = self())
-            view->ApplyTheme();
-    };
-    handlers.activated = [self] {
-        if (auto view = self())
-            view->Activate();
-    };
+    handlers.command = ViewCall(weak, &View::OnCommand);
+    handlers.canRun = ViewCall(weak, &View::CanRunCommand);
+    handlers.edited = ViewCall(weak, &View::OnEdited);
+    handlers.linkFollowed = [command = handlers.command] { command(CItemNotesDlg::kCmdNewNote); };
+    handlers.themeChanged = ViewCall(weak, &View::ApplyTheme);
+    handlers.activated = ViewCall(weak, &View::Activate);
     m_dialog = new CItemNotesDlg(std::move(handlers), parent);
     UpdateNotesLayout();
     return m_dialog.data();
@@ -412,10 +395,7 @@ void CAppViewItemNotesImpl::ApplyTheme()
 
 void CAppViewItemNotesImpl::Activate()
 {
-    if (const std::shared_ptr<RKUIMFC::CAppViewManager> manager = m_env.viewManager.lock()) {
-        if (auto self = std::dynamic_pointer_cast<RKUIMFC::CAppViewI>(weak_from_this().lock()))
-            manager->SetActiveView(self);
-    }
+    ActivateDetailView(m_env, std::dynamic_pointer_cast<RKUIMFC::CAppViewI>(weak_from_this().lock()));
 }
 
 } // namespace QBUI

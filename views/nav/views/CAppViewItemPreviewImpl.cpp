@@ -16,6 +16,7 @@
 #include "views/nav/navigation/CISNavigationComboBox.h"
 #include "views/nav/views/CDetailToolBar.h"
 #include "views/nav/views/CItemPreviewDlg.h"
+#include "views/nav/views/DetailViewCalls.h"
 
 #include <QComboBox>
 #include <QMainWindow>
@@ -60,29 +61,15 @@ bool CAppViewItemPreviewImpl::QueryInterface(const GUID& iid, std::shared_ptr<vo
 
 QWidget* CAppViewItemPreviewImpl::CreateViewWidget(QWidget* parent)
 {
+    // The window's handlers reach the view only while it lives.
     const std::weak_ptr<CVQAppViewBaseImpl> weak = weak_from_this();
-    auto self = [weak]() { return std::static_pointer_cast<CAppViewItemPreviewImpl>(weak.lock()); };
+    using View = CAppViewItemPreviewImpl;
     CItemPreviewDlg::SHandlers handlers;
-    handlers.command = [self](UINT id) {
-        if (auto view = self())
-            view->OnCommand(id);
-    };
-    handlers.update = [self](CCmdUI& ui) {
-        if (auto view = self())
-            view->OnUpdateCommand(ui);
-    };
-    handlers.resized = [self](const QRect& area) {
-        if (auto view = self())
-            view->LayOutDisplays(area);
-    };
-    handlers.themeChanged = [self] {
-        if (auto view = self())
-            view->ApplyTheme();
-    };
-    handlers.activated = [self] {
-        if (auto view = self())
-            view->Activate();
-    };
+    handlers.command = ViewCall(weak, &View::OnCommand);
+    handlers.update = ViewCall(weak, &View::OnUpdateCommand);
+    handlers.resized = ViewCall(weak, &View::LayOutDisplays);
+    handlers.themeChanged = ViewCall(weak, &View::ApplyTheme);
+    handlers.activated = ViewCall(weak, &View::Activate);
     m_dialog = new CItemPreviewDlg(std::move(handlers), parent);
     m_dialog->RouteCommandStates({241, 242, 243, 244, 245, 246, 247, 251});
     return m_dialog.data();
@@ -373,10 +360,7 @@ void CAppViewItemPreviewImpl::ApplyTheme()
 
 void CAppViewItemPreviewImpl::Activate()
 {
-    if (const std::shared_ptr<RKUIMFC::CAppViewManager> manager = m_env.viewManager.lock()) {
-        if (auto self = std::dynamic_pointer_cast<RKUIMFC::CAppViewI>(weak_from_this().lock()))
-            manager->SetActiveView(self);
-    }
+    ActivateDetailView(m_env, std::dynamic_pointer_cast<RKUIMFC::CAppViewI>(weak_from_this().lock()));
 }
 
 } // namespace QBUI

@@ -125,10 +125,7 @@ void CAppViewScanLogImpl::LookUpSessions()
 void CAppViewScanLogImpl::Activate()
 {
     try {
-        if (const std::shared_ptr<RKUIMFC::CAppViewManager> manager = m_env.viewManager.lock()) {
-            if (auto self = std::dynamic_pointer_cast<RKUIMFC::CAppViewI>(weak_from_this().lock()))
-                manager->SetActiveView(self);
-        }
+        ActivateDetailView(m_env, std::dynamic_pointer_cast<RKUIMFC::CAppViewI>(weak_from_this().lock()));
     } catch (const CVQError&) {
     }
 }

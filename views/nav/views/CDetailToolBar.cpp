@@ -1,18 +1,16 @@
 #include "views/nav/views/CDetailToolBar.h"
 
-#include "app/shell/frame/VQCommandIcons.h"
 #include "core/resources/VQResources.h"
 #include "platform/ui/widgets/WidgetIds.h"
+#include "views/list/previews/CommandButtons.h"
 #include "views/nav/navigation/CISNavigationComboBox.h"
 
 #include <QAction>
-#include <QIcon>
 
 namespace QBUI {
 
 CDetailToolBar::CDetailToolBar(QWidget* parent) : QToolBar(parent)
 {
-    EnsureCommandIconTheme();
     qbui::SetWidgetId(this, kControlId);
     setIconSize(QSize(16, 16));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -20,15 +18,7 @@ CDetailToolBar::CDetailToolBar(QWidget* parent) : QToolBar(parent)
 
 QAction* CDetailToolBar::AddCommand(UINT id, std::function<void(UINT)> handler)
 {
-    const wchar_t* icon = GetCommandIconName(id);
-    auto* action = addAction(icon ? QIcon::fromTheme(QString::fromWCharArray(icon)) : QIcon(),
-                             QString::fromStdWString(LoadResStringOrThrow(id)));
-    action->setData(id);
-    qbui::SetWidgetId(widgetForAction(action), static_cast<int>(id));
-    connect(action, &QAction::triggered, this, [handler = std::move(handler), id] {
-        if (handler)
-            handler(id);
-    });
+    QAction* action = AddCommandButton(*this, id, std::move(handler));
     m_commands[id] = action;
     return action;
 }

@@ -1,25 +1,19 @@
 #include "views/nav/views/CItemNotesDlg.h"
 
-#include "app/shell/frame/CMainFrame.h"
 #include "platform/ui/widgets/WidgetIds.h"
-#include "platform/ui/widgets/WndMessageEvent.h"
 #include "uifw/widgets/markup/CStaticMarkupCtrl.h"
 #include "views/nav/navigation/CISNavigationComboBox.h"
 #include "views/nav/views/CDetailToolBar.h"
 
-#include <QFocusEvent>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace QBUI {
 
 CItemNotesDlg::CItemNotesDlg(SHandlers handlers, QWidget* parent)
-    : XTPExt::CXTResizeDialogEx(kTemplateId, parent), m_handlers(std::move(handlers))
+    : CDetailViewDlg(kTemplateId, {handlers.themeChanged, handlers.activated}, parent), m_handlers(std::move(handlers))
 {
-    // A pane of the main window, not a window of its own.
-    setWindowFlags(Qt::Widget);
-    setModal(false);
-    setSizeGripEnabled(false);
 
     m_toolBar = new CDetailToolBar(this);
     const auto run = [this](UINT id) { RunCommand(id); };
@@ -85,38 +79,11 @@ void CItemNotesDlg::ShowNoteEdit(bool show)
     m_status->setVisible(!show);
 }
 
-void CItemNotesDlg::OnInitDialog()
-{
-    XTPExt::CXTResizeDialogEx::OnInitDialog();
-    SetCaptionFromTemplate();
-    if (m_handlers.themeChanged)
-        m_handlers.themeChanged();
-    Support().UpdateDialogControls();
-}
-
-bool CItemNotesDlg::event(QEvent* event)
-{
-    if (event->type() == qbui::CWndMessageEvent::EventType() &&
-        static_cast<qbui::CWndMessageEvent*>(event)->Message() == CMainFrame::kMsgThemeChanged) {
-        if (m_handlers.themeChanged)
-            m_handlers.themeChanged();
-        return true;
-    }
-    return XTPExt::CXTResizeDialogEx::event(event);
-}
-
 bool CItemNotesDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit && event->type() == QEvent::FocusIn && m_handlers.activated)
-        m_handlers.activated();
-    return XTPExt::CXTResizeDialogEx::eventFilter(watched, event);
-}
-
-void CItemNotesDlg::focusInEvent(QFocusEvent* event)
-{
-    XTPExt::CXTResizeDialogEx::focusInEvent(event);
-    if (m_handlers.activated)
-        m_handlers.activated();
+    if (watched == m_edit && event->type() == QEvent::FocusIn)
+        NotifyActivated();
+    return CDetailViewDlg::eventFilter(watched, event);
 }
 
 } // namespace QBUI

@@ -5,7 +5,7 @@
 // or the status markup (1393) whose hyperlink makes a note. Whatever the user does in it goes
 // to the view through the handlers.
 
-#include "uifw/widgets/dialogs/CXTResizeDialogEx.h"
+#include "views/nav/views/CDetailViewDlg.h"
 
 #include <functional>
 #include <string>
@@ -22,7 +22,7 @@ namespace QBUI {
 class CDetailToolBar;
 class CISNavigationComboBox;
 
-class CItemNotesDlg : public XTPExt::CXTResizeDialogEx {
+class CItemNotesDlg : public CDetailViewDlg {
 public:
     static constexpr UINT kTemplateId = 11140;
     static constexpr int kEditId = 1391;
@@ -63,10 +63,7 @@ public:
     void ShowNoteEdit(bool show);
 
 protected:
-    void OnInitDialog() override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void RunCommand(UINT id);

@@ -1,14 +1,11 @@
 #include "views/nav/views/CItemPreviewDlg.h"
 
-#include "app/shell/frame/CMainFrame.h"
 #include "core/resources/VQResources.h"
 #include "platform/ui/widgets/WidgetIds.h"
-#include "platform/ui/widgets/WndMessageEvent.h"
 #include "views/nav/navigation/CISNavigationComboBox.h"
 #include "views/nav/views/CDetailToolBar.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -39,11 +36,8 @@ private:
 } // namespace
 
 CItemPreviewDlg::CItemPreviewDlg(SHandlers handlers, QWidget* parent)
-    : XTPExt::CXTResizeDialogEx(kTemplateId, parent), m_handlers(std::move(handlers))
+    : CDetailViewDlg(kTemplateId, {handlers.themeChanged, handlers.activated}, parent), m_handlers(std::move(handlers))
 {
-    setWindowFlags(Qt::Widget);
-    setModal(false);
-    setSizeGripEnabled(false);
 
     const auto run = [this](UINT id) {
         if (m_handlers.command)
@@ -99,33 +93,6 @@ void CItemPreviewDlg::RestoreToolbarControls()
         m_toolBar->removeAction(actions[i]);
         actions[i]->deleteLater();
     }
-}
-
-void CItemPreviewDlg::OnInitDialog()
-{
-    XTPExt::CXTResizeDialogEx::OnInitDialog();
-    SetCaptionFromTemplate();
-    if (m_handlers.themeChanged)
-        m_handlers.themeChanged();
-    Support().UpdateDialogControls();
-}
-
-bool CItemPreviewDlg::event(QEvent* event)
-{
-    if (event->type() == qbui::CWndMessageEvent::EventType() &&
-        static_cast<qbui::CWndMessageEvent*>(event)->Message() == CMainFrame::kMsgThemeChanged) {
-        if (m_handlers.themeChanged)
-            m_handlers.themeChanged();
-        return true;
-    }
-    return XTPExt::CXTResizeDialogEx::event(event);
-}
-
-void CItemPreviewDlg::focusInEvent(QFocusEvent* event)
-{
-    XTPExt::CXTResizeDialogEx::focusInEvent(event);
-    if (m_handlers.activated)
-        m_handlers.activated();
 }
 
 } // namespace QBUI

@@ -4,7 +4,7 @@
 // the dock switch 249; what follows them belongs to the shown display) and the displays'
 // area below it. Whatever the user does in it goes to the view through the handlers.
 
-#include "uifw/widgets/dialogs/CXTResizeDialogEx.h"
+#include "views/nav/views/CDetailViewDlg.h"
 
 #include <functional>
 
@@ -16,7 +16,7 @@ namespace QBUI {
 class CDetailToolBar;
 class CISNavigationComboBox;
 
-class CItemPreviewDlg : public XTPExt::CXTResizeDialogEx {
+class CItemPreviewDlg : public CDetailViewDlg {
 public:
     static constexpr UINT kTemplateId = 11161;
     static constexpr UINT kCmdNextItem = 920;
@@ -50,11 +50,6 @@ public:
     void RestoreToolbarControls();
     // Whether the update handlers follow a routed command (the displays' buttons).
     void RouteCommandStates(std::initializer_list<UINT> ids);
-
-protected:
-    void OnInitDialog() override;
-    bool event(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     SHandlers m_handlers;

@@ -4,6 +4,7 @@
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "core/errors/VQError.h"
+#include "uifw/views/CAppViewManager.h"
 
 namespace QBUI {
 
@@ -27,5 +28,12 @@ SDetailViewEnv GetProgramDetailViewEnv()
 }
 
 CAppThemeInfoBase* GetDetailViewTheme(const SDetailViewEnv& env) { return env.theme ? env.theme() : nullptr; }
+
+void ActivateDetailView(const SDetailViewEnv& env, const std::shared_ptr<RKUIMFC::CAppViewI>& view)
+{
+    const std::shared_ptr<RKUIMFC::CAppViewManager> manager = env.viewManager.lock();
+    if (manager && view)
+        manager->SetActiveView(view);
+}
 
 } // namespace QBUI

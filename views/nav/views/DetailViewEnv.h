@@ -13,6 +13,7 @@
 class QMainWindow;
 
 namespace RKUIMFC {
+class CAppViewI;
 class CAppViewManager;
 }
 
@@ -42,5 +43,7 @@ SDetailViewEnv GetProgramDetailViewEnv();
 
 // The current theme of the record; null when it has none.
 CAppThemeInfoBase* GetDetailViewTheme(const SDetailViewEnv& env);
+// The view becomes the view manager's active view (nothing without a manager).
+void ActivateDetailView(const SDetailViewEnv& env, const std::shared_ptr<RKUIMFC::CAppViewI>& view);
 
 } // namespace QBUI
