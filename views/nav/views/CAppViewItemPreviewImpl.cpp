@@ -50,7 +50,13 @@ CAppViewItemPreviewImpl::CAppViewItemPreviewImpl(int viewId, SDetailViewEnv env)
 {
 }
 
-CAppViewItemPreviewImpl::~CAppViewItemPreviewImpl() { SetModel(nullptr); }
+CAppViewItemPreviewImpl::~CAppViewItemPreviewImpl()
+{
+    SetModel(nullptr);
+    // The window may outlive the view: the displays' buttons go with their displays.
+    if (m_dialog)
+        m_dialog->RestoreToolbarControls();
+}
 
 bool CAppViewItemPreviewImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
