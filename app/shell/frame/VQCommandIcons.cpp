@@ -79,6 +79,8 @@ constexpr SCommandIcon kCommandIcons[] = {
     {245, L"zoom-out"},                   // Preview: zoom out
     {246, L"zoom-original"},              // Preview: actual size
     {247, L"zoom-fit-best"},              // Preview: fit
+    {249, L"window-new"},                 // Preview: dock or undock
+    {251, L"view-fullscreen"},            // Preview: full screen
     {261, L"document-new"},               // Notes: new note
     {262, L"edit-delete"},                // Notes: delete note
     {263, L"go-next"},                    // Notes: next note

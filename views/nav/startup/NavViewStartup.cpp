@@ -5,6 +5,10 @@
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "views/nav/views/CAppViewCatTreeImpl.h"
+#include "views/nav/views/CAppViewFactoryDetailImpl.h"
+#include "views/nav/views/CAppViewItemNotesImpl.h"
+#include "views/nav/views/CAppViewItemPreviewImpl.h"
+#include "views/nav/views/CAppViewScanLogImpl.h"
 #include "views/nav/views/NavViewFactories.h"
 
 namespace QBUI {
@@ -26,13 +30,19 @@ void SelectInCatalogTree(const SISKey& key)
 
 } // namespace
 
-// The properties, notes and preview views join here.
 void RegisterNavViewFactories()
 {
     InstallAppViewFactory(kAppViewCatTree, [] { return std::make_shared<CAppViewFactoryCatTreeImpl>(); });
     InstallAppViewFactory(kAppViewTest, [] { return std::make_shared<CAppViewFactoryEmptyImpl>(kAppViewTest); });
     InstallAppViewFactory(kAppViewCatOverview,
                           [] { return std::make_shared<CAppViewFactoryEmptyImpl>(kAppViewCatOverview); });
+    // The detail views.
+    InstallAppViewFactory(kAppViewScanLog,
+                          [] { return std::make_shared<CAppViewFactoryDetailImpl<CAppViewScanLogImpl>>(); });
+    InstallAppViewFactory(kAppViewItemNotes,
+                          [] { return std::make_shared<CAppViewFactoryDetailImpl<CAppViewItemNotesImpl>>(); });
+    InstallAppViewFactory(kAppViewItemPreview,
+                          [] { return std::make_shared<CAppViewFactoryDetailImpl<CAppViewItemPreviewImpl>>(); });
 }
 
 void FillNavViewSeams(CMainFrame& frame)

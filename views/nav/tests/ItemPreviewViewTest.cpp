@@ -1,0 +1,344 @@
+// The preview view made by its factory over the application's preview model and a real
+// catalogue with stored previews: which display each item gets, the source combo, the image
+// display's zoom and fit, the original-file switch and the player kept behind its interface.
+
+#include "views/nav/views/CAppViewFactoryDetailImpl.h"
+#include "views/nav/views/CAppViewItemPreviewImpl.h"
+#include "views/nav/views/CDetailToolBar.h"
+#include "views/nav/views/CItemPreviewDlg.h"
+
+#include "app/core/VQISRefHelpers.h"
+#include "app/models/CVQAppModelCatalogImpl.h"
+#include "app/models/CVQAppModelISViewImpl.h"
+#include "app/models/VQAppModels.h"
+#include "app/navigation/CISViewNavigationContext.h"
+#include "app/shell/themes/CAppThemeInfoBase.h"
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/previews/CCatModuleI.h"
+#include "core/files/CVQFileMemImpl.h"
+#include "database/archives/CRKGetPasswordNoUIImpl.h"
+#include "model/vfolders/ISVirtualItems.h"
+#include "platform/ui/widgets/WidgetIds.h"
+#include "services/settings/CVQAppSettings.h"
+#include "services/startup/ServicesStartup.h"
+#include "testsupport/ScopedTempDir.h"
+#include "testsupport/ui/WidgetShots.h"
+#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "uifw/widgets/host/CWidgetHostWnd.h"
+#include "views/list/previews/CItemPreviewDisplayImageImpl.h"
+#include "views/list/previews/CItemPreviewDisplayPlainTextImpl.h"
+#include "views/list/previews/CPreviewImageViewer.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace QBUI;
+
+namespace {
+
+// A player that only records what it was asked.
+class CMediaPlayerStub : public CMediaPlayerI {
+public:
+    explicit CMediaPlayerStub(QWidget* parent) : m_window(new QWidget(parent)) {}
+    QWidget* GetWindow() const override { return m_window; }
+    bool SetSource(const QUrl& url) override
+    {
+        sources.push_back(url);
+        return true;
+    }
+    void Stop() override { ++stops; }
+    void SetFullScreen(bool on) override { fullScreen = on; }
+
+    std::vector<QUrl> sources;
+    int stops = 0;
+    bool fullScreen = false;
+
+private:
+    QWidget* m_window;
+};
+
+std::string PngOf(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    QPainter painter(&image);
+    painter.fillRect(QRect(width / 4, height / 4, width / 2, height / 2), QColor(250, 200, 40));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+VQISPreview::CISPreviewDataPtr Preview(DWORD type, const std::string& bytes)
+{
+    auto file = std::make_shared<CVQFileMemImpl>();
+    file->Write(bytes.data(), static_cast<DWORD>(bytes.size()));
+    return std::make_shared<VQISPreview::CISPreviewDataFileImpl>(type, file);
+}
+
+class ItemPreviewViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static const bool started = InitServiceObjects(std::make_shared<CRKGetPasswordNoUIImpl>());
+        ASSERT_TRUE(started);
+    }
+
+    void SetUp() override
+    {
+        SetAppModels({catalog, isView, preview});
+        ASSERT_EQ(catalog->CreateCatalog(dir.WPath("preview.vqdb")), S_OK);
+        CVQISPtr root;
+        ASSERT_EQ(catalog->GetCatalog()->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
+        CVQCatModulePtr module;
+        ASSERT_TRUE(catalog->GetCatalog()->GetModule(GUID_CM_ISPreview, &module));
+        const auto previews = VQQueryInterface<VQISPreview::CCatModuleI>(module, IID_VQISPreviewCatModuleI);
+        ASSERT_NE(previews, nullptr);
+        const std::string text = "\xEF\xBB\xBF" "First line\r\nSecond line";
+        const std::map<std::wstring, VQISPreview::CISPreviewDataVector> items = {
+            {L"both", {Preview(VQISPreview::kPreviewJpeg, PngOf(40, 30)), Preview(VQISPreview::kPreviewText, text)}},
+            {L"both again", {Preview(VQISPreview::kPreviewJpeg, PngOf(40, 30)), Preview(VQISPreview::kPreviewText, text)}},
+            {L"text", {Preview(VQISPreview::kPreviewText, text)}},
+            {L"large", {Preview(VQISPreview::kPreviewJpeg, PngOf(2400, 1200))}},
+            {L"none", {}},
+        };
+        for (const auto& [name, stored] : items) {
+            CVQISPtr item;
+            ASSERT_EQ(AddVirtualFolder(name, root, &item), S_OK);
+            ASSERT_EQ(GetISRef(*item, keys[name]), 1);
+            if (!stored.empty()) {
+                ASSERT_EQ(previews->SetPreviews(item->GetID(), stored, true), S_OK);
+            }
+        }
+
+        auto* layout = new QVBoxLayout(&pane);
+        layout->setContentsMargins(0, 0, 0, 0);
+        pane.resize(420, 320);
+        CAppViewFactoryDetailImpl<CAppViewItemPreviewImpl> factory([this] {
+            SDetailViewEnv env;
+            env.navigation = navigation;
+            env.theme = [this] { return &theme; };
+            return env;
+        });
+        RKUIMFC::CAppViewPtr made;
+        factory.CreateView(&paneHost, 917, made, window);
+        view = std::dynamic_pointer_cast<CAppViewItemPreviewImpl>(made);
+        ASSERT_NE(view, nullptr);
+        view->SetMediaPlayerMaker([this](QWidget* parent) {
+            auto player = std::make_unique<CMediaPlayerStub>(parent);
+            player_ = player.get();
+            return player;
+        });
+        view->OnCreated();
+        layout->addWidget(Dialog());
+        pane.show();
+        qbtest::PumpEvents();
+        ASSERT_EQ(view->Initialise(catalog->GetCatalog()), S_OK);
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        window.reset();
+        catalog->OnAppExit();
+        ClearAppModels();
+    }
+
+    CItemPreviewDlg* Dialog() const { return view->GetDialog(); }
+    void Select(const wchar_t* name)
+    {
+        isView->SetSelection(keys.at(name), {keys.at(name)}, 0);
+        CVQEvent<VQAppCore::CEvtISViewSelChanged>::Fire({});
+        qbtest::PumpEvents();
+    }
+    void SelectNothing()
+    {
+        isView->SetSelection({}, {}, 0);
+        CVQEvent<VQAppCore::CEvtISViewSelChanged>::Fire({});
+        qbtest::PumpEvents();
+    }
+    ULONGLONG Shown() const { return view->GetShownDisplay() ? view->GetShownDisplay()->GetPreviewID() : 0; }
+    std::vector<std::string> SourceEntries() const
+    {
+        std::vector<std::string> entries;
+        for (int i = 0; i < Dialog()->SourceCombo().count(); ++i)
+            entries.push_back(Dialog()->SourceCombo().itemText(i).toStdString());
+        return entries;
+    }
+    void ChooseSource(int index)
+    {
+        Dialog()->SourceCombo().setCurrentIndex(index);
+        emit Dialog()->SourceCombo().activated(index);
+    }
+    // The ids of the toolbar's buttons after the view's own (0 a separator).
+    std::vector<int> DisplayButtons() const
+    {
+        std::vector<int> ids;
+        const QList<QAction*> actions = Dialog()->ToolBar().actions();
+        for (qsizetype i = 7; i < actions.size(); ++i)
+            ids.push_back(actions[i]->isSeparator() ? 0 : qbui::WidgetId(Dialog()->ToolBar().widgetForAction(actions[i])));
+        return ids;
+    }
+    CItemPreviewDisplayImageImpl& ImageDisplay() const
+    {
+        return static_cast<CItemPreviewDisplayImageImpl&>(*view->FindDisplay(kPreviewImage));
+    }
+
+    ScopedTempDir dir;
+    std::shared_ptr<CVQAppModelCatalogImpl> catalog =
+        std::make_shared<CVQAppModelCatalogImpl>(std::make_shared<CVQAppSettings>());
+    std::shared_ptr<CVQAppModelISViewImpl> isView =
+        std::make_shared<CVQAppModelISViewImpl>(std::make_shared<CGuiExecutorManualImpl>());
+    std::shared_ptr<CVQAppModelItemPreviewImpl> preview = std::make_shared<CVQAppModelItemPreviewImpl>();
+    std::shared_ptr<CISViewNavigationContext> navigation = std::make_shared<CISViewNavigationContext>(isView);
+    std::map<std::wstring, SISKey> keys;
+    CAppThemeInfoBase theme;
+    QWidget pane;
+    qbui::CWidgetHostWnd paneHost{&pane, false};
+    std::shared_ptr<CHostWndI> window;
+    std::shared_ptr<CAppViewItemPreviewImpl> view;
+    CMediaPlayerStub* player_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(ItemPreviewViewTest, WithoutAnItemOnlyTheDisabledNotAvailableEntryShows)
+{
+    for (const GUID& iid : {IID_CAppViewI, CVQAppViewI::GetIID(), CLSID_AppViewItemPreview}) {
+        std::shared_ptr<void> out;
+        EXPECT_TRUE(view->QueryInterface(iid, out));
+    }
+    EXPECT_EQ(view->GetTitle(), L"Preview");
+    std::vector<int> ids;
+    for (QAction* action : Dialog()->ToolBar().actions())
+        ids.push_back(action->isSeparator() ? 0 : qbui::WidgetId(Dialog()->ToolBar().widgetForAction(action)));
+    EXPECT_EQ(ids, (std::vector<int>{920, 921, 248, 0, 250, 249, 0}));
+    EXPECT_EQ(qbui::FindWidgetById(Dialog(), 250)->width(), 120);
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    } const cases[] = {
+        {"nothing selected yet", [] {}},
+        {"an item without previews", [this] { Select(L"none"); }},
+        {"the selection emptied", [this] { Select(L"both"), SelectNothing(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        EXPECT_EQ(Shown(), kPreviewNotAvailable);
+        EXPECT_EQ(SourceEntries(), std::vector<std::string>{"Not available"});
+        EXPECT_FALSE(Dialog()->SourceCombo().isEnabled());
+        EXPECT_TRUE(DisplayButtons().empty());
+    }
+    qbtest::SaveScreenshot(&pane, "preview_not_available");
+}
+
+// The display chosen last comes first for the next item it applies to; the user's choice in
+// the source combo changes no order.
+TEST_F(ItemPreviewViewTest, TheDisplayChosenLastIsPreferredForTheNextItem)
+{
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        ULONGLONG shown;
+        std::vector<std::string> entries;
+    } const steps[] = {
+        {"both", [this] { Select(L"both"); }, kPreviewImage, {"Image", "Text"}},
+        {"text only", [this] { Select(L"text"); }, kPreviewPlainText, {"Text"}},
+        {"both again", [this] { Select(L"both again"); }, kPreviewPlainText, {"Image", "Text"}},
+        {"image chosen by the user", [this] { ChooseSource(0); }, kPreviewImage, {"Image", "Text"}},
+        {"both once more", [this] { Select(L"both"); }, kPreviewPlainText, {"Image", "Text"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(Shown(), step.shown);
+        EXPECT_EQ(SourceEntries(), step.entries);
+        EXPECT_EQ(Dialog()->SourceCombo().currentData().toULongLong(), step.shown);
+        EXPECT_TRUE(Dialog()->SourceCombo().isEnabled());
+    }
+    auto& text = static_cast<CItemPreviewDisplayPlainTextImpl&>(*view->FindDisplay(kPreviewPlainText));
+    EXPECT_EQ(text.Edit().toPlainText(), "First line\nSecond line");
+    qbtest::SaveScreenshot(&pane, "preview_text");
+
+    // The shown display chosen again is loaded again, its buttons left as they are.
+    text.Edit().setPlainText("scribbled");
+    const QList<QAction*> before = Dialog()->ToolBar().actions();
+    ChooseSource(1);
+    EXPECT_EQ(text.Edit().toPlainText(), "First line\nSecond line");
+    EXPECT_EQ(Dialog()->ToolBar().actions(), before);
+}
+
+TEST_F(ItemPreviewViewTest, TheImageDisplayZoomsAndFits)
+{
+    Select(L"both");
+    ASSERT_EQ(Shown(), kPreviewImage);
+    EXPECT_EQ(DisplayButtons(), (std::vector<int>{241, 242, 243, 0, 244, 245, 246, 247}));
+    CPreviewImageViewer& viewer = ImageDisplay().Viewer();
+    EXPECT_EQ(viewer.ImageSize(), QSize(40, 30));
+    EXPECT_EQ(viewer.GetZoom(), 100) << "a small picture at its size";
+
+    struct Case {
+        int from;
+        UINT command;
+        int to;
+    } const cases[] = {
+        {150, 245, 100}, {100, 245, 90}, {300, 245, 200}, {90, 244, 100}, {100, 244, 200},
+        {10, 245, 10},   {1000, 244, 1000}, {250, 246, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " " + std::to_string(c.command));
+        viewer.SetZoom(c.from);
+        view->OnCommand(c.command);
+        EXPECT_EQ(viewer.GetZoom(), c.to);
+    }
+
+    Select(L"large");
+    EXPECT_EQ(viewer.ImageSize(), QSize(2400, 1200));
+    const int fitted = viewer.GetZoom();
+    EXPECT_LT(fitted, 100) << "a picture larger than the window is fitted";
+    EXPECT_LE(2400 * fitted / 100, viewer.viewport()->width());
+    EXPECT_LE(1200 * fitted / 100, viewer.viewport()->height());
+    viewer.SetZoom(100);
+    view->OnCommand(247);
+    EXPECT_EQ(viewer.GetZoom(), fitted);
+    qbtest::SaveScreenshot(&pane, "preview_image_fitted");
+}
+
+// An item whose original file cannot be read keeps showing its stored preview.
+TEST_F(ItemPreviewViewTest, AnUnreadableOriginalLeavesTheStoredPreviewShown)
+{
+    Select(L"both");
+    ASSERT_EQ(Shown(), kPreviewImage);
+    std::vector<bool> answers;
+    ImageDisplay().SetSourceShownHandler([&](bool shown) { answers.push_back(shown); });
+    view->OnCommand(243);
+    EXPECT_TRUE(ImageDisplay().IsSourceFileShown());
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(ImageDisplay().Viewer().ImageSize(), QSize(40, 30));
+    CCmdUI state(243);
+    view->OnUpdateCommand(state);
+    EXPECT_TRUE(state.IsEnabled());
+    EXPECT_TRUE(state.IsChecked());
+}
+
+TEST_F(ItemPreviewViewTest, ThePlayerIsNotMadeForItemsItDoesNotApplyTo)
+{
+    for (const wchar_t* name : {L"both", L"text", L"none"}) {
+        Select(name);
+        EXPECT_EQ(std::count(view->GetApplicableIds().begin(), view->GetApplicableIds().end(), kPreviewMediaPlayer), 0);
+    }
+    EXPECT_EQ(player_, nullptr);
+}

@@ -1,0 +1,401 @@
+#include "views/nav/views/CAppViewItemNotesImpl.h"
+
+#include "app/messages/CVQMVCMsgISBaseImpl.h"
+#include "app/models/VQAppModels.h"
+#include "app/shell/themes/CAppThemeInfoBase.h"
+#include "core/errors/VQError.h"
+#include "core/resources/VQResources.h"
+#include "uifw/views/CAppViewManager.h"
+#include "uifw/widgets/markup/CStaticMarkupCtrl.h"
+#include "views/nav/navigation/CISNavigationComboBox.h"
+#include "views/nav/views/CDetailToolBar.h"
+#include "views/nav/views/CItemNotesDlg.h"
+#include "views/nav/views/DetailViewCalls.h"
+
+#include <QMainWindow>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+
+namespace QBUI {
+
+namespace {
+
+// Sets the flag for the scope: the model's messages about the view's own changes are not
+// handled a second time. Cleared also when a change throws.
+class CBusyScope {
+public:
+    explicit CBusyScope(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    ~CBusyScope() { m_flag = m_was; }
+    CBusyScope(const CBusyScope&) = delete;
+    CBusyScope& operator=(const CBusyScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+
+std::wstring ReplaceAll(std::wstring text, const std::wstring& from, const std::wstring& to)
+{
+    for (std::size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The application's notes model, found by its type.
+std::shared_ptr<CVQAppModelItemNotesImpl> FindNotesModel()
+{
+    for (const CVQAppModelPtr& model : GetAppModels()) {
+        if (model && model->GetTypeGUID() == GUID_AppModelItemNotes)
+            return std::dynamic_pointer_cast<CVQAppModelItemNotesImpl>(model);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CAppViewItemNotesImpl::CAppViewItemNotesImpl(int viewId, SDetailViewEnv env)
+    : CVQAppViewBaseImpl(viewId, kIconId, true), m_env(std::move(env))
+{
+}
+
+CAppViewItemNotesImpl::~CAppViewItemNotesImpl() { SetModel(nullptr); }
+
+bool CAppViewItemNotesImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
+{
+    if (iid == CLSID_AppViewItemNotes)
+        return Answer<CAppViewItemNotesImpl>(out);
+    return CVQAppViewBaseImpl::QueryInterface(iid, out);
+}
+
+QWidget* CAppViewItemNotesImpl::CreateViewWidget(QWidget* parent)
+{
+    // The window's handlers reach the view only while it lives.
+    const std::weak_ptr<CVQAppViewBaseImpl> weak = weak_from_this();
+    using View = CAppViewItemNotesImpl;
+    CItemNotesDlg::SHandlers handlers;
+    handlers.command = ViewCall(weak, &View::OnCommand);
+    handlers.canRun = ViewCall(weak, &View::CanRunCommand);
+    handlers.edited = ViewCall(weak, &View::OnEdited);
+    handlers.linkFollowed = [command = handlers.command] { command(CItemNotesDlg::kCmdNewNote); };
+    handlers.themeChanged = ViewCall(weak, &View::ApplyTheme);
+    handlers.activated = ViewCall(weak, &View::Activate);
+    m_dialog = new CItemNotesDlg(std::move(handlers), parent);
+    UpdateNotesLayout();
+    return m_dialog.data();
+}
+
+void CAppViewItemNotesImpl::OnCreated()
+{
+    m_model = FindNotesModel();
+    VQVerifyNotNull(m_model.get());
+    SetModel(m_model);
+    BindWindow(GetWnd());
+}
+
+std::wstring CAppViewItemNotesImpl::GetTitle()
+{
+    std::wstring title;
+    try {
+        title = LoadResStringOrThrow(kTitle);
+        if (!m_initialised || !m_model)
+            return title;
+        if (!m_model->HasCurrentIS())
+            return title + LoadResStringOrThrow(kTitleNoItem);
+        const std::size_t count = m_model->GetNoteCount();
+        if (count == 0)
+            return title + LoadResStringOrThrow(kTitleNoNotes);
+        return title + FormatStringID2(kTitleNoteOf, std::to_wstring(m_noteIndex + 1), std::to_wstring(count));
+    } catch (const CVQError&) {
+        return title;
+    }
+}
+
+HRESULT CAppViewItemNotesImpl::Initialise(const std::shared_ptr<CVQCatalog>&)
+{
+    try {
+        VQVerifyNotNull(m_env.navigation.get());
+        VQVerifyNotNull(m_dialog.data());
+        VQVerifyNotNull(m_model.get());
+        m_initialised = true;
+        m_navigation = std::make_unique<CISNavigationCombo>(*m_env.navigation, m_env.itemLoader);
+        m_navigation->Attach(&m_dialog->NavigationCombo());
+        // What the other views published and selected before this one was made.
+        ResetNavigation();
+        if (HasNotes())
+            SelectNote(0);
+        ShowCurrentNote();
+        return S_OK;
+    } catch (const CVQError& error) {
+        m_navigation.reset();
+        m_initialised = false;
+        return error.GetCode();
+    }
+}
+
+void CAppViewItemNotesImpl::Release()
+{
+    m_navigation.reset();
+    m_note.reset();
+    m_initialised = false;
+    UpdateNotesLayout();
+}
+
+void CAppViewItemNotesImpl::OnBeforeSave()
+{
+    CBusyScope busy(m_busy);
+    SaveCurrentNote();
+}
+
+void CAppViewItemNotesImpl::Update(RKMVC::CSubjectI*, int, RKMVC::CMessageI* message)
+{
+    // The view changes the model through calls that send no hint of their own: its own
+    // changes are told apart by the busy flag.
+    if (!message || !m_initialised)
+        return;
+    try {
+        switch (message->GetKind()) {
+        case kMsgISChanged:
+            OnNotesChanged();
+            break;
+        case kMsgISChangeSelection:
+            if (!m_busy)
+                OnCurrentItemChanged();
+            break;
+        case kMsgCurrentISColChange:
+            ResetNavigation();
+            break;
+        default:
+            break;
+        }
+    } catch (const CVQError&) {
+    }
+}
+
+bool CAppViewItemNotesImpl::HasNotes() const
+{
+    return m_model && m_model->HasCurrentIS() && m_model->GetNoteCount() > 0;
+}
+
+bool CAppViewItemNotesImpl::CanRunCommand(UINT id) const
+{
+    if (!m_initialised)
+        return false;
+    switch (id) {
+    case CItemNotesDlg::kCmdNewNote:
+        return m_model->HasCurrentIS();
+    case CItemNotesDlg::kCmdDeleteNote:
+        return HasNotes();
+    case CItemNotesDlg::kCmdNextNote:
+        return HasNotes() && m_noteIndex + 1 < m_model->GetNoteCount();
+    case CItemNotesDlg::kCmdPreviousNote:
+        return HasNotes() && m_noteIndex != 0;
+    case CItemNotesDlg::kCmdNextItem:
+        return m_navigation && m_navigation->CanGoNext();
+    case CItemNotesDlg::kCmdPreviousItem:
+        return m_navigation && m_navigation->CanGoPrevious();
+    case CItemNotesDlg::kCmdNavigationCombo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CAppViewItemNotesImpl::OnCommand(UINT id)
+{
+    if (!CanRunCommand(id))
+        return;
+    try {
+        SISKey key;
+        bool found = false;
+        switch (id) {
+        case CItemNotesDlg::kCmdNewNote:
+            NewNote();
+            break;
+        case CItemNotesDlg::kCmdDeleteNote:
+            DeleteNote();
+            break;
+        case CItemNotesDlg::kCmdNextNote:
+            StepNote(m_noteIndex + 1);
+            break;
+        case CItemNotesDlg::kCmdPreviousNote:
+            StepNote(m_noteIndex - 1);
+            break;
+        case CItemNotesDlg::kCmdNextItem:
+            found = m_navigation->GoNext(key);
+            break;
+        case CItemNotesDlg::kCmdPreviousItem:
+            found = m_navigation->GoPrevious(key);
+            break;
+        case CItemNotesDlg::kCmdNavigationCombo:
+            found = m_navigation->OnSelEndOk(key);
+            break;
+        default:
+            break;
+        }
+        // The model's 5005 saves the shown note to its item and shows the new one.
+        if (found)
+            m_model->SetCurrentIS(key);
+    } catch (const CVQError&) {
+        // The view stays as it was.
+    }
+    if (m_dialog)
+        m_dialog->Support().UpdateDialogControls();
+}
+
+void CAppViewItemNotesImpl::OnEdited()
+{
+    if (m_initialised && m_model)
+        m_model->SetModified();
+}
+
+void CAppViewItemNotesImpl::NewNote()
+{
+    CBusyScope busy(m_busy);
+    SaveCurrentNote();
+    CVQISNotePtr added;
+    if (m_model->AddNote(added))
+        SelectNote(m_model->GetNoteCount() - 1);
+    ShowCurrentNote();
+    if (m_dialog && m_note)
+        m_dialog->Edit().setFocus();
+}
+
+void CAppViewItemNotesImpl::DeleteNote()
+{
+    VQVerifyNotNull(m_note.get());
+    CBusyScope busy(m_busy);
+    // What was typed into the note goes with it.
+    if (!m_model->DeleteNote(m_note))
+        return;
+    m_note.reset();
+    if (HasNotes())
+        SelectNote(std::min(m_noteIndex, m_model->GetNoteCount() - 1));
+    ShowCurrentNote();
+}
+
+void CAppViewItemNotesImpl::StepNote(std::size_t index)
+{
+    CBusyScope busy(m_busy);
+    SaveCurrentNote();
+    SelectNote(index);
+    ShowCurrentNote();
+}
+
+void CAppViewItemNotesImpl::OnNotesChanged()
+{
+    if (m_busy)
+        return;
+    CBusyScope busy(m_busy);
+    // Typed text is written before the note is dropped: a change elsewhere (a rename, a
+    // note added by another view) must not throw it away.
+    SaveCurrentNote();
+    m_note.reset();
+    if (HasNotes())
+        SelectNote(std::min(m_noteIndex, m_model->GetNoteCount() - 1));
+    ShowCurrentNote();
+}
+
+void CAppViewItemNotesImpl::OnCurrentItemChanged()
+{
+    CBusyScope busy(m_busy);
+    // The shown note still belongs to the previous item: it is saved there.
+    SaveCurrentNote();
+    m_note.reset();
+    if (HasNotes())
+        SelectNote(0);
+    if (m_navigation && m_model->HasCurrentIS())
+        m_navigation->SyncToItem(m_model->GetCurrentISRef());
+    ShowCurrentNote();
+}
+
+void CAppViewItemNotesImpl::ResetNavigation()
+{
+    if (!m_navigation)
+        return;
+    m_navigation->Reset();
+    if (m_model && m_model->HasCurrentIS())
+        m_navigation->SyncToItem(m_model->GetCurrentISRef());
+    if (m_dialog)
+        m_dialog->Support().UpdateDialogControls();
+}
+
+void CAppViewItemNotesImpl::SaveCurrentNote()
+{
+    if (!m_note || !m_dialog || !m_model || !m_model->IsModified())
+        return;
+    try {
+        // Notes are stored with line feeds only.
+        m_note->SetText(ReplaceAll(m_dialog->GetNoteText(), L"\r\n", L"\n"));
+        m_model->SaveNote(m_note);
+    } catch (const CVQError&) {
+    }
+}
+
+void CAppViewItemNotesImpl::SelectNote(std::size_t index)
+{
+    m_noteIndex = index;
+    m_note.reset();
+    CVQISNotePtr note;
+    if (m_model->GetNoteAt(index, note))
+        m_note = std::move(note);
+}
+
+void CAppViewItemNotesImpl::ShowCurrentNote()
+{
+    if (!m_initialised || !m_dialog)
+        return;
+    // Nothing of a note that went stays in the (hidden) edit control.
+    m_dialog->SetNoteText(HasNotes() && m_note ? ReplaceAll(m_note->GetText(), L"\r\n", L"\n") : std::wstring());
+    // The container shows the new title.
+    if (const std::shared_ptr<RKUIMFC::CAppViewManager> manager = m_env.viewManager.lock()) {
+        std::size_t index = 0;
+        if (manager->FindViewIndex(GetId(), index))
+            manager->UpdateView(index);
+    }
+    UpdateNotesLayout();
+}
+
+void CAppViewItemNotesImpl::UpdateNotesLayout()
+{
+    if (!m_dialog)
+        return;
+    m_dialog->ShowNoteEdit(m_initialised && HasNotes() && m_note);
+    UpdateNotesStatusText();
+    m_dialog->Support().UpdateDialogControls();
+}
+
+void CAppViewItemNotesImpl::UpdateNotesStatusText()
+{
+    if (!m_dialog)
+        return;
+    std::wstring first;
+    std::wstring second;
+    if (CAppThemeInfoBase* theme = GetDetailViewTheme(m_env)) {
+        theme->GetMarkupColors(&first, &second, nullptr);
+    } else {
+        first = m_dialog->palette().color(QPalette::Window).name().toStdWString();
+        second = m_dialog->palette().color(QPalette::WindowText).name().toStdWString();
+    }
+    const bool hasItem = m_initialised && m_model && m_model->HasCurrentIS();
+    try {
+        m_dialog->Status().SetMarkupText(FormatStringID2(hasItem ? kStatusNoNotes : kStatusNoItem, first, second));
+    } catch (const CVQError&) {
+        m_dialog->Status().SetMarkupText(std::wstring());
+    }
+}
+
+void CAppViewItemNotesImpl::ApplyTheme()
+{
+    CAppThemeInfoBase* theme = GetDetailViewTheme(m_env);
+    if (theme && m_dialog && m_env.frame)
+        theme->ShareCommandBarsPaint(*m_env.frame, m_dialog->ToolBar());
+    UpdateNotesStatusText();
+}
+
+void CAppViewItemNotesImpl::Activate()
+{
+    ActivateDetailView(m_env, std::dynamic_pointer_cast<RKUIMFC::CAppViewI>(weak_from_this().lock()));
+}
+
+} // namespace QBUI

@@ -1,0 +1,101 @@
+#pragma once
+// The preview view (kind 7): the current item of the preview model through one of four
+// displays (not available, stored image, stored text, media player). For every new item the
+// display that applies and was chosen last comes first; the user may switch to another
+// applicable one through the source combo (which changes no order). The shown display's
+// buttons follow the view's own on the toolbar, and the commands they stand for go to it.
+//
+// GUI thread only.
+
+#include "app/models/CVQAppModelItemPreviewImpl.h"
+#include "uifw/mvc/CMFCViewport.h"
+#include "views/list/base/CVQAppViewBaseImpl.h"
+#include "views/list/previews/CItemPreviewDisplayI.h"
+#include "views/list/previews/CMediaPlayerI.h"
+#include "views/nav/views/DetailViewEnv.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+class CCmdUI;
+
+namespace QBUI {
+
+class CItemPreviewDisplayNotAvailImpl;
+class CItemPreviewDlg;
+
+// {1B2EBB5D-6AA0-4DC7-B21D-B108C3DF305C}
+inline constexpr GUID CLSID_AppViewItemPreview =
+    qbwin::MakeGuid(0x1B2EBB5D, 0x6AA0, 0x4DC7, {0xB2, 0x1D, 0xB1, 0x08, 0xC3, 0xDF, 0x30, 0x5C});
+
+class CAppViewItemPreviewImpl : public CVQAppViewBaseImpl, public RKMVC::CMFCViewport {
+public:
+    static constexpr int kIconId = 147;
+    static constexpr UINT kTitle = 5157;
+
+    CAppViewItemPreviewImpl(int viewId, SDetailViewEnv env);
+    ~CAppViewItemPreviewImpl() override;
+
+    // Where the media-player display gets its player (the toolkit's by default); set before
+    // Initialise.
+    void SetMediaPlayerMaker(MediaPlayerMaker maker) { m_playerMaker = std::move(maker); }
+
+    bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
+    // Observes the application's preview model (the internal error when there is none).
+    void OnCreated() override;
+    std::wstring GetTitle() override;
+
+    // Makes the displays and the item navigation, then shows the model's current item.
+    HRESULT Initialise(const std::shared_ptr<CVQCatalog>& catalog) override;
+    // Drops the displays and the navigation.
+    void Release() override;
+
+    // 5005: the display for the model's current item; 5007: the navigation anew.
+    void Update(RKMVC::CSubjectI* subject, int hint, RKMVC::CMessageI* message) override;
+
+    // 920, 921, 248, 250 and 249; the ids the shown display routes.
+    void OnCommand(UINT id);
+    void OnUpdateCommand(CCmdUI& ui);
+    void ApplyTheme();
+
+    bool IsInitialised() const { return m_initialised; }
+    CItemPreviewDlg* GetDialog() const { return m_dialog.data(); }
+    // Null before Initialise.
+    const CItemPreviewDisplayPtr& GetShownDisplay() const { return m_shown; }
+    const std::vector<ULONGLONG>& GetApplicableIds() const { return m_applicable; }
+    const std::vector<ULONGLONG>& GetPreferenceOrder() const { return m_preference; }
+    // A display by id; the not-available display for an id that is none of the others.
+    CItemPreviewDisplayPtr FindDisplay(ULONGLONG id) const;
+
+protected:
+    QWidget* CreateViewWidget(QWidget* parent) override;
+
+private:
+    void CreateDisplays();
+    void ChooseAndShowDisplay();
+    CItemPreviewDisplayPtr ChoosePreferredDisplay();
+    void ShowDisplay(const CItemPreviewDisplayPtr& display);
+    void FillSourceCombo();
+    void SelectSourceEntry(const CItemPreviewDisplayPtr& display);
+    void OnSourceChosen();
+    void SwitchContainerState();
+    void LayOutDisplays(const QRect& area);
+    void ResetNavigation();
+    void Activate();
+
+    SDetailViewEnv m_env;
+    MediaPlayerMaker m_playerMaker = &MakeMediaPlayer;
+    std::shared_ptr<CVQAppModelItemPreviewImpl> m_model;
+    QPointer<CItemPreviewDlg> m_dialog;
+    std::unique_ptr<CISNavigationCombo> m_navigation;
+    std::shared_ptr<CItemPreviewDisplayNotAvailImpl> m_notAvailable;
+    std::vector<CItemPreviewDisplayPtr> m_displays;
+    CItemPreviewDisplayPtr m_shown;
+    std::vector<ULONGLONG> m_applicable;
+    std::vector<ULONGLONG> m_preference;
+    bool m_initialised = false;
+};
+
+} // namespace QBUI
