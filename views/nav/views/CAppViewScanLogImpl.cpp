@@ -52,6 +52,10 @@ CAppViewScanLogImpl::CAppViewScanLogImpl(int viewId, SDetailViewEnv env)
 
 CAppViewScanLogImpl::~CAppViewScanLogImpl() { SetModel(nullptr); }
 
+CSplitViewSessionsList* CAppViewScanLogImpl::GetSessionsList() const { return m_sessions.data(); }
+
+CSplitViewSessionData* CAppViewScanLogImpl::GetSessionData() const { return m_data.data(); }
+
 std::wstring CAppViewScanLogImpl::GetTitle()
 {
     std::wstring title;

@@ -48,8 +48,8 @@ public:
 
     void Update(RKMVC::CSubjectI*, int, RKMVC::CMessageI*) override {}
 
-    CSplitViewSessionsList* GetSessionsList() const { return m_sessions.data(); }
-    CSplitViewSessionData* GetSessionData() const { return m_data.data(); }
+    CSplitViewSessionsList* GetSessionsList() const;
+    CSplitViewSessionData* GetSessionData() const;
 
 protected:
     QWidget* CreateViewWidget(QWidget* parent) override;
