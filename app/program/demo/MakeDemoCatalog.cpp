@@ -15,6 +15,7 @@
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 #include "model/categories/CISCtgIconHelper.h"
 #include "model/categories/CVQCatModuleISCtgI.h"
+#include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISNameHelpers.h"
 #include "model/origins/CVQVolumeServiceI.h"
 #include "platform/win/StrConv.h"
@@ -295,6 +296,8 @@ void MakeDemo(const fs::path& dataFolder, const fs::path& target)
     ThrowIfFailed(VQScan::CISScanner().ScanIS({qbwin::Utf8ToWide(tree.string())}, false, rootId, params, entryId));
 
     const CVQISPtr entry = ItemOf(*items, entryId);
+    // A scanned folder is named by its path, here a temporary one: the disc gets its name.
+    SetISAlias(entry, L"Samples");
     const auto categories = catalog->GetCategoriesModule();
     VQVerifyNotNull(categories.get());
     const CVQISCategoryPtr family = categories->AddCategory(L"Family", categories->GetRoot());
