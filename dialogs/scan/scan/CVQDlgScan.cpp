@@ -5,6 +5,7 @@
 #include "core/errors/VQError.h"
 #include "core/formatters/CPropFormatterFileSizeImpl.h"
 #include "core/resources/VQResources.h"
+#include "core/text/VQStrHelpers.h"
 #include "dialogs/scan/profiles/ScanProfileLists.h"
 #include "model/filters/CVQISFilterCompositeImpl.h"
 #include "model/filters/CVQISFilterDrvNameImpl.h"
@@ -39,7 +40,6 @@
 
 #include <sys/statvfs.h>
 
-#include <cwctype>
 
 namespace QBUI {
 
@@ -62,16 +62,6 @@ T* WithScanId(T* widget, int id)
 {
     qbui::SetWidgetId(widget, id);
     return widget;
-}
-
-bool SameWithoutCase(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(a[i]) != std::towlower(b[i]))
-            return false;
-    return true;
 }
 
 std::wstring FromQt(const QString& text)
@@ -198,7 +188,7 @@ std::wstring CVQDlgScan::GetDefaultSourcePath(const std::wstring& lastScanPath, 
 {
     const std::vector<qbdrv::SDriveRoot> drives = device.ListDrives();
     for (const qbdrv::SDriveRoot& drive : drives)
-        if (SameWithoutCase(drive.root, lastScanPath))
+        if (EqualsNoCase(drive.root, lastScanPath))
             return lastScanPath; // in the stored spelling
     for (const UINT type : {DRIVE_CDROM, DRIVE_FIXED})
         for (const qbdrv::SDriveRoot& drive : drives)
