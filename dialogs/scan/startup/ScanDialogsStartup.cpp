@@ -1,12 +1,18 @@
 #include "dialogs/scan/startup/ScanDialogsStartup.h"
 
 #include "app/models/CVQAppModelCatalogImpl.h"
+#include "app/models/CVQAppModelISViewImpl.h"
 #include "app/models/VQAppModels.h"
 #include "app/shell/application/CVQApp.h"
 #include "app/shell/catalog/CCmdCtrlCatalog.h"
 #include "app/shell/frame/CMainFrame.h"
+#include "app/shell/scan/VQScanDialogs.h"
+#include "catalog/catalog/CVQCatalog.h"
 #include "core/errors/VQError.h"
 #include "dialogs/scan/profiles/CVQDlgManageScanProfiles.h"
+#include "dialogs/scan/progress/CVQDlgScanProgress.h"
+#include "dialogs/scan/scan/CVQDlgScan.h"
+#include "services/settings/VQAppSettingsFile.h"
 
 namespace QBUI {
 
@@ -21,13 +27,52 @@ HRESULT LoadOpenCatalogProfiles(std::shared_ptr<VQScan::CProfilesManager>& profi
     return model->GetScanProfiles(profiles);
 }
 
-void RunScanProfileManager(QWidget* owner)
+int RunModal(QDialog& dialog)
+{
+    if (CVQApp* app = ::GetApp())
+        return app->DoModal(dialog);
+    return dialog.exec();
+}
+
+void RunScanProfileManager(QWidget* owner, const std::shared_ptr<VQScan::CProfile>& selected = {})
 {
     CVQDlgManageScanProfiles dialog(LoadOpenCatalogProfiles, owner);
+    if (selected)
+        dialog.SetPreselectedProfile(selected);
+    RunModal(dialog);
+}
+
+// The scan dialog as the scan command runs it: modally through the application.
+class CVQDlgScanAppImpl : public CVQDlgScan {
+public:
+    using CVQDlgScan::CVQDlgScan;
+    int DoModal() override { return RunModal(*this) == QDialog::Accepted ? 1 : 0; }
+};
+
+// The scan dialog over the open catalogue, the current item and the program's settings.
+CVQDlgScanPtr MakeScanDialog(QWidget* owner)
+{
+    SScanDialogEnv env;
     if (CVQApp* app = ::GetApp())
-        app->DoModal(dialog);
-    else
-        dialog.exec();
+        env.settings = app->GetAppSettings();
+    if (!env.settings)
+        env.settings = std::make_shared<CVQAppSettings>();
+    env.saveSettings = [](const CVQAppSettings& settings) { return SaveAppSettings(settings); };
+    env.loadProfiles = LoadOpenCatalogProfiles;
+    env.manageProfiles = [](QWidget* parent, const std::shared_ptr<VQScan::CProfile>& selected) {
+        RunScanProfileManager(parent, selected);
+    };
+    const auto catalogModel = FindAppModel<CVQAppModelCatalogImpl>();
+    VQVerifyNotNull(catalogModel.get());
+    const std::shared_ptr<CVQCatalog> catalog = catalogModel->GetCatalog();
+    VQVerifyNotNull(catalog.get());
+    env.items = catalog->GetISModule();
+    if (const auto viewModel = FindAppModel<CVQAppModelISViewImpl>()) {
+        CVQISPtr current;
+        if (SUCCEEDED(viewModel->LoadCurrentIS(current)))
+            env.current = current;
+    }
+    return std::make_shared<CVQDlgScanAppImpl>(std::move(env), owner);
 }
 
 } // namespace
@@ -35,12 +80,18 @@ void RunScanProfileManager(QWidget* owner)
 // The scan dialogs bring no view kind.
 void RegisterScanDialogViewFactories() {}
 
-// The scan-profile manager (166); the scan, update and progress dialogs join here.
+// The scan-profile manager (166), the scan dialog (161) and the scan progress.
 void FillScanDialogSeams(CMainFrame& frame)
 {
+    SScanDialogSeams dialogs = frame.GetScanDialogs();
+    dialogs.progress = std::make_shared<CScanProgressFactoryDlgImpl>(RunModal);
+    QWidget* owner = &frame;
+    dialogs.scanDialog = [owner] { return MakeScanDialog(owner); };
+    frame.SetScanDialogs(std::move(dialogs));
+
     CCmdCtrlCatalog& catalog = frame.GetCatalogController();
     SCatalogDialogSeams seams = catalog.GetDialogSeams();
-    seams.scanProfiles = RunScanProfileManager;
+    seams.scanProfiles = [](QWidget* owner) { RunScanProfileManager(owner); };
     catalog.SetDialogSeams(std::move(seams));
 }
 

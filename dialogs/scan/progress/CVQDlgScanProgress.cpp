@@ -1,0 +1,300 @@
+#include "dialogs/scan/progress/CVQDlgScanProgress.h"
+
+#include "core/errors/VQError.h"
+#include "core/resources/CResModules.h"
+#include "core/resources/VQResources.h"
+#include "core/uicontext/CVQUICntxExI.h"
+#include "core/uicontext/CVQUICntxFactoryHolder.h"
+#include "platform/ui/widgets/WidgetIds.h"
+#include "services/commands/breakers/CVQWndBreaker.h"
+#include "services/commands/breakers/CWndCntxOpBrokenEvt.h"
+#include "services/commands/scan/CScanProgressHeadlessImpl.h"
+#include "uifw/widgets/dialogs/VQDialogIds.h"
+#include "uifw/widgets/dialogs/VQDialogTexts.h"
+
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMovie>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace QBUI {
+
+namespace {
+
+// The state texts 0 to 4.
+constexpr UINT kIdsFirstState = 5501;
+constexpr std::int32_t kStateCount = 5;
+constexpr UINT kAnimationScanning = 101;
+constexpr UINT kAnimationAudioCD = 104;
+
+QLabel* MakeProgressValue(QWidget* parent, int id)
+{
+    auto* label = new QLabel(parent);
+    qbui::SetWidgetId(label, id);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    return label;
+}
+
+std::shared_ptr<const ResBytes> LoadProgressAnimation(UINT id)
+{
+    if (!GetResModules().IsLoaded())
+        return nullptr;
+    auto module = GetResModules().GetModule(CResModules::SlotCommon);
+    return module ? module->LoadResourceData(L"ANIMATION", id) : nullptr;
+}
+
+} // namespace
+
+CVQDlgScanProgress::CVQDlgScanProgress(Run run, std::shared_ptr<VQScan::CScanStat> status, CVQScanLogRTUIPtr sink,
+                                       QWidget* parent)
+    : CRKDialog(kTemplateId, parent), m_run(std::move(run)), m_status(std::move(status)), m_sink(std::move(sink)),
+      m_path(MakeProgressValue(this, kIdPath)), m_files(MakeProgressValue(this, kIdFiles)), m_nested(MakeProgressValue(this, kIdNested)),
+      m_elapsed(MakeProgressValue(this, kIdElapsed)), m_state(MakeProgressValue(this, kIdState)), m_animation(new QLabel(this)),
+      m_errors(new QListWidget(this)), m_details(new QPushButton(QStringLiteral("&Details >>"), this)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this)), m_timer(new QTimer(this))
+{
+    if (!m_status)
+        m_status = std::make_shared<VQScan::CScanStat>();
+    setModal(true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowTitle(QStringLiteral("Quillbrook"));
+    qbui::SetWidgetId(m_animation, kIdAnimation);
+    qbui::SetWidgetId(m_errors, kIdErrors);
+    qbui::SetWidgetId(m_details, kIdDetails);
+    qbui::SetWidgetId(m_cancel, kIdCancel);
+    m_animation->setFixedSize(48, 48);
+    m_path->setMinimumWidth(360);
+    m_errors->setVisible(false);
+    m_errors->setMinimumHeight(120);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Reading:"), m_path);
+    form->addRow(QStringLiteral("Files scanned:"), m_files);
+    form->addRow(QStringLiteral("Elements found:"), m_nested);
+    form->addRow(QStringLiteral("Elapsed time:"), m_elapsed);
+    form->addRow(QStringLiteral("State:"), m_state);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_animation, 0, Qt::AlignTop);
+    top->addLayout(form, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_details);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+    layout->addWidget(m_errors, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_timer->setInterval(kTickMs);
+    connect(m_timer, &QTimer::timeout, this, &CVQDlgScanProgress::OnTick);
+    connect(m_cancel, &QPushButton::clicked, this, &CVQDlgScanProgress::reject);
+    connect(m_details, &QPushButton::clicked, this, &CVQDlgScanProgress::ToggleDetails);
+}
+
+CVQDlgScanProgress::~CVQDlgScanProgress()
+{
+    // The worker always ends before the window goes.
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+std::wstring CVQDlgScanProgress::FormatElapsed(std::int64_t seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    wchar_t text[32];
+    std::swprintf(text, std::size(text), L"%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    return text;
+}
+
+void CVQDlgScanProgress::OnInitDialog()
+{
+    CRKDialog::OnInitDialog();
+    LocalizeDialogControls(this);
+    for (QLabel* label : {m_path, m_files, m_nested, m_elapsed, m_state})
+        label->clear();
+    m_start = m_lastElapsed = std::chrono::steady_clock::now();
+    m_elapsed->setText(QString::fromStdWString(FormatElapsed(0)));
+    m_worker = std::thread([this] {
+        HRESULT result = E_FAIL;
+        std::uint64_t id = 0;
+        try {
+            result = m_run ? m_run(id) : E_POINTER;
+        } catch (const CVQError& error) {
+            result = FAILED(error.GetCode()) ? error.GetCode() : E_FAIL;
+        } catch (...) {
+            result = E_FAIL;
+        }
+        m_result = result;
+        m_resultId = SUCCEEDED(result) ? id : 0;
+        m_finished.store(true, std::memory_order_release);
+    });
+    m_timer->start();
+}
+
+void CVQDlgScanProgress::OnTick()
+{
+    const bool ended = m_finished.load(std::memory_order_acquire);
+    if (ended) {
+        m_timer->stop();
+        m_succeeded = m_result == S_OK;
+        m_cancelled = m_result == E_ABORT;
+    }
+    ShowStatus();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastElapsed > std::chrono::milliseconds(1000)) {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - m_start).count();
+        m_elapsed->setText(QString::fromStdWString(FormatElapsed(seconds)));
+        m_lastElapsed = now;
+    }
+    if (ended)
+        done(m_succeeded ? 1 : 0);
+}
+
+void CVQDlgScanProgress::ShowStatus()
+{
+    if (m_sink) {
+        const std::vector<std::wstring> lines = m_sink->GetLines();
+        for (auto row = static_cast<std::size_t>(m_errors->count()); row < lines.size(); ++row)
+            m_errors->addItem(QString::fromStdWString(lines[row]));
+    }
+    if (!m_status->IsChanged()) {
+        // From now on every item's path is published.
+        m_status->RequestText();
+        return;
+    }
+    m_status->ClearChanged();
+    const QString text = QString::fromStdWString(m_status->CopyText());
+    m_path->setText(QFontMetrics(m_path->font()).elidedText(text, Qt::ElideMiddle, m_path->contentsRect().width()));
+    m_path->setToolTip(text);
+    m_files->setText(QString::number(static_cast<std::uint32_t>(m_status->GetFilesScanned())));
+    m_nested->setText(QString::number(static_cast<std::uint32_t>(m_status->GetNestedFound())));
+    const std::int32_t state = m_status->GetState();
+    if (state != m_lastState)
+        ShowState(state);
+}
+
+void CVQDlgScanProgress::ShowState(std::int32_t state)
+{
+    m_lastState = state;
+    const bool known = state >= 0 && state < kStateCount;
+    std::wstring text;
+    if (!known || !LoadResString(kIdsFirstState + static_cast<UINT>(state), text))
+        text.clear();
+    m_state->setText(QString::fromStdWString(text));
+    if (state == VQScan::CScanStat::kStateAborting)
+        m_cancel->setEnabled(false);
+    if (state != VQScan::CScanStat::kStateScanning && state != VQScan::CScanStat::kStateAudioCD)
+        return;
+    delete m_movie;
+    m_movie = nullptr;
+    m_animation->clear();
+    if (auto bytes = LoadProgressAnimation(state == VQScan::CScanStat::kStateAudioCD ? kAnimationAudioCD : kAnimationScanning)) {
+        auto* buffer = new QBuffer(this);
+        buffer->setData(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
+        m_movie = new QMovie(buffer, QByteArray(), this);
+        if (m_movie->isValid()) {
+            m_animation->setMovie(m_movie);
+            m_movie->start();
+        }
+    }
+}
+
+void CVQDlgScanProgress::reject()
+{
+    if (m_movie)
+        m_movie->stop();
+    m_cancelled = true;
+    FireCntxOpBroken(0);
+}
+
+void CVQDlgScanProgress::closeEvent(QCloseEvent* event)
+{
+    // The window's close button cancels like the Cancel button; the worker's end closes it.
+    event->ignore();
+    if (m_cancel->isEnabled())
+        reject();
+}
+
+void CVQDlgScanProgress::ToggleDetails()
+{
+    m_errors->setVisible(!m_errors->isVisible());
+    m_details->setText(m_errors->isVisible() ? QStringLiteral("<< &Details") : QStringLiteral("&Details >>"));
+}
+
+namespace {
+
+// The window behind the commands' progress interface.
+class CScanProgressDlgRun : public CVQDlgScanProgressI {
+public:
+    CScanProgressDlgRun(SScanProgressRequest request, CVQScanLogRTUIPtr sink,
+                        CScanProgressFactoryDlgImpl::ModalRunner runner)
+        : m_request(std::move(request)), m_sink(std::move(sink)), m_runner(std::move(runner))
+    {
+        if (!m_request.status)
+            m_request.status = std::make_shared<VQScan::CScanStat>();
+        // The run's context breaks when operation 0 is cancelled.
+        CVQUICntxPtr clone;
+        if (m_request.uiContext && CloneUICntx(m_request.uiContext, clone)) {
+            if (const auto settable = std::dynamic_pointer_cast<CVQUICntxExI>(clone)) {
+                settable->SetBreaker(std::make_shared<CVQWndBreaker>(0));
+                m_request.uiContext = clone;
+            }
+        }
+    }
+
+    void DoModal() override
+    {
+        const SScanProgressRequest& request = m_request;
+        const CVQScanLogRTUIPtr& sink = m_sink;
+        CVQDlgScanProgress dialog(
+            [&request, &sink](std::uint64_t& id) {
+                CScanProgressHeadlessImpl run(request, sink, false);
+                run.DoModal();
+                id = run.GetResultISID();
+                return run.GetResult();
+            },
+            m_request.status, m_sink);
+        if (m_runner)
+            m_runner(dialog);
+        else
+            dialog.exec();
+        m_succeeded = dialog.IsSucceeded();
+        m_cancelled = dialog.IsCancelled();
+        m_resultId = dialog.GetResultISID();
+    }
+    bool IsSucceeded() const override { return m_succeeded; }
+    bool IsCancelled() const override { return m_cancelled; }
+    std::uint64_t GetResultISID() const override { return m_resultId; }
+    const std::shared_ptr<VQScan::CScanStat>& GetScanStat() const override { return m_request.status; }
+
+private:
+    SScanProgressRequest m_request;
+    CVQScanLogRTUIPtr m_sink;
+    CScanProgressFactoryDlgImpl::ModalRunner m_runner;
+    bool m_succeeded = false;
+    bool m_cancelled = false;
+    std::uint64_t m_resultId = 0;
+};
+
+} // namespace
+
+std::unique_ptr<CVQDlgScanProgressI> CScanProgressFactoryDlgImpl::Create(const SScanProgressRequest& request,
+                                                                        const CVQScanLogRTUIPtr& sink)
+{
+    return std::make_unique<CScanProgressDlgRun>(request, sink, m_runner);
+}
+
+} // namespace QBUI

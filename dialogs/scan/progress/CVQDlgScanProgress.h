@@ -1,0 +1,112 @@
+#pragma once
+// The scan progress window: runs one scan or update on a worker thread while it shows the
+// item being read, the two counters, the state, the elapsed time and the per-file errors,
+// and offers Cancel. Cancel breaks the run through the breaker of operation 0 and waits for
+// the worker: the window closes only once the worker has ended (a tick of 100 ms looks).
+// The modal result is 1 when the run answered S_OK, else 0.
+
+#include "services/commands/scan/CVQDlgScanProgressI.h"
+#include "uifw/widgets/dialogs/CRKDialog.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+class QLabel;
+class QListWidget;
+class QMovie;
+class QPushButton;
+class QTimer;
+
+namespace QBUI {
+
+class CVQDlgScanProgress : public CRKDialog {
+    Q_OBJECT
+public:
+    static constexpr UINT kTemplateId = 11104;
+    static constexpr int kIdPath = 652;
+    static constexpr int kIdFiles = 654;
+    static constexpr int kIdNested = 657;
+    static constexpr int kIdElapsed = 659;
+    static constexpr int kIdState = 660;
+    static constexpr int kIdErrors = 661;
+    static constexpr int kIdDetails = 663;
+    static constexpr int kIdAnimation = 10205;
+    static constexpr int kTickMs = 100;
+
+    // The run on the worker: answers the scanner's HRESULT and sets the id of the new entry
+    // (scan) or of the updated one (update) when it succeeded.
+    using Run = std::function<HRESULT(std::uint64_t& resultId)>;
+
+    // run is called once, on the worker; status and sink are read by the window's ticks.
+    CVQDlgScanProgress(Run run, std::shared_ptr<VQScan::CScanStat> status, CVQScanLogRTUIPtr sink,
+                       QWidget* parent = nullptr);
+    ~CVQDlgScanProgress() override;
+
+    bool IsSucceeded() const { return m_succeeded; }
+    bool IsCancelled() const { return m_cancelled; }
+    std::uint64_t GetResultISID() const { return m_resultId; }
+    HRESULT GetResult() const { return m_result; }
+
+    // Cancel and Escape: the run is asked to stop; the window stays until it has.
+    void reject() override;
+    void accept() override {}
+
+    // "hh:mm:ss" with the hours counted on past a day.
+    static std::wstring FormatElapsed(std::int64_t seconds);
+
+protected:
+    void OnInitDialog() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OnTick();
+    void ShowStatus();
+    void ShowState(std::int32_t state);
+    void ToggleDetails();
+
+    Run m_run;
+    std::shared_ptr<VQScan::CScanStat> m_status;
+    CVQScanLogRTUIPtr m_sink;
+    std::thread m_worker;
+    std::atomic<bool> m_finished{false};
+    HRESULT m_result = E_FAIL; // written by the worker before m_finished
+    std::uint64_t m_resultId = 0;
+    bool m_succeeded = false;
+    bool m_cancelled = false;
+    std::int32_t m_lastState = -1;
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_lastElapsed;
+
+    QLabel* m_path;
+    QLabel* m_files;
+    QLabel* m_nested;
+    QLabel* m_elapsed;
+    QLabel* m_state;
+    QLabel* m_animation;
+    QMovie* m_movie = nullptr;
+    QListWidget* m_errors;
+    QPushButton* m_details;
+    QPushButton* m_cancel;
+    QTimer* m_timer;
+};
+
+// Makes the window for the scan and update commands: the run is the scanner's (through the
+// headless run, on the window's worker) with a context whose breaker is operation 0's.
+class CScanProgressFactoryDlgImpl : public CScanProgressFactoryI {
+public:
+    // Runs a made window modally; empty: QDialog::exec.
+    using ModalRunner = std::function<int(QDialog&)>;
+    explicit CScanProgressFactoryDlgImpl(ModalRunner runner = {}) : m_runner(std::move(runner)) {}
+    std::unique_ptr<CVQDlgScanProgressI> Create(const SScanProgressRequest& request,
+                                                const CVQScanLogRTUIPtr& sink) override;
+
+private:
+    ModalRunner m_runner;
+};
+
+} // namespace QBUI

@@ -1,0 +1,306 @@
+// The scan dialog on a new catalogue and a fake drive list whose roots are temporary
+// folders: the proposed drive, the profile kept from the settings, the entry name that
+// follows the drive until one is typed, the whole-drive confirmation, and what OK stores.
+
+#include "dialogs/scan/scan/CVQDlgScan.h"
+
+#include "catalog/catalog/CVQCatalog.h"
+#include "core/resources/VQResources.h"
+#include "platform/drives/CDriveDeviceI.h"
+#include "platform/ui/taskdialog/CTaskDialog.h"
+#include "platform/ui/taskdialog/TaskDialogIds.h"
+#include "platform/ui/widgets/WidgetIds.h"
+#include "services/commands/profiles/CatalogScanProfiles.h"
+#include "services/settings/CVQAppSettings.h"
+#include "testsupport/ScopedTempDir.h"
+#include "testsupport/catalog/AppStorageFiles.h"
+#include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/scan/ProfileTestObjects.h"
+#include "testsupport/ui/WidgetShots.h"
+#include "uifw/widgets/combos/CComboBoxDrivesList.h"
+#include "uifw/widgets/dialogs/VQDialogIds.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using QBUI::CVQDlgScan;
+
+// Drives listed as given; a path belongs to the longest root it starts with.
+class CScanDialogDrives : public qbdrv::CDriveDeviceI {
+public:
+    std::vector<qbdrv::SDriveRoot> drives;
+    bool GetRootOf(const std::wstring& path, std::wstring& root) override
+    {
+        std::size_t best = 0;
+        for (const auto& drive : drives)
+            if (path.rfind(drive.root, 0) == 0 && drive.root.size() > best) {
+                root = drive.root;
+                best = drive.root.size();
+            }
+        return best > 0;
+    }
+    bool GetDeviceClass(const std::wstring&, qbdrv::EDeviceClass&) override { return false; }
+    bool GetCurrentProfile(const std::wstring&, WORD&) override { return false; }
+    UINT GetSystemDriveType(const std::wstring& root) override
+    {
+        for (const auto& drive : drives)
+            if (drive.root == root)
+                return drive.driveType;
+        return DRIVE_NO_ROOT_DIR;
+    }
+    qbdrv::EMediumState CheckMedium(const std::wstring&) override { return qbdrv::EMediumState::Present; }
+    bool Eject(const std::wstring&) override { return false; }
+    std::vector<qbdrv::SDriveRoot> ListDrives() override { return drives; }
+};
+
+class ScanDialog : public proftest::ProfileTest {
+protected:
+    void SetUp() override
+    {
+        items.Create();
+        catalog = items.Catalog();
+        ASSERT_NE(catalog, nullptr);
+        archive = items.MakeFolder(items.Root(), L"Archive");
+        current = items.MakeChild(archive, L"notes.txt");
+        discA = dir.WPath("discA") + L"/";
+        discB = dir.WPath("discB") + L"/";
+        std::filesystem::create_directories(dir.Path() / "discA" / "Photos");
+        std::filesystem::create_directories(dir.Path() / "discB");
+        drives.drives = {{discA, DRIVE_FIXED}, {discB, DRIVE_CDROM}};
+        settings = std::make_shared<CVQAppSettings>();
+        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+            boxes.push_back(box.text().toStdWString());
+            qbui::ClickTaskDialogButton(box, answer);
+        });
+    }
+    void TearDown() override
+    {
+        qbui::CTaskDialog::SetAutoAnswerHook({});
+        dialog.reset();
+    }
+
+    HRESULT Load(std::shared_ptr<VQScan::CProfilesManager>& profiles) const
+    {
+        std::shared_ptr<CVQStorageI> storage;
+        cattest::AppStorage(*catalog);
+        HRESULT hr = OpenCatalogScanProfiles(*catalog, storage);
+        if (FAILED(hr))
+            return hr;
+        auto loaded = std::make_shared<VQScan::CProfilesManager>();
+        hr = loaded->Load(storage);
+        if (SUCCEEDED(hr))
+            profiles = loaded;
+        return hr;
+    }
+
+    CVQDlgScan& Open()
+    {
+        QBUI::SScanDialogEnv env;
+        env.settings = settings;
+        env.saveSettings = [this](const CVQAppSettings&) {
+            ++saves;
+            return S_OK;
+        };
+        env.loadProfiles = [this](std::shared_ptr<VQScan::CProfilesManager>& profiles) { return Load(profiles); };
+        env.manageProfiles = [this](QWidget*, const std::shared_ptr<VQScan::CProfile>&) { ++managerRuns; };
+        env.items = catalog->GetISModule();
+        env.current = current;
+        env.drives = &drives;
+        dialog = std::make_unique<CVQDlgScan>(std::move(env));
+        dialog->show();
+        qbtest::PumpEvents();
+        return *dialog;
+    }
+
+    template <typename T>
+    T* Control(int id) const
+    {
+        return qobject_cast<T*>(qbui::FindWidgetById(dialog.get(), id));
+    }
+    RKUIMFC::CComboBoxDrivesList* DrivesCombo() const
+    {
+        return dynamic_cast<RKUIMFC::CComboBoxDrivesList*>(qbui::FindWidgetById(dialog.get(), CVQDlgScan::kIdDrives));
+    }
+    void ChooseDrive(const std::wstring& root) const
+    {
+        ASSERT_TRUE(DrivesCombo()->SelectDrive(root));
+        emit DrivesCombo()->activated(DrivesCombo()->currentIndex());
+    }
+    // Every text the control shows.
+    static QString TextsOf(QWidget* widget)
+    {
+        QString all;
+        for (QLabel* label : widget->findChildren<QLabel*>())
+            all += label->text() + QLatin1Char('\n');
+        return all;
+    }
+
+    ItemCatalogFixture items;
+    ScopedTempDir dir;
+    CVQISPtr archive;
+    CVQISPtr current;
+    CVQCatalogPtr catalog;
+    CScanDialogDrives drives;
+    std::wstring discA, discB;
+    std::shared_ptr<CVQAppSettings> settings;
+    std::unique_ptr<CVQDlgScan> dialog;
+    std::vector<std::wstring> boxes;
+    int answer = qbui::kIdOk;
+    int saves = 0;
+    int managerRuns = 0;
+};
+
+TEST_F(ScanDialog, ProposesTheLastDriveElseOpticalElseFixed)
+{
+    struct Case {
+        const char* name;
+        std::vector<qbdrv::SDriveRoot> drives;
+        std::wstring last;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"the last drive, in its stored spelling", {{L"/a/", DRIVE_FIXED}, {L"/media/disc/", DRIVE_CDROM}},
+         L"/MEDIA/Disc/", L"/MEDIA/Disc/"},
+        {"a folder below a drive is not a drive", {{L"/a/", DRIVE_FIXED}, {L"/media/disc/", DRIVE_CDROM}},
+         L"/a/Photos/", L"/media/disc/"},
+        {"no optical drive: the first fixed", {{L"/r/", DRIVE_REMOVABLE}, {L"/a/", DRIVE_FIXED}}, L"", L"/a/"},
+        {"neither: the first drive", {{L"/r/", DRIVE_REMOVABLE}, {L"/n/", DRIVE_REMOTE}}, L"", L"/r/"},
+        {"no drive", {}, L"/a/", L""},
+    };
+    for (const Case& c : cases) {
+        CScanDialogDrives device;
+        device.drives = c.drives;
+        EXPECT_EQ(CVQDlgScan::GetDefaultSourcePath(c.last, device), c.expected) << c.name;
+    }
+}
+
+TEST_F(ScanDialog, AnUnknownLastProfileKeepsTheDefaultRowAndARestrictionOutOfRangeIsZero)
+{
+    settings->m_guidLastSelectedProfile = GUID{0x12345678, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8}};
+    settings->m_nScanRestriction = 7;
+    CVQDlgScan& scan = Open();
+    EXPECT_EQ(Control<QComboBox>(CVQDlgScan::kIdProfile)->currentIndex(), 0);
+    std::wstring description;
+    ASSERT_TRUE(LoadResString(10038, description));
+    EXPECT_TRUE(TextsOf(Control<QWidget>(CVQDlgScan::kIdProfileTip)).contains(QString::fromStdWString(description)));
+    EXPECT_TRUE(Control<QRadioButton>(CVQDlgScan::kIdRestrictFirst)->isChecked());
+    // The optical drive is proposed, and its folder name becomes the entry's.
+    EXPECT_EQ(scan.GetScanPath(), discB);
+    EXPECT_EQ(Control<QLineEdit>(CVQDlgScan::kIdEntryName)->text(), QStringLiteral("discB"));
+    qbtest::SaveScreenshot(dialog.get(), "scan_dialog");
+}
+
+TEST_F(ScanDialog, ATypedNameSurvivesADriveChangeAnUntypedOneFollows)
+{
+    Open();
+    auto* name = Control<QLineEdit>(CVQDlgScan::kIdEntryName);
+    ChooseDrive(discA);
+    EXPECT_EQ(name->text(), QStringLiteral("discA"));
+    EXPECT_EQ(Control<QLineEdit>(CVQDlgScan::kIdScanPath)->text().toStdWString(), discA);
+
+    name->setFocus();
+    name->selectAll();
+    name->insert(QStringLiteral("Holiday"));
+    emit name->textEdited(name->text());
+    ChooseDrive(discB);
+    EXPECT_EQ(name->text(), QStringLiteral("Holiday"));
+    EXPECT_EQ(dialog->GetScanPath(), discB);
+
+    // A medium arriving refreshes the drives and keeps the name.
+    drives.drives.push_back({dir.WPath("discC") + L"/", DRIVE_CDROM});
+    dialog->OnDrivesChanged();
+    EXPECT_EQ(DrivesCombo()->count(), 3);
+    EXPECT_EQ(name->text(), QStringLiteral("Holiday"));
+    EXPECT_EQ(dialog->GetScanPath(), discB);
+}
+
+TEST_F(ScanDialog, AWholeFixedDriveIsConfirmed)
+{
+    struct Case {
+        const char* name;
+        bool driveA; // the fixed drive's root, else a folder below it
+        int restriction;
+        int answer;
+        bool asked;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"whole fixed drive, OK", true, 0, qbui::kIdOk, true, true},
+        {"whole fixed drive, Cancel", true, 0, qbui::kIdCancel, true, false},
+        {"chosen folders without folders", true, 1, qbui::kIdCancel, true, false},
+        {"folders under the disc entry", true, 2, qbui::kIdCancel, false, true},
+        {"a folder below the root", false, 0, qbui::kIdCancel, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        answer = c.answer;
+        saves = 0;
+        Open();
+        Control<QRadioButton>(CVQDlgScan::kIdRestrictFirst + c.restriction)->setChecked(true);
+        Control<QLineEdit>(CVQDlgScan::kIdScanPath)->setText(QString::fromStdWString(c.driveA ? discA : discA + L"Photos"));
+        Control<QAbstractButton>(kIdOk)->click();
+        qbtest::PumpEvents();
+        EXPECT_EQ(boxes.size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(dialog->result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(saves, c.accepted ? 1 : 0);
+        if (c.accepted) {
+            EXPECT_EQ(settings->m_nScanRestriction, c.restriction);
+            EXPECT_EQ(dialog->GetRestriction(), c.restriction);
+            EXPECT_EQ(dialog->GetScanPaths(), std::vector<std::wstring>{dialog->GetScanPath()});
+        }
+    }
+}
+
+TEST_F(ScanDialog, OkStoresTheChoicesAndTheProfile)
+{
+    settings->m_bEjectMediaOnScan = true;
+    Open();
+    Control<QCheckBox>(CVQDlgScan::kIdEject)->setChecked(false);
+    Control<QCheckBox>(CVQDlgScan::kIdShowAgain)->setChecked(true);
+    Control<QRadioButton>(CVQDlgScan::kIdRestrictFirst + 2)->setChecked(true);
+    Control<QAbstractButton>(CVQDlgScan::kIdManageProfiles)->click();
+    EXPECT_EQ(managerRuns, 1);
+    Control<QAbstractButton>(kIdOk)->click();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    ASSERT_NE(dialog->GetProfile(), nullptr);
+    EXPECT_EQ(settings->m_guidLastSelectedProfile, dialog->GetProfile()->GetGUID());
+    EXPECT_FALSE(settings->m_bEjectMediaOnScan);
+    EXPECT_FALSE(dialog->IsEjectMedia());
+    EXPECT_TRUE(settings->m_bDisplayDialogAgain);
+    EXPECT_TRUE(dialog->IsShowAgain());
+    EXPECT_EQ(settings->m_strLastScanPath, discB);
+    // The current item's folder receives the entry.
+    ASSERT_NE(dialog->GetTargetIS(), nullptr);
+    EXPECT_EQ(dialog->GetTargetIS()->GetID(), archive->GetID());
+}
+
+TEST_F(ScanDialog, CancellingTheLogQuestionUnchecksTheBox)
+{
+    for (const int reply : {qbui::kIdCancel, qbui::kIdOk}) {
+        answer = reply;
+        boxes.clear();
+        Open();
+        auto* log = Control<QCheckBox>(CVQDlgScan::kIdLogScanning);
+        log->click();
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(log->isChecked(), reply == qbui::kIdOk);
+        if (log->isChecked()) {
+            log->click(); // unchecking never asks
+            EXPECT_EQ(boxes.size(), 1u);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+// The scan progress window with a fake run on its worker: how the run's answer becomes the
+// window's result, Cancel through the breaker of operation 0, the elapsed time past a day,
+// a long status path and the error list.
+
+#include "dialogs/scan/progress/CVQDlgScanProgress.h"
+
+#include "core/resources/VQResources.h"
+#include "platform/ui/widgets/WidgetIds.h"
+#include "services/commands/breakers/CVQWndBreaker.h"
+#include "testsupport/ui/ModalDriver.h"
+#include "testsupport/ui/WidgetShots.h"
+#include "uifw/widgets/dialogs/VQDialogIds.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+using QBUI::CVQDlgScanProgress;
+using namespace std::chrono_literals;
+
+class ScanProgressDialog : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
+        LoadResourceModules();
+    }
+    static void TearDownTestSuite() { SetRCDllFolder(L""); }
+
+    template <typename T>
+    static T* Control(QWidget* dialog, int id)
+    {
+        return qobject_cast<T*>(qbui::FindWidgetById(dialog, id));
+    }
+
+    // Processes events until the condition holds or five seconds passed.
+    static bool WaitFor(const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+};
+
+TEST_F(ScanProgressDialog, TheRunsAnswerDecidesTheResult)
+{
+    struct Case {
+        const char* name;
+        HRESULT answer;
+        bool throws;
+        int modal;
+        bool succeeded;
+        bool cancelled;
+        std::uint64_t id;
+    };
+    const Case cases[] = {
+        {"ok", S_OK, false, 1, true, false, 42},
+        {"another success code", S_FALSE, false, 0, false, false, 42},
+        {"failure", E_FAIL, false, 0, false, false, 0},
+        {"aborted", E_ABORT, false, 0, false, true, 0},
+        {"throws", S_OK, true, 0, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVQDlgScanProgress dialog(
+            [&c](std::uint64_t& id) -> HRESULT {
+                id = 42;
+                if (c.throws)
+                    throw std::runtime_error("lost");
+                return c.answer;
+            },
+            nullptr, nullptr);
+        EXPECT_EQ(dialog.exec(), c.modal);
+        EXPECT_EQ(dialog.IsSucceeded(), c.succeeded);
+        EXPECT_EQ(dialog.IsCancelled(), c.cancelled);
+        EXPECT_EQ(dialog.GetResultISID(), c.id);
+    }
+}
+
+// A run that polls the breaker of operation 0 as the scanner does, reports the stop as the
+// scanner does and waits for the test before it ends.
+struct BreakableRun {
+    std::shared_ptr<VQScan::CScanStat> status = std::make_shared<VQScan::CScanStat>();
+    CVQWndBreaker breaker{0}; // listens before the window is up
+    std::atomic<bool> release{false};
+    HRESULT afterBreak = E_ABORT;
+
+    HRESULT operator()(std::uint64_t&)
+    {
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (!breaker.IsBroken() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(2ms);
+        if (afterBreak == E_ABORT)
+            status->SetState(VQScan::CScanStat::kStateAborting);
+        while (!release.load() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(2ms);
+        return afterBreak;
+    }
+};
+
+TEST_F(ScanProgressDialog, CancelStopsTheRunAndWaitsForIt)
+{
+    BreakableRun run;
+    CVQDlgScanProgress dialog([&run](std::uint64_t& id) { return run(id); }, run.status, nullptr);
+    bool stoppingShown = false;
+    bool cancelDisabled = false;
+    bool stillOpen = false;
+    qbtest::ModalDriver driver([&](QWidget* modal) {
+        auto* cancel = Control<QPushButton>(modal, kIdCancel);
+        ASSERT_NE(cancel, nullptr);
+        std::wstring stopping;
+        ASSERT_TRUE(LoadResString(5505, stopping));
+        cancel->click();
+        stoppingShown = WaitFor([&] {
+            return Control<QLabel>(modal, CVQDlgScanProgress::kIdState)->text().toStdWString() == stopping;
+        });
+        cancelDisabled = !cancel->isEnabled();
+        stillOpen = modal->isVisible();
+        qbtest::SaveScreenshot(modal, "scan_progress_cancelling");
+        run.release = true;
+    });
+    EXPECT_EQ(dialog.exec(), 0);
+    EXPECT_TRUE(stoppingShown);
+    EXPECT_TRUE(cancelDisabled);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(dialog.IsCancelled());
+    EXPECT_FALSE(dialog.IsSucceeded());
+}
+
+TEST_F(ScanProgressDialog, CancelAfterTheLastCheckKeepsTheRunsSuccess)
+{
+    BreakableRun run;
+    run.afterBreak = S_OK;
+    CVQDlgScanProgress dialog([&run](std::uint64_t& id) { return run(id); }, run.status, nullptr);
+    qbtest::ModalDriver driver([&](QWidget* modal) {
+        auto* cancel = Control<QPushButton>(modal, kIdCancel);
+        cancel->click();
+        cancel->click(); // twice changes nothing
+        run.release = true;
+    });
+    EXPECT_EQ(dialog.exec(), 1);
+    EXPECT_TRUE(dialog.IsSucceeded());
+    EXPECT_FALSE(dialog.IsCancelled());
+}
+
+TEST_F(ScanProgressDialog, ElapsedTimeCountsHoursPastADay)
+{
+    const std::pair<std::int64_t, const wchar_t*> cases[] = {
+        {0, L"00:00:00"}, {59, L"00:00:59"}, {3661, L"01:01:01"}, {90001, L"25:00:01"}, {360000, L"100:00:00"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(CVQDlgScanProgress::FormatElapsed(seconds), text) << seconds;
+}
+
+TEST_F(ScanProgressDialog, ShowsTheStatusCountersAndErrors)
+{
+    auto status = std::make_shared<VQScan::CScanStat>();
+    auto sink = std::make_shared<CVQScanLogRTUI>();
+    const std::wstring path = L"/media/disc/" + std::wstring(300, L'a') + L"/last.txt";
+    std::atomic<bool> release{false};
+    CVQDlgScanProgress dialog(
+        [&](std::uint64_t&) {
+            status->AddFilesScanned(7);
+            status->AddNestedFound(3);
+            sink->AddError({1, E_FAIL, L"unreadable", L"Scan service", L"/media/disc/bad.bin"});
+            status->SetText(path);
+            const auto end = std::chrono::steady_clock::now() + 5s;
+            while (!release.load() && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(2ms);
+            return S_OK;
+        },
+        status, sink);
+    QString shown, files, nested, error;
+    qbtest::ModalDriver driver([&](QWidget* modal) {
+        auto* errors = Control<QListWidget>(modal, CVQDlgScanProgress::kIdErrors);
+        EXPECT_TRUE(WaitFor([&] { return errors->count() == 1 && !Control<QLabel>(modal, 652)->text().isEmpty(); }));
+        Control<QPushButton>(modal, CVQDlgScanProgress::kIdDetails)->click();
+        QApplication::processEvents();
+        shown = Control<QLabel>(modal, CVQDlgScanProgress::kIdPath)->text();
+        files = Control<QLabel>(modal, CVQDlgScanProgress::kIdFiles)->text();
+        nested = Control<QLabel>(modal, CVQDlgScanProgress::kIdNested)->text();
+        error = errors->count() ? errors->item(0)->text() : QString();
+        qbtest::SaveScreenshot(modal, "scan_progress_details");
+        release = true;
+    });
+    EXPECT_EQ(dialog.exec(), 1);
+    // The path is shortened in the middle: its start and its file name stay.
+    EXPECT_LT(shown.size(), static_cast<qsizetype>(path.size()));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("/media/disc/"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("last.txt"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_EQ(files, QStringLiteral("7"));
+    EXPECT_EQ(nested, QStringLiteral("3"));
+    EXPECT_EQ(error, QStringLiteral("File: /media/disc/bad.bin, scan service: Scan service, error: unreadable"));
+}
+
+} // namespace
