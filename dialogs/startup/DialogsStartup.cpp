@@ -6,10 +6,14 @@
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "app/shell/search/CCmdCtrlSearch.h"
+#include "core/desktop/VQLaunch.h"
+#include "dialogs/about/CDlgAbout.h"
 #include "dialogs/categories/CVQDlgISCtgAssign.h"
+#include "dialogs/describe/CDlgDescriptionFromAlias.h"
 #include "dialogs/search/CVQDlgQuickSearchOptions.h"
 #include "fulltext/service/CVQSearchEngine.h"
 #include "platform/ui/commands/CCommandActions.h"
+#include "platform/win/StrConv.h"
 
 #include <QAction>
 #include <QPointer>
@@ -55,10 +59,38 @@ QWidget* FindOptionsButton(CMainFrame& frame)
     return hidden;
 }
 
+// The about box and the description dialog.
+void FillSmallDialogSeams(CMainFrame& frame)
+{
+    SCommonCommandEnv& common = frame.GetCommonCommandEnv();
+    common.aboutBox = [&common](QWidget* owner) {
+        GuardedCommandAny(L"CDlgAbout::DoModal", [&common, owner] {
+            CDlgAbout dialog(common.addresses.web, [&common](const std::wstring& address) {
+                // The address is one argument of the opener, never a command line.
+                const VQLauncher& launcher = common.launcher ? common.launcher : VQLauncher(LaunchDetached);
+                launcher({"xdg-open", qbwin::WideToUtf8(address)});
+            }, owner);
+            RunModal(dialog);
+        });
+    };
+    frame.GetEditSeams().descriptionFromAlias =
+        [](QWidget* owner, const std::wstring& sample) -> std::function<std::wstring(const std::wstring&)> {
+        CDlgDescriptionFromAlias dialog(owner);
+        dialog.SetSampleText(sample);
+        if (RunModal(dialog) != QDialog::Accepted)
+            return {};
+        return [processor = dialog.GetProcessor()](const std::wstring& name) {
+            std::wstring text = name;
+            return processor->Process(text) == S_OK ? text : name;
+        };
+    };
+}
+
 } // namespace
 
 void FillDialogSeams(CMainFrame& frame)
 {
+    FillSmallDialogSeams(frame);
     frame.GetEditSeams().assignCategories = [](QWidget* owner, const std::shared_ptr<CVQCatalog>& catalog,
                                                const CVQISColExPtr& items,
                                                const std::wstring& caption) -> std::function<HRESULT()> {

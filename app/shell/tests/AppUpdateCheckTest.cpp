@@ -6,9 +6,9 @@
 #include "services/settings/CVQAppSettings.h"
 #include "services/update/CUpdateInfoImpl.h"
 #include "testsupport/ui/WidgetShots.h"
+#include "uifw/widgets/markup/CListBoxMarkup.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <limits>
@@ -100,31 +100,46 @@ protected:
     std::vector<std::vector<std::string>> launched;
 };
 
-TEST_F(UpdateResultDialogTest, ShowsTheReplyAsPlainTextAndOpensOnlyWebLinks)
+// Every text the tip's rendered labels show, in order.
+static QString UpdateTipTexts(QWidget& tip)
+{
+    QStringList texts;
+    for (const QLabel* label : tip.findChildren<QLabel*>())
+        texts << label->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+TEST_F(UpdateResultDialogTest, ShowsTheReplyAsTextAndOpensOnlyWebLinks)
 {
     auto info = RKSoftUpdate::CUpdateInfoImpl::Parse(
         L"3\r\n2.1\r\nhttps://quillbrook.example/get?v=2.1\r\nx\r\n<b>Faster</b> <a href=\"file:///etc\">scans</a>\r\n"
-        L"Quicker start<br>Fewer clicks\r\n");
+        L"+ Quicker start\r\n* Fewer clicks\r\n! Back up first\r\n<i>x</i>\r\n");
     CDlgSoftUpdateCheckResult dialog(L"Quillbrook", L"https://quillbrook.example/", info, Recorder());
     dialog.show();
     qbtest::PumpEvents();
     qbtest::SaveScreenshot(&dialog, "update_result");
 
     EXPECT_EQ(dialog.windowTitle(), "Software Update");
-    auto* heading = FindById<QLabel>(&dialog, CDlgSoftUpdateCheckResult::kHeadingText);
-    auto* summary = FindById<QLabel>(&dialog, CDlgSoftUpdateCheckResult::kSummaryText);
-    auto* notes = FindById<QPlainTextEdit>(&dialog, CDlgSoftUpdateCheckResult::kNotesText);
-    ASSERT_TRUE(heading && summary && notes);
-    EXPECT_EQ(heading->text(), "Quillbrook 2.1 is available.");
-    EXPECT_EQ(summary->textFormat(), Qt::PlainText);
-    EXPECT_EQ(summary->text(), "<b>Faster</b> <a href=\"file:///etc\">scans</a>");
-    EXPECT_EQ(notes->toPlainText(), "Quicker start\nFewer clicks");
+    auto* tip = FindById<QWidget>(&dialog, CDlgSoftUpdateCheckResult::kTip);
+    auto* notes = dynamic_cast<XTPExt::CListBoxMarkup*>(qbui::FindWidgetById(&dialog, static_cast<int>(CDlgSoftUpdateCheckResult::kNotesList)));
+    ASSERT_TRUE(tip && notes);
+    const QString shown = UpdateTipTexts(*tip);
+    EXPECT_TRUE(shown.contains("Quillbrook 2.1 is available.")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("<a href")) << "the server's text never becomes a link: " << shown.toStdString();
+    ASSERT_EQ(notes->count(), 4);
+    for (int i = 0; i < notes->count(); ++i)
+        EXPECT_TRUE(notes->HasItemElement(i)) << i;
+    EXPECT_EQ(notes->GetItemMarkup(3), CDlgSoftUpdateCheckResult::FormatNoteLine(L"<i>x</i>", dialog.GetNoteIcons()));
 
     auto* download = FindById<QPushButton>(&dialog, CDlgSoftUpdateCheckResult::kDownloadButton);
     auto* site = FindById<QPushButton>(&dialog, CDlgSoftUpdateCheckResult::kWebSiteButton);
     ASSERT_TRUE(download && site);
     download->click();
+    EXPECT_FALSE(dialog.isVisible()) << "opening the download closes the dialog";
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    dialog.show();
     site->click();
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{
                             {"xdg-open", "https://quillbrook.example/get?v=2.1"},
                             {"xdg-open", "https://quillbrook.example/"},
@@ -133,6 +148,44 @@ TEST_F(UpdateResultDialogTest, ShowsTheReplyAsPlainTextAndOpensOnlyWebLinks)
     EXPECT_FALSE(dialog.OpenLink(L"file:///etc/passwd"));
     EXPECT_FALSE(dialog.OpenLink(L"--version"));
     EXPECT_TRUE(launched.empty());
+}
+
+TEST_F(UpdateResultDialogTest, NoteLinesChooseTheirPictureAndStayText)
+{
+    const CDlgSoftUpdateCheckResult::CNoteIcons icons{70001, 70002, 70003};
+    const struct {
+        const wchar_t* line;
+        const wchar_t* image;
+        const wchar_t* text;
+    } cases[] = {
+        {L"+ Quicker start", L"70001", L"Quicker start"},
+        {L"* Fewer clicks", L"70002", L"Fewer clicks"},
+        {L"-Smaller", L"70002", L"Smaller"},
+        {L"! Back up first ", L"70003", L"Back up first"},
+        {L"Plain", L"4294967295", L"Plain"},
+        {L"#1 kept", L"4294967295", L"#1 kept"},
+        {L"", L"4294967295", L""},
+        {L"<i>x</i>", L"4294967295", L"&lt;i&gt;x&lt;/i&gt;"},
+        {L"+a & 'b'", L"70001", L"a &amp; &apos;b&apos;"},
+    };
+    for (const auto& c : cases) {
+        const std::wstring markup = CDlgSoftUpdateCheckResult::FormatNoteLine(c.line, icons);
+        EXPECT_NE(markup.find(std::wstring(L"<Image Source='") + c.image + L"'"), std::wstring::npos) << markup;
+        EXPECT_NE(markup.find(std::wstring(L"<TextBlock TextWrapping='Wrap'>") + c.text + L"</TextBlock>"),
+                  std::wstring::npos)
+            << markup;
+    }
+}
+
+TEST_F(UpdateResultDialogTest, AReplyWithoutNotesShowsAnEmptyList)
+{
+    auto info = RKSoftUpdate::CUpdateInfoImpl::Parse(L"3\r\n2.1\r\nhttps://quillbrook.example/\r\nx\r\nNew\r\n");
+    CDlgSoftUpdateCheckResult dialog(L"Quillbrook", L"https://quillbrook.example/", info, Recorder());
+    dialog.show();
+    qbtest::PumpEvents();
+    auto* notes = dynamic_cast<XTPExt::CListBoxMarkup*>(qbui::FindWidgetById(&dialog, static_cast<int>(CDlgSoftUpdateCheckResult::kNotesList)));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->count(), 0);
 }
 
 TEST_F(UpdateResultDialogTest, AReplyWithoutAWebLinkOffersNoDownload)
