@@ -47,6 +47,9 @@ public:
     const std::wstring& GetQuickSearchText() const { return m_text; }
     // The seams of the results and form views (see SSearchUIEnv), once those views exist.
     void SetSearchViews(decltype(SSearchUIEnv::resultsOf) resultsOf, decltype(SSearchUIEnv::formOf) formOf);
+    // The seams as they stand, so that one library can set its own and keep the other's.
+    const decltype(SSearchUIEnv::resultsOf)& GetResultsOf() const { return m_env.resultsOf; }
+    const decltype(SSearchUIEnv::formOf)& GetFormOf() const { return m_env.formOf; }
     // The quick-search options popup (774), once it exists.
     void SetShowOptions(std::function<void()> showOptions) { m_showOptions = std::move(showOptions); }
 
