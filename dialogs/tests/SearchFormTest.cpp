@@ -8,6 +8,8 @@
 #include "app/shell/search/CVQUICmdSearchForm.h"
 #include "app/shell/search/VQSearchUI.h"
 #include "core/resources/VQResources.h"
+#include "dialogs/categories/CVQDlgISCtgSelBase.h"
+#include "views/nav/categories/CVQISCategoriesCtrl.h"
 #include "fulltext/query/CQueryI.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/settings/CVQAppSettings.h"
@@ -56,7 +58,7 @@ protected:
         QBUI::SSearchFormEnv env;
         env.pages.catSearch = [this] { return model; };
         env.pages.catalog = [this] { return Catalog(); };
-        env.pages.runModal = [](QDialog&) { return 0; };
+        env.pages.runModal = [this](QDialog& dialog) { return runModal ? runModal(dialog) : 0; };
         env.postSearch = [this] { ++posted; };
         RKUIMFC::CAppViewPtr view;
         QBUI::CAppViewFactorySearchFormImpl([env] { return env; }).CreateView(&parent, 909, view, window);
@@ -110,6 +112,7 @@ protected:
     std::shared_ptr<CAppViewSearchFormImpl> form;
     QWidget* widget = nullptr;
     int posted = 0;
+    std::function<int(QDialog&)> runModal;
 };
 
 TEST_F(SearchForm, ABlankFieldIsNoCriterionAndAFilledOneIsOneCondition)
@@ -172,6 +175,51 @@ TEST_F(SearchForm, CategoriesAloneGiveOnlyTheCategoryConditionWithIdsAscending)
     EXPECT_EQ(list->count(), 0);
     EXPECT_FALSE(StartEnabled());
     EXPECT_TRUE(Terms().empty());
+}
+
+TEST_F(SearchForm, TheCategorySelectionStartsFromTheChosenOnesAndItsAnswerIsMerged)
+{
+    form->Initialise(Catalog());
+    auto module = Catalog()->GetCategoriesModule();
+    const auto travel = module->AddCategory(L"Travel", module->GetRoot());
+    const auto music = module->AddCategory(L"Music", module->GetRoot());
+    CVQISCtgColWeak chosen;
+    chosen.Add(travel);
+    form->GetCommonPage().MergeCategorySelection(chosen, CVQISCtgColWeak());
+
+    const struct {
+        bool accept;
+        std::vector<ULONGLONG> after;
+    } cases[] = {
+        {false, {static_cast<ULONGLONG>(travel->GetID())}},
+        {true, {static_cast<ULONGLONG>(music->GetID())}},
+    };
+    for (const auto& c : cases) {
+        int shown = 0;
+        runModal = [&](QDialog& dialog) {
+            ++shown;
+            auto* selection = dynamic_cast<CVQDlgISCtgSelBase*>(&dialog);
+            EXPECT_NE(selection, nullptr);
+            if (!selection)
+                return 0;
+            dialog.show();
+            QApplication::processEvents();
+            CVQISCategoriesCtrl& control = selection->GetControl();
+            for (const HCTGNODE node : control.GetChildNodes(control.GetRootNode())) {
+                const bool isTravel = control.GetNodeText(node) == L"Travel";
+                EXPECT_EQ(control.GetSelectionValue(node), isTravel ? svSelected : svUnselected);
+                control.ToggleSelectionValue(node);
+            }
+            if (!c.accept)
+                return 0;
+            dialog.accept();
+            return dialog.result();
+        };
+        Control<QPushButton>(CVQDlgISSearchCmn::kCtlChooseCategories)->click();
+        EXPECT_EQ(shown, 1) << c.accept;
+        EXPECT_EQ(form->GetFields().categories, c.after) << c.accept;
+        EXPECT_EQ(Control<QListWidget>(CVQDlgISSearchCmn::kCtlCategories)->count(), 1) << c.accept;
+    }
 }
 
 TEST_F(SearchForm, StartUntouchedStoresFiftyAndBothFirstKindsThenPostsTheSearch)
