@@ -48,18 +48,29 @@ QLineEdit* AddTextRow(QFormLayout* layout, const char* label, int id, QWidget* p
 
 std::wstring TextOf(const QLineEdit* edit) { return TrimSearchText(edit->text().toStdWString()); }
 
+// A page's form of labelled text fields, each change asking the form to update Start.
+template <std::size_t N>
+QFormLayout* AddTextRows(QWidget* page, CSearchFormHostI* form, const char* const (&labels)[N],
+                         const std::array<int, N>& ids, std::array<QLineEdit*, N>& edits)
+{
+    auto* layout = new QFormLayout(page);
+    layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    for (std::size_t i = 0; i < N; ++i) {
+        edits[i] = AddTextRow(layout, labels[i], ids[i], page);
+        QObject::connect(edits[i], &QLineEdit::textChanged, page, [form] { form->UpdateStartButton(); });
+    }
+    return layout;
+}
+
+template <std::size_t N>
+bool AnyText(const std::array<std::wstring, N>& texts)
+{
+    return std::any_of(texts.begin(), texts.end(), [](const std::wstring& text) { return !text.empty(); });
+}
+
 constexpr int kLimits[] = {50, 100, 500, 1000};
 
 } // namespace
-
-std::wstring TrimSearchText(const std::wstring& text)
-{
-    constexpr const wchar_t* kBlanks = L" \t\r\n";
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 SSearchPagesEnv MakeAppSearchPagesEnv()
 {
@@ -83,13 +94,8 @@ CVQDlgISSearchCmn::CVQDlgISSearchCmn(CSearchFormHostI* form, SSearchPagesEnv env
     : QWidget(parent), m_form(form), m_env(std::move(env))
 {
     qbui::SetWidgetId(this, kTemplateId);
-    auto* layout = new QFormLayout(this);
-    layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    const char* labels[] = {"&Name:", "&Description:", "Document &text:", "N&ote:", "&Preview:"};
-    for (std::size_t i = 0; i < m_texts.size(); ++i) {
-        m_texts[i] = AddTextRow(layout, labels[i], kCtlTexts[i], this);
-        connect(m_texts[i], &QLineEdit::textChanged, this, [this] { m_form->UpdateStartButton(); });
-    }
+    constexpr const char* kLabels[] = {"&Name:", "&Description:", "Document &text:", "N&ote:", "&Preview:"};
+    QFormLayout* layout = AddTextRows(this, m_form, kLabels, kCtlTexts, m_texts);
     m_list = WithId(new QListWidget(this), kCtlCategories);
     m_list->setMaximumHeight(m_list->fontMetrics().height() * 4 + 8);
     auto* choose = WithId(new QPushButton(QStringLiteral("C&ategories..."), this), kCtlChooseCategories);
@@ -104,9 +110,7 @@ CVQDlgISSearchCmn::CVQDlgISSearchCmn(CSearchFormHostI* form, SSearchPagesEnv env
 
 bool CVQDlgISSearchCmn::HasCriteria()
 {
-    const auto texts = GetTexts();
-    return m_list->count() > 0
-           || std::any_of(texts.begin(), texts.end(), [](const std::wstring& text) { return !text.empty(); });
+    return m_list->count() > 0 || AnyText(GetTexts());
 }
 
 void CVQDlgISSearchCmn::ClearCriteria()
@@ -213,13 +217,8 @@ void CVQDlgISSearchCmn::FillCategoryList()
 CVQDlgISSearchMusic::CVQDlgISSearchMusic(CSearchFormHostI* form, QWidget* parent) : QWidget(parent), m_form(form)
 {
     qbui::SetWidgetId(this, kTemplateId);
-    auto* layout = new QFormLayout(this);
-    layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    const char* labels[] = {"&Title:", "A&rtist:", "Al&bum:", "&Year:", "Co&mment:"};
-    for (std::size_t i = 0; i < m_texts.size(); ++i) {
-        m_texts[i] = AddTextRow(layout, labels[i], kCtlTexts[i], this);
-        connect(m_texts[i], &QLineEdit::textChanged, this, [this] { m_form->UpdateStartButton(); });
-    }
+    constexpr const char* kLabels[] = {"&Title:", "A&rtist:", "Al&bum:", "&Year:", "Co&mment:"};
+    QFormLayout* layout = AddTextRows(this, m_form, kLabels, kCtlTexts, m_texts);
     m_genre = WithId(new QComboBox(this), kCtlGenre);
     m_genre->setEditable(true);
     m_genre->setInsertPolicy(QComboBox::NoInsert);
@@ -246,8 +245,7 @@ CVQDlgISSearchMusic::CVQDlgISSearchMusic(CSearchFormHostI* form, QWidget* parent
 
 bool CVQDlgISSearchMusic::HasCriteria()
 {
-    const auto texts = GetTexts();
-    return std::any_of(texts.begin(), texts.end(), [](const std::wstring& text) { return !text.empty(); });
+    return AnyText(GetTexts());
 }
 
 void CVQDlgISSearchMusic::ClearCriteria()

@@ -52,9 +52,6 @@ struct SSearchPagesEnv {
 };
 SSearchPagesEnv MakeAppSearchPagesEnv();
 
-// Text trimmed of blanks at both ends.
-std::wstring TrimSearchText(const std::wstring& text);
-
 class CVQDlgISSearchCmn : public QWidget, public CSearchFormPaneI {
     Q_OBJECT
 public:

@@ -68,6 +68,9 @@ private:
     std::wstring m_text;
 };
 
+// The text without the blanks at both ends (a search text of blanks is none).
+std::wstring TrimSearchText(const std::wstring& text);
+
 // The catalogue-search model of the application's model list; the internal error without it.
 std::shared_ptr<CVQAppModelCatSearchImpl> GetCatSearchModel();
 
