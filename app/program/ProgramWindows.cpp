@@ -12,6 +12,7 @@ void InstallProgramWindows(SAppEnvironment& env)
     QBUI::RegisterListViewFactories();
     QBUI::RegisterNavViewFactories();
     QBUI::RegisterScanDialogViewFactories();
+    QBUI::RegisterDialogViewFactories();
     QBUI::RegisterModuleViewFactories();
     env.installWindows = [](QBUI::CMainFrame& frame) {
         QBUI::FillListViewSeams(frame);

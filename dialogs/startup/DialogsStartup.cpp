@@ -6,10 +6,12 @@
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "app/shell/search/CCmdCtrlSearch.h"
+#include "app/shell/views/VQAppViewFactories.h"
 #include "core/desktop/VQLaunch.h"
 #include "dialogs/about/CDlgAbout.h"
 #include "dialogs/categories/CVQDlgISCtgAssign.h"
 #include "dialogs/describe/CDlgDescriptionFromAlias.h"
+#include "dialogs/search/CAppViewSearchFormImpl.h"
 #include "dialogs/search/CVQDlgQuickSearchOptions.h"
 #include "fulltext/service/CVQSearchEngine.h"
 #include "platform/ui/commands/CCommandActions.h"
@@ -88,6 +90,11 @@ void FillSmallDialogSeams(CMainFrame& frame)
 
 } // namespace
 
+void RegisterDialogViewFactories()
+{
+    InstallAppViewFactory(kAppViewSearchForm, [] { return std::make_shared<CAppViewFactorySearchFormImpl>(); });
+}
+
 void FillDialogSeams(CMainFrame& frame)
 {
     FillSmallDialogSeams(frame);
@@ -107,6 +114,10 @@ void FillDialogSeams(CMainFrame& frame)
         RunModal(dialog);
     };
     frame.GetCatalogController().SetDialogSeams(std::move(seams));
+
+    // The form search reads the search form; the results side stays as it is.
+    CCmdCtrlSearch& search = frame.GetSearchController();
+    search.SetSearchViews(search.GetSearchViews().resultsOf, QuerySearchFormView);
 
     // The popup is made on the first click and kept (hidden) with the main window.
     auto popup = std::make_shared<QPointer<CVQDlgQuickSearchOptions>>();

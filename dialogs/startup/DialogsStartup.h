@@ -1,11 +1,14 @@
 #pragma once
 // What the program installs of this library once the main window is made
-// (SAppEnvironment::installWindows): the category dialogs behind commands 134 and 163 and
-// the quick-search options popup behind 774.
+// (SAppEnvironment::installWindows): the category dialogs behind commands 134 and 163,
+// the quick-search options popup behind 774 and the search form behind 801.
 
 namespace QBUI {
 
 class CMainFrame;
+
+// Installs the factory of the search form (view kind 14).
+void RegisterDialogViewFactories();
 
 // Fills the library's fields of the main window's seams, keeping the others' fields.
 void FillDialogSeams(CMainFrame& frame);

@@ -19,15 +19,6 @@ namespace {
 
 constexpr UINT kAppTitle = 101;
 
-std::wstring TrimBlanks(const std::wstring& text)
-{
-    constexpr const wchar_t* kBlanks = L" \t\r\n";
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
 // The model's limit: its 32 bits as they are, so that 0xFFFFFFFF stays "no limit".
 std::int32_t LimitOf(const CVQAppModelCatSearchImpl& model)
 {
@@ -35,6 +26,15 @@ std::int32_t LimitOf(const CVQAppModelCatSearchImpl& model)
 }
 
 } // namespace
+
+std::wstring TrimSearchText(const std::wstring& text)
+{
+    constexpr const wchar_t* kBlanks = L" \t\r\n";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::wstring::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
 
 std::shared_ptr<CVQAppModelCatSearchImpl> GetCatSearchModel()
 {
@@ -91,14 +91,14 @@ void CCmdCtrlSearch::AddHandlers()
 
 void CCmdCtrlSearch::OnUpdateQuickSearch(CCmdUI& cmdUI)
 {
-    m_text = TrimBlanks(m_text);
+    m_text = TrimSearchText(m_text);
     cmdUI.Enable(!m_text.empty() && m_env.resultsOf);
 }
 
 void CCmdCtrlSearch::RunQuickSearch()
 {
     // Nothing to look for, or nowhere to show it.
-    const std::wstring text = TrimBlanks(m_text);
+    const std::wstring text = TrimSearchText(m_text);
     if (text.empty() || !m_env.resultsOf)
         return;
     auto model = GetCatSearchModel();
@@ -108,7 +108,7 @@ void CCmdCtrlSearch::RunQuickSearch()
         search.Run(text);
         return;
     }
-    const std::wstring fields = TrimBlanks(model->GetTermProperties());
+    const std::wstring fields = TrimSearchText(model->GetTermProperties());
     if (fields.empty()) {
         ShowTaskMessageBox(m_env.owner, LoadResStringOrThrow(kNoTermPropertiesText), std::wstring(),
                            LoadStringFromCommonRC(kAppTitle), TASKBOX_OK, qbui::kIconExclamation);

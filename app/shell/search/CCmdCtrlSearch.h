@@ -47,6 +47,7 @@ public:
     const std::wstring& GetQuickSearchText() const { return m_text; }
     // The seams of the results and form views (see SSearchUIEnv), once those views exist.
     void SetSearchViews(decltype(SSearchUIEnv::resultsOf) resultsOf, decltype(SSearchUIEnv::formOf) formOf);
+    // The seams as they stand, so that one library can set its own and keep the other's.
     const SSearchUIEnv& GetSearchViews() const { return m_env; }
     // The quick-search options popup (774), once it exists.
     void SetShowOptions(std::function<void()> showOptions) { m_showOptions = std::move(showOptions); }
@@ -65,6 +66,9 @@ private:
     std::function<void()> m_showOptions;
     std::wstring m_text;
 };
+
+// The text without the blanks at both ends (a search text of blanks is none).
+std::wstring TrimSearchText(const std::wstring& text);
 
 // The catalogue-search model of the application's model list; the internal error without it.
 std::shared_ptr<CVQAppModelCatSearchImpl> GetCatSearchModel();
