@@ -36,14 +36,8 @@ class CatalogTreeTest : public ProgramTestFixture {
 protected:
     void StartOnDemo()
     {
-        const fs::path catalogPath = dir.Path() / "demo.vqdb";
-        fs::copy_file(QB_DEMO_CATALOG, catalogPath);
-        ASSERT_TRUE(Start(ProgramEnv(), {L"/nosplash", catalogPath.wstring()}));
-        frame = app->GetMainFrame();
+        frame = StartOnDemoCopy(ProgramEnv(), QSize(1024, 700));
         ASSERT_NE(frame, nullptr);
-        frame->resize(1024, 700);
-        frame->show();
-        QApplication::processEvents();
         manager = app->GetUIEngine()->GetViewManager();
         tree = std::dynamic_pointer_cast<QBUI::CAppViewCatTreeImpl>(
             QBUI::FindAppViewByKind(*manager, QBUI::kAppViewCatTree));

@@ -59,11 +59,7 @@ protected:
     // The program started on a copy of the demo catalogue, its window at a usual size.
     QBUI::CMainFrame* StartOnDemoCatalog()
     {
-        const fs::path catalogPath = dir.Path() / "demo.vqdb";
-        fs::copy_file(QB_DEMO_CATALOG, catalogPath);
-        if (!Start(ProgramEnv(), {L"/nosplash", catalogPath.wstring()}))
-            return nullptr;
-        QBUI::CMainFrame* frame = app->GetMainFrame();
+        QBUI::CMainFrame* frame = StartOnDemoCopy(ProgramEnv());
         if (frame)
             frame->resize(1024, 700);
         return frame;
@@ -126,12 +122,8 @@ TEST_F(ItemListViewsTest, TwoLibrariesFillingTheItemViewSeamsKeepEachOthersField
 // list's window is in the main window's widget tree with its rows.
 TEST_F(ItemListViewsTest, TheCatalogueListShowsTheRootsChildren)
 {
-    const fs::path catalogPath = dir.Path() / "demo.vqdb";
-    fs::copy_file(QB_DEMO_CATALOG, catalogPath);
-    ASSERT_TRUE(Start(ProgramEnv(), {L"/nosplash", catalogPath.wstring()}));
-    QBUI::CMainFrame* frame = app->GetMainFrame();
+    QBUI::CMainFrame* frame = StartOnDemoCatalog();
     ASSERT_NE(frame, nullptr);
-    frame->resize(1024, 700);
 
     std::vector<std::wstring> expected;
     const auto catalog = FindAppModel<CVQAppModelCatalogImpl>()->GetCatalog();
@@ -178,10 +170,8 @@ TEST_F(ItemListViewsTest, TheCatalogueListShowsTheRootsChildren)
 // of another folder by bringing the list there.
 TEST_F(ItemListViewsTest, TheListSeamsLocateAndSelectItemsInTheRunningProgram)
 {
-    const fs::path catalogPath = dir.Path() / "demo.vqdb";
-    fs::copy_file(QB_DEMO_CATALOG, catalogPath);
-    ASSERT_TRUE(Start(ProgramEnv(), {L"/nosplash", catalogPath.wstring()}));
-    QBUI::CMainFrame* frame = app->GetMainFrame();
+    QBUI::CMainFrame* frame = StartOnDemoCatalog();
+    ASSERT_NE(frame, nullptr);
     const auto manager = app->GetUIEngine()->GetViewManager();
     const auto catalog = FindAppModel<CVQAppModelCatalogImpl>()->GetCatalog();
     CVQISPtr root;

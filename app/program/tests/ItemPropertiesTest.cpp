@@ -46,13 +46,8 @@ protected:
         ProgramTestFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(fs::exists("demo/demo.vqdb")) << "the build makes the demo catalogue beside the program";
-        fs::copy_file("demo/demo.vqdb", dir.Path() / "demo.vqdb");
-        ASSERT_TRUE(Start(ProgramEnv(), {L"/nosplash", dir.WPath("demo.vqdb")}));
-        frame = app->GetMainFrame();
+        frame = StartOnDemoCopy(ProgramEnv(), QSize(1100, 760));
         ASSERT_NE(frame, nullptr);
-        frame->resize(1100, 760);
-        frame->show();
         qbtest::PumpEvents(50);
     }
 

@@ -6,6 +6,7 @@
 #include "app/program/ProgramWindows.h"
 
 #include "app/shell/application/CVQApp.h"
+#include "app/shell/frame/CMainFrame.h"
 #include "core/settings/CVQSettingsFileRegImpl.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 #include "platform/win/StrConv.h"
@@ -14,7 +15,9 @@
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/app/StopApp.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QSize>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +79,34 @@ protected:
     {
         app = std::make_unique<CVQApp>(std::move(env));
         return app->InitInstance(args);
+    }
+
+    // The program started on a copy of the demo catalogue that the build makes beside it,
+    // its main frame shown at `size` when one is given. Null, with the failure recorded, when
+    // the program does not start.
+    QBUI::CMainFrame* StartOnDemoCopy(SAppEnvironment env, QSize size = {})
+    {
+        const std::filesystem::path catalogPath = dir.Path() / "demo.vqdb";
+        if (!std::filesystem::exists(QB_DEMO_CATALOG)) {
+            ADD_FAILURE() << "the build makes the demo catalogue beside the program";
+            return nullptr;
+        }
+        std::filesystem::copy_file(QB_DEMO_CATALOG, catalogPath);
+        if (!Start(std::move(env), {L"/nosplash", catalogPath.wstring()})) {
+            ADD_FAILURE() << "the program did not start on the demo catalogue";
+            return nullptr;
+        }
+        QBUI::CMainFrame* frame = app->GetMainFrame();
+        if (frame == nullptr) {
+            ADD_FAILURE() << "the started program has no main frame";
+            return nullptr;
+        }
+        if (size.isValid()) {
+            frame->resize(size);
+            frame->show();
+            QApplication::processEvents();
+        }
+        return frame;
     }
 
     ScopedTempDir dir;
