@@ -84,11 +84,17 @@ void CVQDlgSelectISBkmFolder::InitFolderTree()
 
 bool CVQDlgSelectISBkmFolder::UpdateData(bool save)
 {
-    if (!save) {
+    // Also runs at idle time: only the check box and its member meet here.
+    if (save)
+        m_openFolder = m_openCheck->isChecked();
+    else
         m_openCheck->setChecked(m_openFolder);
-        return true;
-    }
-    m_openFolder = m_openCheck->isChecked();
+    return true;
+}
+
+void CVQDlgSelectISBkmFolder::accept()
+{
+    UpdateData(true);
     try {
         CGenUITreePtr model;
         SGenTreeKey key;
@@ -99,7 +105,7 @@ bool CVQDlgSelectISBkmFolder::UpdateData(bool save)
     } catch (const CVQError&) {
         // The folder stays the one chosen before.
     }
-    return true;
+    QDialog::accept();
 }
 
 } // namespace QBUI

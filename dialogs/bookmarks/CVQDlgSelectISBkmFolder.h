@@ -34,6 +34,8 @@ public:
     CVQISPtr GetChosenFolder() const { return m_chosen; }
     bool GetOpenFolder() const { return m_openFolder; }
     CComboBoxTree* GetCombo() const { return m_combo; }
+    // The combo's folder becomes the chosen one (when it is one of this tree's).
+    void accept() override;
 
 protected:
     void OnInitDialog() override;

@@ -145,11 +145,17 @@ void CVQDlgGenerateReport::SelectTemplateGroup()
 
 bool CVQDlgGenerateReport::UpdateData(bool save)
 {
-    if (!save) {
+    // Also runs at idle time: only the controls and the members meet here.
+    if (save)
+        m_includeBelow = m_includeCheck->isChecked();
+    else
         m_includeCheck->setChecked(m_includeBelow);
-        return true;
-    }
-    m_includeBelow = m_includeCheck->isChecked();
+    return true;
+}
+
+void CVQDlgGenerateReport::accept()
+{
+    UpdateData(true);
     try {
         PrepareReport();
     } catch (const CVQError& error) {
@@ -160,11 +166,11 @@ bool CVQDlgGenerateReport::UpdateData(bool save)
         if (!error.GetDescription().empty())
             text += L"\n\n" + error.GetDescription();
         ShowAppWarning(text);
-        return false;
+        return;
     }
     m_hasGroup = m_groupCombo->currentIndex() >= 0;
     m_group = m_hasGroup ? m_groupCombo->currentData().toUInt() : 0;
-    return true;
+    QDialog::accept();
 }
 
 void CVQDlgGenerateReport::PrepareReport()

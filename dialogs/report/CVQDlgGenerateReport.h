@@ -73,6 +73,8 @@ public:
     // Selects the group the selected template names (compared without case); the group
     // combo keeps its selection when no group has that name.
     void SelectTemplateGroup();
+    // Prepares the items and the template and ends with OK; stays open when either fails.
+    void accept() override;
 
 protected:
     void OnInitDialog() override;

@@ -128,7 +128,7 @@ TEST_F(ReportDialog, ShowsTheSourcesTheGroupsAndTheTemplates)
     EXPECT_EQ(titles, (QStringList{"Link list", "Odd one", "Plain list", "Shouting"}));
     EXPECT_TRUE(Control<QCheckBox>(dialog, CVQDlgGenerateReport::kIncludeBelowCheck)->isChecked());
     qbtest::SaveScreenshot(&dialog, "dialogs-generate-report");
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.empty()) << QString::fromStdWString(boxes.empty() ? L"" : boxes[0]).toStdString();
 }
 
 TEST_F(ReportDialog, ATemplateSelectsTheGroupItNamesWithoutCase)

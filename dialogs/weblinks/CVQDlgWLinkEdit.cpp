@@ -86,16 +86,23 @@ bool CVQDlgWLinkEdit::UpdateData(bool save)
         m_linkEdit->setText(QString::fromStdWString(m_link));
         return true;
     }
+    // Also runs at idle time: the texts only.
     m_name = m_nameEdit->text().toStdWString();
     m_description = m_descriptionEdit->text().toStdWString();
     m_link = m_linkEdit->text().toStdWString();
+    return true;
+}
+
+void CVQDlgWLinkEdit::accept()
+{
+    UpdateData(true);
     // OK may come from Return while the address is refused.
     if (!IsValidLinkText(m_link))
-        return false;
+        return;
     // A failed guess leaves the address as typed.
     if (!HasUrlScheme(m_link))
         UrlApplyScheme(m_link);
-    return true;
+    QDialog::accept();
 }
 
 } // namespace QBUI

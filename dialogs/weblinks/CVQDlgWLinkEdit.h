@@ -32,6 +32,8 @@ public:
     // Not empty, and every character an ASCII letter or digit or one of
     // ! ' ( ) * - . / : _ ~ ? = & % # + , ; @ $ [ ].
     static bool IsValidLinkText(const std::wstring& text);
+    // Ends with OK for a valid address, given the default scheme when it has none.
+    void accept() override;
 
 protected:
     void OnInitDialog() override;
