@@ -13,6 +13,7 @@
 #include "dialogs/describe/CDlgDescriptionFromAlias.h"
 #include "dialogs/search/CAppViewSearchFormImpl.h"
 #include "dialogs/search/CVQDlgQuickSearchOptions.h"
+#include "dialogs/startup/ItemDialogsStartup.h"
 #include "fulltext/service/CVQSearchEngine.h"
 #include "platform/ui/commands/CCommandActions.h"
 #include "platform/win/StrConv.h"
@@ -98,6 +99,7 @@ void RegisterDialogViewFactories()
 void FillDialogSeams(CMainFrame& frame)
 {
     FillSmallDialogSeams(frame);
+    FillItemDialogSeams(frame);
     frame.GetEditSeams().assignCategories = [](QWidget* owner, const std::shared_ptr<CVQCatalog>& catalog,
                                                const CVQISColExPtr& items,
                                                const std::wstring& caption) -> std::function<HRESULT()> {
