@@ -83,12 +83,9 @@ protected:
     }
     void StartOnDemo()
     {
-        const fs::path catalogPath = dir.Path() / "demo.vqdb";
-        fs::copy_file(QB_DEMO_CATALOG, catalogPath);
         SAppEnvironment env = ProgramEnv();
         env.runModal = [](QDialog& dialog) { return dialog.exec(); };
-        ASSERT_TRUE(Start(std::move(env), {L"/nosplash", catalogPath.wstring()}));
-        frame = app->GetMainFrame();
+        frame = StartOnDemoCopy(std::move(env));
         ASSERT_NE(frame, nullptr);
         catalog = FindAppModel<CVQAppModelCatalogImpl>()->GetCatalog();
         ASSERT_NE(catalog, nullptr);
