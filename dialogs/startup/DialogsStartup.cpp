@@ -11,6 +11,7 @@
 #include "dialogs/about/CDlgAbout.h"
 #include "dialogs/categories/CVQDlgISCtgAssign.h"
 #include "dialogs/describe/CDlgDescriptionFromAlias.h"
+#include "dialogs/options/CAppOptionsSheet.h"
 #include "dialogs/search/CAppViewSearchFormImpl.h"
 #include "dialogs/search/CVQDlgQuickSearchOptions.h"
 #include "dialogs/startup/ItemDialogsStartup.h"
@@ -89,6 +90,27 @@ void FillSmallDialogSeams(CMainFrame& frame)
     };
 }
 
+// The options sheet over the application's settings; its preview applies a skin to the
+// main window at once.
+void FillOptionsSeam(CMainFrame& frame)
+{
+    SCommonCommandEnv& common = frame.GetCommonCommandEnv();
+    common.runOptions = [&frame, &common](QWidget* owner) {
+        if (!common.settings)
+            return false;
+        auto preview = [&frame](const SAppSkin& skin) {
+            if (const CVQApp* app = GetApp()) {
+                if (const std::shared_ptr<CVQUIEngine> engine = app->GetUIEngine())
+                    engine->ApplyTheme(nullptr, skin);
+            }
+            frame.OnThemeChanged();
+        };
+        CAppOptionsSheet sheet(common.settings, GetStylesFolder(), preview, owner);
+        sheet.Create();
+        return RunModal(sheet) == QDialog::Accepted;
+    };
+}
+
 } // namespace
 
 void RegisterDialogViewFactories()
@@ -100,6 +122,7 @@ void FillDialogSeams(CMainFrame& frame)
 {
     FillSmallDialogSeams(frame);
     FillItemDialogSeams(frame);
+    FillOptionsSeam(frame);
     frame.GetEditSeams().assignCategories = [](QWidget* owner, const std::shared_ptr<CVQCatalog>& catalog,
                                                const CVQISColExPtr& items,
                                                const std::wstring& caption) -> std::function<HRESULT()> {
