@@ -33,6 +33,9 @@ HRESULT CVQInfOriginFactory::CreateFromBuffer(const BYTE* buffer, std::size_t si
         return S_OK;
     } catch (const std::bad_alloc&) {
         throw;
+    } catch (const CVQError& error) {
+        // The reason is told with the failure, not an earlier one left behind.
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, error.GetDescription()));
     } catch (const std::exception&) {
         return E_FAIL;
     }
@@ -51,6 +54,9 @@ HRESULT CVQInfOriginFactory::CreateForPath(LONG kind, const std::wstring& path, 
         return S_OK;
     } catch (const std::bad_alloc&) {
         throw;
+    } catch (const CVQError& error) {
+        // The reason is told with the failure, not an earlier one left behind.
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, error.GetDescription()));
     } catch (const std::exception&) {
         return E_FAIL;
     }

@@ -21,6 +21,8 @@ constexpr SSpaceKind kSpaceKinds[] = {{L"ISPDSpaceFS", kInfOriginFS}, {L"ISPDSpa
 // Every path is read by the file-system scan space.
 constexpr const wchar_t* kSpaceNameOfEveryPath = L"ISPDSpaceFS";
 
+constexpr const wchar_t* kUnknownSerialText = L"0000-0000";
+
 } // namespace
 
 bool CompareInfOrigins(const CVQInfOriginI& a, const CVQInfOriginI& b, DWORD flags)
@@ -29,6 +31,15 @@ bool CompareInfOrigins(const CVQInfOriginI& a, const CVQInfOriginI& b, DWORD fla
         return false;
     if ((flags & kCmpOriginSerial) && !EqualsNoCase(a.GetSerialText(), b.GetSerialText()))
         return false;
+    // A volume whose serial could not be read is stored with serial 0, which tells two such
+    // volumes of the file system apart by nothing: they are one medium only in one place.
+    // Network shares, which have no serial at all, keep their own rules.
+    const auto unknownSerial = [](const CVQInfOriginI& origin) {
+        return origin.GetKind() == kInfOriginFS && origin.GetDriveKind() != CVQVolumeServiceI::kDriveRemote &&
+               origin.GetSerialText() == kUnknownSerialText;
+    };
+    if ((flags & kCmpOriginSerial) && unknownSerial(a) && unknownSerial(b))
+        flags |= kCmpOriginRoot;
     if ((flags & kCmpOriginDriveKind) && !IsSameDriveKind(a.GetDriveKind(), b.GetDriveKind()))
         return false;
     if ((flags & kCmpOriginRoot) &&

@@ -13,6 +13,8 @@ inline constexpr DWORD kCmpOriginRoot = 8;
 
 // The tests selected by flags, in the order label, serial, drive kind (equal or both
 // optical), drive root of the root paths; texts compare ignoring case. Flags 0: true.
+// Two file-system origins with serial 0 (a volume whose serial could not be read; network
+// shares aside) pass the serial test only with the same drive root.
 bool CompareInfOrigins(const CVQInfOriginI& a, const CVQInfOriginI& b, DWORD flags);
 
 // The origin of the volume that holds path, of the kind of the scan space that reads the

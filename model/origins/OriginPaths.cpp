@@ -99,7 +99,8 @@ SOriginSource ReadOriginSource(const std::wstring& path)
     VQVerify(service->GetRootOf(path, source.root));
     PathSetTrailingSeparator(source.root, 0, 0);
     CVQVolumeServiceI::SVolumeInfo volume;
-    VQVerify(service->ReadVolumeInfo(source.root, volume));
+    if (!service->ReadVolumeInfo(source.root, volume))
+        throw CVQError(E_FAIL, L"The volume in \"" + source.root + L"\" cannot be read.");
     source.label = volume.label;
     source.serial = volume.serial;
 

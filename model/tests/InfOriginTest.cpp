@@ -159,6 +159,14 @@ TEST_F(InfOriginTest, ComparisonTestsOnlyTheSelectedParts)
     const CVQInfOriginFSImpl removable(0xABCD, 2, L"C:\\Data", L"Photos");
     const CVQInfOriginFSImpl fixed(0xABCD, 3, L"c:\\Other", L"Photos");
     const CVQInfOriginFSImpl otherSerial(0xABCE, 0x10004, L"E:\\", L"Photos");
+    // Volumes whose serial could not be read: one in two places, the same one again.
+    const CVQInfOriginFSImpl unreadA(0, 3, L"G:\\", L"");
+    const CVQInfOriginFSImpl unreadB(0, 3, L"H:\\Data", L"");
+    const CVQInfOriginFSImpl unreadAAgain(0, 3, L"g:\\Other", L"");
+    const CVQInfOriginWNetImpl shareA(0, 4, L"\\\\srv\\a\\", L"");
+    const CVQInfOriginFSImpl remoteA(0, 4, L"\\\\srv\\a\\", L"");
+    const CVQInfOriginFSImpl remoteB(0, 4, L"\\\\srv\\b\\", L"");
+    const CVQInfOriginWNetImpl shareB(0, 4, L"\\\\srv\\b\\", L"");
     const struct {
         const CVQInfOriginI& a;
         const CVQInfOriginI& b;
@@ -175,6 +183,12 @@ TEST_F(InfOriginTest, ComparisonTestsOnlyTheSelectedParts)
         {cdr, otherSerial, 1, false},
         {cdr, otherSerial, 2 | 4 | 8, true},
         {cdr, removable, 0, true},
+        {unreadA, unreadB, 1 | 2 | 4, false},
+        {unreadA, unreadB, 1, false},
+        {unreadA, unreadB, 2 | 4, true},
+        {unreadA, unreadAAgain, 1 | 2 | 4, true},
+        {shareA, shareB, 1 | 2 | 4, true}, // network origins keep their own rules
+        {remoteA, remoteB, 1 | 2 | 4, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CompareInfOrigins(c.a, c.b, c.flags), c.equal)

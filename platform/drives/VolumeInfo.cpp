@@ -211,10 +211,11 @@ bool ReadVolumeInfoForRoot(const std::wstring& root, SVolumeInfo& info, const st
         if (uuid)
             info.serialKnown = SerialFromUuidText(uuid, info.serial);
         info.fileSystem = qbwin::Utf8ToWide(it->fsType);
-        const bool any = label || uuid;
         std::free(label);
         std::free(uuid);
-        return any;
+        // A mounted file system without label or serial that this user may read (no udev
+        // cache, as in containers) is still a volume: its serial stays unknown.
+        return true;
     }
     return false;
 }

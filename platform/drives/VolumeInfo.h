@@ -28,8 +28,9 @@ struct SVolumeInfo {
 // recognised or the device cannot be read at all.
 bool ReadVolumeInfo(const std::string& devicePath, SVolumeInfo& info);
 
-// The volume that holds the mount point root (via the mount table). False for a root that
-// is no mount point of a device.
+// The volume that holds the mount point root (via the mount table). A device this user
+// cannot read gives the label and serial of blkid's cache, else only the mount table's file
+// system type with the serial unknown. False for a root that is no mount point of a device.
 bool ReadVolumeInfoForRoot(const std::wstring& root, SVolumeInfo& info,
                            const std::string& mountInfoPath = std::string());
 

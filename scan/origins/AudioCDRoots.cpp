@@ -4,6 +4,7 @@
 #include "scan/cdaudio/CVQCDAudioInfo.h"
 
 #include "model/origins/CVQInfOriginCDAImpl.h"
+#include "model/origins/CVQVolumeServiceI.h"
 
 #include "platform/drives/CDriveDeviceI.h"
 #include "platform/win/StrConv.h"
@@ -24,6 +25,10 @@ bool ProbeAudioCDRoot(const std::wstring& path, CVQInfOriginPtr& origin)
 {
     // A folder on a disc is read through its file system, whatever else the disc holds.
     if (!IsBlockDevice(path) && !VQAcc::IsDriveRootPath(path))
+        return false;
+    // Only a CD drive holds an audio disc: any other drive root is read as a file system
+    // without asking its device for a table of contents.
+    if (!IsBlockDevice(path) && GetVolumeService()->GetSystemDriveType(path) != CVQVolumeServiceI::kDriveCdrom)
         return false;
     std::wstring root = path;
     if (root.size() > 1 && root.back() == L'/')

@@ -8,5 +8,6 @@
 
 #include <string>
 
-// True, with the disc's origin, when path names such a drive and it holds an audio CD.
+// True, with the disc's origin, when path names such a drive and it holds an audio CD. The
+// root of a drive of another type (a fixed disk) is not asked for a table of contents.
 bool ProbeAudioCDRoot(const std::wstring& path, CVQInfOriginPtr& origin);

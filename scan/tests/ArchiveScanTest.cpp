@@ -197,6 +197,8 @@ protected:
     void SetUp() override
     {
         CScannerFixture::SetUp();
+        volumes.SetDrive(
+            {drive.WPath(), L"DISC", 0x1234ABCD, CVQVolumeServiceI::kDriveCdrom, CVQVolumeServiceI::kDriveCdrom});
         toc->SetDisc(drive.WPath(), CCDTocSourceFake::AudioDisc({150, 15095, 28530}, 45000));
         ASSERT_EQ(disc.Open(drive.WPath()), S_OK);
         cddb->AddMatch(L"rock", disc.GetDiscId(),

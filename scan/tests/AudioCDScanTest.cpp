@@ -25,7 +25,12 @@ namespace {
 // scan's own probe (nothing installed).
 class AudioCDScanTest : public CScanDiscFixture {
 protected:
-    AudioCDScanTest() { toc->SetDisc(drive.WPath(), CCDTocSourceFake::AudioDisc({150, 15095, 28530}, 45000)); }
+    AudioCDScanTest()
+    {
+        volumes->SetDrive(
+            {drive.WPath(), L"DISC", kDiscSerial, CVQVolumeServiceI::kDriveCdrom, CVQVolumeServiceI::kDriveCdrom});
+        toc->SetDisc(drive.WPath(), CCDTocSourceFake::AudioDisc({150, 15095, 28530}, 45000));
+    }
 
     std::vector<std::wstring> Listing(CVQStorageI& storage)
     {

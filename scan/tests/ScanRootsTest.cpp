@@ -3,6 +3,10 @@
 #include "model/origins/CVQInfOriginCDAImpl.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/model/CVolumeServiceTestDouble.h"
+#include "testsupport/scan/CCDTocSourceFake.h"
+
+#include "core/errors/VQError.h"
+#include "platform/win/StrConv.h"
 
 #include "model/origins/CVQInfOriginFactory.h"
 
@@ -82,6 +86,39 @@ TEST_F(ScanRootsTest, AnAudioCDIsReadThroughItsOwnAccessor)
     ASSERT_NE(info.origin, nullptr);
     EXPECT_EQ(info.origin->GetKind(), kInfOriginCDA);
     EXPECT_EQ(info.origin->GetSerialText(), L"6808-D20A");
+}
+
+// The machine's probe: an audio disc only in a CD drive. A fixed drive is read as a file
+// system without its device being asked for a table of contents, and a volume that cannot be
+// read fails with its own reason.
+TEST_F(ScanRootsTest, OnlyACDDriveRootIsProbedForAnAudioDisc)
+{
+    const auto toc = std::make_shared<CCDTocSourceFake>();
+    const ScopedCDTocSource source(toc);
+    toc->SetDisc(mount.WPath(), CCDTocSourceFake::AudioDisc({150, 15095, 28530}, 45000));
+    const struct {
+        UINT systemType;
+        bool readable;
+        HRESULT hr;
+        const wchar_t* accessorCode;
+        int tocReads;
+    } cases[] = {
+        {CVQVolumeServiceI::kDriveCdrom, true, S_OK, L"AccCDA", 1},
+        {CVQVolumeServiceI::kDriveFixed, true, S_OK, L"AccFS", 0},
+        {CVQVolumeServiceI::kDriveFixed, false, E_FAIL, L"", 0},
+    };
+    for (const auto& c : cases) {
+        toc->reads = 0;
+        volumes->SetDrive({mount.WPath(), L"", 0x1234, c.systemType, c.systemType, true, c.readable});
+        SScanRootInfo info;
+        EXPECT_EQ(ResolveScanRoot(mount.WPath() + L"/", info), c.hr) << c.systemType;
+        EXPECT_EQ(info.accessorCode, c.accessorCode);
+        EXPECT_EQ(toc->reads, c.tocReads);
+        if (FAILED(c.hr)) {
+            EXPECT_NE(CVQErrorGlobal::Snapshot().GetDescription().find(L"cannot be read"), std::wstring::npos)
+                << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription());
+        }
+    }
 }
 
 TEST_F(ScanRootsTest, EveryPathIsReadByTheFileSystemSpace)

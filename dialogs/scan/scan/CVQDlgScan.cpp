@@ -6,6 +6,7 @@
 #include "core/formatters/CPropFormatterFileSizeImpl.h"
 #include "core/resources/VQResources.h"
 #include "core/text/VQStrHelpers.h"
+#include "dialogs/scan/folders/CVQDlgSelectFSFolders.h"
 #include "dialogs/scan/profiles/ScanProfileLists.h"
 #include "model/filters/CVQISFilterCompositeImpl.h"
 #include "model/filters/CVQISFilterDrvNameImpl.h"
@@ -18,10 +19,12 @@
 #include "services/settings/CVQAppSettings.h"
 #include "uifw/widgets/combos/CComboBoxDrivesList.h"
 #include "uifw/widgets/combos/CComboBoxTree.h"
+#include "uifw/widgets/drives/CMountTableWatcher.h"
 #include "uifw/widgets/dialogs/VQDialogIds.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
 #include "uifw/widgets/markup/CStaticDlgTip.h"
+#include "uifw/routing/CCmdUI.h"
 #include "uifw/widgets/taskbox/VQTaskMessageBox.h"
 #include "views/nav/trees/CGenUITreeISImpl.h"
 
@@ -109,7 +112,8 @@ CVQDlgScan::CVQDlgScan(SScanDialogEnv env, QWidget* parent)
                            kIdSuppressWarnings)),
       m_logBox(WithScanId(new QCheckBox(QStringLiteral("&Write the scan log"), this), kIdLogScanning)),
       m_showAgainBox(WithScanId(new QCheckBox(QStringLiteral("Show this dialog &again"), this), kIdShowAgain)),
-      m_restrictions(new QButtonGroup(this))
+      m_restrictions(new QButtonGroup(this)),
+      m_foldersButton(WithScanId(new QPushButton(QStringLiteral("Choose &folders..."), this), kIdSelectFolders))
 {
     setWindowTitle(QStringLiteral("Scan"));
     auto* manage = WithScanId(new QPushButton(QStringLiteral("&Profiles..."), this), kIdManageProfiles);
@@ -123,6 +127,7 @@ CVQDlgScan::CVQDlgScan(SScanDialogEnv env, QWidget* parent)
         m_restrictions->addButton(radio, i);
         restrictionLayout->addWidget(radio);
     }
+    restrictionLayout->addWidget(m_foldersButton, 0, Qt::AlignLeft);
     m_driveTip->setMinimumHeight(40);
     m_profileTip->setMinimumHeight(40);
 
@@ -163,13 +168,21 @@ CVQDlgScan::CVQDlgScan(SScanDialogEnv env, QWidget* parent)
         m_ok->setEnabled(!text.trimmed().isEmpty());
     });
     connect(m_pathEdit, &QLineEdit::editingFinished, this, [this] {
-        m_scanPath = FromQt(m_pathEdit->text());
+        SetScanPath(FromQt(m_pathEdit->text()));
         ShowDriveInfo();
     });
     connect(m_drives, qOverload<int>(&QComboBox::activated), this, &CVQDlgScan::OnDriveChosen);
     connect(m_profileCombo, qOverload<int>(&QComboBox::activated), this, [this] { m_picker.UpdateDescription(); });
     connect(manage, &QPushButton::clicked, this, &CVQDlgScan::OnManageProfiles);
     connect(m_logBox, &QCheckBox::clicked, this, &CVQDlgScan::OnLogScanningClicked);
+    connect(m_foldersButton, &QPushButton::clicked, this, &CVQDlgScan::OnSelectFolders);
+    auto* mounts = new RKUIMFC::CMountTableWatcher(this, m_env.mountTable);
+    connect(mounts, &RKUIMFC::CMountTableWatcher::MountsChanged, this, [this] { OnDrivesChanged(); });
+    // The folders are chosen in restriction 1 on a path whose medium is there.
+    Support().AddUpdateHandler(kIdSelectFolders, [this](CCmdUI& ui) {
+        ui.Enable(m_restrictions->checkedId() == 1 && !m_pathEdit->text().isEmpty() &&
+                  IsMediaPresent(FromQt(m_pathEdit->text()), Drives()));
+    });
 }
 
 CVQDlgScan::~CVQDlgScan() = default;
@@ -300,7 +313,7 @@ bool CVQDlgScan::UpdateData(bool save)
 {
     if (save) {
         m_entryName = FromQt(m_nameEdit->text());
-        m_scanPath = FromQt(m_pathEdit->text());
+        SetScanPath(FromQt(m_pathEdit->text()));
         m_eject = m_ejectBox->isChecked();
         m_autoSave = m_autoSaveBox->isChecked();
         m_playSound = m_soundBox->isChecked();
@@ -338,10 +351,17 @@ void CVQDlgScan::ShowDriveInfo()
     m_driveTip->SetTipText(DescribeDrive(m_scanPath, Drives()));
 }
 
+void CVQDlgScan::SetScanPath(std::wstring path)
+{
+    if (path != m_scanPath)
+        m_folders.clear();
+    m_scanPath = std::move(path);
+}
+
 void CVQDlgScan::OnDriveChosen()
 {
     UpdateData(true); // a typed name is kept
-    m_scanPath = m_drives->GetSelectedDrive();
+    SetScanPath(m_drives->GetSelectedDrive());
     ProposeEntryName();
     UpdateData(false);
     ShowDriveInfo();
@@ -353,7 +373,7 @@ void CVQDlgScan::OnDrivesChanged()
     m_drives->RefreshDrives();
     const std::wstring selected = m_drives->GetSelectedDrive();
     if (!selected.empty())
-        m_scanPath = selected;
+        SetScanPath(selected);
     UpdateData(false);
     ShowDriveInfo();
 }
@@ -399,9 +419,28 @@ bool CVQDlgScan::ConfirmDriveScan()
     return AskScanOkCancel(this, ScanText(kIdsConfirmDriveScan));
 }
 
+void CVQDlgScan::OnSelectFolders()
+{
+    UpdateData(true);
+    if (m_scanPath.empty())
+        return;
+    CVQDlgSelectFSFolders picker(m_scanPath, this);
+    picker.SetFolders(m_folders);
+    const int result = m_env.runModal ? m_env.runModal(picker) : picker.exec();
+    if (result == QDialog::Accepted)
+        m_folders = picker.GetFolders();
+}
+
+bool CVQDlgScan::IsWholePathChosen() const
+{
+    return m_folders.empty() || (m_folders.size() == 1 && m_folders.front() == m_scanPath);
+}
+
 std::vector<std::wstring> CVQDlgScan::GetScanPaths() const
 {
-    return {m_scanPath};
+    if (m_restriction == 0 || IsWholePathChosen())
+        return {m_scanPath};
+    return m_folders;
 }
 
 void CVQDlgScan::accept()
@@ -411,7 +450,9 @@ void CVQDlgScan::accept()
     UpdateData(true);
     if (m_scanPath.empty())
         return;
-    if (m_restriction != kRestrictSelectedFolders && !ConfirmDriveScan())
+    // The whole drive is confirmed, whether asked for or left when no folder was chosen.
+    const bool wholeDrive = m_restriction == 0 || (m_restriction == 1 && IsWholePathChosen());
+    if (wholeDrive && !ConfirmDriveScan())
         return;
     try {
         CGenUITreePtr model;

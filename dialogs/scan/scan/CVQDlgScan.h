@@ -54,6 +54,10 @@ struct SScanDialogEnv {
     CVQISPtr current;
     // The drives; null asks the machine.
     qbdrv::CDriveDeviceI* drives = nullptr;
+    // The mount table watched for drives that come or go (empty: the process's own).
+    std::string mountTable;
+    // Runs a dialog opened from this one modally (null: exec).
+    std::function<int(QDialog&)> runModal;
 };
 
 class CVQDlgScan : public CRKDialog, public CVQDlgScanI {
@@ -72,6 +76,7 @@ public:
     static constexpr int kIdSuppressWarnings = 1519;
     static constexpr int kIdLogScanning = 1520;
     static constexpr int kIdRestrictFirst = 1521; // 1521 to 1523
+    static constexpr int kIdSelectFolders = 1524;
     static constexpr int kIdDrives = 1525;
     static constexpr int kIdDriveTip = 10226;
     static constexpr int kIdProfileTip = 10227;
@@ -106,6 +111,9 @@ public:
     // shown again; the entry name stays.
     void OnDrivesChanged();
 
+    // The folders chosen in the folder picker since the drive last changed.
+    const std::vector<std::wstring>& GetChosenFolders() const { return m_folders; }
+
     void accept() override;
 
 protected:
@@ -116,6 +124,11 @@ private:
     void OnDriveChosen();
     void OnManageProfiles();
     void OnLogScanningClicked();
+    void OnSelectFolders();
+    // The path changed: folders chosen on the old one are forgotten.
+    void SetScanPath(std::wstring path);
+    // No folders chosen, or only the path to scan itself.
+    bool IsWholePathChosen() const;
     void ShowDriveInfo();
     void ProposeEntryName();
     // Whether a whole fixed or network drive may be scanned (asked).
@@ -135,6 +148,7 @@ private:
     bool m_logScanning = false;
     bool m_showAgain = false;
     int m_restriction = 0;
+    std::vector<std::wstring> m_folders;
     CVQISPtr m_target;
     std::shared_ptr<VQScan::CProfile> m_profile;
     bool m_failed = false;
@@ -154,6 +168,7 @@ private:
     QCheckBox* m_logBox;
     QCheckBox* m_showAgainBox;
     QButtonGroup* m_restrictions;
+    QPushButton* m_foldersButton;
     QPushButton* m_ok;
     std::unique_ptr<CScanProfileListI> m_rows;
     CScanProfilePickerBinder m_picker;

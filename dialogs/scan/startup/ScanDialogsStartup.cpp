@@ -59,6 +59,7 @@ CVQDlgScanPtr MakeScanDialog(QWidget* owner)
         env.settings = std::make_shared<CVQAppSettings>();
     env.saveSettings = [](const CVQAppSettings& settings) { return SaveAppSettings(settings); };
     env.loadProfiles = LoadOpenCatalogProfiles;
+    env.runModal = RunModal;
     env.manageProfiles = [](QWidget* parent, const std::shared_ptr<VQScan::CProfile>& selected) {
         RunScanProfileManager(parent, selected);
     };

@@ -4,6 +4,8 @@
 
 #include "dialogs/scan/scan/CVQDlgScan.h"
 
+#include "dialogs/scan/folders/CVQDlgSelectFSFolders.h"
+
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/resources/VQResources.h"
 #include "platform/drives/CDriveDeviceI.h"
@@ -18,6 +20,7 @@
 #include "testsupport/scan/ProfileTestObjects.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/widgets/combos/CComboBoxDrivesList.h"
+#include "uifw/widgets/drives/CMountTableWatcher.h"
 #include "uifw/widgets/dialogs/VQDialogIds.h"
 
 #include <QAbstractButton>
@@ -26,11 +29,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace {
 
@@ -78,6 +84,8 @@ protected:
         std::filesystem::create_directories(dir.Path() / "discA" / "Photos");
         std::filesystem::create_directories(dir.Path() / "discB");
         drives.drives = {{discA, DRIVE_FIXED}, {discB, DRIVE_CDROM}};
+        mountTable = (dir.Path() / "mountinfo").string();
+        std::ofstream(mountTable) << "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n";
         settings = std::make_shared<CVQAppSettings>();
         qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             boxes.push_back(box.text().toStdWString());
@@ -117,6 +125,8 @@ protected:
         env.items = catalog->GetISModule();
         env.current = current;
         env.drives = &drives;
+        env.runModal = [this](QDialog& modal) { return onModal ? onModal(modal) : 0; };
+        env.mountTable = mountTable;
         dialog = std::make_unique<CVQDlgScan>(std::move(env));
         dialog->show();
         qbtest::PumpEvents();
@@ -159,6 +169,8 @@ protected:
     int answer = qbui::kIdOk;
     int saves = 0;
     int managerRuns = 0;
+    std::function<int(QDialog&)> onModal;
+    std::string mountTable;
 };
 
 TEST_F(ScanDialog, ProposesTheLastDriveElseOpticalElseFixed)
@@ -217,9 +229,12 @@ TEST_F(ScanDialog, ATypedNameSurvivesADriveChangeAnUntypedOneFollows)
     EXPECT_EQ(name->text(), QStringLiteral("Holiday"));
     EXPECT_EQ(dialog->GetScanPath(), discB);
 
-    // A medium arriving refreshes the drives and keeps the name.
+    // A medium arriving (told by the mount table) refreshes the drives and keeps the name.
     drives.drives.push_back({dir.WPath("discC") + L"/", DRIVE_CDROM});
-    dialog->OnDrivesChanged();
+    std::ofstream(mountTable, std::ios::app) << "3 1 11:0 / /media/discC ro - iso9660 /dev/sr0 ro\n";
+    auto* watcher = dialog->findChild<RKUIMFC::CMountTableWatcher*>();
+    ASSERT_NE(watcher, nullptr);
+    watcher->Check();
     EXPECT_EQ(DrivesCombo()->count(), 3);
     EXPECT_EQ(name->text(), QStringLiteral("Holiday"));
     EXPECT_EQ(dialog->GetScanPath(), discB);
@@ -261,6 +276,76 @@ TEST_F(ScanDialog, AWholeFixedDriveIsConfirmed)
             EXPECT_EQ(dialog->GetScanPaths(), std::vector<std::wstring>{dialog->GetScanPath()});
         }
     }
+}
+
+// Restriction 1 picks folders on the drive: the picker starts from those chosen before, the
+// folders it gives are scanned without the whole-drive question, and a drive change forgets
+// them.
+TEST_F(ScanDialog, ChosenFoldersAreScannedWithoutTheDriveQuestion)
+{
+    for (const char* folder : {"Music", "Video"})
+        std::filesystem::create_directories(dir.Path() / "discA" / folder);
+    answer = qbui::kIdCancel;
+    std::vector<std::wstring> handed;
+    std::vector<std::wstring> marks = {discA + L"Music", discA + L"Photos"};
+    onModal = [&](QDialog& modal) {
+        auto* picker = qobject_cast<QBUI::CVQDlgSelectFSFolders*>(&modal);
+        if (!picker)
+            return 0;
+        handed = picker->GetFolders();
+        picker->SetFolders(marks);
+        picker->show();
+        qbtest::PumpEvents();
+        qbtest::SaveScreenshot(picker, "scan_dialog_folder_picker");
+        picker->accept();
+        return picker->result();
+    };
+    Open();
+    auto* button = Control<QPushButton>(CVQDlgScan::kIdSelectFolders);
+    ASSERT_NE(button, nullptr);
+    const auto buttonEnabled = [&](int restriction) {
+        Control<QRadioButton>(CVQDlgScan::kIdRestrictFirst + restriction)->setChecked(true);
+        dialog->Support().UpdateDialogControls();
+        return button->isEnabled();
+    };
+    EXPECT_FALSE(buttonEnabled(0));
+    EXPECT_FALSE(buttonEnabled(2));
+    ASSERT_TRUE(buttonEnabled(1));
+    ChooseDrive(discA);
+    button->click();
+    EXPECT_TRUE(handed.empty());
+    EXPECT_EQ(dialog->GetChosenFolders(), marks);
+    button->click();
+    EXPECT_EQ(handed, marks);
+    qbtest::SaveScreenshot(dialog.get(), "scan_dialog_folders_chosen");
+
+    // Another drive and back: nothing chosen, the whole drive is asked about (Cancel).
+    ChooseDrive(discB);
+    ChooseDrive(discA);
+    EXPECT_TRUE(dialog->GetChosenFolders().empty());
+    Control<QAbstractButton>(kIdOk)->click();
+    qbtest::PumpEvents();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(dialog->isVisible());
+
+    boxes.clear();
+    button->click();
+    Control<QAbstractButton>(kIdOk)->click();
+    qbtest::PumpEvents();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->GetScanPaths(), marks);
+
+    // The drive itself chosen is the whole drive again.
+    marks = {discA};
+    Open();
+    Control<QRadioButton>(CVQDlgScan::kIdRestrictFirst + 1)->setChecked(true);
+    ChooseDrive(discA);
+    dialog->Support().UpdateDialogControls();
+    Control<QPushButton>(CVQDlgScan::kIdSelectFolders)->click();
+    Control<QAbstractButton>(kIdOk)->click();
+    qbtest::PumpEvents();
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(ScanDialog, OkStoresTheChoicesAndTheProfile)

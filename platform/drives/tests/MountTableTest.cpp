@@ -1,3 +1,4 @@
+#include "platform/drives/MountChanges.h"
 #include "platform/drives/MountTable.h"
 
 #include <gtest/gtest.h>
@@ -69,4 +70,56 @@ TEST(MountTable, FindsTheMountPointHoldingAPath)
         EXPECT_EQ(e->source, c.source) << c.path;
     }
     EXPECT_EQ(qbdrv::FindMountFor({}, "/x"), nullptr);
+}
+
+TEST(MountTable, ComparingTwoTablesGivesTheMountsThatCameAndWent)
+{
+    const auto before = ParseMountInfo("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                       "2 1 11:0 / /media/disc ro - iso9660 /dev/sr0 ro\n"
+                                       "3 1 8:17 / /media/stick rw - vfat /dev/sdb1 rw\n"
+                                       "4 1 0:40 / /tmp rw - tmpfs tmpfs rw\n"
+                                       "5 1 0:40 / /tmp rw - tmpfs tmpfs rw\n");
+    struct Case {
+        const char* name;
+        std::string after;
+        std::vector<std::string> arrived;
+        std::vector<std::string> removed;
+    } cases[] = {
+        {"the same mounts, other ids",
+         "9 0 8:1 / / rw - ext4 /dev/sda1 rw\n7 9 11:0 / /media/disc ro - iso9660 /dev/sr0 ro\n"
+         "8 9 8:17 / /media/stick rw - vfat /dev/sdb1 rw\n6 9 0:40 / /tmp rw - tmpfs tmpfs rw\n"
+         "5 9 0:40 / /tmp rw - tmpfs tmpfs rw\n",
+         {},
+         {}},
+        {"a disc taken out, another stick in",
+         "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n3 1 8:17 / /media/stick rw - vfat /dev/sdb1 rw\n"
+         "4 1 0:40 / /tmp rw - tmpfs tmpfs rw\n5 1 0:40 / /tmp rw - tmpfs tmpfs rw\n"
+         "6 1 8:33 / /media/other rw - exfat /dev/sdc1 rw\n",
+         {"/media/other"},
+         {"/media/disc"}},
+        {"the stick at the same place from another device",
+         "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n2 1 11:0 / /media/disc ro - iso9660 /dev/sr0 ro\n"
+         "3 1 8:33 / /media/stick rw - vfat /dev/sdc1 rw\n4 1 0:40 / /tmp rw - tmpfs tmpfs rw\n"
+         "5 1 0:40 / /tmp rw - tmpfs tmpfs rw\n",
+         {"/media/stick"},
+         {"/media/stick"}},
+        {"one of two stacked mounts gone",
+         "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n2 1 11:0 / /media/disc ro - iso9660 /dev/sr0 ro\n"
+         "3 1 8:17 / /media/stick rw - vfat /dev/sdb1 rw\n4 1 0:40 / /tmp rw - tmpfs tmpfs rw\n",
+         {},
+         {"/tmp"}},
+    };
+    const auto points = [](const std::vector<qbdrv::SMountEntry>& entries) {
+        std::vector<std::string> out;
+        for (const auto& e : entries)
+            out.push_back(e.mountPoint);
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qbdrv::SMountChanges changes = qbdrv::CompareMountTables(before, ParseMountInfo(c.after));
+        EXPECT_EQ(points(changes.arrived), c.arrived);
+        EXPECT_EQ(points(changes.removed), c.removed);
+        EXPECT_EQ(changes.Empty(), c.arrived.empty() && c.removed.empty());
+    }
 }

@@ -209,3 +209,44 @@ TEST(VolumeInfo, SerialFromBlkidUuidText)
         }
     }
 }
+
+// A mount point's volume: read from its device (here an image file), else, for a device this
+// user cannot open, the mount table's file system with the serial unknown; no volume for a
+// mount without a device or for a path that is no mount point.
+TEST(VolumeInfo, VolumeOfAMountPointFromTheMountTable)
+{
+    ImageFile fat(MakeFat12());
+    ImageFile table(Bytes{});
+    const std::string text = "1 0 8:1 / / rw - ext4 /dev/qb-test-no-such-disk rw\n"
+                             "2 1 8:2 / /media/stick rw - vfat " + fat.Path() + " rw\n"
+                             "3 1 0:40 / /run/scratch rw - tmpfs tmpfs rw\n";
+    std::ofstream(table.Path()) << text;
+    struct Case {
+        const wchar_t* root;
+        bool found;
+        const wchar_t* fileSystem;
+        bool serialKnown;
+        const wchar_t* label;
+    } cases[] = {
+        {L"/", true, L"ext4", false, L""},
+        {L"/media/stick/", true, L"FAT", true, L"HOLIDAY 09"},
+        {L"/media/stick", true, L"FAT", true, L"HOLIDAY 09"},
+        {L"/run/scratch/", false, L"", false, L""},
+        {L"/media/", false, L"", false, L""},
+    };
+    for (const auto& c : cases) {
+        qbdrv::SVolumeInfo info;
+        info.label = L"stale";
+        info.serial = 7;
+        info.serialKnown = true;
+        ASSERT_EQ(qbdrv::ReadVolumeInfoForRoot(c.root, info, table.Path()), c.found) << qbwin::WideToUtf8(c.root);
+        if (!c.found)
+            continue;
+        EXPECT_EQ(info.fileSystem, c.fileSystem);
+        EXPECT_EQ(info.serialKnown, c.serialKnown);
+        EXPECT_EQ(info.label, c.label);
+        if (!c.serialKnown) {
+            EXPECT_EQ(info.serial, 0u);
+        }
+    }
+}

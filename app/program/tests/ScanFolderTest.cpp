@@ -1,0 +1,181 @@
+// Scanning in the whole program: the scan command (161) opens the scan dialog over the open
+// catalogue; the dialog, answered as a user would, scans a temporary folder behind the
+// progress window, and the new entry is in the catalogue and becomes the current item.
+
+#include "app/program/tests/ProgramTestFixture.h"
+
+#include "app/commands/VQItemCommandTables.h"
+#include "app/models/CVQAppModelCatalogImpl.h"
+#include "app/models/CVQAppModelISViewImpl.h"
+#include "app/models/VQAppModels.h"
+#include "app/shell/frame/CMainFrame.h"
+#include "app/shell/engine/CVQUIEngine.h"
+#include "app/shell/viewcmds/VQAppViewHelpers.h"
+#include "app/shell/views/VQAppViewFactories.h"
+#include "catalog/catalog/CVQCatalog.h"
+#include "dialogs/scan/progress/CVQDlgScanProgress.h"
+#include "dialogs/scan/scan/CVQDlgScan.h"
+#include "model/helpers/ISNameHelpers.h"
+#include "platform/ui/taskdialog/CTaskDialog.h"
+#include "platform/ui/taskdialog/TaskDialogIds.h"
+#include "platform/ui/widgets/WidgetIds.h"
+#include "testsupport/ui/WidgetShots.h"
+#include "uifw/routing/VQCommandState.h"
+#include "uifw/views/CAppViewManager.h"
+#include "views/list/helpers/VQListViewHelpers.h"
+#include "views/list/lists/CAppViewCatListImpl.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ScanFolderTest : public ProgramTestFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramTestFixture::SetUp();
+        // A box is recorded and answered No (the closing program's question whether to save
+        // the scanned catalogue among them).
+        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+            boxes.push_back(box.text().toStdWString() + L" " + box.informativeText().toStdWString());
+            qbui::ClickTaskDialogButton(box, kAnswerNo);
+        });
+    }
+    void TearDown() override
+    {
+        ProgramTestFixture::TearDown();
+        qbui::CTaskDialog::SetAutoAnswerHook({});
+    }
+
+    static constexpr int kAnswerNo = 7;
+
+    std::vector<std::wstring> boxes;
+};
+
+std::vector<std::wstring> ChildNames(const CVQISPtr& parent)
+{
+    std::vector<std::wstring> names;
+    const CVQCatModuleISPtr module = parent->GetModule();
+    for (const ULONGLONG id : parent->GetChildIDs()) {
+        CVQISPtr child;
+        if (SUCCEEDED(module->GetIS(id, child)) && child)
+            names.push_back(GetISDisplayName(child));
+    }
+    return names;
+}
+
+TEST_F(ScanFolderTest, TheScanCommandScansAFolderIntoTheCatalogue)
+{
+    const std::filesystem::path catalogPath = dir.Path() / "demo.vqdb";
+    std::filesystem::copy_file(QB_DEMO_CATALOG, catalogPath);
+    const std::filesystem::path source = dir.Path() / "source";
+    std::filesystem::create_directories(source / "letters");
+    std::ofstream(source / "readme.txt") << "scanned by the program test\n";
+    std::ofstream(source / "letters" / "one.txt") << "one\n";
+
+    int scanDialogs = 0;
+    int progressResult = -1;
+    SAppEnvironment env = ProgramEnv();
+    env.runModal = [&](QDialog& modal) {
+        if (auto* scan = qobject_cast<QBUI::CVQDlgScan*>(&modal)) {
+            ++scanDialogs;
+            scan->show();
+            qbtest::PumpEvents();
+            auto* path = qobject_cast<QLineEdit*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdScanPath));
+            auto* name = qobject_cast<QLineEdit*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdEntryName));
+            auto* eject = qobject_cast<QCheckBox*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdEject));
+            auto* whole = qobject_cast<QRadioButton*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdRestrictFirst + 1));
+            if (!path || !name || !eject || !whole)
+                return 0;
+            path->setText(QString::fromStdString(source.string()));
+            name->setText(QStringLiteral("Test folder"));
+            eject->setChecked(false);
+            whole->setChecked(true);
+            qbtest::SaveScreenshot(scan, "program_scan_dialog");
+            scan->accept();
+            return scan->result();
+        }
+        if (auto* progress = qobject_cast<QBUI::CVQDlgScanProgress*>(&modal)) {
+            progressResult = progress->exec();
+            return progressResult;
+        }
+        return 0;
+    };
+    ASSERT_TRUE(Start(std::move(env), {L"/nosplash", catalogPath.wstring()}));
+    QBUI::CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(QueryCommandState(*frame, VQItemCmd::kScan).enabled);
+
+    const std::shared_ptr<CVQCatalog> catalog = FindAppModel<CVQAppModelCatalogImpl>()->GetCatalog();
+    ASSERT_NE(catalog, nullptr);
+    CVQISPtr root;
+    ASSERT_EQ(catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
+    const std::size_t before = root->GetChildIDs().size();
+
+    frame->OnCmdMsg(VQItemCmd::kScan, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(scanDialogs, 1);
+    EXPECT_EQ(progressResult, 1);
+    EXPECT_TRUE(boxes.empty()) << qbwin::WideToUtf8(boxes.empty() ? L"" : boxes.front());
+
+    // The new entry is the current item, under the catalogue's root, with the folder's items.
+    CVQISPtr entry;
+    ASSERT_EQ(FindAppModel<CVQAppModelISViewImpl>()->LoadCurrentIS(entry), S_OK);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(GetISDisplayName(entry), L"Test folder");
+    ASSERT_EQ(catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
+    EXPECT_EQ(root->GetChildIDs().size(), before + 1);
+    // Under the entry the folder keeps its path from the volume's root.
+    CVQISPtr folder = entry;
+    for (const std::filesystem::path& part : source.relative_path()) {
+        ASSERT_TRUE(folder);
+        CVQISPtr next;
+        const CVQCatModuleISPtr module = folder->GetModule();
+        for (const ULONGLONG id : folder->GetChildIDs()) {
+            CVQISPtr child;
+            if (SUCCEEDED(module->GetIS(id, child)) && child && GetISDisplayName(child) == part.wstring())
+                next = child;
+        }
+        ASSERT_TRUE(next) << part << " missing under " << qbwin::WideToUtf8(GetISDisplayName(folder));
+        folder = next;
+    }
+    std::vector<std::wstring> inside = ChildNames(folder);
+    std::sort(inside.begin(), inside.end());
+    EXPECT_EQ(inside, (std::vector<std::wstring>{L"letters", L"readme.txt"}));
+
+    // The catalogue list shows the new entry: its folder is the entry, its row the top folder.
+    frame->resize(1024, 700);
+    qbtest::PumpEvents();
+    const auto list = QBUI::QueryAppViewCatListImpl(
+        QBUI::FindAppViewByKind(*app->GetUIEngine()->GetViewManager(), QBUI::kAppViewCatList));
+    ASSERT_NE(list, nullptr);
+    CVQISPtr shownFolder;
+    ASSERT_TRUE(list->GetFolder(shownFolder));
+    EXPECT_EQ(shownFolder->GetID(), entry->GetID());
+    std::vector<std::wstring> shown;
+    for (QWidget* widget : frame->findChildren<QWidget*>()) {
+        if (qbui::WidgetId(widget) != static_cast<int>(QBUI::kCatListControlId))
+            continue;
+        for (QTreeView* tree : widget->findChildren<QTreeView*>()) {
+            if (!tree->isVisibleTo(widget))
+                continue;
+            for (int row = 0; row < tree->model()->rowCount(); ++row)
+                shown.push_back(tree->model()->index(row, 0).data().toString().toStdWString());
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::wstring>{source.relative_path().begin()->wstring()}));
+    qbtest::SaveScreenshot(frame, "program_after_scan");
+}
+
+} // namespace
