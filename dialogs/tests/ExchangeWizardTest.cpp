@@ -8,6 +8,7 @@
 #include "core/resources/VQResources.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/widgets/WidgetIds.h"
+#include "platform/win/StrConv.h"
 #include "scan/profiles/CProfile.h"
 #include "services/commands/profiles/CVQCommandScanProfileExportImpl.h"
 #include "services/commands/profiles/CVQCommandScanProfileImportImpl.h"
@@ -93,15 +94,7 @@ protected:
 
     static HRESULT LoadProfiles(CVQCatalog& catalog, std::shared_ptr<VQScan::CProfilesManager>& profiles)
     {
-        std::shared_ptr<CVQStorageI> storage;
-        HRESULT hr = OpenCatalogScanProfiles(catalog, storage);
-        if (FAILED(hr))
-            return hr;
-        auto loaded = std::make_shared<VQScan::CProfilesManager>();
-        hr = loaded->Load(storage);
-        if (SUCCEEDED(hr))
-            profiles = loaded;
-        return hr;
+        return LoadCatalogScanProfiles(catalog, profiles);
     }
 
     static std::vector<std::wstring> ProfileNames(CVQCatalog& catalog)
@@ -256,7 +249,18 @@ TEST_F(ExchangeWizard, ProfilesGoOutOfOneCatalogueAndIntoAnother)
         EXPECT_EQ(Control<QLineEdit>(wizard, CVQPropPageCatExpScanProfiles::kIdFolder)->text(), "/kept/before");
         // Nothing ticked: no Finish.
         EXPECT_EQ(ExchangeButtons(wizard), (SExchangeButtons{true, false, false}));
-        Control<QLineEdit>(wizard, CVQPropPageCatExpScanProfiles::kIdFolder)->setText(QString::fromStdWString(folder));
+        // The folder browser gives the folder.
+        QString browseTitle;
+        SetFileDialogShownHook([&](QFileDialog& dialog) {
+            browseTitle = dialog.windowTitle();
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdWString(folder));
+            static_cast<QDialog&>(dialog).accept();
+        });
+        Control<QPushButton>(wizard, CVQPropPageCatExpScanProfiles::kIdBrowse)->click();
+        EXPECT_EQ(browseTitle.toStdWString(), ExchangeString(1620));
+        EXPECT_EQ(Control<QLineEdit>(wizard, CVQPropPageCatExpScanProfiles::kIdFolder)->text().toStdWString(), folder);
         CheckRow(wizard, 1);
         EXPECT_EQ(ExchangeButtons(wizard), (SExchangeButtons{true, false, true}));
         qbtest::SaveScreenshot(&wizard, "exchange_wizard_profiles_export");
@@ -396,7 +400,11 @@ TEST_F(ExchangeWizard, AFailedCommandIsShownAndAFailedImportSaysTheCatalogueIsNo
         EXPECT_EQ(text.find(ExchangeString(1625)) != std::wstring::npos, c.unsavedNote) << text;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing"));
-    // The damaged file's reason reaches the box.
+    // The reasons reach the box: the file that cannot be written, the damaged file's fault.
+    boxes.clear();
+    ExecuteCatalogExchange(exportTo(dir.WPath("missing/out.xml")), nullptr, true);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(dir.WPath("missing/out.xml")), std::wstring::npos) << qbwin::WideToUtf8(boxes[0]);
     boxes.clear();
     ExecuteCatalogExchange(importFrom(damaged.wstring()), nullptr, false);
     ASSERT_EQ(boxes.size(), 1u);
