@@ -6,13 +6,12 @@
 //
 // QB_BENCH_XML_ITEMS sets the size (default 100000).
 
-#include "bench/support/BenchSupport.h"
+#include "bench/support/BenchFolderCatalog.h"
 #include "dialogs/exchange/CatalogExchangeWizard.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "platform/win/StrConv.h"
 #include "services/exchange/xml/CCmdCatalogExportXMLImpl.h"
-#include "testsupport/catalog/ItemCatalogFixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,44 +22,18 @@
 #include <QRadioButton>
 #include <QWizard>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <unistd.h>
 
 namespace {
 
-void Require(bool ok, const char* what)
-{
-    if (!ok)
-        throw std::runtime_error(what);
-}
-
-std::int64_t WizardItems()
-{
-    const char* v = std::getenv("QB_BENCH_XML_ITEMS");
-    const std::size_t n = v && *v ? static_cast<std::size_t>(std::strtoull(v, nullptr, 10)) : 100000;
-    return static_cast<std::int64_t>(qbbench::Scaled(std::max<std::size_t>(n, 100)));
-}
+using qbbench::Require;
 
 // A saved catalogue of n items, made once.
 struct SWizardSource {
     ItemCatalogFixture f;
-
-    explicit SWizardSource(std::int64_t n)
-    {
-        f.Create();
-        const auto folders = std::max<std::int64_t>(1, n / 100);
-        std::int64_t made = 0;
-        for (std::int64_t d = 0; d < folders && made < n; ++d) {
-            auto folder = f.MakeFolder(f.Root(), L"folder " + std::to_wstring(d));
-            ++made;
-            for (int i = 0; i < 99 && made < n; ++i, ++made)
-                f.MakeChild(folder, L"file number " + std::to_wstring(i) + L".txt");
-        }
-        f.Save();
-    }
+    explicit SWizardSource(std::int64_t n) { qbbench::MakeFolderCatalog(f, n); }
 };
 
 // Emptied before the process ends: a catalogue closes while the pools it uses still live.
@@ -68,7 +41,7 @@ std::unique_ptr<SWizardSource>& WizardSource()
 {
     static std::unique_ptr<SWizardSource> made;
     if (!made)
-        made = std::make_unique<SWizardSource>(WizardItems());
+        made = std::make_unique<SWizardSource>(qbbench::XmlBenchItems());
     return made;
 }
 
@@ -106,7 +79,7 @@ void BM_ExportThroughWizard(benchmark::State& state)
         Require(command && QBUI::ExecuteCatalogExchange(command, nullptr, true), "wizard export");
     }
     std::filesystem::remove(out);
-    state.SetItemsProcessed(state.iterations() * WizardItems());
+    state.SetItemsProcessed(state.iterations() * qbbench::XmlBenchItems());
 }
 
 void BM_ExportCommandAlone(benchmark::State& state)
@@ -120,7 +93,7 @@ void BM_ExportCommandAlone(benchmark::State& state)
         Require(command->Execute(nullptr), "export");
     }
     std::filesystem::remove(out);
-    state.SetItemsProcessed(state.iterations() * WizardItems());
+    state.SetItemsProcessed(state.iterations() * qbbench::XmlBenchItems());
 }
 
 // The baseline first, then the wizard, then the baseline again: the file cache and the

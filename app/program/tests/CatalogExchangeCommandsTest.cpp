@@ -49,6 +49,7 @@ protected:
                 return;
             }
             warnings.push_back(text);
+            qbtest::SaveScreenshot(&box, "program_exchange_warning_" + std::to_string(++shots));
             box.accept();
         });
     }
@@ -60,11 +61,9 @@ protected:
 
     void StartOnDemo()
     {
-        const fs::path catalogPath = dir.Path() / "demo.vqdb";
-        fs::copy_file(QB_DEMO_CATALOG, catalogPath);
         SAppEnvironment env = ProgramEnv();
         env.runModal = [](QDialog& dialog) { return dialog.exec(); };
-        ASSERT_TRUE(Start(std::move(env), {L"/nosplash", catalogPath.wstring()}));
+        ASSERT_TRUE(StartOnDemoCopy(std::move(env)));
         frame = app->GetMainFrame();
         ASSERT_NE(frame, nullptr);
         catalog = FindAppModel<CVQAppModelCatalogImpl>()->GetCatalog();
@@ -142,6 +141,7 @@ protected:
     QBUI::CMainFrame* frame = nullptr;
     std::shared_ptr<CVQCatalog> catalog;
     std::vector<std::wstring> warnings;
+    int shots = 0;
 };
 
 TEST_F(CatalogExchangeCommandsTest, TheDemoCatalogueGoesOutToXmlAndComesBackIn)

@@ -78,6 +78,14 @@ protected:
         return app->InitInstance(args);
     }
 
+    // Starts the program on a copy of the demo catalogue ("demo.vqdb" in the test's folder).
+    bool StartOnDemoCopy(SAppEnvironment env)
+    {
+        const std::filesystem::path catalogPath = dir.Path() / "demo.vqdb";
+        std::filesystem::copy_file(QB_DEMO_CATALOG, catalogPath);
+        return Start(std::move(env), {L"/nosplash", catalogPath.wstring()});
+    }
+
     ScopedTempDir dir;
     ScopedEnv home{"HOME", (dir.Path() / "home").string()};
     ScopedEnv config{"XDG_CONFIG_HOME", (dir.Path() / "config").string()};
