@@ -7,7 +7,7 @@
 //
 // QB_BENCH_XML_ITEMS sets the larger size (default 100000).
 
-#include "bench/support/BenchSupport.h"
+#include "bench/support/BenchFolderCatalog.h"
 #include "core/xml/VQXmlDataTypes.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/walkers/CVQHorISTreeWalkerImpl.h"
@@ -32,15 +32,12 @@ namespace {
 
 void Check(bool ok, const char* what)
 {
-    if (!ok)
-        throw std::runtime_error(what);
+    qbbench::Require(ok, what);
 }
 
 std::int64_t Items()
 {
-    const char* v = std::getenv("QB_BENCH_XML_ITEMS");
-    const std::size_t n = v && *v ? static_cast<std::size_t>(std::strtoull(v, nullptr, 10)) : 100000;
-    return static_cast<std::int64_t>(qbbench::Scaled(std::max<std::size_t>(n, 100)));
+    return qbbench::XmlBenchItems();
 }
 
 // Peak memory of the process from here on: the high-water mark is reset to what is in use.
@@ -81,16 +78,7 @@ struct SSource {
 
     explicit SSource(std::int64_t n)
     {
-        f.Create();
-        const auto folders = std::max<std::int64_t>(1, n / 100);
-        std::int64_t made = 0;
-        for (std::int64_t d = 0; d < folders && made < n; ++d) {
-            auto folder = f.MakeFolder(f.Root(), L"folder " + std::to_wstring(d));
-            ++made;
-            for (int i = 0; i < 99 && made < n; ++i, ++made)
-                f.MakeChild(folder, L"file number " + std::to_wstring(i) + L".txt");
-        }
-        f.Save();
+        qbbench::MakeFolderCatalog(f, n);
         file = std::filesystem::temp_directory_path() /
                ("qb_bench_catxml_" + std::to_string(n) + "_" + std::to_string(getpid()) + ".xml");
         Check(ExportCatalogXML(qbwin::Utf8ToWide(file.string()), f.Catalog()) == S_OK, "export");

@@ -57,15 +57,7 @@ HRESULT CVQAppModelCatalogImpl::GetScanProfiles(std::shared_ptr<VQScan::CProfile
 {
     try {
         VQVerifyNotNull(m_catalog);
-        std::shared_ptr<CVQStorageI> storage;
-        HRESULT hr = OpenCatalogScanProfiles(*m_catalog, storage);
-        if (FAILED(hr))
-            return hr;
-        auto loaded = std::make_shared<VQScan::CProfilesManager>();
-        hr = loaded->Load(storage);
-        if (SUCCEEDED(hr))
-            profiles = std::move(loaded);
-        return hr;
+        return LoadCatalogScanProfiles(*m_catalog, profiles);
     } catch (const CVQError& error) {
         return error.GetCode();
     }

@@ -1,5 +1,7 @@
 #include "dialogs/startup/DialogsStartup.h"
 
+#include "app/models/CVQAppModelCatalogImpl.h"
+#include "app/models/VQAppModels.h"
 #include "app/shell/application/CVQApp.h"
 #include "app/shell/catalog/CCmdCtrlCatalog.h"
 #include "app/shell/common/VQGuardedCommand.h"
@@ -11,6 +13,7 @@
 #include "dialogs/about/CDlgAbout.h"
 #include "dialogs/categories/CVQDlgISCtgAssign.h"
 #include "dialogs/describe/CDlgDescriptionFromAlias.h"
+#include "dialogs/exchange/CatalogExchangeWizard.h"
 #include "dialogs/options/CAppOptionsSheet.h"
 #include "dialogs/search/CAppViewSearchFormImpl.h"
 #include "dialogs/search/CVQDlgQuickSearchOptions.h"
@@ -18,6 +21,8 @@
 #include "fulltext/service/CVQSearchEngine.h"
 #include "platform/ui/commands/CCommandActions.h"
 #include "platform/win/StrConv.h"
+#include "services/settings/VQAppSettingsFile.h"
+#include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
 
 #include <QAction>
 #include <QPointer>
@@ -109,6 +114,36 @@ void FillOptionsSeam(CMainFrame& frame)
         sheet.Create();
         return RunModal(sheet) == QDialog::Accepted;
     };
+// The export (121) and import (122) wizard over the open catalogue; without one there is
+// nothing to exchange.
+void FillExchangeSeams(CMainFrame& frame)
+{
+    SCatalogDialogSeams seams = frame.GetCatalogController().GetDialogSeams();
+    seams.xmlWizard = [](QWidget* owner, bool importing) {
+        const std::shared_ptr<CVQAppModelCatalogImpl> model = FindAppModel<CVQAppModelCatalogImpl>();
+        SCatalogExchangeEnv env;
+        env.catalog = model ? model->GetCatalog() : nullptr;
+        if (!env.catalog)
+            return;
+        env.loadProfiles = [model](std::shared_ptr<VQScan::CProfilesManager>& profiles) {
+            return model->GetScanProfiles(profiles);
+        };
+        env.saveSettings = [](const CVQAppSettings& settings) { return SaveAppSettings(settings); };
+        CVQUICntxPtr context;
+        CVQApp* app = GetApp();
+        if (app) {
+            env.settings = app->GetAppSettings();
+            if (const std::shared_ptr<CVQUIEngine> engine = app->GetUIEngine()) {
+                context = engine->GetContextWindow();
+                if (const std::shared_ptr<CCatalogDocInfo> docInfo = engine->GetCatalogDocInfo())
+                    env.browseStartFolder = docInfo->GetBrowseStartFolder();
+            }
+        }
+        const bool exporting = !importing;
+        if (const CommandSlot command = RunCatalogExchangeWizard(owner, exporting, env, RunModal))
+            ExecuteCatalogExchange(command, context, exporting);
+    };
+    frame.GetCatalogController().SetDialogSeams(std::move(seams));
 }
 
 } // namespace
@@ -123,6 +158,7 @@ void FillDialogSeams(CMainFrame& frame)
     FillSmallDialogSeams(frame);
     FillItemDialogSeams(frame);
     FillOptionsSeam(frame);
+    FillExchangeSeams(frame);
     frame.GetEditSeams().assignCategories = [](QWidget* owner, const std::shared_ptr<CVQCatalog>& catalog,
                                                const CVQISColExPtr& items,
                                                const std::wstring& caption) -> std::function<HRESULT()> {

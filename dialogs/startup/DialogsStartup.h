@@ -1,8 +1,8 @@
 #pragma once
 // What the program installs of this library once the main window is made
 // (SAppEnvironment::installWindows): the category dialogs behind commands 134 and 163,
-// the quick-search options popup behind 774, the search form behind 801 and the options
-// sheet behind 181.
+// the quick-search options popup behind 774, the search form behind 801, the options
+// sheet behind 181 and the exchange wizard behind 121 and 122.
 
 namespace QBUI {
 

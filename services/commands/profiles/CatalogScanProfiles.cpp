@@ -11,3 +11,16 @@ HRESULT OpenCatalogScanProfiles(const CVQCatalog& catalog, std::shared_ptr<CVQSt
     VQVerifyNotNull(appStorage);
     return appStorage->OpenStorage(kCatalogScanProfilesStorage, storage);
 }
+
+HRESULT LoadCatalogScanProfiles(const CVQCatalog& catalog, std::shared_ptr<VQScan::CProfilesManager>& profiles)
+{
+    std::shared_ptr<CVQStorageI> storage;
+    HRESULT hr = OpenCatalogScanProfiles(catalog, storage);
+    if (FAILED(hr))
+        return hr;
+    auto loaded = std::make_shared<VQScan::CProfilesManager>();
+    hr = loaded->Load(storage);
+    if (SUCCEEDED(hr))
+        profiles = std::move(loaded);
+    return hr;
+}

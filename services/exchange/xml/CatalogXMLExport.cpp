@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cwctype>
 
 using namespace VQCatXML;
 
@@ -90,8 +91,13 @@ HRESULT ExportCatalogXML(const std::wstring& path, const CVQCatalogPtr& catalog)
     const std::wstring temporary = TemporaryPathFor(path);
     std::shared_ptr<CVQFileI> file;
     HRESULT hr = OpenFSFile(temporary, GENERIC_WRITE, 0, CREATE_NEW, file);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) {
+        std::wstring reason = FormatSystemMessage(static_cast<DWORD>(hr));
+        while (!reason.empty() && std::iswspace(reason.back()))
+            reason.pop_back();
+        return CVQErrorGlobal::Store(
+            CVQError(hr, L"The file \"" + path + L"\" cannot be written" + (reason.empty() ? L"." : L": " + reason)));
+    }
     hr = WriteCatalogXML(*file, catalog);
     if (SUCCEEDED(hr))
         hr = file->Flush();

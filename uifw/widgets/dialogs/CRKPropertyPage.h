@@ -38,7 +38,9 @@ public:
     CRKPropertySheet* GetSheet() const { return m_sheet; }
 
     // In a wizard: the template id of the page Next leads to, 0 for the page added after this
-    // one. Asked whenever the wizard needs to know, so it changes nothing.
+    // one, kNoNextPage for none (the page ends the wizard with Finish, wherever it was
+    // added). Asked whenever the wizard needs to know, so it changes nothing.
+    static constexpr UINT kNoNextPage = ~0u;
     virtual UINT GetWizardNextPage() const { return 0; }
     // In a wizard: the page is left by Next or Finish (forward) or by Back; false from Next or
     // Finish keeps the page. Back returns to the page shown before.

@@ -34,6 +34,8 @@ public:
     int nextId() const override
     {
         const UINT next = m_page->GetWizardNextPage();
+        if (next == CRKPropertyPage::kNoNextPage)
+            return -1;
         if (next != 0 && wizard()) {
             for (int id : wizard()->pageIds()) {
                 const auto* host = dynamic_cast<const CWizardPageHost*>(wizard()->page(id));

@@ -16,12 +16,13 @@ namespace {
 
 class CTestPage : public CRKPropertyPage {
 public:
-    CTestPage(UINT templateId, DWORD buttons = 0, bool overrides = false)
-        : CRKPropertyPage(templateId), m_buttons(buttons), m_overrides(overrides)
+    CTestPage(UINT templateId, DWORD buttons = 0, bool overrides = false, UINT next = 0)
+        : CRKPropertyPage(templateId), m_buttons(buttons), m_overrides(overrides), m_next(next)
     {
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(new QLabel(QStringLiteral("Page %1").arg(templateId), this));
     }
+    UINT GetWizardNextPage() const override { return m_next; }
 
 protected:
     DWORD GetWizardButtons() const override { return m_overrides ? m_buttons : CRKPropertyPage::GetWizardButtons(); }
@@ -29,6 +30,7 @@ protected:
 private:
     DWORD m_buttons;
     bool m_overrides;
+    UINT m_next;
 };
 
 struct ButtonStates {
@@ -107,4 +109,26 @@ TEST(CRKPropertySheetTest, AWizardPageSetsTheButtonsWhenItBecomesActive)
     qbtest::PumpEvents();
     EXPECT_EQ(States(wizard), (ButtonStates{true, false, true}));
     wizard->hide();
+}
+
+TEST(CRKPropertySheetTest, APageWithoutANextPageEndsTheWizardWhereverItWasAdded)
+{
+    CRKPropertySheet sheet;
+    sheet.SetWizard97Mode();
+    sheet.AddPage(new CTestPage(6201, PSWIZB_NEXT, true, 6202));
+    sheet.AddPage(new CTestPage(6202, PSWIZB_BACK | PSWIZB_FINISH, true, CRKPropertyPage::kNoNextPage));
+    sheet.AddPage(new CTestPage(6203, PSWIZB_BACK | PSWIZB_FINISH, true));
+    sheet.Create();
+    QWizard* wizard = sheet.GetWizard();
+    wizard->show();
+    qbtest::PumpEvents();
+    wizard->next();
+    qbtest::PumpEvents();
+    ASSERT_EQ(sheet.GetActiveIndex(), 1);
+    EXPECT_EQ(wizard->currentPage()->nextId(), -1);
+    EXPECT_TRUE(wizard->button(QWizard::FinishButton)->isVisible());
+    EXPECT_FALSE(wizard->button(QWizard::NextButton)->isVisible());
+    EXPECT_EQ(States(wizard), (ButtonStates{true, false, true}));
+    wizard->button(QWizard::FinishButton)->click();
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
 }
