@@ -114,6 +114,8 @@ void FillOptionsSeam(CMainFrame& frame)
         sheet.Create();
         return RunModal(sheet) == QDialog::Accepted;
     };
+}
+
 // The export (121) and import (122) wizard over the open catalogue; without one there is
 // nothing to exchange.
 void FillExchangeSeams(CMainFrame& frame)
