@@ -1,16 +1,14 @@
 #include "modules/inventory/CViewImpl.h"
 
 #include "core/errors/VQError.h"
-#include "core/resources/VQResources.h"
 #include "modules/inventory/CViewItemDetailsImpl.h"
 #include "modules/inventory/CViewItemListImpl.h"
-#include "platform/ui/events/CWidgetMsgFilter.h"
 #include "platform/ui/widgets/WidgetIds.h"
-#include "uifw/widgets/routing/VQWidgetRouting.h"
 
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <memory>
 
 namespace QBUI::Inventory {
 
@@ -46,63 +44,35 @@ private:
     QPointer<QWidget> m_details;
 };
 
-std::wstring FirstLine(UINT id)
-{
-    std::wstring text;
-    if (!LoadResString(id, text))
-        return {};
-    return text.substr(0, text.find(L'\n'));
-}
-
 } // namespace
 
 CViewImpl::CViewImpl(int viewId, std::shared_ptr<CViewModelI> viewModel, LendingThemeFn theme)
-    : CVQAppViewBaseImpl(viewId, 0, false), m_viewModel(std::move(viewModel)), m_theme(std::move(theme))
+    : CLendingViewOf(viewId, kTitle, std::move(viewModel), std::move(theme))
 {
-    VQVerifyNotNull(m_viewModel);
 }
 
-CViewImpl::~CViewImpl()
+CViewImpl::~CViewImpl() = default;
+
+QWidget* CViewImpl::MakeWindow(QWidget* parent)
 {
-    // The window may outlive the view: its messages no longer reach the viewport.
-    delete m_routing.data();
-}
-
-CViewItemListImpl* CViewImpl::GetListPane() const { return m_list.data(); }
-
-CViewItemDetailsImpl* CViewImpl::GetDetailsPane() const { return m_details.data(); }
-
-QWidget* CViewImpl::CreateViewWidget(QWidget* parent)
-{
-    auto* window = new CInventoryViewWnd(parent);
-    window->setWindowTitle(QString::fromStdWString(FirstLine(kTitle)));
-    try {
-        auto* list = new CViewItemListImpl(m_viewModel, m_theme ? m_theme() : nullptr, window);
-        auto* details = new CViewItemDetailsImpl(window);
-        qbui::SetWidgetId(list, kListId);
-        qbui::SetWidgetId(details, kDetailsId);
-        list->setGeometry(0, 0, 100, 100);
-        details->setGeometry(0, 0, 100, kDetailsHeight);
-        window->SetPanes(list, details);
-        m_list = list;
-        m_details = details;
-    } catch (const CVQError&) {
-        delete window;
-        return nullptr;
-    }
-    m_window = window;
-    return window;
+    auto window = std::make_unique<CInventoryViewWnd>(parent);
+    auto* list = new CViewItemListImpl(m_viewModel, Theme(), window.get());
+    auto* details = new CViewItemDetailsImpl(window.get());
+    qbui::SetWidgetId(list, kListId);
+    qbui::SetWidgetId(details, kDetailsId);
+    list->setGeometry(0, 0, 100, 100);
+    details->setGeometry(0, 0, 100, kDetailsHeight);
+    window->SetPanes(list, details);
+    m_list = list;
+    m_details = details;
+    return window.release();
 }
 
 void CViewImpl::OnCreated()
 {
-    CHostWndI* host = GetWnd();
-    VQVerifyNotNull(host);
     VQVerify(m_list && m_details);
     // The controller into the window, its clones into the panes (the window's children).
-    BindWindow(host);
-    if (m_window && !m_routing)
-        m_routing = RouteWidgetMessages(m_window.data(), *this);
+    BindViewWindow();
     m_details->Viewport().BindWindow(m_details->Host());
     m_list->Viewport().BindWindow(m_list->Host());
     m_list->Fill();

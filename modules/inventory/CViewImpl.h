@@ -7,25 +7,19 @@
 //
 // GUI thread only.
 
-#include "modules/common/LendingViewTheme.h"
+#include "modules/common/CLendingViewBase.h"
 #include "modules/inventory/CViewModelI.h"
-#include "uifw/mvc/CMFCViewport.h"
-#include "views/list/base/CVQAppViewBaseImpl.h"
 
 #include <QPointer>
 
 #include <memory>
-
-namespace qbui {
-class CWidgetMsgFilter;
-}
 
 namespace QBUI::Inventory {
 
 class CViewItemDetailsImpl;
 class CViewItemListImpl;
 
-class CViewImpl : public CVQAppViewBaseImpl, public RKMVC::CMFCViewport {
+class CViewImpl : public CLendingViewOf<CViewModelI, CViewItemListImpl, CViewItemDetailsImpl> {
 public:
     static constexpr int kListId = 1;
     static constexpr int kDetailsId = 2;
@@ -34,7 +28,6 @@ public:
     // The title when the view's id has no string of its own.
     static constexpr UINT kTitle = 922;
 
-    // The view model must not be null (the internal error).
     CViewImpl(int viewId, std::shared_ptr<CViewModelI> viewModel, LendingThemeFn theme = {});
     ~CViewImpl() override;
 
@@ -42,22 +35,8 @@ public:
     // fills the list.
     void OnCreated() override;
 
-    // Null before CreateWnd and once the window is gone.
-    CViewItemListImpl* GetListPane() const;
-    CViewItemDetailsImpl* GetDetailsPane() const;
-
 protected:
-    // The window with both panes; null when a pane cannot be made (a missing language
-    // string).
-    QWidget* CreateViewWidget(QWidget* parent) override;
-
-private:
-    std::shared_ptr<CViewModelI> m_viewModel;
-    LendingThemeFn m_theme;
-    QPointer<QWidget> m_window;
-    QPointer<CViewItemListImpl> m_list;
-    QPointer<CViewItemDetailsImpl> m_details;
-    QPointer<qbui::CWidgetMsgFilter> m_routing;
+    QWidget* MakeWindow(QWidget* parent) override;
 };
 
 } // namespace QBUI::Inventory

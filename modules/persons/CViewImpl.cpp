@@ -1,17 +1,15 @@
 #include "modules/persons/CViewImpl.h"
 
 #include "core/errors/VQError.h"
-#include "core/resources/VQResources.h"
 #include "modules/persons/CViewItemDetailsImpl.h"
 #include "modules/persons/CViewItemListImpl.h"
-#include "platform/ui/events/CWidgetMsgFilter.h"
 #include "platform/ui/widgets/WidgetIds.h"
-#include "uifw/widgets/routing/VQWidgetRouting.h"
 
 #include <QResizeEvent>
 #include <QSplitter>
 
 #include <algorithm>
+#include <memory>
 
 namespace QBUI::Persons {
 
@@ -49,73 +47,44 @@ private:
     bool m_userSplit = false;
 };
 
-std::wstring FirstLine(UINT id)
-{
-    std::wstring text;
-    if (!LoadResString(id, text))
-        return {};
-    return text.substr(0, text.find(L'\n'));
-}
-
 } // namespace
 
 CViewImpl::CViewImpl(int viewId, std::shared_ptr<CViewModelI> viewModel, LendingThemeFn theme)
-    : CVQAppViewBaseImpl(viewId, 0, false), m_viewModel(std::move(viewModel)), m_theme(std::move(theme))
+    : CLendingViewOf(viewId, kTitle, std::move(viewModel), std::move(theme))
 {
-    VQVerifyNotNull(m_viewModel);
 }
 
-CViewImpl::~CViewImpl()
-{
-    // The window may outlive the view: its messages no longer reach the viewport.
-    delete m_routing.data();
-}
+CViewImpl::~CViewImpl() = default;
 
 QSplitter* CViewImpl::GetSplitter() const { return m_splitter.data(); }
 
-CViewItemListImpl* CViewImpl::GetListPane() const { return m_list.data(); }
-
-CViewItemDetailsImpl* CViewImpl::GetDetailsPane() const { return m_details.data(); }
-
-QWidget* CViewImpl::CreateViewWidget(QWidget* parent)
+QWidget* CViewImpl::MakeWindow(QWidget* parent)
 {
-    auto* window = new CPersonsViewWnd(parent);
-    window->setWindowTitle(QString::fromStdWString(FirstLine(kTitle)));
-    try {
-        auto* splitter = new QSplitter(Qt::Vertical, window);
-        qbui::SetWidgetId(splitter, kSplitterId);
-        splitter->setChildrenCollapsible(false);
-        auto* list = new CViewItemListImpl(m_viewModel, m_theme ? m_theme() : nullptr, splitter);
-        auto* details = new CViewItemDetailsImpl(splitter);
-        qbui::SetWidgetId(list, kListId);
-        qbui::SetWidgetId(details, kDetailsId);
-        for (QWidget* pane : {static_cast<QWidget*>(list), static_cast<QWidget*>(details)})
-            pane->setMinimumHeight(kMinPaneHeight);
-        splitter->addWidget(list);
-        splitter->addWidget(details);
-        splitter->setStretchFactor(0, 0);
-        splitter->setStretchFactor(1, 1);
-        window->SetSplitter(splitter);
-        m_splitter = splitter;
-        m_list = list;
-        m_details = details;
-    } catch (const CVQError&) {
-        delete window;
-        return nullptr;
-    }
-    m_window = window;
-    return window;
+    auto window = std::make_unique<CPersonsViewWnd>(parent);
+    auto* splitter = new QSplitter(Qt::Vertical, window.get());
+    qbui::SetWidgetId(splitter, kSplitterId);
+    splitter->setChildrenCollapsible(false);
+    auto* list = new CViewItemListImpl(m_viewModel, Theme(), splitter);
+    auto* details = new CViewItemDetailsImpl(splitter);
+    qbui::SetWidgetId(list, kListId);
+    qbui::SetWidgetId(details, kDetailsId);
+    for (QWidget* pane : {static_cast<QWidget*>(list), static_cast<QWidget*>(details)})
+        pane->setMinimumHeight(kMinPaneHeight);
+    splitter->addWidget(list);
+    splitter->addWidget(details);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    window->SetSplitter(splitter);
+    m_splitter = splitter;
+    m_list = list;
+    m_details = details;
+    return window.release();
 }
 
 void CViewImpl::OnCreated()
 {
-    CHostWndI* host = GetWnd();
-    VQVerifyNotNull(host);
     VQVerify(m_list && m_details);
-    // The panes are no windows of the MVC kit: only the view's window takes the controller.
-    BindWindow(host);
-    if (m_window && !m_routing)
-        m_routing = RouteWidgetMessages(m_window.data(), *this);
+    BindViewWindow();
     m_details->SetFormHandlers();
     m_list->Fill();
 }

@@ -8,10 +8,8 @@
 //
 // GUI thread only.
 
-#include "modules/common/LendingViewTheme.h"
+#include "modules/common/CLendingViewBase.h"
 #include "modules/persons/CViewModelI.h"
-#include "uifw/mvc/CMFCViewport.h"
-#include "views/list/base/CVQAppViewBaseImpl.h"
 
 #include <QPointer>
 
@@ -19,16 +17,12 @@
 
 class QSplitter;
 
-namespace qbui {
-class CWidgetMsgFilter;
-}
-
 namespace QBUI::Persons {
 
 class CViewItemDetailsImpl;
 class CViewItemListImpl;
 
-class CViewImpl : public CVQAppViewBaseImpl, public RKMVC::CMFCViewport {
+class CViewImpl : public CLendingViewOf<CViewModelI, CViewItemListImpl, CViewItemDetailsImpl> {
 public:
     // The splitter and its two panes, as the first pane ids of a static splitter.
     static constexpr int kSplitterId = 0xE900;
@@ -38,32 +32,21 @@ public:
     // The title when the view's id has no string of its own.
     static constexpr UINT kTitle = 923;
 
-    // The view model must not be null (the internal error).
     CViewImpl(int viewId, std::shared_ptr<CViewModelI> viewModel, LendingThemeFn theme = {});
     ~CViewImpl() override;
 
-    // Plugs the controller into the view's window, binds the details pane's buttons and
-    // fills the list.
+    // Plugs the controller into the view's window (the panes are no windows of the MVC kit),
+    // binds the details pane's buttons and fills the list.
     void OnCreated() override;
 
     // Null before CreateWnd and once the window is gone.
     QSplitter* GetSplitter() const;
-    CViewItemListImpl* GetListPane() const;
-    CViewItemDetailsImpl* GetDetailsPane() const;
 
 protected:
-    // The window with the splitter and both panes; null when a pane cannot be made (a
-    // missing language string).
-    QWidget* CreateViewWidget(QWidget* parent) override;
+    QWidget* MakeWindow(QWidget* parent) override;
 
 private:
-    std::shared_ptr<CViewModelI> m_viewModel;
-    LendingThemeFn m_theme;
-    QPointer<QWidget> m_window;
     QPointer<QSplitter> m_splitter;
-    QPointer<CViewItemListImpl> m_list;
-    QPointer<CViewItemDetailsImpl> m_details;
-    QPointer<qbui::CWidgetMsgFilter> m_routing;
 };
 
 } // namespace QBUI::Persons
