@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace RKMVC {
 class CHostWndI;
-}
 
 namespace RKUIMFC {
 
@@ -26,7 +24,7 @@ public:
     // The first position of the column with `id`; false when no column has it.
     virtual bool GetIndexByColumnId(int id, int& position) const = 0;
     // The header's right click, with the screen point and the view's window.
-    virtual void ShowColumnsMenu(const SPoint& point, RKMVC::CHostWndI* owner) = 0;
+    virtual void ShowColumnsMenu(const SPoint& point, CHostWndI* owner) = 0;
 };
 
 } // namespace RKUIMFC

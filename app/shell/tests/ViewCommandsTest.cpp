@@ -1,5 +1,7 @@
 #include "app/shell/tests/ShellCommandsFixture.h"
 
+#include "testsupport/catalog/LendingModuleDoubles.h"
+
 #include "app/events/VQAppCoreEvents.h"
 #include "app/views/CAppViewISBkmFolderI.h"
 
@@ -151,6 +153,33 @@ TEST_F(ViewCommandsTest, NewCatalogueListOpensAnotherListAtTheRootOnlyWithACatal
     SISKeyArray selected;
     ASSERT_TRUE(view->GetSelection(&focused, &selected));
     EXPECT_EQ(selected, SISKeyArray{RootKey()});
+}
+
+// The inventory and persons views need their lending module in the open catalogue: without
+// it their commands are off (their views could only fail).
+TEST_F(ViewCommandsTest, LendingViewCommandsNeedTheirModuleInTheOpenCatalogue)
+{
+    constexpr UINT kInventory = 922;
+    constexpr UINT kPersons = 923;
+    const auto enabled = [this] { return std::pair{State(kInventory).enabled, State(kPersons).enabled}; };
+    EXPECT_EQ(enabled(), std::pair(false, false)) << "no catalogue";
+    OpenWithFolders(1);
+    EXPECT_EQ(enabled(), std::pair(false, false)) << "no lending module";
+
+    auto inventory = std::make_shared<CInventoryModuleDouble>();
+    inventory->answersInterface = false;
+    {
+        ScopedModuleOf factory(GUID_CM_Inventory, inventory);
+        ASSERT_EQ(catalog->GetCatalog()->LoadModule(GUID_CM_Inventory), S_OK);
+    }
+    EXPECT_EQ(enabled(), std::pair(false, false)) << "a module without its interface";
+    inventory->answersInterface = true;
+    EXPECT_EQ(enabled(), std::pair(true, false));
+    {
+        ScopedModuleOf factory(GUID_CM_Persons, std::make_shared<CPersonsModuleDouble>());
+        ASSERT_EQ(catalog->GetCatalog()->LoadModule(GUID_CM_Persons), S_OK);
+    }
+    EXPECT_EQ(enabled(), std::pair(true, true));
 }
 
 TEST_F(ViewCommandsTest, LocateNeedsItsSeamAndAFocusedItemInTheActiveView)

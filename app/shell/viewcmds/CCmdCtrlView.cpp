@@ -12,6 +12,8 @@
 #include "app/shell/common/VQGuardedCommand.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "catalog/catalog/CVQCatalog.h"
+#include "catalog/lending/CVQCatModuleInventoryI.h"
+#include "catalog/lending/CVQCatModulePersonsI.h"
 #include "core/errors/VQError.h"
 #include "model/helpers/ISParentChain.h"
 #include "model/helpers/ISTreeHelpers.h"
@@ -35,6 +37,29 @@ RKUIMFC::CAppViewManager& ManagerOf(const std::shared_ptr<CVQUIEngine>& engine)
 void FireSelectionChanged()
 {
     CVQEvent<VQAppCore::CEvtISViewSelChanged>::Fire({});
+}
+
+// The views whose factory reads a lending module of the open catalogue: without it the view
+// cannot be made, so their commands are off.
+struct SLendingViewCommand {
+    UINT id;
+    GUID module;
+    GUID iid;
+};
+
+constexpr SLendingViewCommand kLendingViewCommands[] = {
+    {922, GUID_CM_Inventory, IID_CVQCatModuleInventoryI},
+    {923, GUID_CM_Persons, IID_CVQCatModulePersonsI},
+};
+
+bool HasCatalogModule(const CVQAppModelCatalogImpl* model, const GUID& module, const GUID& iid)
+{
+    const std::shared_ptr<CVQCatalog> catalog = model ? model->GetCatalog() : nullptr;
+    CVQCatModulePtr found;
+    if (!catalog || !catalog->GetModule(module, &found) || !found)
+        return false;
+    std::shared_ptr<void> answer;
+    return found->QueryInterface(iid, answer) && answer;
 }
 
 } // namespace
@@ -71,6 +96,11 @@ void CCmdCtrlView::AddHandlers()
                 GuardedCommand(L"CCmdCtrlView::OnShowView", [&] { OnViewCommand(command); });
             else
                 GuardedCommandAny(L"CCmdCtrlView::OnActivateView", [&] { OnViewCommand(command); });
+        });
+    }
+    for (const SLendingViewCommand& command : kLendingViewCommands) {
+        map.AddUpdate(command.id, [this, &command](CCmdUI& cmdUI) {
+            cmdUI.Enable(HasCatalogModule(m_catalogModel.get(), command.module, command.iid));
         });
     }
     map.AddCommand(kCmdNewCatalogList, [this] { GuardedCommand(L"CCmdCtrlView::OnNewCatalogList", [this] { OnNewCatalogList(); }); });

@@ -10,6 +10,9 @@
 // arrives while other tasks still wait in the executor, the event is put off to a single
 // task queued behind them, so that five changes in a row give one event after the last.
 //
+// The inventory (922) and persons (923) views are off while the open catalogue has no
+// inventory or persons module answering its interface: their views cannot be made without.
+//
 // Errors end a command quietly (logged). GUI thread only.
 
 #include "model/item/SISKey.h"

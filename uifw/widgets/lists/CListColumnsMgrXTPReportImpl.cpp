@@ -89,7 +89,7 @@ bool CListColumnsMgrXTPReportImpl::GetIndexByColumnId(int id, int& position) con
     return false;
 }
 
-void CListColumnsMgrXTPReportImpl::ShowColumnsMenu(const SPoint&, RKMVC::CHostWndI*)
+void CListColumnsMgrXTPReportImpl::ShowColumnsMenu(const SPoint&, CHostWndI*)
 {
 }
 

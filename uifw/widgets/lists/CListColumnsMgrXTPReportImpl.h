@@ -29,7 +29,7 @@ public:
     void SaveColumnsLayout(std::vector<std::uint8_t>& layout) override;
     bool GetColumnIdByIndex(int position, int& id) const override;
     bool GetIndexByColumnId(int id, int& position) const override;
-    void ShowColumnsMenu(const SPoint& point, RKMVC::CHostWndI* owner) override;
+    void ShowColumnsMenu(const SPoint& point, CHostWndI* owner) override;
 
     // Shows the columns of set `set` in its order; ids without a column are skipped.
     void ApplyColumnSet(int set);
