@@ -149,15 +149,7 @@ CVQDlgUpdateBase::CVQDlgUpdateBase(UINT templateId, SUpdateDialogEnv env, const 
     connect(buttons, &QDialogButtonBox::rejected, this, &CVQDlgUpdateBase::reject);
     connect(m_pathEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_ok->setEnabled(!text.trimmed().isEmpty()); });
-    connect(m_pathEdit, &QLineEdit::editingFinished, this, [this] {
-        const std::wstring typed = m_pathEdit->text().toStdWString();
-        if (typed == m_scanPath)
-            return;
-        m_scanPath = typed;
-        OnDriveChanged();
-        m_mediumMatches = MatchesMedium(m_scanPath);
-        ShowDriveInfo();
-    });
+    connect(m_pathEdit, &QLineEdit::editingFinished, this, &CVQDlgUpdateBase::OnPathTyped);
     connect(m_drives, qOverload<int>(&QComboBox::activated), this, &CVQDlgUpdateBase::OnDriveChosen);
     connect(m_profileCombo, qOverload<int>(&QComboBox::activated), this, [this] { m_picker.UpdateDescription(); });
     connect(manage, &QPushButton::clicked, this, &CVQDlgUpdateBase::OnManageProfiles);
@@ -347,6 +339,18 @@ void CVQDlgUpdateBase::OnDriveChosen()
 {
     UpdateData(true);
     m_scanPath = m_drives->GetSelectedDrive();
+    OnDriveChanged();
+    m_mediumMatches = MatchesMedium(m_scanPath);
+    UpdateData(false);
+    ShowDriveInfo();
+}
+
+void CVQDlgUpdateBase::OnPathTyped()
+{
+    const std::wstring before = m_scanPath;
+    UpdateData(true);
+    if (m_scanPath == before)
+        return;
     OnDriveChanged();
     m_mediumMatches = MatchesMedium(m_scanPath);
     UpdateData(false);

@@ -158,6 +158,8 @@ protected:
 
 private:
     void OnDriveChosen();
+    // A path typed instead of a drive chosen.
+    void OnPathTyped();
     void OnManageProfiles();
     void OnLogScanningClicked();
     void ShowDriveInfo();
