@@ -12,13 +12,13 @@
 #include "app/shell/scan/CVQUICmdUpdateFolderImpl.h"
 #include "catalog/catalog/CatalogGuids.h"
 #include "model/helpers/ISNameHelpers.h"
-#include "platform/drives/CDriveDeviceI.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/commands/profiles/CatalogScanProfiles.h"
 #include "services/settings/CVQAppSettings.h"
 #include "testsupport/catalog/AppStorageFiles.h"
+#include "testsupport/core/CDriveListFake.h"
 #include "testsupport/scan/ScannerFixture.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/widgets/combos/CComboBoxDrivesList.h"
@@ -52,34 +52,6 @@ std::vector<UpdTarget> UpdTargets(const std::vector<SUpdateDlgEntry>& entries)
         rows.emplace_back(e.path, e.itemId, e.parentId);
     return rows;
 }
-
-// Optical drives listed as given; a path belongs to the longest root it starts with.
-class CUpdateDialogDrives : public qbdrv::CDriveDeviceI {
-public:
-    std::vector<qbdrv::SDriveRoot> drives;
-    bool GetRootOf(const std::wstring& path, std::wstring& root) override
-    {
-        std::size_t best = 0;
-        for (const auto& drive : drives)
-            if ((path + L"/").rfind(drive.root, 0) == 0 && drive.root.size() > best) {
-                root = drive.root;
-                best = drive.root.size();
-            }
-        return best > 0;
-    }
-    bool GetDeviceClass(const std::wstring&, qbdrv::EDeviceClass&) override { return false; }
-    bool GetCurrentProfile(const std::wstring&, WORD&) override { return false; }
-    UINT GetSystemDriveType(const std::wstring& root) override
-    {
-        for (const auto& drive : drives)
-            if (drive.root == root)
-                return drive.driveType;
-        return DRIVE_NO_ROOT_DIR;
-    }
-    qbdrv::EMediumState CheckMedium(const std::wstring&) override { return qbdrv::EMediumState::Present; }
-    bool Eject(const std::wstring&) override { return false; }
-    std::vector<qbdrv::SDriveRoot> ListDrives() override { return drives; }
-};
 
 class UpdateDialogs : public CScannerFixture {
 protected:
@@ -196,7 +168,7 @@ protected:
     ScopedTempDir moved;
     ScopedTempDir other;
     std::wstring rootB, rootC;
-    CUpdateDialogDrives drives;
+    CDriveListFake drives;
     CVQISPtr entry, docs, music, sub, fileA;
     std::shared_ptr<CVQAppSettings> settings;
     std::unique_ptr<CVQDlgUpdateBase> dialog;
