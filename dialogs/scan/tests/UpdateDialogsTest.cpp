@@ -25,6 +25,7 @@
 #include "uifw/widgets/dialogs/VQDialogIds.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -118,6 +119,7 @@ protected:
             return hr;
         };
         env.drives = &drives;
+        env.pickFolders = pickFolders;
         return env;
     }
 
@@ -176,6 +178,7 @@ protected:
     std::vector<int> defaults;
     int answer = qbui::kIdOk;
     int saves = 0;
+    std::function<bool(QWidget*, const std::wstring&, std::vector<std::wstring>&)> pickFolders;
 };
 
 TEST_F(UpdateDialogs, TheDiscEntryAloneUpdatesTheWholeDiscFromItsDrive)
@@ -218,6 +221,38 @@ TEST_F(UpdateDialogs, TwoFoldersAreMovedOntoTheChosenDrive)
     EXPECT_EQ(update.GetUpdatePaths(), folders);
     EXPECT_EQ(update.GetParentISID(), entry->GetID());
     EXPECT_EQ(settings->m_nUpdateRestriction, 1);
+}
+
+TEST_F(UpdateDialogs, ThePickerStartsWithTheFoldersAndItsChoiceReplacesThem)
+{
+    std::wstring pickedRoot;
+    std::vector<std::wstring> given;
+    pickFolders = [&](QWidget*, const std::wstring& root, std::vector<std::wstring>& folders) {
+        pickedRoot = root;
+        given = folders;
+        folders = {rootB + L"Docs/Sub"};
+        return true;
+    };
+    auto& update = Open<CVQDlgUpdateFolder>({docs, music});
+    auto* pick = Control<QAbstractButton>(CVQDlgUpdateFolder::kIdPickFolders);
+    ASSERT_TRUE(pick->isEnabled());
+    pick->click();
+    EXPECT_EQ(pickedRoot, rootB);
+    EXPECT_EQ(given, (std::vector<std::wstring>{rootB + L"Docs", rootB + L"Music"}));
+    EXPECT_EQ(update.GetFolders(), std::vector<std::wstring>{rootB + L"Docs/Sub"});
+    // Only folders are picked: not for the whole disc entry.
+    Control<QRadioButton>(CVQDlgUpdateFolder::kIdRestrictFirst)->click();
+    EXPECT_FALSE(pick->isEnabled());
+    Control<QRadioButton>(CVQDlgUpdateFolder::kIdRestrictFirst + 1)->click();
+    ASSERT_TRUE(ClickOk());
+    EXPECT_EQ(UpdTargets(update.GetEntries()), (std::vector<UpdTarget>{{rootB + L"Docs/Sub", sub->GetID(), 0}}));
+
+    // A medium arriving lists its drive; the disc's drive stays chosen.
+    drives.drives.push_back({moved.WPath("Docs") + L"/", DRIVE_CDROM});
+    update.OnDrivesChanged();
+    EXPECT_EQ(Control<QComboBox>(CVQDlgUpdateBase::kIdDrives)->count(), 3);
+    EXPECT_EQ(update.GetScanPath(), rootB);
+    EXPECT_TRUE(update.IsMediumMatching());
 }
 
 TEST_F(UpdateDialogs, ANewFolderGetsIdZeroAndItsDeepestCataloguedAncestor)
