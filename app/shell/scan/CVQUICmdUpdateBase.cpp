@@ -43,6 +43,7 @@ std::shared_ptr<CVQCommandI> CVQUICmdUpdateBase::CreateEngineCommand(const std::
         params.entries.push_back({entry.path, entry.itemId});
     params.paths = m_dialog->GetUpdatePaths();
     params.excludedModules = m_dialog->GetExcludedModules();
+    params.keptAttributes = m_dialog->GetKeptAttributes();
     params.options = GetUpdateOptions(m_dialog->GetUpdateMode());
     params.parentId = m_dialog->GetParentISID();
     return std::make_shared<CVQCommandUpdateImpl>(GetCatalog(), std::move(params), MakeCommandSeams());

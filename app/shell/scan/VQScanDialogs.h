@@ -68,6 +68,8 @@ public:
     virtual std::vector<SUpdateDlgEntry> GetEntries() const = 0;
     virtual std::vector<std::wstring> GetUpdatePaths() const = 0;
     virtual std::vector<GUID> GetExcludedModules() const = 0;
+    // The attributes a rescanned item keeps (alias, description, categories: by name).
+    virtual std::vector<std::wstring> GetKeptAttributes() const { return {}; }
     // "UpdateModeFile" / "UpdateModeFolder": 0, 1 or 2.
     virtual int GetUpdateMode() const = 0;
     virtual std::uint64_t GetParentISID() const = 0;

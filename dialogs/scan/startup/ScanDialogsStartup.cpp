@@ -9,9 +9,12 @@
 #include "app/shell/scan/VQScanDialogs.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/errors/VQError.h"
+#include "dialogs/scan/folders/CVQDlgSelectFSFolders.h"
 #include "dialogs/scan/profiles/CVQDlgManageScanProfiles.h"
 #include "dialogs/scan/progress/CVQDlgScanProgress.h"
 #include "dialogs/scan/scan/CVQDlgScan.h"
+#include "dialogs/scan/update/CVQDlgUpdateFile.h"
+#include "dialogs/scan/update/CVQDlgUpdateFolder.h"
 #include "services/settings/VQAppSettingsFile.h"
 
 namespace QBUI {
@@ -42,6 +45,22 @@ void RunScanProfileManager(QWidget* owner, const std::shared_ptr<VQScan::CProfil
     RunModal(dialog);
 }
 
+// What the scan and update dialogs take alike from the program: its settings, the open
+// catalogue's profiles and their manager.
+template <class Env>
+void FillProgramDialogEnv(Env& env)
+{
+    if (CVQApp* app = ::GetApp())
+        env.settings = app->GetAppSettings();
+    if (!env.settings)
+        env.settings = std::make_shared<CVQAppSettings>();
+    env.saveSettings = [](const CVQAppSettings& settings) { return SaveAppSettings(settings); };
+    env.loadProfiles = LoadOpenCatalogProfiles;
+    env.manageProfiles = [](QWidget* parent, const std::shared_ptr<VQScan::CProfile>& selected) {
+        RunScanProfileManager(parent, selected);
+    };
+}
+
 // The scan dialog as the scan command runs it: modally through the application.
 class CVQDlgScanAppImpl : public CVQDlgScan {
 public:
@@ -53,16 +72,8 @@ public:
 CVQDlgScanPtr MakeScanDialog(QWidget* owner)
 {
     SScanDialogEnv env;
-    if (CVQApp* app = ::GetApp())
-        env.settings = app->GetAppSettings();
-    if (!env.settings)
-        env.settings = std::make_shared<CVQAppSettings>();
-    env.saveSettings = [](const CVQAppSettings& settings) { return SaveAppSettings(settings); };
-    env.loadProfiles = LoadOpenCatalogProfiles;
+    FillProgramDialogEnv(env);
     env.runModal = RunModal;
-    env.manageProfiles = [](QWidget* parent, const std::shared_ptr<VQScan::CProfile>& selected) {
-        RunScanProfileManager(parent, selected);
-    };
     const auto catalogModel = FindAppModel<CVQAppModelCatalogImpl>();
     VQVerifyNotNull(catalogModel.get());
     const std::shared_ptr<CVQCatalog> catalog = catalogModel->GetCatalog();
@@ -76,18 +87,50 @@ CVQDlgScanPtr MakeScanDialog(QWidget* owner)
     return std::make_shared<CVQDlgScanAppImpl>(std::move(env), owner);
 }
 
+// An update dialog as the update command runs it: modally through the application.
+template <class Dialog>
+class CVQDlgUpdateAppImpl : public Dialog {
+public:
+    using Dialog::Dialog;
+    int DoModal() override { return RunModal(*this) == QDialog::Accepted ? 1 : 0; }
+};
+
+// An update dialog over the program's settings and the open catalogue's profiles.
+template <class Dialog>
+CVQDlgUpdatePtr MakeUpdateDialog(QWidget* owner, const CVQISCol& items, const CVQCatModuleISPtr& module)
+{
+    SUpdateDialogEnv env;
+    FillProgramDialogEnv(env);
+    // The folders to update are marked in the same folder picker as the scan dialog's.
+    env.pickFolders = [](QWidget* parent, const std::wstring& root, std::vector<std::wstring>& folders) {
+        CVQDlgSelectFSFolders picker(root, parent);
+        picker.SetFolders(folders);
+        if (RunModal(picker) != QDialog::Accepted)
+            return false;
+        folders = picker.GetFolders();
+        return true;
+    };
+    return std::make_shared<CVQDlgUpdateAppImpl<Dialog>>(std::move(env), items, module, owner);
+}
+
 } // namespace
 
 // The scan dialogs bring no view kind.
 void RegisterScanDialogViewFactories() {}
 
-// The scan-profile manager (166), the scan dialog (161) and the scan progress.
+// The scan-profile manager (166), the scan dialog (161), the update dialogs (169) and the scan progress.
 void FillScanDialogSeams(CMainFrame& frame)
 {
     SScanDialogSeams dialogs = frame.GetScanDialogs();
     dialogs.progress = std::make_shared<CScanProgressFactoryDlgImpl>(RunModal);
     QWidget* owner = &frame;
     dialogs.scanDialog = [owner] { return MakeScanDialog(owner); };
+    dialogs.updateFileDialog = [owner](const CVQISCol& items, const CVQCatModuleISPtr& module) {
+        return MakeUpdateDialog<CVQDlgUpdateFile>(owner, items, module);
+    };
+    dialogs.updateFolderDialog = [owner](const CVQISCol& items, const CVQCatModuleISPtr& module) {
+        return MakeUpdateDialog<CVQDlgUpdateFolder>(owner, items, module);
+    };
     frame.SetScanDialogs(std::move(dialogs));
 
     CCmdCtrlCatalog& catalog = frame.GetCatalogController();
