@@ -418,8 +418,15 @@ HRESULT CVQCatalog::StartFileCheck(ULONGLONG moduleChecksFrom)
             const bool opened = SUCCEEDED(RKDB::OpenDatabaseFileAsOnDisk(path, connection));
             for (std::size_t i = 0; i < checks.size(); ++i) {
                 SRepairProblem problem;
-                // A file the worker cannot read is left to the modules' own checks.
-                if (!opened || checks[i](connection, problem) != S_FALSE)
+                // A file the worker cannot read, or a check it cannot finish (memory), is
+                // left to the modules' own checks: nothing may leave the worker.
+                HRESULT hr = E_FAIL;
+                try {
+                    hr = opened ? checks[i](connection, problem) : E_FAIL;
+                } catch (const std::exception&) {
+                    hr = E_OUTOFMEMORY;
+                }
+                if (hr != S_FALSE)
                     answer.modulesFound.push_back(i);
             }
             return answer;
