@@ -120,8 +120,9 @@ void BM_CatalogueOpenChangeSaveClose(benchmark::State& state)
 }
 
 // arg 1: the open followed by the component check (the file's pages, the items' tree).
-// arg 2: the same with the pages read on a worker, as the program opens a catalogue: the time
-// until the catalogue is usable (the close, which waits for the worker, is not counted).
+// arg 2: the same with the pages read on a worker, as the program opens a catalogue (in the
+// large file the items' tree is checked there too): the time until the catalogue is usable
+// (the close, which waits for the worker, is not counted).
 void BM_CatalogueOpenClose(benchmark::State& state)
 {
     RegisterFactories();

@@ -1,5 +1,6 @@
 #include "catalog/catalog/CVQCatalog.h"
 
+#include "catalog/catalog/CVQCatModuleFileCheckI.h"
 #include "catalog/catalog/CVQCatalogTransactionContext.h"
 #include "catalog/catalog/CatalogCodes.h"
 #include "catalog/catalog/CatalogErrors.h"
@@ -16,6 +17,9 @@
 #include "platform/win/StrConv.h"
 #include "database/tablestorage/CStorageImpl.h"
 #include "platform/win/Win32Error.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -265,8 +269,8 @@ HRESULT CVQCatalog::Compact()
 {
     if (const HRESULT refused = RefuseUnlessValid(); FAILED(refused))
         return refused;
-    // The file is rewritten: an answer about the old one is moot.
-    FinishFileCheck(false);
+    // The worker must not read the file while it is rewritten; what it found still holds.
+    FinishFileCheck(true);
     std::vector<CVQCatModulePtr> detached;
     try {
         if (IsModified())
@@ -382,7 +386,7 @@ std::shared_ptr<RKDB::CConnectionI> CVQCatalog::GetConnection() const
     return layout ? layout->GetConnection() : nullptr;
 }
 
-HRESULT CVQCatalog::StartFileCheck()
+HRESULT CVQCatalog::StartFileCheck(ULONGLONG moduleChecksFrom)
 {
     try {
         CheckValid();
@@ -391,11 +395,43 @@ HRESULT CVQCatalog::StartFileCheck()
         std::wstring path;
         if (!GetConnection() || !m_fileMgr->GetPath(&path) || path.empty())
             return S_FALSE; // nothing of SQLite's to check
-        m_fileCheck = std::async(std::launch::async, [path] {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(qbwin::WideToUtf8(path), error);
+        std::vector<CVQCatModuleRepairPtr> modules;
+        std::vector<CVQCatModuleFileCheckI::FileCheck> checks;
+        if (!error && size >= moduleChecksFrom) {
+            for (const auto& [guid, module] : m_modules) {
+                auto repair = VQQueryInterface<CVQCatModuleRepairI>(module, IID_CVQCatModuleRepairI);
+                auto alone = VQQueryInterface<CVQCatModuleFileCheckI>(module, IID_CVQCatModuleFileCheckI);
+                if (!repair || !alone)
+                    continue;
+                checks.push_back(alone->PrepareFileCheck());
+                modules.push_back(std::move(repair));
+            }
+        }
+        m_fileCheck = std::async(std::launch::async, [path, checks = std::move(checks)] {
             SFileCheck answer;
             answer.hr = RKDB::QuickCheckDatabaseFile(path, answer.said);
+            if (checks.empty())
+                return answer;
+            RKDB::CConnectionPtr connection;
+            const bool opened = SUCCEEDED(RKDB::OpenDatabaseFileAsOnDisk(path, connection));
+            for (std::size_t i = 0; i < checks.size(); ++i) {
+                SRepairProblem problem;
+                // A file the worker cannot read, or a check it cannot finish (memory), is
+                // left to the modules' own checks: nothing may leave the worker.
+                HRESULT hr = E_FAIL;
+                try {
+                    hr = opened ? checks[i](connection, problem) : E_FAIL;
+                } catch (const std::exception&) {
+                    hr = E_OUTOFMEMORY;
+                }
+                if (hr != S_FALSE)
+                    answer.modulesFound.push_back(i);
+            }
             return answer;
         });
+        m_checkedOnWorker = std::move(modules);
         return S_OK;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
@@ -405,25 +441,46 @@ HRESULT CVQCatalog::StartFileCheck()
     }
 }
 
+bool CVQCatalog::IsCheckedOnWorker(const CVQCatModuleRepairI* module) const
+{
+    return m_fileCheck.valid() && std::any_of(m_checkedOnWorker.begin(), m_checkedOnWorker.end(),
+                                              [module](const auto& checked) { return checked.get() == module; });
+}
+
 void CVQCatalog::FinishFileCheck(bool take) const
 {
     if (!m_fileCheck.valid())
         return;
     const SFileCheck answer = m_fileCheck.get();
-    if (!take || answer.hr == S_OK)
+    const std::vector<CVQCatModuleRepairPtr> modules = std::move(m_checkedOnWorker);
+    m_checkedOnWorker.clear();
+    if (!take)
         return;
     // The worker read the file past this connection's lock, while pages this connection
     // wrote out may have been changing: what it found (or could not read) is confirmed here.
+    std::wstring found;
     std::wstring said;
-    if (QuickCheckFile(said) == S_OK)
+    if (answer.hr != S_OK && QuickCheckFile(said) != S_OK)
+        found = L"The file is damaged: " + said;
+    for (std::size_t index : answer.modulesFound) {
+        SRepairProblem problem;
+        const HRESULT hr = modules[index]->CheckModule(problem);
+        if (FAILED(hr))
+            problem.text = L"The check of the catalogue failed.";
+        if (hr != S_FALSE)
+            found += (found.empty() ? L"" : L"\n") + problem.text;
+    }
+    if (found.empty())
         return;
-    HoldSaves(true, L"The file is damaged: " + said);
+    // Held already: what holds them stays said.
+    HoldSaves(true, m_savesHeld && !m_damage.empty() ? m_damage + L"\n" + found : found);
 }
 
 HRESULT CVQCatalog::QuickCheckFile(std::wstring& said) const
 {
-    // This check's answer replaces the worker's.
-    FinishFileCheck(false);
+    // The worker's answer is taken first: what the modules' checks found there holds, and
+    // its look at the file's pages is made again here.
+    FinishFileCheck(true);
     said.clear();
     try {
         auto connection = GetConnection();

@@ -9,6 +9,7 @@
 
 #include "catalog/catalog/CCatalogSaveDecisionI.h"
 #include "catalog/catalog/CVQCatModuleI.h"
+#include "catalog/catalog/CVQCatModuleRepairI.h"
 #include "catalog/files/SCatFileInfo.h"
 #include "model/item/CVQCatModuleISI.h"
 
@@ -76,13 +77,23 @@ public:
     // Rebuilds every index of the file from its tables (mends damage confined to indexes).
     HRESULT RebuildFileIndexes();
     // Starts SQLite's quick check of the file on a worker with a handle of its own, so that
-    // the catalogue is used meanwhile (the check of a large file takes seconds). Its answer
-    // is taken by the first save, which waits for it: damage holds saves as the component
-    // check's findings do. A quick check on the catalogue's thread (QuickCheckFile) makes
-    // the worker's answer moot. S_FALSE when one is running already.
-    HRESULT StartFileCheck();
+    // the catalogue is used meanwhile (the check of a large file takes seconds). In a file
+    // of moduleChecksFrom bytes or more, the checks of the modules that can check the file
+    // alone (CVQCatModuleFileCheckI: the item tree's) run there too, and the component
+    // check leaves them out meanwhile; below it they cost less than the open and stay
+    // with the component check, which can offer the repair at once. The answer is taken
+    // by the first save, which waits for it: what a module's check found there is
+    // confirmed by the module on this thread, and damage holds saves as the component
+    // check's findings do. A quick check on the catalogue's thread (QuickCheckFile) takes
+    // it as well. S_FALSE when one is running already.
+    HRESULT StartFileCheck(ULONGLONG moduleChecksFrom = kModuleChecksOnWorkerFrom);
+    // Files from this size on have their modules checked on the file check's worker
+    // (about 50,000 items, whose tree takes a twentieth of a second to check).
+    static constexpr ULONGLONG kModuleChecksOnWorkerFrom = 8ull << 20;
     // Whether a file check started on a worker has not been answered to a save yet.
     bool IsFileCheckPending() const { return m_fileCheck.valid(); }
+    // Whether the module's check runs on that worker and has not been answered yet.
+    bool IsCheckedOnWorker(const CVQCatModuleRepairI* module) const;
     // The one asked when a save meets held saves; none: such saves are refused.
     void SetSaveDecision(CCatalogSaveDecisionPtr decision) { m_saveDecision = std::move(decision); }
     bool HasSaveDecision() const { return m_saveDecision != nullptr; }
@@ -145,8 +156,12 @@ private:
     struct SFileCheck {
         HRESULT hr = S_OK;
         std::wstring said;
+        // The modules of m_checkedOnWorker whose check found anything or failed.
+        std::vector<std::size_t> modulesFound;
     };
     mutable std::future<SFileCheck> m_fileCheck;
+    // The modules whose checks the worker runs, to confirm what it found.
+    mutable std::vector<CVQCatModuleRepairPtr> m_checkedOnWorker;
     CCatalogSaveDecisionPtr m_saveDecision;
     // Removes a category from the items before the category is deleted.
     std::unique_ptr<CVQCatDataConsistencyKeeper> m_keeper;

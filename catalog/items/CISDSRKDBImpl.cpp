@@ -359,8 +359,18 @@ HRESULT CISDSRKDBImpl::GetRootISIDs(std::vector<ULONGLONG>& ids)
     ids.clear();
     try {
         CheckAttached();
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+    return ReadRootISIDs(*m_connection, ids);
+}
+
+HRESULT CISDSRKDBImpl::ReadRootISIDs(RKDB::CConnectionI& connection, std::vector<ULONGLONG>& ids)
+{
+    ids.clear();
+    try {
         std::shared_ptr<RKDB::CRecordSetI> rs;
-        ThrowIfFailed(m_connection->OpenTable(kTblISOverview, rs));
+        ThrowIfFailed(connection.OpenTable(kTblISOverview, rs));
         std::shared_ptr<RKDB::CRecordI> row;
         for (ThrowIfFailed(rs->MoveFirst()); !rs->IsEOF(); ThrowIfFailed(rs->MoveNext())) {
             ThrowIfFailed(rs->GetRecord(row));

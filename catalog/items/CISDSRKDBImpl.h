@@ -59,6 +59,8 @@ public:
     // S_OK with the parent, or 1 with 0 when the row has none.
     HRESULT GetISParentID(ULONGLONG id, ULONGLONG& parent);
     HRESULT GetRootISIDs(std::vector<ULONGLONG>& ids);
+    // GetRootISIDs over any connection to a catalogue file (a worker's of its own).
+    static HRESULT ReadRootISIDs(RKDB::CConnectionI& connection, std::vector<ULONGLONG>& ids);
     // The id of every row, ascending.
     HRESULT ReadAllISIDs(std::vector<ULONGLONG>& ids);
     HRESULT AddRootEntry(UINT kind, const CVQCatModuleISI::SRootTexts& texts, ULONGLONG rootId);

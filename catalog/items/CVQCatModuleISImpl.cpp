@@ -66,6 +66,8 @@ bool CVQCatModuleISImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& 
         out = std::static_pointer_cast<CVQCatModuleISI>(shared_from_this());
     else if (iid == IID_CVQCatModuleRepairI)
         out = std::static_pointer_cast<CVQCatModuleRepairI>(shared_from_this());
+    else if (iid == IID_CVQCatModuleFileCheckI)
+        out = std::static_pointer_cast<CVQCatModuleFileCheckI>(shared_from_this());
     return out != nullptr;
 }
 

@@ -6,7 +6,7 @@
 // Used by one thread at a time (the catalogue's); the cache has its own lock.
 
 #include "catalog/catalog/CVQCatModuleI.h"
-#include "catalog/catalog/CVQCatModuleRepairI.h"
+#include "catalog/catalog/CVQCatModuleFileCheckI.h"
 #include "model/item/CVQCatModuleISI.h"
 #include "model/item/CVQISImplEx.h"
 
@@ -20,6 +20,7 @@ class CVQRecIDGeneratorI;
 class CVQCatModuleISImpl : public CVQCatModuleI,
                            public CVQCatModuleISI,
                            public CVQCatModuleRepairI,
+                           public CVQCatModuleFileCheckI,
                            public std::enable_shared_from_this<CVQCatModuleISImpl> {
 public:
     static constexpr std::size_t kCacheCapacity = 1024;
@@ -67,6 +68,9 @@ public:
     HRESULT RepairOrphans(LONG argument) override;
     HRESULT Repair(const std::shared_ptr<CVQCatalog>& catalog, const CVQUICntxPtr& uiContext) override;
     HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>& catalog, DWORD& count) override;
+
+    // CVQCatModuleFileCheckI: the tree's check (CheckModule's) over the worker's connection.
+    FileCheck PrepareFileCheck() override;
 
     // The id of every item, ascending (what the cache still holds is written first).
     HRESULT CollectISIDs(std::vector<ULONGLONG>& ids);

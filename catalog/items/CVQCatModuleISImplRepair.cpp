@@ -7,6 +7,7 @@
 #include "catalog/items/CVQCatModuleISImpl.h"
 #include "catalog/items/CVQISDSLLRecordsCursorRKDBImpl.h"
 #include "catalog/items/CVQISDSLowLevelAccessRKDBImpl.h"
+#include "catalog/schema/CatalogTableDescs.h"
 #include "core/resources/VQResources.h"
 #include "core/uicontext/CVQSharedProgressContainerI.h"
 #include "model/events/CVQEvent.h"
@@ -241,6 +242,22 @@ RepairMap ReadTree(CVQISDSLowLevelAccessRKDBImpl& access, const CVQProgressIndPt
     return nodes;
 }
 
+// The check of the tree in the rows and the roots given: S_FALSE when sound, S_OK with what
+// was found in problem. Throws when the rows cannot be read.
+HRESULT CheckTree(CVQISDSLowLevelAccessRKDBImpl& access, const std::vector<ULONGLONG>& roots, SRepairProblem& problem)
+{
+    std::size_t unreadable = 0;
+    RepairMap nodes = ReadTree(access, nullptr, unreadable);
+    MarkUnreachable(nodes, std::set<ULONGLONG>(roots.begin(), roots.end()), nullptr);
+    STreeFindings found = MendChildLists(nodes, nullptr);
+    found.unreadable = unreadable;
+    if (!found.Any())
+        return S_FALSE;
+    problem.module = GUID_CM_ISBase;
+    problem.text = found.Text();
+    return S_OK;
+}
+
 } // namespace
 
 HRESULT CVQCatModuleISImpl::CheckModule(SRepairProblem& problem)
@@ -251,21 +268,26 @@ HRESULT CVQCatModuleISImpl::CheckModule(SRepairProblem& problem)
         m_cache->WriteDirty();
         std::shared_ptr<CVQISDSLowLevelAccessRKDBImpl> access;
         ThrowIfFailed(m_dataSource->CreateLowLevelAccess(access));
-        std::size_t unreadable = 0;
-        RepairMap nodes = ReadTree(*access, nullptr, unreadable);
-        std::vector<ULONGLONG> rootList;
-        ThrowIfFailed(m_dataSource->GetRootISIDs(rootList));
-        MarkUnreachable(nodes, std::set<ULONGLONG>(rootList.begin(), rootList.end()), nullptr);
-        STreeFindings found = MendChildLists(nodes, nullptr);
-        found.unreadable = unreadable;
-        if (!found.Any())
-            return S_FALSE;
-        problem.module = GUID_CM_ISBase;
-        problem.text = found.Text();
-        return S_OK;
+        std::vector<ULONGLONG> roots;
+        ThrowIfFailed(m_dataSource->GetRootISIDs(roots));
+        return CheckTree(*access, roots, problem);
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
     }
+}
+
+CVQCatModuleFileCheckI::FileCheck CVQCatModuleISImpl::PrepareFileCheck()
+{
+    return [](const RKDB::CConnectionPtr& connection, SRepairProblem& problem) -> HRESULT {
+        try {
+            std::vector<ULONGLONG> roots;
+            ThrowIfFailed(CISDSRKDBImpl::ReadRootISIDs(*connection, roots));
+            CVQISDSLowLevelAccessRKDBImpl access(connection, kTblISData);
+            return CheckTree(access, roots, problem);
+        } catch (const CVQError& e) {
+            return CVQErrorGlobal::Store(e);
+        }
+    };
 }
 
 HRESULT CVQCatModuleISImpl::CollectISIDs(std::vector<ULONGLONG>& ids)

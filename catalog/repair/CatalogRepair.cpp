@@ -48,6 +48,10 @@ HRESULT CheckCatalogForRepair(const CVQCatalog& catalog, std::vector<SRepairProb
     const auto modules = CollectRepairModules(catalog, false);
     HRESULT last = problems.empty() ? S_OK : S_FALSE;
     for (const auto& module : modules) {
+        if (catalog.IsCheckedOnWorker(module.get())) {
+            last = S_FALSE; // answered at the first save, as the file's pages are
+            continue;
+        }
         SRepairProblem problem;
         last = module->CheckModule(problem);
         if (FAILED(last)) {

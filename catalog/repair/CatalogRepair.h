@@ -15,7 +15,7 @@ std::vector<CVQCatModuleRepairPtr> CollectRepairModules(const CVQCatalog& catalo
 // Checks the file's pages with SQLite's quick check (damage is a problem without a module
 // GUID, its text saying what SQLite found; skipped while the catalogue's file check runs on
 // a worker, whose answer the first save takes), then asks every repairing module for its
-// problems: S_OK with none; a failure stops the walk and is returned; otherwise the last
+// problems (but those whose check runs on that worker too): S_OK with none; a failure stops the walk and is returned; otherwise the last
 // module's answer (S_FALSE when it had nothing). A check that found anything or failed
 // holds the catalogue's saves until a repair succeeded.
 HRESULT CheckCatalogForRepair(const CVQCatalog& catalog, std::vector<SRepairProblem>& problems);

@@ -1,7 +1,10 @@
-// The check of a catalogue file's pages on a worker: the catalogue is used meanwhile, the
-// first save waits for the answer, and damage holds saves until the user chooses.
+// The check of a catalogue file's pages (and, in a large file, of its item tree) on a
+// worker: the catalogue is used meanwhile, the first save waits for the answer, and damage
+// holds saves until the user chooses.
 #include "catalog/catalog/CatalogCodes.h"
+#include "catalog/items/CVQCatModuleISImpl.h"
 #include "catalog/repair/CatalogRepair.h"
+#include "database/sqlite/SQLiteFileCheck.h"
 #include "testsupport/DbTestSupport.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
 
@@ -46,10 +49,103 @@ protected:
             dbtest::ZeroRootPageOnFile(f.Path(), "IDX_Extra");
         f.Open();
     }
+    // A folder with a file below the root; cut: the folder cut off from the root in the file.
+    void MakeTree(bool cut)
+    {
+        f.Create();
+        const ULONGLONG folder = f.MakeFolder(f.Root(), L"folder")->GetID();
+        f.MakeChild(f.MakeFolder(f.Root(), L"kept"), L"file");
+        f.Save();
+        f.Close();
+        if (cut)
+            f.ExecuteOnFile("update tblISData set ID_Parent = NULL where ID_IS = " + std::to_string(folder));
+        f.Open();
+    }
     ItemCatalogFixture f;
 };
 
+const std::wstring kTreeDamage = L"The item tree is damaged:";
+
 } // namespace
+
+TEST_F(FileCheck, TheItemTreesCheckReadsTheFileAsItIsOnDisk)
+{
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut off" : "sound");
+        MakeTree(cut);
+        const auto check = f.Module()->PrepareFileCheck();
+        // The catalogue holds the file as it does while in use.
+        RKDB::CConnectionPtr connection;
+        ASSERT_EQ(RKDB::OpenDatabaseFileAsOnDisk(f.Path(), connection), S_OK);
+        SRepairProblem problem;
+        EXPECT_EQ(check(connection, problem), cut ? S_OK : S_FALSE);
+        EXPECT_EQ(problem.text.rfind(kTreeDamage, 0) == 0, cut) << qbwin::WideToUtf8(problem.text);
+        // The same answer as the module's own check.
+        SRepairProblem own;
+        EXPECT_EQ(f.Module()->CheckModule(own), cut ? S_OK : S_FALSE);
+        EXPECT_EQ(own.text, problem.text);
+        // A file without the item table is a failure, not a sound tree.
+        connection->Close();
+        f.Close();
+        f.ExecuteOnFile("drop table tblISData");
+        ASSERT_EQ(RKDB::OpenDatabaseFileAsOnDisk(f.Path(), connection), S_OK);
+        EXPECT_TRUE(FAILED(check(connection, problem)));
+    }
+}
+
+TEST_F(FileCheck, InALargeFileTheItemTreeIsCheckedOnTheWorkerAndTheFirstSaveTakesTheAnswer)
+{
+    struct SCase {
+        const char* what;
+        bool cut;
+        bool mendFirst; // the session mends the tree before the save, the file still shows it cut
+        HRESULT save;
+    };
+    const SCase cases[] = {
+        {"sound tree", false, false, S_OK},
+        {"a folder cut off from the root", true, false, VQ_E_CAT_DAMAGED},
+        {"mended before the save", true, true, S_OK},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeTree(c.cut);
+        auto decision = std::make_shared<CSaveDecisionDouble>(false);
+        f.Catalog()->SetSaveDecision(decision);
+        // Every file is large enough here.
+        ASSERT_EQ(f.Catalog()->StartFileCheck(0), S_OK);
+        EXPECT_TRUE(f.Catalog()->IsCheckedOnWorker(f.Module().get()));
+        // The component check leaves the tree to the worker: nothing is found at once.
+        std::vector<SRepairProblem> problems;
+        EXPECT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_FALSE);
+        EXPECT_TRUE(problems.empty());
+        EXPECT_FALSE(f.Catalog()->AreSavesHeld());
+        if (c.mendFirst) {
+            ASSERT_EQ(f.Module()->RepairOrphans(0), S_OK);
+        }
+
+        EXPECT_EQ(f.Catalog()->Save(), c.save);
+        EXPECT_FALSE(f.Catalog()->IsCheckedOnWorker(f.Module().get()));
+        EXPECT_EQ(decision->asked, c.save == S_OK ? 0 : 1);
+        if (decision->asked) {
+            EXPECT_NE(decision->askedDamage.find(kTreeDamage), std::wstring::npos)
+                << qbwin::WideToUtf8(decision->askedDamage);
+        }
+        f.Close();
+    }
+}
+
+TEST_F(FileCheck, InASmallFileTheComponentCheckFindsTheItemTreesDamageAtOnce)
+{
+    MakeTree(true);
+    ASSERT_EQ(f.Catalog()->StartFileCheck(), S_OK);
+    EXPECT_FALSE(f.Catalog()->IsCheckedOnWorker(f.Module().get()));
+    std::vector<SRepairProblem> problems;
+    EXPECT_TRUE(SUCCEEDED(CheckCatalogForRepair(*f.Catalog(), problems)));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].text.rfind(kTreeDamage, 0), 0u);
+    EXPECT_TRUE(f.Catalog()->AreSavesHeld());
+    EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
+}
 
 TEST_F(FileCheck, TheFirstSaveTakesTheWorkersAnswer)
 {

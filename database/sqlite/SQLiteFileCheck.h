@@ -3,8 +3,10 @@
 // worker thread while a connection of the program holds the same file; and the salvage of
 // what a damaged file still holds into a new one.
 
+#include "database/interfaces/CConnectionI.h"
 #include "platform/win/WinTypes.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,12 @@ namespace RKDB {
 // through its own connection. A check that cannot run (the file is gone or no database)
 // fails with SQLite's message in said.
 HRESULT QuickCheckDatabaseFile(const std::wstring& path, std::wstring& said);
+
+// A read-only connection to the file at the path as it is on disk, read as the quick check
+// reads it (no locks taken or honoured), for a worker's checks of the file's rows while the
+// program's own connection holds it. Fails as an open does when the file is gone or no
+// database.
+HRESULT OpenDatabaseFileAsOnDisk(const std::wstring& path, std::shared_ptr<CConnectionI>& connection);
 
 // Writes a new database file at to (refused when something is there) with the schema of the
 // file at from and every row of its tables that can still be read; the indexes are built

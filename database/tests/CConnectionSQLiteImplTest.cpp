@@ -359,10 +359,23 @@ TEST(QuickCheckDatabaseFile, AnswersForTheFileAtThePathWhileAnotherConnectionHol
         std::wstring said;
         EXPECT_EQ(QuickCheckDatabaseFile(path, said), c.answer) << qbwin::WideToUtf8(said);
         EXPECT_EQ(said.empty(), c.answer == S_OK) << qbwin::WideToUtf8(said);
+        // A worker's connection reads the same file's rows, and only reads.
+        std::shared_ptr<CConnectionI> reader;
+        ASSERT_EQ(OpenDatabaseFileAsOnDisk(path, reader), S_OK);
+        if (!c.damaged) {
+            EXPECT_EQ(CountRows(*reader, L"t"), 3);
+        }
+        auto write = reader->CreateCommand();
+        write->SetText(L"INSERT INTO t VALUES (4)");
+        EXPECT_TRUE(FAILED(write->Execute()));
+        reader->Close();
         holder->Close();
     }
     std::wstring said;
     EXPECT_TRUE(FAILED(QuickCheckDatabaseFile(dir.File("missing.qbc"), said)));
+    std::shared_ptr<CConnectionI> reader;
+    EXPECT_TRUE(FAILED(OpenDatabaseFileAsOnDisk(dir.File("missing.qbc"), reader)));
+    EXPECT_EQ(reader, nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing.qbc"));
     EXPECT_FALSE(said.empty());
 }

@@ -35,23 +35,39 @@ int HardenHandle(sqlite3* db)
     return rc;
 }
 
-// Opens the file at path with the flags, hardened, and reads its header: a file that is
-// not a database, or is damaged there, fails here and no handle is left.
-int OpenHardenedHandle(const std::wstring& path, int flags, sqlite3*& handle)
+// The file at the path as it is on disk, without taking or honouring locks (the program's
+// own connection holds the file locked): a URI with every byte of the path outside the
+// unreserved set escaped, so that nothing in the path can add a query of its own. Empty for
+// a path that cannot be one.
+std::string AsOnDiskUri(const std::wstring& path)
+{
+    const std::string utf8 = qbwin::WideToUtf8(path);
+    if (utf8.empty() || utf8.find('\0') != std::string::npos)
+        return std::string();
+    std::string uri = "file:";
+    for (unsigned char c : utf8) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            static const char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xF];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Opens the name (a path, or a URI with SQLITE_OPEN_URI) with the flags, hardened, and reads
+// its header: a file that is not a database, or is damaged there, fails here and no handle
+// is left.
+int OpenHardenedName(const std::string& name, int flags, sqlite3*& handle)
 {
     handle = nullptr;
-    std::string utf8 = qbwin::WideToUtf8(path);
-    // A NUL would cut the path short and open another file.
-    if (utf8.find('\0') != std::string::npos)
-        return SQLITE_CANTOPEN;
-    // The library reads a name starting with "file:" as a URI whose query can change how
-    // the file is opened (mode, cache, vfs); a catalogue path is always just a path.
-    if (utf8.rfind("file:", 0) == 0)
-        utf8.insert(0, "./");
     sqlite3* db = nullptr;
     // Record finders run look-ups from several threads on this one handle: it must be
     // serialized whatever the library's default threading mode.
-    int rc = sqlite3_open_v2(utf8.c_str(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc == SQLITE_OK)
         rc = HardenHandle(db);
     // SQLite reads the file only when a first statement runs: this is where a file that
@@ -65,6 +81,21 @@ int OpenHardenedHandle(const std::wstring& path, int flags, sqlite3*& handle)
     }
     handle = db;
     return SQLITE_OK;
+}
+
+// OpenHardenedName of a path.
+int OpenHardenedHandle(const std::wstring& path, int flags, sqlite3*& handle)
+{
+    handle = nullptr;
+    std::string utf8 = qbwin::WideToUtf8(path);
+    // A NUL would cut the path short and open another file.
+    if (utf8.find('\0') != std::string::npos)
+        return SQLITE_CANTOPEN;
+    // The library reads a name starting with "file:" as a URI whose query can change how
+    // the file is opened (mode, cache, vfs); a catalogue path is always just a path.
+    if (utf8.rfind("file:", 0) == 0)
+        utf8.insert(0, "./");
+    return OpenHardenedName(utf8, flags, handle);
 }
 
 void LogCloseFailure(int rc)
@@ -97,6 +128,19 @@ sqlite3* CConnectionSQLiteImpl::GetDBHandle() const
     return m_db;
 }
 
+HRESULT CConnectionSQLiteImpl::OpenAsOnDisk(const std::wstring& path)
+{
+    const std::string uri = AsOnDiskUri(path);
+    if (uri.empty())
+        return SQLiteResultToHResult(SQLITE_CANTOPEN);
+    std::lock_guard lock(m_lock);
+    if (m_db)
+        return RKDB_E_ALREADY_OPEN;
+    sqlite3* db = nullptr;
+    const int rc = OpenHardenedName(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db);
+    return TakeHandle(rc, db);
+}
+
 HRESULT CConnectionSQLiteImpl::OpenWithFlags(const std::wstring& path, int flags)
 {
     std::lock_guard lock(m_lock);
@@ -104,6 +148,11 @@ HRESULT CConnectionSQLiteImpl::OpenWithFlags(const std::wstring& path, int flags
         return RKDB_E_ALREADY_OPEN;
     sqlite3* db = nullptr;
     const int rc = OpenHardenedHandle(path, flags, db);
+    return TakeHandle(rc, db);
+}
+
+HRESULT CConnectionSQLiteImpl::TakeHandle(int rc, sqlite3* db)
+{
     if (rc != SQLITE_OK)
         return SQLiteResultToHResult(rc);
     m_catalog = std::make_shared<CCatalogSQLiteImpl>(std::weak_ptr<CConnectionI>(shared_from_this()));
@@ -298,27 +347,22 @@ int CConnectionSQLiteImpl::GetMaxSQLLength()
     return m_db ? sqlite3_limit(m_db, SQLITE_LIMIT_SQL_LENGTH, -1) : 0;
 }
 
+HRESULT OpenDatabaseFileAsOnDisk(const std::wstring& path, std::shared_ptr<CConnectionI>& connection)
+{
+    connection.reset();
+    auto made = std::make_shared<CConnectionSQLiteImpl>();
+    const HRESULT hr = made->OpenAsOnDisk(path);
+    if (SUCCEEDED(hr))
+        connection = std::move(made);
+    return hr;
+}
+
 HRESULT QuickCheckDatabaseFile(const std::wstring& path, std::wstring& said)
 {
     said.clear();
-    const std::string utf8 = qbwin::WideToUtf8(path);
-    if (utf8.empty() || utf8.find('\0') != std::string::npos)
+    const std::string uri = AsOnDiskUri(path);
+    if (uri.empty())
         return SQLiteResultToHResult(SQLITE_CANTOPEN);
-    // The file as it is on disk, without taking or honouring locks (the program's own
-    // connection holds the file locked): a URI with every byte of the path outside the
-    // unreserved set escaped, so that nothing in the path can add a query of its own.
-    std::string uri = "file:";
-    for (unsigned char c : utf8) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-            uri += static_cast<char>(c);
-        } else {
-            static const char kHex[] = "0123456789ABCDEF";
-            uri += '%';
-            uri += kHex[c >> 4];
-            uri += kHex[c & 0xF];
-        }
-    }
-    uri += "?immutable=1";
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc == SQLITE_OK)

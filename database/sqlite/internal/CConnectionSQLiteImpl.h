@@ -20,6 +20,8 @@ public:
     ~CConnectionSQLiteImpl() override;
 
     HRESULT Open(const std::wstring& path) override;
+    // The file read-only as it is on disk (see OpenDatabaseFileAsOnDisk).
+    HRESULT OpenAsOnDisk(const std::wstring& path);
     HRESULT Create(const std::wstring& path) override;
     void Close() override;
     HRESULT Compact() override;
@@ -41,6 +43,8 @@ public:
 
 private:
     HRESULT OpenWithFlags(const std::wstring& path, int flags);
+    // Keeps the handle an open answered with rc (SQLITE_OK); the lock is held.
+    HRESULT TakeHandle(int rc, sqlite3* db);
     HRESULT EndTransaction(const std::wstring& savepoint, const char* outerText, const char* savepointVerb);
     void WalkHolders(bool release);
     // Runs one statement; a failure throws CVQError with SQLite's message.
