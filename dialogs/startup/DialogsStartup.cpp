@@ -5,11 +5,13 @@
 #include "app/shell/common/VQGuardedCommand.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
+#include "app/shell/items/CCmdCtrlIS.h"
 #include "app/shell/search/CCmdCtrlSearch.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "core/desktop/VQLaunch.h"
 #include "dialogs/about/CDlgAbout.h"
 #include "dialogs/categories/CVQDlgISCtgAssign.h"
+#include "dialogs/copy/CVQDlgCopyProgress.h"
 #include "dialogs/describe/CDlgDescriptionFromAlias.h"
 #include "dialogs/search/CAppViewSearchFormImpl.h"
 #include "dialogs/search/CVQDlgQuickSearchOptions.h"
@@ -98,6 +100,9 @@ void RegisterDialogViewFactories()
 void FillDialogSeams(CMainFrame& frame)
 {
     FillSmallDialogSeams(frame);
+    SItemDialogSeams items = frame.GetItemController().GetDialogSeams();
+    items.copyProgress = CVQDlgCopyProgress::Factory();
+    frame.GetItemController().SetDialogSeams(std::move(items));
     frame.GetEditSeams().assignCategories = [](QWidget* owner, const std::shared_ptr<CVQCatalog>& catalog,
                                                const CVQISColExPtr& items,
                                                const std::wstring& caption) -> std::function<HRESULT()> {
