@@ -123,6 +123,9 @@ void CVQDlgPathAccessBase::OnInitDialog()
     m_serialLabel->setText(QString::fromStdWString(m_serialText));
     m_ownerText->setText(QString::fromStdWString(m_ownerName));
     m_prompt->setText(QString::fromStdWString(FormatStringID(folder ? kFolderPrompt : kFilePrompt, m_path)));
+    // A wrapped text does not tell a window's layout its height: give it the lines it needs
+    // at its narrowest.
+    m_prompt->setMinimumHeight(m_prompt->heightForWidth(m_prompt->minimumWidth()));
     adjustSize();
 }
 
