@@ -7,11 +7,15 @@
 #include "app/shell/common/VQGuardedCommand.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
+#include "app/shell/items/CCmdCtrlIS.h"
+#include "app/shell/scan/VQScanDialogs.h"
 #include "app/shell/search/CCmdCtrlSearch.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "core/desktop/VQLaunch.h"
 #include "dialogs/about/CDlgAbout.h"
 #include "dialogs/categories/CVQDlgISCtgAssign.h"
+#include "dialogs/cddb/CAudioCDMatchChooserDlgImpl.h"
+#include "dialogs/copy/CVQDlgCopyProgress.h"
 #include "dialogs/describe/CDlgDescriptionFromAlias.h"
 #include "dialogs/exchange/CatalogExchangeWizard.h"
 #include "dialogs/options/CAppOptionsSheet.h"
@@ -161,6 +165,12 @@ void FillDialogSeams(CMainFrame& frame)
     FillItemDialogSeams(frame);
     FillOptionsSeam(frame);
     FillExchangeSeams(frame);
+    SItemDialogSeams items = frame.GetItemController().GetDialogSeams();
+    items.copyProgress = CVQDlgCopyProgress::Factory();
+    frame.GetItemController().SetDialogSeams(std::move(items));
+    SScanDialogSeams scan = frame.GetScanDialogs();
+    scan.discMatch = std::make_shared<CAudioCDMatchChooserDlgImpl>();
+    frame.SetScanDialogs(std::move(scan));
     frame.GetEditSeams().assignCategories = [](QWidget* owner, const std::shared_ptr<CVQCatalog>& catalog,
                                                const CVQISColExPtr& items,
                                                const std::wstring& caption) -> std::function<HRESULT()> {

@@ -1,6 +1,7 @@
 #include "app/shell/catalog/CCatalogRepairOfferShellImpl.h"
 
 #include "app/models/VQCatalogCheck.h"
+#include "app/shell/catalog/CVQDlgCatalogRepair.h"
 #include "app/shell/catalog/VQCatalogBoxes.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
@@ -12,7 +13,6 @@
 #include "uifw/widgets/errorboxes/CTaskDialogSupportMailHyperLink.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
 #include "uifw/widgets/taskbox/VQTaskMessageBox.h"
-#include "uifw/widgets/wait/CDlgLongOpWait.h"
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
 
 #include <QPointer>
@@ -22,7 +22,6 @@ namespace QBUI {
 namespace {
 
 constexpr UINT kRepairFailedMessage = 7161;
-constexpr UINT kRepairWaitText = 7111;
 constexpr UINT kRepairButtonText = 10058;
 constexpr UINT kQuestionInstruction = 10059;
 constexpr UINT kQuestionContent = 10060;
@@ -87,10 +86,10 @@ HRESULT CCatalogRepairOfferShellImpl::RunRepair(std::uintptr_t, const CVQUICntxP
     try {
         VQVerifyNotNull(catalog.get());
         const CVQUICntxPtr context = uiContext ? uiContext : m_env.engine->GetContextWindow();
-        auto command = std::make_shared<CCmdRepairCatalogImpl>(catalog);
-        hr = RunWithWaitDialog(
-            LoadResStringOrThrow(kRepairWaitText),
-            [command, context] { return command->Execute(context) ? S_OK : E_FAIL; }, m_env.frame);
+        CVQDlgCatalogRepair dialog({context, std::make_shared<CCmdRepairCatalogImpl>(catalog)}, m_env.engine.get(),
+                                   m_env.frame);
+        dialog.exec();
+        hr = dialog.GetResult();
     } catch (const CVQError& error) {
         CRKLog::Instance().LogVQError(L"CCatalogRepairOfferShellImpl::RunRepair", error);
         hr = error.GetCode();

@@ -11,6 +11,7 @@
 #include "app/shell/application/CVQApp.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
+#include "app/shell/items/CCmdISAccessCopyCmdImpl.h"
 #include "app/shell/items/CCmdISAccessWndOKCancelImpl.h"
 #include "app/shell/items/CCopyFolderChooserImpl.h"
 #include "app/shell/items/CCopyPromptTaskBoxImpl.h"
@@ -372,9 +373,7 @@ void CCmdCtrlIS::OnCopyFiles()
     SCopyFilesSeams seams;
     seams.folderChooser = std::make_shared<CCopyFolderChooserImpl>();
     seams.prompt = std::make_shared<CCopyPromptTaskBoxImpl>();
-    seams.accessPrompt = [] {
-        return std::make_shared<CCmdISAccessWndOKCancelImpl>(TASKBOX_RETRY_SKIP_SKIPDISK_CANCEL);
-    };
+    seams.accessPrompt = [] { return std::make_shared<CCmdISAccessCopyCmdImpl>(); };
     seams.progressDialog = m_dialogs.copyProgress;
     const auto command =
         std::make_shared<CVQCommandCopyFile>(m_catalogModel->GetCatalog(), items, settings, std::move(seams));

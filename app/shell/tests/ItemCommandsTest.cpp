@@ -3,6 +3,7 @@
 // stored previews, copying with a conflict prompt from the copy's worker, and the enabled
 // states kept for one selection.
 #include "app/shell/items/CCmdCtrlIS.h"
+#include "app/shell/items/CVQDlgPathAccessOkCancelImpl.h"
 #include "app/shell/items/VQItemDesktop.h"
 #include "app/shell/items/VQItemOperations.h"
 
@@ -34,6 +35,7 @@
 #include "platform/ui/commands/CCommandActions.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
+#include "platform/ui/widgets/WidgetIds.h"
 #include "platform/win/StrConv.h"
 #include "scan/services/ItemCatalogModules.h"
 #include "services/commands/copy/CVQDlgCopyProgressNoUIImpl.h"
@@ -41,6 +43,7 @@
 #include "services/startup/ServicesStartup.h"
 #include "testsupport/ScopedEnv.h"
 #include "testsupport/scan/ScannerFixture.h"
+#include "testsupport/ui/ModalDriver.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/commands/VQCommandMenu.h"
 #include "uifw/routing/VQCommandState.h"
@@ -55,7 +58,9 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -288,14 +293,24 @@ TEST_F(ItemCommandsTest, FilesOpenThroughTheDesktopOpenerAndWhatMayRunCodeAsksFi
     EXPECT_EQ(launched, std::vector<std::vector<std::string>>{Opened(PathOf(drive.Path() / "docs"))});
 }
 
-TEST_F(ItemCommandsTest, AnAbsentMediumIsAskedForWithOkAndCancelAndCancelOpensNothing)
+TEST_F(ItemCommandsTest, AnAbsentMediumIsAskedForByThePromptAndCancelOpensNothing)
 {
     volumes.SetDrive({drive.WPath(), L"OTHER", 0x0BADF00D});
     Select({Doc(L"readme.txt")});
+    QString prompt;
+    bool skipButtons = true;
+    qbtest::ModalDriver driver([&](QWidget* shown) {
+        ASSERT_NE(qobject_cast<CVQDlgPathAccessOkCancelImpl*>(shown), nullptr);
+        if (auto* text = qobject_cast<QLabel*>(qbui::FindWidgetById(shown, CVQDlgPathAccessBase::kPromptText)))
+            prompt = text->text();
+        skipButtons = qbui::FindWidgetById(shown, qbui::kIdSkip) != nullptr;
+        qobject_cast<QPushButton*>(qbui::FindWidgetById(shown, qbui::kIdCancel))->click();
+    });
     Command(kOpenFile);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].buttons, (std::vector<int>{qbui::kIdOk, qbui::kIdCancel}));
-    EXPECT_NE(boxes[0].text.find(L"readme.txt"), std::wstring::npos);
+    EXPECT_TRUE(driver.Acted());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(prompt.contains(QStringLiteral("readme.txt"))) << prompt.toStdString();
+    EXPECT_FALSE(skipButtons);
     EXPECT_TRUE(launched.empty());
 }
 

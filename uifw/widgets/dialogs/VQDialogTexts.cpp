@@ -4,6 +4,8 @@
 #include "platform/ui/widgets/WidgetText.h"
 #include "uifw/resources/VQResourceManager.h"
 
+#include <QFormLayout>
+#include <QLabel>
 #include <QWidget>
 
 int LocalizeDialogControls(QWidget* dialog)
@@ -29,4 +31,16 @@ bool SetCaptionFromTemplate(QWidget* dialog, UINT templateId)
         return false;
     dialog->setWindowTitle(QString::fromStdWString(text));
     return true;
+}
+
+QLabel* AddCaptionedValue(QFormLayout* form, QWidget* parent, UINT captionId, UINT valueId)
+{
+    auto* caption = new QLabel(parent);
+    qbui::SetWidgetId(caption, static_cast<int>(captionId));
+    auto* value = new QLabel(parent);
+    qbui::SetWidgetId(value, static_cast<int>(valueId));
+    value->setTextFormat(Qt::PlainText);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(caption, value);
+    return value;
 }

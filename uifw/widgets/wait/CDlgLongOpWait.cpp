@@ -1,12 +1,10 @@
 #include "uifw/widgets/wait/CDlgLongOpWait.h"
 
 #include "core/errors/VQError.h"
-#include "core/resources/CResModules.h"
-#include "core/resources/VQResources.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
+#include "uifw/widgets/wait/VQWaitAnimation.h"
 
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,24 +15,6 @@
 #include <chrono>
 #include <optional>
 #include <thread>
-
-namespace {
-
-// The animation's bytes from the common module; null when it has none.
-std::shared_ptr<const ResBytes> LoadAnimation(UINT id)
-{
-    if (!GetResModules().IsLoaded()) {
-        try {
-            LoadResourceModules();
-        } catch (const CVQError&) {
-            return nullptr;
-        }
-    }
-    auto module = GetResModules().GetModule(CResModules::SlotCommon);
-    return module ? module->LoadResourceData(L"ANIMATION", id) : nullptr;
-}
-
-} // namespace
 
 CDlgLongOpWait::CDlgLongOpWait(std::shared_future<void> done, UINT animationId, std::wstring caption, QWidget* parent)
     : CRKDialog(kTemplateId, parent), m_done(std::move(done)), m_animationId(animationId), m_caption(std::move(caption)),
@@ -67,15 +47,7 @@ void CDlgLongOpWait::OnInitDialog()
     CRKDialog::OnInitDialog(); // the caption text into its control
     LocalizeDialogControls(this);
     SetCaptionFromTemplate();
-    if (auto bytes = LoadAnimation(m_animationId)) {
-        auto* buffer = new QBuffer(this);
-        buffer->setData(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
-        m_movie = new QMovie(buffer, QByteArray(), this);
-        if (m_movie->isValid()) {
-            m_animation->setMovie(m_movie);
-            m_movie->start(); // a GIF repeats as its loop count says; ours loops for ever
-        }
-    }
+    m_movie = PlayWaitAnimation(m_animation, m_animationId);
     m_timer->start();
 }
 

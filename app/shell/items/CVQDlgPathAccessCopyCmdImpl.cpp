@@ -1,0 +1,28 @@
+#include "app/shell/items/CVQDlgPathAccessCopyCmdImpl.h"
+
+#include "platform/ui/taskdialog/TaskDialogIds.h"
+#include "platform/ui/widgets/WidgetIds.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace QBUI {
+
+CVQDlgPathAccessCopyCmdImpl::CVQDlgPathAccessCopyCmdImpl(CVQInfOriginPtr origin, std::wstring path,
+                                                         std::wstring ownerName, CCmdISAccessI::EMode mode,
+                                                         QWidget* parent)
+    : CVQDlgPathAccessBase(kTemplateId, std::move(origin), std::move(path), std::move(ownerName), mode, parent)
+{
+    // Above the base's Cancel, below Locate and the stretch.
+    const int cancelAt = ButtonColumn()->count() - 1;
+    int at = cancelAt;
+    for (const auto& [id, text] : {std::pair{qbui::kIdSkip, "&Skip"}, std::pair{qbui::kIdSkipDisk, "Skip &Disk"}}) {
+        auto* button = new QPushButton(QString::fromUtf8(text), this);
+        qbui::SetWidgetId(button, id);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, code = id] { EndUnresolved(code); });
+        ButtonColumn()->insertWidget(at++, button);
+    }
+}
+
+} // namespace QBUI
