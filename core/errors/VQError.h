@@ -1,6 +1,6 @@
 #pragma once
 // The program's error convention: operations return HRESULTs; a caller that cannot
-// go on throws CVQError with the code and the description left in the process-wide
+// go on throws CVQError with the code and the description left in the calling thread's
 // last-error object (CVQErrorGlobal).
 //
 // what() gives the description in well-formed UTF-8, so a handler that only knows
@@ -11,7 +11,6 @@
 
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <string>
 
 class CVQError : public std::exception {
@@ -46,21 +45,15 @@ private:
     std::string m_what; // m_description in UTF-8, kept beside it for what()
 };
 
-// The one last-error object of the process, shared by every thread. The error is only
-// reached through Store and Snapshot, both under the lock.
+// The last-error object, one per thread: an error stored by one thread is never the text
+// of another thread's failure. Reached only through Store and Snapshot.
 class CVQErrorGlobal {
 public:
-    CVQErrorGlobal() = default;
+    CVQErrorGlobal() = delete;
     // Copies code and description into the last-error object; returns the code.
     static HRESULT Store(const CVQError& err);
     // A consistent copy of what was stored last.
     static CVQError Snapshot();
-
-private:
-    static CVQErrorGlobal& Instance();
-
-    std::mutex m_mutex;
-    CVQError m_error;
 };
 
 class CVQBadArchiveError : public CVQError {
