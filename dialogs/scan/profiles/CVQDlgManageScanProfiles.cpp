@@ -215,9 +215,11 @@ void CVQDlgManageScanProfiles::OnDeleteProfile()
 }
 
 void CVQDlgManageScanProfiles::AddEditorPages(CScanProfileSheet& sheet, const std::shared_ptr<VQScan::CProfile>& profile,
-                                              const std::shared_ptr<VQScan::CProfilesManager>& profiles)
+                                              const std::shared_ptr<VQScan::CProfilesManager>& profiles,
+                                              ScanProfileThemeFn theme)
 {
     auto context = std::make_shared<CVQPropPageScanProfileContext>();
+    context->SetTheme(std::move(theme));
     sheet.AddPage(new CVQPropPageScanProfileCommon(profile, context, profiles));
     sheet.AddPage(new CVQPropPageScanProfileServices(profile, context));
     const CCoreObjectsCol objects(CCoreObjectsCol::kConfigurable);
@@ -243,7 +245,7 @@ bool CVQDlgManageScanProfiles::RunProfileEditor(const std::shared_ptr<VQScan::CP
 {
     try {
         CScanProfileSheet sheet(this);
-        AddEditorPages(sheet, profile, m_picker.GetProfiles());
+        AddEditorPages(sheet, profile, m_picker.GetProfiles(), m_theme);
         return sheet.DoModal() == QDialog::Accepted;
     } catch (const CVQError&) {
         return false;
