@@ -62,6 +62,9 @@ CVQDlgManageScanProfiles::CVQDlgManageScanProfiles(ProfilesLoader loader, QWidge
       m_tip(new XTPExt::CStaticDlgTip(this))
 {
     qbui::SetWidgetId(m_list, kIdList);
+    // Rows of one line each: the list lays them out by one size instead of measuring every
+    // profile's name whenever it is refilled or its selection moves.
+    m_list->setUniformItemSizes(true);
     qbui::SetWidgetId(m_tip, kIdTip);
     m_tip->setMinimumHeight(48);
     QPushButton* add = MakeButton(this, kIdNew, "&New...");
