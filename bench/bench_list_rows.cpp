@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
@@ -181,6 +182,7 @@ void BM_ListDisplayPageScrolls(benchmark::State& state)
     }
     state.counters["rows"] = static_cast<double>(folder.rows->GetRowCount());
     state.counters["bytes_per_row"] = static_cast<double>(folder.rowBytes);
+    state.counters["row_height"] = display.GetDetailsControl()->sizeHintForRow(0);
     display.DetachDataAccess();
 }
 BENCHMARK(BM_ListDisplayPageScrolls)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -191,17 +193,28 @@ void BM_PlainTablePageScrolls(benchmark::State& state)
     SFolder& folder = Folder();
     if (!AllLoaded(state))
         return;
+    // The list display over the rows gives the table its columns, their widths and the
+    // height of a row, so that both draw the same cells in the same places.
     CBenchView view;
+    view.rows = folder.rows;
     CVQISListCtrlWrapperLV layout(nullptr, &view, nullptr);
     layout.InitialiseDisplay(nullptr);
-    QHeaderView* header = layout.GetDetailsControl()->header();
+    layout.AttachDataAccess(folder.rows);
+    layout.Reload();
+    QTreeView* details = layout.GetDetailsControl();
+    QHeaderView* header = details->header();
     std::vector<int> columnIds;
+    std::vector<int> widths;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
         int id = 0;
-        if (!header->isSectionHidden(logical) && layout.GetColumnID(logical, id))
+        if (!header->isSectionHidden(logical) && layout.GetColumnID(logical, id)) {
             columnIds.push_back(id);
+            widths.push_back(header->sectionSize(logical));
+        }
     }
+    const int rowHeight = details->sizeHintForRow(0);
+    layout.DetachDataAccess();
     const auto columns = static_cast<int>(columnIds.size());
     std::vector<QString> cells;
     cells.reserve(folder.rows->GetRowCount() * columnIds.size());
@@ -213,10 +226,14 @@ void BM_PlainTablePageScrolls(benchmark::State& state)
     QTableView table;
     table.setModel(&model);
     table.verticalHeader()->hide();
+    // The details list draws no grid either.
+    table.setShowGrid(false);
     table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table.verticalHeader()->setDefaultSectionSize(layout.GetDetailsControl()->sizeHintForRow(0) > 0
-                                                      ? layout.GetDetailsControl()->sizeHintForRow(0)
-                                                      : table.verticalHeader()->defaultSectionSize());
+    table.verticalHeader()->setMinimumSectionSize(1);
+    if (rowHeight > 0)
+        table.verticalHeader()->setDefaultSectionSize(rowHeight);
+    for (std::size_t column = 0; column < widths.size(); ++column)
+        table.horizontalHeader()->resizeSection(static_cast<int>(column), widths[column]);
     table.resize(900, 700);
     table.show();
     QApplication::processEvents();
@@ -226,6 +243,7 @@ void BM_PlainTablePageScrolls(benchmark::State& state)
         firstPage += kPages;
     }
     state.counters["columns"] = columns;
+    state.counters["row_height"] = rowHeight;
 }
 BENCHMARK(BM_PlainTablePageScrolls)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,5 +1,6 @@
 #include "dialogs/scan/pages/CVQPropPageScanProfileBase.h"
 
+#include "app/shell/themes/CAppThemeInfoBase.h"
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
@@ -40,11 +41,15 @@ void CVQPropPageScanProfileBase::OnInitDialog()
 
 qbui::CPropertyGridWnd* CVQPropPageScanProfileBase::CreatePropertyGridOverPlaceholder()
 {
+    qbui::CPropertyGridWnd* grid = nullptr;
     try {
-        return qbui::CreatePageGridOnPlaceholder(this);
+        grid = qbui::CreatePageGridOnPlaceholder(this);
     } catch (const CVQError&) {
         throw CVQError(E_FAIL, kInternalErrorText);
     }
+    if (CAppThemeInfoBase* theme = m_context->GetTheme())
+        theme->ApplyToPropertyGrid(*grid);
+    return grid;
 }
 
 CVQCOConfigUIBaseImpl::CVQCOConfigUIBaseImpl(UINT templateId, const std::wstring& displayName,

@@ -3,11 +3,13 @@
 // the sheet was opened on (the caller decides what happens to it when the sheet ends); a
 // page reads the profile when it is first shown and writes into it only when the sheet is
 // confirmed (OnApply, called for the pages that were shown). The pages of one sheet share a
-// context through which one page makes the others read the profile again.
+// context through which one page makes the others read the profile again, and which gives
+// the pages' property grids the application's theme.
 
 #include "scan/profiles/CProfile.h"
 #include "uifw/widgets/dialogs/CRKPropertyPage.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,7 +19,11 @@ class CPropertyGridWnd;
 
 namespace QBUI {
 
+class CAppThemeInfoBase;
 class CVQPropPageScanProfileBase;
+
+// The application's current theme, asked when a page makes its grid; null: none.
+using ScanProfileThemeFn = std::function<CAppThemeInfoBase*()>;
 
 // The pages of one editor sheet, in the order they were made (each page adds itself).
 class CVQPropPageScanProfileContext {
@@ -27,8 +33,13 @@ public:
     // ReloadFromProfile on every page but that one, in page order.
     void ReloadPagesExcept(const CVQPropPageScanProfileBase* page) const;
 
+    void SetTheme(ScanProfileThemeFn theme) { m_theme = std::move(theme); }
+    // The theme the pages' grids take; null without one.
+    CAppThemeInfoBase* GetTheme() const { return m_theme ? m_theme() : nullptr; }
+
 private:
     std::vector<CVQPropPageScanProfileBase*> m_pages;
+    ScanProfileThemeFn m_theme;
 };
 
 using CVQPropPageScanProfileContextPtr = std::shared_ptr<CVQPropPageScanProfileContext>;
@@ -55,7 +66,8 @@ protected:
     // The shared start of every page: control texts, the page's text, then OnInitPage.
     void OnInitDialog() final;
     virtual void OnInitPage() {}
-    // The page's property grid in the place of its placeholder control.
+    // The page's property grid in the place of its placeholder control, styled by the
+    // context's theme.
     qbui::CPropertyGridWnd* CreatePropertyGridOverPlaceholder();
 
 private:

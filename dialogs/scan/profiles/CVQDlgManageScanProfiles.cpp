@@ -62,6 +62,9 @@ CVQDlgManageScanProfiles::CVQDlgManageScanProfiles(ProfilesLoader loader, QWidge
       m_tip(new XTPExt::CStaticDlgTip(this))
 {
     qbui::SetWidgetId(m_list, kIdList);
+    // Rows of one line each: the list lays them out by one size instead of measuring every
+    // profile's name whenever it is refilled or its selection moves.
+    m_list->setUniformItemSizes(true);
     qbui::SetWidgetId(m_tip, kIdTip);
     m_tip->setMinimumHeight(48);
     QPushButton* add = MakeButton(this, kIdNew, "&New...");
@@ -215,9 +218,11 @@ void CVQDlgManageScanProfiles::OnDeleteProfile()
 }
 
 void CVQDlgManageScanProfiles::AddEditorPages(CScanProfileSheet& sheet, const std::shared_ptr<VQScan::CProfile>& profile,
-                                              const std::shared_ptr<VQScan::CProfilesManager>& profiles)
+                                              const std::shared_ptr<VQScan::CProfilesManager>& profiles,
+                                              ScanProfileThemeFn theme)
 {
     auto context = std::make_shared<CVQPropPageScanProfileContext>();
+    context->SetTheme(std::move(theme));
     sheet.AddPage(new CVQPropPageScanProfileCommon(profile, context, profiles));
     sheet.AddPage(new CVQPropPageScanProfileServices(profile, context));
     const CCoreObjectsCol objects(CCoreObjectsCol::kConfigurable);
@@ -243,7 +248,7 @@ bool CVQDlgManageScanProfiles::RunProfileEditor(const std::shared_ptr<VQScan::CP
 {
     try {
         CScanProfileSheet sheet(this);
-        AddEditorPages(sheet, profile, m_picker.GetProfiles());
+        AddEditorPages(sheet, profile, m_picker.GetProfiles(), m_theme);
         return sheet.DoModal() == QDialog::Accepted;
     } catch (const CVQError&) {
         return false;

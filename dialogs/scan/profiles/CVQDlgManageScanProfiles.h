@@ -9,6 +9,7 @@
 // profile joins the profiles only on OK. Cancel leaves the profiles, the storage and the
 // profile as they were. Errors of a command end it quietly.
 
+#include "dialogs/scan/pages/CVQPropPageScanProfileBase.h"
 #include "dialogs/scan/profiles/CScanProfilePickerBinder.h"
 #include "uifw/widgets/dialogs/CRKDialog.h"
 
@@ -47,6 +48,8 @@ public:
 
     // Selected when the dialog opens (by GUID).
     void SetPreselectedProfile(std::shared_ptr<VQScan::CProfile> profile) { m_preselected = std::move(profile); }
+    // The theme of the editor sheet's property grids (none by default).
+    void SetTheme(ScanProfileThemeFn theme) { m_theme = std::move(theme); }
 
     void OnNewProfile();
     void OnEditProfile();
@@ -58,9 +61,10 @@ public:
 
     // The editor sheet's pages for the profile: Common, Services, then one page for each
     // configurable core object (drivers, then scan services, in pool order). profiles: the
-    // catalogue's, for the wizard of the first page.
+    // catalogue's, for the wizard of the first page; theme: what styles the pages' grids.
     static void AddEditorPages(CScanProfileSheet& sheet, const std::shared_ptr<VQScan::CProfile>& profile,
-                               const std::shared_ptr<VQScan::CProfilesManager>& profiles = {});
+                               const std::shared_ptr<VQScan::CProfilesManager>& profiles = {},
+                               ScanProfileThemeFn theme = {});
 
 protected:
     void OnInitDialog() override;
@@ -81,6 +85,7 @@ private:
     std::unique_ptr<CScanProfileListI> m_rows;
     CScanProfilePickerBinder m_picker;
     std::shared_ptr<VQScan::CProfile> m_preselected;
+    ScanProfileThemeFn m_theme;
 };
 
 } // namespace QBUI

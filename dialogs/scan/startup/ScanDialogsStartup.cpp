@@ -5,6 +5,7 @@
 #include "app/models/VQAppModels.h"
 #include "app/shell/application/CVQApp.h"
 #include "app/shell/catalog/CCmdCtrlCatalog.h"
+#include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "app/shell/scan/VQScanDialogs.h"
 #include "catalog/catalog/CVQCatalog.h"
@@ -40,6 +41,13 @@ int RunModal(QDialog& dialog)
 void RunScanProfileManager(QWidget* owner, const std::shared_ptr<VQScan::CProfile>& selected = {})
 {
     CVQDlgManageScanProfiles dialog(LoadOpenCatalogProfiles, owner);
+    if (CVQApp* app = ::GetApp()) {
+        // The engine replaces its theme when the skin changes: asked when a grid is made.
+        dialog.SetTheme([weak = std::weak_ptr<CVQUIEngine>(app->GetUIEngine())]() -> CAppThemeInfoBase* {
+            const std::shared_ptr<CVQUIEngine> engine = weak.lock();
+            return engine ? engine->GetTheme() : nullptr;
+        });
+    }
     if (selected)
         dialog.SetPreselectedProfile(selected);
     RunModal(dialog);

@@ -291,7 +291,8 @@ TEST_F(ScanProfileManager, ProfilesThatCannotBeLoadedEndTheDialogWithAWarning)
     struct Case {
         HRESULT result;
         const wchar_t* text;
-    } cases[] = {{S_FALSE, L"This catalog cannot hold scan profiles."}, {E_FAIL, L"Unknown result"}};
+    } cases[] = {{S_FALSE, L"This catalog cannot hold scan profiles."},
+                 {E_FAIL, L"The scan profiles of this catalog could not be read."}};
     for (const Case& c : cases) {
         boxes.clear();
         CVQDlgManageScanProfiles manager([&](std::shared_ptr<VQScan::CProfilesManager>&) { return c.result; });

@@ -8,6 +8,7 @@
 #include "dialogs/scan/pages/CVQPropPageScanProfileServices.h"
 #include "dialogs/scan/profiles/CVQDlgManageScanProfiles.h"
 
+#include "app/shell/themes/CAppThemeInfoOffice2007.h"
 #include "core/archive/VQPropSetHelpers.h"
 #include "core/resources/VQResources.h"
 #include "model/coreobjects/CCoreObjectsCol.h"
@@ -62,11 +63,11 @@ protected:
     }
     void TearDown() override { qbui::CTaskDialog::SetAutoAnswerHook({}); }
 
-    // The sheet shown on its first page.
-    CScanProfileSheet& Sheet()
+    // The sheet shown on its first page, its grids styled by the theme given.
+    CScanProfileSheet& Sheet(ScanProfileThemeFn theme = {})
     {
         sheet = std::make_unique<CScanProfileSheet>();
-        CVQDlgManageScanProfiles::AddEditorPages(*sheet, profile);
+        CVQDlgManageScanProfiles::AddEditorPages(*sheet, profile, {}, std::move(theme));
         sheet->Create();
         sheet->resize(720, 420);
         sheet->show();
@@ -250,6 +251,34 @@ TEST_F(ScanProfilePages, AnOptionPageWritesOnlyWhatChanged)
     EXPECT_TRUE(profile->IsModified());
     ASSERT_TRUE(profile->FindServiceEntry(L"SS_DescRtrv", entry));
     EXPECT_FALSE(profile->FindServiceEntry(L"SS_CRC", entry));
+}
+
+// Each page's grid takes the look of the theme current when the page is first shown; without
+// a theme the grid keeps the system look.
+TEST_F(ScanProfilePages, TheGridsTakeTheCurrentTheme)
+{
+    CAppThemeInfoBase plain;
+    CAppThemeInfoOffice2007 office(SAppSkin{L"/usr/share/quillbrook/styles/Office2007.qbskin", L"NormalBlue.ini"});
+    CAppThemeInfoBase* current = &plain;
+    Sheet([&current] { return current; });
+    auto* services = Show<CVQPropPageScanProfileServices>(1);
+    ASSERT_NE(services, nullptr);
+    current = &office;
+    auto* options = Show<CVQPropPageCOConfigUIDefaultCOImpl>(2);
+    ASSERT_NE(options, nullptr);
+    // What each theme makes of a bare widget.
+    QWidget plainGrid, officeGrid;
+    plain.ApplyToPropertyGrid(plainGrid);
+    office.ApplyToPropertyGrid(officeGrid);
+    ASSERT_NE(plainGrid.property(kThemeLookProperty), officeGrid.property(kThemeLookProperty));
+    EXPECT_EQ(services->GetGrid()->property(kThemeLookProperty), plainGrid.property(kThemeLookProperty));
+    EXPECT_EQ(options->GetGrid()->property(kThemeLookProperty), officeGrid.property(kThemeLookProperty));
+    EXPECT_EQ(options->GetGrid()->styleSheet(), officeGrid.styleSheet());
+
+    Sheet();
+    auto* unthemed = Show<CVQPropPageScanProfileServices>(1);
+    ASSERT_NE(unthemed, nullptr);
+    EXPECT_FALSE(unthemed->GetGrid()->property(kThemeLookProperty).isValid());
 }
 
 // The creators' groups stand in the order the creators were registered; a changed thumbnail

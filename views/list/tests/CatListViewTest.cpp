@@ -6,11 +6,14 @@
 #include "views/list/tests/TestUIOperations.h"
 
 #include "app/messages/CVQMVCMsgISBaseImpl.h"
+#include "app/queue/CVQEngEventsProc.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 #include "views/list/bar/CISListViewBarCtrl.h"
+#include "views/list/displays/CISListItemModel.h"
+#include "views/list/displays/CVQISListCtrlWrapperLV.h"
 
 #include <QWidget>
 
@@ -179,6 +182,38 @@ TEST_F(CatListViewTest, ThePendingFolderOpensOnceAndAnUnknownOneOpensTheRoot)
         models.view->SetCurrentIS(Load(ids.media), 1, 0);
         EXPECT_EQ(Shown(), ids.media);
     }
+}
+
+// A note added to or deleted from an item of the list, through the notes model as the notes
+// view does it, reaches the list as a change of the item: its row's notes overlay follows,
+// the other rows keep theirs.
+TEST_F(CatListViewTest, TheNotesOverlayOfARowFollowsItsNotes)
+{
+    VQAppCore::CVQEngEventsProc events(models.executor);
+    ShowFolder(ids.media);
+    auto* list = dynamic_cast<CVQISListCtrlWrapperLV*>(view->GetDisplays().list);
+    ASSERT_NE(list, nullptr);
+    const CISListDataAccessPtr rows = list->GetModel()->GetRows();
+    ASSERT_NE(rows, nullptr);
+    const auto Overlay = [&](const SISKey& key) {
+        const int row = rows->FindRow(key);
+        return row < 0 ? -1 : rows->GetOverlayIndex(static_cast<unsigned>(row));
+    };
+    ASSERT_EQ(Overlay(ids.song), 0);
+    ASSERT_EQ(Overlay(ids.photo), 1);
+
+    models.notes->SetCurrentIS(ids.song);
+    CVQISNotePtr note;
+    ASSERT_TRUE(models.notes->AddNote(note));
+    models.executor->RunPending();
+    EXPECT_EQ(Overlay(ids.song), 1);
+    EXPECT_EQ(Overlay(ids.photo), 1);
+
+    ASSERT_TRUE(models.notes->DeleteNote(note));
+    models.executor->RunPending();
+    EXPECT_EQ(Overlay(ids.song), 0);
+    EXPECT_EQ(Overlay(ids.photo), 1);
+    EXPECT_EQ(Shown(), ids.media);
 }
 
 } // namespace
