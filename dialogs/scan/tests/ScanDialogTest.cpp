@@ -7,8 +7,6 @@
 #include "dialogs/scan/folders/CVQDlgSelectFSFolders.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "core/archive/VQArchive.h"
-#include "model/item/CVQISImplEx.h"
 #include "model/origins/CVQInfOriginFSImpl.h"
 #include "model/origins/CVQInfOriginFactory.h"
 #include "core/resources/VQResources.h"
@@ -21,7 +19,7 @@
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/catalog/AppStorageFiles.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
-#include "testsupport/model/AttrGroupTestProviders.h"
+#include "testsupport/model/CISTreeTestBuilder.h"
 #include "testsupport/model/CVolumeServiceTestDouble.h"
 #include "testsupport/scan/ProfileTestObjects.h"
 #include "testsupport/ui/WidgetShots.h"
@@ -444,13 +442,7 @@ TEST_F(ScanDialog, TheDriveTipSaysWhetherTheMediumIsCatalogued)
         SCOPED_TRACE(c.name);
         const CVQInfOriginFSImpl origin(c.cataloguedSerial, kOpticalKind,
                                         c.sameMountPoint ? discB : dir.WPath("elsewhere") + L"/", L"PHOTOS");
-        std::vector<BYTE> buffer;
-        std::size_t size = 0;
-        SaveBufSerializable(origin, buffer, size);
-        buffer.resize(size);
-        CVQISImplExPtr impl;
-        ASSERT_TRUE(AsISImplEx(disc, impl));
-        ASSERT_TRUE(impl->PutAttribute(attrtest::MakeBlob(L"SDAInfOr", buffer)));
+        PutTestInfOrigin(disc, origin);
         volumes.SetDrive({dir.WPath("discB"), L"PHOTOS", c.presentSerial, kOpticalKind, CVQVolumeServiceI::kDriveCdrom});
 
         Open();
