@@ -1,10 +1,9 @@
 #include "catalog/items/CVQCatalogDiscEntriesReader.h"
 
-#include "core/archive/VQArchive.h"
 #include "model/origins/CVQInfOriginFSImpl.h"
 #include "model/origins/CVQInfOriginFactory.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
-#include "testsupport/model/AttrGroupTestProviders.h"
+#include "testsupport/model/CISTreeTestBuilder.h"
 #include "testsupport/model/CVolumeServiceTestDouble.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +14,6 @@ namespace {
 
 constexpr DWORD kSerial = 0x1234ABCD;
 constexpr DWORD kCdr = 0x10004;
-
-void SetOrigin(const CVQISPtr& item, const CVQInfOriginI& origin)
-{
-    std::vector<BYTE> buffer;
-    std::size_t size = 0;
-    SaveBufSerializable(origin, buffer, size);
-    buffer.resize(size);
-    CVQISImplExPtr impl;
-    ASSERT_TRUE(AsISImplEx(item, impl));
-    ASSERT_TRUE(impl->PutAttribute(attrtest::MakeBlob(L"SDAInfOr", buffer)));
-}
 
 } // namespace
 
@@ -39,7 +27,7 @@ TEST(DiscEntries, FoundBySerialLabelAndKindUnderAnotherMountPoint)
         std::filesystem::create_directories(mounts.Path() / m);
     CVQISPtr shelf = f.MakeFolder(f.Root(), L"Shelf");
     CVQISPtr disc = f.MakeChild(shelf, L"Photos disc");
-    SetOrigin(disc, CVQInfOriginFSImpl(kSerial, kCdr, mounts.WPath("m1") + L"/", L"PHOTOS"));
+    PutTestInfOrigin(disc, CVQInfOriginFSImpl(kSerial, kCdr, mounts.WPath("m1") + L"/", L"PHOTOS"));
     CVQISPtr inside = f.MakeChild(disc, L"beach.jpg");
 
     CVolumeServiceTestDouble drives;

@@ -59,13 +59,19 @@ void CISTreeTestBuilder::SetAlias(const CVQISImplExPtr& item, const std::wstring
     VQVerify(item->PutAttribute(attrtest::MakeAttr<CVQISAttrString>(L"SDAAls", alias)));
 }
 
-void CISTreeTestBuilder::SetOrigin(const CVQISImplExPtr& item, const CVQInfOriginI& origin)
+void PutTestInfOrigin(const CVQISPtr& item, const CVQInfOriginI& origin)
 {
     std::vector<BYTE> buffer;
     std::size_t size = 0;
     SaveBufSerializable(origin, buffer, size);
     buffer.resize(size);
-    SetOriginBytes(item, buffer);
+    CVQISImplExPtr impl;
+    VQVerify(AsISImplEx(item, impl) && impl->PutAttribute(attrtest::MakeBlob(L"SDAInfOr", buffer)));
+}
+
+void CISTreeTestBuilder::SetOrigin(const CVQISImplExPtr& item, const CVQInfOriginI& origin)
+{
+    PutTestInfOrigin(item, origin);
 }
 
 void CISTreeTestBuilder::SetOriginBytes(const CVQISImplExPtr& item, const std::vector<std::uint8_t>& bytes)

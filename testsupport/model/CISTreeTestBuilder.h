@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// Stores the origin's buffer form as "SDAInfOr" on a stored item (of any module).
+void PutTestInfOrigin(const CVQISPtr& item, const CVQInfOriginI& origin);
+
 class CISTreeTestBuilder {
 public:
     CISTreeTestBuilder();

@@ -16,6 +16,7 @@
 #include "dialogs/scan/progress/CVQDlgScanProgress.h"
 #include "dialogs/scan/scan/CVQDlgScan.h"
 #include "model/helpers/ISNameHelpers.h"
+#include "model/helpers/ISParentChain.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
@@ -26,6 +27,7 @@
 #include "views/list/lists/CAppViewCatListImpl.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -176,6 +178,80 @@ TEST_F(ScanFolderTest, TheScanCommandScansAFolderIntoTheCatalogue)
     }
     EXPECT_EQ(shown, (std::vector<std::wstring>{source.relative_path().begin()->wstring()}));
     qbtest::SaveScreenshot(frame, "program_after_scan");
+}
+
+// Scanning the same folder again: the scan dialog says that the catalogue holds its medium,
+// and the link "locate" closes the dialog and shows the entry in the catalogue list.
+TEST_F(ScanFolderTest, TheScanDialogLocatesTheEntryOfACataloguedMedium)
+{
+    const std::filesystem::path catalogPath = dir.Path() / "demo.vqdb";
+    std::filesystem::copy_file(QB_DEMO_CATALOG, catalogPath);
+    const std::filesystem::path source = dir.Path() / "source";
+    std::filesystem::create_directories(source);
+    std::ofstream(source / "readme.txt") << "scanned twice\n";
+
+    int scanDialogs = 0;
+    ULONGLONG found = 0;
+    QString tipText;
+    SAppEnvironment env = ProgramEnv();
+    env.runModal = [&](QDialog& modal) {
+        if (auto* scan = qobject_cast<QBUI::CVQDlgScan*>(&modal)) {
+            ++scanDialogs;
+            scan->show();
+            qbtest::PumpEvents();
+            auto* path = qobject_cast<QLineEdit*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdScanPath));
+            auto* eject = qobject_cast<QCheckBox*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdEject));
+            auto* folders = qobject_cast<QRadioButton*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdRestrictFirst + 1));
+            QWidget* tip = qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdDriveTip);
+            if (!path || !eject || !folders || !tip)
+                return 0;
+            path->setText(QString::fromStdString(source.string()));
+            emit path->editingFinished();
+            if (scanDialogs == 1) {
+                eject->setChecked(false);
+                folders->setChecked(true);
+                scan->accept();
+                return scan->result();
+            }
+            found = scan->GetFoundEntry();
+            QLabel* links = nullptr;
+            for (QLabel* label : tip->findChildren<QLabel*>()) {
+                tipText += label->text();
+                if (label->text().contains(QStringLiteral("href")))
+                    links = label;
+            }
+            qbtest::SaveScreenshot(scan, "program_scan_dialog_catalogued");
+            if (links)
+                emit links->linkActivated(QStringLiteral("#1")); // "locate"
+            return scan->result();
+        }
+        if (auto* progress = qobject_cast<QBUI::CVQDlgScanProgress*>(&modal))
+            return progress->exec();
+        return 0;
+    };
+    ASSERT_TRUE(Start(std::move(env), {L"/nosplash", catalogPath.wstring()}));
+    QBUI::CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->resize(1024, 700);
+    frame->OnCmdMsg(VQItemCmd::kScan, CN_COMMAND, nullptr, nullptr);
+    CVQISPtr entry;
+    ASSERT_EQ(FindAppModel<CVQAppModelISViewImpl>()->LoadCurrentIS(entry), S_OK);
+    ASSERT_NE(entry, nullptr);
+
+    frame->OnCmdMsg(VQItemCmd::kScan, CN_COMMAND, nullptr, nullptr);
+    qbtest::PumpEvents();
+    EXPECT_EQ(scanDialogs, 2);
+    EXPECT_EQ(found, entry->GetID()) << tipText.toStdString();
+    // The entry's folder is current and the list selects the entry.
+    CVQISPtr current;
+    ASSERT_EQ(FindAppModel<CVQAppModelISViewImpl>()->LoadCurrentIS(current), S_OK);
+    ASSERT_NE(current, nullptr);
+    ASSERT_NE(GetISParent(entry), nullptr);
+    EXPECT_EQ(current->GetID(), GetISParent(entry)->GetID());
+    CVQISPtr selected;
+    ASSERT_TRUE(FindAppModel<CVQAppModelISViewImpl>()->GetSelectionIS(selected));
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->GetID(), entry->GetID());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "dialogs/scan/startup/ScanDialogsStartup.h"
 
+#include "app/core/VQISRefHelpers.h"
 #include "app/models/CVQAppModelCatalogImpl.h"
 #include "app/models/CVQAppModelISViewImpl.h"
 #include "app/models/VQAppModels.h"
@@ -8,6 +9,7 @@
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "app/shell/scan/VQScanDialogs.h"
+#include "app/shell/scan/VQScanUI.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/errors/VQError.h"
 #include "dialogs/scan/folders/CVQDlgSelectFSFolders.h"
@@ -17,6 +19,8 @@
 #include "dialogs/scan/update/CVQDlgUpdateFile.h"
 #include "dialogs/scan/update/CVQDlgUpdateFolder.h"
 #include "services/settings/VQAppSettingsFile.h"
+
+#include <QTimer>
 
 namespace QBUI {
 
@@ -76,12 +80,36 @@ public:
     int DoModal() override { return RunModal(*this) == QDialog::Accepted ? 1 : 0; }
 };
 
-// The scan dialog over the open catalogue, the current item and the program's settings.
-CVQDlgScanPtr MakeScanDialog(QWidget* owner)
+// A link of the scan dialog's drive tip, followed once the dialog and the scan command have
+// ended: the update-folder dialog for the medium's entry, or the entry in the catalogue list.
+void FollowScannedEntry(CMainFrame* frame, const std::wstring& tag, const CVQISPtr& entry)
 {
+    if (!entry)
+        return;
+    QTimer::singleShot(0, frame, [frame, tag, entry] {
+        CVQApp* app = ::GetApp();
+        const SScanUIEnv env = MakeScanUIEnv(SCatalogUIEnv{frame, app ? app->GetUIEngine() : nullptr},
+                                             frame->GetScanDialogs());
+        if (tag == L"update") {
+            CVQISCol items;
+            items.Add(entry);
+            RunUpdateUI(env, items, entry->GetModule(), false);
+        } else if (tag == L"locate") {
+            SISKey key;
+            if (GetISRef(*entry, key) == 1)
+                LocateIS(env, key);
+        }
+    });
+}
+
+// The scan dialog over the open catalogue, the current item and the program's settings.
+CVQDlgScanPtr MakeScanDialog(CMainFrame* frame)
+{
+    QWidget* owner = frame;
     SScanDialogEnv env;
     FillProgramDialogEnv(env);
     env.runModal = RunModal;
+    env.followEntry = [frame](const std::wstring& tag, const CVQISPtr& entry) { FollowScannedEntry(frame, tag, entry); };
     const auto catalogModel = FindAppModel<CVQAppModelCatalogImpl>();
     VQVerifyNotNull(catalogModel.get());
     const std::shared_ptr<CVQCatalog> catalog = catalogModel->GetCatalog();
@@ -132,7 +160,7 @@ void FillScanDialogSeams(CMainFrame& frame)
     SScanDialogSeams dialogs = frame.GetScanDialogs();
     dialogs.progress = std::make_shared<CScanProgressFactoryDlgImpl>(RunModal);
     QWidget* owner = &frame;
-    dialogs.scanDialog = [owner] { return MakeScanDialog(owner); };
+    dialogs.scanDialog = [&frame] { return MakeScanDialog(&frame); };
     dialogs.updateFileDialog = [owner](const CVQISCol& items, const CVQCatModuleISPtr& module) {
         return MakeUpdateDialog<CVQDlgUpdateFile>(owner, items, module);
     };

@@ -7,6 +7,8 @@
 #include "dialogs/scan/folders/CVQDlgSelectFSFolders.h"
 
 #include "catalog/catalog/CVQCatalog.h"
+#include "model/origins/CVQInfOriginFSImpl.h"
+#include "model/origins/CVQInfOriginFactory.h"
 #include "core/resources/VQResources.h"
 #include "platform/drives/CDriveDeviceI.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
@@ -17,15 +19,19 @@
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/catalog/AppStorageFiles.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/model/CISTreeTestBuilder.h"
+#include "testsupport/model/CVolumeServiceTestDouble.h"
 #include "testsupport/scan/ProfileTestObjects.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/widgets/combos/CComboBoxDrivesList.h"
 #include "uifw/widgets/drives/CMountTableWatcher.h"
 #include "uifw/widgets/dialogs/VQDialogIds.h"
+#include "uifw/widgets/wndhelpers/VQFileDialogs.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -41,6 +47,17 @@
 namespace {
 
 using QBUI::CVQDlgScan;
+
+// The sounds tried, in order.
+class CScanDialogSounds : public QBUI::CScanSoundPlayerI {
+public:
+    std::vector<std::wstring> played;
+    bool Play(const std::wstring& path) override
+    {
+        played.push_back(path);
+        return true;
+    }
+};
 
 // Drives listed as given; a path belongs to the longest root it starts with.
 class CScanDialogDrives : public qbdrv::CDriveDeviceI {
@@ -127,6 +144,10 @@ protected:
         env.drives = &drives;
         env.runModal = [this](QDialog& modal) { return onModal ? onModal(modal) : 0; };
         env.mountTable = mountTable;
+        env.sound = sounds;
+        env.followEntry = [this](const std::wstring& tag, const CVQISPtr& entry) {
+            followed.emplace_back(tag, entry ? entry->GetID() : 0);
+        };
         dialog = std::make_unique<CVQDlgScan>(std::move(env));
         dialog->show();
         qbtest::PumpEvents();
@@ -171,6 +192,8 @@ protected:
     int managerRuns = 0;
     std::function<int(QDialog&)> onModal;
     std::string mountTable;
+    std::vector<std::pair<std::wstring, ULONGLONG>> followed;
+    std::shared_ptr<CScanDialogSounds> sounds = std::make_shared<CScanDialogSounds>();
 };
 
 TEST_F(ScanDialog, ProposesTheLastDriveElseOpticalElseFixed)
@@ -386,6 +409,108 @@ TEST_F(ScanDialog, CancellingTheLogQuestionUnchecksTheBox)
             EXPECT_EQ(boxes.size(), 1u);
         }
     }
+}
+
+// The drive tip says whether the catalogue holds the medium already: the same serial, label
+// and kind under any mount point; a volume whose serial could not be read only at the mount
+// point it was catalogued from. A link of the notice closes the dialog and follows the entry.
+TEST_F(ScanDialog, TheDriveTipSaysWhetherTheMediumIsCatalogued)
+{
+    constexpr DWORD kDiscSerial = 0x1234ABCD;
+    constexpr DWORD kOpticalKind = 0x10004;
+    RegisterInfOriginFactories();
+    CVolumeServiceTestDouble volumes;
+    const CVQISPtr disc = items.MakeChild(archive, L"Old disc");
+    std::wstring notCatalogued, catalogued;
+    ASSERT_TRUE(LoadResString(611, notCatalogued));
+    ASSERT_TRUE(LoadResString(612, catalogued));
+    const QString foundText = QString::fromStdWString(catalogued.substr(0, catalogued.find(L'<')));
+    struct Case {
+        const char* name;
+        DWORD cataloguedSerial;
+        bool sameMountPoint;
+        DWORD presentSerial;
+        bool found;
+    };
+    const Case cases[] = {
+        {"the disc under another mount point", kDiscSerial, false, kDiscSerial, true},
+        {"another disc", kDiscSerial, false, 0x0BADF00D, false},
+        {"no serial, another mount point", 0, false, 0, false},
+        {"no serial, the same mount point", 0, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CVQInfOriginFSImpl origin(c.cataloguedSerial, kOpticalKind,
+                                        c.sameMountPoint ? discB : dir.WPath("elsewhere") + L"/", L"PHOTOS");
+        PutTestInfOrigin(disc, origin);
+        volumes.SetDrive({dir.WPath("discB"), L"PHOTOS", c.presentSerial, kOpticalKind, CVQVolumeServiceI::kDriveCdrom});
+
+        Open();
+        ASSERT_EQ(dialog->GetScanPath(), discB);
+        const QString shown = TextsOf(Control<QWidget>(CVQDlgScan::kIdDriveTip));
+        EXPECT_EQ(shown.contains(foundText), c.found) << shown.toStdString();
+        EXPECT_EQ(shown.contains(QString::fromStdWString(notCatalogued)), !c.found) << shown.toStdString();
+        EXPECT_EQ(dialog->GetFoundEntry(), c.found ? disc->GetID() : 0u);
+    }
+    qbtest::SaveScreenshot(dialog.get(), "scan_dialog_medium_catalogued");
+
+    // "update" (the first link) closes the dialog and hands the entry on.
+    QLabel* links = nullptr;
+    for (QLabel* label : Control<QWidget>(CVQDlgScan::kIdDriveTip)->findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral("href")))
+            links = label;
+    ASSERT_NE(links, nullptr);
+    emit links->linkActivated(QStringLiteral("#0"));
+    qbtest::PumpEvents();
+    ASSERT_EQ(followed.size(), 1u);
+    EXPECT_EQ(followed[0].first, L"update");
+    EXPECT_EQ(followed[0].second, disc->GetID());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+// The sound file is chosen among sound files, starting in the folder of the current one; a
+// cancelled choice keeps it; Test plays the file shown; OK stores it with the sound option.
+TEST_F(ScanDialog, TheSoundFileIsChosenTriedAndStored)
+{
+    const std::filesystem::path folder = dir.Path() / "sounds";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"old.wav", "done.wav"})
+        std::ofstream(folder / name) << "RIFF";
+    settings->m_strScanSoundPath = (folder / "old.wav").wstring();
+    QStringList filters;
+    QString startFolder;
+    std::filesystem::path pick = folder / "done.wav";
+    SetFileDialogShownHook([&](QFileDialog& files) {
+        filters = files.nameFilters();
+        startFolder = files.directory().absolutePath();
+        if (pick.empty()) {
+            static_cast<QDialog&>(files).reject();
+            return;
+        }
+        files.selectFile(QString::fromStdString(pick.string()));
+        static_cast<QDialog&>(files).accept();
+    });
+    Open();
+    Control<QAbstractButton>(CVQDlgScan::kIdTestSound)->click();
+    Control<QAbstractButton>(CVQDlgScan::kIdChooseSound)->click();
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Sound files (*.wav)")});
+    EXPECT_EQ(startFolder, QString::fromStdString(folder.string()));
+    Control<QAbstractButton>(CVQDlgScan::kIdTestSound)->click();
+    pick.clear();
+    Control<QAbstractButton>(CVQDlgScan::kIdChooseSound)->click();
+    Control<QAbstractButton>(CVQDlgScan::kIdTestSound)->click();
+    SetFileDialogShownHook({});
+    const std::wstring chosen = (folder / "done.wav").wstring();
+    EXPECT_EQ(sounds->played, (std::vector<std::wstring>{(folder / "old.wav").wstring(), chosen, chosen}));
+
+    Control<QCheckBox>(CVQDlgScan::kIdPlaySound)->setChecked(true);
+    Control<QAbstractButton>(kIdOk)->click();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(settings->m_strScanSoundPath, chosen);
+    EXPECT_TRUE(settings->m_bPlaySoundOnScanComplete);
+    EXPECT_EQ(dialog->GetScanSoundPath(), chosen);
+    EXPECT_TRUE(dialog->IsPlaySound());
 }
 
 } // namespace

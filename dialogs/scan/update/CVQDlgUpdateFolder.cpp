@@ -127,14 +127,7 @@ bool CVQDlgUpdateFolder::ConfirmBeforeMedium()
     if (!IsWholeDrive())
         return true;
     // A whole fixed or network drive takes long: asked first.
-    std::wstring root;
-    if (!Drives().GetRootOf(m_scanPath, root) || root != m_scanPath)
-        return true;
-    const UINT type = Drives().GetSystemDriveType(root);
-    if (type != DRIVE_FIXED && type != DRIVE_REMOTE)
-        return true;
-    return ShowTaskMessageBox(this, LoadResStringOrThrow(kIdsConfirmDriveScan), L"", L"", TASKBOX_OK_CANCEL,
-                              qbui::kIconExclamation) == qbui::kIdOk;
+    return ConfirmDriveScan();
 }
 
 std::vector<SUpdateDlgEntry> CVQDlgUpdateFolder::BuildFolderTargets(const CVQISPtr& entry, int restriction,

@@ -18,7 +18,6 @@ public:
     static constexpr int kIdModeFirst = 604;     // 604 to 606
     static constexpr int kModeCount = 3;
     static constexpr int kIdPickFolders = 1524;
-    static constexpr UINT kIdsConfirmDriveScan = 10069;
 
     CVQDlgUpdateFolder(SUpdateDialogEnv env, const CVQISCol& items, const CVQCatModuleISPtr& module,
                        QWidget* parent = nullptr);
