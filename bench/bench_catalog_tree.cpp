@@ -3,7 +3,8 @@
 // in-memory test model with the same names. Each iteration gives a fresh tree the model,
 // opens the root (which inserts the folder's subfolders one level ahead) and expands the
 // folder (which reads each subfolder's children). The children the item model read per
-// iteration are given as a counter.
+// iteration are given as a counter. The catalogue is saved and opened again before the
+// timing, and each run expands once untimed.
 
 #include "bench/support/BenchSupport.h"
 #include "model/filters/CVQISFilterFoldingTypeImpl.h"
@@ -54,6 +55,15 @@ struct SCatalogFolder : ItemCatalogFixture {
         folder = MakeFolder(Root(), L"Folders");
         for (std::size_t i = 0; i < kSubfolders; ++i)
             MakeFolder(folder, SubfolderName(i));
+        // Stored and opened again, as the user opens a catalogue: the items come from the
+        // file, and the expansions write nothing left over.
+        const ULONGLONG id = folder->GetID();
+        folder.reset();
+        Save();
+        Close();
+        Open();
+        if (Module()->GetIS(id, folder) != S_OK)
+            folder.reset();
     }
 };
 
@@ -91,6 +101,9 @@ void BM_CatalogTreeExpandFolder(benchmark::State& state)
         state.SkipWithError("the folder is not in the tree");
         return;
     }
+    // One expansion before the timing, in both runs: the first pays for the heap's growth,
+    // which the run after it would find done.
+    ExpandInFreshTree(model, root, folder);
     filter->asked = 0;
     for (auto _ : state)
         ExpandInFreshTree(model, root, folder);
@@ -108,6 +121,7 @@ void BM_TestTreeExpandFolder(benchmark::State& state)
         model->Add(folder, SubfolderName(i));
     const CGenUITreeItemPtr root = model->Item(1);
     const CGenUITreeItemPtr folderItem = model->Item(folder);
+    ExpandInFreshTree(model, root, folderItem);
     model->getChildrenCalls = 0;
     for (auto _ : state)
         ExpandInFreshTree(model, root, folderItem);

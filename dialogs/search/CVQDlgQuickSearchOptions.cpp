@@ -6,6 +6,7 @@
 #include "core/log/CRKLog.h"
 #include "fulltext/service/CVQSearchEngine.h"
 #include "platform/ui/widgets/WidgetIds.h"
+#include "uifw/widgets/containers/VQContainerSupport.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
 #include "uifw/widgets/lists/CCheckComboBox.h"
 
@@ -15,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,9 +36,16 @@ QRadioButton* MakeRadio(const char* text, UINT id, QButtonGroup* group, int valu
     return radio;
 }
 
-QPushButton* MakeToolButton(const char* text, UINT id, QWidget* parent)
+// A small button showing the icon of the resources, or the text when the icon is missing.
+QPushButton* MakeToolButton(const char* text, UINT iconId, UINT id, QWidget* parent)
 {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    auto* button = new QPushButton(parent);
+    const QIcon icon = RKUIMFC::LoadViewIcon(iconId);
+    if (icon.isNull())
+        button->setText(QString::fromUtf8(text));
+    else
+        button->setIcon(icon);
+    button->setAccessibleName(QString::fromUtf8(text));
     qbui::SetWidgetId(button, static_cast<int>(id));
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::NoFocus);
@@ -64,7 +73,7 @@ CVQDlgQuickSearchOptions::CVQDlgQuickSearchOptions(std::shared_ptr<CVQAppModelCa
     m_fieldList = new XTPExt::CCheckComboBox(typeBox);
     qbui::SetWidgetId(m_fieldList, static_cast<int>(kCtlFields));
     m_fieldList->setMinimumWidth(220);
-    m_checkAll = MakeToolButton("All", kBtnCheckAll, typeBox);
+    m_checkAll = MakeToolButton("All", kIconCheckAll, kBtnCheckAll, typeBox);
     m_checkAll->setToolTip(QStringLiteral("Check or clear every field"));
     auto* fieldsRow = new QHBoxLayout;
     fieldsRow->addWidget(m_fieldList, 1);
@@ -77,7 +86,7 @@ CVQDlgQuickSearchOptions::CVQDlgQuickSearchOptions(std::shared_ptr<CVQAppModelCa
     qbui::SetWidgetId(m_limit, static_cast<int>(kCtlLimit));
     m_reuseBox = new QCheckBox(QStringLiteral("&Reuse the results view"), this);
     qbui::SetWidgetId(m_reuseBox, static_cast<int>(kCtlReuse));
-    m_help = MakeToolButton("?", kBtnHelp, this);
+    m_help = MakeToolButton("?", kIconHelp, kBtnHelp, this);
     m_help->setEnabled(false); // no help document
 
     auto* limitRow = new QHBoxLayout;

@@ -42,6 +42,9 @@ public:
     static constexpr UINT kCtlLimit = 772;
     static constexpr UINT kBtnHelp = 809;
     static constexpr UINT kBtnCheckAll = 10216;
+    // The icons of the check-all and help buttons.
+    static constexpr UINT kIconCheckAll = 286;
+    static constexpr UINT kIconHelp = 201;
     // The model's search types.
     static constexpr DWORD kTypeTerms = 1;
     static constexpr DWORD kTypeQuery = 3;

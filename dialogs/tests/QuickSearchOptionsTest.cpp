@@ -133,6 +133,12 @@ TEST_F(QuickSearchOptions, FieldsAreCheckedByTheirExactNames)
     checkAll->click();
     EXPECT_EQ(model->GetTermProperties(), L"");
     EXPECT_FALSE(Control<QPushButton>(CVQDlgQuickSearchOptions::kBtnHelp)->isEnabled()) << "no help document";
+    // Both small buttons show the icons of the resources, not their fallback texts.
+    for (const UINT id : {CVQDlgQuickSearchOptions::kBtnCheckAll, CVQDlgQuickSearchOptions::kBtnHelp}) {
+        const auto* button = Control<QPushButton>(id);
+        EXPECT_FALSE(button->icon().isNull()) << id;
+        EXPECT_TRUE(button->text().isEmpty()) << id;
+    }
 }
 
 TEST_F(QuickSearchOptions, ClosingHidesThePopupAndSavesTheSettings)

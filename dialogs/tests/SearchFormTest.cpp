@@ -6,12 +6,15 @@
 
 #include "app/models/CVQAppModelCatSearchImpl.h"
 #include "app/shell/search/CVQUICmdSearchForm.h"
+#include "app/shell/frame/CMainFrame.h"
 #include "app/shell/search/VQSearchUI.h"
+#include "app/shell/themes/CAppThemeInfoOffice2007.h"
 #include "core/resources/VQResources.h"
 #include "dialogs/categories/CVQDlgISCtgSelBase.h"
 #include "views/nav/categories/CVQISCategoriesCtrl.h"
 #include "fulltext/query/CQueryI.h"
 #include "platform/ui/widgets/WidgetIds.h"
+#include "platform/ui/widgets/WndMessageEvent.h"
 #include "services/settings/CVQAppSettings.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
@@ -60,6 +63,7 @@ protected:
         env.pages.catalog = [this] { return Catalog(); };
         env.pages.runModal = [this](QDialog& dialog) { return runModal ? runModal(dialog) : 0; };
         env.postSearch = [this] { ++posted; };
+        env.theme = [this] { return theme; };
         RKUIMFC::CAppViewPtr view;
         QBUI::CAppViewFactorySearchFormImpl([env] { return env; }).CreateView(&parent, 909, view, window);
         form = std::dynamic_pointer_cast<CAppViewSearchFormImpl>(view);
@@ -113,6 +117,8 @@ protected:
     QWidget* widget = nullptr;
     int posted = 0;
     std::function<int(QDialog&)> runModal;
+    // The main window's theme the form reads (none: the panel keeps its look).
+    QBUI::CAppThemeInfoBase* theme = nullptr;
 };
 
 TEST_F(SearchForm, ABlankFieldIsNoCriterionAndAFilledOneIsOneCondition)
@@ -349,6 +355,36 @@ TEST_F(SearchForm, TheMediaGroupStartsFoldedAndTheOthersHaveNoCaption)
     Control(760)->setText(QStringLiteral("Miles"));
     QApplication::processEvents();
     qbtest::SaveScreenshot(widget, "search_form");
+}
+
+TEST_F(SearchForm, TheThemeChangeMessageGivesThePanelTheNewLook)
+{
+    QBUI::CAppThemeInfoBase base;
+    QBUI::CAppThemeInfoOffice2007 office;
+    XTPExt::CTaskPanel* panel = form->GetTaskPanel();
+    const auto look = [panel] { return panel->property(QBUI::kThemeLookProperty); };
+    const auto send = [this](unsigned message) {
+        qbui::CWndMessageEvent event(message);
+        QApplication::sendEvent(widget, &event);
+    };
+    EXPECT_FALSE(look().isValid()) << "no theme yet";
+    theme = &base;
+    send(QBUI::CMainFrame::kMsgThemeChanged);
+    ASSERT_TRUE(look().isValid());
+    const int baseLook = look().toInt();
+
+    // The theme is read again only when the message comes.
+    theme = &office;
+    send(QBUI::CMainFrame::kMsgThemeChanged + 1);
+    EXPECT_EQ(look().toInt(), baseLook) << "another message";
+    send(QBUI::CMainFrame::kMsgThemeChanged);
+    EXPECT_EQ(look().toInt(), QBUI::kLookOffice2007Own);
+    EXPECT_FALSE(panel->styleSheet().isEmpty());
+
+    theme = &base;
+    send(QBUI::CMainFrame::kMsgThemeChanged);
+    EXPECT_EQ(look().toInt(), baseLook);
+    EXPECT_TRUE(panel->styleSheet().isEmpty());
 }
 
 } // namespace

@@ -191,19 +191,32 @@ void CGenTreeCtrlBase::OnItemExpanding(HGENNODE node)
         }
         std::vector<CGenUITreeItemPtr> children;
         item->GetChildren(children);
+        m_known.reserve(children.size());
         for (const auto& child : children) {
             const HGENNODE childNode = FindNode(KeyOf(child));
             const auto rec = m_byNode.find(childNode);
-            if (rec == m_byNode.end() || rec->second.childrenInserted) {
+            if (rec == m_byNode.end()) {
+                continue;
+            }
+            // The sort below compares the items just read instead of fetching each again.
+            m_known.emplace(childNode, child);
+            if (rec->second.childrenInserted) {
                 continue;
             }
             InsertChildren(child, childNode);
             rec->second.childrenInserted = true;
         }
     } catch (const CVQError&) {
+        m_known.clear();
         return;
     }
-    SortNode(node);
+    try {
+        SortNode(node);
+    } catch (...) {
+        m_known.clear();
+        throw;
+    }
+    m_known.clear();
 }
 
 void CGenTreeCtrlBase::EnsureItemNode(const CGenUITreeItemPtr& item, bool expand)
@@ -450,10 +463,17 @@ void CGenTreeCtrlBase::SortByModel(std::vector<HGENNODE>& nodes)
     entries.reserve(nodes.size());
     for (const HGENNODE n : nodes) {
         SEntry e{n, nullptr, nullptr};
-        try {
-            e.item = FetchItem(n, &e.model);
-        } catch (const CVQError&) {
-            e.item = nullptr;
+        const auto known = m_known.find(n);
+        const auto rec = known == m_known.end() ? m_byNode.end() : m_byNode.find(n);
+        if (rec != m_byNode.end() && rec->second.model) {
+            e.item = known->second;
+            e.model = rec->second.model;
+        } else {
+            try {
+                e.item = FetchItem(n, &e.model);
+            } catch (const CVQError&) {
+                e.item = nullptr;
+            }
         }
         entries.push_back(std::move(e));
     }

@@ -133,6 +133,8 @@ private:
     // looks each one up several times while it expands.
     std::unordered_map<HGENNODE, SNodeRec> m_byNode;
     std::unordered_map<std::uint64_t, HGENNODE> m_byKey;
+    // While an expanding node's children are sorted: the items its model just gave for them.
+    std::unordered_map<HGENNODE, CGenUITreeItemPtr> m_known;
     CRKAppViewUICallbackI* m_callback = nullptr;
     CVQUICntxPtr m_uiCntx;
     bool m_sorting = false;

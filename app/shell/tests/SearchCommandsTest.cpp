@@ -311,6 +311,12 @@ TEST_F(SearchCommandsTest, FormSearchReadsTheFormViewAndShowsWhatItFound)
     ASSERT_EQ(foundItems->views.size(), 1u);
     EXPECT_EQ(foundItems->views[0]->shown, folders);
     EXPECT_EQ(ActiveView(), foundItems->views[0]);
+
+    // "Unlimited" (-1) leaves property 7 unset.
+    search->SetSearchLimit(static_cast<DWORD>(-1));
+    Command(CCmdCtrlSearch::kCmdSearchForm);
+    ASSERT_EQ(Searches(), 2u);
+    EXPECT_FALSE(Param<std::int32_t>(*LastQuery(), RKGenSearch::QPARAM_MAX_HITS));
 }
 
 TEST_F(SearchCommandsTest, ResultsViewIsReusedOnlyWhileReuseIsOn)

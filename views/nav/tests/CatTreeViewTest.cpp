@@ -5,6 +5,9 @@
 #include "views/nav/views/CAppViewCatTreeImpl.h"
 #include "views/nav/views/NavViewFactories.h"
 
+#include "views/list/bar/CISUICallbackImpl.h"
+#include "views/list/dnd/CDragFeatureISMoveImpl.h"
+#include "views/list/dnd/CDragFeatureSupportISViewImpl.h"
 #include "views/list/helpers/VQListViewHelpers.h"
 #include "views/list/lists/CAppViewCatListImpl.h"
 #include "views/list/lists/CAppViewFactoryCatListImpl.h"
@@ -21,9 +24,14 @@
 #include "testsupport/uifw/CTestCommandBars.h"
 #include "testsupport/uifw/CTestViewContainer.h"
 #include "uifw/views/CAppViewManager.h"
+#include "uifw/widgets/dnd/CDragDropHookQtImpl.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QTest>
+
+#include <algorithm>
 #include <QWidget>
 
 using namespace QBUI;
@@ -92,11 +100,15 @@ protected:
             env.viewManager = manager;
             env.settings = models.settings;
             env.hoverTimer = [this] { return std::make_unique<CCatTreeTestTimer>(&timer); };
-            env.dropSupport = [this](std::weak_ptr<CAppViewCatTreeImpl> view) {
-                dropView = std::move(view);
+            env.dropSupport = [this](std::weak_ptr<CAppViewCatTreeImpl> view) -> std::shared_ptr<RKUIMFC::CDragFeatureSupportI> {
+                dropView = view;
+                if (controller)
+                    return MakeItemDragSupport(view);
                 return drops;
             };
             env.beep = [] {};
+            env.commandBars = &bars;
+            env.itemMenu = {[this] { return &bars; }, [this] { return &frame; }};
             return env;
         }));
         OpenSmall();
@@ -168,6 +180,16 @@ protected:
     std::shared_ptr<RKUIMFC::CAppViewManager> manager = std::make_shared<RKUIMFC::CAppViewManager>(&bars);
     std::shared_ptr<CTestViewContainer> tabs =
         std::make_shared<CTestViewContainer>(1, std::set<int>{RKUIMFC::kViewStateTabbed}, &frameHost);
+    // The item views' own drop support over the controller, when a test sets one before SetUp.
+    std::shared_ptr<RKUIMFC::CDragFeatureSupportI> MakeItemDragSupport(const std::weak_ptr<CAppViewCatTreeImpl>& view)
+    {
+        const auto locked = view.lock();
+        return std::make_shared<CDragFeatureSupportISViewImpl>(
+            SISDragEnv{controller, {}}, std::weak_ptr<RKUIMFC::CAppViewI>(std::shared_ptr<RKUIMFC::CAppViewI>(locked)),
+            locked->GetWnd());
+    }
+
+    RKUIMFC::CDragDropControllerPtr controller;
     CCatTreeTestTimer* timer = nullptr;
     std::shared_ptr<CCatTreeTestDropSupport> drops = std::make_shared<CCatTreeTestDropSupport>();
     std::weak_ptr<CAppViewCatTreeImpl> dropView;
@@ -411,7 +433,126 @@ TEST_F(CatTreeViewTest, TheItemViewInterfaceSelectsAndRenamesNodes)
     EXPECT_NE(Ctrl().GetEditControl(), nullptr);
     SISKey focused;
     SISKeyArray keys;
-    EXPECT_FALSE(tree->GetSelection(focused, keys));
+    ASSERT_TRUE(tree->GetSelection(focused, keys));
+    EXPECT_EQ(focused, SISKey(static_cast<LONGLONG>(year->GetID()), 0));
+    EXPECT_EQ(keys, SISKeyArray{focused});
+}
+
+// The commands of a menu and of its submenus, in order.
+void AddMenuCommands(const std::vector<SMenuItem>& items, std::vector<UINT>& ids)
+{
+    for (const SMenuItem& item : items) {
+        if (item.kind == SMenuItem::Kind::Command)
+            ids.push_back(item.id);
+        AddMenuCommands(item.items, ids);
+    }
+}
+
+std::vector<UINT> MenuCommands(const CMenuDesc& menu)
+{
+    std::vector<UINT> ids;
+    AddMenuCommands(menu.Items(), ids);
+    return ids;
+}
+
+TEST_F(CatTreeViewTest, ARightClickOrTheMenuKeyShowsTheItemMenuOfTheNode)
+{
+    // The command bars know every item command, so that the menus show them.
+    CTestCommandBars listBars;
+    auto& info = models.catalog->GetItemCommandsInfo();
+    for (std::size_t i = 0; i < info.GetCommandCount(); ++i) {
+        RKUIMFC::SAppCommandInfo command;
+        if (info.GetCommand(i, command)) {
+            bars.AddControl(command.commandId, L"Command " + std::to_wstring(command.commandId));
+            listBars.AddControl(command.commandId, L"Command " + std::to_wstring(command.commandId));
+        }
+    }
+    // The menu the lists show for the same folder.
+    CISUICallbackImpl listMenu({[&] { return &listBars; }, [this] { return &frame; }});
+    auto folder = std::make_shared<CVQISColEx>();
+    folder->Add(archive);
+    ASSERT_TRUE(listMenu.ShowRowContextMenu(folder, nullptr, nullptr, nullptr, QPoint(0, 0)));
+    ASSERT_EQ(listBars.Tracked().size(), 1u);
+    const std::vector<UINT> expected = MenuCommands(listBars.Tracked()[0].menu);
+
+    const QModelIndex node = IndexOf(archive->GetID());
+    const QPoint at = LabelPoint(node);
+    const QPoint global = Ctrl().viewport()->mapToGlobal(at);
+    QContextMenuEvent byMouse(QContextMenuEvent::Mouse, at, global);
+    QApplication::sendEvent(Ctrl().viewport(), &byMouse);
+    ASSERT_EQ(bars.Tracked().size(), 1u);
+    EXPECT_EQ(MenuCommands(bars.Tracked()[0].menu), expected);
+    // Among them rename, categories, delete and properties.
+    for (const UINT command : {133u, 134u, 135u, 902u})
+        EXPECT_NE(std::find(expected.begin(), expected.end(), command), expected.end()) << command;
+    EXPECT_EQ(bars.Tracked()[0].point.x, global.x());
+    EXPECT_EQ(bars.Tracked()[0].point.y, global.y());
+    EXPECT_EQ(Ctrl().currentIndex(), node) << "the node is selected";
+    CVQISPtr ofMenu;
+    ASSERT_TRUE(models.view->GetSelectionIS(ofMenu));
+    EXPECT_EQ(ofMenu->GetID(), archive->GetID());
+
+    // The menu key: at the selected node's label; off every node: no menu.
+    QTest::keyClick(&Ctrl(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(bars.Tracked().size(), 2u);
+    EXPECT_EQ(MenuCommands(bars.Tracked()[1].menu), expected);
+    EXPECT_GE(bars.Tracked()[1].point.y, Ctrl().viewport()->mapToGlobal(Ctrl().visualRect(node).topLeft()).y());
+    const QPoint below(5, Ctrl().viewport()->height() - 3);
+    QContextMenuEvent nowhere(QContextMenuEvent::Mouse, below, Ctrl().viewport()->mapToGlobal(below));
+    QApplication::sendEvent(Ctrl().viewport(), &nowhere);
+    EXPECT_EQ(bars.Tracked().size(), 2u);
+}
+
+// The tree with the item views' drop support over a real controller hooked to the window.
+class CatTreeDragTest : public CatTreeViewTest {
+protected:
+    void SetUp() override
+    {
+        controller = std::make_shared<RKUIMFC::CDragDropController>();
+        CatTreeViewTest::SetUp();
+        frame.move(40, 40);
+        qbui::CDragDropHookQtImpl::Hook(*controller, &frame);
+    }
+    void TearDown() override
+    {
+        controller->CancelDrag();
+        QTest::mouseRelease(frame.windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
+        CatTreeViewTest::TearDown();
+    }
+    QPoint InFrame(const QModelIndex& index) { return Ctrl().viewport()->mapTo(&frame, LabelPoint(index)); }
+    std::vector<ULONGLONG> Dragged()
+    {
+        std::vector<ULONGLONG> dragged;
+        const RKUIMFC::CDragTaskPtr task = controller->GetDragTask();
+        const auto* moved = task ? dynamic_cast<const CDragFeatureISMoveImpl*>(task->GetDragData().get()) : nullptr;
+        for (std::size_t i = 0; moved && i < moved->GetItems()->GetCount(); ++i)
+            dragged.push_back(moved->GetItems()->GetAt(i)->GetID());
+        return dragged;
+    }
+};
+
+TEST_F(CatTreeDragTest, ANodeIsDraggedWithItsItemAndDroppedOnAFolderNode)
+{
+    Ctrl().expand(IndexOf(ids.media));
+    ASSERT_TRUE(IndexOf(ids.albums).isValid());
+    // Pressed on "Archive" while the root is selected: the drag carries "Archive" alone.
+    ASSERT_EQ(Ctrl().currentIndex(), IndexOf(rootItem->GetID()));
+    const QPoint from = InFrame(IndexOf(archive->GetID()));
+    QTest::mousePress(frame.windowHandle(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(frame.windowHandle(), from + QPoint(QApplication::startDragDistance() + 4, 0));
+    ASSERT_TRUE(controller->GetDragTask()) << "the drag started";
+    EXPECT_EQ(Dragged(), std::vector<ULONGLONG>{archive->GetID()});
+    EXPECT_EQ(Ctrl().currentIndex(), IndexOf(archive->GetID()));
+
+    const QPoint to = InFrame(IndexOf(ids.albums));
+    QTest::mouseMove(frame.windowHandle(), to);
+    EXPECT_TRUE(IndexOf(ids.albums).data(Qt::BackgroundRole).isValid()) << "the target is highlighted";
+    qbtest::SaveScreenshot(&frame, "cattree_drag_over_node");
+    QTest::mouseRelease(frame.windowHandle(), Qt::LeftButton, {}, to);
+    EXPECT_FALSE(controller->GetDragTask());
+    ULONGLONG parent = 0;
+    ASSERT_EQ(root->GetISParentID(archive->GetID(), parent), S_OK);
+    EXPECT_EQ(parent, static_cast<ULONGLONG>(ids.albums.id));
 }
 
 } // namespace

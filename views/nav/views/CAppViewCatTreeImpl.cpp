@@ -325,20 +325,38 @@ void CAppViewCatTreeImpl::OpenBkmFolder(const SGenTreeKey& key)
         model->SetListFolderID(folder->GetID());
 }
 
+bool CAppViewCatTreeImpl::SelectedRef(SISKey& ref)
+{
+    CGenUITreePtr model;
+    SGenTreeKey key;
+    if (!m_tree || !m_tree->GetSelection(model, key))
+        return false;
+    const auto owner = ModelOf(model);
+    CVQISPtr item;
+    return owner && owner->GetISFromKey(key, item) && GetISRef(*item, ref) == 1;
+}
+
+bool CAppViewCatTreeImpl::GetSelection(SISKey& focused, SISKeyArray& keys)
+{
+    try {
+        SISKey ref;
+        if (!SelectedRef(ref))
+            return false;
+        focused = ref;
+        keys = SISKeyArray{ref};
+        return true;
+    } catch (const CVQError&) {
+        return false;
+    }
+}
+
 void CAppViewCatTreeImpl::PublishSelection()
 {
     try {
         if (!IsActiveView())
             return;
-        CGenUITreePtr model;
-        SGenTreeKey key;
-        VQVerify(m_tree && m_tree->GetSelection(model, key));
-        const auto owner = ModelOf(model);
-        VQVerifyNotNull(owner.get());
-        CVQISPtr item;
-        VQVerify(owner->GetISFromKey(key, item));
         SISKey ref;
-        VQVerify(GetISRef(*item, ref) == 1);
+        VQVerify(SelectedRef(ref));
         if (const auto viewModel = m_isViewModel.lock())
             viewModel->SetSelection(ref, SISKeyArray{ref}, m_hint);
     } catch (const CVQError&) {

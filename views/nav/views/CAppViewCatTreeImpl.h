@@ -74,7 +74,9 @@ public:
     void SelectAll() override {}
     // Selects the first key's node; false for none or when it has no node.
     bool SelectItems(const SISKeyArray& keys) override;
-    bool GetSelection(SISKey&, SISKeyArray&) override { return false; }
+    // The selected node's item, focused and alone; false when no node is selected. Drags from
+    // the tree carry it.
+    bool GetSelection(SISKey& focused, SISKeyArray& keys) override;
     bool GetFocusedIS(SISKey&) override { return false; }
 
     // The item-view model's messages: 5002, 5004 and 5006.
@@ -113,6 +115,8 @@ private:
     void OnTreeSelChanged();
     void OpenFolderInList(const SGenTreeKey& key, bool forceNew);
     void OpenBkmFolder(const SGenTreeKey& key);
+    // The reference of the selected node's item; false for none.
+    bool SelectedRef(SISKey& ref);
     void PublishSelection();
     void PublishNavigationList();
     void ActivateOnUse();
