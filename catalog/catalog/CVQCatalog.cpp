@@ -238,7 +238,11 @@ HRESULT CVQCatalog::Save()
     if (m_savesHeld) {
         std::wstring path;
         m_fileMgr->GetPath(&path);
-        if (!m_saveDecision || !m_saveDecision->SaveDamaged(path, m_damage))
+        using EChoice = CCatalogSaveDecisionI::EChoice;
+        const EChoice choice = m_saveDecision ? m_saveDecision->SaveDamaged(path, m_damage) : EChoice::kDontSave;
+        if (choice == EChoice::kRepair)
+            return CVQErrorGlobal::Store(CVQError(VQ_E_CAT_REPAIR_FIRST, L"The catalogue is repaired before it is saved."));
+        if (choice != EChoice::kSaveAnyway)
             return CVQErrorGlobal::Store(CVQError(VQ_E_CAT_DAMAGED, L"The file is damaged: repair the catalogue before "
                                                                     L"saving it, or choose to save it as it is."));
         // The user chose to save it as it is.

@@ -44,7 +44,9 @@ public:
 
     // S_OK or E_FAIL (the reason left in CVQErrorGlobal); VQ_E_CAT_DAMAGED while the
     // check's findings hold saves (HoldSaves) and the save decision (when set) did not
-    // choose to save anyway. Waits for the answer of a file check started on a worker.
+    // choose to save anyway, VQ_E_CAT_REPAIR_FIRST when it chose to repair first (the
+    // caller repairs and saves again). Waits for the answer of a file check started on a
+    // worker.
     HRESULT Save();
     // E_UNEXPECTED while modified: save first.
     HRESULT Compact();
