@@ -14,6 +14,10 @@
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/repair/CatalogRepair.h"
 #include "catalog/schema/CatalogTableDescs.h"
+#include "core/errors/VQError.h"
+#include "core/resources/VQResources.h"
+#include "platform/win/StrConv.h"
+#include "scan/startup/CoreObjectsStartup.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -38,7 +42,8 @@ using qbbench::CIdleFactory;
 void RegisterFactories()
 {
     RegisterCatalogObjects();
-    // The registered attribute-search module keeps a real index: an idle one takes its place.
+    // The registered attribute-search module keeps a real index: an idle one takes its place
+    // (its check is measured on a real index in bench_fulltext).
     CCatalogRegistry::Instance().UnregisterModuleFactory(GUID_CM_ISAttrSrch);
     for (const GUID& g : {GUID_CM_ISBase, GUID_CM_ISCtg, GUID_CM_ISAttrSrch})
         CCatalogRegistry::Instance().RegisterModuleFactory(g, std::make_shared<CIdleFactory>());
@@ -152,6 +157,44 @@ void BM_CatalogueOpenClose(benchmark::State& state)
     }
 }
 
+// The open as the program runs it: the modules it adds to every catalogue (notes, media
+// readers, previews, document contents, bookmarks) loaded; arg 1: then the file check
+// started on a worker and the component check (every module's own, the notes', previews'
+// and document contents' indexes among them; here they are empty).
+void BM_CatalogueOpenAsTheProgram(benchmark::State& state)
+{
+    // The objects the program registers at its start (the modules' index fields among them).
+    static const bool started = (SetRCDllFolder(QB_DATA_DIR L"/rcdll"), InitCoreObjects(nullptr));
+    Check(started, "start-up");
+    RegisterFactories();
+    const std::string& file = CatalogueFile(qbbench::Scaled(static_cast<std::size_t>(state.range(0))));
+    const std::wstring path(file.begin(), file.end());
+    const bool check = state.range(1) != 0;
+    for (auto _ : state) {
+        std::shared_ptr<CVQCatalog> catalog;
+        const HRESULT opened = CVQCatalog::Open(path, catalog);
+        if (opened != S_OK) {
+            state.SkipWithError(qbwin::WideToUtf8(L"open: " + CVQErrorGlobal::Snapshot().GetDescription()).c_str());
+            break;
+        }
+        for (const GUID* module : {&GUID_CM_AppStg, &GUID_CM_ISNotes, &GUID_CM_ISMediaReader, &GUID_CM_ISPreview,
+                                   &GUID_CM_ISFTIndex, &GUID_CM_ISBkmFolders})
+            if (catalog->LoadModule(*module) != S_OK)
+                throw std::runtime_error(qbwin::WideToUtf8(L"optional module: " + CVQErrorGlobal::Snapshot().GetDescription()));
+        if (check) {
+            Check(catalog->StartFileCheck() == S_OK, "start the file check");
+            std::vector<SRepairProblem> problems;
+            if (FAILED(CheckCatalogForRepair(*catalog, problems))) {
+                state.SkipWithError("the check failed");
+                break;
+            }
+        }
+        state.PauseTiming();
+        Check(catalog->Close() == S_OK, "close");
+        state.ResumeTiming();
+    }
+}
+
 void BM_RawOpenWriteCommitClose(benchmark::State& state)
 {
     const std::string& path = CatalogueFile(qbbench::Scaled(static_cast<std::size_t>(state.range(0))));
@@ -184,6 +227,12 @@ void RemoveFiles()
 
 BENCHMARK(BM_RawOpenWriteCommitClose)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CatalogueOpenChangeSaveClose)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CatalogueOpenAsTheProgram)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogueOpenClose)
     ->Args({10000, 0})
     ->Args({10000, 1})

@@ -16,6 +16,7 @@
 #include "bench/support/BenchSupport.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
+#include "catalog/catalog/CVQCatModuleRepairI.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/search/CVQCatModuleISSearchI.h"
 #include "core/resources/VQResources.h"
@@ -461,6 +462,29 @@ void BM_FirstQuery(benchmark::State& state)
     state.counters["hits_per_query"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FirstQuery)->ArgName("ours")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The attribute-search module's part of the component check that every open runs, on the
+// catalogue half: the index's checksums and reader, then every document's item id against
+// the item table (the documents' items are not in the table here: each is reported, after
+// the same reads as on a sound catalogue).
+void BM_SearchModuleCheck(benchmark::State& state)
+{
+    if (!Catalog().built)
+        Catalog().Build();
+    CVQCatModulePtr loaded;
+    Catalog().catalog->GetModule(GUID_CM_ISAttrSrch, &loaded);
+    auto repair = VQQueryInterface<CVQCatModuleRepairI>(loaded, IID_CVQCatModuleRepairI);
+    if (!repair) {
+        state.SkipWithError("no repair interface");
+        return;
+    }
+    for (auto _ : state) {
+        SRepairProblem problem;
+        benchmark::DoNotOptimize(repair->CheckModule(problem));
+    }
+    state.counters["docs"] = static_cast<double>(Corpus().items.size());
+}
+BENCHMARK(BM_SearchModuleCheck)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

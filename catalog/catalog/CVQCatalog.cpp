@@ -238,7 +238,11 @@ HRESULT CVQCatalog::Save()
     if (m_savesHeld) {
         std::wstring path;
         m_fileMgr->GetPath(&path);
-        if (!m_saveDecision || !m_saveDecision->SaveDamaged(path, m_damage))
+        using EChoice = CCatalogSaveDecisionI::EChoice;
+        const EChoice choice = m_saveDecision ? m_saveDecision->SaveDamaged(path, m_damage) : EChoice::kDontSave;
+        if (choice == EChoice::kRepair)
+            return CVQErrorGlobal::Store(CVQError(VQ_E_CAT_REPAIR_FIRST, L"The catalogue is repaired before it is saved."));
+        if (choice != EChoice::kSaveAnyway)
             return CVQErrorGlobal::Store(CVQError(VQ_E_CAT_DAMAGED, L"The file is damaged: repair the catalogue before "
                                                                     L"saving it, or choose to save it as it is."));
         // The user chose to save it as it is.
@@ -409,14 +413,15 @@ HRESULT CVQCatalog::StartFileCheck(ULONGLONG moduleChecksFrom)
                 modules.push_back(std::move(repair));
             }
         }
-        m_fileCheck = std::async(std::launch::async, [path, checks = std::move(checks)] {
+        auto stop = std::make_shared<std::atomic<bool>>(false);
+        m_fileCheck = std::async(std::launch::async, [path, checks = std::move(checks), stop] {
             SFileCheck answer;
-            answer.hr = RKDB::QuickCheckDatabaseFile(path, answer.said);
-            if (checks.empty())
+            answer.hr = RKDB::QuickCheckDatabaseFile(path, answer.said, stop.get());
+            if (checks.empty() || *stop)
                 return answer;
             RKDB::CConnectionPtr connection;
-            const bool opened = SUCCEEDED(RKDB::OpenDatabaseFileAsOnDisk(path, connection));
-            for (std::size_t i = 0; i < checks.size(); ++i) {
+            const bool opened = SUCCEEDED(RKDB::OpenDatabaseFileAsOnDisk(path, connection, stop.get()));
+            for (std::size_t i = 0; i < checks.size() && !*stop; ++i) {
                 SRepairProblem problem;
                 // A file the worker cannot read, or a check it cannot finish (memory), is
                 // left to the modules' own checks: nothing may leave the worker.
@@ -432,6 +437,7 @@ HRESULT CVQCatalog::StartFileCheck(ULONGLONG moduleChecksFrom)
             return answer;
         });
         m_checkedOnWorker = std::move(modules);
+        m_fileCheckStop = std::move(stop);
         return S_OK;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
@@ -451,6 +457,8 @@ void CVQCatalog::FinishFileCheck(bool take) const
 {
     if (!m_fileCheck.valid())
         return;
+    if (!take)
+        *m_fileCheckStop = true;
     const SFileCheck answer = m_fileCheck.get();
     const std::vector<CVQCatModuleRepairPtr> modules = std::move(m_checkedOnWorker);
     m_checkedOnWorker.clear();

@@ -13,6 +13,7 @@
 #include "catalog/files/SCatFileInfo.h"
 #include "model/item/CVQCatModuleISI.h"
 
+#include <atomic>
 #include <future>
 #include <utility>
 #include <vector>
@@ -43,7 +44,9 @@ public:
 
     // S_OK or E_FAIL (the reason left in CVQErrorGlobal); VQ_E_CAT_DAMAGED while the
     // check's findings hold saves (HoldSaves) and the save decision (when set) did not
-    // choose to save anyway. Waits for the answer of a file check started on a worker.
+    // choose to save anyway, VQ_E_CAT_REPAIR_FIRST when it chose to repair first (the
+    // caller repairs and saves again). Waits for the answer of a file check started on a
+    // worker.
     HRESULT Save();
     // E_UNEXPECTED while modified: save first.
     HRESULT Compact();
@@ -140,7 +143,8 @@ private:
     // was given up, leaves the catalogue no longer valid.
     void RecoverAttach(const std::vector<CVQCatModulePtr>& detached);
     // Waits for the worker's file check and forgets it; when take, what it found holds
-    // saves (a check the worker could not run is done here instead).
+    // saves (a check the worker could not run is done here instead), else the worker is
+    // told to stop first (a close does not wait for the whole file to be read).
     void FinishFileCheck(bool take) const;
 
     std::shared_ptr<CCatFileMgrI> m_fileMgr;
@@ -160,6 +164,8 @@ private:
         std::vector<std::size_t> modulesFound;
     };
     mutable std::future<SFileCheck> m_fileCheck;
+    // Set when the worker's answer is no longer wanted (the close): it stops reading soon.
+    std::shared_ptr<std::atomic<bool>> m_fileCheckStop;
     // The modules whose checks the worker runs, to confirm what it found.
     mutable std::vector<CVQCatModuleRepairPtr> m_checkedOnWorker;
     CCatalogSaveDecisionPtr m_saveDecision;

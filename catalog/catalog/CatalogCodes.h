@@ -9,6 +9,8 @@ constexpr HRESULT VQ_E_CAT_UNKNOWN_ENGINE = static_cast<HRESULT>(0x80820067u);
 // The catalogue file is damaged: its database does not read (the text says what SQLite or
 // the check found).
 constexpr HRESULT VQ_E_CAT_DAMAGED = static_cast<HRESULT>(0x80820069u);
+// A save refused because the user chose to repair the damaged catalogue before saving it.
+constexpr HRESULT VQ_E_CAT_REPAIR_FIRST = static_cast<HRESULT>(0x8082006Au);
 // The catalogue file is held open by another program.
 constexpr HRESULT VQ_E_CAT_FILE_LOCKED = static_cast<HRESULT>(0x80820068u);
 // A module with this GUID is already loaded.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -17,20 +18,21 @@ namespace {
 // Answers the save question as told and records what it was asked.
 class CSaveDecisionDouble : public CCatalogSaveDecisionI {
 public:
-    explicit CSaveDecisionDouble(bool save) : m_save(save) {}
-    bool SaveDamaged(const std::wstring& path, const std::wstring& damage) override
+    explicit CSaveDecisionDouble(bool save) : m_choice(save ? EChoice::kSaveAnyway : EChoice::kDontSave) {}
+    explicit CSaveDecisionDouble(EChoice choice) : m_choice(choice) {}
+    EChoice SaveDamaged(const std::wstring& path, const std::wstring& damage) override
     {
         ++asked;
         askedPath = path;
         askedDamage = damage;
-        return m_save;
+        return m_choice;
     }
     int asked = 0;
     std::wstring askedPath;
     std::wstring askedDamage;
 
 private:
-    bool m_save;
+    EChoice m_choice;
 };
 
 // A catalogue with one item; with damage, a table of its own whose index has a zeroed root
@@ -202,4 +204,39 @@ TEST_F(FileCheck, ARepairThatCannotMendTheFileKeepsSavesRefused)
     EXPECT_EQ(RepairCatalogProblems(*f.Catalog(), 0), E_FAIL);
     EXPECT_FALSE(f.Catalog()->IsFileCheckPending());
     EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
+}
+
+TEST_F(FileCheck, TheItemTreesDamageFoundOnTheWorkerIsRepairedWhenTheUserChoosesToRepairAtTheSave)
+{
+    MakeTree(true);
+    auto decision = std::make_shared<CSaveDecisionDouble>(CCatalogSaveDecisionI::EChoice::kRepair);
+    f.Catalog()->SetSaveDecision(decision);
+    ASSERT_EQ(f.Catalog()->StartFileCheck(0), S_OK);
+    std::vector<SRepairProblem> problems;
+    EXPECT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_FALSE);
+    CVQISPtr made = f.MakeChild(f.Root(), L"made before the save");
+    const ULONGLONG madeId = made->GetID();
+
+    // The save asks, and leaves the repair to its caller: nothing is written yet.
+    EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_REPAIR_FIRST);
+    EXPECT_EQ(decision->asked, 1);
+    EXPECT_TRUE(f.Catalog()->AreSavesHeld());
+    EXPECT_TRUE(f.Catalog()->IsModified());
+    // The quick repair the open runs mends what the worker found, and the save goes on.
+    EXPECT_EQ(RepairCatalogProblems(*f.Catalog(), 0), S_OK);
+    EXPECT_FALSE(f.Catalog()->AreSavesHeld());
+    EXPECT_EQ(f.Catalog()->Save(), S_OK);
+    EXPECT_EQ(decision->asked, 1);
+    made.reset();
+    f.Close();
+
+    // The file holds the mended tree and the new item.
+    RKDB::CConnectionPtr connection;
+    ASSERT_EQ(RKDB::OpenDatabaseFileAsOnDisk(f.Path(), connection), S_OK);
+    f.Open();
+    SRepairProblem problem;
+    EXPECT_EQ(f.Module()->PrepareFileCheck()(connection, problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
+    const auto children = f.Root()->GetChildIDs();
+    EXPECT_EQ(children.size(), 2u);
+    EXPECT_NE(std::find(children.begin(), children.end(), madeId), children.end());
 }

@@ -6,6 +6,7 @@
 #include "database/interfaces/CConnectionI.h"
 #include "platform/win/WinTypes.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,14 +17,17 @@ namespace RKDB {
 // findings in said when not. The file is read as it is on disk, without taking or honouring
 // its locks: what a writer changes meanwhile can show as damage, which the caller confirms
 // through its own connection. A check that cannot run (the file is gone or no database)
-// fails with SQLite's message in said.
-HRESULT QuickCheckDatabaseFile(const std::wstring& path, std::wstring& said);
+// fails with SQLite's message in said. stop (when given): the check stops soon after it is
+// set, and fails (SQLITE_INTERRUPT).
+HRESULT QuickCheckDatabaseFile(const std::wstring& path, std::wstring& said, const std::atomic<bool>* stop = nullptr);
 
 // A read-only connection to the file at the path as it is on disk, read as the quick check
 // reads it (no locks taken or honoured), for a worker's checks of the file's rows while the
 // program's own connection holds it. Fails as an open does when the file is gone or no
-// database.
-HRESULT OpenDatabaseFileAsOnDisk(const std::wstring& path, std::shared_ptr<CConnectionI>& connection);
+// database. stop (when given, and outliving the connection): every statement on the
+// connection stops soon after it is set, and fails.
+HRESULT OpenDatabaseFileAsOnDisk(const std::wstring& path, std::shared_ptr<CConnectionI>& connection,
+                                 const std::atomic<bool>* stop = nullptr);
 
 // Writes a new database file at to (refused when something is there) with the schema of the
 // file at from and every row of its tables that can still be read; the indexes are built

@@ -379,3 +379,30 @@ TEST(QuickCheckDatabaseFile, AnswersForTheFileAtThePathWhileAnotherConnectionHol
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing.qbc"));
     EXPECT_FALSE(said.empty());
 }
+
+TEST(CConnectionSQLiteImplTest, AWorkersReadOfTheFileStopsWhenAsked)
+{
+    dbtest::TempDir dir;
+    const std::wstring path = dir.File("large.qbc");
+    {
+        auto made = CreateFileDb(path);
+        Exec(*made, L"CREATE TABLE t ( v BIGINT )");
+        Exec(*made, L"CREATE INDEX ix ON t (v)");
+        Exec(*made, L"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                    L"INSERT INTO t SELECT i FROM n");
+    }
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "running");
+        const std::atomic<bool> stop{stopped};
+        std::wstring said;
+        EXPECT_EQ(QuickCheckDatabaseFile(path, said, &stop) == S_OK, !stopped) << qbwin::WideToUtf8(said);
+        std::shared_ptr<CConnectionI> reader;
+        ASSERT_EQ(OpenDatabaseFileAsOnDisk(path, reader, &stop), S_OK);
+        auto count = reader->CreateCommand();
+        count->SetText(L"SELECT count(*) FROM t WHERE v + 0 > 0");
+        std::shared_ptr<CRecordSetI> rows;
+        EXPECT_EQ(SUCCEEDED(count->Execute(rows)) && SUCCEEDED(rows->MoveFirst()), !stopped);
+        rows.reset();
+        reader->Close();
+    }
+}

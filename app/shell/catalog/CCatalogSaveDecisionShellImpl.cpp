@@ -17,14 +17,14 @@ constexpr UINT kSaveQuestionCancelText = 2;
 
 } // namespace
 
-bool CCatalogSaveDecisionShellImpl::SaveDamaged(const std::wstring& path, const std::wstring& damage)
+CCatalogSaveDecisionI::EChoice CCatalogSaveDecisionShellImpl::SaveDamaged(const std::wstring& path, const std::wstring& damage)
 {
     const QString instruction = QStringLiteral("The catalog %1 is damaged.").arg(QString::fromStdWString(path));
     QString content = QString::fromStdWString(damage);
     if (!content.isEmpty())
         content += QStringLiteral("\n\n");
     content += QStringLiteral("Saving writes into the damaged file and can lose what is still readable in it. "
-                              "Repair the catalog first (Tools > Repair Catalog), or save it as it is.");
+                              "Repair mends what the check found and then saves the catalog.");
     const QString cancel = LoadResQString(kSaveQuestionCancelText);
     const QPointer<QWidget> owner(m_owner);
     int answer = kCancel;
@@ -34,13 +34,14 @@ bool CCatalogSaveDecisionShellImpl::SaveDamaged(const std::wstring& path, const 
         dialog.SetMainIcon(qbui::CTaskDialog::Icon::Warning);
         dialog.SetMainInstruction(instruction);
         dialog.SetContent(content);
+        dialog.AddButton(QStringLiteral("Repair"), kRepair);
         dialog.AddButton(QStringLiteral("Save Anyway"), kSaveAnyway);
         dialog.AddButton(cancel, kCancel);
         dialog.SetDefaultButton(kCancel);
         answer = dialog.DoModal();
     });
-    m_declined = answer != kSaveAnyway;
-    return answer == kSaveAnyway;
+    m_declined = answer != kSaveAnyway && answer != kRepair;
+    return answer == kRepair ? EChoice::kRepair : answer == kSaveAnyway ? EChoice::kSaveAnyway : EChoice::kDontSave;
 }
 
 } // namespace QBUI

@@ -1,7 +1,7 @@
 #pragma once
 // The question asked when a save meets a catalogue whose check found damage: a task dialog
-// owned by the main window, with what the check found, "Save Anyway" and Cancel (the
-// default). Any thread may ask; the box is shown on the GUI thread.
+// owned by the main window, with what the check found, "Repair", "Save Anyway" and Cancel
+// (the default). Any thread may ask; the box is shown on the GUI thread.
 
 #include "catalog/catalog/CCatalogSaveDecisionI.h"
 
@@ -15,7 +15,7 @@ class CCatalogSaveDecisionShellImpl : public CCatalogSaveDecisionI {
 public:
     explicit CCatalogSaveDecisionShellImpl(QWidget* owner) : m_owner(owner) {}
 
-    bool SaveDamaged(const std::wstring& path, const std::wstring& damage) override;
+    EChoice SaveDamaged(const std::wstring& path, const std::wstring& damage) override;
 
     // Whether the last question was answered with Cancel (the save that asked it was then
     // the user's own choice not to save, and needs no error box). Reading it clears it.
@@ -24,6 +24,7 @@ public:
     // The task dialog's button ids.
     static constexpr int kSaveAnyway = 1;
     static constexpr int kCancel = 2;
+    static constexpr int kRepair = 3;
 
 private:
     QWidget* m_owner;

@@ -4,6 +4,7 @@
 #include "app/models/CVQAppModelCatalogImpl.h"
 #include "app/models/CVQAppModelISViewImpl.h"
 #include "app/models/VQAppModels.h"
+#include "app/models/VQCatalogCheck.h"
 #include "app/shell/catalog/CCatalogRepairOfferShellImpl.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
@@ -212,7 +213,15 @@ HRESULT SaveCatalogUI(const SCatalogUIEnv& env)
         }
         for (const CVQAppModelPtr& model : GetAppModels())
             model->OnBeforeSave();
-        const HRESULT hr = catalog->Save();
+        HRESULT hr = catalog->Save();
+        if (hr == VQ_E_CAT_REPAIR_FIRST) {
+            // The user chose to mend what the check found: the repair the open offers (the
+            // quick one, the full one asked when that is not enough), then the save.
+            CCatalogRepairOfferShellImpl offer(env);
+            OfferCatalogRepair(offer, 0, nullptr, catalog, env.engine->GetCatalogDocInfo()->GetPath());
+            // Declined, or a failed repair that was shown: not saved, as the user was told.
+            hr = catalog->AreSavesHeld() ? VQ_E_CAT_DAMAGED : catalog->Save();
+        }
         if (FAILED(hr)) {
             const std::wstring why = CVQErrorGlobal::Snapshot().GetDescription();
             CRKLog::Instance().LogPair(RKLOG_LEVEL_ERROR, L"The catalogue was not saved", why);

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <cctype>
 
@@ -98,6 +99,18 @@ int OpenHardenedHandle(const std::wstring& path, int flags, sqlite3*& handle)
     return OpenHardenedName(utf8, flags, handle);
 }
 
+// A statement on the handle stops (SQLITE_INTERRUPT) once *stop is set; none: never.
+void StopWhenAsked(sqlite3* db, const std::atomic<bool>* stop)
+{
+    if (!stop)
+        return;
+    // Every few thousand virtual-machine steps: a fraction of a millisecond.
+    sqlite3_progress_handler(
+        db, 4096,
+        [](void* flag) -> int { return static_cast<const std::atomic<bool>*>(flag)->load(std::memory_order_relaxed); },
+        const_cast<std::atomic<bool>*>(stop));
+}
+
 void LogCloseFailure(int rc)
 {
     try {
@@ -128,7 +141,7 @@ sqlite3* CConnectionSQLiteImpl::GetDBHandle() const
     return m_db;
 }
 
-HRESULT CConnectionSQLiteImpl::OpenAsOnDisk(const std::wstring& path)
+HRESULT CConnectionSQLiteImpl::OpenAsOnDisk(const std::wstring& path, const std::atomic<bool>* stop)
 {
     const std::string uri = AsOnDiskUri(path);
     if (uri.empty())
@@ -138,6 +151,8 @@ HRESULT CConnectionSQLiteImpl::OpenAsOnDisk(const std::wstring& path)
         return RKDB_E_ALREADY_OPEN;
     sqlite3* db = nullptr;
     const int rc = OpenHardenedName(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db);
+    if (rc == SQLITE_OK)
+        StopWhenAsked(db, stop);
     return TakeHandle(rc, db);
 }
 
@@ -347,17 +362,18 @@ int CConnectionSQLiteImpl::GetMaxSQLLength()
     return m_db ? sqlite3_limit(m_db, SQLITE_LIMIT_SQL_LENGTH, -1) : 0;
 }
 
-HRESULT OpenDatabaseFileAsOnDisk(const std::wstring& path, std::shared_ptr<CConnectionI>& connection)
+HRESULT OpenDatabaseFileAsOnDisk(const std::wstring& path, std::shared_ptr<CConnectionI>& connection,
+                                 const std::atomic<bool>* stop)
 {
     connection.reset();
     auto made = std::make_shared<CConnectionSQLiteImpl>();
-    const HRESULT hr = made->OpenAsOnDisk(path);
+    const HRESULT hr = made->OpenAsOnDisk(path, stop);
     if (SUCCEEDED(hr))
         connection = std::move(made);
     return hr;
 }
 
-HRESULT QuickCheckDatabaseFile(const std::wstring& path, std::wstring& said)
+HRESULT QuickCheckDatabaseFile(const std::wstring& path, std::wstring& said, const std::atomic<bool>* stop)
 {
     said.clear();
     const std::string uri = AsOnDiskUri(path);
@@ -367,6 +383,8 @@ HRESULT QuickCheckDatabaseFile(const std::wstring& path, std::wstring& said)
     int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc == SQLITE_OK)
         rc = HardenHandle(db);
+    if (rc == SQLITE_OK)
+        StopWhenAsked(db, stop);
     // The first findings are enough to tell the user what is wrong.
     sqlite3_stmt* statement = nullptr;
     if (rc == SQLITE_OK)

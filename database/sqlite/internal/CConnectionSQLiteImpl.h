@@ -3,6 +3,7 @@
 #include "database/interfaces/CConnectionI.h"
 #include "database/sqlite/CSQLiteResourceManagerI.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -21,7 +22,7 @@ public:
 
     HRESULT Open(const std::wstring& path) override;
     // The file read-only as it is on disk (see OpenDatabaseFileAsOnDisk).
-    HRESULT OpenAsOnDisk(const std::wstring& path);
+    HRESULT OpenAsOnDisk(const std::wstring& path, const std::atomic<bool>* stop = nullptr);
     HRESULT Create(const std::wstring& path) override;
     void Close() override;
     HRESULT Compact() override;
