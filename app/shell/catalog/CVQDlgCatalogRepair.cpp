@@ -3,8 +3,8 @@
 #include "app/shell/engine/CVQUIEngine.h"
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
+#include "core/uicontext/CVQDoublePrgOperationI.h"
 #include "platform/ui/widgets/WidgetIds.h"
-#include "services/commands/copy/CVQDoublePrgOperationI.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
 #include "uifw/widgets/uicontext/CVQProgressUIMFCImpl.h"
 
@@ -36,8 +36,8 @@ CVQDlgCatalogRepair::CVQDlgCatalogRepair(SWorkerRecord record, CVQUIEngine* engi
     m_step->setTextVisible(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_status);
-    layout->addWidget(m_overall);
     layout->addWidget(m_step);
+    layout->addWidget(m_overall);
     m_timer->setInterval(kPollIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &CVQDlgCatalogRepair::OnTick);
 }
@@ -59,8 +59,10 @@ void CVQDlgCatalogRepair::OnInitDialog()
         m_engine->PushOwnerWindow(this);
         m_ownerPushed = true;
     }
-    m_first = std::make_shared<RKUIMFC::CVQProgressUIMFCImpl>(m_overall, m_status);
-    m_second = std::make_shared<RKUIMFC::CVQProgressUIMFCImpl>(m_step, nullptr);
+    // As the two-bar interface has it: the first listener follows the current step with its
+    // text, the second the whole repair.
+    m_first = std::make_shared<RKUIMFC::CVQProgressUIMFCImpl>(m_step, m_status);
+    m_second = std::make_shared<RKUIMFC::CVQProgressUIMFCImpl>(m_overall, nullptr);
     if (const auto twoBars = VQQueryInterface<CVQDoublePrgOperationI>(m_record.command, IID_CVQDoublePrgOperationI))
         twoBars->SetPrgListeners(m_first, m_second);
     StartWorker();
