@@ -8,7 +8,6 @@
 
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/resources/VQResources.h"
-#include "platform/drives/CDriveDeviceI.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
@@ -17,6 +16,7 @@
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/catalog/AppStorageFiles.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/core/CDriveListFake.h"
 #include "testsupport/scan/ProfileTestObjects.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/widgets/combos/CComboBoxDrivesList.h"
@@ -41,34 +41,6 @@
 namespace {
 
 using QBUI::CVQDlgScan;
-
-// Drives listed as given; a path belongs to the longest root it starts with.
-class CScanDialogDrives : public qbdrv::CDriveDeviceI {
-public:
-    std::vector<qbdrv::SDriveRoot> drives;
-    bool GetRootOf(const std::wstring& path, std::wstring& root) override
-    {
-        std::size_t best = 0;
-        for (const auto& drive : drives)
-            if (path.rfind(drive.root, 0) == 0 && drive.root.size() > best) {
-                root = drive.root;
-                best = drive.root.size();
-            }
-        return best > 0;
-    }
-    bool GetDeviceClass(const std::wstring&, qbdrv::EDeviceClass&) override { return false; }
-    bool GetCurrentProfile(const std::wstring&, WORD&) override { return false; }
-    UINT GetSystemDriveType(const std::wstring& root) override
-    {
-        for (const auto& drive : drives)
-            if (drive.root == root)
-                return drive.driveType;
-        return DRIVE_NO_ROOT_DIR;
-    }
-    qbdrv::EMediumState CheckMedium(const std::wstring&) override { return qbdrv::EMediumState::Present; }
-    bool Eject(const std::wstring&) override { return false; }
-    std::vector<qbdrv::SDriveRoot> ListDrives() override { return drives; }
-};
 
 class ScanDialog : public proftest::ProfileTest {
 protected:
@@ -161,7 +133,7 @@ protected:
     CVQISPtr archive;
     CVQISPtr current;
     CVQCatalogPtr catalog;
-    CScanDialogDrives drives;
+    CDriveListFake drives;
     std::wstring discA, discB;
     std::shared_ptr<CVQAppSettings> settings;
     std::unique_ptr<CVQDlgScan> dialog;
@@ -191,7 +163,7 @@ TEST_F(ScanDialog, ProposesTheLastDriveElseOpticalElseFixed)
         {"no drive", {}, L"/a/", L""},
     };
     for (const Case& c : cases) {
-        CScanDialogDrives device;
+        CDriveListFake device;
         device.drives = c.drives;
         EXPECT_EQ(CVQDlgScan::GetDefaultSourcePath(c.last, device), c.expected) << c.name;
     }
