@@ -8,8 +8,6 @@
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
 #include "uifw/widgets/uicontext/CVQProgressUIMFCImpl.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -18,14 +16,11 @@
 namespace QBUI {
 
 CVQDlgCatalogRepair::CVQDlgCatalogRepair(SWorkerRecord record, CVQUIEngine* engine, QWidget* parent)
-    : CRKDialog(kTemplateId, parent), m_record(std::move(record)), m_engine(engine),
+    : CWorkerWaitDialog(kTemplateId, parent), m_record(std::move(record)), m_engine(engine),
       m_overall(new QProgressBar(this)), m_step(new QProgressBar(this)), m_status(new QLabel(this)),
       m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("catalogRepair"));
-    setModal(true);
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("Quillbrook"));
     qbui::SetWidgetId(m_overall, static_cast<int>(kOverallBar));
     qbui::SetWidgetId(m_step, static_cast<int>(kStepBar));
@@ -52,7 +47,7 @@ CVQDlgCatalogRepair::~CVQDlgCatalogRepair()
 
 void CVQDlgCatalogRepair::OnInitDialog()
 {
-    CRKDialog::OnInitDialog();
+    CWorkerWaitDialog::OnInitDialog();
     LocalizeDialogControls(this);
     SetCaptionFromTemplate();
     if (m_engine) {
@@ -107,26 +102,7 @@ void CVQDlgCatalogRepair::hideEvent(QHideEvent* event)
         m_ownerPushed = false;
         m_engine->PopOwnerWindow();
     }
-    CRKDialog::hideEvent(event);
-}
-
-void CVQDlgCatalogRepair::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        event->accept();
-        return;
-    default:
-        CRKDialog::keyPressEvent(event);
-    }
-}
-
-void CVQDlgCatalogRepair::closeEvent(QCloseEvent* event)
-{
-    // Only the worker's end closes the dialog.
-    event->ignore();
+    CWorkerWaitDialog::hideEvent(event);
 }
 
 } // namespace QBUI
