@@ -38,31 +38,44 @@ inline void StartScanning(const std::filesystem::path& drive)
     (void)started;
 }
 
-inline void ScanIntoNewCatalog(const std::filesystem::path& catalogPath, const std::filesystem::path& scanned)
-{
+// A new catalogue to scan into: its default profile and its disc collection.
+struct SNewScanCatalog {
     std::shared_ptr<CVQCatalog> catalog;
-    ThrowIfFailed(CVQCatalog::CreateNew(qbwin::Utf8ToWide(catalogPath.string()), catalog));
+    std::shared_ptr<VQScan::CActiveProfile> profile;
+    ULONGLONG rootId = 0;
+};
+
+inline SNewScanCatalog NewScanCatalog(const std::filesystem::path& catalogPath)
+{
+    SNewScanCatalog made;
+    ThrowIfFailed(CVQCatalog::CreateNew(qbwin::Utf8ToWide(catalogPath.string()), made.catalog));
     VQScan::CProfilesManager profiles;
     std::shared_ptr<CVQStorageI> stored;
     CVQCatModulePtr module;
-    if (!catalog->GetModule(GUID_CM_AppStg, &module)) {
-        ThrowIfFailed(catalog->LoadModule(GUID_CM_AppStg));
-        VQVerify(catalog->GetModule(GUID_CM_AppStg, &module));
+    if (!made.catalog->GetModule(GUID_CM_AppStg, &module)) {
+        ThrowIfFailed(made.catalog->LoadModule(GUID_CM_AppStg));
+        VQVerify(made.catalog->GetModule(GUID_CM_AppStg, &module));
     }
     const auto appStorage = VQQueryInterface<CVQCatModuleAppStgI>(module, IID_CVQCatModuleAppStgI);
     VQVerifyNotNull(appStorage);
     ThrowIfFailed(appStorage->OpenStorage(L"scanprofiles", stored));
     ThrowIfFailed(profiles.Load(stored));
+    made.profile = std::make_shared<VQScan::CActiveProfile>(profiles.GetDefaultProfile());
+    ThrowIfFailed(made.catalog->GetISModule()->GetRootEntry(CVQCatalog::kRootKindDiscs, nullptr, &made.rootId));
+    return made;
+}
+
+inline void ScanIntoNewCatalog(const std::filesystem::path& catalogPath, const std::filesystem::path& scanned)
+{
+    const SNewScanCatalog made = NewScanCatalog(catalogPath);
     VQScan::SScanParams params;
     params.status = std::make_shared<VQScan::CScanStat>();
-    params.catalog = catalog;
-    params.profile = std::make_shared<VQScan::CActiveProfile>(profiles.GetDefaultProfile());
-    ULONGLONG rootId = 0;
-    ThrowIfFailed(catalog->GetISModule()->GetRootEntry(CVQCatalog::kRootKindDiscs, nullptr, &rootId));
+    params.catalog = made.catalog;
+    params.profile = made.profile;
     std::uint64_t entry = 0;
-    ThrowIfFailed(VQScan::CISScanner().ScanIS({qbwin::Utf8ToWide(scanned.string())}, false, rootId, params, entry));
-    ThrowIfFailed(catalog->Save());
-    ThrowIfFailed(catalog->Close());
+    ThrowIfFailed(VQScan::CISScanner().ScanIS({qbwin::Utf8ToWide(scanned.string())}, false, made.rootId, params, entry));
+    ThrowIfFailed(made.catalog->Save());
+    ThrowIfFailed(made.catalog->Close());
 }
 
 } // namespace qbbench

@@ -3,10 +3,40 @@
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/repair/CatalogRepair.h"
 #include "core/log/CRKLog.h"
+#include "core/uicontext/CVQNonGUIProgressIndImpl.h"
+#include "core/uicontext/CVQProgressUIBatchImpl.h"
 #include "core/uicontext/CVQSharedProgressContainerI.h"
+#include "core/uicontext/CVQStatusTextI.h"
 #include "core/uicontext/CVQUICntxBaseImpl.h"
 
 #include <limits>
+
+namespace {
+
+// What a module says through its status text becomes its step's text, shown at once, and
+// still reaches the context's own status text.
+class CStepStatusText : public CVQStatusTextI {
+public:
+    CStepStatusText(CVQProgressIndPtr step, std::shared_ptr<CVQProgressUIBatchImpl> listener, CVQStatusTextPtr inner)
+        : m_step(std::move(step)), m_listener(std::move(listener)), m_inner(std::move(inner))
+    {
+    }
+    void SetText(const std::wstring& text) override
+    {
+        m_step->SetText(text);
+        m_listener->Flush(m_step);
+        if (m_inner)
+            m_inner->SetText(text);
+    }
+    std::wstring GetText() override { return m_step->GetText(); }
+
+private:
+    CVQProgressIndPtr m_step;
+    std::shared_ptr<CVQProgressUIBatchImpl> m_listener;
+    CVQStatusTextPtr m_inner;
+};
+
+} // namespace
 
 CCmdRepairCatalogImpl::CCmdRepairCatalogImpl(std::shared_ptr<CVQCatalog> catalog) : m_catalog(std::move(catalog))
 {
@@ -16,10 +46,17 @@ CCmdRepairCatalogImpl::CCmdRepairCatalogImpl(std::shared_ptr<CVQCatalog> catalog
 bool CCmdRepairCatalogImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
     out.reset();
-    if (iid != IID_CVQCommandI)
-        return false;
-    out = std::static_pointer_cast<CVQCommandI>(shared_from_this());
-    return true;
+    if (iid == IID_CVQCommandI)
+        out = std::static_pointer_cast<CVQCommandI>(shared_from_this());
+    else if (iid == IID_CVQDoublePrgOperationI)
+        out = std::static_pointer_cast<CVQDoublePrgOperationI>(shared_from_this());
+    return out != nullptr;
+}
+
+void CCmdRepairCatalogImpl::SetPrgListeners(const CVQProgressUIPtr& first, const CVQProgressUIPtr& second)
+{
+    m_first = first;
+    m_second = second;
 }
 
 bool CCmdRepairCatalogImpl::Execute(const CVQUICntxPtr& uiContext)
@@ -40,7 +77,17 @@ bool CCmdRepairCatalogImpl::Execute(const CVQUICntxPtr& uiContext)
             VQVerify(total <= std::numeric_limits<LONG>::max());
             bounds.push_back(static_cast<LONG>(total));
         }
-        CVQProgressIndPtr top = uiContext ? uiContext->GetProgressInd() : nullptr;
+        CVQProgressIndPtr top;
+        std::shared_ptr<CVQProgressUIBatchImpl> stepListener;
+        if (m_first || m_second) {
+            top = std::make_shared<CVQNonGUIProgressIndImpl>();
+            if (m_second)
+                top->SetListener(std::make_shared<CVQProgressUIBatchImpl>(m_second));
+            if (m_first)
+                stepListener = std::make_shared<CVQProgressUIBatchImpl>(m_first);
+        } else if (uiContext) {
+            top = uiContext->GetProgressInd();
+        }
         auto container = std::dynamic_pointer_cast<CVQSharedProgressContainerI>(top);
         if (container)
             container->Split(static_cast<UINT>(modules.size()), 0, static_cast<LONG>(total), bounds.data());
@@ -53,15 +100,27 @@ bool CCmdRepairCatalogImpl::Execute(const CVQUICntxPtr& uiContext)
                 stage->SetStatusText(uiContext->GetStatusText());
                 stage->SetQuestioner(uiContext->GetQuestioner());
             }
-            if (container)
-                if (CVQProgressIndPtr child = container->GetChild(i))
-                    stage->SetProgressInd(child);
+            const CVQProgressIndPtr step = container ? container->GetChild(i) : nullptr;
+            if (step) {
+                stage->SetProgressInd(step);
+                if (stepListener) {
+                    step->SetListener(stepListener);
+                    stage->SetStatusText(std::make_shared<CStepStatusText>(step, stepListener, stage->GetStatusText()));
+                }
+            }
             try {
                 if (FAILED(modules[i]->Repair(m_catalog, stage)))
                     allRepaired = false;
             } catch (const CVQError& e) {
                 CRKLog::Instance().LogVQError(L"CCmdRepairCatalogImpl::Execute", e);
                 allRepaired = false;
+            }
+            // The module's share is done, however far it counted.
+            if (step) {
+                LONG lower = 0, upper = 0;
+                step->GetRange(lower, upper);
+                if (step->GetPos() < upper)
+                    step->SetPos(upper);
             }
         }
         // Saves are held while the file's own pages stay damaged: no module mends those.

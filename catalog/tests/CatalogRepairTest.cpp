@@ -3,7 +3,9 @@
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/repair/CCmdRepairCatalogImpl.h"
 #include "catalog/repair/CatalogRepair.h"
+#include "core/uicontext/CVQDoublePrgOperationI.h"
 #include "core/uicontext/CVQPrgIndObjectBaseImpl.h"
+#include "core/uicontext/CVQStatusTextI.h"
 #include "core/uicontext/CVQUICntxBaseImpl.h"
 #include "model/events/CVQEvent.h"
 #include "model/events/ItemModelEvents.h"
@@ -265,8 +267,9 @@ class CRepairModuleDouble : public CCatModuleIdle<>,
                             public CVQCatModuleRepairI,
                             public std::enable_shared_from_this<CRepairModuleDouble> {
 public:
-    CRepairModuleDouble(GUID guid, std::vector<std::string>* calls, bool fail)
-        : CCatModuleIdle(guid), m_calls(calls), m_fail(fail)
+    // rows: how many rows the repair counts, one Advance each (none: ten steps unreported).
+    CRepairModuleDouble(GUID guid, std::vector<std::string>* calls, bool fail, LONG rows)
+        : CCatModuleIdle(guid), m_calls(calls), m_fail(fail), m_rows(rows)
     {
     }
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override
@@ -279,31 +282,42 @@ public:
 
     HRESULT CheckModule(SRepairProblem&) override { return S_FALSE; }
     HRESULT RepairOrphans(LONG) override { return m_fail ? E_FAIL : S_OK; }
-    HRESULT Repair(const std::shared_ptr<CVQCatalog>&, const CVQUICntxPtr&) override
+    HRESULT Repair(const std::shared_ptr<CVQCatalog>&, const CVQUICntxPtr& ui) override
     {
         m_calls->push_back(qbwin::WideToUtf8(qbwin::GuidToString(m_guid)));
         if (m_fail)
             throw CVQError(E_FAIL, L"cannot");
+        if (m_rows > 0) {
+            ui->GetStatusText()->SetText(L"Counting rows");
+            const CVQProgressIndPtr progress = ui->GetProgressInd();
+            progress->Start(0, m_rows);
+            for (LONG i = 0; i < m_rows; ++i)
+                progress->Advance(1);
+        }
         return S_OK;
     }
     HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>&, DWORD& count) override
     {
-        count = 10;
+        count = m_rows > 0 ? static_cast<DWORD>(m_rows) : 10;
         return S_OK;
     }
 
 private:
     std::vector<std::string>* m_calls;
     bool m_fail;
+    LONG m_rows;
 };
 
 class CRepairFactoryDouble : public CCMFactoryI {
 public:
-    CRepairFactoryDouble(GUID guid, std::vector<std::string>* calls, bool fail) : m_guid(guid), m_calls(calls), m_fail(fail) {}
+    CRepairFactoryDouble(GUID guid, std::vector<std::string>* calls, bool fail, LONG rows = 0)
+        : m_guid(guid), m_calls(calls), m_fail(fail), m_rows(rows)
+    {
+    }
     HRESULT CreateModule(const std::shared_ptr<CVQDataWorkspaceI>&, const std::shared_ptr<CCatFileMgrI>&,
                          const std::shared_ptr<CVQCatalog>&, CVQCatModulePtr& module) override
     {
-        module = std::make_shared<CRepairModuleDouble>(m_guid, m_calls, m_fail);
+        module = std::make_shared<CRepairModuleDouble>(m_guid, m_calls, m_fail, m_rows);
         return S_OK;
     }
 
@@ -311,6 +325,25 @@ private:
     GUID m_guid;
     std::vector<std::string>* m_calls;
     bool m_fail;
+    LONG m_rows;
+};
+
+// What a progress dialog's bar is told: every call with the indicator's state then.
+struct SBarRecorder : CVQProgressUII {
+    struct SCall {
+        bool start;
+        LONG lower, upper, pos;
+        std::wstring text;
+    };
+    void OnStart(const std::shared_ptr<CVQProgressIndI>& i) override { Record(true, *i); }
+    void OnPosChanged(const std::shared_ptr<CVQProgressIndI>& i) override { Record(false, *i); }
+    void Record(bool start, CVQProgressIndI& i)
+    {
+        SCall call{start, 0, 0, i.GetPos(), i.GetText()};
+        i.GetRange(call.lower, call.upper);
+        calls.push_back(std::move(call));
+    }
+    std::vector<SCall> calls;
 };
 
 const GUID kFailing = qbwin::MakeGuid(0x11111111, 0x1111, 0x1111, {1, 1, 1, 1, 1, 1, 1, 1});
@@ -345,6 +378,50 @@ TEST_F(ItemRepair, QuickRepairAndCommandGoOnPastAFailingModule)
                                                 qbwin::WideToUtf8(qbwin::GuidToString(kWorking))}));
     f.Close();
     registry.UnregisterModuleFactory(kFailing);
+    registry.UnregisterModuleFactory(kWorking);
+}
+
+TEST_F(ItemRepair, TheCommandReportsToADialogsTwoBarsInBatches)
+{
+    constexpr LONG kRows = 100000;
+    std::vector<std::string> calls;
+    auto& registry = CCatalogRegistry::Instance();
+    registry.RegisterModuleFactory(kWorking, std::make_shared<CRepairFactoryDouble>(kWorking, &calls, false, kRows));
+    f.Open();
+    ASSERT_EQ(f.Catalog()->LoadModule(kWorking), S_OK);
+
+    auto ui = std::make_shared<CVQUICntxBaseImpl>();
+    auto contextBar = std::make_shared<SBarRecorder>();
+    ui->GetProgressInd()->SetListener(contextBar);
+    auto step = std::make_shared<SBarRecorder>();
+    auto whole = std::make_shared<SBarRecorder>();
+    const CVQCommandPtr command = std::make_shared<CCmdRepairCatalogImpl>(f.Catalog());
+    const auto twoBars = VQQueryInterface<CVQDoublePrgOperationI>(command, IID_CVQDoublePrgOperationI);
+    ASSERT_TRUE(twoBars);
+    twoBars->SetPrgListeners(step, whole);
+    EXPECT_TRUE(command->Execute(ui));
+
+    // The whole repair: from 0 to the sum of the modules' steps, never back.
+    ASSERT_FALSE(whole->calls.empty());
+    EXPECT_TRUE(whole->calls.front().start);
+    EXPECT_EQ(whole->calls.back().pos, whole->calls.back().upper);
+    EXPECT_GT(whole->calls.back().upper, kRows);
+    for (std::size_t i = 1; i < whole->calls.size(); ++i)
+        EXPECT_GE(whole->calls[i].pos, whole->calls[i - 1].pos);
+    // The counting module's step with its text, ending at its last row.
+    const auto counted = std::find_if(step->calls.begin(), step->calls.end(),
+                                      [&](const SBarRecorder::SCall& c) { return c.start && c.upper == kRows; });
+    ASSERT_NE(counted, step->calls.end());
+    EXPECT_EQ(counted->text, L"Counting rows");
+    EXPECT_EQ(step->calls.back().pos, kRows);
+    EXPECT_EQ(step->calls.back().text, L"Counting rows");
+    // A hundred thousand rows, told about a thousand times per bar; the context's own bar
+    // is left alone.
+    EXPECT_LE(whole->calls.size(), 1010u);
+    EXPECT_GE(whole->calls.size(), 100u);
+    EXPECT_LE(step->calls.size(), 2020u);
+    EXPECT_TRUE(contextBar->calls.empty());
+    f.Close();
     registry.UnregisterModuleFactory(kWorking);
 }
 

@@ -7,7 +7,7 @@
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/commands/breakers/CVQWndBreaker.h"
-#include "services/commands/copy/CVQDoublePrgOperationI.h"
+#include "core/uicontext/CVQDoublePrgOperationI.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
 #include "uifw/widgets/uicontext/CVQProgressUIMFCImpl.h"
 #include "uifw/widgets/wait/VQWaitAnimation.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/commands/breakers/CVQWndBreaker.h"
-#include "services/commands/copy/CVQDoublePrgOperationI.h"
+#include "core/uicontext/CVQDoublePrgOperationI.h"
 #include "testsupport/services/CopyTestDoubles.h"
 #include "testsupport/ui/ModalDriver.h"
 #include "testsupport/ui/WidgetShots.h"

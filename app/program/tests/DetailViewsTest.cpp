@@ -15,12 +15,7 @@
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/notes/CVQCatModuleISNotesI.h"
 #include "catalog/sessions/CCatModuleI.h"
-#include "core/uicontext/CVQUICntxBaseImpl.h"
 #include "model/helpers/ISNameHelpers.h"
-#include "scan/profiles/CProfilesManager.h"
-#include "services/commands/scan/CVQCommandScanImpl.h"
-#include "services/commands/scan/CVQUIQuestionerScanHeadlessImpl.h"
-#include "testsupport/catalog/AppStorageFiles.h"
 #include "testsupport/model/CVolumeServiceTestDouble.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/routing/VQUITypes.h"
@@ -135,18 +130,7 @@ TEST_F(DetailViewsTest, TheScanLogShowsTheSessionOfAScan)
     std::size_t before = 0;
     ASSERT_TRUE(sessions->GetSessionCount(before));
 
-    VQScan::CProfilesManager profiles;
-    std::shared_ptr<CVQStorageI> stored;
-    ASSERT_EQ(cattest::AppStorage(*catalog)->OpenStorage(L"scanprofiles", stored), S_OK);
-    ASSERT_EQ(profiles.Load(stored), S_OK);
-    CVQISPtr root;
-    ASSERT_EQ(catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
-    SScanCommandParams scan;
-    scan.profile = profiles.GetDefaultProfile();
-    scan.paths = {tree.WPath()};
-    scan.parentId = root->GetID();
-    const auto command = std::make_shared<CVQCommandScanImpl>(catalog, scan, MakeHeadlessScanSeams(false));
-    ASSERT_TRUE(command->Execute(std::make_shared<CVQUICntxScanHeadlessImpl>(std::make_shared<CVQUICntxBaseImpl>())));
+    ASSERT_NE(ScanThroughEngine(catalog, tree.WPath()), 0u);
     qbtest::PumpEvents(50);
     std::size_t after = 0;
     ASSERT_TRUE(sessions->GetSessionCount(after));

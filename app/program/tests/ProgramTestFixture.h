@@ -7,13 +7,19 @@
 
 #include "app/shell/application/CVQApp.h"
 #include "app/shell/frame/CMainFrame.h"
+#include "catalog/catalog/CVQCatalog.h"
+#include "core/uicontext/CVQUICntxBaseImpl.h"
 #include "core/settings/CVQSettingsFileRegImpl.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 #include "platform/win/StrConv.h"
+#include "scan/profiles/CProfilesManager.h"
+#include "services/commands/scan/CVQCommandScanImpl.h"
+#include "services/commands/scan/CVQUIQuestionerScanHeadlessImpl.h"
 #include "services/settings/VQAppSettingsFile.h"
 #include "testsupport/ScopedEnv.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/app/StopApp.h"
+#include "testsupport/catalog/AppStorageFiles.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -107,6 +113,31 @@ protected:
             QApplication::processEvents();
         }
         return frame;
+    }
+
+    // Scans path into the disc collection of the catalogue through the engine's scan command,
+    // with the catalogue's default profile and no windows. The new entry's id; 0, with the
+    // failure recorded, when the scan did not make one.
+    static std::uint64_t ScanThroughEngine(const std::shared_ptr<CVQCatalog>& catalog, const std::wstring& path)
+    {
+        VQScan::CProfilesManager profiles;
+        std::shared_ptr<CVQStorageI> stored;
+        CVQISPtr root;
+        if (cattest::AppStorage(*catalog)->OpenStorage(L"scanprofiles", stored) != S_OK || profiles.Load(stored) != S_OK ||
+            catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root) != S_OK) {
+            ADD_FAILURE() << "the catalogue's profiles or disc collection";
+            return 0;
+        }
+        SScanCommandParams scan;
+        scan.profile = profiles.GetDefaultProfile();
+        scan.paths = {path};
+        scan.parentId = root->GetID();
+        const auto command = std::make_shared<CVQCommandScanImpl>(catalog, scan, MakeHeadlessScanSeams(false));
+        if (!command->Execute(std::make_shared<CVQUICntxScanHeadlessImpl>(std::make_shared<CVQUICntxBaseImpl>()))) {
+            ADD_FAILURE() << "the scan of " << qbwin::WideToUtf8(path);
+            return 0;
+        }
+        return command->GetResultISID();
     }
 
     ScopedTempDir dir;

@@ -10,17 +10,12 @@
 #include "app/models/CVQAppModelISViewImpl.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "core/uicontext/CVQUICntxBaseImpl.h"
 #include "dialogs/scan/update/CVQDlgUpdateFolder.h"
 #include "model/helpers/ISNameHelpers.h"
 #include "model/helpers/ISTreeHelpers.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
-#include "scan/profiles/CProfilesManager.h"
-#include "services/commands/scan/CVQCommandScanImpl.h"
-#include "services/commands/scan/CVQUIQuestionerScanHeadlessImpl.h"
-#include "testsupport/catalog/AppStorageFiles.h"
 #include "testsupport/model/CVolumeServiceTestDouble.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/routing/VQCommandState.h"
@@ -93,21 +88,11 @@ TEST_F(UpdateCommandTest, UpdatingAScannedEntryAddsTheNewFile)
 
     // The entry, catalogued through the engine's scan command.
     const std::shared_ptr<CVQCatalog> catalog = Catalog();
-    VQScan::CProfilesManager profiles;
-    std::shared_ptr<CVQStorageI> stored;
-    ASSERT_EQ(cattest::AppStorage(*catalog)->OpenStorage(L"scanprofiles", stored), S_OK);
-    ASSERT_EQ(profiles.Load(stored), S_OK);
-    CVQISPtr root;
-    ASSERT_EQ(catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
-    SScanCommandParams scan;
-    scan.profile = profiles.GetDefaultProfile();
-    scan.paths = {tree.WPath()};
-    scan.parentId = root->GetID();
-    const auto command = std::make_shared<CVQCommandScanImpl>(catalog, scan, MakeHeadlessScanSeams(false));
-    ASSERT_TRUE(command->Execute(std::make_shared<CVQUICntxScanHeadlessImpl>(std::make_shared<CVQUICntxBaseImpl>())));
+    const std::uint64_t entryId = ScanThroughEngine(catalog, tree.WPath());
+    ASSERT_NE(entryId, 0u);
     qbtest::PumpEvents(50);
     CVQISPtr entry;
-    ASSERT_EQ(catalog->GetISModule()->GetIS(command->GetResultISID(), entry), S_OK) << "the scan made the entry";
+    ASSERT_EQ(catalog->GetISModule()->GetIS(entryId, entry), S_OK) << "the scan made the entry";
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(GetISDisplayName(entry), L"TREE");
     CVQISPtr docs;

@@ -3,13 +3,11 @@
 #include "app/shell/engine/CVQUIEngine.h"
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
+#include "core/uicontext/CVQDoublePrgOperationI.h"
 #include "platform/ui/widgets/WidgetIds.h"
-#include "services/commands/copy/CVQDoublePrgOperationI.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
 #include "uifw/widgets/uicontext/CVQProgressUIMFCImpl.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -18,14 +16,11 @@
 namespace QBUI {
 
 CVQDlgCatalogRepair::CVQDlgCatalogRepair(SWorkerRecord record, CVQUIEngine* engine, QWidget* parent)
-    : CRKDialog(kTemplateId, parent), m_record(std::move(record)), m_engine(engine),
+    : CWorkerWaitDialog(kTemplateId, parent), m_record(std::move(record)), m_engine(engine),
       m_overall(new QProgressBar(this)), m_step(new QProgressBar(this)), m_status(new QLabel(this)),
       m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("catalogRepair"));
-    setModal(true);
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("Quillbrook"));
     qbui::SetWidgetId(m_overall, static_cast<int>(kOverallBar));
     qbui::SetWidgetId(m_step, static_cast<int>(kStepBar));
@@ -36,8 +31,8 @@ CVQDlgCatalogRepair::CVQDlgCatalogRepair(SWorkerRecord record, CVQUIEngine* engi
     m_step->setTextVisible(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_status);
-    layout->addWidget(m_overall);
     layout->addWidget(m_step);
+    layout->addWidget(m_overall);
     m_timer->setInterval(kPollIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &CVQDlgCatalogRepair::OnTick);
 }
@@ -52,15 +47,17 @@ CVQDlgCatalogRepair::~CVQDlgCatalogRepair()
 
 void CVQDlgCatalogRepair::OnInitDialog()
 {
-    CRKDialog::OnInitDialog();
+    CWorkerWaitDialog::OnInitDialog();
     LocalizeDialogControls(this);
     SetCaptionFromTemplate();
     if (m_engine) {
         m_engine->PushOwnerWindow(this);
         m_ownerPushed = true;
     }
-    m_first = std::make_shared<RKUIMFC::CVQProgressUIMFCImpl>(m_overall, m_status);
-    m_second = std::make_shared<RKUIMFC::CVQProgressUIMFCImpl>(m_step, nullptr);
+    // As the two-bar interface has it: the first listener follows the current step with its
+    // text, the second the whole repair.
+    m_first = std::make_shared<RKUIMFC::CVQProgressUIMFCImpl>(m_step, m_status);
+    m_second = std::make_shared<RKUIMFC::CVQProgressUIMFCImpl>(m_overall, nullptr);
     if (const auto twoBars = VQQueryInterface<CVQDoublePrgOperationI>(m_record.command, IID_CVQDoublePrgOperationI))
         twoBars->SetPrgListeners(m_first, m_second);
     StartWorker();
@@ -105,26 +102,7 @@ void CVQDlgCatalogRepair::hideEvent(QHideEvent* event)
         m_ownerPushed = false;
         m_engine->PopOwnerWindow();
     }
-    CRKDialog::hideEvent(event);
-}
-
-void CVQDlgCatalogRepair::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        event->accept();
-        return;
-    default:
-        CRKDialog::keyPressEvent(event);
-    }
-}
-
-void CVQDlgCatalogRepair::closeEvent(QCloseEvent* event)
-{
-    // Only the worker's end closes the dialog.
-    event->ignore();
+    CWorkerWaitDialog::hideEvent(event);
 }
 
 } // namespace QBUI

@@ -8,7 +8,7 @@
 // GUI thread, except the worker.
 
 #include "core/uicontext/CVQCommandI.h"
-#include "uifw/widgets/dialogs/CRKDialog.h"
+#include "uifw/widgets/wait/CWorkerWaitDialog.h"
 
 #include <atomic>
 #include <thread>
@@ -20,7 +20,7 @@ class CVQUIEngine;
 
 namespace QBUI {
 
-class CVQDlgCatalogRepair : public CRKDialog {
+class CVQDlgCatalogRepair : public CWorkerWaitDialog {
     Q_OBJECT
 public:
     static constexpr UINT kTemplateId = 11159;
@@ -42,13 +42,8 @@ public:
     // Valid once the dialog has ended.
     HRESULT GetResult() const { return m_result.load(); }
 
-    void accept() override {}
-    void reject() override {}
-
 protected:
     void OnInitDialog() override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

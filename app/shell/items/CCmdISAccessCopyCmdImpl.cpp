@@ -10,7 +10,7 @@ bool CCmdISAccessCopyCmdImpl::RequestAccess(const CVQInfOriginPtr& origin, const
 {
     return RunPathAccessDialog(
         [&](QWidget* owner) {
-            return std::make_unique<CVQDlgPathAccessCopyCmdImpl>(origin, path, displayName, mode, owner);
+            return std::make_unique<CVQDlgPathAccessCopyCmdImpl>(origin, path, displayName, mode, owner, m_mountTable);
         },
         endCode, reachedPath);
 }

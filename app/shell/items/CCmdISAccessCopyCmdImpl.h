@@ -9,8 +9,13 @@ namespace QBUI {
 
 class CCmdISAccessCopyCmdImpl : public CCmdISAccessI {
 public:
+    // mountTable: the mount table its prompts watch (the process's own when empty).
+    explicit CCmdISAccessCopyCmdImpl(std::string mountTable = std::string()) : m_mountTable(std::move(mountTable)) {}
     bool RequestAccess(const CVQInfOriginPtr& origin, const std::wstring& path, const std::wstring& displayName,
                        EMode mode, int& endCode, std::wstring& reachedPath) override;
+
+private:
+    std::string m_mountTable;
 };
 
 } // namespace QBUI

@@ -10,7 +10,7 @@ bool CCmdISAccessWndOKCancelImpl::RequestAccess(const CVQInfOriginPtr& origin, c
 {
     return RunPathAccessDialog(
         [&](QWidget* owner) {
-            return std::make_unique<CVQDlgPathAccessOkCancelImpl>(origin, path, displayName, mode, owner);
+            return std::make_unique<CVQDlgPathAccessOkCancelImpl>(origin, path, displayName, mode, owner, m_mountTable);
         },
         endCode, reachedPath);
 }

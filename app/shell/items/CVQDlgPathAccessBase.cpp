@@ -9,6 +9,7 @@
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
+#include "uifw/widgets/drives/CMountTableWatcher.h"
 #include "uifw/widgets/taskbox/VQTaskMessageBox.h"
 #include "uifw/widgets/wndhelpers/CFolderBrowser.h"
 #include "uifw/widgets/wndhelpers/VQFileDialogs.h"
@@ -20,11 +21,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QSocketNotifier>
 #include <QVBoxLayout>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace QBUI {
 
@@ -49,7 +46,8 @@ QString FilterPattern(const std::wstring& extension)
 } // namespace
 
 CVQDlgPathAccessBase::CVQDlgPathAccessBase(UINT templateId, CVQInfOriginPtr origin, std::wstring path,
-                                           std::wstring ownerName, CCmdISAccessI::EMode mode, QWidget* parent)
+                                           std::wstring ownerName, CCmdISAccessI::EMode mode, QWidget* parent,
+                                           const std::string& mountTable)
     : CRKDialog(templateId, parent), m_origin(std::move(origin)), m_path(std::move(path)),
       m_ownerName(std::move(ownerName)), m_mode(mode), m_prompt(new QLabel(this)), m_locate(new QPushButton(this)),
       m_buttonColumn(new QVBoxLayout)
@@ -90,26 +88,15 @@ CVQDlgPathAccessBase::CVQDlgPathAccessBase(UINT templateId, CVQInfOriginPtr orig
     layout->addLayout(m_buttonColumn);
     m_buttonColumn->addWidget(cancel);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
-    WatchMountTable();
+
+    auto* mounts = new RKUIMFC::CMountTableWatcher(this, mountTable);
+    connect(mounts, &RKUIMFC::CMountTableWatcher::MountsChanged, this, [this](const qbdrv::SMountChanges& changes) {
+        if (!changes.arrived.empty())
+            OnVolumeArrived();
+    });
 }
 
-CVQDlgPathAccessBase::~CVQDlgPathAccessBase()
-{
-    delete m_mountWatch;
-    if (m_mountInfo >= 0)
-        ::close(m_mountInfo);
-}
-
-void CVQDlgPathAccessBase::WatchMountTable()
-{
-    // The kernel marks the mount table changed (POLLPRI) whenever something is mounted
-    // or unmounted in this process's namespace.
-    m_mountInfo = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-    if (m_mountInfo < 0)
-        return;
-    m_mountWatch = new QSocketNotifier(m_mountInfo, QSocketNotifier::Exception);
-    connect(m_mountWatch, &QSocketNotifier::activated, this, &CVQDlgPathAccessBase::OnVolumesChanged);
-}
+CVQDlgPathAccessBase::~CVQDlgPathAccessBase() = default;
 
 void CVQDlgPathAccessBase::OnInitDialog()
 {
@@ -129,7 +116,7 @@ void CVQDlgPathAccessBase::OnInitDialog()
     adjustSize();
 }
 
-void CVQDlgPathAccessBase::OnVolumesChanged()
+void CVQDlgPathAccessBase::OnVolumeArrived()
 {
     if (TryResolveArrivedVolume())
         done(qbui::kIdOk);

@@ -4,8 +4,9 @@
 // for, lets the user locate the file or folder by hand (811), and closes by itself with OK
 // once a mounted volume holds the path: a volume whose origin matches the item's on
 // serial, label and drive kind and on which the path, re-rooted on the volume's mount
-// point, exists. Mount-table changes reach it through /proc/self/mountinfo; a test calls
-// OnVolumesChanged itself after changing the volume service. GUI thread.
+// point, exists. It looks again whenever a volume is mounted, as the mount-table watcher
+// tells it (RKUIMFC::CMountTableWatcher, a child of the dialog: a test gives it a table file
+// and calls its Check after rewriting it). GUI thread.
 //
 // The dialog's result is its end code: IDOK (1) with the resolved path, Cancel (2), or a
 // code a derived dialog adds (the copy's skip buttons).
@@ -19,7 +20,6 @@
 
 class QLabel;
 class QPushButton;
-class QSocketNotifier;
 class QVBoxLayout;
 
 namespace QBUI {
@@ -43,16 +43,16 @@ public:
     static constexpr UINT kFilterName = 5201;
     static constexpr UINT kFilterExtension = 5202;
 
+    // mountTable: the mount table to watch (the process's own when empty).
     CVQDlgPathAccessBase(UINT templateId, CVQInfOriginPtr origin, std::wstring path, std::wstring ownerName,
-                         CCmdISAccessI::EMode mode, QWidget* parent = nullptr);
+                         CCmdISAccessI::EMode mode, QWidget* parent = nullptr,
+                         const std::string& mountTable = std::string());
     ~CVQDlgPathAccessBase() override;
 
     bool IsResolved() const { return m_resolved; }
     const std::wstring& GetResolvedPath() const { return m_resolvedPath; }
     const std::wstring& GetSerialText() const { return m_serialText; }
 
-    // Looks for the path on the mounted volumes; on success the dialog ends with OK.
-    void OnVolumesChanged();
     // True with the resolved path set when a mounted volume of the item's origin holds it.
     bool TryResolveArrivedVolume();
     // 811: the file or folder chosen by hand; on a choice the dialog ends with OK.
@@ -71,7 +71,9 @@ private:
     bool LocateFile(std::wstring& path);
     bool LocateFolder(std::wstring& path);
     void EndResolved(const std::wstring& path);
-    void WatchMountTable();
+    // Something was mounted: looks for the path on the mounted volumes; on success the
+    // dialog ends with OK.
+    void OnVolumeArrived();
 
     CVQInfOriginPtr m_origin;
     std::wstring m_serialText;
@@ -89,8 +91,6 @@ private:
     QLabel* m_prompt;
     QPushButton* m_locate;
     QVBoxLayout* m_buttonColumn;
-    int m_mountInfo = -1;
-    QSocketNotifier* m_mountWatch = nullptr;
 };
 
 // Runs a prompt made by make on the GUI thread (the copy asks from its worker) and gives

@@ -10,8 +10,9 @@ namespace QBUI {
 
 CVQDlgPathAccessCopyCmdImpl::CVQDlgPathAccessCopyCmdImpl(CVQInfOriginPtr origin, std::wstring path,
                                                          std::wstring ownerName, CCmdISAccessI::EMode mode,
-                                                         QWidget* parent)
-    : CVQDlgPathAccessBase(kTemplateId, std::move(origin), std::move(path), std::move(ownerName), mode, parent)
+                                                         QWidget* parent, const std::string& mountTable)
+    : CVQDlgPathAccessBase(kTemplateId, std::move(origin), std::move(path), std::move(ownerName), mode, parent,
+                           mountTable)
 {
     // Above the base's Cancel, below Locate and the stretch.
     const int cancelAt = ButtonColumn()->count() - 1;

@@ -13,7 +13,8 @@ public:
     static constexpr UINT kTemplateId = 11117;
 
     CVQDlgPathAccessCopyCmdImpl(CVQInfOriginPtr origin, std::wstring path, std::wstring ownerName,
-                                CCmdISAccessI::EMode mode, QWidget* parent = nullptr);
+                                CCmdISAccessI::EMode mode, QWidget* parent = nullptr,
+                                const std::string& mountTable = std::string());
 };
 
 } // namespace QBUI

@@ -4,8 +4,9 @@ namespace QBUI {
 
 CVQDlgPathAccessOkCancelImpl::CVQDlgPathAccessOkCancelImpl(CVQInfOriginPtr origin, std::wstring path,
                                                            std::wstring ownerName, CCmdISAccessI::EMode mode,
-                                                           QWidget* parent)
-    : CVQDlgPathAccessBase(kTemplateId, std::move(origin), std::move(path), std::move(ownerName), mode, parent)
+                                                           QWidget* parent, const std::string& mountTable)
+    : CVQDlgPathAccessBase(kTemplateId, std::move(origin), std::move(path), std::move(ownerName), mode, parent,
+                           mountTable)
 {
 }
 

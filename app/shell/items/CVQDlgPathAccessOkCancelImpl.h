@@ -12,7 +12,8 @@ public:
     static constexpr UINT kTemplateId = 11107;
 
     CVQDlgPathAccessOkCancelImpl(CVQInfOriginPtr origin, std::wstring path, std::wstring ownerName,
-                                 CCmdISAccessI::EMode mode, QWidget* parent = nullptr);
+                                 CCmdISAccessI::EMode mode, QWidget* parent = nullptr,
+                                 const std::string& mountTable = std::string());
 };
 
 } // namespace QBUI

@@ -1,5 +1,6 @@
-// The item-access prompts over a volume service of temporary drives: which mounted volume
-// ends the prompt, locating by hand, and the end codes the copy acts on.
+// The item-access prompts over a volume service of temporary drives and a mount table file of
+// the test's: which mounted volume ends the prompt, locating by hand, and the end codes the
+// copy acts on.
 
 #include "app/shell/items/CCmdISAccessCopyCmdImpl.h"
 #include "app/shell/items/CCmdISAccessWndOKCancelImpl.h"
@@ -15,6 +16,7 @@
 #include "testsupport/model/CVolumeServiceTestDouble.h"
 #include "testsupport/ui/ModalDriver.h"
 #include "testsupport/ui/WidgetShots.h"
+#include "uifw/widgets/drives/CMountTableWatcher.h"
 #include "uifw/widgets/wndhelpers/VQFileDialogs.h"
 
 #include <QFileDialog>
@@ -64,6 +66,7 @@ protected:
         storedRoot = (dir.Path() / "cdrom").wstring() + L"/";
         storedPath = storedRoot + L"Music/track.mp3";
         origin = std::make_shared<CVQInfOriginFSImpl>(kDiscSerial, kCdrom, storedRoot, L"MUSIC");
+        std::ofstream(mountTable) << "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n";
     }
     void TearDown() override
     {
@@ -79,6 +82,17 @@ protected:
         std::ofstream(root / "Music" / "track.mp3") << "audio";
         volumes->SetDrive({root.wstring(), std::move(label), serial, kind, static_cast<UINT>(kind)});
         return root.wstring() + L"/Music/track.mp3";
+    }
+
+    // The drive at <dir>/name appears in the mount table, as the prompt's watcher sees it.
+    void TellMounted(CVQDlgPathAccessBase& dialog, const std::string& name)
+    {
+        const int id = ++mounts;
+        std::ofstream(mountTable, std::ios::app)
+            << id << " 1 11:" << id << " / " << (dir.Path() / name).string() << " ro - iso9660 /dev/sr" << id << " ro\n";
+        auto* watcher = dialog.findChild<RKUIMFC::CMountTableWatcher*>();
+        ASSERT_NE(watcher, nullptr);
+        watcher->Check();
     }
 
     // Asks for the stored file through the open commands' path (FindISFileOnMedia); act runs
@@ -99,6 +113,8 @@ protected:
     }
 
     ScopedTempDir dir;
+    const std::string mountTable = (dir.Path() / "mountinfo").string();
+    int mounts = 1;
     std::shared_ptr<CVolumeServiceTestDouble> volumes = std::make_shared<CVolumeServiceTestDouble>();
     std::wstring storedRoot;
     std::wstring storedPath;
@@ -131,7 +147,7 @@ TEST_F(PathAccessPromptTest, OnlyTheCataloguedDiscEndsThePromptWhenItIsMounted)
         int answer = 0;
         std::wstring found;
         const bool ok = Ask(
-            std::make_shared<QBUI::CCmdISAccessWndOKCancelImpl>(),
+            std::make_shared<QBUI::CCmdISAccessWndOKCancelImpl>(mountTable),
             [&](CVQDlgPathAccessBase& dialog) {
                 if (n == 1) {
                     EXPECT_EQ(TextOf(&dialog, 815), QStringLiteral("MUSIC"));
@@ -141,7 +157,7 @@ TEST_F(PathAccessPromptTest, OnlyTheCataloguedDiscEndsThePromptWhenItIsMounted)
                     qbtest::SaveScreenshot(&dialog, "item_access_prompt_open");
                 }
                 mounted = Mount(drive, c.serial, c.label, c.kind);
-                dialog.OnVolumesChanged();
+                TellMounted(dialog, drive);
                 stayedOpen = dialog.isVisible();
                 if (stayedOpen)
                     ButtonOf(&dialog, qbui::kIdCancel)->click();
@@ -206,7 +222,7 @@ TEST_F(PathAccessPromptTest, CancelAndTheCopysSkipButtonsAnswerFalseWithTheirCod
         int answer = 0;
         std::wstring found = L"untouched";
         const bool ok = Ask(
-            std::make_shared<QBUI::CCmdISAccessCopyCmdImpl>(),
+            std::make_shared<QBUI::CCmdISAccessCopyCmdImpl>(mountTable),
             [&](CVQDlgPathAccessBase& dialog) {
                 ButtonOf(&dialog, CVQDlgPathAccessBase::kLocateButton)->click();
                 ASSERT_TRUE(dialog.isVisible());

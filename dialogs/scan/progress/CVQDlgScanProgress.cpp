@@ -1,7 +1,8 @@
 #include "dialogs/scan/progress/CVQDlgScanProgress.h"
 
+#include "dialogs/scan/progress/VQScanLog.h"
+
 #include "core/errors/VQError.h"
-#include "core/resources/CResModules.h"
 #include "core/resources/VQResources.h"
 #include "core/uicontext/CVQUICntxExI.h"
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
@@ -11,8 +12,8 @@
 #include "services/commands/scan/CScanProgressHeadlessImpl.h"
 #include "uifw/widgets/dialogs/VQDialogIds.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
+#include "uifw/widgets/wait/VQWaitAnimation.h"
 
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QFormLayout>
@@ -43,14 +44,6 @@ QLabel* MakeProgressValue(QWidget* parent, int id)
     label->setFrameShape(QFrame::StyledPanel);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
-}
-
-std::shared_ptr<const ResBytes> LoadProgressAnimation(UINT id)
-{
-    if (!GetResModules().IsLoaded())
-        return nullptr;
-    auto module = GetResModules().GetModule(CResModules::SlotCommon);
-    return module ? module->LoadResourceData(L"ANIMATION", id) : nullptr;
 }
 
 } // namespace
@@ -198,18 +191,14 @@ void CVQDlgScanProgress::ShowState(std::int32_t state)
         m_cancel->setEnabled(false);
     if (state != VQScan::CScanStat::kStateScanning && state != VQScan::CScanStat::kStateAudioCD)
         return;
+    const UINT animation = state == VQScan::CScanStat::kStateAudioCD ? kAnimationAudioCD : kAnimationScanning;
+    if (m_movie && animation == m_animationId)
+        return; // already playing
     delete m_movie;
     m_movie = nullptr;
     m_animation->clear();
-    if (auto bytes = LoadProgressAnimation(state == VQScan::CScanStat::kStateAudioCD ? kAnimationAudioCD : kAnimationScanning)) {
-        auto* buffer = new QBuffer(this);
-        buffer->setData(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
-        m_movie = new QMovie(buffer, QByteArray(), this);
-        if (m_movie->isValid()) {
-            m_animation->setMovie(m_movie);
-            m_movie->start();
-        }
-    }
+    m_animationId = animation;
+    m_movie = PlayWaitAnimation(m_animation, animation);
 }
 
 void CVQDlgScanProgress::reject()
@@ -257,6 +246,8 @@ public:
 
     void DoModal() override
     {
+        // The scan log is opened for the first run of the process and kept open.
+        m_request.log = &OpenScanLog();
         const SScanProgressRequest& request = m_request;
         const CVQScanLogRTUIPtr& sink = m_sink;
         CVQDlgScanProgress dialog(

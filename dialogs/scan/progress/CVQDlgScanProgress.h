@@ -49,6 +49,10 @@ public:
 
     bool IsSucceeded() const { return m_succeeded; }
     bool IsCancelled() const { return m_cancelled; }
+    // The animation playing (null when none could be had).
+    QMovie* GetAnimation() const { return m_movie; }
+    // Its resource id in the common module (0 before the first).
+    UINT GetAnimationId() const { return m_movie ? m_animationId : 0; }
     std::uint64_t GetResultISID() const { return m_resultId; }
     HRESULT GetResult() const { return m_result; }
 
@@ -88,7 +92,8 @@ private:
     QLabel* m_elapsed;
     QLabel* m_state;
     QLabel* m_animation;
-    QMovie* m_movie = nullptr;
+    QMovie* m_movie = nullptr; // the label's
+    UINT m_animationId = 0;
     QListWidget* m_errors;
     QPushButton* m_details;
     QPushButton* m_cancel;

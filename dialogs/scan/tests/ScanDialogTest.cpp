@@ -10,7 +10,6 @@
 #include "model/origins/CVQInfOriginFSImpl.h"
 #include "model/origins/CVQInfOriginFactory.h"
 #include "core/resources/VQResources.h"
-#include "platform/drives/CDriveDeviceI.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
@@ -19,6 +18,7 @@
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/catalog/AppStorageFiles.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/core/CDriveListFake.h"
 #include "testsupport/model/CISTreeTestBuilder.h"
 #include "testsupport/model/CVolumeServiceTestDouble.h"
 #include "testsupport/scan/ProfileTestObjects.h"
@@ -57,34 +57,6 @@ public:
         played.push_back(path);
         return true;
     }
-};
-
-// Drives listed as given; a path belongs to the longest root it starts with.
-class CScanDialogDrives : public qbdrv::CDriveDeviceI {
-public:
-    std::vector<qbdrv::SDriveRoot> drives;
-    bool GetRootOf(const std::wstring& path, std::wstring& root) override
-    {
-        std::size_t best = 0;
-        for (const auto& drive : drives)
-            if (path.rfind(drive.root, 0) == 0 && drive.root.size() > best) {
-                root = drive.root;
-                best = drive.root.size();
-            }
-        return best > 0;
-    }
-    bool GetDeviceClass(const std::wstring&, qbdrv::EDeviceClass&) override { return false; }
-    bool GetCurrentProfile(const std::wstring&, WORD&) override { return false; }
-    UINT GetSystemDriveType(const std::wstring& root) override
-    {
-        for (const auto& drive : drives)
-            if (drive.root == root)
-                return drive.driveType;
-        return DRIVE_NO_ROOT_DIR;
-    }
-    qbdrv::EMediumState CheckMedium(const std::wstring&) override { return qbdrv::EMediumState::Present; }
-    bool Eject(const std::wstring&) override { return false; }
-    std::vector<qbdrv::SDriveRoot> ListDrives() override { return drives; }
 };
 
 class ScanDialog : public proftest::ProfileTest {
@@ -182,7 +154,7 @@ protected:
     CVQISPtr archive;
     CVQISPtr current;
     CVQCatalogPtr catalog;
-    CScanDialogDrives drives;
+    CDriveListFake drives;
     std::wstring discA, discB;
     std::shared_ptr<CVQAppSettings> settings;
     std::unique_ptr<CVQDlgScan> dialog;
@@ -214,7 +186,7 @@ TEST_F(ScanDialog, ProposesTheLastDriveElseOpticalElseFixed)
         {"no drive", {}, L"/a/", L""},
     };
     for (const Case& c : cases) {
-        CScanDialogDrives device;
+        CDriveListFake device;
         device.drives = c.drives;
         EXPECT_EQ(CVQDlgScan::GetDefaultSourcePath(c.last, device), c.expected) << c.name;
     }

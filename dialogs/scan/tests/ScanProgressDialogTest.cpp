@@ -1,12 +1,18 @@
 // The scan progress window with a fake run on its worker: how the run's answer becomes the
 // window's result, Cancel through the breaker of operation 0, the elapsed time past a day,
-// a long status path and the error list.
+// a long status path, the error list and the animation of the state; and a real scan of a
+// temporary folder through the window the commands make, with the scan log it writes.
 
 #include "dialogs/scan/progress/CVQDlgScanProgress.h"
+#include "dialogs/scan/progress/VQScanLog.h"
 
 #include "core/resources/VQResources.h"
+#include "core/uicontext/CVQUICntxBaseImpl.h"
+#include "platform/win/StrConv.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/commands/breakers/CVQWndBreaker.h"
+#include "testsupport/ScopedEnv.h"
+#include "testsupport/scan/ScannerFixture.h"
 #include "testsupport/ui/ModalDriver.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/widgets/dialogs/VQDialogIds.h"
@@ -14,12 +20,16 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMovie>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -185,9 +195,14 @@ TEST_F(ScanProgressDialog, ShowsTheStatusCountersAndErrors)
         },
         status, sink);
     QString shown, files, nested, error;
+    bool animated = false;
     qbtest::ModalDriver driver([&](QWidget* modal) {
         auto* errors = Control<QListWidget>(modal, CVQDlgScanProgress::kIdErrors);
         EXPECT_TRUE(WaitFor([&] { return errors->count() == 1 && !Control<QLabel>(modal, 652)->text().isEmpty(); }));
+        // State 0: the scanning animation plays on its label.
+        QMovie* movie = dialog.GetAnimation();
+        animated = movie && movie->state() == QMovie::Running && movie->frameCount() > 1 &&
+                   Control<QLabel>(modal, CVQDlgScanProgress::kIdAnimation)->movie() == movie;
         Control<QPushButton>(modal, CVQDlgScanProgress::kIdDetails)->click();
         QApplication::processEvents();
         shown = Control<QLabel>(modal, CVQDlgScanProgress::kIdPath)->text();
@@ -198,6 +213,7 @@ TEST_F(ScanProgressDialog, ShowsTheStatusCountersAndErrors)
         release = true;
     });
     EXPECT_EQ(dialog.exec(), 1);
+    EXPECT_TRUE(animated);
     // The path is shortened in the middle: its start and its file name stay.
     EXPECT_LT(shown.size(), static_cast<qsizetype>(path.size()));
     EXPECT_TRUE(shown.startsWith(QStringLiteral("/media/disc/"))) << shown.toStdString();
@@ -206,6 +222,93 @@ TEST_F(ScanProgressDialog, ShowsTheStatusCountersAndErrors)
     EXPECT_EQ(files, QStringLiteral("7"));
     EXPECT_EQ(nested, QStringLiteral("3"));
     EXPECT_EQ(error, QStringLiteral("File: /media/disc/bad.bin, scan service: Scan service, error: unreadable"));
+}
+
+TEST_F(ScanProgressDialog, TheAudioCDStateHasAnAnimationOfItsOwn)
+{
+    auto status = std::make_shared<VQScan::CScanStat>();
+    std::atomic<int> step{0};
+    CVQDlgScanProgress dialog(
+        [&](std::uint64_t&) {
+            const auto end = std::chrono::steady_clock::now() + 5s;
+            for (int seen = 0; seen < 3 && std::chrono::steady_clock::now() < end;) {
+                if (step.load() == seen) {
+                    const std::int32_t states[] = {VQScan::CScanStat::kStateScanning, VQScan::CScanStat::kStateAudioCD,
+                                                   VQScan::CScanStat::kStateFullText};
+                    status->SetState(states[seen]);
+                    status->SetText(L"/media/cd/track" + std::to_wstring(seen));
+                    ++seen;
+                }
+                std::this_thread::sleep_for(2ms);
+            }
+            return S_OK;
+        },
+        status, nullptr);
+    std::vector<UINT> shown;
+    bool playing = false;
+    qbtest::ModalDriver driver([&](QWidget* modal) {
+        auto* path = Control<QLabel>(modal, CVQDlgScanProgress::kIdPath);
+        for (int i = 0; i < 3; ++i) {
+            // scanning, the audio CD, then the full-text index, which keeps what played
+            EXPECT_TRUE(WaitFor([&] { return path->text().endsWith(QString::number(i)); })) << i;
+            shown.push_back(dialog.GetAnimationId());
+            if (i == 1) {
+                playing = dialog.GetAnimation() && dialog.GetAnimation()->state() == QMovie::Running;
+                qbtest::SaveScreenshot(modal, "scan_progress_audio_cd");
+            }
+            step = i + 1;
+        }
+    });
+    EXPECT_EQ(dialog.exec(), 1);
+    EXPECT_EQ(shown, (std::vector<UINT>{101, 104, 104}));
+    EXPECT_TRUE(playing);
+}
+
+// A real scan through the window the scan command makes: the scan log is opened by the first
+// run of the process in the per-user data folder and written only while logging is on.
+class ScanProgressLog : public CScannerFixture {
+};
+
+TEST_F(ScanProgressLog, AScanThroughTheWindowWritesTheScanLogOnlyWhenLogging)
+{
+    const ScopedEnv dataHome("XDG_DATA_HOME", files.Path().string() + "/data");
+    std::filesystem::create_directories(drive.Path() / "docs" / "photos");
+    std::ofstream(drive.Path() / "docs" / "photos" / "beach.txt") << "sand";
+    std::ofstream(drive.Path() / "docs" / "notes.txt") << "notes";
+    const std::wstring logPath = QBUI::GetScanLogPath();
+    ASSERT_EQ(logPath.rfind(files.WPath("data") + L"/", 0), 0u) << qbwin::WideToUtf8(logPath);
+    EXPECT_EQ(std::filesystem::path(logPath).filename(), "scanner.log");
+
+    const auto readLog = [&] {
+        std::ifstream in(std::filesystem::path(qbwin::WideToUtf8(logPath)));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    for (bool logging : {false, true}) {
+        SCOPED_TRACE(logging);
+        SScanProgressRequest request;
+        request.status = std::make_shared<VQScan::CScanStat>();
+        request.callback = answers;
+        request.catalog = catalog;
+        request.uiContext = std::make_shared<CVQUICntxBaseImpl>();
+        request.scanner = std::make_shared<VQScan::CISScanner>();
+        request.configurator = params.profile;
+        request.logScanning = logging;
+        request.parentId = rootId;
+        request.paths = {At("docs")};
+        QBUI::CScanProgressFactoryDlgImpl factory;
+        const auto progress = factory.Create(request, std::make_shared<CVQScanLogRTUI>());
+        progress->DoModal();
+        EXPECT_TRUE(progress->IsSucceeded());
+        EXPECT_NE(progress->GetResultISID(), 0u);
+
+        const std::string text = readLog();
+        for (const std::string file : {"docs/photos/beach.txt", "docs/notes.txt"}) {
+            const std::string line = "scanning file: " + (drive.Path() / file).string();
+            EXPECT_EQ(text.find(line) != std::string::npos, logging) << line << "\n" << text;
+        }
+    }
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 
 #include "services/commands/copy/CCmdISAccessI.h"
 #include "services/commands/copy/CCopyFileErrorUII.h"
-#include "services/commands/copy/CVQDoublePrgOperationI.h"
+#include "core/uicontext/CVQDoublePrgOperationI.h"
 
 #include "model/collections/CVQISColEx.h"
 #include "model/events/CVQCmdCallbackI.h"

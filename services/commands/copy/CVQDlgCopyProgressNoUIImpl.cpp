@@ -1,7 +1,7 @@
 #include "services/commands/copy/CVQDlgCopyProgressNoUIImpl.h"
 
 #include "services/commands/breakers/CVQWndBreaker.h"
-#include "services/commands/copy/CVQDoublePrgOperationI.h"
+#include "core/uicontext/CVQDoublePrgOperationI.h"
 
 #include "core/errors/VQError.h"
 #include "core/uicontext/CVQUICntxExI.h"

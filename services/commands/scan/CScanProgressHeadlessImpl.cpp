@@ -26,6 +26,7 @@ HRESULT CScanProgressHeadlessImpl::Run()
         params.catalog = m_request.catalog;
         params.profile = m_request.configurator;
         params.logging = m_request.logScanning;
+        params.log = m_request.log;
         if (!m_request.update) {
             std::uint64_t entry = 0;
             const HRESULT hr = m_request.scanner->ScanIS(m_request.paths, false, m_request.parentId, params, entry);

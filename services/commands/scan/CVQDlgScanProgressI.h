@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+class CRKLog;
+
 // What the progress display needs for one scan or update.
 struct SScanProgressRequest {
     bool update = false;
@@ -32,6 +34,7 @@ struct SScanProgressRequest {
     std::shared_ptr<VQScan::CISScanner> scanner;
     std::shared_ptr<VQScan::CActiveProfile> configurator;
     bool logScanning = false;
+    CRKLog* log = nullptr; // the scan log; written only when logScanning is set
     std::uint64_t parentId = 0;
 
     // Scan.

@@ -5,9 +5,7 @@
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
 #include "uifw/widgets/wait/VQWaitAnimation.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
 #include <QTimer>
@@ -17,12 +15,9 @@
 #include <thread>
 
 CDlgLongOpWait::CDlgLongOpWait(std::shared_future<void> done, UINT animationId, std::wstring caption, QWidget* parent)
-    : CRKDialog(kTemplateId, parent), m_done(std::move(done)), m_animationId(animationId), m_caption(std::move(caption)),
+    : CWorkerWaitDialog(kTemplateId, parent), m_done(std::move(done)), m_animationId(animationId), m_caption(std::move(caption)),
       m_animation(new QLabel(this)), m_captionLabel(new QLabel(this)), m_timer(new QTimer(this))
 {
-    setModal(true);
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("Quillbrook"));
     qbui::SetWidgetId(m_animation, static_cast<int>(kAnimationControl));
     qbui::SetWidgetId(m_captionLabel, static_cast<int>(kCaptionControl));
@@ -44,7 +39,7 @@ bool CDlgLongOpWait::IsAnimating() const
 
 void CDlgLongOpWait::OnInitDialog()
 {
-    CRKDialog::OnInitDialog(); // the caption text into its control
+    CWorkerWaitDialog::OnInitDialog(); // the caption text into its control
     LocalizeDialogControls(this);
     SetCaptionFromTemplate();
     m_movie = PlayWaitAnimation(m_animation, m_animationId);
@@ -64,25 +59,6 @@ void CDlgLongOpWait::OnTick()
         m_timer->stop();
         done(0);
     }
-}
-
-void CDlgLongOpWait::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        event->accept();
-        return;
-    default:
-        CRKDialog::keyPressEvent(event);
-    }
-}
-
-void CDlgLongOpWait::closeEvent(QCloseEvent* event)
-{
-    // Only the worker's end closes the dialog.
-    event->ignore();
 }
 
 HRESULT RunWithWaitDialog(const std::wstring& caption, std::function<HRESULT()> work, QWidget* parent)

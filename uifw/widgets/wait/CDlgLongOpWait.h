@@ -5,7 +5,7 @@
 // whether the worker has finished and then closes itself. The user cannot close it: Enter,
 // Escape and the window's close button do nothing.
 
-#include "uifw/widgets/dialogs/CRKDialog.h"
+#include "uifw/widgets/wait/CWorkerWaitDialog.h"
 
 #include <functional>
 #include <future>
@@ -15,7 +15,7 @@ class QLabel;
 class QMovie;
 class QTimer;
 
-class CDlgLongOpWait : public CRKDialog {
+class CDlgLongOpWait : public CWorkerWaitDialog {
     Q_OBJECT
 public:
     static constexpr UINT kTemplateId = 40002;
@@ -32,14 +32,9 @@ public:
     // Whether the animation resource was found and plays.
     bool IsAnimating() const;
 
-    void accept() override {}
-    void reject() override {}
-
 protected:
     void OnInitDialog() override;
     bool UpdateData(bool save) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void OnTick();

@@ -31,12 +31,12 @@ QMovie* PlayWaitAnimation(QLabel* label, UINT id)
     const auto bytes = LoadAnimation(id);
     if (!bytes)
         return nullptr;
-    auto* buffer = new QBuffer(label);
+    auto* buffer = new QBuffer;
     buffer->setData(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
     auto* movie = new QMovie(buffer, QByteArray(), label);
+    buffer->setParent(movie); // goes with the movie
     if (!movie->isValid()) {
         delete movie;
-        delete buffer;
         return nullptr;
     }
     label->setMovie(movie);

@@ -1,7 +1,8 @@
 #pragma once
-// A command that reports on two progress bars: the first shows the current step (the
-// file being copied), the second the whole run. Its progress dialog hands it the two
-// listeners before it starts the command's worker.
+// A command that reports on two progress bars: the first follows the current step (the file
+// being copied, the part being repaired) and shows its text, the second the whole run. Its
+// progress dialog hands it the two listeners before it starts the command's worker; the
+// command calls them on that worker.
 
 #include "core/errors/VQError.h"
 #include "core/uicontext/CVQProgressUII.h"
