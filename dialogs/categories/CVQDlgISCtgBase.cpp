@@ -6,11 +6,8 @@
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/settings/CVQAppSettings.h"
 #include "uifw/widgets/dialogs/VQDialogIds.h"
-#include "uifw/widgets/dnd/CDragDropHookQtImpl.h"
-#include "uifw/widgets/dnd/CDragStartTV.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
 #include "uifw/widgets/taskbox/VQTaskMessageBox.h"
-#include "views/list/dnd/CDragFeatureSupportISCtgDlgImpl.h"
 #include "views/nav/categories/CVQISCategoriesCtrl.h"
 
 #include <QCheckBox>
@@ -75,13 +72,7 @@ CVQDlgISCtgBase::CVQDlgISCtgBase(SCtgDialogEnv env, bool checkBoxes, QWidget* pa
     connect(m_control, &QTreeWidget::currentItemChanged, this, [this] { OnSelectionChanged(); });
 }
 
-CVQDlgISCtgBase::~CVQDlgISCtgBase()
-{
-    // The starter and the support let go of the tree before it goes with the dialog's children.
-    m_dragStart.reset();
-    if (m_dragSupport)
-        m_dragSupport->SetCategoryTree(nullptr);
-}
+CVQDlgISCtgBase::~CVQDlgISCtgBase() = default;
 
 void CVQDlgISCtgBase::OnInitDialog()
 {
@@ -90,14 +81,6 @@ void CVQDlgISCtgBase::OnInitDialog()
     m_control->Init();
     m_processNested = m_env.settings && m_env.settings->m_bProcessNestedCategories;
     m_control->FillTree();
-    if (!m_dragController) {
-        m_dragController = std::make_shared<RKUIMFC::CDragDropController>();
-        qbui::CDragDropHookQtImpl::Hook(*m_dragController, this);
-        m_dragSupport = std::make_shared<QBUI::CDragFeatureSupportISCtgDlgImpl>(m_dragController);
-        m_dragSupport->SetCategoryTree(m_control);
-        m_dragStart = std::make_unique<RKUIMFC::CDragStartTV>();
-        m_dragStart->HookWindow(m_control, m_dragSupport);
-    }
     m_nestedBox->setEnabled(IsNestedOptionAvailable());
     if (!m_caption.empty())
         setWindowTitle(QString::fromStdWString(m_caption));
@@ -198,10 +181,6 @@ void CVQDlgISCtgBase::accept()
 void CVQDlgISCtgBase::reject()
 {
     QBUI::GuardedCommand(L"CVQDlgISCtgBase::OnCancel", [this] {
-        if (m_dragController && m_dragController->GetDragTask()) {
-            m_dragController->CancelDrag();
-            return;
-        }
         if (m_control->GetManager().IsModified() &&
             ShowTaskMessageBox(this, LoadResStringOrThrow(kIdsAskDiscard), {}, GetUICntxFactoryHolder().GetAppTitle(),
                                TASKBOX_YES_NO, kIconWarning) != kAnswerYes)

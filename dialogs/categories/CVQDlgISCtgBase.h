@@ -9,7 +9,6 @@
 // the dialog opens and stored when it closes. GUI thread only.
 
 #include "core/uicontext/CVQUICntxI.h"
-#include "uifw/dnd/CDragDropController.h"
 #include "uifw/widgets/dialogs/CRKDialog.h"
 
 #include <cstddef>
@@ -21,13 +20,6 @@ class CVQCatalog;
 class CVQISCategoriesCtrl;
 class QCheckBox;
 class QPushButton;
-
-namespace QBUI {
-class CDragFeatureSupportISCtgDlgImpl;
-}
-namespace RKUIMFC {
-class CDragStartTV;
-}
 
 // What a category dialog works with.
 struct SCtgDialogEnv {
@@ -64,12 +56,8 @@ public:
     bool GetProcessNested() const { return m_processNested; }
     // The journal entries that failed when OK committed them.
     std::size_t GetFailedEdits() const { return m_failedEdits; }
-    // The controller of the category drags inside the dialog, hooked to the dialog's window
-    // once it is initialised (a modal dialog takes the mouse from the main window).
-    const RKUIMFC::CDragDropControllerPtr& GetDragController() const { return m_dragController; }
 
     void accept() override;
-    // While a category is being dragged, cancels the drag and stays open.
     void reject() override;
 
 protected:
@@ -107,8 +95,4 @@ private:
     QPushButton* m_rename;
     QPushButton* m_delete;
     QCheckBox* m_nestedBox;
-    // Categories are moved by dragging their nodes onto others.
-    RKUIMFC::CDragDropControllerPtr m_dragController;
-    std::shared_ptr<QBUI::CDragFeatureSupportISCtgDlgImpl> m_dragSupport;
-    std::unique_ptr<RKUIMFC::CDragStartTV> m_dragStart;
 };

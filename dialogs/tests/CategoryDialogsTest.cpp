@@ -167,51 +167,6 @@ TEST_F(CategoryDialogs, ANewCategoryCheckedAndConfirmedIsMadeAndAssigned)
     EXPECT_TRUE(boxes.empty());
 }
 
-// A category dragged onto another with the mouse moves below it, keeping its check; Cancel
-// during the drag only ends the drag; the catalogue learns of the move on OK.
-TEST_F(CategoryDialogs, ACategoryDraggedOntoAnotherMovesThereOnOk)
-{
-    CVQDlgISCtgAssign dialog(Env(), BothItems());
-    Show(dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    CVQISCategoriesCtrl& control = dialog.GetControl();
-    const auto at = [&](const CVQISCategoryPtr& category) {
-        const QRect rect = control.visualItemRect(control.ItemOf(Node(dialog, category)));
-        return control.viewport()->mapTo(&dialog, QPoint(rect.left() + 40, rect.center().y()));
-    };
-    const auto startOn = [&](const CVQISCategoryPtr& category) {
-        QTest::mousePress(dialog.windowHandle(), Qt::LeftButton, {}, at(category));
-        QTest::mouseMove(dialog.windowHandle(), at(category) + QPoint(QApplication::startDragDistance() + 4, 0));
-    };
-    const RKUIMFC::CDragDropControllerPtr& drags = dialog.GetDragController();
-    ASSERT_NE(drags, nullptr);
-
-    startOn(b);
-    ASSERT_TRUE(drags->GetDragTask()) << "the drag started";
-    dialog.reject();
-    EXPECT_FALSE(drags->GetDragTask());
-    EXPECT_TRUE(dialog.isVisible()) << "Cancel ended only the drag";
-    QTest::mouseRelease(dialog.windowHandle(), Qt::LeftButton, {}, at(a));
-    EXPECT_EQ(control.GetParentNode(Node(dialog, b)), control.GetRootNode());
-
-    startOn(b);
-    ASSERT_TRUE(drags->GetDragTask());
-    QTest::mouseMove(dialog.windowHandle(), at(a));
-    EXPECT_TRUE(control.IsDropHighlighted(Node(dialog, a)));
-    QTest::mouseRelease(dialog.windowHandle(), Qt::LeftButton, {}, at(a));
-    EXPECT_FALSE(drags->GetDragTask());
-    const HCTGNODE moved = Node(dialog, b);
-    EXPECT_EQ(control.GetParentNode(moved), Node(dialog, a));
-    EXPECT_EQ(control.GetSelectionValue(moved), svSelected) << "the check goes with it";
-    EXPECT_FALSE(control.IsDropHighlighted(Node(dialog, a)));
-    EXPECT_EQ(b->GetParent(), module->GetRoot()) << "nothing reaches the catalogue before OK";
-
-    dialog.accept();
-    ASSERT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(b->GetParent(), a);
-    EXPECT_TRUE(boxes.empty());
-}
-
 TEST_F(CategoryDialogs, CancellingWithEditsAsksAndChangesNothing)
 {
     struct Case {

@@ -12,7 +12,6 @@
 #include "uifw/resources/VQResourceManager.h"
 #include "uifw/widgets/containers/VQContainerSupport.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
-#include "uifw/widgets/host/CWidgetHostWnd.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -93,8 +92,6 @@ CVQISCategoriesCtrl::CVQISCategoriesCtrl(CVQUICntxPtr uiCntx, std::shared_ptr<CV
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
     setItemDelegate(new CCategoryLabelDelegate(this));
-    // The category drags find the tree under the cursor by its host.
-    m_host = std::make_unique<qbui::CWidgetHostWnd>(this, false);
 }
 
 CVQISCategoriesCtrl::~CVQISCategoriesCtrl() = default;
@@ -474,77 +471,6 @@ void CVQISCategoriesCtrl::MoveCategoryNode(ULONGLONG id, ULONGLONG newParentId)
         DeleteNode(node);
     } catch (const CVQError&) {
     }
-}
-
-QBUI::SISCtgRef CVQISCategoriesCtrl::RefOfId(ULONGLONG id)
-{
-    return QBUI::SISCtgRef{static_cast<DWORD>(id), static_cast<DWORD>(id >> 32)};
-}
-
-ULONGLONG CVQISCategoriesCtrl::IdOfRef(const QBUI::SISCtgRef& ref)
-{
-    return (static_cast<ULONGLONG>(ref.second) << 32) | ref.first;
-}
-
-HCTGNODE CVQISCategoriesCtrl::NodeOfRef(const QBUI::SISCtgRef& ref) const
-{
-    HCTGNODE node = 0;
-    if (!m_manager || ref.IsNull() || !m_manager->GetHandleById(IdOfRef(ref), node) || !ItemOf(node))
-        return 0;
-    return node;
-}
-
-CHostWndI* CVQISCategoriesCtrl::GetWindow() { return m_host.get(); }
-
-bool CVQISCategoriesCtrl::HitTestCategory(SPoint point, QBUI::SISCtgRef& category)
-{
-    const QTreeWidgetItem* item = itemAt(viewport()->mapFromGlobal(QPoint(point.x, point.y)));
-    ULONGLONG id = 0;
-    if (!item || !m_manager || !m_manager->GetIdByHandle(NodeOf(item), id))
-        return false;
-    category = RefOfId(id);
-    return true;
-}
-
-void CVQISCategoriesCtrl::SelectCategory(const QBUI::SISCtgRef& category)
-{
-    if (const HCTGNODE node = NodeOfRef(category))
-        SelectNode(node);
-}
-
-bool CVQISCategoriesCtrl::IsSelfOrBelow(const QBUI::SISCtgRef& node, const QBUI::SISCtgRef& ancestor)
-{
-    const HCTGNODE top = NodeOfRef(ancestor);
-    for (HCTGNODE at = NodeOfRef(node); at != 0 && top != 0; at = GetParentNode(at)) {
-        if (at == top)
-            return true;
-    }
-    return false;
-}
-
-std::wstring CVQISCategoriesCtrl::GetCategoryText(const QBUI::SISCtgRef& category)
-{
-    return GetNodeText(NodeOfRef(category));
-}
-
-std::vector<std::wstring> CVQISCategoriesCtrl::GetChildTexts(const QBUI::SISCtgRef& category)
-{
-    std::vector<std::wstring> texts;
-    if (const HCTGNODE node = NodeOfRef(category)) {
-        for (const HCTGNODE child : GetChildNodes(node))
-            texts.push_back(GetNodeText(child));
-    }
-    return texts;
-}
-
-void CVQISCategoriesCtrl::HighlightDropTarget(const QBUI::SISCtgRef& category, bool on)
-{
-    SetDropHighlightById(IdOfRef(category), on);
-}
-
-void CVQISCategoriesCtrl::MoveCategory(const QBUI::SISCtgRef& category, const QBUI::SISCtgRef& target)
-{
-    MoveCategoryNode(IdOfRef(category), IdOfRef(target));
 }
 
 void CVQISCategoriesCtrl::ToggleWithShift(HCTGNODE node, bool shift)

@@ -12,7 +12,6 @@
 #include "core/uicontext/CVQUICntxI.h"
 #include "model/categories/CVQISCtgColWeak.h"
 #include "views/nav/categories/CVQVirtualISCtgMngr.h"
-#include "views/list/dnd/CISCtgDragTreeI.h"
 #include "views/nav/categories/ESelectionValue.h"
 
 #include <QTreeWidget>
@@ -23,12 +22,7 @@
 
 class CVQCatalog;
 
-namespace qbui {
-class CWidgetHostWnd;
-}
-
-// The category drags name a node by its record id in the manager: the low word first.
-class CVQISCategoriesCtrl : public QTreeWidget, public QBUI::CISCtgDragTreeI {
+class CVQISCategoriesCtrl : public QTreeWidget {
 public:
     // Commands of the control's menu, handled by the dialog.
     static constexpr UINT kCmdNew = 702;
@@ -101,21 +95,6 @@ public:
     bool CanDragCategory(ULONGLONG id) const;
     void MoveCategoryNode(ULONGLONG id, ULONGLONG newParentId);
 
-    static QBUI::SISCtgRef RefOfId(ULONGLONG id);
-    static ULONGLONG IdOfRef(const QBUI::SISCtgRef& ref);
-
-    // The tree as the category drags see it (screen points).
-    CHostWndI* GetWindow() override;
-    bool HitTestCategory(SPoint point, QBUI::SISCtgRef& category) override;
-    bool CanDragCategory(const QBUI::SISCtgRef& category) override { return CanDragCategory(IdOfRef(category)); }
-    void SelectCategory(const QBUI::SISCtgRef& category) override;
-    bool HasCategoryNode(const QBUI::SISCtgRef& category) override { return NodeOfRef(category) != 0; }
-    bool IsSelfOrBelow(const QBUI::SISCtgRef& node, const QBUI::SISCtgRef& ancestor) override;
-    std::wstring GetCategoryText(const QBUI::SISCtgRef& category) override;
-    std::vector<std::wstring> GetChildTexts(const QBUI::SISCtgRef& category) override;
-    void HighlightDropTarget(const QBUI::SISCtgRef& category, bool on) override;
-    void MoveCategory(const QBUI::SISCtgRef& category, const QBUI::SISCtgRef& target) override;
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -136,8 +115,6 @@ private:
     void ToggleWithShift(HCTGNODE node, bool shift);
     void ShowMenu(HCTGNODE node, QPoint globalPoint);
     static void CheckGuiThread();
-    // The node of a drag's category; 0 for none.
-    HCTGNODE NodeOfRef(const QBUI::SISCtgRef& ref) const;
 
     CVQUICntxPtr m_uiCntx;
     std::shared_ptr<CVQCatalog> m_catalog;
@@ -149,5 +126,4 @@ private:
     std::unordered_map<HCTGNODE, QTreeWidgetItem*> m_items;
     HCTGNODE m_nextNode = 1;
     HCTGNODE m_root = 0;
-    std::unique_ptr<qbui::CWidgetHostWnd> m_host;
 };
