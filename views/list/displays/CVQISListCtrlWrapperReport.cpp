@@ -55,6 +55,7 @@ CVQISListCtrlWrapperReport::CVQISListCtrlWrapperReport(CRKAppViewUICallbackI* ui
     m_report->SetRecords(this);
     m_report->SetPreviewMode(true);
     m_report->SetAllowEdit(true);
+    m_report->SetGridColor(QColor(227, 239, 255));
     if (theme)
         theme->ApplyToHeader(*m_report->Header());
     RouteWidgetMessages(this, *this);
