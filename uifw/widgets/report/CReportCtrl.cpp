@@ -415,9 +415,7 @@ CReportCtrl::CReportCtrl(QWidget* parent) : QWidget(parent)
     QHeaderView* header = m_tree->header();
     header->setSectionsClickable(true);
     header->setSectionsMovable(true);
-    // The last column takes the width left over, so that the header and the rows' lines
-    // reach across the control.
-    header->setStretchLastSection(true);
+    header->setStretchLastSection(false);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     header->viewport()->installEventFilter(this);

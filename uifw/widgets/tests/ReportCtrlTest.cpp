@@ -277,13 +277,12 @@ TEST_F(ReportCtrlTest, GroupsCollapseAndTheEmptyBoxHints)
     EXPECT_EQ(Rows(), (std::vector<int>{-1, 0, 3, 6, -1, 1, 4, -1, 2, 5}));
 }
 
-TEST_F(ReportCtrlTest, TheGridIsDrawnInItsColourAndTheLastColumnFillsTheWidth)
+TEST_F(ReportCtrlTest, TheGridIsDrawnInItsColour)
 {
     report->SetPreviewMode(false);
     report->SetVirtualRows(5);
     QApplication::processEvents();
     QHeaderView* header = report->Header();
-    EXPECT_EQ(header->sectionViewportPosition(2) + header->sectionSize(2), header->viewport()->width());
 
     const QColor grid(227, 239, 255);
     const auto pixelsAt = [this](QPoint under, QPoint right) {
