@@ -1,18 +1,25 @@
 #include "dialogs/categories/CVQDlgISCtgBase.h"
 
+#include "app/shell/application/CVQApp.h"
 #include "app/shell/common/VQGuardedCommand.h"
+#include "app/shell/engine/CVQUIEngine.h"
 #include "core/resources/VQResources.h"
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
+#include "dialogs/categories/CVQISCtgDragTree.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/settings/CVQAppSettings.h"
 #include "uifw/widgets/dialogs/VQDialogIds.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
+#include "uifw/widgets/dnd/CDragStartTV.h"
 #include "uifw/widgets/taskbox/VQTaskMessageBox.h"
+#include "views/list/dnd/CDragFeatureSupportISCtgDlgImpl.h"
 #include "views/nav/categories/CVQISCategoriesCtrl.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,7 +37,39 @@ QPushButton* MakeButton(const char* text, UINT id, QWidget* parent)
     return button;
 }
 
+// The dialog's drag support, which tells the dialog when a drag has begun.
+class CCtgDlgDragSupport : public QBUI::CDragFeatureSupportISCtgDlgImpl {
+public:
+    CCtgDlgDragSupport(RKUIMFC::CDragDropControllerPtr controller, std::function<void()> started)
+        : CDragFeatureSupportISCtgDlgImpl(std::move(controller)), m_started(std::move(started))
+    {
+    }
+    void StartDrag(UINT mode, SPoint point) override
+    {
+        CDragFeatureSupportISCtgDlgImpl::StartDrag(mode, point);
+        if (GetController()->GetDragTask())
+            m_started();
+    }
+
+private:
+    std::function<void()> m_started;
+};
+
 } // namespace
+
+SCtgDialogEnv MakeCtgDialogEnv(std::shared_ptr<CVQCatalog> catalog)
+{
+    SCtgDialogEnv env;
+    env.catalog = std::move(catalog);
+    if (CVQApp* app = GetApp()) {
+        env.settings = app->GetAppSettings();
+        if (const std::shared_ptr<CVQUIEngine> engine = app->GetUIEngine()) {
+            env.uiCntx = engine->GetContextWindow();
+            env.dragDrop = engine->GetDragDropController();
+        }
+    }
+    return env;
+}
 
 CVQDlgISCtgBase::CVQDlgISCtgBase(SCtgDialogEnv env, QWidget* parent) : CVQDlgISCtgBase(std::move(env), false, parent) {}
 
@@ -72,7 +111,48 @@ CVQDlgISCtgBase::CVQDlgISCtgBase(SCtgDialogEnv env, bool checkBoxes, QWidget* pa
     connect(m_control, &QTreeWidget::currentItemChanged, this, [this] { OnSelectionChanged(); });
 }
 
-CVQDlgISCtgBase::~CVQDlgISCtgBase() = default;
+CVQDlgISCtgBase::~CVQDlgISCtgBase()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    // A drag of this dialog's category ends before the tree goes.
+    if (IsDragging())
+        m_env.dragDrop->CancelDrag();
+}
+
+void CVQDlgISCtgBase::CreateDragSupport()
+{
+    if (!m_env.dragDrop || m_drag)
+        return;
+    m_dragTree = std::make_unique<CVQISCtgDragTree>(*m_control);
+    m_drag = std::make_shared<CCtgDlgDragSupport>(m_env.dragDrop, [this] {
+        // Installed after the controller's own watch, so that this one sees keys first.
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
+    });
+    m_drag->SetCategoryTree(m_dragTree.get());
+    m_dragStart = std::make_unique<RKUIMFC::CDragStartTV>();
+    m_dragStart->HookWindow(m_control, m_drag);
+}
+
+bool CVQDlgISCtgBase::IsDragging() const
+{
+    const RKUIMFC::CDragTaskPtr task = m_env.dragDrop ? m_env.dragDrop->GetDragTask() : nullptr;
+    return task && m_drag && task->GetSource() == m_drag.get();
+}
+
+bool CVQDlgISCtgBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!IsDragging()) {
+        qApp->removeEventFilter(this);
+        return CRKDialog::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_env.dragDrop->CancelDrag();
+        return true;
+    }
+    return CRKDialog::eventFilter(watched, event);
+}
 
 void CVQDlgISCtgBase::OnInitDialog()
 {
@@ -84,6 +164,7 @@ void CVQDlgISCtgBase::OnInitDialog()
     m_nestedBox->setEnabled(IsNestedOptionAvailable());
     if (!m_caption.empty())
         setWindowTitle(QString::fromStdWString(m_caption));
+    CreateDragSupport();
     OnSelectionChanged();
     CRKDialog::OnInitDialog();
 }
@@ -180,6 +261,10 @@ void CVQDlgISCtgBase::accept()
 
 void CVQDlgISCtgBase::reject()
 {
+    if (IsDragging()) {
+        m_env.dragDrop->CancelDrag();
+        return;
+    }
     QBUI::GuardedCommand(L"CVQDlgISCtgBase::OnCancel", [this] {
         if (m_control->GetManager().IsModified() &&
             ShowTaskMessageBox(this, LoadResStringOrThrow(kIdsAskDiscard), {}, GetUICntxFactoryHolder().GetAppTitle(),

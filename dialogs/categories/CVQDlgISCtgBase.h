@@ -6,9 +6,12 @@
 // catalogue only on OK; Cancel with edits asks first and changes nothing.
 //
 // The nested-items option ("ProcessNestedCategories" of the settings record) is read when
-// the dialog opens and stored when it closes. GUI thread only.
+// the dialog opens and stored when it closes. A category is moved by dragging its node onto
+// another; Escape or Cancel during such a drag ends the drag and keeps the dialog open.
+// GUI thread only.
 
 #include "core/uicontext/CVQUICntxI.h"
+#include "uifw/dnd/CDragDropController.h"
 #include "uifw/widgets/dialogs/CRKDialog.h"
 
 #include <cstddef>
@@ -18,8 +21,16 @@
 class CVQAppSettings;
 class CVQCatalog;
 class CVQISCategoriesCtrl;
+class CVQISCtgDragTree;
 class QCheckBox;
 class QPushButton;
+
+namespace QBUI {
+class CDragFeatureSupportISCtgDlgImpl;
+}
+namespace RKUIMFC {
+class CDragStartTV;
+}
 
 // What a category dialog works with.
 struct SCtgDialogEnv {
@@ -28,7 +39,13 @@ struct SCtgDialogEnv {
     CVQUICntxPtr uiCntx;
     // Holds the nested-items option; none: the option starts cleared and is not kept.
     std::shared_ptr<CVQAppSettings> settings;
+    // Runs the moves of categories by dragging (the UI engine's); none: no drags.
+    RKUIMFC::CDragDropControllerPtr dragDrop;
 };
+
+// What a category dialog works with in the running program: the application's settings and
+// the UI engine's context window and drag controller (none of them without an application).
+SCtgDialogEnv MakeCtgDialogEnv(std::shared_ptr<CVQCatalog> catalog);
 
 class CVQDlgISCtgBase : public CRKDialog {
     Q_OBJECT
@@ -51,6 +68,9 @@ public:
     ~CVQDlgISCtgBase() override;
 
     CVQISCategoriesCtrl& GetControl() const { return *m_control; }
+    // The dialog's part in category drags; null without a drag controller or before the
+    // dialog is initialised.
+    QBUI::CDragFeatureSupportISCtgDlgImpl* GetDragSupport() const { return m_drag.get(); }
     // A caption to show instead of the template's (empty: the template's).
     void SetCaptionOverride(std::wstring caption) { m_caption = std::move(caption); }
     bool GetProcessNested() const { return m_processNested; }
@@ -66,6 +86,8 @@ protected:
     void OnInitDialog() override;
     bool UpdateData(bool save) override;
     void showEvent(QShowEvent* event) override;
+    // Escape while a category drag runs ends the drag only (watched from the drag's start).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The selection the check boxes start from, once the dialog shows (0x8069).
     virtual void LoadSelection() {}
@@ -84,6 +106,9 @@ private:
     void OnSelectionChanged();
     void OnNestedClicked();
     void StoreNestedOption() const;
+    // Binds the drag support to the tree and hooks the tree's drag start.
+    void CreateDragSupport();
+    bool IsDragging() const;
 
     SCtgDialogEnv m_env;
     CVQISCategoriesCtrl* m_control;
@@ -95,4 +120,7 @@ private:
     QPushButton* m_rename;
     QPushButton* m_delete;
     QCheckBox* m_nestedBox;
+    std::unique_ptr<CVQISCtgDragTree> m_dragTree;
+    std::shared_ptr<QBUI::CDragFeatureSupportISCtgDlgImpl> m_drag;
+    std::unique_ptr<RKUIMFC::CDragStartTV> m_dragStart;
 };

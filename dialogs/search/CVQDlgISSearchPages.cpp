@@ -166,14 +166,7 @@ void CVQDlgISSearchCmn::OnChooseCategories()
             if (category)
                 (*selection)[category] = svSelected;
         }
-        SCtgDialogEnv env;
-        env.catalog = catalog;
-        if (CVQApp* app = GetApp()) {
-            env.settings = app->GetAppSettings();
-            if (const auto engine = app->GetUIEngine())
-                env.uiCntx = engine->GetContextWindow();
-        }
-        CVQDlgISCtgSelBase dialog(env, selection, this);
+        CVQDlgISCtgSelBase dialog(MakeCtgDialogEnv(catalog), selection, this);
         if (m_env.runModal(dialog) != QDialog::Accepted)
             return;
         MergeCategorySelection(*dialog.GetAddedCategories(), *dialog.GetRemovedCategories());

@@ -36,17 +36,6 @@ namespace QBUI {
 
 namespace {
 
-SCtgDialogEnv CategoryDialogEnv(const std::shared_ptr<CVQCatalog>& catalog)
-{
-    SCtgDialogEnv env;
-    env.catalog = catalog;
-    if (CVQApp* app = GetApp()) {
-        env.settings = app->GetAppSettings();
-        if (const std::shared_ptr<CVQUIEngine> engine = app->GetUIEngine())
-            env.uiCntx = engine->GetContextWindow();
-    }
-    return env;
-}
 
 int RunModal(QDialog& dialog)
 {
@@ -174,7 +163,7 @@ void FillDialogSeams(CMainFrame& frame)
     frame.GetEditSeams().assignCategories = [](QWidget* owner, const std::shared_ptr<CVQCatalog>& catalog,
                                                const CVQISColExPtr& items,
                                                const std::wstring& caption) -> std::function<HRESULT()> {
-        CVQDlgISCtgAssign dialog(CategoryDialogEnv(catalog), items, owner);
+        CVQDlgISCtgAssign dialog(MakeCtgDialogEnv(catalog), items, owner);
         dialog.SetCaptionOverride(caption);
         if (RunModal(dialog) != QDialog::Accepted)
             return {};
@@ -183,7 +172,7 @@ void FillDialogSeams(CMainFrame& frame)
 
     SCatalogDialogSeams seams = frame.GetCatalogController().GetDialogSeams();
     seams.categoryManager = [](QWidget* owner, const std::shared_ptr<CVQCatalog>& catalog) {
-        CVQDlgISCtgBase dialog(CategoryDialogEnv(catalog), owner);
+        CVQDlgISCtgBase dialog(MakeCtgDialogEnv(catalog), owner);
         RunModal(dialog);
     };
     frame.GetCatalogController().SetDialogSeams(std::move(seams));

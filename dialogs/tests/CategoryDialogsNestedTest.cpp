@@ -80,7 +80,7 @@ TEST_F(NestedCategories, TheOptionAsksThenCountsTheItemsBelow)
     for (const auto& c : cases) {
         asked.clear();
         answer = c.answer;
-        CVQDlgISCtgAssign dialog({Catalog(), nullptr, settings}, items);
+        CVQDlgISCtgAssign dialog({Catalog(), nullptr, settings, nullptr}, items);
         Show(dialog);
         auto* box = dialog.findChild<QCheckBox*>();
         box->click();
@@ -97,7 +97,7 @@ TEST_F(NestedCategories, TheOptionAsksThenCountsTheItemsBelow)
 TEST_F(NestedCategories, TheKeptOptionAssignsToTheItemsBelowToo)
 {
     settings->m_bProcessNestedCategories = true;
-    CVQDlgISCtgAssign dialog({Catalog(), nullptr, settings}, items);
+    CVQDlgISCtgAssign dialog({Catalog(), nullptr, settings, nullptr}, items);
     Show(dialog);
     EXPECT_TRUE(dialog.findChild<QCheckBox*>()->isChecked());
     EXPECT_EQ(Value(dialog, b), svPartial);
@@ -110,7 +110,7 @@ TEST_F(NestedCategories, TheKeptOptionAssignsToTheItemsBelowToo)
     EXPECT_FALSE(Has(inner, a)) << "a partly selected category is not spread";
 
     // Clearing the option (no question) counts the chosen items alone again, on a worker.
-    CVQDlgISCtgAssign again({Catalog(), nullptr, settings}, items);
+    CVQDlgISCtgAssign again({Catalog(), nullptr, settings, nullptr}, items);
     Show(again);
     asked.clear();
     again.findChild<QCheckBox*>()->click();

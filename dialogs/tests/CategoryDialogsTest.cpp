@@ -1,7 +1,7 @@
 // The three category dialogs over a real catalogue: the selection of a set of items with a
 // partly selected category, a category made, checked and assigned on OK, cancelling with
 // edits, Escape and Return while a name is edited, the manager's buttons, and the count of
-// edits that could not be saved.
+// edits that could not be saved; categories moved by dragging their nodes with the mouse.
 
 #include "dialogs/categories/CVQDlgISCtgAssign.h"
 
@@ -13,10 +13,13 @@
 #include "testsupport/catalog/ItemCategories.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/widgets/dialogs/VQDialogIds.h"
+#include "uifw/widgets/dnd/CDragDropHookQtImpl.h"
+#include "views/list/dnd/CDragFeatureSupportISCtgDlgImpl.h"
 #include "views/nav/categories/CVQISCategoriesCtrl.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -74,7 +77,7 @@ protected:
         SetRCDllFolder(L"");
     }
 
-    SCtgDialogEnv Env() const { return {Catalog(), questions, settings}; }
+    SCtgDialogEnv Env() const { return {Catalog(), questions, settings, nullptr}; }
     static void Give(const CVQISPtr& item, std::initializer_list<CVQISCategoryPtr> categories)
     {
         qbtest::GiveCategories(item, categories);
@@ -271,6 +274,140 @@ TEST_F(CategoryDialogs, TheSelectionDialogReportsCheckedAndClearedCategories)
     EXPECT_EQ(dialog.GetAddedCategories()->GetCount(), 1u);
     EXPECT_TRUE(dialog.GetRemovedCategories()->Contains(a));
     EXPECT_EQ(dialog.GetRemovedCategories()->GetCount(), 1u);
+}
+
+// The manager dialog as the program opens it: modal over the main window, whose drag
+// controller runs the drags of the dialog's tree. Archive holds Old; Copies holds a
+// category named like Archive in other letters.
+class CategoryDialogDrags : public CategoryDialogs {
+protected:
+    void SetUp() override
+    {
+        CategoryDialogs::SetUp();
+        old = module->AddCategory(L"Old", a);
+        copies = module->AddCategory(L"Copies", module->GetRoot());
+        module->AddCategory(L"ARCHIVE", copies);
+        frame.setGeometry(0, 0, 200, 200);
+        frame.show();
+        qbui::CDragDropHookQtImpl::Hook(*controller, &frame);
+        SCtgDialogEnv env = Env();
+        env.dragDrop = controller;
+        dialog = std::make_unique<CVQDlgISCtgBase>(env, &frame);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->move(260, 20);
+        Show(*dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        dialog->GetControl().expandAll();
+        ASSERT_NE(dialog->GetDragSupport(), nullptr);
+    }
+    void TearDown() override
+    {
+        controller->CancelDrag();
+        dialog.reset();
+        CategoryDialogs::TearDown();
+    }
+
+    CVQISCategoriesCtrl& Tree() const { return dialog->GetControl(); }
+    HCTGNODE NodeOf(const CVQISCategoryPtr& category) const { return category ? Node(*dialog, category) : Tree().GetRootNode(); }
+    // The middle of the category's node (the root for null), in the dialog.
+    QPoint At(const CVQISCategoryPtr& category) const
+    {
+        const QRect r = Tree().visualItemRect(Tree().ItemOf(NodeOf(category)));
+        return Tree().viewport()->mapTo(dialog.get(), QPoint(r.left() + 12, r.center().y()));
+    }
+    void StartOn(const CVQISCategoryPtr& category)
+    {
+        QTest::mousePress(dialog->windowHandle(), Qt::LeftButton, {}, At(category));
+        QTest::mouseMove(dialog->windowHandle(), At(category) + QPoint(QApplication::startDragDistance() + 4, 0));
+    }
+    void MoveTo(const CVQISCategoryPtr& category) { QTest::mouseMove(dialog->windowHandle(), At(category)); }
+    void DropOn(const CVQISCategoryPtr& category)
+    {
+        MoveTo(category);
+        QTest::mouseRelease(dialog->windowHandle(), Qt::LeftButton, {}, At(category));
+    }
+    HCTGNODE ParentNodeOf(const CVQISCategoryPtr& category) const { return Tree().GetParentNode(NodeOf(category)); }
+    static Qt::CursorShape Cursor()
+    {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        return c ? c->shape() : Qt::BitmapCursor;
+    }
+
+    RKUIMFC::CDragDropControllerPtr controller = std::make_shared<RKUIMFC::CDragDropController>();
+    QWidget frame;
+    std::unique_ptr<CVQDlgISCtgBase> dialog;
+    CVQISCategoryPtr old, copies;
+};
+
+TEST_F(CategoryDialogDrags, ACategoryDroppedOnAnotherMovesBelowItOnOK)
+{
+    StartOn(a);
+    ASSERT_TRUE(controller->GetDragTask()) << "the drag started";
+    EXPECT_EQ(Tree().GetSelectedNode(), NodeOf(a));
+    MoveTo(b);
+    EXPECT_EQ(Cursor(), Qt::ArrowCursor);
+    EXPECT_TRUE(Tree().IsDropHighlighted(NodeOf(b)));
+    qbtest::SaveScreenshot(dialog.get(), "dialogs-categories-drag");
+    DropOn(b);
+    EXPECT_FALSE(controller->GetDragTask());
+    EXPECT_FALSE(Tree().IsDropHighlighted(NodeOf(b))) << "the highlight goes with the drag";
+    EXPECT_EQ(ParentNodeOf(a), NodeOf(b));
+    EXPECT_EQ(ParentNodeOf(old), NodeOf(a)) << "the subtree moves along";
+    EXPECT_EQ(a->GetParent()->GetID(), module->GetRoot()->GetID()) << "nothing reaches the catalogue before OK";
+    dialog->accept();
+    EXPECT_EQ(a->GetParent()->GetID(), b->GetID());
+}
+
+TEST_F(CategoryDialogDrags, RefusedDropsMoveNothing)
+{
+    struct SCase {
+        const char* what;
+        CVQISCategoryPtr target; // null: the root
+    };
+    const SCase cases[] = {
+        {"onto itself", a},
+        {"below itself", old},
+        {"onto its present parent", nullptr},
+        {"onto a category with a child of its name in other letters", copies},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartOn(a);
+        ASSERT_TRUE(controller->GetDragTask());
+        MoveTo(c.target);
+        MoveTo(c.target);
+        EXPECT_EQ(Cursor(), Qt::ForbiddenCursor);
+        DropOn(c.target);
+        EXPECT_FALSE(controller->GetDragTask());
+        EXPECT_EQ(ParentNodeOf(a), Tree().GetRootNode());
+        EXPECT_FALSE(Tree().GetManager().IsModified());
+    }
+    // The root is never dragged.
+    StartOn(nullptr);
+    EXPECT_FALSE(controller->GetDragTask());
+    QTest::mouseRelease(dialog->windowHandle(), Qt::LeftButton, {}, At(nullptr));
+}
+
+TEST_F(CategoryDialogDrags, EscapeAndCancelDuringADragEndOnlyTheDrag)
+{
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        StartOn(a);
+        MoveTo(b);
+        ASSERT_TRUE(controller->GetDragTask());
+        if (escape)
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        else
+            dialog->reject();
+        EXPECT_FALSE(controller->GetDragTask());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), 0);
+        EXPECT_FALSE(Tree().IsDropHighlighted(NodeOf(b)));
+        QTest::mouseRelease(dialog->windowHandle(), Qt::LeftButton, {}, At(b));
+        EXPECT_EQ(ParentNodeOf(a), Tree().GetRootNode());
+    }
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible()) << "without a drag Escape closes the dialog";
 }
 
 } // namespace

@@ -28,6 +28,12 @@
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CatalogGuids.h"
 #include "views/list/bar/CISListViewBarCtrl.h"
+#include "uifw/widgets/host/CWidgetHostWnd.h"
+
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <QLineEdit>
 #include "app/shell/application/CVQApp.h"
@@ -349,6 +355,60 @@ TEST_F(ItemListViewsTest, TheBookmarkSeamsShowAFolderAndNameTheActiveOne)
     qbtest::SaveScreenshot(frame, "program_bookmark_folder");
     // Saved, so that closing asks nothing.
     EXPECT_EQ(catalog->Save(), S_OK);
+}
+
+
+// The bar above the folder list offers the main window's view-mode button with its five
+// modes; in the report it adds the report's preview-rows and group-by-box commands, which
+// act on the report.
+TEST_F(ItemListViewsTest, TheListBarOffersTheViewModesAndTheReportsCommands)
+{
+    QBUI::CMainFrame* frame = StartOnDemoCopy(ProgramEnv(), QSize(1024, 700));
+    ASSERT_NE(frame, nullptr);
+    const auto manager = app->GetUIEngine()->GetViewManager();
+    const auto list = QBUI::QueryAppViewCatListImpl(QBUI::FindAppViewByKind(*manager, QBUI::kAppViewCatList));
+    ASSERT_NE(list, nullptr);
+    QBUI::CISListViewBarCtrl* bar = nullptr;
+    for (QWidget* child : qbui::CWidgetHostWnd::WidgetOf(list->GetWnd())->findChildren<QWidget*>()) {
+        if (auto* found = dynamic_cast<QBUI::CISListViewBarCtrl*>(child))
+            bar = found;
+    }
+    ASSERT_NE(bar, nullptr);
+    const auto button = [bar] {
+        for (auto* tool : bar->GetToolBar()->findChildren<QToolButton*>()) {
+            if (qbui::WidgetId(tool) == static_cast<int>(QBUI::CISListViewBarCtrl::kViewModeButton))
+                return tool;
+        }
+        return static_cast<QToolButton*>(nullptr);
+    };
+    ASSERT_NE(button(), nullptr) << "the view-mode button";
+    ASSERT_NE(button()->menu(), nullptr);
+    ASSERT_EQ(button()->menu()->actions().size(), 5);
+    EXPECT_FALSE(button()->text().isEmpty());
+    EXPECT_GT(bar->GetToolBar()->width(), 20) << "the bar's toolbar holds its button";
+
+    QAction* report = button()->menu()->actions().back();
+    ASSERT_EQ(report->data().toUInt(), 236u);
+    report->trigger();
+    EXPECT_EQ(list->GetViewMode(), 236u);
+    QAction* groupBy = nullptr;
+    std::vector<UINT> commands;
+    for (QAction* action : bar->GetToolBar()->actions()) {
+        if (action->data().isValid() && !action->text().isEmpty())
+            commands.push_back(action->data().toUInt());
+        if (action->data().toUInt() == 918)
+            groupBy = action;
+    }
+    EXPECT_EQ(commands, (std::vector<UINT>{237, 918}));
+    ASSERT_NE(groupBy, nullptr);
+    ASSERT_NE(button(), nullptr) << "the button stays after the switch";
+    groupBy->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(groupBy->isChecked());
+    QWidget* box = frame->findChild<QWidget*>(QStringLiteral("groupByBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    qbtest::SaveScreenshot(frame, "program_list_report_grouped");
 }
 
 } // namespace

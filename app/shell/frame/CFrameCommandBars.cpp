@@ -317,6 +317,22 @@ bool CFrameCommandBars::FindControlCaption(UINT id, std::wstring& caption)
         caption = item->text;
         return true;
     }
+    // The buttons of the toolbars, hidden ones too, and the view-mode button's drop-down.
+    if (const SMenuItem* item = FindCommand(m_viewModeMenu.Items(), id)) {
+        caption = item->text;
+        return true;
+    }
+    QAction* action = m_actions.FindAction(static_cast<int>(id));
+    for (const SToolBar& toolbar : m_toolBars) {
+        if (!action || !toolbar.bar || !toolbar.bar->actions().contains(action))
+            continue;
+        std::wstring text = action->text().toStdWString();
+        if (text.empty())
+            LoadUIString(id, text);
+        // A command's string holds its tooltip after a line break.
+        caption = text.substr(0, text.find(L'\n'));
+        return true;
+    }
     return false;
 }
 

@@ -143,6 +143,18 @@ TEST_F(FrameCommandBarsTest, CaptionsAreLookedForInTheContextMenusFirst)
     EXPECT_TRUE(bars.FindControlCaption(102, caption));
     EXPECT_EQ(caption, L"&Open Catalog...\tCtrl+O");
     EXPECT_FALSE(bars.FindControlCaption(4711, caption));
+    // Then the buttons of the toolbars, hidden ones too, and the view-mode drop-down, whose
+    // controls the item lists copy into their own bars.
+    EXPECT_FALSE(bars.FindControlCaption(918, caption)) << "no toolbar holds it yet";
+    bars.AddToolBar(20264, true);
+    const struct {
+        UINT id;
+        const wchar_t* caption;
+    } cases[] = {{231, L"View"}, {237, L"Preview Rows"}, {918, L"Group By Box"}, {236, L"&Report"}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(bars.FindControlCaption(c.id, caption)) << c.id;
+        EXPECT_EQ(caption, c.caption) << c.id;
+    }
 }
 
 TEST_F(FrameCommandBarsTest, ADynamicEntryIsReplacedByItsRunEachTimeItsMenuOpens)

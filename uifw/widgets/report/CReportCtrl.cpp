@@ -33,6 +33,9 @@ constexpr int kPreviewIndentTop = 1;
 constexpr int kPreviewIndentBottom = 3;
 constexpr int kPreviewIndentLeft = 12;
 constexpr int kPreviewIndentRight = 4;
+// The collapse sign of a group row: its left edge and its size.
+constexpr int kGroupSignLeft = 6;
+constexpr int kGroupSignSize = 9;
 
 struct SQStringHash {
     std::size_t operator()(const QString& text) const { return qHash(text); }
@@ -201,11 +204,22 @@ protected:
             painter->fillRect(row, selected ? palette().brush(group, QPalette::Highlight) : palette().brush(group, QPalette::Base));
             painter->setPen(QColor(227, 239, 255).darker(150));
             painter->drawLine(row.left(), row.bottom(), row.right(), row.bottom());
+            const QColor ink = palette().color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+            // The sign: minus while the group shows its records, plus while collapsed.
+            const QRect sign = SignRect(option.rect);
+            painter->setPen(ink);
+            painter->drawRect(sign.adjusted(0, 0, -1, -1));
+            const int middle = sign.top() + sign.height() / 2;
+            painter->drawLine(sign.left() + 2, middle, sign.right() - 2, middle);
+            if (m_ctrl->IsGroupCollapsed(index.row())) {
+                const int centre = sign.left() + sign.width() / 2;
+                painter->drawLine(centre, sign.top() + 2, centre, sign.bottom() - 2);
+            }
             QFont bold = font();
             bold.setBold(true);
             painter->setFont(bold);
-            painter->setPen(palette().color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-            const QRect text = row.adjusted(6, 0, -4, 0);
+            painter->setPen(ink);
+            const QRect text = row.adjusted(kGroupSignLeft + kGroupSignSize + 6, 0, -4, 0);
             painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                               QFontMetrics(bold).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
             painter->restore();
@@ -213,11 +227,13 @@ protected:
         }
         if (previewHeight == 0 || record < 0 || !m_ctrl->m_records) {
             QTreeView::drawRow(painter, option, index);
+            DrawGrid(painter, option.rect, option.rect.height());
             return;
         }
         QStyleOptionViewItem cells = option;
         cells.rect.setHeight(option.rect.height() - previewHeight);
         QTreeView::drawRow(painter, cells, index);
+        DrawGrid(painter, option.rect, cells.rect.height());
 
         const QRect preview(-horizontalOffset(), cells.rect.bottom() + 1, width, previewHeight);
         const bool selected = selectionModel()->isSelected(index);
@@ -235,6 +251,34 @@ protected:
             top += metrics.height();
         }
         painter->restore();
+    }
+
+    // The grid: a line under the row across the columns, and one at the right of every
+    // column down the cells (not through the preview).
+    void DrawGrid(QPainter* painter, const QRect& row, int cellsHeight) const
+    {
+        const QColor& color = m_ctrl->GetGridColor();
+        if (!color.isValid())
+            return;
+        painter->save();
+        painter->setPen(color);
+        const int right = header()->length() - horizontalOffset() - 1;
+        painter->drawLine(-horizontalOffset(), row.bottom(), right, row.bottom());
+        for (int visual = 0; visual < header()->count(); ++visual) {
+            const int logical = header()->logicalIndex(visual);
+            if (header()->isSectionHidden(logical))
+                continue;
+            const int x = header()->sectionViewportPosition(logical) + header()->sectionSize(logical) - 1;
+            painter->drawLine(x, row.top(), x, row.top() + cellsHeight - 1);
+        }
+        painter->restore();
+    }
+
+    // The sign of a group row of the rectangle.
+    QRect SignRect(const QRect& row) const
+    {
+        return QRect(kGroupSignLeft - horizontalOffset(), row.top() + (row.height() - kGroupSignSize) / 2, kGroupSignSize,
+                     kGroupSignSize);
     }
 
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
@@ -274,6 +318,13 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override
     {
+        const QPoint at = event->position().toPoint();
+        const int row = m_ctrl->RowAt(at);
+        if (event->button() == Qt::LeftButton && m_ctrl->IsGroupRow(row)
+            && SignRect(visualRect(m_ctrl->IndexOfRow(row))).adjusted(-2, -2, 2, 2).contains(at)) {
+            m_ctrl->SetGroupCollapsed(row, !m_ctrl->IsGroupCollapsed(row));
+            return;
+        }
         m_ctrl->OnRowsMousePress(event);
         QTreeView::mousePressEvent(event);
     }
@@ -281,6 +332,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         const int row = m_ctrl->RowAt(event->position().toPoint());
+        if (m_ctrl->IsGroupRow(row)) {
+            m_ctrl->SetGroupCollapsed(row, !m_ctrl->IsGroupCollapsed(row));
+            return;
+        }
         QTreeView::mouseDoubleClickEvent(event);
         if (row < 0)
             return;
@@ -332,8 +387,12 @@ CReportCtrl::CReportCtrl(QWidget* parent) : QWidget(parent)
     m_groupLabel->setFrameShape(QFrame::Panel);
     m_groupLabel->setFrameShadow(QFrame::Raised);
     m_groupLabel->setContentsMargins(6, 2, 6, 2);
+    m_groupHint = new QLabel(GroupByBoxHint(), m_groupBox);
+    m_groupHint->setObjectName(QStringLiteral("groupByHint"));
+    m_groupHint->setForegroundRole(QPalette::PlaceholderText);
     auto* boxLayout = new QHBoxLayout(m_groupBox);
     boxLayout->setContentsMargins(6, 4, 6, 4);
+    boxLayout->addWidget(m_groupHint);
     boxLayout->addWidget(m_groupLabel);
     boxLayout->addStretch();
     m_groupLabel->hide();
@@ -424,6 +483,7 @@ void CReportCtrl::SetVirtualRows(int count)
     m_rows.clear();
     m_rowOfRecord.clear();
     m_rowOfGroup.clear();
+    m_placeOfGroup.clear();
     m_groups.clear();
     m_model->Reset();
 }
@@ -473,14 +533,21 @@ void CReportCtrl::Populate()
 
     m_rows.clear();
     m_rowOfGroup.clear();
+    m_placeOfGroup.clear();
     m_groups.clear();
     std::fill(m_rowOfRecord.begin(), m_rowOfRecord.end(), -1);
     if (m_groupedRows) {
         m_rows.reserve(order.size() + groups.size());
+        int places = 0;
         for (std::size_t g = 0; g < groups.size(); ++g) {
             m_rowOfGroup.push_back(static_cast<int>(m_rows.size()));
+            m_placeOfGroup.push_back(places);
             m_groups.emplace_back(groups[g].caption, static_cast<int>(groups[g].records.size()));
             m_rows.push_back({static_cast<int>(g), -1});
+            // A collapsed group's records have no rows.
+            if (m_collapsed.contains(groups[g].caption))
+                continue;
+            places += static_cast<int>(groups[g].records.size());
             for (int record : groups[g].records) {
                 m_rowOfRecord[static_cast<std::size_t>(record)] = static_cast<int>(m_rows.size());
                 m_rows.push_back({static_cast<int>(g), record});
@@ -545,19 +612,55 @@ bool CReportCtrl::IsGroupByBoxVisible() const { return !m_groupBox->isHidden(); 
 
 void CReportCtrl::SetGroupColumn(int column)
 {
-    m_groupColumn = column >= 0 && column < m_model->columnCount() ? column : -1;
+    column = column >= 0 && column < m_model->columnCount() ? column : -1;
+    if (column != m_groupColumn)
+        m_collapsed.clear();
+    m_groupColumn = column;
     UpdateGroupBox();
     Populate();
 }
 
 void CReportCtrl::UpdateGroupBox()
 {
+    m_groupHint->setVisible(m_groupColumn < 0);
     if (m_groupColumn < 0) {
         m_groupLabel->hide();
         return;
     }
     m_groupLabel->setText(m_model->headerData(m_groupColumn, Qt::Horizontal, Qt::DisplayRole).toString());
     m_groupLabel->show();
+}
+
+QString CReportCtrl::GroupByBoxHint() { return QStringLiteral("Drag a column header here to group by that column."); }
+
+bool CReportCtrl::SetGroupCollapsed(int row, bool collapsed)
+{
+    if (!IsGroupRow(row))
+        return false;
+    const int group = m_rows[static_cast<std::size_t>(row)].group;
+    const QString caption = m_groups[static_cast<std::size_t>(group)].first;
+    if (collapsed == m_collapsed.contains(caption))
+        return true;
+    if (collapsed)
+        m_collapsed.insert(caption);
+    else
+        m_collapsed.erase(caption);
+    // The records of the group leave or join the rows; the group row stays focused.
+    Populate();
+    SetFocusedRow(m_rowOfGroup[static_cast<std::size_t>(group)]);
+    return true;
+}
+
+bool CReportCtrl::IsGroupCollapsed(int row) const
+{
+    return IsGroupRow(row)
+           && m_collapsed.contains(m_groups[static_cast<std::size_t>(m_rows[static_cast<std::size_t>(row)].group)].first);
+}
+
+void CReportCtrl::SetGridColor(const QColor& color)
+{
+    m_gridColor = color;
+    RedrawAll();
 }
 
 void CReportCtrl::SetPreviewMode(bool on)
@@ -596,7 +699,10 @@ int CReportCtrl::GetItemPlaceOfRow(int row) const
     if (!m_groupedRows)
         return row;
     const SRow& entry = m_rows[static_cast<std::size_t>(row)];
-    return entry.record < 0 ? -1 : row - (entry.group + 1);
+    if (entry.record < 0)
+        return -1;
+    const auto group = static_cast<std::size_t>(entry.group);
+    return m_placeOfGroup[group] + row - m_rowOfGroup[group] - 1;
 }
 
 int CReportCtrl::GetRowOfItemPlace(int place) const
@@ -605,16 +711,18 @@ int CReportCtrl::GetRowOfItemPlace(int place) const
         return -1;
     if (!m_groupedRows)
         return place < GetRowCount() ? place : -1;
-    // Group g's first record has the place m_rowOfGroup[g] - g.
-    int group = -1;
-    auto after = std::upper_bound(m_rowOfGroup.begin(), m_rowOfGroup.end(), place, [this](int wanted, const int& groupRow) {
-        return wanted < groupRow - static_cast<int>(&groupRow - m_rowOfGroup.data());
-    });
-    group = static_cast<int>(after - m_rowOfGroup.begin()) - 1;
+    // The last group whose first shown record comes at or before the place; a collapsed
+    // group shares its place with the group after it, which is the one found.
+    const auto after = std::upper_bound(m_placeOfGroup.begin(), m_placeOfGroup.end(), place);
+    const auto group = static_cast<int>(after - m_placeOfGroup.begin()) - 1;
     if (group < 0)
         return -1;
-    const int row = place + group + 1;
-    return row < GetRowCount() && m_rows[static_cast<std::size_t>(row)].group == group ? row : -1;
+    const auto g = static_cast<std::size_t>(group);
+    const int row = m_rowOfGroup[g] + 1 + place - m_placeOfGroup[g];
+    return row < GetRowCount() && m_rows[static_cast<std::size_t>(row)].group == group
+                   && m_rows[static_cast<std::size_t>(row)].record >= 0
+               ? row
+               : -1;
 }
 
 int CReportCtrl::FindRowOfRecord(int record) const

@@ -6,7 +6,10 @@
 // Two ways of holding rows, both one flat list. Virtual rows: a row count, row i shows record
 // i, and the control never orders them (the owner sorts its records and redraws). Real
 // records: the control orders the records by the sort column through CompareRecords and, with
-// a group column, gathers them under one group row per distinct text of that column.
+// a group column, gathers them under one group row per distinct text of that column. A group
+// row collapses and expands its records with a click on its sign or a double click; the
+// group keeps that state, by its caption, until the group column changes. The group-by box
+// shows a hint while no column is dragged onto it.
 //
 // The columns are the model's: a columns manager inserts them into the header's model and
 // gives them their header data (caption, kColumnIdRole, kColumnEditableRole). Rows are counted
@@ -18,11 +21,13 @@
 
 #include "platform/win/WinTypes.h"
 
+#include <QColor>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <unordered_set>
 #include <vector>
 
 class QAbstractItemModel;
@@ -112,6 +117,17 @@ public:
     void SetGroupColumn(int column);
     int GetGroupColumn() const { return m_groupColumn; }
 
+    // The text of the group-by box while no column is grouped.
+    static QString GroupByBoxHint();
+
+    // Collapses or expands the group of a group row; false for a row that is none.
+    bool SetGroupCollapsed(int row, bool collapsed);
+    bool IsGroupCollapsed(int row) const;
+
+    // The lines between rows and columns; an invalid colour draws none.
+    void SetGridColor(const QColor& color);
+    const QColor& GetGridColor() const { return m_gridColor; }
+
     void SetPreviewMode(bool on);
     bool IsPreviewMode() const { return m_preview; }
     void SetAllowEdit(bool allow) { m_allowEdit = allow; }
@@ -178,15 +194,21 @@ private:
     CReportTree* m_tree;
     QWidget* m_groupBox;
     QLabel* m_groupLabel;
+    QLabel* m_groupHint;
     bool m_virtual = true;
     int m_virtualCount = 0;
     // Real records only.
     std::vector<SRow> m_rows;
     std::vector<int> m_rowOfRecord;
     std::vector<int> m_rowOfGroup;
-    // Real records under a group column: each group's caption and record count.
+    // Real records under a group column: each group's caption and record count, and the
+    // number of record rows shown above it.
     bool m_groupedRows = false;
     std::vector<std::pair<QString, int>> m_groups;
+    std::vector<int> m_placeOfGroup;
+    // The captions of the collapsed groups.
+    std::unordered_set<QString> m_collapsed;
+    QColor m_gridColor;
     int m_sortColumn = -1;
     bool m_ascending = true;
     int m_pressedSortColumn = -1;

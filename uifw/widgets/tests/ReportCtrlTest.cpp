@@ -1,6 +1,7 @@
 // The report control: columns inserted by the report columns manager, cells asked only for
 // the rows drawn, sorting and grouping of real records, a header dragged onto the group-by
-// box, edits the owner may refuse, and the notifications reaching the owner's routing.
+// box and its hint, collapsing groups, the grid, edits the owner may refuse, and the
+// notifications reaching the owner's routing.
 
 #include "core/resources/VQResources.h"
 #include "platform/ui/events/WidgetMsg.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
@@ -225,6 +227,77 @@ TEST_F(ReportCtrlTest, AHeaderDroppedOnTheGroupByBoxGroupsAndKeepsTheColumns)
     report->ShowGroupByBox(true);
     QApplication::processEvents();
     qbtest::SaveScreenshot(&owner, "report-control-grouped");
+}
+
+TEST_F(ReportCtrlTest, GroupsCollapseAndTheEmptyBoxHints)
+{
+    report->SetRecordRows(7);
+    report->ShowGroupByBox(true);
+    QApplication::processEvents();
+    auto* hint = report->GroupByBox()->findChild<QLabel*>(QStringLiteral("groupByHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), CReportCtrl::GroupByBoxHint());
+    report->SetGroupColumn(1);
+    EXPECT_FALSE(hint->isVisible()) << "the grouped column takes the box";
+    ASSERT_EQ(Rows(), (std::vector<int>{-1, 0, 3, 6, -1, 1, 4, -1, 2, 5}));
+
+    // The sign of the second group collapses it; the places of the records after it close up.
+    const QRect second = report->Tree()->visualRect(report->Model()->index(4, 0));
+    QTest::mouseClick(report->Tree()->viewport(), Qt::LeftButton, {}, QPoint(10, second.center().y()));
+    EXPECT_TRUE(report->IsGroupCollapsed(4));
+    EXPECT_EQ(Rows(), (std::vector<int>{-1, 0, 3, 6, -1, -1, 2, 5}));
+    EXPECT_EQ(report->FindRowOfRecord(4), -1);
+    struct SPlace {
+        int place;
+        int row;
+    };
+    for (const SPlace& c : {SPlace{0, 1}, SPlace{2, 3}, SPlace{3, 6}, SPlace{4, 7}, SPlace{5, -1}}) {
+        EXPECT_EQ(report->GetRowOfItemPlace(c.place), c.row) << c.place;
+        if (c.row >= 0) {
+            EXPECT_EQ(report->GetItemPlaceOfRow(c.row), c.place) << c.row;
+        }
+    }
+    EXPECT_EQ(report->GetItemPlaceOfRow(5), -1);
+    qbtest::SaveScreenshot(&owner, "report-control-collapsed");
+
+    // The first group collapsed too: the first place is the third group's.
+    ASSERT_TRUE(report->SetGroupCollapsed(0, true));
+    EXPECT_EQ(Rows(), (std::vector<int>{-1, -1, -1, 2, 5}));
+    EXPECT_EQ(report->GetRowOfItemPlace(0), 3);
+    EXPECT_EQ(report->GetItemPlaceOfRow(4), 1);
+    EXPECT_FALSE(report->SetGroupCollapsed(3, true)) << "a record's row is no group";
+
+    // A double click opens a group; another group column opens them all.
+    const QRect first = report->Tree()->visualRect(report->Model()->index(0, 0));
+    QTest::mouseDClick(report->Tree()->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(Rows(), (std::vector<int>{-1, 0, 3, 6, -1, -1, 2, 5}));
+    report->SetGroupColumn(2);
+    report->SetGroupColumn(1);
+    EXPECT_EQ(Rows(), (std::vector<int>{-1, 0, 3, 6, -1, 1, 4, -1, 2, 5}));
+}
+
+TEST_F(ReportCtrlTest, TheGridIsDrawnInItsColour)
+{
+    report->SetPreviewMode(false);
+    report->SetVirtualRows(5);
+    QApplication::processEvents();
+    QHeaderView* header = report->Header();
+
+    const QColor grid(227, 239, 255);
+    const auto pixelsAt = [this](QPoint under, QPoint right) {
+        const QImage image = report->Tree()->viewport()->grab().toImage();
+        return std::pair{image.pixelColor(under), image.pixelColor(right)};
+    };
+    const QRect row = report->Tree()->visualRect(report->Model()->index(1, 1));
+    const int columnEnd = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+    const QPoint under(row.center().x(), row.bottom());
+    const QPoint right(columnEnd, row.center().y());
+    EXPECT_NE(pixelsAt(under, right).first, grid) << "no grid before a colour is given";
+    report->SetGridColor(grid);
+    const auto [below, beside] = pixelsAt(under, right);
+    EXPECT_EQ(below, grid);
+    EXPECT_EQ(beside, grid);
 }
 
 TEST_F(ReportCtrlTest, EditsStartWhereTheOwnerAllowsAndEndWithTheText)

@@ -55,6 +55,10 @@ CVQISListCtrlWrapperReport::CVQISListCtrlWrapperReport(CRKAppViewUICallbackI* ui
     m_report->SetRecords(this);
     m_report->SetPreviewMode(true);
     m_report->SetAllowEdit(true);
+    m_report->SetGridColor(QColor(227, 239, 255));
+    // The last column takes the width left over, so that the header and the rows' lines
+    // reach across the display.
+    m_report->Header()->setStretchLastSection(true);
     if (theme)
         theme->ApplyToHeader(*m_report->Header());
     RouteWidgetMessages(this, *this);

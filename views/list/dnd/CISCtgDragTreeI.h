@@ -1,8 +1,9 @@
 #pragma once
 // The category tree of the categories dialog as the category drags see it: categories by
 // the pair of words the tree names them with, the node under a screen point, the nodes'
-// texts and places, the drop highlight, and the move itself. The categories tree implements
-// it; the dialog hands it to its CDragFeatureSupportISCtgDlgImpl. GUI thread only.
+// texts and places, the drop highlight, and the move itself. The category dialogs implement
+// it over their categories tree (CVQISCtgDragTree) and hand it to their
+// CDragFeatureSupportISCtgDlgImpl. GUI thread only.
 
 #include "platform/win/WinTypes.h"
 #include "uifw/routing/VQUITypes.h"
