@@ -219,11 +219,13 @@ void BM_PreviewPaneFitsPicture(benchmark::State& state)
     display.GetWindow()->setGeometry(QRect(QPoint(0, 0), kWindow));
     window.show();
     QApplication::processEvents();
-    // Once untimed: the decoder's plug-in is loaded by the first picture.
+    // Once untimed: the decoder's plug-in is loaded by the first picture, the window's
+    // backing store made by its first paint.
     if (FAILED(display.Load())) {
         state.SkipWithError("the picture was not shown");
         return;
     }
+    display.Viewer().viewport()->repaint();
     for (auto _ : state) {
         if (FAILED(display.Load())) {
             state.SkipWithError("the picture was not shown");
