@@ -39,8 +39,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
-    // The rows of the next chunk of entries (fewer at the end); a failure to read an item other
-    // than its absence ends the rows there.
+    // The rows of the next chunk of entries (fewer at the end); an entry whose item does not
+    // load is passed over, an error thrown while a row is made ends the rows there.
     void fetchMore(const QModelIndex& parent) override;
 
 private:
