@@ -1,8 +1,9 @@
 #pragma once
 // The persons view (kind 12): the borrowers of the open catalogue in a report list above a
 // markup pane with a display form and an edit form, split in a vertical splitter whose rows
-// are at least 100 high: for a view of height h the list gets h / 7 and the details pane the
-// rest (at least h / 5), until the user moves the bar. The list is filled when the view is placed
+// are at least 100 high: for the height h at which the view first settles when shown, the list
+// gets h / 7 and the details pane the rest (at least h / 5); later resizes keep the list's
+// height and the bar is left to the user. The list is filled when the view is placed
 // (OnCreated) and not again: the view takes no part in opening and closing catalogues (it
 // answers only the framework's view interface).
 //

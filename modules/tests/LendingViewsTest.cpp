@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -135,7 +136,7 @@ protected:
     // The view as the view manager makes and places it; a failure of the factory is
     // returned and leaves no view.
     template <class Factory, class View>
-    std::optional<CVQError> MakeView(int viewId, std::shared_ptr<View>& made)
+    std::optional<CVQError> MakeView(int viewId, std::shared_ptr<View>& made, bool show = true)
     {
         Factory factory([] { return nullptr; });
         RKUIMFC::CAppViewPtr created;
@@ -151,7 +152,8 @@ protected:
         view = created;
         made->OnCreated();
         pane.layout()->addWidget(qbui::CWidgetHostWnd::WidgetOf(window.get()));
-        pane.show();
+        if (show)
+            pane.show();
         QApplication::processEvents();
         return std::nullopt;
     }
@@ -392,6 +394,40 @@ TEST_F(PersonsViewTest, OneRowPerRecordAndTheSplitOfTheView)
         EXPECT_GE(made->GetDetailsPane()->height(), std::max(c.height / 5, 100));
         view.reset();
         window.reset();
+    }
+}
+
+// A view made before its window has a size (here in a hidden pane) is split when it is first
+// shown with one; afterwards a resize keeps the list's height, and so does a bar the user moved.
+TEST_F(PersonsViewTest, TheSplitIsTakenAtTheFirstRealSizeThenLeftToTheUser)
+{
+    LoadModule(GUID_CM_Persons, std::make_shared<CPersonsModuleDouble>());
+    std::shared_ptr<Persons::CViewImpl> made;
+    ASSERT_FALSE((MakeView<Persons::CViewFactoryImpl>(923, made, false)));
+    QSplitter& splitter = *made->GetSplitter();
+    pane.resize(560, 840);
+    pane.show();
+    QApplication::processEvents();
+    EXPECT_EQ(made->GetListPane()->height(), 120) << "840 / 7 when first shown";
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int list;
+    } const steps[] = {
+        {"smaller", [this] { pane.resize(560, 420); }, 120},
+        {"larger", [this] { pane.resize(560, 980); }, 120},
+        {"the bar moved by the user",
+         [&splitter] { splitter.setSizes({300, splitter.height() - 300 - splitter.handleWidth()}); }, 300},
+        {"smaller after the move", [this] { pane.resize(560, 700); }, 300},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        QApplication::processEvents();
+        EXPECT_EQ(made->GetListPane()->height(), step.list);
+        EXPECT_EQ(made->GetListPane()->height() + splitter.handleWidth() + made->GetDetailsPane()->height(),
+                  pane.height());
     }
 }
 

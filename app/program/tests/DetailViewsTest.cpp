@@ -151,7 +151,7 @@ TEST_F(DetailViewsTest, TheScanLogShowsTheSessionOfAScan)
               QBUI::CSplitViewSessionsList::FormatSessionTime(*last));
     EXPECT_TRUE(list.isVisible());
     list.setCurrentItem(list.topLevelItem(static_cast<int>(after) - 1));
-    EXPECT_EQ(log->GetSessionData()->topLevelItemCount(), 0) << "every file was read";
+    EXPECT_EQ(log->GetSessionData()->model()->rowCount(), 0) << "every file was read";
     qbtest::SaveScreenshot(frame, "program_scan_log");
 
     // The scanned picture's stored preview, then its original file decoded on a worker.

@@ -12,16 +12,47 @@
 #include "views/list/previews/PreviewImageDecode.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QVBoxLayout>
 
 namespace QBUI {
 
+namespace {
+
+QEvent::Type SourceAnswerEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+// Made on the GUI thread: takes the worker's answers there when woken.
+class CSourceAnswerReceiver : public QObject {
+public:
+    explicit CSourceAnswerReceiver(std::function<void()> take) : m_take(std::move(take)) {}
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != SourceAnswerEvent())
+            return QObject::event(event);
+        m_take();
+        return true;
+    }
+
+private:
+    std::function<void()> m_take;
+};
+
+} // namespace
+
 CItemPreviewDisplayImageImpl::CItemPreviewDisplayImageImpl(QWidget* parent,
                                                            std::shared_ptr<CVQAppModelItemPreviewImpl> model,
                                                            const QColor& background)
-    : CItemPreviewDisplayBase(kPreviewImage, kNameId), m_model(std::move(model)), m_receiver(std::make_unique<QObject>())
+    : CItemPreviewDisplayBase(kPreviewImage, kNameId), m_model(std::move(model)),
+      m_receiver(std::make_unique<CSourceAnswerReceiver>([this] { TakeSourceAnswer(); }))
 {
     auto* window = new QWidget(parent);
     window->setAutoFillBackground(true);
@@ -132,18 +163,32 @@ void CItemPreviewDisplayImageImpl::StartSourceDecode()
     QObject* receiver = m_receiver.get();
     m_worker = std::thread([this, receiver, request, bytes = std::move(bytes)] {
         QImage picture = DecodePreviewImage(bytes);
-        QMetaObject::invokeMethod(
-            receiver,
-            [this, request, picture = std::move(picture)] {
-                // A newer load or a switched-off source makes the answer stale.
-                const bool current = request == m_request && m_sourceFile;
-                if (current && !picture.isNull())
-                    ShowPicture(picture);
-                if (m_onSourceShown)
-                    m_onSourceShown(current && !picture.isNull());
-            },
-            Qt::QueuedConnection);
+        {
+            std::lock_guard lock(m_answersMutex);
+            m_answers.emplace_back(request, std::move(picture));
+        }
+        // Only a wake-up crosses through the toolkit's event queue, whose lock the thread
+        // checks of the tests cannot see; the answer itself crosses under our mutex.
+        QCoreApplication::postEvent(receiver, new QEvent(SourceAnswerEvent()));
     });
+}
+
+void CItemPreviewDisplayImageImpl::TakeSourceAnswer()
+{
+    std::pair<unsigned, QImage> answer;
+    {
+        std::lock_guard lock(m_answersMutex);
+        if (m_answers.empty())
+            return;
+        answer = std::move(m_answers.front());
+        m_answers.pop_front();
+    }
+    // A newer load or a switched-off source makes the answer stale.
+    const bool current = answer.first == m_request && m_sourceFile;
+    if (current && !answer.second.isNull())
+        ShowPicture(answer.second);
+    if (m_onSourceShown)
+        m_onSourceShown(current && !answer.second.isNull());
 }
 
 void CItemPreviewDisplayImageImpl::UpdateCommandUI(CCmdUI& ui)

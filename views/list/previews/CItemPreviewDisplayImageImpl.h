@@ -14,9 +14,12 @@
 
 #include <QImage>
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 class CVQAppModelItemPreviewImpl;
 class QFrame;
@@ -63,6 +66,7 @@ private:
     void ShowPicture(const QImage& picture);
     void StartSourceDecode();
     void JoinWorker();
+    void TakeSourceAnswer();
     CVQISPtr LoadCurrentItem() const;
 
     std::shared_ptr<CVQAppModelItemPreviewImpl> m_model;
@@ -70,8 +74,10 @@ private:
     CPreviewImageViewer* m_viewer = nullptr;
     QImage m_image;
     bool m_sourceFile = false;
-    // The worker's answers go through this object on the GUI thread; a newer request makes
-    // an older answer stale.
+    // The worker's answers (request, picture) wait here; the receiver, woken by the worker,
+    // takes them on the GUI thread. A newer request makes an older answer stale.
+    std::mutex m_answersMutex;
+    std::deque<std::pair<unsigned, QImage>> m_answers;
     std::unique_ptr<QObject> m_receiver;
     unsigned m_request = 0;
     std::thread m_worker;

@@ -1,13 +1,34 @@
 #include "views/list/previews/CPreviewImageViewer.h"
 
-#include <QGraphicsPixmapItem>
+#include <QGraphicsItem>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
 
 namespace QBUI {
+
+namespace {
+
+// The picture as the scene's one item, painted from the image itself: a pixmap made from it
+// would be a second copy of every pixel (a picture of 40 million pixels holds 160 MB).
+class CPreviewImageItem : public QGraphicsItem {
+public:
+    explicit CPreviewImageItem(QImage image) : m_image(std::move(image)) {}
+    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), QSizeF(m_image.size())); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(QPointF(0, 0), m_image);
+    }
+
+private:
+    QImage m_image;
+};
+
+} // namespace
 
 int ZoomInStep(int zoom) { return zoom < 100 ? zoom + 10 : zoom + 100; }
 
@@ -38,8 +59,8 @@ void CPreviewImageViewer::SetImage(const QImage& image)
         scene()->setSceneRect(QRectF());
         return;
     }
-    m_item = scene()->addPixmap(QPixmap::fromImage(image));
-    m_item->setTransformationMode(Qt::SmoothTransformation);
+    m_item = new CPreviewImageItem(image);
+    scene()->addItem(m_item);
     m_size = image.size();
     scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(m_size)));
 }

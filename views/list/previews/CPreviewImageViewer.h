@@ -6,7 +6,7 @@
 #include <QGraphicsView>
 #include <QImage>
 
-class QGraphicsPixmapItem;
+class QGraphicsItem;
 
 namespace QBUI {
 
@@ -44,7 +44,7 @@ private:
     void ApplyZoom(int zoom);
     void ApplyFitted();
 
-    QGraphicsPixmapItem* m_item = nullptr;
+    QGraphicsItem* m_item = nullptr;
     QSize m_size;
     int m_zoom = 100;
     bool m_autoFit = false;

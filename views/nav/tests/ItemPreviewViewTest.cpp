@@ -16,18 +16,26 @@
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
+#include "core/archive/VQArchive.h"
 #include "core/files/CVQFileMemImpl.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
+#include "model/coreobjects/CoreObjectPools.h"
+#include "model/helpers/ISAttrHelpers.h"
+#include "model/item/CVQISImplEx.h"
+#include "model/origins/CVQInfOriginFSImpl.h"
 #include "model/vfolders/ISVirtualItems.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/settings/CVQAppSettings.h"
 #include "services/startup/ServicesStartup.h"
 #include "testsupport/ScopedTempDir.h"
+#include "testsupport/model/AttrGroupTestProviders.h"
+#include "testsupport/model/CVolumeServiceTestDouble.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/executor/CGuiExecutorManualImpl.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 #include "views/list/previews/CItemPreviewDisplayImageImpl.h"
 #include "views/list/previews/CItemPreviewDisplayPlainTextImpl.h"
+#include "views/list/previews/CItemPreviewDisplayWMPImpl.h"
 #include "views/list/previews/CPreviewImageViewer.h"
 
 #include <QAction>
@@ -39,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 using namespace QBUI;
@@ -103,7 +112,7 @@ protected:
         ASSERT_EQ(catalog->GetCatalog()->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
         CVQCatModulePtr module;
         ASSERT_TRUE(catalog->GetCatalog()->GetModule(GUID_CM_ISPreview, &module));
-        const auto previews = VQQueryInterface<VQISPreview::CCatModuleI>(module, IID_VQISPreviewCatModuleI);
+        previews = VQQueryInterface<VQISPreview::CCatModuleI>(module, IID_VQISPreviewCatModuleI);
         ASSERT_NE(previews, nullptr);
         const std::string text = "\xEF\xBB\xBF" "First line\r\nSecond line";
         const std::map<std::wstring, VQISPreview::CISPreviewDataVector> items = {
@@ -190,6 +199,41 @@ protected:
             ids.push_back(actions[i]->isSeparator() ? 0 : qbui::WidgetId(Dialog()->ToolBar().widgetForAction(actions[i])));
         return ids;
     }
+    // A file below a disc entry whose medium is the volume of that root (label, serial): found
+    // while the volume service has that drive with the file in the disc's folder on it (the
+    // disc entry's name is its path part). The key is kept by name.
+    void AddOnDisc(const std::wstring& disc, const std::wstring& root, DWORD serial, const std::wstring& name,
+                   const wchar_t* driver)
+    {
+        CVQISPtr discItem;
+        ASSERT_EQ(AddVirtualFolder(disc, Root(), &discItem), S_OK);
+        CVQISImplExPtr discImpl;
+        ASSERT_TRUE(AsISImplEx(discItem, discImpl));
+        discImpl->SetAccCode(L"AccFS");
+        std::vector<BYTE> buffer;
+        std::size_t size = 0;
+        SaveBufSerializable(CVQInfOriginFSImpl(serial, CVQVolumeServiceI::kDriveFixed, root, disc), buffer, size);
+        buffer.resize(size);
+        ASSERT_TRUE(discImpl->PutAttribute(attrtest::MakeBlob(L"SDAInfOr", buffer)));
+
+        const auto module = catalog->GetCatalog()->GetISModule();
+        CVQISPtr file;
+        ASSERT_EQ(module->CreateIS(file), S_OK);
+        CVQISImplExPtr fileImpl;
+        ASSERT_TRUE(AsISImplEx(file, fileImpl));
+        ASSERT_TRUE(SUCCEEDED(AttachISPD(*fileImpl, GetISPDPool().GetByName(driver))));
+        fileImpl->SetAccCode(L"AccFS");
+        PutISStringAttr(*fileImpl, L"SDAAls", name);
+        PutISStringAttr(*fileImpl, L"SDARPart", name);
+        ASSERT_EQ(module->AttachIS(discItem, file), S_OK);
+        ASSERT_EQ(GetISRef(*file, keys[name]), 1);
+    }
+    CVQISPtr Root() const
+    {
+        CVQISPtr root;
+        EXPECT_EQ(catalog->GetCatalog()->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
+        return root;
+    }
     CItemPreviewDisplayImageImpl& ImageDisplay() const
     {
         return static_cast<CItemPreviewDisplayImageImpl&>(*view->FindDisplay(kPreviewImage));
@@ -202,6 +246,7 @@ protected:
         std::make_shared<CVQAppModelISViewImpl>(std::make_shared<CGuiExecutorManualImpl>());
     std::shared_ptr<CVQAppModelItemPreviewImpl> preview = std::make_shared<CVQAppModelItemPreviewImpl>();
     std::shared_ptr<CISViewNavigationContext> navigation = std::make_shared<CISViewNavigationContext>(isView);
+    std::shared_ptr<VQISPreview::CCatModuleI> previews;
     std::map<std::wstring, SISKey> keys;
     CAppThemeInfoBase theme;
     QWidget pane;
@@ -341,4 +386,84 @@ TEST_F(ItemPreviewViewTest, ThePlayerIsNotMadeForItemsItDoesNotApplyTo)
         EXPECT_EQ(std::count(view->GetApplicableIds().begin(), view->GetApplicableIds().end(), kPreviewMediaPlayer), 0);
     }
     EXPECT_EQ(player_, nullptr);
+}
+
+// A video is opened (stopped) in the player only while its medium is present: on a disc that
+// is not in a drive, or once its drive is gone, the player does not apply.
+TEST_F(ItemPreviewViewTest, AVideoGoesToThePlayerOnlyFromAPresentMedium)
+{
+    ScopedTempDir media;
+    const std::filesystem::path clip = media.Write("MOVIES/clip.avi", "not much of a video");
+    CVolumeServiceTestDouble volumes;
+    volumes.SetDrive({media.WPath(), L"MOVIES", 0x2468ACE0});
+    AddOnDisc(L"MOVIES", media.WPath() + L"/", 0x2468ACE0, L"clip.avi", CItemPreviewDisplayWMPImpl::kVideoDriver);
+    AddOnDisc(L"LOST", L"/media/user/LOST/", 0x13572468, L"gone.avi", CItemPreviewDisplayWMPImpl::kVideoDriver);
+
+    Select(L"gone.avi");
+    EXPECT_TRUE(view->GetApplicableIds().empty());
+    EXPECT_EQ(Shown(), kPreviewNotAvailable);
+    EXPECT_EQ(player_, nullptr) << "no player for a medium that is not there";
+
+    Select(L"clip.avi");
+    EXPECT_EQ(view->GetApplicableIds(), std::vector<ULONGLONG>{kPreviewMediaPlayer});
+    ASSERT_EQ(Shown(), kPreviewMediaPlayer);
+    EXPECT_EQ(SourceEntries(), std::vector<std::string>{"Media player"});
+    EXPECT_TRUE(DisplayButtons().empty());
+    ASSERT_NE(player_, nullptr);
+    EXPECT_EQ(player_->sources, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(clip.string()))});
+    EXPECT_EQ(player_->stops, 1) << "opened, not played";
+    view->OnCommand(CItemPreviewDisplayWMPImpl::kCmdFullScreen);
+    EXPECT_TRUE(player_->fullScreen);
+
+    volumes.RemoveDrive(media.WPath());
+    Select(L"gone.avi");
+    Select(L"clip.avi");
+    EXPECT_TRUE(view->GetApplicableIds().empty()) << "the drive is gone";
+    EXPECT_EQ(Shown(), kPreviewNotAvailable);
+    EXPECT_EQ(player_->sources.size(), 1u);
+}
+
+// With the original file shown, the file is read where its medium is and decoded on a worker:
+// its picture replaces the stored preview when it comes, and an answer that comes after the
+// switch was turned off again is dropped.
+TEST_F(ItemPreviewViewTest, TheOriginalIsDecodedOnAWorkerAndALateAnswerIsDropped)
+{
+    ScopedTempDir media;
+    media.Write("PHOTOS/photo.png", PngOf(400, 300));
+    CVolumeServiceTestDouble volumes;
+    volumes.SetDrive({media.WPath(), L"PHOTOS", 0x0BADCAFE});
+    AddOnDisc(L"PHOTOS", media.WPath() + L"/", 0x0BADCAFE, L"photo.png", L"DrvFSGenericFile");
+    ASSERT_EQ(previews->SetPreviews(static_cast<ULONGLONG>(keys.at(L"photo.png").id),
+                                    {Preview(VQISPreview::kPreviewJpeg, PngOf(40, 30))}, true),
+              S_OK);
+    Select(L"photo.png");
+    ASSERT_EQ(Shown(), kPreviewImage);
+    std::vector<bool> answers;
+    ImageDisplay().SetSourceShownHandler([&](bool shown) { answers.push_back(shown); });
+    const auto awaitAnswer = [&] {
+        for (int i = 0; i < 500 && answers.empty(); ++i)
+            qbtest::PumpEvents(10);
+    };
+
+    struct Step {
+        const char* what;
+        int switches; // 243 this many times in a row
+        std::vector<bool> answers;
+        QSize shown;
+    } const steps[] = {
+        {"switched on", 1, {true}, QSize(400, 300)},
+        {"switched off", 1, {}, QSize(40, 30)},
+        {"on and off again before the answer", 2, {false}, QSize(40, 30)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        answers.clear();
+        for (int i = 0; i < step.switches; ++i)
+            view->OnCommand(CItemPreviewDisplayImageImpl::kCmdSourceFile);
+        if (!step.answers.empty())
+            awaitAnswer();
+        qbtest::PumpEvents();
+        EXPECT_EQ(answers, step.answers);
+        EXPECT_EQ(ImageDisplay().Viewer().ImageSize(), step.shown);
+    }
 }

@@ -1,10 +1,11 @@
 // The scan log made by its factory over a real catalogue and a sessions module double:
 // each session shows its own entries (also two of the same minute, also an id above 32
-// bits), entries of deleted items are left out, and no sessions (or no module) leave both
-// lists empty.
+// bits), entries of deleted items are left out, a long session's rows are made as the list
+// reaches them, and no sessions (or no module) leave both lists empty.
 
 #include "views/nav/views/CAppViewFactoryDetailImpl.h"
 #include "views/nav/views/CAppViewScanLogImpl.h"
+#include "views/nav/views/CSessionEntriesModel.h"
 #include "views/nav/views/CSplitViewSessionData.h"
 #include "views/nav/views/CSplitViewSessionsList.h"
 
@@ -17,6 +18,7 @@
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 #include "model/vfolders/ISVirtualItems.h"
 #include "platform/ui/widgets/WidgetIds.h"
+#include "platform/win/StrConv.h"
 #include "services/settings/CVQAppSettings.h"
 #include "services/startup/ServicesStartup.h"
 #include "testsupport/ScopedTempDir.h"
@@ -25,11 +27,13 @@
 #include "uifw/executor/CGuiExecutorManualImpl.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace QBUI;
@@ -139,13 +143,15 @@ protected:
     {
         MakeView([double_](const CVQCatalog&) { return double_; });
     }
-    static std::vector<std::string> Rows(const QTreeWidget& list)
+    // The rows the list has made so far.
+    static std::vector<std::string> Rows(const QTreeView& list)
     {
+        const QAbstractItemModel& model = *list.model();
         std::vector<std::string> rows;
-        for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        for (int i = 0; i < model.rowCount(); ++i) {
             QStringList cells;
-            for (int c = 0; c < list.columnCount(); ++c)
-                cells << list.topLevelItem(i)->text(c);
+            for (int c = 0; c < model.columnCount(); ++c)
+                cells << model.index(i, c).data().toString();
             rows.push_back(cells.join(QStringLiteral(" | ")).toStdString());
         }
         return rows;
@@ -186,11 +192,11 @@ TEST_F(ScanLogViewTest, TheViewIsASplitterOfTwoReportLists)
     EXPECT_EQ(splitter->widget(0), view->GetSessionsList());
     EXPECT_EQ(splitter->widget(1), view->GetSessionData());
     const QTreeWidget& left = *view->GetSessionsList();
-    const QTreeWidget& right = *view->GetSessionData();
+    const QTreeView& right = *view->GetSessionData();
     EXPECT_EQ(left.headerItem()->text(0), "Scanned");
     EXPECT_EQ(left.columnWidth(0), 100);
-    EXPECT_EQ(right.headerItem()->text(0), "Name");
-    EXPECT_EQ(right.headerItem()->text(1), "Result");
+    EXPECT_EQ(right.model()->headerData(0, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(right.model()->headerData(1, Qt::Horizontal).toString(), "Result");
     EXPECT_EQ(right.columnWidth(0), 100);
     EXPECT_EQ(right.columnWidth(1), 200);
     // The catalogue's own module, which holds no session yet.
@@ -253,4 +259,43 @@ TEST_F(ScanLogViewTest, NoSessionsOrNoModuleLeaveBothListsEmpty)
         view.reset();
         window.reset();
     }
+}
+
+// A session of more entries than the list makes rows for at a time: the first chunk shows at
+// once, the rest as the list is scrolled to its end, every entry of an item in session order
+// and none of a deleted item.
+TEST_F(ScanLogViewTest, ALongSessionMakesItsRowsAsTheListReachesThem)
+{
+    constexpr int kCount = 3 * CSessionEntriesModel::kChunkRows + 10;
+    const wchar_t* const names[] = {L"alpha", L"bravo", L"charlie"};
+    std::vector<VQReadISMedia::SSessionEntry> entries;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kCount; ++i) {
+        if (i % 7 == 3) {
+            entries.push_back({900000 + static_cast<std::uint64_t>(i), nullptr, E_FAIL, 0});
+            continue;
+        }
+        const wchar_t* name = names[i % 3];
+        entries.push_back({ids.at(name), nullptr, VQReadISMedia::kResultCRCMismatch, 0});
+        expected.push_back(qbwin::WideToUtf8(name) + " | Checksum mismatch");
+    }
+    auto sessions = std::make_shared<CScanSessionsDouble>();
+    sessions->Add(5, 1'780'000'000, entries);
+    MakeViewOver(sessions);
+    qbtest::PumpEvents();
+
+    CSplitViewSessionData& list = *view->GetSessionData();
+    const std::vector<std::string> first = Entries();
+    ASSERT_GE(first.size(), static_cast<std::size_t>(CSessionEntriesModel::kChunkRows));
+    ASSERT_LT(first.size(), expected.size());
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), expected.begin()));
+    EXPECT_GT(list.Entries().GetPendingCount(), 0u);
+
+    QScrollBar& bar = *list.verticalScrollBar();
+    for (int step = 0; step < kCount && list.Entries().GetPendingCount() > 0; ++step) {
+        bar.setValue(bar.maximum());
+        qbtest::PumpEvents();
+    }
+    EXPECT_EQ(list.Entries().GetPendingCount(), 0u);
+    EXPECT_EQ(Entries(), expected);
 }

@@ -16,7 +16,9 @@ constexpr int kSessionIdRole = Qt::UserRole;
 
 CSplitViewSessionsList::CSplitViewSessionsList(QWidget* parent) : QTreeWidget(parent)
 {
-    SetUpSessionList(*this, {{kColumnTime, 100}});
+    constexpr SessionColumn kColumns[] = {{kColumnTime, 100}};
+    setHeaderLabels(SessionColumnTitles(kColumns));
+    SetUpSessionList(*this, kColumns);
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!m_onSelected)
             return;

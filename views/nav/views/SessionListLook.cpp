@@ -4,11 +4,19 @@
 #include "platform/ui/widgets/WidgetIds.h"
 
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace QBUI {
 
-void SetUpSessionList(QTreeWidget& list, std::initializer_list<std::pair<UINT, int>> columns)
+QStringList SessionColumnTitles(std::span<const SessionColumn> columns)
+{
+    QStringList titles;
+    for (const SessionColumn& column : columns)
+        titles << QString::fromStdWString(LoadResStringOrThrow(column.first));
+    return titles;
+}
+
+void SetUpSessionList(QTreeView& list, std::span<const SessionColumn> columns)
 {
     qbui::SetWidgetId(&list, 1);
     list.setRootIsDecorated(false);
@@ -19,12 +27,8 @@ void SetUpSessionList(QTreeWidget& list, std::initializer_list<std::pair<UINT, i
     list.header()->setContextMenuPolicy(Qt::NoContextMenu);
     list.header()->setSectionsMovable(false);
     list.header()->setStretchLastSection(false);
-    QStringList labels;
-    for (const auto& column : columns)
-        labels << QString::fromStdWString(LoadResStringOrThrow(column.first));
-    list.setHeaderLabels(labels);
     int index = 0;
-    for (const auto& column : columns)
+    for (const SessionColumn& column : columns)
         list.setColumnWidth(index++, column.second);
 }
 

@@ -4,14 +4,21 @@
 
 #include "platform/win/WinTypes.h"
 
-#include <initializer_list>
+#include <QStringList>
+
+#include <span>
 #include <utility>
 
-class QTreeWidget;
+class QTreeView;
 
 namespace QBUI {
 
-// Each column: its string id and width in pixels.
-void SetUpSessionList(QTreeWidget& list, std::initializer_list<std::pair<UINT, int>> columns);
+// A column: its string id and width in pixels.
+using SessionColumn = std::pair<UINT, int>;
+
+// The columns' titles: their language strings.
+QStringList SessionColumnTitles(std::span<const SessionColumn> columns);
+// The look, and the columns' widths (the list has its columns already).
+void SetUpSessionList(QTreeView& list, std::span<const SessionColumn> columns);
 
 } // namespace QBUI
