@@ -46,9 +46,16 @@ struct SWizardSource {
 };
 
 // Emptied before the process ends: a catalogue closes while the pools it uses still live.
-std::unique_ptr<SWizardSource>& WizardSource()
+std::unique_ptr<SWizardSource>& WizardSourceSlot()
 {
     static std::unique_ptr<SWizardSource> made;
+    return made;
+}
+
+// Made on first use: a run of the description benchmarks alone makes none.
+std::unique_ptr<SWizardSource>& WizardSource()
+{
+    std::unique_ptr<SWizardSource>& made = WizardSourceSlot();
     if (!made)
         made = std::make_unique<SWizardSource>(qbbench::XmlBenchItems());
     return made;
@@ -176,7 +183,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
-    WizardSource().reset();
+    WizardSourceSlot().reset();
     benchmark::Shutdown();
     return 0;
 }
