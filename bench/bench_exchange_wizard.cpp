@@ -4,10 +4,17 @@
 // alone on the same catalogue. The wizard's figure should stay within 1.05 times the
 // command's.
 //
-// QB_BENCH_XML_ITEMS sets the size (default 100000).
+// The description dialog's preview of 100,000 names (each set as its sample, as the
+// command sets the first item's alias, with the preview shown), against the conversion
+// alone over the same names. The preview's figure should stay within 1.2 times the
+// conversion's.
+//
+// QB_BENCH_XML_ITEMS sets the sizes (default 100000).
 
 #include "bench/support/BenchFolderCatalog.h"
+#include "dialogs/describe/CDlgDescriptionFromAlias.h"
 #include "dialogs/exchange/CatalogExchangeWizard.h"
+#include "model/access/CVQStrProcDescFromAliasImpl.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "platform/win/StrConv.h"
@@ -24,7 +31,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -37,9 +46,16 @@ struct SWizardSource {
 };
 
 // Emptied before the process ends: a catalogue closes while the pools it uses still live.
-std::unique_ptr<SWizardSource>& WizardSource()
+std::unique_ptr<SWizardSource>& WizardSourceSlot()
 {
     static std::unique_ptr<SWizardSource> made;
+    return made;
+}
+
+// Made on first use: a run of the description benchmarks alone makes none.
+std::unique_ptr<SWizardSource>& WizardSource()
+{
+    std::unique_ptr<SWizardSource>& made = WizardSourceSlot();
     if (!made)
         made = std::make_unique<SWizardSource>(qbbench::XmlBenchItems());
     return made;
@@ -96,11 +112,64 @@ void BM_ExportCommandAlone(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * qbbench::XmlBenchItems());
 }
 
+// File names as a disc holds them: words joined by "_", "-" and ".", stop words among them,
+// a number, an extension.
+const std::vector<std::wstring>& DescriptionNames()
+{
+    static const std::vector<std::wstring> names = [] {
+        const wchar_t* words[] = {L"the", L"best", L"of", L"summer", L"live", L"at", L"home", L"and", L"away"};
+        const wchar_t* joins[] = {L"_", L"-", L"."};
+        std::vector<std::wstring> made;
+        const auto n = static_cast<std::size_t>(qbbench::XmlBenchItems());
+        made.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            std::wstring name;
+            for (std::size_t w = 0; w < 4; ++w)
+                name += std::wstring(words[(i + w * 7) % std::size(words)]) + joins[(i + w) % std::size(joins)];
+            made.push_back(name + std::to_wstring(i) + L".mp3");
+        }
+        return made;
+    }();
+    return names;
+}
+
+void BM_DescriptionPreview(benchmark::State& state)
+{
+    const std::vector<std::wstring>& names = DescriptionNames();
+    QBUI::CDlgDescriptionFromAlias dialog;
+    dialog.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        for (const std::wstring& name : names)
+            dialog.SetSampleText(name);
+        // What the preview shows is drawn once the names stop coming.
+        QApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(names.size()));
+}
+
+void BM_DescriptionConversionAlone(benchmark::State& state)
+{
+    const std::vector<std::wstring>& names = DescriptionNames();
+    CVQStrProcDescFromAliasImpl processor;
+    for (auto _ : state) {
+        for (const std::wstring& name : names) {
+            std::wstring text = name;
+            Require(processor.Process(text) == S_OK, "conversion");
+            benchmark::DoNotOptimize(text.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(names.size()));
+}
+
 // The baseline first, then the wizard, then the baseline again: the file cache and the
 // catalogue's pages are warm for both.
 BENCHMARK(BM_ExportCommandAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportThroughWizard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCommandAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DescriptionConversionAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DescriptionPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DescriptionConversionAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -114,7 +183,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
-    WizardSource().reset();
+    WizardSourceSlot().reset();
     benchmark::Shutdown();
     return 0;
 }

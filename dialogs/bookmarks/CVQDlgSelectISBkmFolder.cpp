@@ -18,7 +18,7 @@ namespace QBUI {
 
 CVQDlgSelectISBkmFolder::CVQDlgSelectISBkmFolder(const CVQCatalogPtr& catalog, QWidget* parent)
     : CRKDialog(kTemplateId, parent), m_combo(new CComboBoxTree(this)),
-      m_openCheck(new QCheckBox(tr("&Remember this folder"), this))
+      m_openCheck(new QCheckBox(tr("&Open this folder afterwards"), this))
 {
     VQVerifyNotNull(catalog.get());
     m_items = catalog->GetISModule();

@@ -1,7 +1,7 @@
 #pragma once
 // Picks one bookmark folder of the open catalogue (commands 218, 220, 221) from a combo box
 // whose drop-down is the bookmark tree; the root folder until the user picks another. The
-// check box asks that the command remember the folder.
+// check box asks that the command open the folder once it has done its work.
 
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CVQCatalog.h"

@@ -53,8 +53,9 @@ CDlgDescriptionFromAlias::CDlgDescriptionFromAlias(QWidget* parent)
 
 void CDlgDescriptionFromAlias::SetSampleText(const std::wstring& sample)
 {
+    // A changed text updates the preview through the edit's signal; the same text leaves
+    // it as it is.
     m_sample->setText(QString::fromStdWString(sample));
-    UpdatePreview();
 }
 
 void CDlgDescriptionFromAlias::UpdatePreview()

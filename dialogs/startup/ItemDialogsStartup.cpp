@@ -63,7 +63,7 @@ void FillItemDialogSeams(CMainFrame& frame)
     };
 
     SItemDialogSeams items = frame.GetItemController().GetDialogSeams();
-    items.pickBkmFolder = [&frame](UINT titleId, ULONGLONG& folderId, bool& remember) {
+    items.pickBkmFolder = [&frame](UINT titleId, ULONGLONG& folderId, bool& openFolder) {
         const auto catalogModel = FindAppModel<CVQAppModelCatalogImpl>();
         VQVerifyNotNull(catalogModel.get());
         CVQDlgSelectISBkmFolder dialog(catalogModel->GetCatalog(), &frame);
@@ -73,7 +73,7 @@ void FillItemDialogSeams(CMainFrame& frame)
         const CVQISPtr folder = dialog.GetChosenFolder();
         VQVerifyNotNull(folder.get());
         folderId = folder->GetID();
-        remember = dialog.GetOpenFolder();
+        openFolder = dialog.GetOpenFolder();
         return true;
     };
     frame.GetItemController().SetDialogSeams(std::move(items));

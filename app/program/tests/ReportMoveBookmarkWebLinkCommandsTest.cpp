@@ -1,6 +1,8 @@
-// The report (187), move (140), bookmark-folder (218, 221) and web-link (137) commands in
-// the running program on the demo catalogue: enabled by the dialogs the program installs,
+// The report (187), move (140), bookmark-folder (218, 220, 221) and web-link (137) commands
+// in the running program on the demo catalogue: enabled by the dialogs the program installs,
 // each run with its real dialog answered as a user would, and what it did to the catalogue.
+// And the frame's update pass over every command that runs one of the dialogs of this
+// library: none stays disabled for want of its window.
 
 #include "app/program/tests/ProgramTestFixture.h"
 
@@ -9,9 +11,13 @@
 #include "app/models/CVQAppModelCatalogImpl.h"
 #include "app/models/CVQAppModelISViewImpl.h"
 #include "app/models/VQAppModels.h"
+#include "app/shell/engine/CVQUIEngine.h"
+#include "app/shell/catalog/CCmdCtrlCatalog.h"
 #include "app/shell/common/CCmdCtrlCmn.h"
 #include "app/shell/edit/CCmdCtrlEdit.h"
 #include "app/shell/frame/CMainFrame.h"
+#include "app/shell/items/CCmdCtrlIS.h"
+#include "app/views/CAppViewISBkmFolderI.h"
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
@@ -23,15 +29,19 @@
 #include "model/helpers/ISNameHelpers.h"
 #include "model/helpers/ISTreeHelpers.h"
 #include "model/vfolders/ISVirtualItems.h"
+#include "platform/ui/commands/CCommandActions.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "scan/services/ItemCatalogModules.h"
 #include "testsupport/ui/ModalDriver.h"
 #include "testsupport/ui/WidgetShots.h"
+#include "uifw/views/CAppViewManager.h"
+#include "uifw/widgets/combos/CComboBoxTree.h"
 #include "uifw/routing/VQCommandState.h"
 #include "uifw/widgets/tree/CGenTreeCtrlMFCImpl.h"
 #include "views/nav/trees/CGenUITreeISImpl.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,9 +91,12 @@ protected:
         ProgramTestFixture::TearDown();
         qbui::CTaskDialog::SetAutoAnswerHook({});
     }
-    void StartOnDemo()
+    // windows false: the program without its window libraries' seams.
+    void StartOnDemo(bool windows = true)
     {
         SAppEnvironment env = ProgramEnv();
+        if (!windows)
+            env.installWindows = {};
         env.runModal = [](QDialog& dialog) { return dialog.exec(); };
         frame = StartOnDemoCopy(std::move(env));
         ASSERT_NE(frame, nullptr);
@@ -106,6 +119,40 @@ protected:
         }
         view->SetCurrentIS(items.front(), 0, 0);
         view->SetSelection(keys.front(), keys, 0);
+    }
+    std::shared_ptr<VQBkmFolders::CCatModuleI> Bookmarks() const
+    {
+        return VQScan::FindCatalogModule<VQBkmFolders::CCatModuleI>(*catalog, GUID_CM_ISBkmFolders,
+                                                                    IID_VQBkmFoldersCatModuleI);
+    }
+    std::vector<ULONGLONG> FolderItems(const CVQISPtr& folder) const
+    {
+        std::vector<ULONGLONG> ids;
+        EXPECT_EQ(Bookmarks()->GetFolderItems(folder->GetID(), ids), S_OK);
+        return ids;
+    }
+    // The folder the active view lists when it is the bookmark-folder list, else 0.
+    ULONGLONG ActiveBkmList() const
+    {
+        RKUIMFC::CAppViewPtr active;
+        if (!app->GetUIEngine()->GetViewManager()->GetActiveView(active))
+            return 0;
+        const QBUI::CAppViewISBkmFolderPtr list = QBUI::QueryAppViewISBkmFolderI(active);
+        return list ? list->GetFolderID() : 0;
+    }
+    // Answers the bookmark-folder picker: the folder picked in its tree, the open check set.
+    static void PickAndOpen(QWidget* modal, const CVQISPtr& folder)
+    {
+        auto* dialog = qobject_cast<QBUI::CVQDlgSelectISBkmFolder*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        QBUI::CGenUITreePtr model;
+        QBUI::SGenTreeKey key;
+        ASSERT_TRUE(dialog->GetCombo()->GetSelection(model, key));
+        QBUI::CGenUITreeItemPtr node;
+        ASSERT_TRUE(model->GetItem(QBUI::CGenUITreeISImpl::MakeTreeItemKey(folder->GetID()), node));
+        dialog->GetCombo()->SelectItem(node);
+        Control<QCheckBox>(modal, QBUI::CVQDlgSelectISBkmFolder::kOpenFolderCheck)->setChecked(true);
+        dialog->accept();
     }
     template <typename T>
     static T* Control(QWidget* dialog, UINT id)
@@ -243,5 +290,105 @@ TEST_F(ItemDialogCommandsTest, BookmarkingUntouchedGoesToTheRootAndRememberedIsR
     ASSERT_EQ(bookmarks->GetFolderItems(bkmRoot->GetID(), ids), S_OK);
     EXPECT_NE(std::find(ids.begin(), ids.end(), inside->GetAt(0)->GetID()), ids.end());
 }
+
+// 218 with the open check shows the chosen folder in the bookmark-folder list; with its
+// item focused there, 220 moves the selection into the folder picked and opens that one.
+TEST_F(ItemDialogCommandsTest, MovingOutOfTheShownBookmarkFolderOpensTheTarget)
+{
+    StartOnDemo();
+    const auto bookmarks = Bookmarks();
+    ASSERT_NE(bookmarks, nullptr);
+    CVQISPtr bkmRoot;
+    ASSERT_EQ(bookmarks->GetRootFolder(bkmRoot), S_OK);
+    CVQISPtr later;
+    ASSERT_EQ(AddVirtualFolder(L"Later", bkmRoot, &later), S_OK);
+    const CVQISPtr disc = discs->GetAt(0);
+    Select({disc});
+    EXPECT_FALSE(Enabled(VQItemCmd::kMoveToBkmFolder)) << "no bookmark list is active";
+
+    std::wstring caption;
+    qbtest::ModalDriver add([&](QWidget* modal) { PickAndOpen(modal, bkmRoot); });
+    Command(VQItemCmd::kAddToBkmFolder);
+    ASSERT_TRUE(add.Acted());
+    EXPECT_EQ(FolderItems(bkmRoot), std::vector<ULONGLONG>{disc->GetID()});
+    ASSERT_EQ(ActiveBkmList(), bkmRoot->GetID()) << "the folder opened is the active view";
+    ASSERT_TRUE(Enabled(VQItemCmd::kMoveToBkmFolder));
+
+    qbtest::ModalDriver move([&](QWidget* modal) {
+        caption = modal->windowTitle().toStdWString();
+        PickAndOpen(modal, later);
+    });
+    Command(VQItemCmd::kMoveToBkmFolder);
+    ASSERT_TRUE(move.Acted());
+    EXPECT_EQ(caption, L"Move to Bookmark Folder");
+    EXPECT_TRUE(FolderItems(bkmRoot).empty());
+    EXPECT_EQ(FolderItems(later), std::vector<ULONGLONG>{disc->GetID()});
+    EXPECT_EQ(ActiveBkmList(), later->GetID());
+    qbtest::SaveScreenshot(frame, "program-moved-to-bookmark-folder");
+}
+
+// The commands whose dialogs or wizards are windows of the program's libraries, each with
+// its state set up as a user would have it: a user folder selected and current in the
+// catalogue, the bookmark-folder list active on a folder with a focused member.
+struct SWindowCommand {
+    UINT id;
+    const char* what;
+};
+const SWindowCommand kWindowCommands[] = {
+    {QBUI::CCmdCtrlCmn::kCmdReport, "report"},
+    {QBUI::CCmdCtrlEdit::kCmdMove, "move"},
+    {VQItemCmd::kAddToBkmFolder, "add to a bookmark folder"},
+    {VQItemCmd::kMoveToBkmFolder, "move to a bookmark folder"},
+    {VQItemCmd::kAddToRememberedBkmFolder, "add to the last bookmark folder"},
+    {QBUI::CCmdCtrlEdit::kCmdNewWebLink, "new web link"},
+    {QBUI::CCmdCtrlEdit::kCmdDescFromAlias, "description from alias"},
+    {QBUI::CCmdCtrlCatalog::kCmdExportXml, "export wizard"},
+    {QBUI::CCmdCtrlCatalog::kCmdImportXml, "import wizard"},
+    {QBUI::CCmdCtrlCmn::kCmdOptions, "options"},
+    {QBUI::CCmdCtrlCmn::kCmdAbout, "about box"},
+};
+
+class WindowCommandStatesTest : public ItemDialogCommandsTest, public testing::WithParamInterface<bool> {
+protected:
+    // The state of each command's action after the frame's update pass.
+    std::vector<bool> StatesAfterUpdatePass()
+    {
+        CVQISPtr folder;
+        EXPECT_EQ(AddVirtualFolder(L"Links", root, &folder), S_OK);
+        CVQISPtr bkmRoot;
+        EXPECT_EQ(Bookmarks()->GetRootFolder(bkmRoot), S_OK);
+        EXPECT_EQ(Bookmarks()->AddItems(bkmRoot->GetID(), {discs->GetAt(0)->GetID()}), S_OK);
+        if (const auto& show = frame->GetItemController().GetViewSeams().showListFolder) {
+            show(bkmRoot->GetID());
+            EXPECT_EQ(ActiveBkmList(), bkmRoot->GetID());
+        }
+        Select({folder});
+        qbui::CCommandActions& actions = frame->GetCommandActions();
+        for (const SWindowCommand& c : kWindowCommands)
+            EXPECT_NE(actions.FindAction(static_cast<int>(c.id)), nullptr) << c.what << ": no menu or bar shows it";
+        actions.UpdateAll();
+        std::vector<bool> states;
+        for (const SWindowCommand& c : kWindowCommands)
+            states.push_back(actions.Action(static_cast<int>(c.id))->isEnabled());
+        return states;
+    }
+};
+
+// With the window libraries every command is enabled; without them the same commands,
+// in the same state, are disabled: what enables each is its window.
+TEST_P(WindowCommandStatesTest, TheUpdatePassEnablesEachCommandByItsWindow)
+{
+    const bool windows = GetParam();
+    StartOnDemo(windows);
+    const std::vector<bool> states = StatesAfterUpdatePass();
+    ASSERT_EQ(states.size(), std::size(kWindowCommands));
+    for (std::size_t i = 0; i < states.size(); ++i)
+        EXPECT_EQ(states[i], windows) << kWindowCommands[i].what << " (" << kWindowCommands[i].id << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramWindows, WindowCommandStatesTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("WithWindows") : std::string("WithoutWindows");
+                         });
 
 } // namespace

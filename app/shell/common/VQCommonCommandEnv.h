@@ -1,11 +1,12 @@
 #pragma once
 // What the common commands of the main window take from the application: the settings
 // record and where it is written, the product's addresses, the desktop launcher for
-// links, the update check, and
-// the dialogs that are not part of the program yet (the options sheet, the report dialog,
-// the about box), each empty until its dialog exists: its command is then disabled, and what
-// the tips' links use. The main window holds it (CMainFrame::GetCommonCommandEnv); the
-// application fills it when the window is made, tests fill their own. GUI thread only.
+// links, the update check, the dialogs of higher libraries (the options sheet, the report
+// dialog, the about box: the window libraries fill them in through the environment's
+// installWindows; a command whose dialog is empty is disabled), and what the tips' links
+// use. The main window holds it (CMainFrame::GetCommonCommandEnv); the application fills it
+// when the window is made, installWindows adds the dialogs, tests fill their own. GUI thread
+// only.
 
 #include "app/shell/tips/VQDayTip.h"
 #include "core/desktop/VQLaunch.h"

@@ -406,10 +406,13 @@ void CCmdCtrlIS::OnAddToBkmFolder()
     if (!HasSelection() || !m_dialogs.pickBkmFolder)
         return;
     ULONGLONG folder = 0;
-    if (PickBkmFolder(m_dialogs.pickBkmFolder, kAddPickerTitle, folder, m_viewModel.get()) != 0)
+    bool open = false;
+    if (PickBkmFolder(m_dialogs.pickBkmFolder, kAddPickerTitle, folder, open, m_viewModel.get()) != 0)
         return;
     VQVerify(folder != 0);
     AddToBkmFolder(m_catalogModel->GetCatalog(), folder, IdsOf(*LoadSelection()));
+    if (open)
+        ShowBkmFolder(folder);
 }
 
 void CCmdCtrlIS::OnAddToRememberedBkmFolder()
@@ -437,9 +440,18 @@ void CCmdCtrlIS::OnMoveToBkmFolder()
     if (!m_views.activeBkmFolder || !m_views.activeBkmFolder(shown) || !HasSelection() || !m_dialogs.pickBkmFolder)
         return;
     ULONGLONG target = 0;
-    PickBkmFolder(m_dialogs.pickBkmFolder, kMovePickerTitle, target, m_viewModel.get());
+    bool open = false;
+    PickBkmFolder(m_dialogs.pickBkmFolder, kMovePickerTitle, target, open, m_viewModel.get());
     if (shown != 0 && target != 0 && shown != target)
         MoveBetweenBkmFolders(m_catalogModel->GetCatalog(), shown, target, IdsOf(*LoadSelection()));
+    if (open && target != 0)
+        ShowBkmFolder(target);
+}
+
+void CCmdCtrlIS::ShowBkmFolder(ULONGLONG folderId)
+{
+    if (m_views.showListFolder)
+        m_views.showListFolder(folderId);
 }
 
 void CCmdCtrlIS::OnDelete()

@@ -62,8 +62,8 @@ struct SItemDialogSeams {
     // 214: the copy progress dialog.
     CVQDlgCopyProgressFactory copyProgress;
     // 218, 220, 221: the bookmark-folder picker with its title string: true with the
-    // chosen folder and whether the user asked to remember it; false when cancelled.
-    std::function<bool(UINT titleId, ULONGLONG& folderId, bool& remember)> pickBkmFolder;
+    // chosen folder and whether the user asked to open it afterwards; false when cancelled.
+    std::function<bool(UINT titleId, ULONGLONG& folderId, bool& openFolder)> pickBkmFolder;
 };
 
 class CCmdCtrlIS : public RKMVC::CController {
@@ -126,6 +126,8 @@ private:
     void OnAddToRememberedBkmFolder();
     void OnRemoveFromBkmFolder();
     void OnMoveToBkmFolder();
+    // The folder the picker was asked to open, in the bookmark-folder view (2101's seam).
+    void ShowBkmFolder(ULONGLONG folderId);
     void OnDelete();
     void OnDesktopAction(UINT id);
 

@@ -111,16 +111,18 @@ bool CreateVirtualFolderUI(const CVQISPtr& parent, CVQISPtr& made, UINT nameId, 
     }
 }
 
-int PickBkmFolder(const BkmFolderPicker& picker, UINT titleId, ULONGLONG& folderId, CVQAppModelISViewImpl* viewModel)
+int PickBkmFolder(const BkmFolderPicker& picker, UINT titleId, ULONGLONG& folderId, bool& openFolder,
+                  CVQAppModelISViewImpl* viewModel)
 {
     VQVerify(static_cast<bool>(picker));
     ULONGLONG chosen = 0;
-    bool remember = false;
-    if (!picker(titleId, chosen, remember)) {
+    openFolder = false;
+    if (!picker(titleId, chosen, openFolder)) {
         folderId = 0;
+        openFolder = false;
         return 1;
     }
-    if (remember && viewModel)
+    if (openFolder && viewModel)
         viewModel->SetRememberedTargetID(chosen);
     folderId = chosen;
     return 0;

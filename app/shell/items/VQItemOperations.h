@@ -20,12 +20,15 @@ namespace QBUI {
 bool CreateVirtualFolderUI(const CVQISPtr& parent, CVQISPtr& made, UINT nameId, WORD iconIndex,
                            CVQAppModelISViewImpl* viewModel);
 
-// The bookmark-folder picker: true with the chosen folder and the remember choice; false
-// when cancelled.
-using BkmFolderPicker = std::function<bool(UINT titleId, ULONGLONG& folderId, bool& remember)>;
-// 0 with the folder when one was chosen (remembered in the model when the user asked),
-// 1 with folder 0 when cancelled.
-int PickBkmFolder(const BkmFolderPicker& picker, UINT titleId, ULONGLONG& folderId, CVQAppModelISViewImpl* viewModel);
+// The bookmark-folder picker: true with the chosen folder and whether the user asked to
+// open it afterwards; false when cancelled.
+using BkmFolderPicker = std::function<bool(UINT titleId, ULONGLONG& folderId, bool& openFolder)>;
+// 0 with the folder when one was chosen, 1 with folder 0 when cancelled. A folder the user
+// asked to open is the last bookmark folder from then on (the model's remembered target,
+// which "Add to Last Bookmark Folder" takes); openFolder tells the command to show it once
+// it has done its work.
+int PickBkmFolder(const BkmFolderPicker& picker, UINT titleId, ULONGLONG& folderId, bool& openFolder,
+                  CVQAppModelISViewImpl* viewModel);
 
 // The items join (leave) the folder in the bookmark-folders module of the open catalogue;
 // then the views are told that the folder changed. 0 on success, else the failure's code.

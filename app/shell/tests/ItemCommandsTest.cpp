@@ -471,15 +471,20 @@ TEST_F(ItemCommandsTest, BookmarkFoldersTakeGiveUpAndMoveItems)
     int picks = 0;
     std::vector<UINT> titles;
     ULONGLONG chosen = 0;
-    bool remember = false;
+    bool open = false;
     SItemDialogSeams dialogs;
-    dialogs.pickBkmFolder = [&](UINT title, ULONGLONG& folder, bool& keep) {
+    dialogs.pickBkmFolder = [&](UINT title, ULONGLONG& folder, bool& openFolder) {
         ++picks;
         titles.push_back(title);
         folder = chosen;
-        keep = remember;
+        openFolder = open;
         return chosen != 0;
     };
+    // The folders shown afterwards (the bookmark-folder view's seam).
+    std::vector<ULONGLONG> shown;
+    SItemViewSeams views;
+    views.showListFolder = [&](ULONGLONG folder) { shown.push_back(folder); };
+    Controller().SetViewSeams(views);
     Select({readme, notes});
     EXPECT_FALSE(Enabled(kAddToBkmFolder)) << "no picker yet";
     Controller().SetDialogSeams(dialogs);
@@ -487,23 +492,35 @@ TEST_F(ItemCommandsTest, BookmarkFoldersTakeGiveUpAndMoveItems)
     Select({bookmarks});
     EXPECT_FALSE(Enabled(kAddToBkmFolder)) << "a bookmark folder is no item to bookmark";
 
-    // Cancelled: nothing changes.
+    // Cancelled, even with the open check: nothing changes, nothing is shown.
     Select({readme, notes});
+    open = true;
     Command(kAddToBkmFolder);
     EXPECT_TRUE(FolderItems(favourites).empty());
+    EXPECT_TRUE(shown.empty());
 
-    // Chosen and remembered: added; the remembered folder then takes items without a question.
+    // Chosen without the open check: added, nothing shown.
+    chosen = later->GetID();
+    open = false;
+    Command(kAddToBkmFolder);
+    EXPECT_EQ(FolderItems(later), Ids({readme, notes}));
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(Bookmarks()->RemoveItems(later->GetID(), Ids({readme, notes})), S_OK);
+
+    // Chosen to be opened: added, then shown; as the last folder opened it takes the next
+    // items without a question.
     chosen = favourites->GetID();
-    remember = true;
+    open = true;
     Command(kAddToBkmFolder);
     EXPECT_EQ(FolderItems(favourites), Ids({readme, notes}));
+    EXPECT_EQ(shown, std::vector<ULONGLONG>{favourites->GetID()});
     Select({script});
     Command(kAddToRememberedBkmFolder);
-    EXPECT_EQ(picks, 2);
+    EXPECT_EQ(picks, 3);
     EXPECT_EQ(FolderItems(favourites), Ids({readme, notes, script}));
+    EXPECT_EQ(shown.size(), 1u);
 
     // Removing and moving act on the folder the active bookmark view shows.
-    SItemViewSeams views;
     views.activeBkmFolder = [&](ULONGLONG& folder) {
         folder = favourites->GetID();
         return true;
@@ -515,16 +532,18 @@ TEST_F(ItemCommandsTest, BookmarkFoldersTakeGiveUpAndMoveItems)
 
     Select({notes});
     chosen = later->GetID();
-    remember = false;
     Command(kMoveToBkmFolder);
     EXPECT_EQ(FolderItems(favourites), Ids({readme}));
     EXPECT_EQ(FolderItems(later), Ids({notes}));
+    EXPECT_EQ(shown, (std::vector<ULONGLONG>{favourites->GetID(), later->GetID()})) << "the target is opened";
     // Moving to the folder shown does nothing.
     chosen = favourites->GetID();
+    open = false;
     Select({readme});
     Command(kMoveToBkmFolder);
     EXPECT_EQ(FolderItems(favourites), Ids({readme}));
-    EXPECT_EQ(titles, (std::vector<UINT>{1723, 1723, 1724, 1724}));
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(titles, (std::vector<UINT>{1723, 1723, 1723, 1724, 1724}));
 
     // A refused change answers the module's code, not success.
     EXPECT_EQ(AddToBkmFolder(catalog, 0, Ids({readme})), E_INVALIDARG);

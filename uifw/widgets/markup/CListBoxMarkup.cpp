@@ -6,6 +6,7 @@
 #include "uifw/widgets/markup/CMarkupWidgetBuilder.h"
 
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
@@ -85,7 +86,15 @@ public:
         QWidget* widget = item->Widget();
         if (widget->size() != option.rect.size())
             widget->resize(option.rect.size());
-        widget->render(painter, option.rect.topLeft(), QRegion(), QWidget::DrawChildren);
+        // Rendered on its own and then drawn: a widget rendered straight through the list's
+        // painter lands where the painter's device puts it, not where the list's transform
+        // does, so in a picture of a window around the list it was drawn off its row.
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap picture(option.rect.size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        widget->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        painter->drawPixmap(option.rect.topLeft(), picture);
         if (option.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(option);

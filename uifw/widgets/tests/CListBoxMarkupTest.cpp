@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,53 @@ TEST(CListBoxMarkupTest, SelectedItemIsDrawnOnTheSelectionColour)
     // Right of the text, where only the background shows.
     EXPECT_EQ(shot.pixelColor(selected.right() - 4, selected.center().y()), QColor(166, 175, 201));
     EXPECT_EQ(shot.pixelColor(other.right() - 4, other.bottom() - 1), list.palette().color(QPalette::Base));
+}
+
+// A list inside a window, away from its corner, filled when the window shows (as a dialog
+// fills it): a picture of the window shows the items, where the list has them.
+class NotesWindow : public QWidget {
+public:
+    NotesWindow()
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(40, 60, 40, 40);
+        layout->addWidget(&list);
+        resize(520, 360);
+    }
+    ScopedNoteImage image;
+    CListBoxMarkup list;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        if (list.count() == 0) {
+            for (std::size_t i = 0; i < kNotes.size(); ++i)
+                list.AddString(i == 0 ? NoteLine(kNotes[i], image.Id()) : NoteLine(kNotes[i]));
+        }
+        QWidget::showEvent(event);
+    }
+};
+
+TEST(CListBoxMarkupTest, AListInAWindowIsDrawnInThePictureOfTheWindow)
+{
+    NotesWindow window;
+    window.show();
+    qbtest::PumpEvents();
+    qbtest::SaveScreenshot(&window, "markup_list_in_window");
+    const QImage shot = window.grab().toImage();
+    CListBoxMarkup& list = window.list;
+    const QRect first = list.visualItemRect(list.item(0));
+    const QPoint picture = list.viewport()->mapTo(&window, first.topLeft() + QPoint(10, 10));
+    EXPECT_EQ(shot.pixelColor(picture), QColor(40, 160, 60));
+    // The second note's text: some pixel of its row is neither the background nor the picture.
+    const QRect second = list.visualItemRect(list.item(1)).translated(list.viewport()->mapTo(&window, QPoint()));
+    const QColor base = list.palette().color(QPalette::Base);
+    int inked = 0;
+    for (int y = second.top(); y <= second.bottom(); ++y) {
+        for (int x = second.left() + 20; x <= second.right(); ++x)
+            inked += shot.pixelColor(x, y) != base ? 1 : 0;
+    }
+    EXPECT_GT(inked, 50) << "the second note's text is drawn";
 }
 
 TEST(CListBoxMarkupTest, IndexesOutOfRangeAnswerNothing)
