@@ -22,6 +22,7 @@
 #include "platform/win/StrConv.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 
 namespace qbbench {
@@ -38,10 +39,14 @@ inline void StartScanning(const std::filesystem::path& drive)
     (void)started;
 }
 
-inline void ScanIntoNewCatalog(const std::filesystem::path& catalogPath, const std::filesystem::path& scanned)
+// modules: catalogue modules loaded before the scan (the previews, for a scan that makes them).
+inline void ScanIntoNewCatalog(const std::filesystem::path& catalogPath, const std::filesystem::path& scanned,
+                               std::initializer_list<GUID> modules = {})
 {
     std::shared_ptr<CVQCatalog> catalog;
     ThrowIfFailed(CVQCatalog::CreateNew(qbwin::Utf8ToWide(catalogPath.string()), catalog));
+    for (const GUID& module : modules)
+        ThrowIfFailed(catalog->LoadModule(module));
     VQScan::CProfilesManager profiles;
     std::shared_ptr<CVQStorageI> stored;
     CVQCatModulePtr module;
