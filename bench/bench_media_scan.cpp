@@ -4,6 +4,9 @@
 // keeps it) and once with the decoders in this process, alternately (in-process, pool, pool,
 // in-process per iteration) after one untimed scan of each, so that the machine's drift
 // falls on both. The counter "ratio" is the pool's time over the in-process time.
+// Wall times on a loaded machine swing more than the difference measured, so each iteration
+// also scans once more each way for the CPU time spent: "cpu_ratio" is the program's and a
+// fresh pool's extractors' CPU time (start-up included) over the program's alone.
 //
 // - BM_MediaFilesThroughThePool: 2,000 small media files (JPEG and PNG pictures, tagged MP3
 //   songs, a few short videos), the preview module loaded, so that the pictures get their
@@ -27,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -133,6 +137,14 @@ struct SScanPair {
     double pool = 0;
 };
 
+double CpuSeconds(int who)
+{
+    rusage usage{};
+    ::getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double ScanSeconds(const std::shared_ptr<CExtractorPool>& pool, const fs::path& catalogPath, const fs::path& scanned,
                    std::initializer_list<GUID> modules)
 {
@@ -142,6 +154,28 @@ double ScanSeconds(const std::shared_ptr<CExtractorPool>& pool, const fs::path& 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     SetExtractorPool(nullptr);
     return seconds;
+}
+
+// The CPU time of one scan in this process, and of one through a new pool of extractors,
+// ended and reaped after it so that their time is counted as this process's children's.
+SScanPair ScanCpuSeconds(const std::shared_ptr<CExtractorPool>& inProcess, const fs::path& catalogPath,
+                         const fs::path& scanned, std::initializer_list<GUID> modules)
+{
+    SScanPair cpu;
+    double self = CpuSeconds(RUSAGE_SELF);
+    ScanSeconds(inProcess, catalogPath, scanned, modules);
+    cpu.inProcess = CpuSeconds(RUSAGE_SELF) - self;
+    self = CpuSeconds(RUSAGE_SELF);
+    const double children = CpuSeconds(RUSAGE_CHILDREN);
+    std::weak_ptr<CExtractorPool> gone;
+    {
+        const auto pool = ExtractorPool();
+        gone = pool;
+        ScanSeconds(pool, catalogPath, scanned, modules);
+    }
+    Require(gone.expired(), "the pool outlived its scan");
+    cpu.pool = CpuSeconds(RUSAGE_SELF) - self + CpuSeconds(RUSAGE_CHILDREN) - children;
+    return cpu;
 }
 
 // Scans the folder with decoding in the process and through pool, alternately, and sets the counters.
@@ -154,18 +188,22 @@ void RunPair(benchmark::State& state, const std::shared_ptr<CExtractorPool>& poo
     const fs::path catalogPath = fixture.dir / "scan.vqdb";
     ScanSeconds(inProcess, catalogPath, scanned, modules); // warm
     ScanSeconds(pool, catalogPath, scanned, modules);
-    SScanPair total;
+    SScanPair total, totalCpu;
     for (auto _ : state) {
         total.inProcess += ScanSeconds(inProcess, catalogPath, scanned, modules);
         total.pool += ScanSeconds(pool, catalogPath, scanned, modules);
         total.pool += ScanSeconds(pool, catalogPath, scanned, modules);
         total.inProcess += ScanSeconds(inProcess, catalogPath, scanned, modules);
+        const SScanPair cpu = ScanCpuSeconds(inProcess, catalogPath, scanned, modules);
+        totalCpu.inProcess += cpu.inProcess;
+        totalCpu.pool += cpu.pool;
     }
     const auto perScan = [&](double seconds) { return seconds / 2; };
     state.counters["files"] = static_cast<double>(files);
     state.counters["in_process_s"] = benchmark::Counter(perScan(total.inProcess), benchmark::Counter::kAvgIterations);
     state.counters["pool_s"] = benchmark::Counter(perScan(total.pool), benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = total.inProcess > 0 ? total.pool / total.inProcess : 0;
+    state.counters["cpu_ratio"] = totalCpu.inProcess > 0 ? totalCpu.pool / totalCpu.inProcess : 0;
     state.counters["extractors_started"] = static_cast<double>(pool->GetStartedCount());
 }
 
