@@ -203,6 +203,8 @@ void RunPair(benchmark::State& state, const std::shared_ptr<CExtractorPool>& poo
     state.counters["in_process_s"] = benchmark::Counter(perScan(total.inProcess), benchmark::Counter::kAvgIterations);
     state.counters["pool_s"] = benchmark::Counter(perScan(total.pool), benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = total.inProcess > 0 ? total.pool / total.inProcess : 0;
+    state.counters["in_process_cpu_s"] = benchmark::Counter(totalCpu.inProcess, benchmark::Counter::kAvgIterations);
+    state.counters["pool_cpu_s"] = benchmark::Counter(totalCpu.pool, benchmark::Counter::kAvgIterations);
     state.counters["cpu_ratio"] = totalCpu.inProcess > 0 ? totalCpu.pool / totalCpu.inProcess : 0;
     state.counters["extractors_started"] = static_cast<double>(pool->GetStartedCount());
 }
