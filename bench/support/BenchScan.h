@@ -22,6 +22,7 @@
 #include "platform/win/StrConv.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 
 namespace qbbench {
@@ -45,10 +46,14 @@ struct SNewScanCatalog {
     ULONGLONG rootId = 0;
 };
 
-inline SNewScanCatalog NewScanCatalog(const std::filesystem::path& catalogPath)
+// modules: catalogue modules loaded before the scan (the previews, for a scan that makes them).
+inline SNewScanCatalog NewScanCatalog(const std::filesystem::path& catalogPath,
+                                      std::initializer_list<GUID> modules = {})
 {
     SNewScanCatalog made;
     ThrowIfFailed(CVQCatalog::CreateNew(qbwin::Utf8ToWide(catalogPath.string()), made.catalog));
+    for (const GUID& module : modules)
+        ThrowIfFailed(made.catalog->LoadModule(module));
     VQScan::CProfilesManager profiles;
     std::shared_ptr<CVQStorageI> stored;
     CVQCatModulePtr module;
@@ -65,9 +70,10 @@ inline SNewScanCatalog NewScanCatalog(const std::filesystem::path& catalogPath)
     return made;
 }
 
-inline void ScanIntoNewCatalog(const std::filesystem::path& catalogPath, const std::filesystem::path& scanned)
+inline void ScanIntoNewCatalog(const std::filesystem::path& catalogPath, const std::filesystem::path& scanned,
+                               std::initializer_list<GUID> modules = {})
 {
-    const SNewScanCatalog made = NewScanCatalog(catalogPath);
+    const SNewScanCatalog made = NewScanCatalog(catalogPath, modules);
     VQScan::SScanParams params;
     params.status = std::make_shared<VQScan::CScanStat>();
     params.catalog = made.catalog;

@@ -4,6 +4,7 @@
 #include "core/files/CVQFileFSImpl.h"
 #include "fulltext/extract/DocTextExtractors.h"
 #include "platform/win/StrConv.h"
+#include "scan/access/ScanElementAccess.h"
 #include "scan/drivers/media/CMp3Driver.h"
 #include "scan/sandbox/ExtractorReplies.h"
 
@@ -41,7 +42,11 @@ SMessage ImageInfo(const SMessage& request, int fd)
     int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0)
         return MakeFailedReply(E_FAIL);
-    const CVQFilePtr file = std::make_shared<CVQFileFSImpl>(own);
+    // A small picture is read whole at once: the image library's many small reads and seeks
+    // would each be a call into the system.
+    CVQFilePtr file;
+    if (FAILED(VQScan::CacheSmallFile(std::make_shared<CVQFileFSImpl>(own), file)))
+        return MakeFailedReply(E_FAIL);
     RKFreeImage::SBasicBitmapInfo info;
     const HRESULT hr = RKFreeImage::LoadBasicBitmapInfoHere(file, static_cast<int>(request.values[0].integer), info);
     if (FAILED(hr))
@@ -61,7 +66,11 @@ SMessage ImageThumbnail(const SMessage& request, int fd)
     int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0)
         return MakeFailedReply(E_FAIL);
-    const CVQFilePtr file = std::make_shared<CVQFileFSImpl>(own);
+    // A small picture is read whole at once: the image library's many small reads and seeks
+    // would each be a call into the system.
+    CVQFilePtr file;
+    if (FAILED(VQScan::CacheSmallFile(std::make_shared<CVQFileFSImpl>(own), file)))
+        return MakeFailedReply(E_FAIL);
     VQISPreview::SImageThumbnail thumbnail;
     const HRESULT hr = VQISPreview::MakeImageThumbnailHere(file, static_cast<int>(request.values[0].integer),
                                                            static_cast<int>(boxWidth), static_cast<int>(boxHeight),
