@@ -556,3 +556,57 @@ TEST_F(CatTreeDragTest, ANodeIsDraggedWithItsItemAndDroppedOnAFolderNode)
 }
 
 } // namespace
+
+namespace {
+
+// A row of a folder list beside the tree, dragged onto a tree node, moves under that node's
+// item: the list's drag and the tree's drop meet in one controller, as in the main window.
+TEST_F(CatTreeDragTest, AListRowDroppedOnATreeNodeMovesThere)
+{
+    Ctrl().expand(IndexOf(ids.media));
+    ASSERT_TRUE(IndexOf(ids.albums).isValid());
+    frame.resize(720, 420);
+    SCatListViewEnv env;
+    env.operations = ui.operations;
+    env.drag.controller = controller;
+    env.drag.askYesNo = [](const std::wstring&) { return true; };
+    auto list = std::make_shared<CAppViewCatListImpl>(7, env);
+    std::shared_ptr<CHostWndI> host = list->CreateWnd(&frameHost, kCatListControlId);
+    list->OnCreated();
+    qbui::CWidgetHostWnd::WidgetOf(host.get())->setGeometry(360, 0, 360, 420);
+    models.view->SetCurrentIS(Load(ids.media), 0, 0);
+    ASSERT_EQ(list->Initialise(Catalog()), S_OK);
+    QApplication::processEvents();
+
+    auto* control = qobject_cast<QAbstractItemView*>(list->GetCurrentDisplay()->GetControl());
+    ASSERT_NE(control, nullptr);
+    QPoint from;
+    for (int row = 0; row < static_cast<int>(list->GetRowCount()); ++row) {
+        SISKey at;
+        if (list->GetCurrentDisplay()->GetItemKeyAt(row, at) && at == ids.link) {
+            const QRect r = control->visualRect(control->model()->index(row, 0));
+            from = control->viewport()->mapTo(&frame, QPoint(r.left() + 20, r.center().y()));
+        }
+    }
+    ASSERT_FALSE(from.isNull()) << "the list shows the link";
+
+    QTest::mousePress(frame.windowHandle(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(frame.windowHandle(), from + QPoint(QApplication::startDragDistance() + 4, 0));
+    ASSERT_TRUE(controller->GetDragTask()) << "the drag started in the list";
+    EXPECT_EQ(Dragged(), std::vector<ULONGLONG>{static_cast<ULONGLONG>(ids.link.id)});
+
+    const QPoint to = InFrame(IndexOf(ids.albums));
+    QTest::mouseMove(frame.windowHandle(), to);
+    EXPECT_TRUE(IndexOf(ids.albums).data(Qt::BackgroundRole).isValid()) << "the node is highlighted";
+    qbtest::SaveScreenshot(&frame, "cattree_list_row_over_node");
+    QTest::mouseRelease(frame.windowHandle(), Qt::LeftButton, {}, to);
+    EXPECT_FALSE(controller->GetDragTask());
+    ULONGLONG parent = 0;
+    ASSERT_EQ(root->GetISParentID(static_cast<ULONGLONG>(ids.link.id), parent), S_OK);
+    EXPECT_EQ(parent, static_cast<ULONGLONG>(ids.albums.id));
+
+    list->Release();
+    host.reset();
+}
+
+} // namespace
