@@ -9,8 +9,8 @@ namespace VQScan {
 
 void StoreMediaReadError(const CVQError& caught)
 {
-    // A file that stopped the extractor reading it keeps that text.
-    if (caught.GetCode() == Extractor::VQ_E_EXTRACTOR_STOPPED) {
+    // A file that stopped the extractor reading it keeps that text, and a cancel stays a cancel.
+    if (caught.GetCode() == Extractor::VQ_E_EXTRACTOR_STOPPED || caught.GetCode() == E_ABORT) {
         CVQErrorGlobal::Store(caught);
         return;
     }

@@ -84,6 +84,10 @@ HRESULT CScanTaskBaseImpl::_RunPhaseWithRetry(const SScanQueueElement& element, 
         const HRESULT phase = attempt();
         if (phase == kPhaseDone && afterDone)
             afterDone();
+        // A reader stopped by the cancel answers E_ABORT: that is the user's own choice, not a
+        // failure to ask them about.
+        if (phase == kPhaseCancelled)
+            std::erase_if(m_errors, [](const SScanError& error) { return error.code == E_ABORT; });
         if (m_errors.empty())
             return kPhaseDone;
         switch (_AskUser(params)) {

@@ -211,8 +211,8 @@ TEST_F(SandboxedScanTest, ACancelledScanEndsTheExtractorsWorkAtOnce)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     EXPECT_GT(breaker->polls, 20); // the cancel came while the extractor was at work
     EXPECT_EQ(0u, entry);
-    // The reader's step records the cancel, not a stopped or unreadable reader.
-    EXPECT_EQ(std::vector<HRESULT>{E_ABORT}, answers->asked);
+    // The user who cancelled is not asked about the reader the cancel stopped.
+    EXPECT_TRUE(answers->asked.empty());
     // The extractor at work was killed and reaped.
     EXPECT_EQ(1u, pool->GetStartedCount());
     EXPECT_TRUE(pool->GetProcessIds().empty());
