@@ -216,6 +216,16 @@ HRESULT CVQSearchEngine::RecreateIndex(const GUID&, const RKIdx::SIndexOpenInfo&
         if (FAILED(hr))
             return hr;
     }
+    // A damaged storage table can leave rows out of its listing that are still found by name.
+    // The library finds an index through these files: they must go too, or the new index would
+    // be read from what is left of the old one.
+    for (const wchar_t* name : {L"segments.gen", L"segments", L"deletable"}) {
+        if (entry->storage->GetElementInfo(name, 0, nullptr)) {
+            hr = entry->storage->DeleteElement(name);
+            if (FAILED(hr))
+                return hr;
+        }
+    }
     RKIdx::SIndexOpenInfo reopened = info;
     reopened.storage = entry->storage;
     if (entry->sums)

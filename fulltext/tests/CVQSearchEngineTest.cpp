@@ -139,6 +139,34 @@ TEST_F(SearchEngineTest, AFailingIndexHidesNothingOfTheOthers)
     EXPECT_EQ(Search(L"hol"), (std::set<std::uint64_t>{1, 2}));
 }
 
+// A storage whose listing stops early (a damaged table) while its rows are still found by name.
+class CListingStopsStorage : public fttest::CTestMemStorage {
+public:
+    void GetElementsInfo(DWORD flags, SElementInfoExList& list) override
+    {
+        list.clear();
+        if (!listingStops)
+            fttest::CTestMemStorage::GetElementsInfo(flags, list);
+    }
+    bool listingStops = false;
+};
+
+TEST_F(SearchEngineTest, ARebuiltIndexIsNotReadFromWhatTheListingMissed)
+{
+    auto storage = std::make_shared<CListingStopsStorage>();
+    ASSERT_EQ(m_engine->OpenIndex(m_catalog, Info(storage, IDX_KIND_NOTES)), S_OK);
+    ASSERT_EQ(m_engine->AddDocument(kNoCatalog, IDX_KIND_NOTES, fttest::ItemDoc(1, L"holiday.jpg")), S_OK);
+    ASSERT_EQ(m_engine->FlushIndexes(), S_OK);
+    ASSERT_TRUE(storage->GetElementInfo(L"segments.gen", 0, nullptr));
+    storage->listingStops = true;
+    ASSERT_EQ(m_engine->RecreateIndex(kNoCatalog, Info(storage, IDX_KIND_NOTES)), S_OK);
+    EXPECT_FALSE(storage->GetElementInfo(L"segments.gen", 0, nullptr));
+    storage->listingStops = false;
+    ASSERT_EQ(m_engine->AddDocument(kNoCatalog, IDX_KIND_NOTES, fttest::ItemDoc(2, L"holland.txt")), S_OK);
+    ASSERT_EQ(m_engine->FlushIndexes(), S_OK);
+    EXPECT_EQ(m_engine->CheckIndex(kNoCatalog, IDX_KIND_NOTES), S_OK);
+}
+
 TEST_F(SearchEngineTest, NeverWrittenIndexChecksOptimisesAndRebuilds)
 {
     auto storage = std::make_shared<fttest::CTestMemStorage>();
