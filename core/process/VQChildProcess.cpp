@@ -9,6 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Set by a sanitizer runtime when one is linked in (weak: absent otherwise).
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -37,6 +40,10 @@ std::size_t CurrentAddressSpace()
 {
     rlimit none{0, 0};
     setrlimit(RLIMIT_CORE, &none); // a crash here is expected, not worth a core file
+    // What the parent asked to run when it dies (a fuzzer saves its input as a finding) is not
+    // the child's: the child's end reaches the parent through its exit status only.
+    if (__sanitizer_set_death_callback)
+        __sanitizer_set_death_callback(nullptr);
     if (addressLimit != 0) {
         rlimit limit{addressLimit, addressLimit};
         setrlimit(RLIMIT_AS, &limit);
