@@ -7,6 +7,7 @@
 // timing, and each run expands once untimed.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/BenchWidgetMain.h"
 #include "model/filters/CVQISFilterFoldingTypeImpl.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
 #include "testsupport/uifw/CTestGenTree.h"
@@ -135,10 +136,5 @@ BENCHMARK(BM_TestTreeExpandFolder)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qbbench::RunWidgetBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // picture against decoding and scaling the same bytes with QImage alone.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/BenchWidgetMain.h"
 
 #include "app/core/VQISRefHelpers.h"
 #include "app/models/CVQAppModelCatalogImpl.h"
@@ -259,14 +260,10 @@ BENCHMARK(BM_QImageDecodeAndScale)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_catalog)
-        g_catalog->catalog->OnAppExit();
-    ClearAppModels();
-    g_catalog.reset();
-    return 0;
+    return qbbench::RunWidgetBenchmarks(argc, argv, {}, [] {
+        if (g_catalog)
+            g_catalog->catalog->OnAppExit();
+        ClearAppModels();
+        g_catalog.reset();
+    });
 }

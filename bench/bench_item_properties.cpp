@@ -7,6 +7,7 @@
 #include "bench/support/BenchItems.h"
 #include "bench/support/BenchItemsModule.h"
 #include "bench/support/BenchSupport.h"
+#include "bench/support/BenchWidgetMain.h"
 #include "core/resources/VQResources.h"
 #include "model/attrinfo/AttrInfoRegistration.h"
 #include "model/attrinfo/CVQAttrInfoRegistry.h"
@@ -154,11 +155,5 @@ BENCHMARK(BM_FocusChangesFillingAStandardItemModel)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetRCDllFolder(QB_DATA_DIR L"/rcdll");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qbbench::RunWidgetBenchmarks(argc, argv, [] { SetRCDllFolder(QB_DATA_DIR L"/rcdll"); });
 }

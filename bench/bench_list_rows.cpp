@@ -5,6 +5,7 @@
 // source's memory per row is given as a counter.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/BenchWidgetMain.h"
 #include "model/attrinfo/CVQAttrInfoProvidersMap.h"
 #include "model/coreobjects/CoreObjectPools.h"
 #include "model/displayfields/CVQCoreTables.h"
@@ -299,10 +300,5 @@ BENCHMARK(BM_ModuleItemsStdSort)->Arg(kSizeField)->Arg(kNameField)->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qbbench::RunWidgetBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 // switched off for the scrolls so that both views show the same rows per page.
 
 #include "support/BenchSupport.h"
+#include "support/BenchWidgetMain.h"
 
 #include "core/resources/VQResources.h"
 #include "model/attrinfo/AttrInfoRegistration.h"
@@ -298,15 +299,11 @@ BENCHMARK(BM_StableSortByType)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetRCDllFolder(QB_DATA_DIR L"/rcdll");
-    LoadResourceModules();
-    GetCoreTables().CreateMembers();
-    RegisterISAttributes();
-    RegisterDisplayFields();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qbbench::RunWidgetBenchmarks(argc, argv, [] {
+        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
+        LoadResourceModules();
+        GetCoreTables().CreateMembers();
+        RegisterISAttributes();
+        RegisterDisplayFields();
+    });
 }

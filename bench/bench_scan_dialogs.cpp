@@ -9,6 +9,7 @@
 // Sizes shrink a thousandfold under QB_BENCH_SMOKE.
 #include "support/BenchScan.h"
 #include "support/BenchSupport.h"
+#include "support/BenchWidgetMain.h"
 
 #include "dialogs/copy/CVQDlgCopyProgress.h"
 #include "dialogs/scan/progress/CVQDlgScanProgress.h"
@@ -22,8 +23,6 @@
 #include "core/uicontext/CVQUICntxBaseImpl.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QApplication>
 
 #include <cstdlib>
 #include <filesystem>
@@ -215,16 +214,8 @@ BENCHMARK(BM_CopyWithoutWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     Drive(); // made before the scan log's folder is chosen below it
     // The scan window opens the scan log in the per-user data folder: the drive's here.
     setenv("XDG_DATA_HOME", (Drive().dir / "data").c_str(), 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Catalogued().reset();
-    benchmark::Shutdown();
-    return 0;
+    return qbbench::RunWidgetBenchmarks(argc, argv, {}, [] { Catalogued().reset(); });
 }

@@ -6,6 +6,7 @@
 //   QStandardItemModel of 2,000 checkable rows under one parent.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/BenchWidgetMain.h"
 #include "core/resources/VQResources.h"
 #include "core/storage/CVQStorageFSImpl.h"
 #include "dialogs/scan/pages/CScanProfileSheet.h"
@@ -165,13 +166,9 @@ BENCHMARK(BM_BareTreeWithManyCheckableRows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetRCDllFolder(QB_DATA_DIR L"/rcdll");
-    GetDocReaderFactPool().Register(std::make_shared<VQISFTIndex::CDocReaderFactoryIFilterImpl>());
-    GetDocReaderFactPool().Register(std::make_shared<VQISFTIndex::CDocReaderFactoryPlainTextImpl>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qbbench::RunWidgetBenchmarks(argc, argv, [] {
+        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
+        GetDocReaderFactPool().Register(std::make_shared<VQISFTIndex::CDocReaderFactoryIFilterImpl>());
+        GetDocReaderFactPool().Register(std::make_shared<VQISFTIndex::CDocReaderFactoryPlainTextImpl>());
+    });
 }

@@ -3,6 +3,7 @@
 // tree to its end: scrolling must not load anything more from the tree model.
 
 #include "support/BenchSupport.h"
+#include "support/BenchWidgetMain.h"
 #include "uifw/widgets/tree/CGenTreeCtrlMFCImpl.h"
 
 #include <QApplication>
@@ -168,10 +169,5 @@ BENCHMARK(BM_StandardItemModelFill)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qbbench::RunWidgetBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include "app/shell/application/CVQApp.h"
 #include "app/shell/engine/CVQUIEngine.h"
+#include "app/shell/engine/VQEngineTheme.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "app/shell/themes/CAppThemeInfoBase.h"
 #include "core/errors/VQError.h"
@@ -97,11 +98,7 @@ SSearchFormEnv MakeAppSearchFormEnv()
     const auto engine = app->GetUIEngine();
     VQVerifyNotNull(engine.get());
     env.manager = engine->GetViewManager();
-    std::weak_ptr<CVQUIEngine> weakEngine = engine;
-    env.theme = [weakEngine]() -> CAppThemeInfoBase* {
-        const auto held = weakEngine.lock();
-        return held ? held->GetTheme() : nullptr;
-    };
+    env.theme = MakeEngineThemeGetter(engine);
     QPointer<CMainFrame> frame = app->GetMainFrame();
     env.postSearch = [frame] {
         if (frame)

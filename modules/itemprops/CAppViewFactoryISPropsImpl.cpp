@@ -3,6 +3,7 @@
 #include "app/models/CVQAppModelISViewImpl.h"
 #include "app/shell/application/CVQApp.h"
 #include "app/shell/engine/CVQUIEngine.h"
+#include "app/shell/engine/VQEngineTheme.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "modules/itemprops/CCmdCtrlItemProps.h"
 #include "modules/itemprops/CViewModelItemPropsImpl.h"
@@ -18,11 +19,7 @@ SISPropsFactoryEnv GetProgramISPropsEnv()
     if (const std::shared_ptr<CVQUIEngine> engine = app->GetUIEngine()) {
         env.view.navigation = engine->GetNavigationContext();
         env.view.viewManager = engine->GetViewManager();
-        // The engine replaces its theme when the skin changes: asked each time.
-        env.view.theme = [weak = std::weak_ptr<CVQUIEngine>(engine)]() -> CAppThemeInfoBase* {
-            const std::shared_ptr<CVQUIEngine> live = weak.lock();
-            return live ? live->GetTheme() : nullptr;
-        };
+        env.view.theme = MakeEngineThemeGetter(engine);
     }
     env.view.frame = app->GetMainFrame();
     return env;

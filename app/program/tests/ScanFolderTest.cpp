@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,30 @@ protected:
     }
 
     static constexpr int kAnswerNo = 7;
+
+    // The fields of the scan dialog that the tests answer.
+    struct SScanFields {
+        QLineEdit* path = nullptr;
+        QCheckBox* eject = nullptr;
+        QRadioButton* chosenFolders = nullptr; // scan "The chosen folders"
+    };
+
+    // Shows the scan dialog and enters the folder to scan; its fields, or none when the dialog
+    // lacks one of them.
+    static std::optional<SScanFields> ShowScanDialog(QBUI::CVQDlgScan& scan, const std::filesystem::path& source)
+    {
+        scan.show();
+        qbtest::PumpEvents();
+        SScanFields fields;
+        fields.path = qobject_cast<QLineEdit*>(qbui::FindWidgetById(&scan, QBUI::CVQDlgScan::kIdScanPath));
+        fields.eject = qobject_cast<QCheckBox*>(qbui::FindWidgetById(&scan, QBUI::CVQDlgScan::kIdEject));
+        fields.chosenFolders =
+            qobject_cast<QRadioButton*>(qbui::FindWidgetById(&scan, QBUI::CVQDlgScan::kIdRestrictFirst + 1));
+        if (!fields.path || !fields.eject || !fields.chosenFolders)
+            return std::nullopt;
+        fields.path->setText(QString::fromStdString(source.string()));
+        return fields;
+    }
 
     std::vector<std::wstring> boxes;
 };
@@ -93,18 +118,13 @@ TEST_F(ScanFolderTest, TheScanCommandScansAFolderIntoTheCatalogue)
     env.runModal = [&](QDialog& modal) {
         if (auto* scan = qobject_cast<QBUI::CVQDlgScan*>(&modal)) {
             ++scanDialogs;
-            scan->show();
-            qbtest::PumpEvents();
-            auto* path = qobject_cast<QLineEdit*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdScanPath));
+            const std::optional<SScanFields> fields = ShowScanDialog(*scan, source);
             auto* name = qobject_cast<QLineEdit*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdEntryName));
-            auto* eject = qobject_cast<QCheckBox*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdEject));
-            auto* whole = qobject_cast<QRadioButton*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdRestrictFirst + 1));
-            if (!path || !name || !eject || !whole)
+            if (!fields || !name)
                 return 0;
-            path->setText(QString::fromStdString(source.string()));
             name->setText(QStringLiteral("Test folder"));
-            eject->setChecked(false);
-            whole->setChecked(true);
+            fields->eject->setChecked(false);
+            fields->chosenFolders->setChecked(true);
             qbtest::SaveScreenshot(scan, "program_scan_dialog");
             scan->accept();
             return scan->result();
@@ -197,19 +217,14 @@ TEST_F(ScanFolderTest, TheScanDialogLocatesTheEntryOfACataloguedMedium)
     env.runModal = [&](QDialog& modal) {
         if (auto* scan = qobject_cast<QBUI::CVQDlgScan*>(&modal)) {
             ++scanDialogs;
-            scan->show();
-            qbtest::PumpEvents();
-            auto* path = qobject_cast<QLineEdit*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdScanPath));
-            auto* eject = qobject_cast<QCheckBox*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdEject));
-            auto* folders = qobject_cast<QRadioButton*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdRestrictFirst + 1));
+            const std::optional<SScanFields> fields = ShowScanDialog(*scan, source);
             QWidget* tip = qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdDriveTip);
-            if (!path || !eject || !folders || !tip)
+            if (!fields || !tip)
                 return 0;
-            path->setText(QString::fromStdString(source.string()));
-            emit path->editingFinished();
+            emit fields->path->editingFinished();
             if (scanDialogs == 1) {
-                eject->setChecked(false);
-                folders->setChecked(true);
+                fields->eject->setChecked(false);
+                fields->chosenFolders->setChecked(true);
                 scan->accept();
                 return scan->result();
             }

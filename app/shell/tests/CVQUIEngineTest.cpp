@@ -5,6 +5,7 @@
 #include "app/models/VQAppModels.h"
 #include "app/queue/CVQEngEventsProc.h"
 #include "app/shell/engine/CUIOperationsManager.h"
+#include "app/shell/engine/VQEngineTheme.h"
 #include "core/resources/VQResources.h"
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
 #include "platform/ui/commands/CCommandActions.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -286,4 +288,21 @@ TEST_F(CVQUIEngineTest, ApplyThemeFollowsTheSkin)
         ASSERT_NE(engine.GetTheme(), nullptr);
         EXPECT_EQ(engine.GetTheme()->GetThemeKind(), c.kind) << c.ini;
     }
+}
+
+// The theme getter the windows above the shell are given asks the engine each time (a skin
+// change replaces the theme), and gives none once the engine is gone.
+TEST_F(CVQUIEngineTest, TheWindowsThemeGetterFollowsTheEnginesTheme)
+{
+    auto own = std::make_shared<CVQUIEngine>(executor);
+    const std::function<QBUI::CAppThemeInfoBase*()> theme = QBUI::MakeEngineThemeGetter(own);
+    ASSERT_NE(theme(), nullptr);
+    EXPECT_EQ(theme(), own->GetTheme());
+    own->ApplyTheme(nullptr, QBUI::SAppSkin{L"/styles/Office2007.qbskin", L"NormalBlue.ini"});
+    ASSERT_NE(theme(), nullptr);
+    EXPECT_EQ(theme(), own->GetTheme());
+    EXPECT_EQ(theme()->GetThemeKind(), 4);
+    own.reset();
+    EXPECT_EQ(theme(), nullptr);
+    EXPECT_EQ(QBUI::MakeEngineThemeGetter(nullptr)(), nullptr);
 }

@@ -1,6 +1,5 @@
 #include "dialogs/scan/base/CVQDlgScanBase.h"
 
-#include "core/desktop/VQEnvironment.h"
 #include "core/drives/VQDriveHelpers.h"
 #include "core/errors/VQError.h"
 #include "core/formatters/CPropFormatterFileSizeImpl.h"
@@ -8,6 +7,7 @@
 #include "core/text/VQStrHelpers.h"
 #include "app/shell/scan/CScanSoundPlayerQtImpl.h"
 #include "dialogs/scan/profiles/ScanProfileLists.h"
+#include "dialogs/scan/progress/VQScanLog.h"
 #include "platform/drives/CDriveDeviceI.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
@@ -44,7 +44,6 @@ constexpr UINT kIdsNoSpace = 609;
 constexpr UINT kIdsDriveInfo = 610;
 constexpr UINT kIdsConfirmDriveScan = 10069;
 constexpr UINT kIdsConfirmLog = 10064;
-constexpr UINT kIdsAppFolderName = 101;
 constexpr UINT kIdsNoProfiles = 7135;
 constexpr UINT kIdsProfilesFailed = 7145;
 constexpr UINT kTipIcon = 40001;
@@ -277,12 +276,7 @@ void CVQDlgScanBase::OnLogScanningClicked()
 {
     if (!m_logBox->isChecked())
         return;
-    std::wstring folder;
-    if (!GetUserAppDataFolder(LoadText(kIdsAppFolderName), L"", folder))
-        folder = L"/";
-    if (!folder.empty() && folder.back() != L'/')
-        folder += L'/';
-    if (!AskOkCancel(this, FormatStringID(kIdsConfirmLog, folder + L"scanner.log")))
+    if (!AskOkCancel(this, FormatStringID(kIdsConfirmLog, GetScanLogPath())))
         m_logBox->setChecked(false);
 }
 

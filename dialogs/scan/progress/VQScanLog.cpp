@@ -7,6 +7,7 @@
 #include "core/resources/VQResources.h"
 #include "platform/win/StrConv.h"
 
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 
@@ -17,26 +18,37 @@ namespace {
 constexpr UINT kAppFolderName = 101;
 constexpr const wchar_t* kScanLogName = L"scanner.log";
 
+// Where the scan log goes now: the per-user data folder, else the temporary folder.
+std::wstring ScanLogFolder()
+{
+    std::wstring folder;
+    bool found = false;
+    try {
+        found = GetUserAppDataFolder(LoadStringFromCommonRC(kAppFolderName), L"", folder);
+    } catch (const CVQError&) {
+        found = false; // no resources: no folder name
+    }
+    if (!found) {
+        std::error_code error;
+        folder = qbwin::Utf8ToWide(std::filesystem::temp_directory_path(error).string());
+    }
+    if (folder.empty() || folder.back() != L'/')
+        folder += L'/';
+    return folder;
+}
+
+// The path of the open log, null while none is open.
+std::atomic<const std::wstring*> g_openPath{nullptr};
+
 // Made once by the singleton holder, closed at exit like the application log.
 struct SScanLog {
-    SScanLog()
+    SScanLog() : folder(ScanLogFolder()), path(folder + kScanLogName)
     {
-        std::wstring folder;
-        bool found = false;
-        try {
-            found = GetUserAppDataFolder(LoadStringFromCommonRC(kAppFolderName), L"", folder);
-        } catch (const CVQError&) {
-            found = false; // no resources: no folder name
-        }
-        if (!found) {
-            std::error_code error;
-            folder = qbwin::Utf8ToWide(std::filesystem::temp_directory_path(error).string());
-        }
-        if (folder.empty() || folder.back() != L'/')
-            folder += L'/';
-        path = folder + kScanLogName;
         log.Open(kScanLogName, folder);
+        g_openPath.store(&path, std::memory_order_release);
     }
+    ~SScanLog() { g_openPath.store(nullptr, std::memory_order_release); }
+    std::wstring folder;
     std::wstring path;
     CRKLog log;
 };
@@ -50,7 +62,9 @@ CRKLog& OpenScanLog()
 
 std::wstring GetScanLogPath()
 {
-    return CVQSingletonHolder<SScanLog>::Instance().path;
+    if (const std::wstring* open = g_openPath.load(std::memory_order_acquire))
+        return *open;
+    return ScanLogFolder() + kScanLogName;
 }
 
 } // namespace QBUI

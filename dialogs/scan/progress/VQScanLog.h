@@ -12,7 +12,8 @@ namespace QBUI {
 
 // The scan log, opened on the first call.
 CRKLog& OpenScanLog();
-// Where the scan log is written (opening it when it is not yet).
+// Where the scan log is written: the open log's file, or where the first opening would put it
+// now (without opening it).
 std::wstring GetScanLogPath();
 
 } // namespace QBUI

@@ -7,6 +7,7 @@
 #include "app/shell/application/CVQApp.h"
 #include "app/shell/catalog/CCmdCtrlCatalog.h"
 #include "app/shell/engine/CVQUIEngine.h"
+#include "app/shell/engine/VQEngineTheme.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "app/shell/scan/VQScanDialogs.h"
 #include "app/shell/scan/VQScanUI.h"
@@ -45,13 +46,8 @@ int RunModal(QDialog& dialog)
 void RunScanProfileManager(QWidget* owner, const std::shared_ptr<VQScan::CProfile>& selected = {})
 {
     CVQDlgManageScanProfiles dialog(LoadOpenCatalogProfiles, owner);
-    if (CVQApp* app = ::GetApp()) {
-        // The engine replaces its theme when the skin changes: asked when a grid is made.
-        dialog.SetTheme([weak = std::weak_ptr<CVQUIEngine>(app->GetUIEngine())]() -> CAppThemeInfoBase* {
-            const std::shared_ptr<CVQUIEngine> engine = weak.lock();
-            return engine ? engine->GetTheme() : nullptr;
-        });
-    }
+    if (CVQApp* app = ::GetApp())
+        dialog.SetTheme(MakeEngineThemeGetter(app->GetUIEngine())); // asked when a grid is made
     if (selected)
         dialog.SetPreselectedProfile(selected);
     RunModal(dialog);

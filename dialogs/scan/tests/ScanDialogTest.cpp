@@ -5,6 +5,7 @@
 #include "dialogs/scan/scan/CVQDlgScan.h"
 
 #include "dialogs/scan/folders/CVQDlgSelectFSFolders.h"
+#include "dialogs/scan/progress/VQScanLog.h"
 
 #include "catalog/catalog/CVQCatalog.h"
 #include "model/origins/CVQInfOriginFSImpl.h"
@@ -13,8 +14,10 @@
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
+#include "platform/win/StrConv.h"
 #include "services/commands/profiles/CatalogScanProfiles.h"
 #include "services/settings/CVQAppSettings.h"
+#include "testsupport/ScopedEnv.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/catalog/AppStorageFiles.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
@@ -43,6 +46,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -380,6 +384,47 @@ TEST_F(ScanDialog, CancellingTheLogQuestionUnchecksTheBox)
             log->click(); // unchecking never asks
             EXPECT_EQ(boxes.size(), 1u);
         }
+    }
+}
+
+// The log question names the file the scan log goes to: under the per-user data folder, or
+// in the temporary folder when there is none, as the scan will write it.
+TEST_F(ScanDialog, TheLogQuestionNamesTheScanLogsFile)
+{
+    const std::filesystem::path temp = dir.Path() / "temp";
+    std::filesystem::create_directories(temp);
+    const ScopedEnv tempDir("TMPDIR", temp.string());
+    const std::wstring appFolder = LoadStringFromCommonRC(101);
+    struct Case {
+        const char* name;
+        std::optional<std::string> dataHome;
+        std::wstring file;
+    };
+    const Case cases[] = {
+        {"a data folder", (dir.Path() / "data").string(), dir.WPath("data") + L"/" + appFolder + L"/scanner.log"},
+        {"no data folder", std::nullopt, temp.wstring() + L"/scanner.log"},
+    };
+    // Once a scan's window opened the log (an earlier test of this process may have), the
+    // question names that file wherever the folders are now.
+    std::optional<std::wstring> opened;
+    {
+        const ScopedEnv probe("XDG_DATA_HOME", (dir.Path() / "probe").string());
+        const std::wstring path = QBUI::GetScanLogPath();
+        if (path.rfind(dir.WPath("probe"), 0) != 0)
+            opened = path;
+    }
+    answer = qbui::kIdCancel;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
+        const ScopedEnv home("HOME", c.dataHome ? std::optional<std::string>(dir.Path().string()) : std::nullopt);
+        const std::wstring file = opened.value_or(c.file);
+        boxes.clear();
+        Open();
+        Control<QCheckBox>(CVQDlgScan::kIdLogScanning)->click();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(file), std::wstring::npos) << qbwin::WideToUtf8(boxes[0]);
+        EXPECT_EQ(QBUI::GetScanLogPath(), file);
     }
 }
 
