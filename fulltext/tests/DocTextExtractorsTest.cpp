@@ -83,7 +83,9 @@ TEST(DocTextExtractors, DamagedDocumentsFailCleanly)
     EXPECT_EQ(Extract(dir.WPath("file_id.diz"), text), E_NOTIMPL); // no filter for it
     // Unbalanced and deep RTF never reads past its end nor overflows a stack.
     EXPECT_EQ(StripRtf("}}}{\\'4"), L"");
-    EXPECT_EQ(StripRtf(std::string(100000, '{') + "deep" + std::string(10, '}')), L"");
+    std::string deep(100000, '{');
+    deep.append("deep").append(10, '}');
+    EXPECT_EQ(StripRtf(deep), L"");
     EXPECT_EQ(StripRtf("{\\rtf1 a\\bin5 xxxxxb}"), L"ab");
 }
 
