@@ -498,3 +498,26 @@ TEST(SalvageDatabaseFile, KeepsEveryReadableRowUnderItsRowidAndIsCopiedOverTheDa
     std::wstring said;
     EXPECT_EQ(QuickCheckDatabaseFile(copied, said), S_OK) << qbwin::WideToUtf8(said);
 }
+
+// Two tables that read each other's pages (their schema entries' root pages swapped) give
+// rows their indexes do not list: the salvage names both, whose rows are not what they were.
+TEST(SalvageDatabaseFile, NamesTablesThatReadAnotherTablesPages)
+{
+    dbtest::TempDir dir;
+    const std::wstring path = dir.File("swapped.qbc");
+    dbtest::ExecOnFile(path, "create table a(x, y); create index ax on a(x); create table b(p); create index bp on b(p);"
+                             "insert into a values (1, 'one'), (2, 'two'); insert into b values ('first')");
+    const std::string rootOfA = std::to_string(FileScalar(path, "select rootpage from sqlite_master where name='a'"));
+    const std::string rootOfB = std::to_string(FileScalar(path, "select rootpage from sqlite_master where name='b'"));
+    dbtest::ExecOnFile(path, "pragma writable_schema=on; update sqlite_master set rootpage = case name when 'a' then " +
+                                 rootOfB + " else " + rootOfA + " end where name in ('a', 'b')");
+    std::vector<std::wstring> damaged;
+    ASSERT_EQ(SalvageDatabaseFile(path, dir.File("salvaged.qbc"), damaged), S_OK);
+    EXPECT_EQ(damaged, (std::vector<std::wstring>{L"a", L"b"}));
+    // Indexes that cannot be read say nothing of their tables' rows.
+    const std::wstring zeroed = dir.File("zeroed index.qbc");
+    dbtest::ExecOnFile(zeroed, "create table a(x); create index ax on a(x); insert into a values (1), (2)");
+    dbtest::ZeroRootPageOnFile(zeroed, "ax");
+    ASSERT_EQ(SalvageDatabaseFile(zeroed, dir.File("zeroed salvaged.qbc"), damaged), S_OK);
+    EXPECT_TRUE(damaged.empty());
+}

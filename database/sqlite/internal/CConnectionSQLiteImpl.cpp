@@ -607,6 +607,55 @@ bool CopyRows(sqlite3* from, sqlite3* to, const std::string& table)
     return whole;
 }
 
+// Whether the rows read from the table are those its indexes list (by their indexed columns
+// and rowids): a table that reads another table's pages (a damaged schema entry) does not
+// match. An index that cannot be read, or compared, says nothing.
+bool RowsMatchIndexes(sqlite3* db, const std::string& table)
+{
+    std::vector<std::pair<std::string, std::string>> indexes; // name, its columns
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db, "select name from pragma_index_list(?1) where not partial", -1, &list,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(list);
+        return true;
+    }
+    sqlite3_bind_text(list, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(list) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(list, 0));
+        if (name)
+            indexes.emplace_back(name, std::string());
+    }
+    sqlite3_finalize(list);
+    bool match = true;
+    for (auto& [index, columns] : indexes) {
+        sqlite3_stmt* info = nullptr;
+        bool plain = sqlite3_prepare_v2(db, "select name from pragma_index_info(?1) order by seqno", -1, &info,
+                                        nullptr) == SQLITE_OK;
+        if (plain)
+            sqlite3_bind_text(info, 1, index.c_str(), -1, SQLITE_TRANSIENT);
+        while (plain && sqlite3_step(info) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+            plain = name != nullptr; // an expression is not compared
+            if (plain)
+                columns += QuotedName(name) + ",";
+        }
+        sqlite3_finalize(info);
+        if (!plain || columns.empty())
+            continue;
+        const std::string t = QuotedName(table);
+        const std::string fromIndex = "select " + columns + "rowid from " + t + " indexed by " + QuotedName(index);
+        const std::string fromTable = "select " + columns + "rowid from " + t + " not indexed";
+        const std::string sql = "select exists (" + fromIndex + " except " + fromTable + ") or exists (" + fromTable +
+                                " except " + fromIndex + ")";
+        sqlite3_stmt* compare = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &compare, nullptr) == SQLITE_OK &&
+            sqlite3_step(compare) == SQLITE_ROW && sqlite3_column_int(compare, 0) != 0)
+            match = false;
+        sqlite3_finalize(compare);
+    }
+    return match;
+}
+
 // Writes the schema and every readable row of the database open on source into a new file
 // at to (see SalvageDatabaseFile).
 HRESULT SalvageFrom(sqlite3* source, const std::wstring& to, std::vector<std::wstring>& damaged)
@@ -668,7 +717,7 @@ HRESULT SalvageFrom(sqlite3* source, const std::wstring& to, std::vector<std::ws
                 damaged.push_back(qbwin::Utf8ToWide(entry.name));
             continue;
         }
-        if (table && !CopyRows(source, target, entry.name))
+        if (table && (!CopyRows(source, target, entry.name) || !RowsMatchIndexes(source, entry.name)))
             damaged.push_back(qbwin::Utf8ToWide(entry.name));
     }
     if (rc == SQLITE_OK)
