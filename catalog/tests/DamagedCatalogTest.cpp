@@ -282,14 +282,14 @@ std::function<void(const std::wstring&)> ZeroMiddlePage(const std::string& name,
     };
 }
 
-// Gives the two tables each other's root page.
-std::function<void(const std::wstring&)> SwapRootPages(const std::string& a, const std::string& b)
+// Gives the table's schema entry the root page of the other table: both read the other's
+// pages, and the table's own pages are reached by none.
+std::function<void(const std::wstring&)> PointRootPageAt(const std::string& table, const std::string& other)
 {
-    return OnDatabase([a, b](sqlite3* db) {
+    return OnDatabase([table, other](sqlite3* db) {
         Exec(db, "pragma writable_schema=on");
-        Exec(db, "update sqlite_master set rootpage=case name when '" + a + "' then (select rootpage from sqlite_master "
-                 "where name='" + b + "') else (select rootpage from sqlite_master where name='" + a + "') end "
-                 "where name in ('" + a + "','" + b + "')");
+        Exec(db, "update sqlite_master set rootpage=(select rootpage from sqlite_master where name='" + other +
+                     "') where name='" + table + "'");
     });
 }
 
@@ -417,8 +417,9 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         bool pages = false;
         // The table whose rows the damage took (its only page zeroed).
         const char* lost = nullptr;
-        // Each of the two tables read the other's rows: what they held is in the kept copy.
-        bool swapped = false;
+        // The categories table reads another table's pages: its own rows are only in the
+        // kept copy.
+        bool categoriesMisread = false;
     };
     const std::vector<Case> cases = {
         {"intact", [](const std::wstring&) {}, true, kNoRepair, kItems},
@@ -483,8 +484,8 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
          "tblCM_ISBkmFolders_Data"},
         {"zeroed page of the storage's parent index", ZeroRootPage("IDX_ID_Parent"), false, kNoRepair, 0},
         {"zeroed page of the categories table", ZeroRootPage("tblCategories"), false, kNoRepair, 0},
-        {"swapped root pages of the notes and categories tables",
-         SwapRootPages("tblCM_ISNotes_Data", "tblCategories"), true, kFullRepair, kItems, true, nullptr, true},
+        {"the categories table's entry naming the notes table's root page",
+         PointRootPageAt("tblCategories", "tblCM_ISNotes_Data"), true, kFullRepair, kItems, true, nullptr, true},
         {"truncated file",
          [](const std::wstring& path) {
              std::filesystem::resize_file(qbwin::WideToUtf8(path), 3000);
@@ -510,9 +511,7 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         EXPECT_EQ(o.items, c.items);
         EXPECT_EQ(o.search, S_OK) << std::hex << o.search;
         const bool notesLost = c.lost && std::string(c.lost) == "tblCM_ISNotes_Data";
-        if (!c.swapped) {
-            EXPECT_EQ(o.noteHits, notesLost ? 0 : 1);
-        }
+        EXPECT_EQ(o.noteHits, notesLost ? 0 : 1);
         EXPECT_EQ(o.nameHits, 1);
         EXPECT_EQ(o.save, S_OK) << std::hex << o.save;
         EXPECT_EQ(o.problemsAfter, 0);
@@ -524,10 +523,10 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         const auto before = [&](const char* table, std::int64_t count) {
             return c.lost && std::string(c.lost) == table ? 0 : count;
         };
-        if (!c.swapped) {
-            EXPECT_EQ(rows("tblCM_ISNotes_Data", "ID_IS in (select ID_IS from tblISData)"),
-                      before("tblCM_ISNotes_Data", notesBefore));
-            EXPECT_EQ(rows("tblCM_ISNotes_Data"), before("tblCM_ISNotes_Data", notesBefore));
+        EXPECT_EQ(rows("tblCM_ISNotes_Data", "ID_IS in (select ID_IS from tblISData)"),
+                  before("tblCM_ISNotes_Data", notesBefore));
+        EXPECT_EQ(rows("tblCM_ISNotes_Data"), before("tblCM_ISNotes_Data", notesBefore));
+        if (!c.categoriesMisread) {
             EXPECT_EQ(rows("tblCategories", "STR_Text = 'Travel'"), 1);
             EXPECT_EQ(rows("tblCategories"), categoriesBefore);
         }
