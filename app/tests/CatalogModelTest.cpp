@@ -296,7 +296,9 @@ TEST_F(CatalogModelTest, AProblemFoundOnOpenIsOfferedForRepair)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
-        // A folder below the root, cut off from it in the file: an orphan the check finds.
+        // A folder below the root, cut off from it in the file (an orphan the check finds,
+        // which the quick repair mends), and a search index whose terms were zeroed: only the
+        // full repair mends that, so it is offered.
         const std::wstring path = dir.WPath(std::string(c.what) + ".vqdb");
         {
             std::shared_ptr<CVQCatalog> catalog;
@@ -307,7 +309,9 @@ TEST_F(CatalogModelTest, AProblemFoundOnOpenIsOfferedForRepair)
             ASSERT_EQ(catalog->Save(), S_OK);
             ASSERT_EQ(catalog->Close(), S_OK);
             dbtest::ExecOnFile(path, "update tblISData set ID_Parent = NULL where ID_IS = " +
-                                         std::to_string(folder->GetID()));
+                                         std::to_string(folder->GetID()) +
+                                         "; update tblCMStorage set BIN_Content = zeroblob(length(BIN_Content)) "
+                                         "where STR_Title like '%.tis'");
         }
         auto offer = std::make_shared<CRepairOfferDouble>();
         offer->answer = c.answer;

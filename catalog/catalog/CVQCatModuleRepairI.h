@@ -24,8 +24,8 @@ public:
     virtual ~CVQCatModuleRepairI() = default;
     // S_FALSE when there is nothing to repair, S_OK with the problem recorded, or a failure.
     virtual HRESULT CheckModule(SRepairProblem& problem) = 0;
-    // The quick repair of what CheckModule finds; E_FAIL from modules that offer only the
-    // full repair.
+    // The quick repair of what CheckModule finds: S_OK when it finds nothing; E_FAIL from
+    // modules that offer only the full repair when it finds something.
     virtual HRESULT RepairOrphans(LONG argument) = 0;
     // The full repair, reporting through the UI context's progress and status text. S_FALSE
     // for a partial repair.
@@ -35,3 +35,12 @@ public:
 };
 
 using CVQCatModuleRepairPtr = std::shared_ptr<CVQCatModuleRepairI>;
+
+// The quick repair of a module that offers only the full repair: nothing to do while its
+// check finds nothing, else declined (or the check's failure).
+inline HRESULT RepairOrphansByFullRepairOnly(CVQCatModuleRepairI& module)
+{
+    SRepairProblem problem;
+    const HRESULT hr = module.CheckModule(problem);
+    return hr == S_FALSE ? S_OK : FAILED(hr) ? hr : E_FAIL;
+}

@@ -534,6 +534,35 @@ HRESULT CVQCatalog::RebuildFileIndexes()
     }
 }
 
+HRESULT CVQCatalog::MendFilePages(std::vector<std::wstring>& damaged, std::wstring& kept)
+{
+    damaged.clear();
+    kept.clear();
+    if (const HRESULT refused = RefuseUnlessValid(); FAILED(refused))
+        return refused;
+    std::wstring said;
+    if (!GetConnection() || QuickCheckFile(said) == S_OK)
+        return S_FALSE;
+    if (IsModified())
+        return CVQErrorGlobal::Store(CVQError(E_UNEXPECTED, L"The damaged file is mended only while the catalogue "
+                                                            L"holds no unsaved changes."));
+    std::vector<CVQCatModulePtr> detached;
+    try {
+        DetachAll(&detached);
+        const HRESULT hr = m_fileMgr->MendFile(damaged, kept);
+        AttachAll(detached);
+        // The indexes' files, and their checksums, are what the mended file holds.
+        ReloadSearchIndexChecksums();
+        MarkInvalidIfFileLost();
+        return hr;
+    } catch (const CVQError& e) {
+        const HRESULT hr = CVQErrorGlobal::Store(e);
+        ReloadSearchIndexChecksums();
+        RecoverAttach(detached);
+        return hr;
+    }
+}
+
 HRESULT CVQCatalog::GetStorageRoot(std::shared_ptr<CVQStorageI>& root) const
 {
     root.reset();

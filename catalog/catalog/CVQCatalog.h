@@ -79,6 +79,14 @@ public:
     HRESULT QuickCheckFile(std::wstring& said) const;
     // Rebuilds every index of the file from its tables (mends damage confined to indexes).
     HRESULT RebuildFileIndexes();
+    // Mends the damage of the file's pages that QuickCheckFile finds, in place: every row
+    // that can still be read is kept, every index is built anew from them, and the modules
+    // are attached again over the mended file (their own checks and repairs follow). S_FALSE
+    // when the file is sound. Refused (E_UNEXPECTED) while the catalogue is modified: the
+    // mend starts again from the file as saved. A copy of the damaged file is kept beside it
+    // first (its path in kept): a copy that fails leaves the file as it was. damaged: the
+    // tables and indexes that could not be kept whole.
+    HRESULT MendFilePages(std::vector<std::wstring>& damaged, std::wstring& kept);
     // Starts SQLite's quick check of the file on a worker with a handle of its own, so that
     // the catalogue is used meanwhile (the check of a large file takes seconds). In a file
     // of moduleChecksFrom bytes or more, the checks of the modules that can check the file

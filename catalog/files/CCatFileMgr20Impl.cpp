@@ -11,6 +11,7 @@
 #include "database/interfaces/SQLiteCodes.h"
 #include "database/settings/CVQSettingsFileRKDBImpl.h"
 #include "database/sqlite/CDBEngineSQLiteImpl.h"
+#include "database/sqlite/SQLiteFileCheck.h"
 #include "platform/win/StrConv.h"
 #include "platform/win/Win32Error.h"
 
@@ -311,4 +312,96 @@ HRESULT CCatFileMgr20Impl::Compact()
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
     }
+}
+
+HRESULT CCatFileMgr20Impl::MendFile(std::vector<std::wstring>& damaged, std::wstring& kept)
+{
+    damaged.clear();
+    kept.clear();
+    if (!m_valid)
+        return CVQErrorGlobal::Store(MakeNoLongerValidError(E_UNEXPECTED));
+    DetachAll();
+    try {
+        const HRESULT hr = MendDetached(damaged, kept);
+        ReattachAll();
+        return hr;
+    } catch (const CVQError& e) {
+        if (m_valid)
+            ReattachAll();
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CCatFileMgr20Impl::MendDetached(std::vector<std::wstring>& damaged, std::wstring& kept)
+{
+    // The new file beside the old one: the same file system, and a name nobody else takes.
+    std::wstring folder = PathGetParent(m_path);
+    if (folder.empty())
+        folder = L".";
+    const std::wstring name = PathGetFileName(m_path);
+    std::wstring mended;
+    ThrowIfFailed(MakeTempPath(folder, L"." + name + L".mended-", L"", mended));
+    std::error_code ec;
+    fs::remove(NativePath(mended), ec); // the salvage makes the file itself
+    struct SRemove {
+        fs::path path;
+        ~SRemove()
+        {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    } removeMended{NativePath(mended)};
+    // Read through this connection: the file is held.
+    HRESULT hr = RKDB::SalvageDatabase(*m_connection, mended, damaged);
+    if (FAILED(hr))
+        return hr;
+    // The file goes back to what is on disk, unheld, for the copy over it.
+    hr = m_connection->Rollback(L"");
+    if (FAILED(hr)) {
+        // The engine may have ended the transaction itself (at the damage it read). Inside
+        // a transaction only a named savepoint could begin, so an unnamed begin that is
+        // refused says that the file is still held as it was; one that succeeds holds it
+        // again, to be let go once more.
+        const HRESULT probe = m_connection->BeginTransaction(RKDB::kTransExclusive, L"");
+        if (probe == RKDB::RKDB_E_BUSY) {
+            GiveUpFile();
+            throw MakeNoLongerValidError(hr);
+        }
+        if (FAILED(probe))
+            return hr;
+        hr = m_connection->Rollback(L"");
+        if (FAILED(hr)) {
+            GiveUpFile();
+            throw MakeNoLongerValidError(hr);
+        }
+    }
+    // The salvage cannot tell every loss (rows of another table under a damaged schema
+    // entry read as its own): the file as it was stays beside it.
+    hr = MakeTempPath(folder, name + L".damaged-", L"", kept);
+    if (SUCCEEDED(hr)) {
+        fs::copy_file(NativePath(m_path), NativePath(kept), fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            std::error_code ignored;
+            fs::remove(NativePath(kept), ignored);
+            kept.clear();
+            hr = CVQErrorGlobal::Store(CVQError(qbwin::HResultFromErrno(ec.value()),
+                                                L"A copy of the damaged file could not be kept: " +
+                                                    qbwin::Utf8ToWide(ec.message())));
+        }
+    } else {
+        kept.clear();
+    }
+    if (SUCCEEDED(hr))
+        hr = RKDB::CopyDatabaseFileOver(*m_connection, mended);
+    // The copy is whole or not done: a file left as it was needs no copy beside it.
+    if (FAILED(hr) && !kept.empty()) {
+        fs::remove(NativePath(kept), ec);
+        kept.clear();
+    }
+    const HRESULT begun = BeginExclusiveWithRetry();
+    if (FAILED(begun)) {
+        GiveUpFile();
+        throw MakeNoLongerValidError(begun);
+    }
+    return hr;
 }

@@ -32,6 +32,7 @@ public:
     HRESULT Commit() override;
     void Rollback() override {}
     HRESULT Compact() override;
+    HRESULT MendFile(std::vector<std::wstring>& damaged, std::wstring& kept) override;
     void FinishCreate() override;
     bool IsValid() const override { return m_valid; }
 
@@ -51,6 +52,8 @@ private:
     // Commits (and compacts when asked), then holds the file again. Throws CVQError.
     HRESULT CommitAndHoldAgain(bool compact);
     HRESULT BeginExclusiveWithRetry();
+    // MendFile with the data sources detached and the file held. Throws CVQError.
+    HRESULT MendDetached(std::vector<std::wstring>& damaged, std::wstring& kept);
     // The exclusive transaction is gone: nothing may write any more.
     void GiveUpFile();
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CCatFileMgrI {
 public:
@@ -31,6 +32,14 @@ public:
     virtual void Rollback() = 0;
     // Commits, compacts the database and holds the file again.
     virtual HRESULT Compact() = 0;
+    // Mends damaged pages of the file in place, for a catalogue with nothing unsaved: every
+    // row that can still be read is copied into a new file beside it, with the indexes built
+    // anew, whose pages then replace the file's; the file is held again and the data sources
+    // attached. What the open transaction wrote is dropped. The file as it was is first
+    // copied beside it (its path in kept): a failed copy leaves the file untouched. damaged:
+    // what could not be kept whole (as RKDB::SalvageDatabaseFile says). A file that cannot
+    // be held again is given up.
+    virtual HRESULT MendFile(std::vector<std::wstring>& damaged, std::wstring& kept) = 0;
 
     // A new file is complete: the file it replaced is deleted now, not before, so that a
     // creation that fails leaves the old file in place.

@@ -42,7 +42,7 @@ public:
 
     // A damaged index (a file off its checksum, or one that does not read) is reported.
     HRESULT CheckModule(SRepairProblem& problem) override;
-    HRESULT RepairOrphans(LONG) override { return E_FAIL; }
+    HRESULT RepairOrphans(LONG) override { return RepairOrphansByFullRepairOnly(*this); }
     // A damaged index is emptied: its contents cannot be rebuilt from the catalogue.
     HRESULT Repair(const std::shared_ptr<CVQCatalog>& catalog, const CVQUICntxPtr& uiContext) override;
     HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>&, DWORD& count) override;

@@ -47,7 +47,7 @@ public:
 
     // S_FALSE when the index is sound.
     HRESULT CheckModule(SRepairProblem& problem) override;
-    HRESULT RepairOrphans(LONG) override { return E_FAIL; }
+    HRESULT RepairOrphans(LONG) override { return RepairOrphansByFullRepairOnly(*this); }
     // Empties the index and adds the document of every note in the table; a note that
     // cannot be read is skipped.
     HRESULT Repair(const std::shared_ptr<CVQCatalog>& catalog, const CVQUICntxPtr& uiContext) override;

@@ -49,7 +49,7 @@ public:
 
     // S_FALSE when the preview index is sound.
     HRESULT CheckModule(SRepairProblem& problem) override;
-    HRESULT RepairOrphans(LONG) override { return E_FAIL; }
+    HRESULT RepairOrphans(LONG) override { return RepairOrphansByFullRepairOnly(*this); }
     // Empties the preview index and indexes every text preview of the table again.
     HRESULT Repair(const std::shared_ptr<CVQCatalog>& catalog, const CVQUICntxPtr& uiContext) override;
     // The number of text previews.

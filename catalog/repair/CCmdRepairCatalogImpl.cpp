@@ -2,6 +2,7 @@
 
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/repair/CatalogRepair.h"
+#include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
 #include "core/uicontext/CVQNonGUIProgressIndImpl.h"
 #include "core/uicontext/CVQProgressUIBatchImpl.h"
@@ -38,6 +39,32 @@ private:
 
 } // namespace
 
+void CCmdRepairCatalogImpl::MendFilePages(const CVQUICntxPtr& uiContext)
+{
+    std::vector<std::wstring> damaged;
+    std::wstring kept;
+    const HRESULT hr = m_catalog->MendFilePages(damaged, kept);
+    if (hr == S_FALSE)
+        return;
+    if (FAILED(hr)) {
+        // The file stays as it was, and its saves held: the modules still mend what they can.
+        CRKLog::Instance().LogVQError(L"CCmdRepairCatalogImpl::MendFilePages", CVQErrorGlobal::Snapshot());
+        return;
+    }
+    std::wstring said = L"The damaged file was mended.";
+    if (!damaged.empty()) {
+        std::wstring lost;
+        for (const std::wstring& part : damaged)
+            lost += (lost.empty() ? L"" : L", ") + part;
+        said += L" Not everything could be read of: " + lost + L".";
+    }
+    if (!kept.empty())
+        said += L" The damaged file was kept as " + kept + L".";
+    CRKLog::Instance().LogEntry(RKLOG_LEVEL_WARNING, said);
+    if (CVQStatusTextPtr status = uiContext ? uiContext->GetStatusText() : nullptr)
+        status->SetText(said);
+}
+
 CCmdRepairCatalogImpl::CCmdRepairCatalogImpl(std::shared_ptr<CVQCatalog> catalog) : m_catalog(std::move(catalog))
 {
     VQVerifyNotNull(m_catalog);
@@ -63,9 +90,9 @@ bool CCmdRepairCatalogImpl::Execute(const CVQUICntxPtr& uiContext)
 {
     try {
         m_uiContext = uiContext;
+        // The file's own pages first: the modules read what they mend from them.
+        MendFilePages(uiContext);
         const auto modules = CollectRepairModules(*m_catalog, true);
-        if (modules.empty())
-            return true;
 
         // Stages end at the running sums of the modules' step counts.
         std::vector<LONG> bounds;
@@ -89,7 +116,7 @@ bool CCmdRepairCatalogImpl::Execute(const CVQUICntxPtr& uiContext)
             top = uiContext->GetProgressInd();
         }
         auto container = std::dynamic_pointer_cast<CVQSharedProgressContainerI>(top);
-        if (container)
+        if (container && !modules.empty())
             container->Split(static_cast<UINT>(modules.size()), 0, static_cast<LONG>(total), bounds.data());
 
         bool allRepaired = true;
@@ -123,11 +150,12 @@ bool CCmdRepairCatalogImpl::Execute(const CVQUICntxPtr& uiContext)
                     step->SetPos(upper);
             }
         }
-        // Saves are held while the file's own pages stay damaged: no module mends those.
+        // Saves are held, and the repair failed, while the file's own pages stay damaged.
         std::wstring said;
-        if (allRepaired && m_catalog->QuickCheckFile(said) == S_OK)
+        const bool sound = m_catalog->QuickCheckFile(said) == S_OK;
+        if (allRepaired && sound)
             m_catalog->HoldSaves(false);
-        return allRepaired;
+        return allRepaired && sound;
     } catch (const CVQError& e) {
         CRKLog::Instance().LogVQError(L"CCmdRepairCatalogImpl::Execute", e);
         return false;

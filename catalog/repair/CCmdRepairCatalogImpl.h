@@ -1,7 +1,8 @@
 #pragma once
-// The repair command: runs every repairing module's full repair, the items module first,
-// each module driving its own share of the progress (weighed by its step count). One
-// module's failure does not stop the others; Execute is true only when all succeeded.
+// The repair command: mends the file's damaged pages in place, then runs every repairing
+// module's full repair, the items module first, each module driving its own share of the
+// progress (weighed by its step count). One module's failure does not stop the others;
+// Execute is true only when all succeeded.
 //
 // Given the listeners of a progress dialog (CVQDoublePrgOperationI), it reports on its own
 // indicators instead of the context's: the first listener follows the module being repaired
@@ -24,6 +25,10 @@ public:
     void SetPrgListeners(const CVQProgressUIPtr& first, const CVQProgressUIPtr& second) override;
 
 private:
+    // Mends the file's damaged pages (CVQCatalog::MendFilePages), saying what it did through
+    // the log and the status text; a failure leaves the file as it was, its saves held.
+    void MendFilePages(const CVQUICntxPtr& uiContext);
+
     std::shared_ptr<CVQCatalog> m_catalog;
     CVQUICntxPtr m_uiContext;
     CVQProgressUIPtr m_first;

@@ -74,12 +74,13 @@ HRESULT RepairCatalogProblems(CVQCatalog& catalog, LONG argument)
     std::wstring said;
     if (catalog.QuickCheckFile(said) != S_OK) {
         // Damage confined to the file's indexes is mended by building them again; any
-        // other stays for the full repair.
+        // other stays for the full repair, which mends the file before the modules: what
+        // they would write now goes into damaged pages, and would have to be saved first.
         catalog.RebuildFileIndexes();
         if (catalog.QuickCheckFile(said) != S_OK) {
-            failed = true;
             catalog.HoldSaves(true, L"The file is damaged: " + said);
             CRKLog::Instance().LogEntry(RKLOG_LEVEL_WARNING, L"The quick repair cannot mend the file: " + said);
+            return E_FAIL;
         }
     }
     const auto modules = CollectRepairModules(catalog, false);

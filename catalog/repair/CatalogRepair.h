@@ -21,6 +21,6 @@ std::vector<CVQCatModuleRepairPtr> CollectRepairModules(const CVQCatalog& catalo
 HRESULT CheckCatalogForRepair(const CVQCatalog& catalog, std::vector<SRepairProblem>& problems);
 // Mends damage of the file's indexes, then asks every repairing module to mend what the
 // check found. S_FALSE with no module and a sound file, E_FAIL when the file stays damaged
-// or any module declined or failed (each is logged by name), else S_OK; success releases
-// the saves the check held.
+// (no module is asked then: the full repair mends the file first) or any module declined or
+// failed (each is logged by name), else S_OK; success releases the saves the check held.
 HRESULT RepairCatalogProblems(CVQCatalog& catalog, LONG argument);

@@ -1,13 +1,16 @@
 // Damaged catalogue files, made from a small real one: each is opened, checked, repaired
 // when the check asks for it, walked, searched, saved and closed the way the program does,
 // in a child process with a time limit, so that a crash or a hang fails only its own case.
+#include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CatalogCodes.h"
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/notes/CVQCatModuleISNotesImpl.h"
+#include "catalog/previews/CCatModuleI.h"
 #include "catalog/repair/CCmdRepairCatalogImpl.h"
 #include "catalog/repair/CatalogRepair.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
 #include "catalog/search/CatalogItemRoots.h"
+#include "core/files/CVQFileMemImpl.h"
 #include "core/process/VQChildProcess.h"
 #include "core/resources/VQResources.h"
 #include "database/sqlite/SQLiteFileCheck.h"
@@ -35,18 +38,26 @@
 
 namespace {
 
-// The disc root, a folder, three files and a virtual folder, the last item made: the
-// damage of one item's stored groups is done to it.
-constexpr int kItems = 6;
+// The disc root, a folder, three files and a virtual folder, the last item made (the
+// damage of one item's stored groups is done to it), and the bookmark folders' root.
+constexpr int kItems = 7;
 // The walk stopped at once with an error (the item that cannot be loaded is a child of the
 // root): refused, not crashed.
 constexpr int kWalkRefused = -1;
+
+// The optional modules the program loads into every catalogue it opens, in its order.
+const GUID* const kProgramModules[] = {&GUID_CM_AppStg,  &GUID_CM_ISNotes,   &GUID_CM_ISMediaReader,
+                                       &GUID_CM_ISPreview, &GUID_CM_ISFTIndex, &GUID_CM_ISBkmFolders};
+
+// The repair a case needs: none, the quick one the open runs, or the full one asked after it.
+enum ERepair { kNoRepair, kQuickRepair, kFullRepair };
 
 // What one case's child found, written to a file for the parent.
 struct SOutcome {
     bool ran = false;
     HRESULT open = E_FAIL;
     std::size_t problems = 0;
+    int repair = kNoRepair; // the repair that ran last
     bool repaired = false;
     int items = 0;
     HRESULT search = E_FAIL;
@@ -59,8 +70,8 @@ struct SOutcome {
 std::string Encode(const SOutcome& o)
 {
     std::ostringstream out;
-    out << o.open << ' ' << o.problems << ' ' << o.repaired << ' ' << o.items << ' ' << o.search << ' ' << o.noteHits
-        << ' ' << o.nameHits << ' ' << o.save << ' ' << o.problemsAfter;
+    out << o.open << ' ' << o.problems << ' ' << o.repair << ' ' << o.repaired << ' ' << o.items << ' ' << o.search
+        << ' ' << o.noteHits << ' ' << o.nameHits << ' ' << o.save << ' ' << o.problemsAfter;
     return out.str();
 }
 
@@ -68,8 +79,8 @@ SOutcome Decode(const std::string& text)
 {
     SOutcome o;
     std::istringstream in(text);
-    in >> o.open >> o.problems >> o.repaired >> o.items >> o.search >> o.noteHits >> o.nameHits >> o.save >>
-        o.problemsAfter;
+    in >> o.open >> o.problems >> o.repair >> o.repaired >> o.items >> o.search >> o.noteHits >> o.nameHits >>
+        o.save >> o.problemsAfter;
     o.ran = static_cast<bool>(in);
     return o;
 }
@@ -89,14 +100,19 @@ SOutcome UseCatalogue(const std::wstring& path)
     o.open = CVQCatalog::Open(path, catalog);
     if (FAILED(o.open))
         return o;
-    catalog->LoadModule(GUID_CM_ISNotes);
+    for (const GUID* module : kProgramModules)
+        catalog->LoadModule(*module);
     std::vector<SRepairProblem> problems;
     const HRESULT checked = CheckCatalogForRepair(*catalog, problems);
     o.problems = FAILED(checked) ? 1000 : problems.size();
-    if (o.problems > 0 && FAILED(RepairCatalogProblems(*catalog, 0)))
+    if (o.problems > 0) {
+        o.repair = kQuickRepair;
+        o.repaired = SUCCEEDED(RepairCatalogProblems(*catalog, 0));
+    }
+    if (o.problems > 0 && !o.repaired) {
+        o.repair = kFullRepair;
         o.repaired = std::make_shared<CCmdRepairCatalogImpl>(catalog)->Execute(nullptr);
-    else
-        o.repaired = o.problems > 0;
+    }
     try {
         for (const CVQISPtr& root : GetCatalogRootItems(*catalog->GetISModule())) {
             CVQHorISTreeWalkerImpl walker;
@@ -236,14 +252,44 @@ std::function<void(const std::wstring&)> ZeroRootPage(const std::string& name)
     return [name](const std::wstring& path) { dbtest::ZeroRootPageOnFile(path, name); };
 }
 
-// Gives the two tables each other's root page.
-std::function<void(const std::wstring&)> SwapRootPages(const std::string& a, const std::string& b)
+// Zeroes the middle one of the table's pages of the kind ("leaf", "overflow") in the file.
+std::function<void(const std::wstring&)> ZeroMiddlePage(const std::string& name, const std::string& kind)
 {
-    return OnDatabase([a, b](sqlite3* db) {
+    return [name, kind](const std::wstring& path) {
+        const std::string file = qbwin::WideToUtf8(path);
+        std::vector<std::int64_t> pages;
+        std::int64_t size = 0;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, "select pageno, pgsize from dbstat where name=?1 and pagetype=?2 order by path", -1,
+                               &q, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(q, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(q, 2, kind.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(q) == SQLITE_ROW) {
+                pages.push_back(sqlite3_column_int64(q, 0));
+                size = sqlite3_column_int64(q, 1);
+            }
+        }
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+        ASSERT_FALSE(pages.empty()) << name << " has no " << kind << " page";
+        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp((pages[pages.size() / 2] - 1) * size);
+        const std::string zeros(static_cast<std::size_t>(size), '\0');
+        bytes.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+        ASSERT_TRUE(bytes.good()) << file;
+    };
+}
+
+// Gives the table's schema entry the root page of the other table: both read the other's
+// pages, and the table's own pages are reached by none.
+std::function<void(const std::wstring&)> PointRootPageAt(const std::string& table, const std::string& other)
+{
+    return OnDatabase([table, other](sqlite3* db) {
         Exec(db, "pragma writable_schema=on");
-        Exec(db, "update sqlite_master set rootpage=case name when '" + a + "' then (select rootpage from sqlite_master "
-                 "where name='" + b + "') else (select rootpage from sqlite_master where name='" + a + "') end "
-                 "where name in ('" + a + "','" + b + "')");
+        Exec(db, "update sqlite_master set rootpage=(select rootpage from sqlite_master where name='" + other +
+                     "') where name='" + table + "'");
     });
 }
 
@@ -263,11 +309,14 @@ protected:
     }
     static void TearDownTestSuite() { SetRCDllFolder(L""); }
 
-    // The small real catalogue: folders, files, a virtual folder, a category, two notes,
-    // and an item deleted after its documents were indexed.
+    // The small real catalogue with the program's modules: folders, files, a virtual
+    // folder, a category, three notes, a preview, a bookmark, and an item deleted after its
+    // documents were indexed.
     void MakeCatalogue()
     {
         Create();
+        for (const GUID* module : kProgramModules)
+            ASSERT_TRUE(LoadedModule<CVQCatModuleI>(*module));
         CVQCatModulePtr module;
         ASSERT_TRUE(Catalog()->GetModule(GUID_CM_ISAttrSrch, &module));
         auto search = std::dynamic_pointer_cast<CVQCatModuleISSearchImpl>(module);
@@ -280,7 +329,13 @@ protected:
                                     MakeChild(Root(), L"gone.txt")};
         for (const CVQISPtr& item : items)
             ASSERT_EQ(search->OnISScanned(item, nullptr, nullptr), S_OK);
-        for (const auto& [item, text] : {std::pair{items[1], L"sunset over the harbour"}, {items[3], L"shopping"}}) {
+        // The long note's words make index files larger than a page: the storage table gets
+        // overflow pages.
+        std::wstring diary;
+        for (int word = 0; word < 3000; ++word)
+            diary += L"entry" + std::to_wstring(word) + L' ';
+        for (const auto& [item, text] : {std::pair{items[1], std::wstring(L"sunset over the harbour")},
+                                         {items[3], std::wstring(L"shopping")}, {items[4], diary}}) {
             CVQISNotePtr note;
             ASSERT_TRUE(notes->AddISNote(item->GetID(), note));
             note->SetText(text);
@@ -293,6 +348,18 @@ protected:
         auto assigned = helper.GetCategories();
         ASSERT_TRUE(assigned->Add(category));
         helper.SetCategories(*assigned);
+        auto previews = LoadedModule<VQISPreview::CCatModuleI>(GUID_CM_ISPreview);
+        ASSERT_TRUE(previews);
+        auto text = std::make_shared<CVQFileMemImpl>();
+        text->Write("a rocky coastline", 17);
+        const VQISPreview::CISPreviewDataVector preview{
+            std::make_shared<VQISPreview::CISPreviewDataFileImpl>(VQISPreview::kPreviewText, text)};
+        ASSERT_EQ(previews->SetPreviews(items[3]->GetID(), preview, true), S_OK);
+        auto bookmarks = LoadedModule<VQBkmFolders::CCatModuleI>(GUID_CM_ISBkmFolders);
+        ASSERT_TRUE(bookmarks);
+        CVQISPtr bookmarkRoot;
+        ASSERT_EQ(bookmarks->GetRootFolder(bookmarkRoot), S_OK);
+        ASSERT_EQ(bookmarks->AddItems(bookmarkRoot->GetID(), {items[2]->GetID()}), S_OK);
         Save();
         std::vector<ULONGLONG> gone{items.back()->GetID()};
         ASSERT_EQ(Module()->DeleteIS(gone), S_OK);
@@ -306,7 +373,7 @@ protected:
         const std::wstring path = m_cases.WPath(name + ".vqdb");
         std::filesystem::copy_file(qbwin::WideToUtf8(Path()), qbwin::WideToUtf8(path));
         damage(path);
-        std::filesystem::copy_file(qbwin::WideToUtf8(path), qbwin::WideToUtf8(path) + ".damaged");
+        std::filesystem::copy_file(qbwin::WideToUtf8(path), qbwin::WideToUtf8(path) + ".as-damaged");
         const std::string report = qbwin::WideToUtf8(path) + ".outcome";
         const SChildResult child = RunInChildProcess(
             [&] {
@@ -331,7 +398,11 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
     MakeCatalogue();
     const auto notesBefore = QueryFileScalar("select count(*) from tblCM_ISNotes_Data");
     const auto categoriesBefore = QueryFileScalar("select count(*) from tblCategories");
-    ASSERT_EQ(notesBefore, 2);
+    const auto previewsBefore = QueryFileScalar("select count(*) from tblCM_ISPreview_Data");
+    const auto bookmarksBefore = QueryFileScalar("select count(*) from tblCM_ISBkmFolders_Data");
+    ASSERT_EQ(notesBefore, 3);
+    ASSERT_EQ(previewsBefore, 1);
+    ASSERT_EQ(bookmarksBefore, 1);
 
     const auto flip = [](const std::string& suffix) {
         return OnDatabase([suffix](sqlite3* db) { ChangeStorageFiles(db, suffix, FlipMiddle); });
@@ -340,37 +411,42 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         const char* name;
         std::function<void(const std::wstring&)> damage;
         bool opens;
-        bool problems; // the check finds something to repair
-        int items;     // items the walk reaches after the repair (kWalkRefused: it refuses)
-        // The repair leaves a sound file; else nothing may write into it: the save is
-        // refused and the file stays as it was found.
-        bool mended = true;
+        ERepair repair; // what the check's findings need
+        int items;      // items the walk reaches after the repair (kWalkRefused: it refuses)
+        // Damage of the file's pages: mended in place, a copy of the damaged file kept.
+        bool pages = false;
+        // The table whose rows the damage took (its only page zeroed).
+        const char* lost = nullptr;
+        // The categories table reads another table's pages: its own rows are only in the
+        // kept copy.
+        bool categoriesMisread = false;
     };
     const std::vector<Case> cases = {
-        {"intact", [](const std::wstring&) {}, true, false, kItems},
-        {"terms dictionary", flip(".tis"), true, true, kItems},
-        {"terms index", flip(".tii"), true, true, kItems},
-        {"frequencies", flip(".frq"), true, true, kItems},
-        {"positions", flip(".prx"), true, true, kItems},
-        {"stored fields", flip(".fdt"), true, true, kItems},
-        {"stored-field index", flip(".fdx"), true, true, kItems},
-        {"field names", flip(".fnm"), true, true, kItems},
-        {"norms", flip(".nrm"), true, true, kItems},
-        {"deleted documents", flip(".del"), true, true, kItems},
-        {"segments file", flip("segments_%"), true, true, kItems},
-        {"checksum record", flip("IdxSums0"), true, true, kItems},
+        {"intact", [](const std::wstring&) {}, true, kNoRepair, kItems},
+        {"terms dictionary", flip(".tis"), true, kFullRepair, kItems},
+        {"terms index", flip(".tii"), true, kFullRepair, kItems},
+        {"frequencies", flip(".frq"), true, kFullRepair, kItems},
+        {"positions", flip(".prx"), true, kFullRepair, kItems},
+        {"stored fields", flip(".fdt"), true, kFullRepair, kItems},
+        {"stored-field index", flip(".fdx"), true, kFullRepair, kItems},
+        {"field names", flip(".fnm"), true, kFullRepair, kItems},
+        {"norms", flip(".nrm"), true, kFullRepair, kItems},
+        {"deleted documents", flip(".del"), true, kFullRepair, kItems},
+        {"segments file", flip("segments_%"), true, kFullRepair, kItems},
+        {"checksum record", flip("IdxSums0"), true, kFullRepair, kItems},
         {"index without checksums",
          OnDatabase([](sqlite3* db) { Exec(db, "delete from tblCMStorage where STR_Title like 'IdxSums%'"); }), true,
-         false, kItems},
+         kNoRepair, kItems},
         {"index without checksums and a damaged terms dictionary",
          OnDatabase([](sqlite3* db) {
              Exec(db, "delete from tblCMStorage where STR_Title like 'IdxSums%'");
              ChangeStorageFiles(db, ".tis", FlipMiddle);
          }),
-         true, true, kItems},
+         true, kFullRepair, kItems},
+        // The item tree's damage is mended by the quick repair, whichever modules are loaded.
         {"a child listed twice",
          OnDatabase([](sqlite3* db) { ChangeChildList(db, kRootRow, [](auto& ids) { ids.push_back(ids.front()); }); }),
-         true, true, kItems},
+         true, kQuickRepair, kItems},
         {"a child list naming the root (a loop)",
          OnDatabase([](sqlite3* db) {
              std::int64_t root = -1;
@@ -381,27 +457,44 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
              sqlite3_finalize(q);
              ChangeChildList(db, kFolderRow, [root](auto& ids) { ids.push_back(static_cast<std::uint64_t>(root)); });
          }),
-         true, true, kItems},
+         true, kQuickRepair, kItems},
         {"a child id without a row",
          OnDatabase([](sqlite3* db) { ChangeChildList(db, kFolderRow, [](auto& ids) { ids.push_back(100000); }); }),
-         true, true, kItems},
+         true, kQuickRepair, kItems},
         {"a group of an unknown kind",
          OnDatabase([](sqlite3* db) {
              Exec(db, "update tblISData set BIN_AttrData=substr(BIN_AttrData,1,8)||x'63'||substr(BIN_AttrData,10) "
                       "where ID_IS=(select max(ID_IS) from tblISData)");
          }),
-         true, false, kWalkRefused},
-        {"zeroed page of the notes table", ZeroRootPage("tblCM_ISNotes_Data"), true, true, kItems, false},
-        {"zeroed page of the notes index", ZeroRootPage("IDX_ISNOTES_ID_IS"), true, true, kItems, false},
-        {"zeroed page of the storage's parent index", ZeroRootPage("IDX_ID_Parent"), false, false, 0},
-        {"zeroed page of the categories table", ZeroRootPage("tblCategories"), false, false, 0},
-        {"swapped root pages of the notes and categories tables",
-         SwapRootPages("tblCM_ISNotes_Data", "tblCategories"), true, true, kItems, false},
+         true, kNoRepair, kWalkRefused},
+        {"zeroed page of the notes table", ZeroRootPage("tblCM_ISNotes_Data"), true, kFullRepair, kItems, true,
+         "tblCM_ISNotes_Data"},
+        {"zeroed page of the notes index", ZeroRootPage("IDX_ISNOTES_ID_IS"), true, kFullRepair, kItems, true},
+        {"zeroed leaf of the storage table", ZeroMiddlePage("tblCMStorage", "leaf"), true, kFullRepair, kItems, true},
+        // Part of an index file lost: its checksum tells, and the index is made again.
+        {"zeroed overflow page of the storage table", ZeroMiddlePage("tblCMStorage", "overflow"), true, kFullRepair,
+         kItems},
+        {"zeroed page of the media-reader sessions", ZeroRootPage("tblCM_ISMediaReader_Sessions"), true, kFullRepair,
+         kItems, true},
+        {"zeroed page of the media-reader entries", ZeroRootPage("tblCM_ISMediaReader_Data"), true, kFullRepair, kItems,
+         true},
+        {"zeroed page of the preview table", ZeroRootPage("tblCM_ISPreview_Data"), true, kFullRepair, kItems, true,
+         "tblCM_ISPreview_Data"},
+        {"zeroed page of the bookmark table", ZeroRootPage("tblCM_ISBkmFolders_Data"), true, kFullRepair, kItems, true,
+         "tblCM_ISBkmFolders_Data"},
+        {"zeroed page of the storage's parent index", ZeroRootPage("IDX_ID_Parent"), false, kNoRepair, 0},
+        {"zeroed page of the categories table", ZeroRootPage("tblCategories"), false, kNoRepair, 0},
+        {"the categories table's entry naming the notes table's root page",
+         PointRootPageAt("tblCategories", "tblCM_ISNotes_Data"), true, kFullRepair, kItems, true, nullptr, true},
         {"truncated file",
          [](const std::wstring& path) {
              std::filesystem::resize_file(qbwin::WideToUtf8(path), 3000);
          },
-         false, false, 0},
+         false, kNoRepair, 0},
+    };
+    const auto bytesOf = [](const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -410,28 +503,44 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         EXPECT_EQ(SUCCEEDED(o.open), c.opens) << std::hex << o.open;
         if (!c.opens)
             continue;
-        EXPECT_EQ(o.problems > 0, c.problems) << o.problems;
+        EXPECT_EQ(o.problems > 0, c.repair != kNoRepair) << o.problems;
+        EXPECT_EQ(o.repair, c.repair);
         const std::wstring path = m_cases.WPath(std::string(c.name) + ".vqdb");
         const std::string file = qbwin::WideToUtf8(path);
-        if (!c.mended) {
-            EXPECT_EQ(o.save, VQ_E_CAT_DAMAGED) << std::hex << o.save;
-            const auto bytesOf = [](const std::string& name) {
-                std::ifstream in(name, std::ios::binary);
-                return std::string(std::istreambuf_iterator<char>(in), {});
-            };
-            EXPECT_TRUE(bytesOf(file) == bytesOf(file + ".damaged")) << "the damaged file was written";
-            continue;
-        }
-        EXPECT_EQ(o.repaired, c.problems);
+        EXPECT_EQ(o.repaired, c.repair != kNoRepair);
         EXPECT_EQ(o.items, c.items);
         EXPECT_EQ(o.search, S_OK) << std::hex << o.search;
-        EXPECT_EQ(o.noteHits, 1);
+        const bool notesLost = c.lost && std::string(c.lost) == "tblCM_ISNotes_Data";
+        EXPECT_EQ(o.noteHits, notesLost ? 0 : 1);
         EXPECT_EQ(o.nameHits, 1);
         EXPECT_EQ(o.save, S_OK) << std::hex << o.save;
         EXPECT_EQ(o.problemsAfter, 0);
         EXPECT_EQ(IntegrityOf(path), "ok");
-        EXPECT_EQ(Scalar(file, "select count(*) from tblCM_ISNotes_Data"), notesBefore);
-        EXPECT_EQ(Scalar(file, "select count(*) from tblCategories"), categoriesBefore);
+        // Every readable row is kept: each note of an item, each category by its name.
+        const auto rows = [&](const std::string& table, const std::string& where = "1") {
+            return Scalar(file, ("select count(*) from " + table + " where " + where).c_str());
+        };
+        const auto before = [&](const char* table, std::int64_t count) {
+            return c.lost && std::string(c.lost) == table ? 0 : count;
+        };
+        EXPECT_EQ(rows("tblCM_ISNotes_Data", "ID_IS in (select ID_IS from tblISData)"),
+                  before("tblCM_ISNotes_Data", notesBefore));
+        EXPECT_EQ(rows("tblCM_ISNotes_Data"), before("tblCM_ISNotes_Data", notesBefore));
+        if (!c.categoriesMisread) {
+            EXPECT_EQ(rows("tblCategories", "STR_Text = 'Travel'"), 1);
+            EXPECT_EQ(rows("tblCategories"), categoriesBefore);
+        }
+        EXPECT_EQ(rows("tblCM_ISPreview_Data"), before("tblCM_ISPreview_Data", previewsBefore));
+        EXPECT_EQ(rows("tblCM_ISBkmFolders_Data"), before("tblCM_ISBkmFolders_Data", bookmarksBefore));
+        // The damaged file is kept beside the mended one, exactly as it was found.
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(m_cases.Path()))
+            if (entry.path().filename().string().rfind(std::string(c.name) + ".vqdb.damaged-", 0) == 0)
+                kept.push_back(entry.path().string());
+        ASSERT_EQ(kept.size(), c.pages ? 1u : 0u);
+        if (c.pages) {
+            EXPECT_TRUE(bytesOf(kept[0]) == bytesOf(file + ".as-damaged")) << "the kept copy is not the damaged file";
+        }
     }
 }
 

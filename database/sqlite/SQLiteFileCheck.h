@@ -1,7 +1,7 @@
 #pragma once
 // SQLite's quick check of a database file through a read-only handle of its own, for a
-// worker thread while a connection of the program holds the same file; and the salvage of
-// what a damaged file still holds into a new one.
+// worker thread while a connection of the program holds the same file; the salvage of what a
+// damaged file still holds into a new one, and the copy of such a file over a database.
 
 #include "database/interfaces/CConnectionI.h"
 #include "platform/win/WinTypes.h"
@@ -30,11 +30,19 @@ HRESULT OpenDatabaseFileAsOnDisk(const std::wstring& path, std::shared_ptr<CConn
                                  const std::atomic<bool>* stop = nullptr);
 
 // Writes a new database file at to (refused when something is there) with the schema of the
-// file at from and every row of its tables that can still be read; the indexes are built
-// anew from those rows, so damage confined to indexes is gone. The file at from is only
-// read. damaged: the tables that could not be read whole (their readable rows are kept, in
-// order, up to the damage) and the indexes that the rows kept do not allow. Fails when the schema itself cannot be read or the new file
-// cannot be written (nothing is left at to then).
+// file at from and every row of its tables that can still be read, each under its rowid; the
+// indexes are built anew from those rows, so damage confined to indexes is gone. Rows behind
+// a damaged page of a table are reached again by seeking past it. The file at from is only
+// read. damaged: the tables that could not be read whole (their readable rows are kept) and
+// the indexes that the rows kept do not allow. Fails when the schema itself cannot be read or
+// the new file cannot be written (nothing is left at to then).
 HRESULT SalvageDatabaseFile(const std::wstring& from, const std::wstring& to, std::vector<std::wstring>& damaged);
+// The same of the database the connection has open, as the connection sees it (inside its
+// transaction too: what it wrote there is kept).
+HRESULT SalvageDatabase(CConnectionI& from, const std::wstring& to, std::vector<std::wstring>& damaged);
+// Replaces every page of the database the connection has open with the database file at from
+// (SQLite's backup, one transaction of its own: whole or not at all). The connection must be
+// outside a transaction (E_UNEXPECTED).
+HRESULT CopyDatabaseFileOver(CConnectionI& to, const std::wstring& from);
 
 } // namespace RKDB

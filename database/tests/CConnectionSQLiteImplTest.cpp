@@ -406,3 +406,118 @@ TEST(CConnectionSQLiteImplTest, AWorkersReadOfTheFileStopsWhenAsked)
         reader->Close();
     }
 }
+
+namespace {
+
+std::int64_t FileScalar(const std::wstring& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    std::int64_t value = -1;
+    if (sqlite3_open_v2(qbwin::WideToUtf8(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+} // namespace
+
+// A table over many pages, its rowids with gaps, loses one leaf in the middle: the salvage
+// keeps every row of the other leaves, those behind the damage too, each under its own
+// rowid; the copy of the salvaged file over a connection's database makes it sound.
+TEST(SalvageDatabaseFile, KeepsEveryReadableRowUnderItsRowidAndIsCopiedOverTheDamagedFile)
+{
+    dbtest::TempDir dir;
+    const std::wstring path = dir.File("hurt.qbc");
+    const std::wstring salvaged = dir.File("salvaged.qbc");
+    const std::wstring copied = dir.File("copied.qbc");
+    constexpr std::int64_t kRows = 3000;
+    dbtest::ExecOnFile(path, "create table t(a, b); create index ix on t(a);"
+                             "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                             "insert into t(rowid, a, b) select 2 * i, i, randomblob(100) from n");
+    std::filesystem::copy_file(qbwin::WideToUtf8(path), qbwin::WideToUtf8(copied));
+    std::int64_t leaf = 0;
+    std::int64_t leaves = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(qbwin::WideToUtf8(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* q = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "select pageno from dbstat where name='t' and pagetype='leaf' order by path",
+                                     -1, &q, nullptr),
+                  SQLITE_OK);
+        std::vector<std::int64_t> pages;
+        while (sqlite3_step(q) == SQLITE_ROW)
+            pages.push_back(sqlite3_column_int64(q, 0));
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+        ASSERT_GT(pages.size(), 10u);
+        leaves = static_cast<std::int64_t>(pages.size());
+        leaf = pages[pages.size() / 2];
+    }
+    const std::int64_t pageSize = FileScalar(path, "pragma page_size");
+    for (const std::wstring& file : {path, copied}) {
+        std::fstream bytes(qbwin::WideToUtf8(file), std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp((leaf - 1) * pageSize);
+        const std::string zeros(static_cast<std::size_t>(pageSize), '\0');
+        bytes.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+        ASSERT_TRUE(bytes.good());
+    }
+
+    std::vector<std::wstring> damaged;
+    ASSERT_EQ(SalvageDatabaseFile(path, salvaged, damaged), S_OK);
+    EXPECT_EQ(damaged, std::vector<std::wstring>{L"t"});
+    EXPECT_EQ(FileScalar(salvaged, "select count(*) from pragma_integrity_check where integrity_check='ok'"), 1);
+    // One leaf's rows are gone, no more; the last rows, behind the damage, are there.
+    const std::int64_t kept = FileScalar(salvaged, "select count(*) from t");
+    EXPECT_LT(kept, kRows);
+    EXPECT_GT(kept, kRows - 2 * kRows / leaves);
+    EXPECT_EQ(FileScalar(salvaged, "select max(a) from t"), kRows);
+    EXPECT_EQ(FileScalar(salvaged, "select count(*) from t where rowid <> 2 * a"), 0);
+    // The rows missing are one run, those of the zeroed leaf.
+    EXPECT_EQ(FileScalar(salvaged, "select count(*) from t as x where not exists (select 1 from t as y where "
+                                   "y.a = x.a + 1) and x.a < 3000"),
+              1);
+
+    // Copied over a connection's database: refused inside a transaction, else whole.
+    auto connection = dbtest::NewConnection();
+    ASSERT_EQ(connection->Open(copied), S_OK);
+    ASSERT_EQ(connection->BeginTransaction(kTransExclusive, L""), S_OK);
+    EXPECT_EQ(CopyDatabaseFileOver(*connection, salvaged), E_UNEXPECTED);
+    std::vector<std::wstring> throughConnection;
+    const std::wstring again = dir.File("again.qbc");
+    ASSERT_EQ(SalvageDatabase(*connection, again, throughConnection), S_OK);
+    EXPECT_EQ(throughConnection, damaged);
+    EXPECT_EQ(FileScalar(again, "select count(*) from t"), kept);
+    ASSERT_EQ(connection->Rollback(L""), S_OK);
+    EXPECT_EQ(CopyDatabaseFileOver(*connection, salvaged), S_OK);
+    EXPECT_EQ(CountRows(*connection, L"t"), kept);
+    connection->Close();
+    std::wstring said;
+    EXPECT_EQ(QuickCheckDatabaseFile(copied, said), S_OK) << qbwin::WideToUtf8(said);
+}
+
+// Two tables that read each other's pages (their schema entries' root pages swapped) give
+// rows their indexes do not list: the salvage names both, whose rows are not what they were.
+TEST(SalvageDatabaseFile, NamesTablesThatReadAnotherTablesPages)
+{
+    dbtest::TempDir dir;
+    const std::wstring path = dir.File("swapped.qbc");
+    dbtest::ExecOnFile(path, "create table a(x, y); create index ax on a(x); create table b(p); create index bp on b(p);"
+                             "insert into a values (1, 'one'), (2, 'two'); insert into b values ('first')");
+    const std::string rootOfA = std::to_string(FileScalar(path, "select rootpage from sqlite_master where name='a'"));
+    const std::string rootOfB = std::to_string(FileScalar(path, "select rootpage from sqlite_master where name='b'"));
+    dbtest::ExecOnFile(path, "pragma writable_schema=on; update sqlite_master set rootpage = case name when 'a' then " +
+                                 rootOfB + " else " + rootOfA + " end where name in ('a', 'b')");
+    std::vector<std::wstring> damaged;
+    ASSERT_EQ(SalvageDatabaseFile(path, dir.File("salvaged.qbc"), damaged), S_OK);
+    EXPECT_EQ(damaged, (std::vector<std::wstring>{L"a", L"b"}));
+    // Indexes that cannot be read say nothing of their tables' rows.
+    const std::wstring zeroed = dir.File("zeroed index.qbc");
+    dbtest::ExecOnFile(zeroed, "create table a(x); create index ax on a(x); insert into a values (1), (2)");
+    dbtest::ZeroRootPageOnFile(zeroed, "ax");
+    ASSERT_EQ(SalvageDatabaseFile(zeroed, dir.File("zeroed salvaged.qbc"), damaged), S_OK);
+    EXPECT_TRUE(damaged.empty());
+}

@@ -1,5 +1,6 @@
 #include "app/shell/tests/CatalogCommandsFixture.h"
 #include "app/shell/catalog/CCatalogSaveDecisionShellImpl.h"
+#include "catalog/repair/CatalogRepair.h"
 #include "catalog/catalog/CatalogCodes.h"
 #include "testsupport/DbTestSupport.h"
 
@@ -402,6 +403,41 @@ TEST_F(CatalogCommandsTest, ADamagedCatalogueIsSavedOverOnlyWhenTheUserSaysSo)
     EXPECT_FALSE(IsAnyModelModified());
     CloseCatalogUI(Env());
     EXPECT_EQ(FoldersOf(path), 1u);
+}
+
+TEST_F(CatalogCommandsTest, ADamagedItemTreeFoundAfterTheOpenIsRepairedFromTheSaveQuestion)
+{
+    catalog->SetSaveDecision(std::make_shared<CCatalogSaveDecisionShellImpl>(frame.get()));
+    const std::wstring path = MakeCatalogFile("large.vqdb", 2);
+    // The second folder names a parent that is gone (unreachable, and foreign to the root's
+    // child list); the file is large enough for its tree to be checked on the worker.
+    dbtest::ExecOnFile(path, "update tblISData set ID_Parent = NULL where ID_IS = (select max(ID_IS) from tblISData);"
+                             "create table tblPad(b); insert into tblPad values (zeroblob(8388608))");
+    ASSERT_EQ(OpenCatalogUI(Env(), path, true, {}), S_OK);
+    const std::shared_ptr<CVQCatalog> opened = catalog->GetCatalog();
+    EXPECT_TRUE(opened->IsFileCheckPending());
+    EXPECT_FALSE(opened->AreSavesHeld());
+    AddFolder(L"Music");
+    boxes.clear();
+    answers = {CCatalogSaveDecisionShellImpl::kRepair};
+    EXPECT_EQ(SaveCatalogUI(Env()), S_OK);
+    // One question, saying what the worker found; the quick repair needed no other.
+    std::string asked;
+    for (const auto& box : boxes)
+        asked += qbwin::WideToUtf8(box.text + L" | " + box.content) + "\n";
+    ASSERT_EQ(boxes.size(), 1u) << asked;
+    EXPECT_NE(boxes[0].content.find(L"The item tree is damaged"), std::wstring::npos);
+    EXPECT_FALSE(opened->AreSavesHeld());
+    EXPECT_FALSE(IsAnyModelModified());
+    CloseCatalogUI(Env());
+    // The cut-off folder is gone, the new one saved, and the file's tree is sound.
+    EXPECT_EQ(FoldersOf(path), 2u);
+    std::shared_ptr<CVQCatalog> reopened;
+    ASSERT_EQ(CVQCatalog::Open(path, reopened), S_OK);
+    std::vector<SRepairProblem> problems;
+    EXPECT_EQ(CheckCatalogForRepair(*reopened, problems), S_FALSE);
+    EXPECT_TRUE(problems.empty());
+    reopened->Close();
 }
 
 TEST_F(CatalogCommandsTest, WhatADamagedFileStillHoldsIsCopiedIntoANewCatalogueOnlyWhenAsked)

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <filesystem>
 #include <cctype>
+#include <limits>
 
 namespace RKDB {
 
@@ -431,54 +432,245 @@ struct SSchemaEntry {
     std::string sql;
 };
 
-// Copies the rows of one table, in order, until the end or the first damage; false at damage.
+// Reads the rows of a table in rowid order from a given rowid on (the rowid is column 0);
+// a table without rowids only from its start.
+class CRowReader {
+public:
+    CRowReader(sqlite3* db, const std::string& table, bool withRowid)
+    {
+        const std::string from = " from " + QuotedName(table);
+        if (withRowid) {
+            sqlite3_prepare_v2(db, ("select rowid, *" + from + " where rowid >= ?1 order by rowid").c_str(), -1, &m_rows,
+                               nullptr);
+            sqlite3_prepare_v2(db, ("select rowid" + from + " where rowid >= ?1 order by rowid limit 1").c_str(), -1,
+                               &m_seek, nullptr);
+        } else {
+            sqlite3_prepare_v2(db, ("select *" + from).c_str(), -1, &m_rows, nullptr);
+        }
+    }
+    ~CRowReader()
+    {
+        sqlite3_finalize(m_rows);
+        sqlite3_finalize(m_seek);
+    }
+    CRowReader(const CRowReader&) = delete;
+    CRowReader& operator=(const CRowReader&) = delete;
+
+    sqlite3_stmt* Rows() const { return m_rows; }
+    void StartAt(sqlite3_int64 rowid)
+    {
+        sqlite3_reset(m_rows);
+        if (m_seek)
+            sqlite3_bind_int64(m_rows, 1, rowid);
+    }
+    // Damage was met after the rowid: the first row behind the damage that a seek reaches
+    // (a seek into a damaged page fails), found at growing distances, then halving back.
+    // False when no row can be reached any more.
+    bool FindRowAfter(sqlite3_int64 damagedAfter, sqlite3_int64& next)
+    {
+        if (!m_seek || damagedAfter == kLast)
+            return false;
+        sqlite3_int64 failed = damagedAfter;
+        sqlite3_int64 reached = kLast;
+        sqlite3_int64 row = 0;
+        bool any = false;
+        for (sqlite3_uint64 step = 1;; step <<= 1) {
+            const sqlite3_int64 at = step ? Add(damagedAfter, step) : kLast;
+            if (Seek(at, row, any)) {
+                reached = at;
+                break;
+            }
+            if (at == kLast)
+                return false; // the largest rowid is behind the damage
+            failed = at;
+        }
+        // Between the last seek that failed and the first that did not: rows may be
+        // between the two.
+        while (static_cast<sqlite3_uint64>(reached) - static_cast<sqlite3_uint64>(failed) > 1) {
+            const sqlite3_int64 middle =
+                Add(failed, (static_cast<sqlite3_uint64>(reached) - static_cast<sqlite3_uint64>(failed)) / 2);
+            if (Seek(middle, row, any))
+                reached = middle;
+            else
+                failed = middle;
+        }
+        if (!Seek(reached, row, any) || !any)
+            return false;
+        next = row;
+        return true;
+    }
+
+    static constexpr sqlite3_int64 kFirst = std::numeric_limits<sqlite3_int64>::min();
+    static constexpr sqlite3_int64 kLast = std::numeric_limits<sqlite3_int64>::max();
+
+private:
+    // Whether the rows from the rowid on can be reached; any: one is, its rowid in row.
+    bool Seek(sqlite3_int64 rowid, sqlite3_int64& row, bool& any)
+    {
+        sqlite3_reset(m_seek);
+        sqlite3_bind_int64(m_seek, 1, rowid);
+        const int rc = sqlite3_step(m_seek);
+        any = rc == SQLITE_ROW;
+        if (any)
+            row = sqlite3_column_int64(m_seek, 0);
+        return rc == SQLITE_ROW || rc == SQLITE_DONE;
+    }
+    // base + step, at most kLast (in unsigned arithmetic, which wraps to the exact sum).
+    static sqlite3_int64 Add(sqlite3_int64 base, sqlite3_uint64 step)
+    {
+        const sqlite3_uint64 room = static_cast<sqlite3_uint64>(kLast) - static_cast<sqlite3_uint64>(base);
+        if (step > room)
+            return kLast;
+        return static_cast<sqlite3_int64>(static_cast<sqlite3_uint64>(base) + step);
+    }
+
+    sqlite3_stmt* m_rows = nullptr;
+    sqlite3_stmt* m_seek = nullptr;
+};
+
+// Copies every row of one table that can still be read, each with its rowid (other rows,
+// and the files' own records, name rows by it). Damage in the table's pages is stepped
+// over: the rows behind it are reached again by seeking past it. False when any row could
+// not be read or written.
 bool CopyRows(sqlite3* from, sqlite3* to, const std::string& table)
 {
-    sqlite3_stmt* read = nullptr;
-    sqlite3_stmt* write = nullptr;
-    bool whole = sqlite3_prepare_v2(from, ("select * from " + QuotedName(table)).c_str(), -1, &read, nullptr) == SQLITE_OK;
-    if (whole) {
-        const int columns = sqlite3_column_count(read);
-        std::string sql = "insert into " + QuotedName(table) + " values (";
-        for (int i = 0; i < columns; ++i)
-            sql += i ? ",?" : "?";
-        whole = sqlite3_prepare_v2(to, (sql + ")").c_str(), -1, &write, nullptr) == SQLITE_OK;
-        int rc = SQLITE_ROW;
-        while (whole && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+    // A table without rowids cannot be sought past damage: it is read up to it.
+    sqlite3_stmt* probe = nullptr;
+    const bool withRowid =
+        sqlite3_prepare_v2(from, ("select rowid from " + QuotedName(table)).c_str(), -1, &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+    CRowReader reader(from, table, withRowid);
+    sqlite3_stmt* read = reader.Rows();
+    if (!read)
+        return false;
+    const int skip = withRowid ? 1 : 0;
+    const int columns = sqlite3_column_count(read) - skip;
+    // The rowid goes in under a name that no column of the table takes.
+    std::string sql = "insert into " + QuotedName(table) + " (";
+    if (withRowid) {
+        std::string rowidName;
+        for (const char* name : {"rowid", "_rowid_", "oid"}) {
+            bool taken = false;
             for (int i = 0; i < columns; ++i)
+                taken = taken || sqlite3_stricmp(sqlite3_column_name(read, i + skip), name) == 0;
+            if (!taken) {
+                rowidName = name;
+                break;
+            }
+        }
+        if (rowidName.empty())
+            return false;
+        sql += rowidName;
+    }
+    for (int i = 0; i < columns; ++i)
+        sql += (i || withRowid ? "," : "") + QuotedName(sqlite3_column_name(read, i + skip));
+    sql += ") values (";
+    for (int i = 0; i < columns + skip; ++i)
+        sql += i ? ",?" : "?";
+    sqlite3_stmt* write = nullptr;
+    if (sqlite3_prepare_v2(to, (sql + ")").c_str(), -1, &write, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(write);
+        return false;
+    }
+    bool whole = true;
+    // The last row read, and where reading started last.
+    sqlite3_int64 last = CRowReader::kFirst;
+    sqlite3_int64 start = CRowReader::kFirst;
+    bool readSinceStart = false;
+    reader.StartAt(start);
+    for (;;) {
+        const int rc = sqlite3_step(read);
+        if (rc == SQLITE_ROW) {
+            for (int i = 0; i < columns + skip; ++i)
                 sqlite3_bind_value(write, i + 1, sqlite3_column_value(read, i));
+            if (withRowid)
+                last = sqlite3_column_int64(read, 0);
+            readSinceStart = true;
             // A row the new file refuses (a constraint the damage broke) is left out.
             if (sqlite3_step(write) != SQLITE_DONE)
                 whole = false;
             sqlite3_reset(write);
+            continue;
         }
-        if (rc != SQLITE_DONE)
-            whole = false;
+        if (rc == SQLITE_DONE)
+            break;
+        whole = false;
+        // The row where reading started again cannot be read itself (its overflow pages):
+        // it is stepped over.
+        const sqlite3_int64 damagedAfter = readSinceStart || start == CRowReader::kFirst ? last : start;
+        if (!reader.FindRowAfter(damagedAfter, start))
+            break;
+        readSinceStart = false;
+        reader.StartAt(start);
     }
     sqlite3_finalize(write);
-    sqlite3_finalize(read);
     return whole;
 }
 
-} // namespace
+// Whether the rows read from the table are those its indexes list (by their indexed columns
+// and rowids): a table that reads another table's pages (a damaged schema entry) does not
+// match. An index that cannot be read, or compared, says nothing.
+bool RowsMatchIndexes(sqlite3* db, const std::string& table)
+{
+    std::vector<std::pair<std::string, std::string>> indexes; // name, its columns
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db, "select name from pragma_index_list(?1) where not partial", -1, &list,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(list);
+        return true;
+    }
+    sqlite3_bind_text(list, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(list) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(list, 0));
+        if (name)
+            indexes.emplace_back(name, std::string());
+    }
+    sqlite3_finalize(list);
+    bool match = true;
+    for (auto& [index, columns] : indexes) {
+        sqlite3_stmt* info = nullptr;
+        bool plain = sqlite3_prepare_v2(db, "select name from pragma_index_info(?1) order by seqno", -1, &info,
+                                        nullptr) == SQLITE_OK;
+        if (plain)
+            sqlite3_bind_text(info, 1, index.c_str(), -1, SQLITE_TRANSIENT);
+        while (plain && sqlite3_step(info) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+            plain = name != nullptr; // an expression is not compared
+            if (plain)
+                columns += QuotedName(name) + ",";
+        }
+        sqlite3_finalize(info);
+        if (!plain || columns.empty())
+            continue;
+        const std::string t = QuotedName(table);
+        const std::string fromIndex = "select " + columns + "rowid from " + t + " indexed by " + QuotedName(index);
+        const std::string fromTable = "select " + columns + "rowid from " + t + " not indexed";
+        const std::string sql = "select exists (" + fromIndex + " except " + fromTable + ") or exists (" + fromTable +
+                                " except " + fromIndex + ")";
+        sqlite3_stmt* compare = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &compare, nullptr) == SQLITE_OK &&
+            sqlite3_step(compare) == SQLITE_ROW && sqlite3_column_int(compare, 0) != 0)
+            match = false;
+        sqlite3_finalize(compare);
+    }
+    return match;
+}
 
-HRESULT SalvageDatabaseFile(const std::wstring& from, const std::wstring& to, std::vector<std::wstring>& damaged)
+// Writes the schema and every readable row of the database open on source into a new file
+// at to (see SalvageDatabaseFile).
+HRESULT SalvageFrom(sqlite3* source, const std::wstring& to, std::vector<std::wstring>& damaged)
 {
     damaged.clear();
     std::error_code error;
     if (std::filesystem::exists(std::filesystem::path(qbwin::WideToUtf8(to)), error) || error)
         return SQLiteResultToHResult(SQLITE_CANTOPEN);
-    sqlite3* source = nullptr;
-    int rc = OpenHardenedHandle(from, SQLITE_OPEN_READONLY, source);
-    if (rc != SQLITE_OK)
-        return SQLiteResultToHResult(rc);
     std::vector<SSchemaEntry> schema;
     sqlite3_stmt* read = nullptr;
     // Tables first, then what is built on them (indexes, views, triggers), each as made.
-    rc = sqlite3_prepare_v2(source,
-                            "select type, name, sql from sqlite_master where sql is not null and "
-                            "name not like 'sqlite\\_%' escape '\\' order by type <> 'table', rowid",
-                            -1, &read, nullptr);
+    int rc = sqlite3_prepare_v2(source,
+                                "select type, name, sql from sqlite_master where sql is not null and "
+                                "name not like 'sqlite\\_%' escape '\\' order by type <> 'table', rowid",
+                                -1, &read, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(read)) == SQLITE_ROW) {
         const auto text = [read](int column) {
             const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(read, column));
@@ -488,22 +680,29 @@ HRESULT SalvageDatabaseFile(const std::wstring& from, const std::wstring& to, st
         rc = SQLITE_OK;
     }
     sqlite3_finalize(read);
-    std::int64_t userVersion = 0;
+    // The file's own settings, before anything is made in the new one (its pages may be
+    // copied over the old file: they must read the same).
+    std::string settings;
     if (rc == SQLITE_DONE) {
-        rc = sqlite3_prepare_v2(source, "pragma user_version", -1, &read, nullptr);
-        if (rc == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW)
-            userVersion = sqlite3_column_int64(read, 0);
-        sqlite3_finalize(read);
+        rc = SQLITE_OK;
+        for (const char* pragma : {"page_size", "auto_vacuum", "encoding", "user_version", "application_id"}) {
+            if (rc != SQLITE_OK)
+                break;
+            rc = sqlite3_prepare_v2(source, (std::string("pragma ") + pragma).c_str(), -1, &read, nullptr);
+            if (rc == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW) {
+                const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
+                // Values are numbers or an encoding's name; quoted as a string all the same.
+                settings += std::string("pragma ") + pragma + "='" + (value ? value : "") + "';";
+            }
+            sqlite3_finalize(read);
+        }
     }
-    if (rc != SQLITE_OK) {
-        sqlite3_close_v2(source);
+    if (rc != SQLITE_OK)
         return SQLiteResultToHResult(rc);
-    }
     sqlite3* target = nullptr;
     rc = OpenHardenedHandle(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, target);
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(target, ("pragma user_version=" + std::to_string(userVersion) + "; begin").c_str(), nullptr,
-                          nullptr, nullptr);
+        rc = sqlite3_exec(target, (settings + "begin").c_str(), nullptr, nullptr, nullptr);
     for (const SSchemaEntry& entry : schema) {
         if (rc != SQLITE_OK)
             break;
@@ -518,19 +717,83 @@ HRESULT SalvageDatabaseFile(const std::wstring& from, const std::wstring& to, st
                 damaged.push_back(qbwin::Utf8ToWide(entry.name));
             continue;
         }
-        if (table && !CopyRows(source, target, entry.name))
+        if (table && (!CopyRows(source, target, entry.name) || !RowsMatchIndexes(source, entry.name)))
             damaged.push_back(qbwin::Utf8ToWide(entry.name));
     }
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(target, "commit", nullptr, nullptr, nullptr);
     if (target)
         sqlite3_close_v2(target);
-    sqlite3_close_v2(source);
     if (rc != SQLITE_OK) {
         std::filesystem::remove(std::filesystem::path(qbwin::WideToUtf8(to)), error);
         damaged.clear();
         return SQLiteResultToHResult(rc);
     }
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT SalvageDatabaseFile(const std::wstring& from, const std::wstring& to, std::vector<std::wstring>& damaged)
+{
+    damaged.clear();
+    sqlite3* source = nullptr;
+    const int rc = OpenHardenedHandle(from, SQLITE_OPEN_READONLY, source);
+    if (rc != SQLITE_OK)
+        return SQLiteResultToHResult(rc);
+    const HRESULT hr = SalvageFrom(source, to, damaged);
+    sqlite3_close_v2(source);
+    return hr;
+}
+
+HRESULT SalvageDatabase(CConnectionI& from, const std::wstring& to, std::vector<std::wstring>& damaged)
+{
+    damaged.clear();
+    auto* manager = dynamic_cast<CSQLiteResourceManagerI*>(&from);
+    if (!manager)
+        return E_INVALIDARG;
+    // The connection's statements stay off the handle meanwhile.
+    const auto lock = manager->LockHolders();
+    sqlite3* source = manager->GetDBHandle();
+    if (!source)
+        return E_UNEXPECTED;
+    return SalvageFrom(source, to, damaged);
+}
+
+HRESULT CopyDatabaseFileOver(CConnectionI& to, const std::wstring& from)
+{
+    auto* manager = dynamic_cast<CSQLiteResourceManagerI*>(&to);
+    if (!manager)
+        return E_INVALIDARG;
+    const auto lock = manager->LockHolders();
+    sqlite3* target = manager->GetDBHandle();
+    if (!target)
+        return E_UNEXPECTED;
+    if (!sqlite3_get_autocommit(target))
+        return CVQErrorGlobal::Store(CVQError(E_UNEXPECTED, L"The database is copied over only outside a transaction."));
+    sqlite3* source = nullptr;
+    int rc = OpenHardenedHandle(from, SQLITE_OPEN_READONLY, source);
+    std::wstring said;
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+        if (!backup) {
+            rc = sqlite3_errcode(target);
+            said = qbwin::Utf8ToWide(sqlite3_errmsg(target));
+        } else {
+            // All pages in one step: the file is never left half copied.
+            rc = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? finished : rc;
+            if (rc != SQLITE_OK)
+                said = qbwin::Utf8ToWide(sqlite3_errstr(rc));
+        }
+    } else {
+        said = qbwin::Utf8ToWide(sqlite3_errstr(rc));
+    }
+    if (source)
+        sqlite3_close_v2(source);
+    if (rc != SQLITE_OK)
+        return CVQErrorGlobal::Store(CVQError(SQLiteResultToHResult(rc), said));
     return S_OK;
 }
 
