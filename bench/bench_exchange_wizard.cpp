@@ -5,9 +5,10 @@
 // command's.
 //
 // The description dialog's preview of 100,000 names (each set as its sample, as the
-// command sets the first item's alias, with the preview shown), against the conversion
-// alone over the same names. The preview's figure should stay within 1.2 times the
-// conversion's.
+// command sets the first item's alias, with the dialog shown, then one turn of the event
+// loop, after which the preview must show the last name's description), against the
+// conversion alone over the same names. The preview's figure should stay within 1.2 times
+// the conversion's.
 //
 // QB_BENCH_XML_ITEMS sets the sizes (default 100000).
 
@@ -24,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -139,11 +141,23 @@ void BM_DescriptionPreview(benchmark::State& state)
     QBUI::CDlgDescriptionFromAlias dialog;
     dialog.show();
     QApplication::processEvents();
+    const auto* preview = qobject_cast<const QLabel*>(
+        qbui::FindWidgetById(&dialog, static_cast<int>(QBUI::CDlgDescriptionFromAlias::kPreviewText)));
+    const auto* sample = qobject_cast<const QLineEdit*>(
+        qbui::FindWidgetById(&dialog, static_cast<int>(QBUI::CDlgDescriptionFromAlias::kSampleEdit)));
+    Require(preview != nullptr && sample != nullptr, "description dialog");
+    std::wstring last = names.back();
+    Require(CVQStrProcDescFromAliasImpl().Process(last) == S_OK, "conversion");
+    const QString expected = QString::fromStdWString(last);
     for (auto _ : state) {
         for (const std::wstring& name : names)
             dialog.SetSampleText(name);
-        // What the preview shows is drawn once the names stop coming.
+        // The turn of the event loop that follows brings the edit and the preview up to date.
         QApplication::processEvents();
+        if (preview->text() != expected || sample->text() != QString::fromStdWString(names.back())) {
+            state.SkipWithError("the preview does not show the last name's description");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(names.size()));
 }

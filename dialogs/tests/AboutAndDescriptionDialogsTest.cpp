@@ -11,6 +11,7 @@
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/ui/WidgetShots.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,8 @@ TEST_F(AboutAndDescription, DescriptionPreviewFollowsTheOptions)
             separators->click();
         if (!c.capitalise)
             capitalise->click();
+        // The preview follows at the next turn of the event loop.
+        QApplication::processEvents();
         EXPECT_EQ(preview->text().toStdString(), c.preview);
         // The conversion handed back is the one previewed.
         std::wstring text = L"the_best-of.txt";
@@ -149,7 +152,83 @@ TEST_F(AboutAndDescription, DescriptionPreviewFollowsTheTypedSample)
     auto* preview = Control<QLabel>(dialog, QBUI::CDlgDescriptionFromAlias::kPreviewText);
     ASSERT_TRUE(sample && preview);
     QTest::keyClicks(sample, QStringLiteral("live_at.the-hall.flac"));
+    QApplication::processEvents();
     EXPECT_EQ(preview->text(), QStringLiteral("Live at the Hall"));
+}
+
+// Counts its conversions.
+class CCountingDescProc : public CVQStrProcDescFromAliasImpl {
+public:
+    HRESULT Process(std::wstring& text) override
+    {
+        ++conversions;
+        return CVQStrProcDescFromAliasImpl::Process(text);
+    }
+    int conversions = 0;
+};
+
+// Typed keys, the samples a command hands and both check boxes, all in one turn of the event
+// loop: the turn converts once, the latest sample with the latest options, and the edit shows
+// that sample. Closing reads nothing stale.
+TEST_F(AboutAndDescription, DescriptionChangesInOneTurnAreConvertedOnce)
+{
+    const auto processor = std::make_shared<CCountingDescProc>();
+    QBUI::CDlgDescriptionFromAlias dialog(nullptr, processor);
+    dialog.show();
+    QApplication::processEvents();
+    auto* sample = Control<QLineEdit>(dialog, QBUI::CDlgDescriptionFromAlias::kSampleEdit);
+    auto* separators = Control<QCheckBox>(dialog, QBUI::CDlgDescriptionFromAlias::kSeparatorsCheck);
+    auto* capitalise = Control<QCheckBox>(dialog, QBUI::CDlgDescriptionFromAlias::kCapitaliseCheck);
+    auto* preview = Control<QLabel>(dialog, QBUI::CDlgDescriptionFromAlias::kPreviewText);
+    ASSERT_TRUE(sample && separators && capitalise && preview);
+
+    processor->conversions = 0;
+    QTest::keyClicks(sample, QStringLiteral("typed.txt"));
+    for (const wchar_t* name : {L"first_one.txt", L"second-one.txt", L"the_best-of.ogg"})
+        dialog.SetSampleText(name);
+    separators->click();
+    capitalise->click();
+    separators->click();
+    EXPECT_EQ(processor->conversions, 0) << "nothing converted before the turn ends";
+    QApplication::processEvents();
+    EXPECT_EQ(processor->conversions, 1);
+    EXPECT_EQ(sample->text(), QStringLiteral("the_best-of.ogg"));
+    EXPECT_EQ(preview->text(), QStringLiteral("the best of"));
+    QApplication::processEvents();
+    EXPECT_EQ(processor->conversions, 1) << "an idle turn converts nothing";
+
+    // The same sample again changes nothing; a new one, then OK at once: the dialog closes
+    // with the preview of that sample.
+    dialog.SetSampleText(L"the_best-of.ogg");
+    QApplication::processEvents();
+    EXPECT_EQ(processor->conversions, 1);
+    dialog.SetSampleText(L"live_at_home.mp3");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(sample->text(), QStringLiteral("live_at_home.mp3"));
+    EXPECT_EQ(preview->text(), QStringLiteral("live at home"));
+    EXPECT_EQ(processor->conversions, 2);
+    QApplication::processEvents();
+    EXPECT_EQ(processor->conversions, 2) << "the queued update found nothing left to do";
+}
+
+// A name far wider than the dialog neither widens it nor is cut from what the preview holds.
+TEST_F(AboutAndDescription, ALongSampleLeavesTheDialogsWidth)
+{
+    QBUI::CDlgDescriptionFromAlias dialog;
+    dialog.show();
+    QApplication::processEvents();
+    const int width = dialog.width();
+    std::wstring name;
+    for (int i = 0; i < 60; ++i)
+        name += L"word_";
+    dialog.SetSampleText(name + L"end.flac");
+    QApplication::processEvents();
+    auto* preview = Control<QLabel>(dialog, QBUI::CDlgDescriptionFromAlias::kPreviewText);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->text().endsWith(QStringLiteral("Word End")));
+    EXPECT_EQ(dialog.width(), width);
+    qbtest::SaveScreenshot(&dialog, "dialogs-description-from-alias-long");
 }
 
 } // namespace

@@ -1,19 +1,29 @@
 // The catalogue tree in the whole program, opened on the demo catalogue: the default layout
 // shows it beside the folder list, a click on a folder node fills the list with the folder's
-// children, and the item commands' selection in the tree (2102) reaches it.
+// children, a click on a bookmark folder lists it and makes it the list folder (2101, 2102),
+// and the item commands' selection in the tree (2102) reaches it.
 
 #include "app/program/tests/ProgramTestFixture.h"
 
+#include "app/commands/VQItemCommandTables.h"
+#include "app/messages/CVQMVCMsgISBaseImpl.h"
 #include "app/models/CVQAppModelCatalogImpl.h"
+#include "app/models/CVQAppModelISViewImpl.h"
 #include "app/models/VQAppModels.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "app/shell/items/CCmdCtrlIS.h"
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
 #include "app/shell/views/VQAppViewFactories.h"
+#include "app/views/CAppViewISBkmFolderI.h"
+#include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogGuids.h"
 #include "model/helpers/ISNameHelpers.h"
 #include "model/helpers/ISTreeHelpers.h"
+#include "model/vfolders/ISVirtualItems.h"
+#include "platform/ui/taskdialog/CTaskDialog.h"
+#include "scan/services/ItemCatalogModules.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
@@ -23,6 +33,7 @@
 #include "views/nav/views/CAppViewCatTreeImpl.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -34,6 +45,13 @@ namespace {
 
 class CatalogTreeTest : public ProgramTestFixture {
 protected:
+    void TearDown() override
+    {
+        // A test that changed the catalogue answers the closing program's save question No.
+        qbui::CTaskDialog::SetAutoAnswerHook([](QMessageBox& box) { qbui::ClickTaskDialogButton(box, 7); });
+        ProgramTestFixture::TearDown();
+        qbui::CTaskDialog::SetAutoAnswerHook({});
+    }
     void StartOnDemo()
     {
         frame = StartOnDemoCopy(ProgramEnv(), QSize(1024, 700));
@@ -50,6 +68,33 @@ protected:
     {
         CGenTreeCtrlMFCImpl& ctrl = *tree->GetTree();
         return ctrl.IndexOfNode(ctrl.FindNode(QBUI::CGenUITreeISImpl::MakeTreeItemKey(id)));
+    }
+    // The user's click: pressed and released on the node's label.
+    void Click(const QModelIndex& node)
+    {
+        CGenTreeCtrlMFCImpl& ctrl = *tree->GetTree();
+        ASSERT_TRUE(node.isValid());
+        ctrl.scrollTo(node);
+        const QPointF at = ctrl.visualRect(node).center();
+        const QPointF global = ctrl.viewport()->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ctrl.viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(ctrl.viewport(), &release);
+    }
+    // The folder the bookmark-folder list shows; 0 when there is no such list. Only when
+    // that list is the active view, with active.
+    ULONGLONG BkmListFolder(bool active = false)
+    {
+        RKUIMFC::CAppViewPtr view;
+        if (active) {
+            if (!manager->GetActiveView(view))
+                return 0;
+        } else {
+            view = QBUI::FindAppViewByKind(*manager, QBUI::kAppViewISBkmFolder);
+        }
+        const QBUI::CAppViewISBkmFolderPtr list = QBUI::QueryAppViewISBkmFolderI(view);
+        return list ? list->GetFolderID() : 0;
     }
     // The first child of the item that the tree shows (a container).
     CVQISPtr FirstContainer(const CVQISPtr& item)
@@ -92,14 +137,7 @@ TEST_F(CatalogTreeTest, ClickingAFolderNodeFillsTheListWithItsChildren)
     const CVQISPtr disc = FirstContainer(root);
     ASSERT_NE(disc, nullptr);
     const QModelIndex node = IndexOf(disc->GetID());
-    ctrl.scrollTo(node);
-    // The user's click: pressed and released on the folder's label.
-    const QPointF at = ctrl.visualRect(node).center();
-    const QPointF global = ctrl.viewport()->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(ctrl.viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(ctrl.viewport(), &release);
+    Click(node);
     EXPECT_EQ(ctrl.currentIndex(), node);
 
     const auto list = QBUI::QueryAppViewCatListImpl(QBUI::FindAppViewByKind(*manager, QBUI::kAppViewCatList));
@@ -114,6 +152,45 @@ TEST_F(CatalogTreeTest, ClickingAFolderNodeFillsTheListWithItsChildren)
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(list->GetRowCount(), expected.size());
     qbtest::SaveScreenshot(frame, "program_tree_folder_clicked");
+}
+
+// A bookmark folder opened in the tree is listed, and is the list folder from then on: after
+// the user went back to the catalogue's folders, "show the list folder" (2101) lists it again
+// and activates the list.
+TEST_F(CatalogTreeTest, ABookmarkFolderOpenedInTheTreeIsTheListFolder)
+{
+    StartOnDemo();
+    const auto bookmarks = VQScan::FindCatalogModule<VQBkmFolders::CCatModuleI>(*catalog, GUID_CM_ISBkmFolders,
+                                                                                IID_VQBkmFoldersCatModuleI);
+    ASSERT_NE(bookmarks, nullptr);
+    CVQISPtr bkmRoot;
+    ASSERT_EQ(bookmarks->GetRootFolder(bkmRoot), S_OK);
+    CVQISPtr later;
+    ASSERT_EQ(AddVirtualFolder(L"Later", bkmRoot, &later), S_OK);
+    const auto view = FindAppModel<CVQAppModelISViewImpl>();
+    ASSERT_NE(view, nullptr);
+    // The bookmark root's children changed: the tree reads them again.
+    CVQMVCMsgISChangedImpl changed(
+        SISChangeRecords{SISChangeRecord{SISKey(static_cast<LONGLONG>(bkmRoot->GetID()), 0), 2, 0}});
+    view->Notify(0, &changed);
+    ULONGLONG listFolder = 0;
+    ASSERT_FALSE(view->GetListFolderID(listFolder)) << "no bookmark folder opened yet";
+
+    tree->GetTree()->expand(IndexOf(bkmRoot->GetID()));
+    Click(IndexOf(later->GetID()));
+    EXPECT_EQ(BkmListFolder(), later->GetID()) << "the bookmark-folder list shows the folder";
+    ASSERT_TRUE(view->GetListFolderID(listFolder));
+    EXPECT_EQ(listFolder, later->GetID());
+    qbtest::SaveScreenshot(frame, "program_tree_bookmark_folder_clicked");
+
+    const CVQISPtr disc = FirstContainer(root);
+    ASSERT_NE(disc, nullptr);
+    Click(IndexOf(disc->GetID()));
+    ASSERT_TRUE(view->GetListFolderID(listFolder));
+    EXPECT_EQ(listFolder, later->GetID()) << "a catalogue folder is no bookmark folder";
+    ASSERT_EQ(BkmListFolder(true), 0u) << "the tree is the active view";
+    frame->OnCmdMsg(VQItemCmd::kShowListFolder, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(BkmListFolder(true), later->GetID());
 }
 
 TEST_F(CatalogTreeTest, TheItemCommandsSelectAFolderInTheTree)
