@@ -2,6 +2,7 @@
 
 #include "app/shell/application/CVQApp.h"
 #include "app/shell/engine/CVQUIEngine.h"
+#include "app/shell/engine/VQEngineTheme.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "core/errors/VQError.h"
 #include "uifw/views/CAppViewManager.h"
@@ -17,11 +18,7 @@ SDetailViewEnv GetProgramDetailViewEnv()
         env.navigation = engine->GetNavigationContext();
         env.viewManager = engine->GetViewManager();
         env.uiContext = engine->GetContextWindow();
-        // Asked each time: a skin change replaces the engine's theme.
-        env.theme = [weak = std::weak_ptr<CVQUIEngine>(engine)]() -> CAppThemeInfoBase* {
-            const std::shared_ptr<CVQUIEngine> live = weak.lock();
-            return live ? live->GetTheme() : nullptr;
-        };
+        env.theme = MakeEngineThemeGetter(engine);
     }
     env.frame = app->GetMainFrame();
     return env;
