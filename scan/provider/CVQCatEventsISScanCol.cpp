@@ -1,7 +1,7 @@
 #include "scan/provider/CVQCatEventsISScanCol.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/vfolders/AddVirtualFolderIS.h"
+#include "catalog/vfolders/UserItems.h"
 
 #include "scan/scanner/CScanStat.h"
 
