@@ -3,7 +3,7 @@
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/vfolders/UserItems.h"
 
-#include "scan/scanner/CScanStat.h"
+#include "scan/base/CScanStat.h"
 
 #include "model/events/CVQCmdCallbackStubImpl.h"
 
