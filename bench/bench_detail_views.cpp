@@ -21,7 +21,7 @@
 #include "model/coreobjects/CoreObjectPools.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/item/CVQISImplEx.h"
-#include "model/vfolders/ISVirtualItems.h"
+#include "catalog/vfolders/UserItems.h"
 #include "services/settings/CVQAppSettings.h"
 #include "services/startup/ServicesStartup.h"
 #include "testsupport/ScopedTempDir.h"

@@ -12,7 +12,7 @@
 #include "app/models/VQAppModels.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
-#include "model/vfolders/ISVirtualItems.h"
+#include "catalog/vfolders/UserItems.h"
 #include "services/settings/CVQAppSettings.h"
 #include "services/startup/ServicesStartup.h"
 #include "testsupport/ScopedTempDir.h"

@@ -7,7 +7,7 @@
 #include "app/models/VQISLoadHelpers.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
-#include "catalog/vfolders/AddVirtualFolderIS.h"
+#include "catalog/vfolders/UserItems.h"
 #include "core/resources/VQResources.h"
 #include "core/storage/CVQStorageFSImpl.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"

@@ -5,7 +5,7 @@
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
-#include "catalog/vfolders/AddVirtualFolderIS.h"
+#include "catalog/vfolders/UserItems.h"
 #include "core/archive/VQArchive.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 #include "model/attributes/CVQISAttrBLOB.h"

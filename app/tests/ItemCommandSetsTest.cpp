@@ -13,7 +13,7 @@
 #include "catalog/previews/CCatModuleI.h"
 #include "core/files/CVQFileMemImpl.h"
 #include "model/helpers/ISTreeHelpers.h"
-#include "model/vfolders/ISVirtualItems.h"
+#include "catalog/vfolders/UserItems.h"
 #include "platform/win/StrConv.h"
 #include "uifw/commands/CAppCommandsInfoCompImpl.h"
 

@@ -7,9 +7,9 @@
 
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/profiles/CProfilesManager.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/scanner/CISScanner.h"
-#include "scan/scanner/CScanStat.h"
+#include "scan/base/CScanStat.h"
 #include "scan/startup/CoreObjectsStartup.h"
 
 #include "catalog/appstorage/CVQCatModuleAppStgI.h"

@@ -16,7 +16,6 @@
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/search/CCMFactoryISAttrSrchImpl.h"
 #include "catalog/sessions/CCMFactoryImpl.h"
-#include "catalog/vfolders/AddVirtualFolderIS.h"
 
 CCatalogRegistry& CCatalogRegistry::Instance() { return CVQSingletonHolder<CCatalogRegistry>::Instance(); }
 
@@ -78,5 +77,4 @@ void RegisterCatalogObjects()
     RegisterCatalogReaders();
     RegisterCatalogModuleFactories();
     RegisterCatalogDataConverters();
-    InstallISScannedAnnouncer();
 }

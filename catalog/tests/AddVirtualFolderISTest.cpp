@@ -1,19 +1,59 @@
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
 #include "catalog/search/CatalogTermModifier.h"
-#include "catalog/vfolders/AddVirtualFolderIS.h"
+#include "catalog/vfolders/UserItems.h"
 #include "core/resources/VQResources.h"
 #include "model/attrinfo/AttrInfoRegistration.h"
+#include "model/attrinfo/CVQAttrInfoProvidersMap.h"
+#include "model/coreobjects/CoreObjectPools.h"
 #include "model/helpers/ISAttrHelpers.h"
+#include "model/vfolders/CISPDWebLinkImpl.h"
 #include "platform/win/StrConv.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
 using Ids = std::vector<std::uint64_t>;
+
+long long ItemRows(const std::wstring& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(qbwin::WideToUtf8(path).c_str(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    long long rows = -1;
+    if (sqlite3_prepare_v2(db, "select count(*) from tblISData", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        rows = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+// The item it stands for, except that it takes no child.
+class CChildRefusingItem : public CVQISI {
+public:
+    explicit CChildRefusingItem(CVQISPtr item) : m_item(std::move(item)) {}
+    ULONGLONG GetID() const override { return m_item->GetID(); }
+    bool GetAttribute(const std::wstring& name, CVQISAttributePtr& attr) override { return m_item->GetAttribute(name, attr); }
+    bool SetAttribute(const CVQISAttributePtr& attr) override { return m_item->SetAttribute(attr); }
+    ULONGLONG GetParentID() const override { return m_item->GetParentID(); }
+    const ISIDArray& GetChildIDs() const override { return m_item->GetChildIDs(); }
+    bool AddChild(const CVQISPtr&) override { return false; }
+    bool RemoveChild(ULONGLONG childId) override { return m_item->RemoveChild(childId); }
+    const wchar_t* GetAccCode() const override { return m_item->GetAccCode(); }
+    const std::vector<CVQISPDPtr>& GetISPDs() const override { return m_item->GetISPDs(); }
+    void EnumAttrInfo(std::vector<SAttrInfo>& infos) override { m_item->EnumAttrInfo(infos); }
+    bool GetAttrInfo(const std::wstring& name, SAttrInfo& info) override { return m_item->GetAttrInfo(name, info); }
+    DWORD GetFlags() const override { return m_item->GetFlags(); }
+    CVQCatModuleISPtr GetModule() const override { return m_item->GetModule(); }
+
+private:
+    CVQISPtr m_item;
+};
 
 class AddVirtualFolder : public ::testing::Test, public ItemCatalogFixture {
 protected:
@@ -22,6 +62,9 @@ protected:
     {
         SetRCDllFolder(QB_DATA_DIR L"/rcdll");
         RegisterISAttributes();
+        // The web link's own driver, before the fixture's stand-ins: the link keeps its URL.
+        GetAttrInfoProvidersMap();
+        GetISPDPool().Register(std::make_shared<CISPDWebLinkImpl>());
     }
     static void TearDownTestSuite() { SetRCDllFolder(L""); }
 
@@ -53,6 +96,33 @@ TEST_F(AddVirtualFolder, TheNewFolderIsFoundAtOnce)
     CVQISPtr inner;
     ASSERT_EQ(AddVirtualFolderIS(L"Beach", folder, &inner), S_OK);
     EXPECT_EQ(Find(L"beach"), Ids{inner->GetID()});
+}
+
+TEST_F(AddVirtualFolder, ANewWebLinkIsFoundAtOnce)
+{
+    Create();
+    CVQISPtr link;
+    ASSERT_EQ(CreateWebLinkIS(L"https://lighthouse.example/tour", std::wstring(L"Harbour walk"), Root(), &link), S_OK);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(Find(L"harbour"), Ids{link->GetID()});
+    EXPECT_EQ(ChildCount(Root()), 1u);
+}
+
+// An item the parent does not take is no success: it is deleted again, not announced, and
+// no parentless item is left to the file.
+TEST_F(AddVirtualFolder, AnItemTheParentDoesNotTakeIsDeletedAgain)
+{
+    Create();
+    const CVQISPtr refusing = std::make_shared<CChildRefusingItem>(Root());
+    CVQISPtr made;
+    EXPECT_EQ(AddVirtualFolderIS(L"Lost folder", refusing, &made), E_FAIL);
+    EXPECT_EQ(CreateWebLinkIS(L"https://lost.example/", std::wstring(L"Lost link"), refusing, &made), E_FAIL);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(Find(L"lost"), Ids{});
+    EXPECT_EQ(ChildCount(Root()), 0u);
+    Save();
+    Close();
+    EXPECT_EQ(ItemRows(Path()), 1);
 }
 
 TEST_F(AddVirtualFolder, InvalidNamesAreRefusedAndNothingIsAdded)

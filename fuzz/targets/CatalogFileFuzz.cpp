@@ -10,7 +10,7 @@
 #include "catalog/repair/CCmdRepairCatalogImpl.h"
 #include "catalog/repair/CatalogRepair.h"
 #include "catalog/search/CatalogItemRoots.h"
-#include "catalog/vfolders/AddVirtualFolderIS.h"
+#include "catalog/vfolders/UserItems.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 #include "fulltext/query/CQueryGenImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"

@@ -3,7 +3,7 @@
 // root), and a catalogue that took a file is written again as a file that imports cleanly
 // into another new catalogue, giving as many items.
 
-#include "catalog/vfolders/AddVirtualFolderIS.h"
+#include "catalog/vfolders/UserItems.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "model/categories/CVQCatModuleISCtgI.h"

@@ -46,14 +46,12 @@ bool CAccessorFactory::CreateAccessor(const std::wstring& code, const CVQISPtr& 
 
 void CAccessorFactory::SetPasswordPrompt(const CRKGetPasswordPtr& prompt)
 {
-    std::lock_guard lock(m_promptLock);
-    m_prompt = prompt;
+    m_prompt.Set(prompt);
 }
 
 CRKGetPasswordPtr CAccessorFactory::GetPasswordPrompt() const
 {
-    std::lock_guard lock(m_promptLock);
-    return m_prompt;
+    return m_prompt.Get();
 }
 
 } // namespace VQAcc

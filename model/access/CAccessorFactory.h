@@ -7,11 +7,11 @@
 #include "model/access/CVQStrProcI.h"
 #include "model/item/CVQISI.h"
 
+#include "core/errors/CVQInstalledObject.h"
 #include "core/uicontext/CRKGetPasswordI.h"
 
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
 
 namespace VQAcc {
@@ -44,15 +44,15 @@ public:
     // The same with a processor that leaves paths as stored.
     bool CreateAccessor(const std::wstring& code, const CVQISPtr& item, CAccessorPtr& accessor);
 
-    // The prompt that the accessors of archive members ask for passwords; the start-up
-    // installs the application's. Null until then.
+    // The prompt that the accessors of archive members ask for passwords (a slot with no
+    // default: the prompt is a window, above the engine); the start-up installs the
+    // application's. Null until then, and again after null is put in place.
     void SetPasswordPrompt(const CRKGetPasswordPtr& prompt);
     CRKGetPasswordPtr GetPasswordPrompt() const;
 
 private:
     std::map<std::wstring, AccessorCreator> m_creators;
-    mutable std::mutex m_promptLock;
-    CRKGetPasswordPtr m_prompt;
+    CVQInstalledObject<CRKGetPasswordI> m_prompt;
 };
 
 } // namespace VQAcc

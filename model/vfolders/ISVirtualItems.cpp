@@ -11,18 +11,12 @@
 #include "core/text/CVQUrl.h"
 #include "core/text/VQPathText.h"
 
-#include <utility>
+#include <cstdint>
 
 namespace {
 
 constexpr const wchar_t* kVirtualAccessor = L"AccVirt";
 constexpr DWORD kUserItemFlags = 6;
-
-ISScannedAnnouncer& Announcer()
-{
-    static ISScannedAnnouncer announcer;
-    return announcer;
-}
 
 std::size_t Utf16Length(const std::wstring& text)
 {
@@ -53,36 +47,6 @@ CVQISImplExPtr CreateUserItem(CVQCatModuleISI& module, const wchar_t* driverName
     return item;
 }
 
-// Adds the item below the parent and tells the scanning side; an item that cannot be
-// added is deleted again. A failing announcement is returned, the item stays.
-HRESULT AttachUserItem(const CVQCatModuleISPtr& module, const CVQISPtr& parent, const CVQISPtr& item)
-{
-    HRESULT hr = E_FAIL;
-    std::function<void(const CVQISPtr&)> announce;
-    try {
-        if (Announcer())
-            announce = Announcer()(module);
-        hr = module->AttachIS(parent, item);
-    } catch (const CVQError& error) {
-        hr = error.GetCode();
-    }
-    if (FAILED(hr)) {
-        module->DeleteIS({item->GetID()});
-        return hr;
-    }
-    if (announce)
-        announce(item);
-    return hr;
-}
-
-CVQCatModuleISPtr ModuleOf(const CVQISPtr& parent)
-{
-    VQVerifyNotNull(parent);
-    CVQCatModuleISPtr module = parent->GetModule();
-    VQVerifyNotNull(module);
-    return module;
-}
-
 } // namespace
 
 HRESULT CreateVirtualFolderIS(const std::wstring& name, WORD iconIndex, const CVQCatModuleISPtr& module,
@@ -107,25 +71,8 @@ HRESULT CreateVirtualFolderIS(const std::wstring& name, WORD iconIndex, const CV
     }
 }
 
-HRESULT AddVirtualFolder(const std::wstring& name, const CVQISPtr& parent, CVQISPtr* item, WORD iconIndex)
-{
-    try {
-        CVQCatModuleISPtr module = ModuleOf(parent);
-        CVQISPtr made;
-        HRESULT hr = CreateVirtualFolderIS(name, iconIndex, module, made);
-        if (FAILED(hr))
-            return hr;
-        hr = AttachUserItem(module, parent, made);
-        if (SUCCEEDED(hr) && item)
-            *item = made;
-        return hr;
-    } catch (const CVQError& error) {
-        return error.GetCode();
-    }
-}
-
-HRESULT CreateWebLinkIS(const std::wstring& url, const std::optional<std::wstring>& description,
-                        const CVQISPtr& parent, CVQISPtr* item)
+HRESULT MakeWebLinkIS(const std::wstring& url, const std::optional<std::wstring>& description,
+                      const CVQCatModuleISPtr& module, CVQISPtr& item)
 {
     try {
         CVQUrl parts(L"http");
@@ -138,7 +85,7 @@ HRESULT CreateWebLinkIS(const std::wstring& url, const std::optional<std::wstrin
         if (name.empty())
             name = L"Web link";
 
-        CVQCatModuleISPtr module = ModuleOf(parent);
+        VQVerifyNotNull(module);
         CVQISImplExPtr made = CreateUserItem(*module, CISPDWebLinkImpl::kName);
         try {
             CVQISPtr asItem = made;
@@ -152,10 +99,8 @@ HRESULT CreateWebLinkIS(const std::wstring& url, const std::optional<std::wstrin
             module->DeleteIS({made->GetID()});
             throw;
         }
-        const HRESULT hr = AttachUserItem(module, parent, made);
-        if (SUCCEEDED(hr) && item)
-            *item = made;
-        return hr;
+        item = made;
+        return S_OK;
     } catch (const CVQError& error) {
         return error.GetCode();
     }
@@ -169,9 +114,4 @@ bool IsVirtualFolderIS(const CVQISPtr& item)
 bool IsWebLinkIS(const CVQISPtr& item)
 {
     return ItemHasDriver(item, CISPDWebLinkImpl::kName);
-}
-
-void SetISScannedAnnouncer(ISScannedAnnouncer announcer)
-{
-    Announcer() = std::move(announcer);
 }

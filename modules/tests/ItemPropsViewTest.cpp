@@ -20,7 +20,7 @@
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISNameHelpers.h"
-#include "model/vfolders/ISVirtualItems.h"
+#include "catalog/vfolders/UserItems.h"
 #include "platform/ui/events/WidgetMsg.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/settings/CVQAppSettings.h"

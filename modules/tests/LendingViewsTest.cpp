@@ -18,7 +18,7 @@
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 #include "model/item/CVQISImplEx.h"
 #include "model/origins/CVQInfOriginFSImpl.h"
-#include "model/vfolders/ISVirtualItems.h"
+#include "catalog/vfolders/UserItems.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/settings/CVQAppSettings.h"
 #include "services/startup/ServicesStartup.h"

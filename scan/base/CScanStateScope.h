@@ -2,7 +2,7 @@
 // Sets a state of the scan status for as long as it lives (a service indexing contents,
 // retrieving previews, ...) and puts the previous state back when it goes.
 
-#include "scan/scanner/CScanStat.h"
+#include "scan/base/CScanStat.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // builds from a question.
 
 #include "scan/errors/SScanError.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 
 #include "model/events/CVQCmdCallbackI.h"
 #include "model/item/CVQISI.h"

@@ -24,16 +24,21 @@ CVQInstalledObject<AudioCDRootProbe>& InstalledProbe()
 
 bool IsAudioCDRoot(const std::wstring& path, CVQInfOriginPtr& origin)
 {
-    const std::shared_ptr<AudioCDRootProbe> probe =
-        InstalledProbe().GetOrInstall([] { return std::make_shared<AudioCDRootProbe>(&ProbeAudioCDRoot); });
-    return (*probe)(path, origin) && origin;
+    return GetAudioCDRootProbe()(path, origin) && origin;
 }
 
 } // namespace
 
-void SetAudioCDRootProbe(AudioCDRootProbe probe)
+AudioCDRootProbe GetAudioCDRootProbe()
 {
-    InstalledProbe().Set(probe ? std::make_shared<AudioCDRootProbe>(std::move(probe)) : nullptr);
+    return *InstalledProbe().GetOrInstall([] { return std::make_shared<AudioCDRootProbe>(&ProbeAudioCDRoot); });
+}
+
+AudioCDRootProbe SetAudioCDRootProbe(AudioCDRootProbe probe)
+{
+    const std::shared_ptr<AudioCDRootProbe> replaced =
+        InstalledProbe().Set(probe ? std::make_shared<AudioCDRootProbe>(std::move(probe)) : nullptr);
+    return replaced ? *replaced : AudioCDRootProbe{};
 }
 
 HRESULT ResolveScanRoot(const std::wstring& path, SScanRootInfo& info)

@@ -12,11 +12,13 @@
 namespace VQScan {
 
 // Whether the path names a drive that holds an audio CD, and then the disc's origin (an
-// audio CD has no volume to read it from). ProbeAudioCDRoot (the machine's drives) unless
-// a test put a probe of its own in place.
+// audio CD has no volume to read it from).
 using AudioCDRootProbe = std::function<bool(const std::wstring& path, CVQInfOriginPtr& origin)>;
-// Puts probe in place (empty: ProbeAudioCDRoot again).
-void SetAudioCDRootProbe(AudioCDRootProbe probe);
+// The probe in place: ProbeAudioCDRoot (the machine's drives) unless a test put a probe of
+// its own in place.
+AudioCDRootProbe GetAudioCDRootProbe();
+// Puts probe in place (empty: ProbeAudioCDRoot again) and returns the one it replaces.
+AudioCDRootProbe SetAudioCDRootProbe(AudioCDRootProbe probe);
 
 // A root on an audio CD: no relative part, "AccCDA" and the probe's origin (kind 23); any other
 // path: its last component, "AccFS" and an origin of kind 21. The origin factory's

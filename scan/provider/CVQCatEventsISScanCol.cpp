@@ -1,9 +1,9 @@
 #include "scan/provider/CVQCatEventsISScanCol.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/vfolders/AddVirtualFolderIS.h"
+#include "catalog/vfolders/UserItems.h"
 
-#include "scan/scanner/CScanStat.h"
+#include "scan/base/CScanStat.h"
 
 #include "model/events/CVQCmdCallbackStubImpl.h"
 

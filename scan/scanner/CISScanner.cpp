@@ -4,7 +4,7 @@
 #include "scan/origins/ScanRoots.h"
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/queue/ScanQueueHelpers.h"
-#include "scan/scanner/CScanStat.h"
+#include "scan/base/CScanStat.h"
 #include "scan/scanner/ScanPathRoots.h"
 #include "scan/tasks/CScanTaskAddDiscEntryImpl.h"
 #include "scan/tasks/CScanTaskAddIntFolderImpl.h"

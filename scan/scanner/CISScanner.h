@@ -6,7 +6,7 @@
 // A failure or a cancel rolls everything back and leaves no item of the scan behind.
 
 #include "scan/queue/CScanTaskI.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/origins/SScanRootInfo.h"
 
 #include <cstdint>

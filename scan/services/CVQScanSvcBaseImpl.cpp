@@ -1,6 +1,6 @@
 #include "scan/services/CVQScanSvcBaseImpl.h"
 
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/base/ScanServiceFrame.h"
 
 #include "core/resources/VQResources.h"

@@ -3,7 +3,7 @@
 #include "scan/cdaudio/CScanCntxCDARootImpl.h"
 #include "scan/cdaudio/CVQCmdCDDBMultipleDisksInfo.h"
 #include "scan/cddb/CDDBClient.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/origins/SScanRootInfo.h"
 #include "scan/queue/SScanQueueElement.h"
 #include "scan/base/CScanStateScope.h"

@@ -1,7 +1,7 @@
 #include "scan/services/CVQScanSvcCRCImpl.h"
 
 #include "scan/access/ScanElementAccess.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 
 #include "model/collections/ISDriverLookups.h"
 #include "model/helpers/ISAttrHelpers.h"

@@ -2,7 +2,7 @@
 
 #include "scan/access/CScanElementItemSource.h"
 #include "scan/access/ScanElementAccess.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/base/CScanStateScope.h"
 #include "scan/services/ItemCatalogModules.h"
 

@@ -3,13 +3,17 @@
 #include "scan/access/CScanElementItemSource.h"
 #include "scan/access/ScanElementAccess.h"
 #include "scan/profiles/CActiveProfile.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/base/CScanStateScope.h"
+#include "scan/drivers/media/ImagePreviewPass.h"
+#include "scan/previews/CISPreviewCreatorGenImageImpl.h"
 #include "scan/services/ItemCatalogModules.h"
+#include "scan/tasks/CScanTaskBaseImpl.h"
 
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
 
+#include "model/coreobjects/CoreObjectPools.h"
 
 namespace VQScan {
 
@@ -42,6 +46,21 @@ HRESULT CVQScanSvcPreviewRetrieverImpl::_Process(const SScanQueueElement& elemen
     const CScanStateScope state(params.status, kPreviewState);
     const HRESULT hr = module->CreatePreviews(CScanElementItemSource(element), false, isEnabled);
     return hr == VQISPreview::VQ_S_PREVIEW_NONE || hr == VQ_E_SCAN_STEP_NOT_APPLICABLE ? S_OK : hr;
+}
+
+bool PreviewsWriteImageAttributes(const SScanParams& params, const CVQISPtr& item)
+{
+    CVQCoreObjectPtr service;
+    VQVerify(FindCoreObjectByName(CVQScanSvcPreviewRetrieverImpl::kName, &service));
+    VQVerifyNotNull(service);
+    if (!IsScanObjectEnabled(params, *service))
+        return false;
+    // Without the image creator, or without the preview module in the item's catalogue, the
+    // picture is never loaded for a preview: the driver reads the size itself, so that
+    // pictures do not lose it.
+    const auto creator = GetISPreviewCrtPool().GetByName(VQISPreview::CISPreviewCreatorGenImageImpl::kName);
+    return creator && IsScanObjectEnabled(params, *creator) &&
+           FindItemCatalogModule<VQISPreview::CCatModuleI>(item, GUID_CM_ISPreview, IID_VQISPreviewCatModuleI);
 }
 
 } // namespace VQScan

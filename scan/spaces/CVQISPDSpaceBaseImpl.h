@@ -7,7 +7,7 @@
 #include "model/coreobjects/CVQCoreObjectBaseImpl.h"
 #include "model/coreobjects/CVQISPDSpaceI.h"
 
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/queue/SScanQueueElement.h"
 #include "scan/base/FunctionRef.h"
 

@@ -1,7 +1,6 @@
 #include "scan/startup/CoreObjectsStartup.h"
 
 #include "catalog/registry/CCatalogRegistry.h"
-#include "catalog/vfolders/AddVirtualFolderIS.h"
 #include "fulltext/readers/CDocReaderFactoryIFilterImpl.h"
 #include "fulltext/readers/CDocReaderFactoryPlainTextImpl.h"
 #include "scan/accessors/ScanAccessors.h"
@@ -161,8 +160,6 @@ bool InitCoreObjects(const CRKGetPasswordPtr& passwordPrompt)
         {L"extractor readers", [] { VQScan::Extractor::InstallExtractorReaders(); }},
         {L"preview creators", &RegisterPreviewCreators},
         {L"scan-data provider", &CreateScanDataProvider},
-        // Virtual folders and web links reach the scan-event modules as scanned items do.
-        {L"scanned-item announcer", [] { InstallISScannedAnnouncer(); }},
         {L"attribute-group kinds", &RegisterAttrGroupKinds},
         {L"formatters", [] { RegisterAttrFormatters(); }},
         {L"catalogue-module factories", &RegisterModuleFactories},

@@ -6,7 +6,7 @@
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/queue/ScanQueueHelpers.h"
 #include "scan/sandbox/CExtractorPool.h"
-#include "scan/scanner/CScanStat.h"
+#include "scan/base/CScanStat.h"
 #include "scan/tasks/ScanTaskLog.h"
 
 #include "catalog/catalog/CVQCatalog.h"

@@ -8,7 +8,7 @@
 #include "scan/errors/SScanError.h"
 #include "scan/queue/CScanTaskI.h"
 #include "scan/queue/CScanTaskQueue.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/base/FunctionRef.h"
 
 #include "model/coreobjects/CVQISPDSpaceI.h"

@@ -4,7 +4,7 @@
 #include "scan/base/FSItemStatus.h"
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/queue/ScanQueueHelpers.h"
-#include "scan/scanner/CScanStat.h"
+#include "scan/base/CScanStat.h"
 #include "scan/tasks/CScanTaskAddUpdateOpImpl.h"
 #include "scan/tasks/ScanTaskLog.h"
 

@@ -3,7 +3,7 @@
 // step's notes, a caught error or unknown exception, and (for the steps that log it) the
 // exit result. Writes nothing unless the scan logs.
 
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/base/FunctionRef.h"
 
 #include "core/errors/VQError.h"

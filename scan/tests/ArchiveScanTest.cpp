@@ -9,7 +9,7 @@
 #include "scan/cdaudio/CVQCDAudioInfo.h"
 #include "scan/drivers/archives/CISPD7ZImpl.h"
 #include "scan/profiles/CActiveProfile.h"
-#include "scan/scanner/CScanStat.h"
+#include "scan/base/CScanStat.h"
 
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/catalog/CVQCatalog.h"

@@ -6,7 +6,7 @@
 
 #include "scan/cdaudio/CScanCntxCDARootImpl.h"
 #include "scan/queue/CScanTaskQueue.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/queue/SScanQueueElement.h"
 
 #include "model/attrinfo/AttrInfoRegistration.h"

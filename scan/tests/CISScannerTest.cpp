@@ -1,5 +1,5 @@
 #include "scan/scanner/CISScanner.h"
-#include "scan/scanner/CScanStat.h"
+#include "scan/base/CScanStat.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
 #include "testsupport/fulltext/TestDocuments.h"
 #include "testsupport/model/CISPDTestDouble.h"

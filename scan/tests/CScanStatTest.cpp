@@ -1,4 +1,4 @@
-#include "scan/scanner/CScanStat.h"
+#include "scan/base/CScanStat.h"
 #include "scan/base/CScanStateScope.h"
 #include "scan/scanner/ScanPathRoots.h"
 #include "testsupport/ScopedTempDir.h"

@@ -1,5 +1,5 @@
 #include "model/drivers/CVQISPDBaseImpl.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/queue/SScanQueueElement.h"
 #include "testsupport/model/CISTreeTestBuilder.h"
 

@@ -8,7 +8,7 @@
 #include "scan/cdaudio/CScanCntxCDARootImpl.h"
 #include "scan/cdaudio/CVQCmdCDDBMultipleDisksInfo.h"
 #include "scan/queue/CScanTaskQueue.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/queue/SScanQueueElement.h"
 
 #include "model/item/CVQISImpl.h"

@@ -1,5 +1,5 @@
 #include "scan/drivers/fs/CVQISPDFSDirImpl.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/services/CVQScanSvcCRCImpl.h"
 #include "testsupport/scan/ScanDiscFixture.h"
 

@@ -1,5 +1,5 @@
 #include "scan/descriptions/CScanCntxDescRetvImpl.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/queue/ScanQueueHelpers.h"
 #include "scan/services/CVQScanSvcDescRetrieverImpl.h"
 #include "scan/startup/CoreObjectsStartup.h"

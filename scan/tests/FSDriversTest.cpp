@@ -3,7 +3,7 @@
 #include "scan/drivers/fs/CVQISPDFSFileImpl.h"
 #include "scan/base/FSItemStatus.h"
 #include "scan/queue/CScanCntxContainerStorageHolderImpl.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/queue/ScanQueueHelpers.h"
 #include "testsupport/scan/ScanDiscFixture.h"
 #include "testsupport/model/ISAttrTestValue.h"

@@ -1,4 +1,4 @@
-#include "scan/scanner/CScanStat.h"
+#include "scan/base/CScanStat.h"
 #include "scan/tasks/CScanTaskAddBaseImpl.h"
 #include "scan/tasks/CScanTaskAddUpdateOpImpl.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"

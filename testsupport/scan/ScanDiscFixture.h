@@ -5,7 +5,7 @@
 // drive is the only one of the volume service's test double, and the disc item carries
 // the drive's origin.
 
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/queue/SScanQueueElement.h"
 #include "scan/queue/CScanTaskQueue.h"
 #include "testsupport/ScopedTempDir.h"

@@ -4,7 +4,7 @@
 
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/scanner/CISScanner.h"
-#include "scan/scanner/CScanStat.h"
+#include "scan/base/CScanStat.h"
 #include "scan/startup/CoreObjectsStartup.h"
 
 #include "catalog/appstorage/CVQCatModuleAppStgI.h"

@@ -6,7 +6,7 @@
 
 #include "scan/errors/SScanError.h"
 #include "scan/profiles/CProfilesManager.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/model/CVolumeServiceTestDouble.h"
 

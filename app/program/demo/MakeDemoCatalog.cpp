@@ -21,9 +21,9 @@
 #include "platform/win/StrConv.h"
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/profiles/CProfilesManager.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/scanner/CISScanner.h"
-#include "scan/scanner/CScanStat.h"
+#include "scan/base/CScanStat.h"
 #include "services/settings/CVQAppSettings.h"
 #include "services/startup/ServicesStartup.h"
 

@@ -15,7 +15,7 @@
 #include "core/resources/CLangManager.h"
 #include "core/resources/VQResources.h"
 #include "core/text/VQUrlHelpers.h"
-#include "model/vfolders/ISVirtualItems.h"
+#include "catalog/vfolders/UserItems.h"
 #include "services/commands/links/LinkListFile.h"
 #include "services/reports/CVQCommandISReportGenerate.h"
 #include "services/reports/engine/CRptEngineImpl.h"

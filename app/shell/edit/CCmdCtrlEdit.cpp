@@ -18,7 +18,7 @@
 #include "model/displayfields/CVQCoreTables.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISNameHelpers.h"
-#include "model/vfolders/ISVirtualItems.h"
+#include "catalog/vfolders/UserItems.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/errorboxes/CTaskDialogSupportMailHyperLink.h"

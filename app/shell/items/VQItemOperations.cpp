@@ -18,7 +18,7 @@
 #include "model/events/CVQEvent.h"
 #include "model/helpers/ISNameHelpers.h"
 #include "model/item/CEvtISViewISChanged2.h"
-#include "model/vfolders/ISVirtualItems.h"
+#include "catalog/vfolders/UserItems.h"
 #include "scan/services/ItemCatalogModules.h"
 #include "uifw/widgets/wndhelpers/CFileDlgFilter.h"
 #include "uifw/widgets/wndhelpers/VQFileDialogs.h"

@@ -17,7 +17,7 @@
 #include "model/coreobjects/CoreObjectPools.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/item/CVQISImplEx.h"
-#include "model/vfolders/ISVirtualItems.h"
+#include "catalog/vfolders/UserItems.h"
 #include "platform/ui/commands/CCommandActions.h"
 #include "platform/win/StrConv.h"
 #include "platform/ui/events/WidgetMsg.h"

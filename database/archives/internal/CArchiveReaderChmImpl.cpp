@@ -1,5 +1,6 @@
 #include "database/archives/internal/CArchiveReaderChmImpl.h"
 
+#include "core/errors/CVQInstalledObject.h"
 #include "platform/win/StrConv.h"
 
 #include <chm_lib.h>
@@ -101,15 +102,9 @@ HRESULT CheckHeaders(const std::wstring& path)
     return S_OK;
 }
 
-std::mutex& ReaderMutex()
+CVQInstalledObject<ChmListingReader>& InstalledReader()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-ChmListingReader& InstalledReader()
-{
-    static ChmListingReader reader;
+    static CVQInstalledObject<ChmListingReader> reader;
     return reader;
 }
 
@@ -136,19 +131,16 @@ HRESULT ListChmUnitsHere(const std::wstring& path, std::vector<SChmUnit>& units)
 
 ChmListingReader SetChmListingReader(ChmListingReader reader)
 {
-    const std::lock_guard lock(ReaderMutex());
-    return std::exchange(InstalledReader(), std::move(reader));
+    const std::shared_ptr<ChmListingReader> replaced =
+        InstalledReader().Set(reader ? std::make_shared<ChmListingReader>(std::move(reader)) : nullptr);
+    return replaced ? *replaced : ChmListingReader{};
 }
 
 HRESULT CArchiveReaderChmImpl::Open(const std::wstring& path, std::shared_ptr<CArchiveReaderI>& reader)
 {
-    ChmListingReader installed;
-    {
-        const std::lock_guard lock(ReaderMutex());
-        installed = InstalledReader();
-    }
+    const std::shared_ptr<ChmListingReader> installed = InstalledReader().Get();
     std::vector<SChmUnit> units;
-    HRESULT hr = installed ? installed(path, units) : S_FALSE;
+    HRESULT hr = installed ? (*installed)(path, units) : S_FALSE;
     if (hr == S_FALSE)
         hr = ListChmUnitsHere(path, units);
     if (FAILED(hr))

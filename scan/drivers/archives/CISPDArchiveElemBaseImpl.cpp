@@ -1,7 +1,7 @@
 #include "scan/drivers/archives/CISPDArchiveElemBaseImpl.h"
 
 #include "scan/access/ScanElementAccess.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/base/ScanServiceFrame.h"
 
 #include "model/attrinfo/ProviderAnnouncements.h"

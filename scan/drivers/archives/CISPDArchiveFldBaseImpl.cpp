@@ -1,7 +1,7 @@
 #include "scan/drivers/archives/CISPDArchiveFldBaseImpl.h"
 
 #include "scan/access/ScanElementAccess.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/base/ScanServiceFrame.h"
 
 #include "model/helpers/ISAttrHelpers.h"

@@ -3,7 +3,7 @@
 #include "scan/access/ScanElementAccess.h"
 #include "scan/cdaudio/CVQStorageCDAImpl.h"
 #include "scan/drivers/archives/ArchiveDriverHelpers.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/base/ScanServiceFrame.h"
 
 #include "model/access/CAccessorFactory.h"

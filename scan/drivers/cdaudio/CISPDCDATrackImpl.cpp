@@ -1,7 +1,7 @@
 #include "scan/drivers/cdaudio/CISPDCDATrackImpl.h"
 
 #include "scan/cdaudio/CScanCntxCDARootImpl.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/queue/SScanQueueElement.h"
 #include "scan/base/ScanServiceFrame.h"
 

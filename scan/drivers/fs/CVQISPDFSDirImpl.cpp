@@ -6,7 +6,7 @@
 #include "scan/drivers/fs/CFSFolderReadAhead.h"
 #include "scan/base/FSItemStatus.h"
 #include "scan/queue/CScanCntxContainerStorageHolderImpl.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/base/ScanServiceFrame.h"
 
 #include "model/access/CAccessorFactory.h"

@@ -2,7 +2,7 @@
 
 #include "scan/access/ScanElementAccess.h"
 #include "scan/errors/MediaReadError.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/video/CDSMediaDetWrapper.h"
 
 #include "model/drivers/ISPDCodes.h"

@@ -1,18 +1,11 @@
 #include "scan/drivers/media/CISPDImgImpl.h"
 
 #include "scan/access/ScanElementAccess.h"
-#include "scan/imaging/RKFreeImage.h"
-#include "scan/previews/CISPreviewCreatorGenImageImpl.h"
-#include "scan/queue/SScanParams.h"
-#include "scan/services/CVQScanSvcPreviewRetrieverImpl.h"
-#include "scan/services/ItemCatalogModules.h"
+#include "scan/base/SScanParams.h"
 #include "scan/base/ScanServiceFrame.h"
-#include "scan/tasks/CScanTaskBaseImpl.h"
+#include "scan/drivers/media/ImagePreviewPass.h"
+#include "scan/imaging/RKFreeImage.h"
 
-#include "catalog/catalog/CatalogGuids.h"
-#include "catalog/previews/CCatModuleI.h"
-
-#include "model/coreobjects/CoreObjectPools.h"
 #include "model/drivers/ISPDCodes.h"
 #include "model/helpers/ISAttrHelpers.h"
 
@@ -48,22 +41,6 @@ WORD SizeComment(const std::vector<RKFreeImage::SFIComment>& comments, const wch
 }
 
 WORD ToWord(UINT value) { return static_cast<WORD>(value <= 0xFFFF ? value : 0); }
-
-// Whether the scan makes the item's image preview, which writes the image attributes.
-bool PreviewsWriteImageAttributes(const SScanParams& params, const CVQISPtr& item)
-{
-    CVQCoreObjectPtr service;
-    VQVerify(FindCoreObjectByName(CVQScanSvcPreviewRetrieverImpl::kName, &service));
-    VQVerifyNotNull(service);
-    if (!IsScanObjectEnabled(params, *service))
-        return false;
-    // Without the image creator, or without the preview module in the item's catalogue, the
-    // picture is never loaded for a preview: the driver reads the size itself, so that
-    // pictures do not lose it.
-    const auto creator = GetISPreviewCrtPool().GetByName(VQISPreview::CISPreviewCreatorGenImageImpl::kName);
-    return creator && IsScanObjectEnabled(params, *creator) &&
-           FindItemCatalogModule<VQISPreview::CCatModuleI>(item, GUID_CM_ISPreview, IID_VQISPreviewCatModuleI);
-}
 
 } // namespace
 

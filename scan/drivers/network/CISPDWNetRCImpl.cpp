@@ -2,7 +2,7 @@
 
 #include "scan/access/ScanElementAccess.h"
 #include "scan/drivers/network/ScanNetworkProvider.h"
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 #include "scan/base/ScanServiceFrame.h"
 
 #include "model/access/CAccessorFactory.h"

@@ -1,6 +1,6 @@
 #include "services/commands/scan/CScanProgressHeadlessImpl.h"
 
-#include "scan/queue/SScanParams.h"
+#include "scan/base/SScanParams.h"
 
 #include "core/errors/VQError.h"
 

@@ -8,7 +8,7 @@
 
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/scanner/CISScanner.h"
-#include "scan/scanner/CScanStat.h"
+#include "scan/base/CScanStat.h"
 
 #include "catalog/catalog/CVQCatModuleClearDataI.h"
 #include "catalog/catalog/CVQCatalog.h"

@@ -16,7 +16,7 @@
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/sessions/CSession.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
-#include "model/vfolders/ISVirtualItems.h"
+#include "catalog/vfolders/UserItems.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "platform/win/StrConv.h"
 #include "services/settings/CVQAppSettings.h"

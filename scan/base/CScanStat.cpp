@@ -1,4 +1,4 @@
-#include "scan/scanner/CScanStat.h"
+#include "scan/base/CScanStat.h"
 
 namespace VQScan {
 
