@@ -97,17 +97,24 @@ int DescriptorOfBytes(const CVQFilePtr& file)
 
 } // namespace
 
+SPoolOptions ProgramPoolOptions(int wallSeconds)
+{
+    SPoolOptions options;
+    options.program = FindExtractorProgram();
+    options.size = DefaultPoolSize();
+    if (wallSeconds < kMinWallSeconds || wallSeconds > kMaxWallSeconds)
+        wallSeconds = kDefaultWallSeconds;
+    options.wallTime = std::chrono::seconds(wallSeconds);
+    if (options.program.empty())
+        CRKLog::Instance().LogEntry(RKLOG_LEVEL_WARNING,
+                                    L"The extractor program is not installed: media files are decoded in the program.");
+    return options;
+}
+
 std::shared_ptr<CExtractorPool> GetExtractorPool()
 {
-    return InstalledPool().GetOrInstall([] {
-        SPoolOptions options;
-        options.program = FindExtractorProgram();
-        options.size = DefaultPoolSize();
-        if (options.program.empty())
-            CRKLog::Instance().LogEntry(RKLOG_LEVEL_WARNING,
-                                        L"The extractor program is not installed: media files are decoded in the program.");
-        return std::make_shared<CExtractorPool>(std::move(options));
-    });
+    return InstalledPool().GetOrInstall(
+        [] { return std::make_shared<CExtractorPool>(ProgramPoolOptions(kDefaultWallSeconds)); });
 }
 
 std::shared_ptr<CExtractorPool> SetExtractorPool(std::shared_ptr<CExtractorPool> pool)

@@ -2,9 +2,11 @@
 // The program's side of the extractor work: the pool the scan uses, and the requests the
 // readers of media content make through it.
 //
-// The pool is a slot: made on first use from the installed extractor (FindExtractorProgram);
-// without one, decoding stays in the program (logged once). Tests put a pool of their own in
-// place, or one without a program to decode in the process.
+// The pool is a slot: the program puts its own in place at start-up (ProgramPoolOptions, with
+// the wall time of its settings); else one with the default wall time is made on first use.
+// Without an installed extractor (FindExtractorProgram), decoding stays in the program (logged
+// once). Tests put a pool of their own in place, or one without a program to decode in the
+// process.
 //
 // A request that costs its file (the extractor crashed, hit a limit or the wall time, or
 // answered garbage) throws CVQError VQ_E_EXTRACTOR_STOPPED; a cancelled one throws E_ABORT.
@@ -22,6 +24,11 @@
 #include <vector>
 
 namespace VQScan::Extractor {
+
+// The options of the program's pool: the installed extractor, one per processor
+// (DefaultPoolSize), and wallSeconds as the wall time of a request; a number of seconds
+// outside kMinWallSeconds..kMaxWallSeconds gives kDefaultWallSeconds.
+SPoolOptions ProgramPoolOptions(int wallSeconds);
 
 std::shared_ptr<CExtractorPool> GetExtractorPool();
 // Puts pool in place (null: the default again) and returns the one it replaces.

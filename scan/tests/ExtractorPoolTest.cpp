@@ -189,6 +189,26 @@ TEST_F(ExtractorPoolTest, CancellingEndsTheExtractorsWork)
     ExpectSongRead(pool);
 }
 
+TEST_F(ExtractorPoolTest, AFileThatLoopsIsStoppedAtTheWallTimeOfTheProgramsPool)
+{
+    SPoolOptions options = ProgramPoolOptions(1);
+    ASSERT_EQ(std::chrono::milliseconds(1000), options.wallTime);
+    options.program = kTestExtractor;
+    CExtractorPool pool(options);
+    ExpectSongRead(pool); // started and ready: its start-up is not the request's time
+    SMessage reply;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(VQ_E_EXTRACTOR_STOPPED, pool.Run(TestRequest(ETestRequest::kLoop), m_fd, L"loop", reply));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(1000));
+    EXPECT_LT(took, std::chrono::milliseconds(3000));
+    EXPECT_TRUE(pool.GetProcessIds().empty());
+    // Seconds outside the range the pool takes give the default.
+    for (const int seconds : {0, -1, 3601})
+        EXPECT_EQ(std::chrono::milliseconds(30000), ProgramPoolOptions(seconds).wallTime) << seconds;
+    EXPECT_EQ(std::chrono::milliseconds(3600000), ProgramPoolOptions(3600).wallTime);
+}
+
 TEST_F(ExtractorPoolTest, TheProductsExtractorKnowsNoTestRequests)
 {
     CExtractorPool pool(Options(kExtractor));
