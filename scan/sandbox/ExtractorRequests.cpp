@@ -5,6 +5,7 @@
 #include "core/log/CRKLog.h"
 #include "fulltext/extract/DocTextExtractors.h"
 #include "platform/win/StrConv.h"
+#include "scan/access/ScanElementAccess.h"
 #include "scan/sandbox/ExtractorReplies.h"
 #include "scan/sandbox/ExtractorWork.h"
 
@@ -120,6 +121,16 @@ std::shared_ptr<CExtractorPool> GetExtractorPool()
 std::shared_ptr<CExtractorPool> SetExtractorPool(std::shared_ptr<CExtractorPool> pool)
 {
     return InstalledPool().Set(std::move(pool));
+}
+
+HRESULT FileForDecoding(const CVQFilePtr& file, CVQFilePtr& out)
+{
+    if (dynamic_cast<const CVQFileFSImpl*>(file.get()) == nullptr || GetExtractorPool()->DecodesInProcess())
+        return CacheSmallFile(file, out);
+    const HRESULT hr = file->Seek(0, FILE_BEGIN);
+    if (SUCCEEDED(hr))
+        out = file;
+    return hr;
 }
 
 bool ReadAudioTagsOutside(CExtractorPool& pool, const std::wstring& path, SMp3Info& info)

@@ -34,6 +34,12 @@ std::shared_ptr<CExtractorPool> GetExtractorPool();
 // Puts pool in place (null: the default again) and returns the one it replaces.
 std::shared_ptr<CExtractorPool> SetExtractorPool(std::shared_ptr<CExtractorPool> pool);
 
+// The file as a picture's decoder should be given it, read from its start: a file on disk as
+// it is when the pool decodes outside the program (the extractor reads it through its own
+// descriptor), else CacheSmallFile's copy (a small file read whole into memory, so that the
+// image library's many reads and seeks are no system call each).
+HRESULT FileForDecoding(const CVQFilePtr& file, CVQFilePtr& out);
+
 // The audio reader's values of the file at path, read by an extractor. False when the file
 // cannot be opened or the reader cannot read it.
 bool ReadAudioTagsOutside(CExtractorPool& pool, const std::wstring& path, SMp3Info& info);

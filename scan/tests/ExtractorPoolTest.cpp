@@ -302,6 +302,43 @@ TEST_F(ExtractorPoolTest, PictureHeadersReadOutsideAsInTheProgram)
     }
 }
 
+TEST_F(ExtractorPoolTest, APictureOnDiskIsHandedToTheExtractorWithoutACopy)
+{
+    const auto outside = std::make_shared<CExtractorPool>(Options(kExtractor));
+    const auto here = std::make_shared<CExtractorPool>(SPoolOptions{});
+    const auto openSong = [&] {
+        int fd = ::open(m_song.c_str(), O_RDONLY | O_CLOEXEC);
+        return std::make_shared<CVQFileFSImpl>(fd);
+    };
+    CVQFilePtr inMemory;
+    ASSERT_EQ(S_OK, CacheSmallFile(openSong(), inMemory)); // as an archive's member comes
+    const struct {
+        const char* what;
+        std::shared_ptr<CExtractorPool> pool;
+        CVQFilePtr file;
+        bool handedAsItIs;
+    } cases[] = {
+        {"on disk, decoded outside", outside, openSong(), true},
+        {"on disk, decoded here", here, openSong(), false},
+        {"in memory, decoded outside", outside, inMemory, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetExtractorPool(c.pool);
+        ASSERT_EQ(S_OK, c.file->Seek(100, 0));
+        CVQFilePtr decoded;
+        ASSERT_EQ(S_OK, FileForDecoding(c.file, decoded));
+        EXPECT_EQ(c.handedAsItIs, decoded == c.file);
+        LONGLONG position = -1, size = 0, expected = 0;
+        ASSERT_EQ(S_OK, decoded->GetPosition(position));
+        EXPECT_EQ(0, position); // read from its start
+        ASSERT_EQ(S_OK, decoded->GetSize(size));
+        ASSERT_EQ(S_OK, c.file->GetSize(expected));
+        EXPECT_EQ(expected, size);
+    }
+    SetExtractorPool(nullptr);
+}
+
 TEST_F(ExtractorPoolTest, ThumbnailsMadeOutsideAsInTheProgram)
 {
     const struct {

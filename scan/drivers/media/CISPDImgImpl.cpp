@@ -4,6 +4,7 @@
 #include "scan/imaging/RKFreeImage.h"
 #include "scan/previews/CISPreviewCreatorGenImageImpl.h"
 #include "scan/queue/SScanParams.h"
+#include "scan/sandbox/ExtractorRequests.h"
 #include "scan/services/CVQScanSvcPreviewRetrieverImpl.h"
 #include "scan/services/ItemCatalogModules.h"
 #include "scan/base/ScanServiceFrame.h"
@@ -83,7 +84,7 @@ HRESULT CISPDImgImpl::Scan(const SScanQueueElement& element, const SScanParams& 
         CVQFilePtr file;
         ThrowIfFailed(OpenScanItemFile(element, accessor, file));
         CVQFilePtr content;
-        ThrowIfFailed(CacheSmallFile(file, content));
+        ThrowIfFailed(Extractor::FileForDecoding(file, content));
         RKFreeImage::SBasicBitmapInfo info;
         const HRESULT hr = RKFreeImage::LoadBasicBitmapInfo(content, format, info);
         if (FAILED(hr))
