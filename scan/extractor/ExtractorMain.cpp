@@ -18,8 +18,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #endif
@@ -69,6 +71,17 @@ bool PerformTestRequest(const SMessage& request, int fd, SMessage& reply)
         reply.code = static_cast<std::uint8_t>(EReply::kDone);
         reply.values = {SValue::Bytes(std::string(5u << 20, '\x42'))};
         return true;
+    case VQExtractor::ETestRequest::kCpuChecks: {
+        if (request.values.size() != 1 || request.values[0].type != SValue::EType::kInteger)
+            return false;
+        for (std::int64_t i = 0; i < request.values[0].integer; ++i)
+            ::raise(SIGXCPU);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_CPU, &limit);
+        reply.code = static_cast<std::uint8_t>(EReply::kDone);
+        reply.values = {SValue::Integer(static_cast<std::int64_t>(limit.rlim_cur))};
+        return true;
+    }
     case VQExtractor::ETestRequest::kRefusals: {
         if (request.values.size() != 1)
             return false;
@@ -133,7 +146,7 @@ int main()
             ::_exit(0); // the program closed the channel; leak checks have nothing to say here
         if (hr != S_OK || DecodePayload(payload, request) != S_OK)
             ::_exit(2);
-        VQExtractor::AllowRequestCpu();
+        VQExtractor::BeginRequest();
         SMessage reply;
 #ifdef QB_EXTRACTOR_TEST_REQUESTS
         if (!PerformTestRequest(request, fd, reply) && !PerformPoison(fd, reply))

@@ -1,11 +1,17 @@
 #include "scan/extractor/ExtractorSandbox.h"
 
+#include "scan/sandbox/ExtractorCpuWatch.h"
+
 #include <seccomp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -39,11 +45,37 @@ bool SetLimit(int resource, rlim_t soft, rlim_t hard)
     return ::setrlimit(resource, &limit) == 0;
 }
 
-std::uint64_t CpuSecondsUsed()
+// The request at work (0 before the first), and the watch over its CPU time, which only the
+// handler of SIGXCPU uses (the signal is blocked while it runs).
+std::atomic<std::uint32_t> g_request{0};
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
+CExtractorCpuWatch g_cpuWatch;
+
+// The next check kCpuCheckSeconds from now (within the lifetime cap, which stays the hard
+// limit: a request that raises its own soft limit still ends there).
+bool ArmCpuCheck()
 {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<std::uint64_t>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec);
+    timespec used{};
+    if (::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used) != 0)
+        return false;
+    const rlim_t soft = std::min<rlim_t>(static_cast<rlim_t>(used.tv_sec) + kCpuCheckSeconds, kLifetimeCpuSeconds);
+    return SetLimit(RLIMIT_CPU, soft, kLifetimeCpuSeconds);
+}
+
+void OnCpuCheck(int)
+{
+    const int saved = errno;
+    if (g_cpuWatch.IsOverAtCheck(g_request.load(std::memory_order_relaxed))) {
+        // Ended as the kernel ends a process at its CPU limit: SIGXCPU's own action, taken as
+        // soon as this handler returns.
+        struct sigaction action{};
+        action.sa_handler = SIG_DFL;
+        ::sigaction(SIGXCPU, &action, nullptr);
+        ::raise(SIGXCPU);
+    } else {
+        ArmCpuCheck();
+    }
+    errno = saved;
 }
 
 } // namespace
@@ -51,16 +83,19 @@ std::uint64_t CpuSecondsUsed()
 bool ApplyLimits()
 {
     const std::uint64_t space = kAddressSpaceBytes + (kSanitized ? MappedBytes() : 0);
+    struct sigaction action{};
+    action.sa_handler = &OnCpuCheck;
+    action.sa_flags = SA_RESTART;
+    ::sigemptyset(&action.sa_mask);
     return SetLimit(RLIMIT_AS, space, space) && SetLimit(RLIMIT_CORE, 0, 0) &&
-           SetLimit(RLIMIT_NOFILE, kOpenFiles, kOpenFiles) &&
-           SetLimit(RLIMIT_CPU, kRequestCpuSeconds, kLifetimeCpuSeconds);
+           SetLimit(RLIMIT_NOFILE, kOpenFiles, kOpenFiles) && ::sigaction(SIGXCPU, &action, nullptr) == 0 &&
+           ArmCpuCheck();
 }
 
-void AllowRequestCpu()
+void BeginRequest()
 {
-    // The hard limit stays: a request that raises its own soft limit still ends at it.
-    const rlim_t soft = std::min<rlim_t>(CpuSecondsUsed() + kRequestCpuSeconds, kLifetimeCpuSeconds);
-    SetLimit(RLIMIT_CPU, soft, kLifetimeCpuSeconds);
+    std::uint32_t next = g_request.load(std::memory_order_relaxed) + 1;
+    g_request.store(next == 0 ? 1 : next, std::memory_order_relaxed);
 }
 
 bool InstallFilter()

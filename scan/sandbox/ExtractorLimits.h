@@ -12,6 +12,11 @@ inline constexpr std::uint64_t kAddressSpaceBytes = 1ull << 30;
 // CPU seconds one request may use, and the process in its whole life.
 inline constexpr unsigned kRequestCpuSeconds = 30;
 inline constexpr unsigned kLifetimeCpuSeconds = 600;
+// How often, in CPU seconds of the process, the extractor looks at which request is running
+// (ExtractorCpuWatch.h): a request stops after at least kRequestCpuSeconds and less than
+// kRequestCpuSeconds + kCpuCheckSeconds.
+inline constexpr unsigned kCpuCheckSeconds = 10;
+static_assert(kRequestCpuSeconds % kCpuCheckSeconds == 0);
 // Files an extractor may hold open at once.
 inline constexpr unsigned kOpenFiles = 64;
 // The wall time of one request in seconds (the setting "ExtractorSeconds"): its default, and

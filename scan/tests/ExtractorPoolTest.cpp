@@ -1,6 +1,7 @@
 #include "scan/drivers/media/CMp3Driver.h"
 #include "scan/extractor/ExtractorTestRequests.h"
 #include "scan/sandbox/CExtractorPool.h"
+#include "scan/sandbox/ExtractorCpuWatch.h"
 #include "scan/sandbox/ExtractorReplies.h"
 #include "scan/sandbox/ExtractorRequests.h"
 #include "scan/access/ScanElementAccess.h"
@@ -167,13 +168,65 @@ TEST_F(ExtractorPoolTest, TheExtractorRunsWithinItsLimits)
     };
     for (const auto& e : expected)
         EXPECT_EQ(e.value, limits[e.name]) << e.name;
-    // The CPU time of a request comes on top of what the process has used so far.
+    // The next check of the request's CPU time comes on top of what the process has used so far.
     EXPECT_EQ("600", limits["Max cpu time"].second);
     const int cpuSoft = std::atoi(limits["Max cpu time"].first.c_str());
-    EXPECT_GE(cpuSoft, 30);
-    EXPECT_LT(cpuSoft, 60);
+    EXPECT_GE(cpuSoft, static_cast<int>(kCpuCheckSeconds));
+    EXPECT_LT(cpuSoft, static_cast<int>(2 * kCpuCheckSeconds));
     EXPECT_NE("unlimited", limits["Max address space"].first);
     EXPECT_EQ(limits["Max address space"].first, limits["Max address space"].second);
+}
+
+TEST(ExtractorCpuWatchTest, ARequestIsOverWhenSeenAtEveryCheckOfItsCpuTime)
+{
+    static_assert(kRequestCpuSeconds / kCpuCheckSeconds == 3);
+    const struct {
+        const char* what;
+        std::vector<std::uint32_t> running; // the request at each check
+        int over;                           // the check it is over at; -1 for none
+    } cases[] = {
+        {"one request throughout", {1, 1, 1, 1, 1}, 3},
+        {"a later request counts from its own first check", {1, 1, 2, 2, 2, 2}, 5},
+        {"requests that change", {1, 2, 3, 4, 5, 6, 7}, -1},
+        {"one comes back after another", {1, 1, 2, 1, 1, 1}, -1},
+        {"none at work", {0, 0, 0, 0, 0}, -1},
+        {"none, then one", {0, 0, 4, 4, 4, 4}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CExtractorCpuWatch watch;
+        int over = -1;
+        for (std::size_t i = 0; i < c.running.size() && over < 0; ++i)
+            if (watch.IsOverAtCheck(c.running[i]))
+                over = static_cast<int>(i);
+        EXPECT_EQ(c.over, over);
+    }
+}
+
+TEST_F(ExtractorPoolTest, ARequestSeenAtEveryCheckOfItsCpuTimeStopsItsExtractor)
+{
+    CExtractorPool pool(Options(kTestExtractor));
+    const auto checks = [&](std::int64_t count, SMessage& reply) {
+        SMessage request = TestRequest(ETestRequest::kCpuChecks);
+        request.values.push_back(SValue::Integer(count));
+        return pool.Run(request, m_fd, L"cpu", reply);
+    };
+    constexpr std::int64_t kAllowed = kRequestCpuSeconds / kCpuCheckSeconds;
+    // Each request may be seen at that many checks; each check sets the next one.
+    for (int request = 0; request < 2; ++request) {
+        SMessage reply;
+        ASSERT_EQ(S_OK, checks(kAllowed, reply));
+        ASSERT_EQ(1u, reply.values.size());
+        EXPECT_GE(reply.values[0].integer, static_cast<std::int64_t>(kCpuCheckSeconds));
+        EXPECT_LT(reply.values[0].integer, static_cast<std::int64_t>(2 * kCpuCheckSeconds));
+    }
+    EXPECT_EQ(1u, pool.GetStartedCount());
+    const std::vector<pid_t> before = pool.GetProcessIds();
+    SMessage reply;
+    EXPECT_EQ(VQ_E_EXTRACTOR_STOPPED, checks(kAllowed + 1, reply));
+    ASSERT_EQ(1u, before.size());
+    EXPECT_TRUE(Reaped(before[0]));
+    ExpectSongRead(pool);
 }
 
 TEST_F(ExtractorPoolTest, CancellingEndsTheExtractorsWork)
