@@ -230,6 +230,36 @@ HRESULT GrabFrameOutside(CExtractorPool& pool, const std::wstring& path, double 
     return RKFreeImage::CreateFromBGR24(reinterpret_cast<const BYTE*>(pixels.data()), width, height, width * 3, frame);
 }
 
+HRESULT GrabFramesOutside(CExtractorPool& pool, const std::wstring& path, const std::vector<double>& seconds,
+                          int width, int height, std::vector<RKFreeImage::CFIBitmapPtr>& frames)
+{
+    if (width < 1 || height < 1 || width > kMaxMediaFrameSide || height > kMaxMediaFrameSide || seconds.empty() ||
+        seconds.size() > kMaxMediaFrames ||
+        static_cast<std::int64_t>(seconds.size()) * (static_cast<std::int64_t>(width) * height * 3 + 5) + 64 >
+            kMaxFrameBytes ||
+        !std::all_of(seconds.begin(), seconds.end(), [](double t) { return std::isfinite(t); }))
+        return E_INVALIDARG;
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The media file cannot be opened: " + path));
+    const SMessage reply = RunOrThrow(pool, MakeMediaFramesRequest(seconds, width, height), fd.Get(), path);
+    ThrowIfRefused(ReplyResult(reply));
+    std::vector<std::string> pixels;
+    const HRESULT hr = ThrowIfRefused(ReadMediaFramesReply(reply, width, height, seconds.size(), pixels));
+    if (FAILED(hr))
+        return hr;
+    std::vector<RKFreeImage::CFIBitmapPtr> made(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const HRESULT created = RKFreeImage::CreateFromBGR24(reinterpret_cast<const BYTE*>(pixels[i].data()), width,
+                                                             height, width * 3, made[i]);
+        if (FAILED(created))
+            return created;
+        pixels[i] = std::string(); // the bitmap holds them now
+    }
+    frames = std::move(made);
+    return S_OK;
+}
+
 HRESULT ListChmUnitsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SChmUnit>& units)
 {
     const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));

@@ -64,6 +64,11 @@ HRESULT ReadPdfTextOutside(CExtractorPool& pool, const std::wstring& path, std::
 HRESULT ReadMediaStreamsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SMediaStreamInfo>& streams);
 HRESULT GrabFrameOutside(CExtractorPool& pool, const std::wstring& path, double seconds, int width, int height,
                          RKFreeImage::CFIBitmapPtr& frame);
+// The frames shown at each of the times (1 to kMaxMediaFrames of them), grabbed by one
+// extractor in one request from one open file; E_INVALIDARG when their reply could not carry
+// them.
+HRESULT GrabFramesOutside(CExtractorPool& pool, const std::wstring& path, const std::vector<double>& seconds,
+                          int width, int height, std::vector<RKFreeImage::CFIBitmapPtr>& frames);
 
 // The unit records of the help file at path, listed by an extractor. The listing's failure
 // code when it cannot; a refused reply throws CVQError VQ_E_EXTRACTOR_REPLY.

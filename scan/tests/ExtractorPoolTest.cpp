@@ -504,6 +504,19 @@ TEST_F(ExtractorPoolTest, VideoStreamsAndFramesReadOutsideAsInTheProgram)
         ASSERT_EQ(S_OK, RKFreeImage::GetBGR24Rows(*theirs, theirPixels));
         EXPECT_TRUE(minePixels == theirPixels) << t;
     }
+    // A frame sheet's frames in one request are those grabbed one by one here.
+    const std::vector<double> times = {7.6, 0.2, 11.9, 3.0, 3.0};
+    std::vector<RKFreeImage::CFIBitmapPtr> sheet;
+    ASSERT_EQ(S_OK, outside.GetFrames(times, 40, 30, sheet));
+    ASSERT_EQ(times.size(), sheet.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        RKFreeImage::CFIBitmapPtr mine;
+        ASSERT_EQ(S_OK, here.GetFrameHere(times[i], 40, 30, mine)) << times[i];
+        std::string minePixels, theirPixels;
+        ASSERT_EQ(S_OK, RKFreeImage::GetBGR24Rows(*mine, minePixels));
+        ASSERT_EQ(S_OK, RKFreeImage::GetBGR24Rows(*sheet[i], theirPixels));
+        EXPECT_TRUE(minePixels == theirPixels) << times[i];
+    }
     EXPECT_EQ(1u, pool->GetStartedCount()); // one extractor for every request
     // What is no media is the reader's failure, not a stopped extractor.
     std::ofstream(m_dir.Path() / "junk.avi", std::ios::binary) << std::string(3000, 'j');
