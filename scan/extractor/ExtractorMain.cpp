@@ -24,6 +24,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #endif
 
 #include <unistd.h>
@@ -98,6 +99,11 @@ bool PerformTestRequest(const SMessage& request, int fd, SMessage& reply)
                 char* const argv[] = {const_cast<char*>("/bin/true"), nullptr};
                 return ::execv("/bin/true", argv);
             }())),
+            SValue::Integer(Probe([] {
+                char params[512] = {}; // the ring's parameters, all zero
+                return static_cast<int>(::syscall(SYS_io_uring_setup, 4, params));
+            }())),
+            SValue::Integer(Probe(static_cast<int>(::syscall(SYS_pidfd_open, ::getppid(), 0)))),
         };
         return true;
     }

@@ -119,7 +119,13 @@ bool InstallFilter()
                      SCMP_SYS(removexattr), SCMP_SYS(lremovexattr), SCMP_SYS(fremovexattr), SCMP_SYS(execve),
                      SCMP_SYS(execveat), SCMP_SYS(fork), SCMP_SYS(vfork), SCMP_SYS(ptrace),
                      SCMP_SYS(process_vm_readv), SCMP_SYS(process_vm_writev), SCMP_SYS(mount),
-                     SCMP_SYS(memfd_create), SCMP_SYS(name_to_handle_at), SCMP_SYS(open_by_handle_at)})
+                     SCMP_SYS(memfd_create), SCMP_SYS(name_to_handle_at), SCMP_SYS(open_by_handle_at),
+                     // Work handed to the kernel through a ring is never seen by this filter
+                     // (it would open, write and connect unchecked).
+                     SCMP_SYS(io_uring_setup), SCMP_SYS(io_uring_enter), SCMP_SYS(io_uring_register),
+                     // Another process's descriptors, memory or kernel objects.
+                     SCMP_SYS(pidfd_open), SCMP_SYS(pidfd_getfd), SCMP_SYS(process_madvise), SCMP_SYS(kcmp),
+                     SCMP_SYS(bpf), SCMP_SYS(perf_event_open), SCMP_SYS(userfaultfd)})
         add(call);
     // Its flags cannot be read by a filter: glibc falls back to openat, which is checked.
     add(SCMP_SYS(openat2), SCMP_ACT_ERRNO(ENOSYS));
