@@ -104,6 +104,7 @@ bool PerformTestRequest(const SMessage& request, int fd, SMessage& reply)
                 return static_cast<int>(::syscall(SYS_io_uring_setup, 4, params));
             }())),
             SValue::Integer(Probe(static_cast<int>(::syscall(SYS_pidfd_open, ::getppid(), 0)))),
+            SValue::Integer(Probe(::kill(::getppid(), 0) == 0 ? ::dup(0) : -1)),
         };
         return true;
     }

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -100,41 +102,51 @@ void BeginRequest()
 
 bool InstallFilter()
 {
-    scmp_filter_ctx ctx = ::seccomp_init(SCMP_ACT_ALLOW);
+    // Whatever is not allowed below fails with EACCES: what decoding needs, and nothing that
+    // reaches the network, writes or creates a file, runs a program or reaches another process.
+    const std::uint32_t refuse = SCMP_ACT_ERRNO(EACCES);
+    scmp_filter_ctx ctx = ::seccomp_init(refuse);
     if (ctx == nullptr)
         return false;
-    const std::uint32_t refuse = SCMP_ACT_ERRNO(EACCES);
     bool ok = true;
-    auto add = [&](int call, std::uint32_t action = 0) {
-        ok = ok && ::seccomp_rule_add(ctx, action ? action : refuse, call, 0) == 0;
+    const auto rule = [&](std::uint32_t action, int call, unsigned count = 0, scmp_arg_cmp arg = {}) {
+        ok = ok && (count == 0 ? ::seccomp_rule_add(ctx, action, call, 0) : ::seccomp_rule_add(ctx, action, call, 1, arg)) == 0;
     };
-    for (int call : {SCMP_SYS(socket), SCMP_SYS(socketpair), SCMP_SYS(connect), SCMP_SYS(bind), SCMP_SYS(listen),
-                     SCMP_SYS(accept), SCMP_SYS(accept4), SCMP_SYS(creat), SCMP_SYS(mkdir), SCMP_SYS(mkdirat),
-                     SCMP_SYS(rmdir), SCMP_SYS(unlink), SCMP_SYS(unlinkat), SCMP_SYS(rename), SCMP_SYS(renameat),
-                     SCMP_SYS(renameat2), SCMP_SYS(link), SCMP_SYS(linkat), SCMP_SYS(symlink), SCMP_SYS(symlinkat),
-                     SCMP_SYS(mknod), SCMP_SYS(mknodat), SCMP_SYS(truncate), SCMP_SYS(ftruncate), SCMP_SYS(chmod),
-                     SCMP_SYS(fchmod), SCMP_SYS(fchmodat), SCMP_SYS(chown), SCMP_SYS(fchown), SCMP_SYS(lchown),
-                     SCMP_SYS(fchownat), SCMP_SYS(utime), SCMP_SYS(utimes), SCMP_SYS(utimensat),
-                     SCMP_SYS(futimesat), SCMP_SYS(setxattr), SCMP_SYS(lsetxattr), SCMP_SYS(fsetxattr),
-                     SCMP_SYS(removexattr), SCMP_SYS(lremovexattr), SCMP_SYS(fremovexattr), SCMP_SYS(execve),
-                     SCMP_SYS(execveat), SCMP_SYS(fork), SCMP_SYS(vfork), SCMP_SYS(ptrace),
-                     SCMP_SYS(process_vm_readv), SCMP_SYS(process_vm_writev), SCMP_SYS(mount),
-                     SCMP_SYS(memfd_create), SCMP_SYS(name_to_handle_at), SCMP_SYS(open_by_handle_at),
-                     // Work handed to the kernel through a ring is never seen by this filter
-                     // (it would open, write and connect unchecked).
-                     SCMP_SYS(io_uring_setup), SCMP_SYS(io_uring_enter), SCMP_SYS(io_uring_register),
-                     // Another process's descriptors, memory or kernel objects.
-                     SCMP_SYS(pidfd_open), SCMP_SYS(pidfd_getfd), SCMP_SYS(process_madvise), SCMP_SYS(kcmp),
-                     SCMP_SYS(bpf), SCMP_SYS(perf_event_open), SCMP_SYS(userfaultfd)})
-        add(call);
+    for (int call :
+         {// Reading the handed file and memory files; the channel; the standard streams.
+          SCMP_SYS(read), SCMP_SYS(readv), SCMP_SYS(pread64), SCMP_SYS(preadv), SCMP_SYS(write), SCMP_SYS(writev),
+          SCMP_SYS(lseek), SCMP_SYS(close), SCMP_SYS(close_range), SCMP_SYS(fstat), SCMP_SYS(newfstatat),
+          SCMP_SYS(statx), SCMP_SYS(fcntl), SCMP_SYS(dup), SCMP_SYS(dup2), SCMP_SYS(dup3), SCMP_SYS(sendmsg),
+          SCMP_SYS(recvmsg), SCMP_SYS(poll), SCMP_SYS(ppoll), SCMP_SYS(readlink), SCMP_SYS(readlinkat),
+          SCMP_SYS(getcwd), SCMP_SYS(access), SCMP_SYS(faccessat), SCMP_SYS(faccessat2), SCMP_SYS(getdents64),
+          // Memory, threads, time, signals to itself, limits.
+          SCMP_SYS(mmap), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(mprotect), SCMP_SYS(madvise), SCMP_SYS(brk),
+          SCMP_SYS(futex), SCMP_SYS(set_robust_list), SCMP_SYS(rseq), SCMP_SYS(membarrier), SCMP_SYS(sched_yield),
+          SCMP_SYS(sched_getaffinity), SCMP_SYS(getrandom), SCMP_SYS(rt_sigaction), SCMP_SYS(rt_sigprocmask),
+          SCMP_SYS(rt_sigreturn), SCMP_SYS(sigaltstack), SCMP_SYS(restart_syscall), SCMP_SYS(getpid),
+          SCMP_SYS(gettid), SCMP_SYS(getppid), SCMP_SYS(getuid), SCMP_SYS(geteuid), SCMP_SYS(getgid),
+          SCMP_SYS(getegid), SCMP_SYS(uname), SCMP_SYS(sysinfo), SCMP_SYS(prctl), SCMP_SYS(clock_gettime),
+          SCMP_SYS(clock_getres), SCMP_SYS(clock_nanosleep), SCMP_SYS(nanosleep), SCMP_SYS(gettimeofday),
+          SCMP_SYS(getrlimit), SCMP_SYS(setrlimit), SCMP_SYS(prlimit64), SCMP_SYS(getrusage), SCMP_SYS(exit),
+          SCMP_SYS(exit_group)})
+        rule(SCMP_ACT_ALLOW, call);
+    // The sanitizers' runtime checks memory through a pipe and asks which pages are mapped.
+    if (kSanitized)
+        for (int call : {SCMP_SYS(pipe2), SCMP_SYS(mincore)})
+            rule(SCMP_ACT_ALLOW, call);
+    // Opening for reading only.
+    const unsigned writing = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND | __O_TMPFILE;
+    rule(SCMP_ACT_ALLOW, SCMP_SYS(open), 1, SCMP_A1(SCMP_CMP_MASKED_EQ, writing, 0));
+    rule(SCMP_ACT_ALLOW, SCMP_SYS(openat), 1, SCMP_A2(SCMP_CMP_MASKED_EQ, writing, 0));
     // Its flags cannot be read by a filter: glibc falls back to openat, which is checked.
-    add(SCMP_SYS(openat2), SCMP_ACT_ERRNO(ENOSYS));
-    // Opening is allowed for reading only.
-    for (unsigned flag : {unsigned(O_WRONLY), unsigned(O_RDWR), unsigned(O_CREAT), unsigned(O_TRUNC),
-                          unsigned(O_APPEND), unsigned(__O_TMPFILE)}) {
-        ok = ok && ::seccomp_rule_add(ctx, refuse, SCMP_SYS(open), 1, SCMP_A1(SCMP_CMP_MASKED_EQ, flag, flag)) == 0;
-        ok = ok && ::seccomp_rule_add(ctx, refuse, SCMP_SYS(openat), 1, SCMP_A2(SCMP_CMP_MASKED_EQ, flag, flag)) == 0;
-    }
+    rule(SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(openat2));
+    // A terminal's settings (the standard streams), nothing else of a device.
+    rule(SCMP_ACT_ALLOW, SCMP_SYS(ioctl), 1, SCMP_A1(SCMP_CMP_EQ, TCGETS));
+    // Threads, never processes; glibc makes them with clone when clone3 is not there.
+    rule(SCMP_ACT_ALLOW, SCMP_SYS(clone), 1, SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD));
+    rule(SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3));
+    // Signals to itself only (raise, abort).
+    rule(SCMP_ACT_ALLOW, SCMP_SYS(tgkill), 1, SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(::getpid())));
     ok = ok && ::seccomp_load(ctx) == 0;
     ::seccomp_release(ctx);
     return ok;

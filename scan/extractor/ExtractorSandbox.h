@@ -14,11 +14,11 @@ namespace VQExtractor {
 bool ApplyLimits();
 // The next request begins: its CPU time is counted from here on. No system call.
 void BeginRequest();
-// Installs the filter: no sockets, no connections, no files opened for writing or created,
-// no file-system changes, no programs run, no other process traced or reached, no kernel
-// work rings (whose work no filter sees). A refused call fails
-// with EACCES (ENOSYS for the calls that glibc replaces by one it can check). False when the
-// filter cannot be loaded.
+// Installs the filter, a list of what decoding needs: reading, memory, threads, time, limits,
+// signals to itself, files opened for reading. No sockets, no files opened for writing or
+// created, no file-system changes, no programs run, no other process reached, no kernel work
+// rings (whose work no filter sees). A refused call fails with EACCES (ENOSYS for the calls
+// that glibc replaces by one it can check). False when the filter cannot be loaded.
 bool InstallFilter();
 
 } // namespace VQExtractor

@@ -136,7 +136,8 @@ TEST_F(ExtractorPoolTest, TheExtractorCannotReachTheNetworkWriteFilesOrRunProgra
     ASSERT_EQ(S_OK, pool.Run(request, m_fd, L"probe", reply));
     ASSERT_EQ(S_OK, ReplyResult(reply));
     const char* const probes[] = {"internet socket", "local socket", "file created", "handed file opened for writing",
-                                  "folder made", "program run", "kernel work ring", "program's process opened"};
+                                  "folder made", "program run", "kernel work ring", "program's process opened",
+                                  "signal to the program"};
     ASSERT_EQ(std::size(probes), reply.values.size());
     for (std::size_t i = 0; i < std::size(probes); ++i)
         EXPECT_EQ(EACCES, reply.values[i].integer) << probes[i];
