@@ -70,6 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string frame;
         if (ReadMediaFrameReply(message, 4, 3, frame) == S_OK)
             QB_FUZZ_CHECK(frame.size() == 4u * 3u * 3u);
+        std::vector<std::string> frames;
+        if (ReadMediaFramesReply(message, 2, 1, 2, frames) == S_OK) {
+            QB_FUZZ_CHECK(frames.size() == 2 && frames[0].size() == 6 && frames[1].size() == 6);
+            std::vector<std::string> again;
+            QB_FUZZ_CHECK(ReadMediaFramesReply(MakeMediaFramesReply(2, 1, frames), 2, 1, 2, again) == S_OK &&
+                          again == frames);
+        }
         std::vector<SChmUnit> units;
         if (ReadChmListingReply(message, units) == S_OK) {
             std::vector<SChmUnit> again;
@@ -110,6 +117,7 @@ void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
                             {{.kind = 1, .length = 12, .videoWidth = 64, .videoHeight = 48, .frameRate = 2.0},
                              {.kind = 0, .length = 12, .audioChannels = 2, .audioSamplesPerSec = 44100}})));
     sink.Add("frame", EncodeFrame(MakeMediaFrameReply(4, 3, std::string(36, '\x20'))));
+    sink.Add("frames", EncodeFrame(MakeMediaFramesReply(2, 1, {std::string(6, '\x20'), std::string(6, '\x7f')})));
     sink.Add("listing", EncodeFrame(MakeChmListingReply({{0, 0, 0, "/"}, {0x40, 18, 1, "/index.html"}})));
     sink.Add("thumbnail", EncodeFrame(MakeImageThumbnailReply(thumbnail)));
 }

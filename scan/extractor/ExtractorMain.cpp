@@ -18,10 +18,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #endif
 
 #include <unistd.h>
@@ -69,6 +72,17 @@ bool PerformTestRequest(const SMessage& request, int fd, SMessage& reply)
         reply.code = static_cast<std::uint8_t>(EReply::kDone);
         reply.values = {SValue::Bytes(std::string(5u << 20, '\x42'))};
         return true;
+    case VQExtractor::ETestRequest::kCpuChecks: {
+        if (request.values.size() != 1 || request.values[0].type != SValue::EType::kInteger)
+            return false;
+        for (std::int64_t i = 0; i < request.values[0].integer; ++i)
+            ::raise(SIGXCPU);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_CPU, &limit);
+        reply.code = static_cast<std::uint8_t>(EReply::kDone);
+        reply.values = {SValue::Integer(static_cast<std::int64_t>(limit.rlim_cur))};
+        return true;
+    }
     case VQExtractor::ETestRequest::kRefusals: {
         if (request.values.size() != 1)
             return false;
@@ -85,6 +99,12 @@ bool PerformTestRequest(const SMessage& request, int fd, SMessage& reply)
                 char* const argv[] = {const_cast<char*>("/bin/true"), nullptr};
                 return ::execv("/bin/true", argv);
             }())),
+            SValue::Integer(Probe([] {
+                char params[512] = {}; // the ring's parameters, all zero
+                return static_cast<int>(::syscall(SYS_io_uring_setup, 4, params));
+            }())),
+            SValue::Integer(Probe(static_cast<int>(::syscall(SYS_pidfd_open, ::getppid(), 0)))),
+            SValue::Integer(Probe(::kill(::getppid(), 0) == 0 ? ::dup(0) : -1)),
         };
         return true;
     }
@@ -133,7 +153,7 @@ int main()
             ::_exit(0); // the program closed the channel; leak checks have nothing to say here
         if (hr != S_OK || DecodePayload(payload, request) != S_OK)
             ::_exit(2);
-        VQExtractor::AllowRequestCpu();
+        VQExtractor::BeginRequest();
         SMessage reply;
 #ifdef QB_EXTRACTOR_TEST_REQUESTS
         if (!PerformTestRequest(request, fd, reply) && !PerformPoison(fd, reply))

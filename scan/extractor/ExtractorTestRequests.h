@@ -14,8 +14,13 @@ enum class ETestRequest : std::uint8_t {
     kGarbage = 0xF4,  // the process writes bytes that are no reply, to its channel and stdout
     kRefusals = 0xF5, // option: a folder (text). Reply: errno of each probe, 0 where it succeeded:
                       // an internet socket, a local socket, a file created in the folder, the
-                      // handed file opened for writing, a folder made in the folder, /bin/true run
+                      // handed file opened for writing, a folder made in the folder, /bin/true run,
+                      // a ring of kernel work set up, the program's process opened, a signal
+                      // sent to the program
     kLargeReply = 0xF6, // a done reply holding 5 MiB of bytes (more than a thumbnail's reply may)
+    kCpuChecks = 0xF7,  // option: a count (integer). The process raises SIGXCPU that many times, as
+                        // its soft CPU limit does at each check of the request's CPU time. Reply:
+                        // the soft CPU limit in seconds afterwards
 };
 
 // A file whose bytes begin with this marker, then the byte of one of the requests above,

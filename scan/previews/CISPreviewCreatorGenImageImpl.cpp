@@ -5,6 +5,7 @@
 #include "scan/imaging/RKFreeImage.h"
 #include "scan/previews/ImageThumbnail.h"
 #include "scan/sandbox/CExtractorPool.h"
+#include "scan/sandbox/ExtractorRequests.h"
 
 #include "model/collections/ISDriverLookups.h"
 #include "model/helpers/ISNameHelpers.h"
@@ -60,7 +61,7 @@ HRESULT CISPreviewCreatorGenImageImpl::CreatePreviews(const CScanItemSourceI& so
         std::shared_ptr<void> holder;
         ThrowIfFailed(source.OpenFile(file, holder));
         CVQFilePtr content;
-        ThrowIfFailed(VQScan::CacheSmallFile(file, content));
+        ThrowIfFailed(VQScan::Extractor::FileForDecoding(file, content));
 
         int boxWidth = 0;
         int boxHeight = 0;

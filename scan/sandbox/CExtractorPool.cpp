@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
@@ -34,23 +34,13 @@ constexpr int kCancelPollMs = 20;
 // The longest a new extractor may take to get ready.
 constexpr std::chrono::milliseconds kStartTime{60000};
 
-// CPU seconds the process has used, from /proc (its user and system time); 0 when unknown.
-double CpuSecondsOf(pid_t pid)
+// CPU seconds the process has used (one system call, nothing to read or parse); 0 when unknown.
+double CpuSecondsOf(clockid_t clock)
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-    FILE* f = std::fopen(path, "re");
-    if (f == nullptr)
+    timespec used{};
+    if (::clock_gettime(clock, &used) != 0)
         return 0;
-    char line[1024] = {};
-    const bool read = std::fgets(line, sizeof line, f) != nullptr;
-    std::fclose(f);
-    const char* end = read ? std::strrchr(line, ')') : nullptr;
-    unsigned long long user = 0, system = 0;
-    // After the name: state, then 10 numbers before the user and system times.
-    if (end == nullptr || std::sscanf(end + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
-        return 0;
-    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
 }
 
 std::string DescribeStatus(int status)
@@ -95,6 +85,8 @@ struct CExtractorPool::SProcess {
     pid_t pid = -1;
     int channel = -1;
     bool ready = false; // its hello was read
+    bool hasCpuClock = false;
+    clockid_t cpuClock{}; // its CPU time
 };
 
 unsigned DefaultPoolSize()
@@ -162,7 +154,8 @@ CExtractorPool::ProcessPtr CExtractorPool::Acquire()
             ProcessPtr process = std::move(m_idle.back());
             m_idle.pop_back();
             // Replaced before a request could run into its lifetime CPU limit.
-            if (CpuSecondsOf(process->pid) < kLifetimeCpuSeconds - 2.0 * kRequestCpuSeconds)
+            static_assert(kRequestCpuSeconds + kCpuCheckSeconds <= 2 * kRequestCpuSeconds);
+            if (!process->hasCpuClock || CpuSecondsOf(process->cpuClock) < kLifetimeCpuSeconds - 2.0 * kRequestCpuSeconds)
                 return process;
             lock.unlock();
             Dispose(std::move(process), true, nullptr);
@@ -204,6 +197,7 @@ CExtractorPool::ProcessPtr CExtractorPool::Acquire()
     auto process = std::make_unique<SProcess>();
     process->pid = pid;
     process->channel = ends[0];
+    process->hasCpuClock = ::clock_getcpuclockid(pid, &process->cpuClock) == 0;
     m_running.push_back(pid);
     ++m_started;
     return process;

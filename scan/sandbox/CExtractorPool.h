@@ -12,6 +12,7 @@
 // Thread-safe: each thread's request holds its own extractor while it runs.
 
 #include "platform/win/WinTypes.h"
+#include "scan/sandbox/ExtractorLimits.h"
 #include "scan/sandbox/ExtractorProtocol.h"
 
 #include <chrono>
@@ -34,7 +35,7 @@ struct SPoolOptions {
     unsigned size = 1;
     // The longest a request may take before its extractor is killed (from the moment it is
     // sent: a new extractor's start-up is not counted).
-    std::chrono::milliseconds wallTime{30000};
+    std::chrono::milliseconds wallTime{std::chrono::seconds(kDefaultWallSeconds)};
 };
 
 // The pool's size for this machine: one extractor per processor the program may run on,
@@ -75,6 +76,7 @@ public:
     ~CExtractorPool();
     // A pool without a program: its users decode in this process.
     bool DecodesInProcess() const { return m_options.program.empty(); }
+    const SPoolOptions& GetOptions() const { return m_options; }
     CExtractorPool(const CExtractorPool&) = delete;
     CExtractorPool& operator=(const CExtractorPool&) = delete;
 

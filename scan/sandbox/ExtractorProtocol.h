@@ -48,7 +48,13 @@ enum class ERequest : std::uint8_t {
                          // frame's pixels at that size.
     kChmListing = 7,     // no options. Reply: the unit records of a help file, packed in one
                          // bytes value (ExtractorReplies.h).
+    kMediaFrames = 8,    // options: width, height, then the seconds (reals) of 1 to
+                         // kMaxMediaFrames frames. Reply: width, height and each frame's pixels
+                         // at that size, in the order asked (a frame sheet in one request).
 };
+
+// The most frames one request for frames asks for (a frame sheet's 24 x 24).
+inline constexpr std::size_t kMaxMediaFrames = 576;
 
 // The largest reply to a thumbnail request: its pixels at the largest box, its description at
 // the longest, and room for the rest.

@@ -279,6 +279,38 @@ HRESULT ReadMediaFrameReply(const SMessage& reply, int width, int height, std::s
     return S_OK;
 }
 
+SMessage MakeMediaFramesReply(int width, int height, const std::vector<std::string>& frames)
+{
+    std::vector<SValue> values = {SValue::Integer(width), SValue::Integer(height)};
+    for (const std::string& pixels : frames)
+        values.push_back(SValue::Bytes(pixels));
+    return Done(std::move(values));
+}
+
+HRESULT ReadMediaFramesReply(const SMessage& reply, int width, int height, std::size_t count,
+                             std::vector<std::string>& frames)
+{
+    const HRESULT hr = ReplyResult(reply);
+    if (hr != S_OK)
+        return hr;
+    if (width < 1 || height < 1 || width > kMaxMediaFrameSide || height > kMaxMediaFrameSide || count < 1 ||
+        count > kMaxMediaFrames)
+        return E_INVALIDARG;
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+    CValueReader reader(reply);
+    std::int64_t readWidth = 0;
+    std::int64_t readHeight = 0;
+    if (!reader.Integer(width, width, readWidth) || !reader.Integer(height, height, readHeight) ||
+        reply.values.size() != 2 + count)
+        return RefuseValues(L"video frames");
+    std::vector<std::string> read(count);
+    for (std::string& pixels : read)
+        if (!reader.Bytes(pixels) || pixels.size() != size)
+            return RefuseValues(L"video frames");
+    frames = std::move(read);
+    return S_OK;
+}
+
 namespace {
 
 void PutLE(std::string& out, std::uint64_t v, int bytes)

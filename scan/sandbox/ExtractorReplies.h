@@ -48,6 +48,10 @@ HRESULT ReadMediaStreamsReply(const SMessage& reply, std::vector<SMediaStreamInf
 // first).
 SMessage MakeMediaFrameReply(int width, int height, const std::string& pixels);
 HRESULT ReadMediaFrameReply(const SMessage& reply, int width, int height, std::string& pixels);
+// The same for several frames: exactly as many as were asked for, each of the size asked for.
+SMessage MakeMediaFramesReply(int width, int height, const std::vector<std::string>& frames);
+HRESULT ReadMediaFramesReply(const SMessage& reply, int width, int height, std::size_t count,
+                             std::vector<std::string>& frames);
 
 // A help file's units, packed (a listing may hold more units than a message holds values):
 // each a little-endian 8-byte start, 8-byte length, 1-byte space (0 or 1), 2-byte path length

@@ -5,6 +5,7 @@
 #include "core/log/CRKLog.h"
 #include "fulltext/extract/DocTextExtractors.h"
 #include "platform/win/StrConv.h"
+#include "scan/access/ScanElementAccess.h"
 #include "scan/sandbox/ExtractorReplies.h"
 #include "scan/sandbox/ExtractorWork.h"
 
@@ -97,22 +98,39 @@ int DescriptorOfBytes(const CVQFilePtr& file)
 
 } // namespace
 
+SPoolOptions ProgramPoolOptions(int wallSeconds)
+{
+    SPoolOptions options;
+    options.program = FindExtractorProgram();
+    options.size = DefaultPoolSize();
+    if (wallSeconds < kMinWallSeconds || wallSeconds > kMaxWallSeconds)
+        wallSeconds = kDefaultWallSeconds;
+    options.wallTime = std::chrono::seconds(wallSeconds);
+    if (options.program.empty())
+        CRKLog::Instance().LogEntry(RKLOG_LEVEL_WARNING,
+                                    L"The extractor program is not installed: media files are decoded in the program.");
+    return options;
+}
+
 std::shared_ptr<CExtractorPool> GetExtractorPool()
 {
-    return InstalledPool().GetOrInstall([] {
-        SPoolOptions options;
-        options.program = FindExtractorProgram();
-        options.size = DefaultPoolSize();
-        if (options.program.empty())
-            CRKLog::Instance().LogEntry(RKLOG_LEVEL_WARNING,
-                                        L"The extractor program is not installed: media files are decoded in the program.");
-        return std::make_shared<CExtractorPool>(std::move(options));
-    });
+    return InstalledPool().GetOrInstall(
+        [] { return std::make_shared<CExtractorPool>(ProgramPoolOptions(kDefaultWallSeconds)); });
 }
 
 std::shared_ptr<CExtractorPool> SetExtractorPool(std::shared_ptr<CExtractorPool> pool)
 {
     return InstalledPool().Set(std::move(pool));
+}
+
+HRESULT FileForDecoding(const CVQFilePtr& file, CVQFilePtr& out)
+{
+    if (dynamic_cast<const CVQFileFSImpl*>(file.get()) == nullptr || GetExtractorPool()->DecodesInProcess())
+        return CacheSmallFile(file, out);
+    const HRESULT hr = file->Seek(0, FILE_BEGIN);
+    if (SUCCEEDED(hr))
+        out = file;
+    return hr;
 }
 
 bool ReadAudioTagsOutside(CExtractorPool& pool, const std::wstring& path, SMp3Info& info)
@@ -210,6 +228,36 @@ HRESULT GrabFrameOutside(CExtractorPool& pool, const std::wstring& path, double 
     if (FAILED(hr))
         return hr;
     return RKFreeImage::CreateFromBGR24(reinterpret_cast<const BYTE*>(pixels.data()), width, height, width * 3, frame);
+}
+
+HRESULT GrabFramesOutside(CExtractorPool& pool, const std::wstring& path, const std::vector<double>& seconds,
+                          int width, int height, std::vector<RKFreeImage::CFIBitmapPtr>& frames)
+{
+    if (width < 1 || height < 1 || width > kMaxMediaFrameSide || height > kMaxMediaFrameSide || seconds.empty() ||
+        seconds.size() > kMaxMediaFrames ||
+        static_cast<std::int64_t>(seconds.size()) * (static_cast<std::int64_t>(width) * height * 3 + 5) + 64 >
+            kMaxFrameBytes ||
+        !std::all_of(seconds.begin(), seconds.end(), [](double t) { return std::isfinite(t); }))
+        return E_INVALIDARG;
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The media file cannot be opened: " + path));
+    const SMessage reply = RunOrThrow(pool, MakeMediaFramesRequest(seconds, width, height), fd.Get(), path);
+    ThrowIfRefused(ReplyResult(reply));
+    std::vector<std::string> pixels;
+    const HRESULT hr = ThrowIfRefused(ReadMediaFramesReply(reply, width, height, seconds.size(), pixels));
+    if (FAILED(hr))
+        return hr;
+    std::vector<RKFreeImage::CFIBitmapPtr> made(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const HRESULT created = RKFreeImage::CreateFromBGR24(reinterpret_cast<const BYTE*>(pixels[i].data()), width,
+                                                             height, width * 3, made[i]);
+        if (FAILED(created))
+            return created;
+        pixels[i] = std::string(); // the bitmap holds them now
+    }
+    frames = std::move(made);
+    return S_OK;
 }
 
 HRESULT ListChmUnitsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SChmUnit>& units)

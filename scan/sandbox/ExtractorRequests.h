@@ -2,9 +2,11 @@
 // The program's side of the extractor work: the pool the scan uses, and the requests the
 // readers of media content make through it.
 //
-// The pool is a slot: made on first use from the installed extractor (FindExtractorProgram);
-// without one, decoding stays in the program (logged once). Tests put a pool of their own in
-// place, or one without a program to decode in the process.
+// The pool is a slot: the program puts its own in place at start-up (ProgramPoolOptions, with
+// the wall time of its settings); else one with the default wall time is made on first use.
+// Without an installed extractor (FindExtractorProgram), decoding stays in the program (logged
+// once). Tests put a pool of their own in place, or one without a program to decode in the
+// process.
 //
 // A request that costs its file (the extractor crashed, hit a limit or the wall time, or
 // answered garbage) throws CVQError VQ_E_EXTRACTOR_STOPPED; a cancelled one throws E_ABORT.
@@ -23,9 +25,20 @@
 
 namespace VQScan::Extractor {
 
+// The options of the program's pool: the installed extractor, one per processor
+// (DefaultPoolSize), and wallSeconds as the wall time of a request; a number of seconds
+// outside kMinWallSeconds..kMaxWallSeconds gives kDefaultWallSeconds.
+SPoolOptions ProgramPoolOptions(int wallSeconds);
+
 std::shared_ptr<CExtractorPool> GetExtractorPool();
 // Puts pool in place (null: the default again) and returns the one it replaces.
 std::shared_ptr<CExtractorPool> SetExtractorPool(std::shared_ptr<CExtractorPool> pool);
+
+// The file as a picture's decoder should be given it, read from its start: a file on disk as
+// it is when the pool decodes outside the program (the extractor reads it through its own
+// descriptor), else CacheSmallFile's copy (a small file read whole into memory, so that the
+// image library's many reads and seeks are no system call each).
+HRESULT FileForDecoding(const CVQFilePtr& file, CVQFilePtr& out);
 
 // The audio reader's values of the file at path, read by an extractor. False when the file
 // cannot be opened or the reader cannot read it.
@@ -51,6 +64,11 @@ HRESULT ReadPdfTextOutside(CExtractorPool& pool, const std::wstring& path, std::
 HRESULT ReadMediaStreamsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SMediaStreamInfo>& streams);
 HRESULT GrabFrameOutside(CExtractorPool& pool, const std::wstring& path, double seconds, int width, int height,
                          RKFreeImage::CFIBitmapPtr& frame);
+// The frames shown at each of the times (1 to kMaxMediaFrames of them), grabbed by one
+// extractor in one request from one open file; E_INVALIDARG when their reply could not carry
+// them.
+HRESULT GrabFramesOutside(CExtractorPool& pool, const std::wstring& path, const std::vector<double>& seconds,
+                          int width, int height, std::vector<RKFreeImage::CFIBitmapPtr>& frames);
 
 // The unit records of the help file at path, listed by an extractor. The listing's failure
 // code when it cannot; a refused reply throws CVQError VQ_E_EXTRACTOR_REPLY.

@@ -139,6 +139,40 @@ SMessage MediaFrame(const SMessage& request, int fd)
     return MakeMediaFrameReply(static_cast<int>(width), static_cast<int>(height), pixels);
 }
 
+SMessage MediaFrames(const SMessage& request, int fd)
+{
+    if (request.values.size() < 3 || request.values.size() > 2 + kMaxMediaFrames || !IsInteger(request, 0) ||
+        !IsInteger(request, 1) || fd < 0)
+        return MakeFailedReply(E_INVALIDARG);
+    const std::int64_t width = request.values[0].integer;
+    const std::int64_t height = request.values[1].integer;
+    const auto count = static_cast<std::int64_t>(request.values.size() - 2);
+    // Frames the reply cannot carry are not asked for.
+    if (width < 1 || height < 1 || width > kMaxMediaFrameSide || height > kMaxMediaFrameSide ||
+        count * (width * height * 3 + 5) + 64 > kMaxFrameBytes)
+        return MakeFailedReply(E_INVALIDARG);
+    for (std::size_t i = 2; i < request.values.size(); ++i)
+        if (request.values[i].type != SValue::EType::kReal)
+            return MakeFailedReply(E_INVALIDARG);
+    // One open file for every frame, as the program's own grabs of a frame sheet.
+    CDSMediaDetWrapper probe;
+    HRESULT hr = probe.OpenFileHere(NameOfHanded(fd));
+    if (FAILED(hr))
+        return MakeFailedReply(hr);
+    std::vector<std::string> frames;
+    for (std::size_t i = 2; i < request.values.size(); ++i) {
+        RKFreeImage::CFIBitmapPtr frame;
+        hr = probe.GetFrameHere(request.values[i].real, static_cast<int>(width), static_cast<int>(height), frame);
+        std::string pixels;
+        if (SUCCEEDED(hr))
+            hr = frame ? RKFreeImage::GetBGR24Rows(*frame, pixels) : E_FAIL;
+        if (FAILED(hr))
+            return MakeFailedReply(hr);
+        frames.push_back(std::move(pixels));
+    }
+    return MakeMediaFramesReply(static_cast<int>(width), static_cast<int>(height), frames);
+}
+
 SMessage ChmListing(const SMessage& request, int fd)
 {
     if (!request.values.empty() || fd < 0)
@@ -170,6 +204,8 @@ SMessage PerformRequest(const SMessage& request, int fd)
             return MediaFrame(request, fd);
         case ERequest::kChmListing:
             return ChmListing(request, fd);
+        case ERequest::kMediaFrames:
+            return MediaFrames(request, fd);
         }
         return MakeFailedReply(E_INVALIDARG);
     } catch (const CVQError& error) {
@@ -229,6 +265,16 @@ SMessage MakeMediaFrameRequest(double seconds, int width, int height)
     SMessage request;
     request.code = static_cast<std::uint8_t>(ERequest::kMediaFrame);
     request.values = {SValue::Real(seconds), SValue::Integer(width), SValue::Integer(height)};
+    return request;
+}
+
+SMessage MakeMediaFramesRequest(const std::vector<double>& seconds, int width, int height)
+{
+    SMessage request;
+    request.code = static_cast<std::uint8_t>(ERequest::kMediaFrames);
+    request.values = {SValue::Integer(width), SValue::Integer(height)};
+    for (const double t : seconds)
+        request.values.push_back(SValue::Real(t));
     return request;
 }
 

@@ -20,5 +20,6 @@ SMessage MakePdfTextRequest();
 SMessage MakeMediaStreamsRequest();
 SMessage MakeChmListingRequest();
 SMessage MakeMediaFrameRequest(double seconds, int width, int height);
+SMessage MakeMediaFramesRequest(const std::vector<double>& seconds, int width, int height);
 
 } // namespace VQScan::Extractor

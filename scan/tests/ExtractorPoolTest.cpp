@@ -1,6 +1,7 @@
 #include "scan/drivers/media/CMp3Driver.h"
 #include "scan/extractor/ExtractorTestRequests.h"
 #include "scan/sandbox/CExtractorPool.h"
+#include "scan/sandbox/ExtractorCpuWatch.h"
 #include "scan/sandbox/ExtractorReplies.h"
 #include "scan/sandbox/ExtractorRequests.h"
 #include "scan/access/ScanElementAccess.h"
@@ -135,7 +136,8 @@ TEST_F(ExtractorPoolTest, TheExtractorCannotReachTheNetworkWriteFilesOrRunProgra
     ASSERT_EQ(S_OK, pool.Run(request, m_fd, L"probe", reply));
     ASSERT_EQ(S_OK, ReplyResult(reply));
     const char* const probes[] = {"internet socket", "local socket", "file created", "handed file opened for writing",
-                                  "folder made", "program run"};
+                                  "folder made", "program run", "kernel work ring", "program's process opened",
+                                  "signal to the program"};
     ASSERT_EQ(std::size(probes), reply.values.size());
     for (std::size_t i = 0; i < std::size(probes); ++i)
         EXPECT_EQ(EACCES, reply.values[i].integer) << probes[i];
@@ -167,13 +169,65 @@ TEST_F(ExtractorPoolTest, TheExtractorRunsWithinItsLimits)
     };
     for (const auto& e : expected)
         EXPECT_EQ(e.value, limits[e.name]) << e.name;
-    // The CPU time of a request comes on top of what the process has used so far.
+    // The next check of the request's CPU time comes on top of what the process has used so far.
     EXPECT_EQ("600", limits["Max cpu time"].second);
     const int cpuSoft = std::atoi(limits["Max cpu time"].first.c_str());
-    EXPECT_GE(cpuSoft, 30);
-    EXPECT_LT(cpuSoft, 60);
+    EXPECT_GE(cpuSoft, static_cast<int>(kCpuCheckSeconds));
+    EXPECT_LT(cpuSoft, static_cast<int>(2 * kCpuCheckSeconds));
     EXPECT_NE("unlimited", limits["Max address space"].first);
     EXPECT_EQ(limits["Max address space"].first, limits["Max address space"].second);
+}
+
+TEST(ExtractorCpuWatchTest, ARequestIsOverWhenSeenAtEveryCheckOfItsCpuTime)
+{
+    static_assert(kRequestCpuSeconds / kCpuCheckSeconds == 3);
+    const struct {
+        const char* what;
+        std::vector<std::uint32_t> running; // the request at each check
+        int over;                           // the check it is over at; -1 for none
+    } cases[] = {
+        {"one request throughout", {1, 1, 1, 1, 1}, 3},
+        {"a later request counts from its own first check", {1, 1, 2, 2, 2, 2}, 5},
+        {"requests that change", {1, 2, 3, 4, 5, 6, 7}, -1},
+        {"one comes back after another", {1, 1, 2, 1, 1, 1}, -1},
+        {"none at work", {0, 0, 0, 0, 0}, -1},
+        {"none, then one", {0, 0, 4, 4, 4, 4}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CExtractorCpuWatch watch;
+        int over = -1;
+        for (std::size_t i = 0; i < c.running.size() && over < 0; ++i)
+            if (watch.IsOverAtCheck(c.running[i]))
+                over = static_cast<int>(i);
+        EXPECT_EQ(c.over, over);
+    }
+}
+
+TEST_F(ExtractorPoolTest, ARequestSeenAtEveryCheckOfItsCpuTimeStopsItsExtractor)
+{
+    CExtractorPool pool(Options(kTestExtractor));
+    const auto checks = [&](std::int64_t count, SMessage& reply) {
+        SMessage request = TestRequest(ETestRequest::kCpuChecks);
+        request.values.push_back(SValue::Integer(count));
+        return pool.Run(request, m_fd, L"cpu", reply);
+    };
+    constexpr std::int64_t kAllowed = kRequestCpuSeconds / kCpuCheckSeconds;
+    // Each request may be seen at that many checks; each check sets the next one.
+    for (int request = 0; request < 2; ++request) {
+        SMessage reply;
+        ASSERT_EQ(S_OK, checks(kAllowed, reply));
+        ASSERT_EQ(1u, reply.values.size());
+        EXPECT_GE(reply.values[0].integer, static_cast<std::int64_t>(kCpuCheckSeconds));
+        EXPECT_LT(reply.values[0].integer, static_cast<std::int64_t>(2 * kCpuCheckSeconds));
+    }
+    EXPECT_EQ(1u, pool.GetStartedCount());
+    const std::vector<pid_t> before = pool.GetProcessIds();
+    SMessage reply;
+    EXPECT_EQ(VQ_E_EXTRACTOR_STOPPED, checks(kAllowed + 1, reply));
+    ASSERT_EQ(1u, before.size());
+    EXPECT_TRUE(Reaped(before[0]));
+    ExpectSongRead(pool);
 }
 
 TEST_F(ExtractorPoolTest, CancellingEndsTheExtractorsWork)
@@ -187,6 +241,26 @@ TEST_F(ExtractorPoolTest, CancellingEndsTheExtractorsWork)
     EXPECT_EQ(E_ABORT, pool.Run(TestRequest(ETestRequest::kLoop), m_fd, L"loop", reply, [&] { return ++asked > 5; }));
     EXPECT_TRUE(pool.GetProcessIds().empty());
     ExpectSongRead(pool);
+}
+
+TEST_F(ExtractorPoolTest, AFileThatLoopsIsStoppedAtTheWallTimeOfTheProgramsPool)
+{
+    SPoolOptions options = ProgramPoolOptions(1);
+    ASSERT_EQ(std::chrono::milliseconds(1000), options.wallTime);
+    options.program = kTestExtractor;
+    CExtractorPool pool(options);
+    ExpectSongRead(pool); // started and ready: its start-up is not the request's time
+    SMessage reply;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(VQ_E_EXTRACTOR_STOPPED, pool.Run(TestRequest(ETestRequest::kLoop), m_fd, L"loop", reply));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(1000));
+    EXPECT_LT(took, std::chrono::milliseconds(3000));
+    EXPECT_TRUE(pool.GetProcessIds().empty());
+    // Seconds outside the range the pool takes give the default.
+    for (const int seconds : {0, -1, 3601})
+        EXPECT_EQ(std::chrono::milliseconds(30000), ProgramPoolOptions(seconds).wallTime) << seconds;
+    EXPECT_EQ(std::chrono::milliseconds(3600000), ProgramPoolOptions(3600).wallTime);
 }
 
 TEST_F(ExtractorPoolTest, TheProductsExtractorKnowsNoTestRequests)
@@ -280,6 +354,43 @@ TEST_F(ExtractorPoolTest, PictureHeadersReadOutsideAsInTheProgram)
         EXPECT_EQ(std::tie(here.width, here.height, here.bpp), std::tie(outside.width, outside.height, outside.bpp));
         EXPECT_EQ(33, outside.width);
     }
+}
+
+TEST_F(ExtractorPoolTest, APictureOnDiskIsHandedToTheExtractorWithoutACopy)
+{
+    const auto outside = std::make_shared<CExtractorPool>(Options(kExtractor));
+    const auto here = std::make_shared<CExtractorPool>(SPoolOptions{});
+    const auto openSong = [&] {
+        int fd = ::open(m_song.c_str(), O_RDONLY | O_CLOEXEC);
+        return std::make_shared<CVQFileFSImpl>(fd);
+    };
+    CVQFilePtr inMemory;
+    ASSERT_EQ(S_OK, CacheSmallFile(openSong(), inMemory)); // as an archive's member comes
+    const struct {
+        const char* what;
+        std::shared_ptr<CExtractorPool> pool;
+        CVQFilePtr file;
+        bool handedAsItIs;
+    } cases[] = {
+        {"on disk, decoded outside", outside, openSong(), true},
+        {"on disk, decoded here", here, openSong(), false},
+        {"in memory, decoded outside", outside, inMemory, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetExtractorPool(c.pool);
+        ASSERT_EQ(S_OK, c.file->Seek(100, 0));
+        CVQFilePtr decoded;
+        ASSERT_EQ(S_OK, FileForDecoding(c.file, decoded));
+        EXPECT_EQ(c.handedAsItIs, decoded == c.file);
+        LONGLONG position = -1, size = 0, expected = 0;
+        ASSERT_EQ(S_OK, decoded->GetPosition(position));
+        EXPECT_EQ(0, position); // read from its start
+        ASSERT_EQ(S_OK, decoded->GetSize(size));
+        ASSERT_EQ(S_OK, c.file->GetSize(expected));
+        EXPECT_EQ(expected, size);
+    }
+    SetExtractorPool(nullptr);
 }
 
 TEST_F(ExtractorPoolTest, ThumbnailsMadeOutsideAsInTheProgram)
@@ -393,6 +504,19 @@ TEST_F(ExtractorPoolTest, VideoStreamsAndFramesReadOutsideAsInTheProgram)
         ASSERT_EQ(S_OK, RKFreeImage::GetBGR24Rows(*mine, minePixels));
         ASSERT_EQ(S_OK, RKFreeImage::GetBGR24Rows(*theirs, theirPixels));
         EXPECT_TRUE(minePixels == theirPixels) << t;
+    }
+    // A frame sheet's frames in one request are those grabbed one by one here.
+    const std::vector<double> times = {7.6, 0.2, 11.9, 3.0, 3.0};
+    std::vector<RKFreeImage::CFIBitmapPtr> sheet;
+    ASSERT_EQ(S_OK, outside.GetFrames(times, 40, 30, sheet));
+    ASSERT_EQ(times.size(), sheet.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        RKFreeImage::CFIBitmapPtr mine;
+        ASSERT_EQ(S_OK, here.GetFrameHere(times[i], 40, 30, mine)) << times[i];
+        std::string minePixels, theirPixels;
+        ASSERT_EQ(S_OK, RKFreeImage::GetBGR24Rows(*mine, minePixels));
+        ASSERT_EQ(S_OK, RKFreeImage::GetBGR24Rows(*sheet[i], theirPixels));
+        EXPECT_TRUE(minePixels == theirPixels) << times[i];
     }
     EXPECT_EQ(1u, pool->GetStartedCount()); // one extractor for every request
     // What is no media is the reader's failure, not a stopped extractor.

@@ -89,7 +89,12 @@ TEST(ExtractorRepliesTest, RequestsThatAreNotUnderstoodAreAnsweredAsSuch)
     noName.values.clear();
     SMessage textFormat = MakeImageInfoRequest(2);
     textFormat.values[0] = SValue::Text("2");
-    for (const SMessage* request : {&unknown, &noName, &textFormat})
+    SMessage noTimes = MakeMediaFramesRequest({}, 4, 3);
+    SMessage textTime = MakeMediaFramesRequest({1.0, 2.0}, 4, 3);
+    textTime.values[3] = SValue::Text("2");
+    SMessage tooManyFrames = MakeMediaFramesRequest(std::vector<double>(kMaxMediaFrames + 1, 1.0), 4, 3);
+    SMessage framesTooLarge = MakeMediaFramesRequest(std::vector<double>(kMaxMediaFrames, 1.0), 8192, 8192);
+    for (const SMessage* request : {&unknown, &noName, &textFormat, &noTimes, &textTime, &tooManyFrames, &framesTooLarge})
         EXPECT_EQ(E_INVALIDARG, ReplyResult(PerformRequest(*request, fd)));
     // A file the decoder cannot read is the decoder's failure, not a refusal.
     EXPECT_TRUE(FAILED(ReplyResult(PerformRequest(MakeImageInfoRequest(2), fd))));
@@ -231,6 +236,28 @@ TEST(ExtractorRepliesTest, MediaStreamsAndFramesArriveUnchangedAndOnlyWithinThei
         SCOPED_TRACE(c.what);
         std::string untouched;
         EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadMediaFrameReply(c.reply, 4, 3, untouched));
+        EXPECT_TRUE(untouched.empty());
+    }
+
+    // Several frames: exactly as many as asked for, each of the size asked for.
+    const std::vector<std::string> two = {pixels, std::string(4 * 3 * 3, '\x20')};
+    std::vector<std::string> frames;
+    ASSERT_EQ(S_OK, ReadMediaFramesReply(MakeMediaFramesReply(4, 3, two), 4, 3, 2, frames));
+    EXPECT_EQ(two, frames);
+    const struct {
+        const char* what;
+        SMessage reply;
+    } framesCases[] = {
+        {"a frame too few", MakeMediaFramesReply(4, 3, {pixels})},
+        {"a frame too many", MakeMediaFramesReply(4, 3, {pixels, pixels, pixels})},
+        {"another width", MakeMediaFramesReply(5, 3, {std::string(45, 'x'), std::string(45, 'x')})},
+        {"a frame a pixel short", MakeMediaFramesReply(4, 3, {pixels, pixels.substr(3)})},
+        {"a frame as text", Reply(EReply::kDone, {V::Integer(4), V::Integer(3), V::Bytes(pixels), V::Text(pixels)})},
+    };
+    for (const auto& c : framesCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> untouched;
+        EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadMediaFramesReply(c.reply, 4, 3, 2, untouched));
         EXPECT_TRUE(untouched.empty());
     }
 }

@@ -104,6 +104,27 @@ HRESULT CDSMediaDetWrapper::GetFrame(double seconds, int width, int height, RKFr
     return VQScan::Extractor::GrabFrameOutside(*m_pool, m_path, seconds, width, height, out);
 }
 
+HRESULT CDSMediaDetWrapper::GetFrames(const std::vector<double>& seconds, int width, int height,
+                                      std::vector<RKFreeImage::CFIBitmapPtr>& out)
+{
+    if (m_pool && !HasVideo())
+        return E_FAIL;
+    // Through an extractor in one request, unless the reply could not carry them all.
+    if (m_pool && !seconds.empty()) {
+        const HRESULT hr = VQScan::Extractor::GrabFramesOutside(*m_pool, m_path, seconds, width, height, out);
+        if (hr != E_INVALIDARG)
+            return hr;
+    }
+    std::vector<RKFreeImage::CFIBitmapPtr> frames(seconds.size());
+    for (std::size_t i = 0; i < seconds.size(); ++i) {
+        const HRESULT hr = GetFrame(seconds[i], width, height, frames[i]);
+        if (FAILED(hr))
+            return hr;
+    }
+    out = std::move(frames);
+    return S_OK;
+}
+
 HRESULT CDSMediaDetWrapper::OpenFileHere(const std::wstring& path)
 {
     static const wchar_t* const kName = L"CDSMediaDetWrapper::OpenFile";

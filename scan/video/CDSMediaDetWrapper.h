@@ -49,6 +49,10 @@ public:
     // The frame of the first video stream shown at seconds, scaled to width x height.
     // E_UNEXPECTED when nothing is open; E_FAIL without a video stream or decodable frame.
     HRESULT GetFrame(double seconds, int width, int height, RKFreeImage::CFIBitmapPtr& out);
+    // The frames at each of the times, as GetFrame grabs them one after the other (through an
+    // extractor: all in one request). The first failure's code, and no frames.
+    HRESULT GetFrames(const std::vector<double>& seconds, int width, int height,
+                      std::vector<RKFreeImage::CFIBitmapPtr>& out);
 
     // The same, always decoded in this process (the extractor's own work).
     HRESULT OpenFileHere(const std::wstring& path);

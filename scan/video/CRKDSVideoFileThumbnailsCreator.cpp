@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -178,12 +179,16 @@ HRESULT CRKDSVideoFileThumbnailsCreator::CreateThumbnails(int columns, int rows,
 
         // Frames, each with its time and a shadow.
         const int margin = (layout.sheetWidth - layout.columns * (layout.thumbWidth + 10) - 10) / 2;
+        std::vector<double> times;
+        for (int k = 0; k < layout.frames; ++k)
+            times.push_back(layout.start + k * layout.interval);
+        std::vector<RKFreeImage::CFIBitmapPtr> frames;
+        const HRESULT grabbed = det.GetFrames(times, layout.thumbWidth, layout.thumbHeight, frames);
+        if (FAILED(grabbed))
+            throw CVQError(grabbed, L"");
         for (int k = 0; k < layout.frames; ++k) {
-            const double t = layout.start + k * layout.interval;
-            RKFreeImage::CFIBitmapPtr frame;
-            const HRESULT grabbed = det.GetFrame(t, layout.thumbWidth, layout.thumbHeight, frame);
-            if (FAILED(grabbed))
-                throw CVQError(grabbed, L"");
+            const double t = times[static_cast<std::size_t>(k)];
+            const RKFreeImage::CFIBitmapPtr& frame = frames[static_cast<std::size_t>(k)];
             int labelWidth = 0;
             int labelHeight = 0;
             const std::wstring label = FormatLength(static_cast<LONG>(std::trunc(t)));

@@ -54,6 +54,10 @@ void CVQAppSettings::Exchange(std::uint32_t groupMask, CVQPropExchangeIni& px)
         PXExchangeBool(g, L"SuppressWarnings", m_bSuppressWarnings, d.m_bSuppressWarnings);
         PXExchangeBool(g, L"LogScanning", m_bLogScanning, d.m_bLogScanning);
         PX_String(g, L"LastScanPath", m_strLastScanPath, d.m_strLastScanPath);
+        PX_Int(g, L"ExtractorSeconds", m_nExtractorSeconds, d.m_nExtractorSeconds);
+        if (px.IsLoading() && (m_nExtractorSeconds < VQScan::Extractor::kMinWallSeconds ||
+                               m_nExtractorSeconds > VQScan::Extractor::kMaxWallSeconds))
+            m_nExtractorSeconds = d.m_nExtractorSeconds;
     }
     if (groupMask & kGroupCatSearch) {
         CVQPropExchangeIni g = px.GetSection(L"CatSearch");

@@ -12,6 +12,7 @@
 
 #include "platform/win/Guid.h"
 #include "platform/win/WinTypes.h"
+#include "scan/sandbox/ExtractorLimits.h"
 
 class CVQPropExchangeIni;
 
@@ -71,6 +72,10 @@ public:
     bool m_bSuppressWarnings = true;
     bool m_bLogScanning = false;
     std::wstring m_strLastScanPath;
+    // The longest one file's decoding outside the program may take, in seconds (the extractor
+    // pool's wall time per request, set at start-up): kMinWallSeconds to kMaxWallSeconds; any
+    // other value loads as the default.
+    int m_nExtractorSeconds = VQScan::Extractor::kDefaultWallSeconds;
 
     // "CatSearch"
     DWORD m_dwDefaultType = 1;

@@ -8,3 +8,10 @@
 // True when every step ran; false as InitCoreObjects answers it (the error logged and left
 // in the last-error object, later steps not run).
 bool InitServiceObjects(const CRKGetPasswordPtr& passwordPrompt);
+
+class CVQAppSettings;
+
+// Puts the scan's extractor pool in place as the settings ask: the installed extractor, one
+// per processor, with "ExtractorSeconds" as the wall time of one file's decoding. Once at
+// start-up, after the settings were loaded and before any scan.
+void InstallExtractorPool(const CVQAppSettings& settings);

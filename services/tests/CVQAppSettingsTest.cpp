@@ -80,6 +80,7 @@ CVQAppSettings NonDefaultSettings()
     s.m_bSuppressWarnings = false;
     s.m_bLogScanning = true;
     s.m_strLastScanPath = L"/media/user/DISC/";
+    s.m_nExtractorSeconds = 7;
     s.m_dwDefaultType = 3;
     s.m_dwTermSearchKind = 2;
     s.m_dwFieldSearchKind = 1;
@@ -110,6 +111,7 @@ TEST(CVQAppSettings, ANewRecordHoldsTheDefaults)
     EXPECT_TRUE(s.m_bAutoSaveCatalog);
     EXPECT_TRUE(s.m_bSuppressWarnings);
     EXPECT_EQ(s.m_guidLastSelectedProfile, GUID_NULL);
+    EXPECT_EQ(s.m_nExtractorSeconds, 30);
     EXPECT_EQ(s.m_dwDefaultType, 1u);
     EXPECT_EQ(s.m_dwSearchLimit, 100u);
     EXPECT_EQ(s.m_strTermProperties, L"SDAAls,SDADesc");
@@ -148,6 +150,21 @@ TEST(CVQAppSettings, ValuesThatDoNotParseLoadTheDefault)
                                           "[Settings\\CommonScan]\nLastSelectedProfile={not a guid}\n"
                                           "[Settings\\Application]\nLastSoftwareUpdateDate=yesterday\n");
     EXPECT_TRUE(s == expected);
+}
+
+TEST(CVQAppSettings, TheExtractorsSecondsOutsideTheirRangeLoadTheDefault)
+{
+    const struct {
+        const char* text;
+        int seconds;
+    } cases[] = {
+        {"1", 1}, {"3600", 3600}, {"45", 45}, {"0", 30}, {"-5", 30}, {"3601", 30}, {"2147483647", 30}, {"soon", 30}, {"", 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CVQAppSettings s = LoadFromText(std::string("[Settings\\CommonScan]\nExtractorSeconds=") + c.text + "\n");
+        EXPECT_EQ(s.m_nExtractorSeconds, c.seconds);
+    }
 }
 
 TEST(CVQAppSettings, ASaveReadsBackEveryGroup)

@@ -272,6 +272,8 @@ void CVQApp::CreateCoreObjects()
     m_passwordPrompt = std::make_shared<CRKGetPasswordDlgImpl>();
     if (!RegisterCoreObjectsOnce(m_passwordPrompt))
         throw CVQError(E_FAIL, L"The program's core objects could not be registered");
+    // The extractors that decode the scanned files, with the wall time of the settings.
+    InstallExtractorPool(*m_settings);
 }
 
 void CVQApp::CreateModels()

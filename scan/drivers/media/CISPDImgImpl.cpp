@@ -2,6 +2,7 @@
 
 #include "scan/access/ScanElementAccess.h"
 #include "scan/base/SScanParams.h"
+#include "scan/sandbox/ExtractorRequests.h"
 #include "scan/base/ScanServiceFrame.h"
 #include "scan/drivers/media/ImagePreviewPass.h"
 #include "scan/imaging/RKFreeImage.h"
@@ -60,7 +61,7 @@ HRESULT CISPDImgImpl::Scan(const SScanQueueElement& element, const SScanParams& 
         CVQFilePtr file;
         ThrowIfFailed(OpenScanItemFile(element, accessor, file));
         CVQFilePtr content;
-        ThrowIfFailed(CacheSmallFile(file, content));
+        ThrowIfFailed(Extractor::FileForDecoding(file, content));
         RKFreeImage::SBasicBitmapInfo info;
         const HRESULT hr = RKFreeImage::LoadBasicBitmapInfo(content, format, info);
         if (FAILED(hr))
