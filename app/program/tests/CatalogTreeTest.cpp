@@ -21,7 +21,7 @@
 #include "catalog/catalog/CatalogGuids.h"
 #include "model/helpers/ISNameHelpers.h"
 #include "model/helpers/ISTreeHelpers.h"
-#include "model/vfolders/ISVirtualItems.h"
+#include "catalog/vfolders/UserItems.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "scan/services/ItemCatalogModules.h"
 #include "testsupport/ui/WidgetShots.h"
