@@ -278,7 +278,8 @@ HRESULT CVQCatModuleISImpl::CheckModule(SRepairProblem& problem)
 
 CVQCatModuleFileCheckI::FileCheck CVQCatModuleISImpl::PrepareFileCheck()
 {
-    return [](const RKDB::CConnectionPtr& connection, SRepairProblem& problem) -> HRESULT {
+    return [](const RKDB::CConnectionPtr& connection, const std::atomic<bool>& /*stop*/,
+              SRepairProblem& problem) -> HRESULT {
         try {
             std::vector<ULONGLONG> roots;
             ThrowIfFailed(CISDSRKDBImpl::ReadRootISIDs(*connection, roots));
