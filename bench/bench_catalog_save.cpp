@@ -8,20 +8,25 @@
 #include "bench/support/BenchSupport.h"
 #include "catalog/appstorage/CVQCatModuleAppStgI.h"
 #include "catalog/catalog/CCMFactoryI.h"
+#include "catalog/catalog/CVQCatModuleFileCheckI.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/files/CatFileLayer.h"
+#include "catalog/items/CCMFactoryISBaseImpl.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/repair/CatalogRepair.h"
 #include "catalog/schema/CatalogTableDescs.h"
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
+#include "database/sqlite/SQLiteFileCheck.h"
 #include "platform/win/StrConv.h"
 #include "scan/startup/CoreObjectsStartup.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -160,7 +165,10 @@ void BM_CatalogueOpenClose(benchmark::State& state)
 // The open as the program runs it: the modules it adds to every catalogue (notes, media
 // readers, previews, document contents, bookmarks) loaded; arg 1: then the file check
 // started on a worker and the component check (every module's own, the notes', previews'
-// and document contents' indexes among them; here they are empty).
+// and document contents' indexes among them; here they are empty). The worker reads the
+// whole file, which leaves the processor's caches cold for the next open: the open without
+// the checks reads the file the same way between its rounds (untimed), so that the two
+// differ only by the checks. Counters: the microseconds of each step of a round.
 void BM_CatalogueOpenAsTheProgram(benchmark::State& state)
 {
     // The objects the program registers at its start (the modules' index fields among them).
@@ -170,28 +178,94 @@ void BM_CatalogueOpenAsTheProgram(benchmark::State& state)
     const std::string& file = CatalogueFile(qbbench::Scaled(static_cast<std::size_t>(state.range(0))));
     const std::wstring path(file.begin(), file.end());
     const bool check = state.range(1) != 0;
+    using Clock = std::chrono::steady_clock;
+    const auto micros = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::micro>(to - from).count();
+    };
+    double open = 0, modules = 0, start = 0, components = 0;
     for (auto _ : state) {
         std::shared_ptr<CVQCatalog> catalog;
+        const auto t0 = Clock::now();
         const HRESULT opened = CVQCatalog::Open(path, catalog);
         if (opened != S_OK) {
             state.SkipWithError(qbwin::WideToUtf8(L"open: " + CVQErrorGlobal::Snapshot().GetDescription()).c_str());
             break;
         }
+        const auto t1 = Clock::now();
         for (const GUID* module : {&GUID_CM_AppStg, &GUID_CM_ISNotes, &GUID_CM_ISMediaReader, &GUID_CM_ISPreview,
                                    &GUID_CM_ISFTIndex, &GUID_CM_ISBkmFolders})
             if (catalog->LoadModule(*module) != S_OK)
                 throw std::runtime_error(qbwin::WideToUtf8(L"optional module: " + CVQErrorGlobal::Snapshot().GetDescription()));
+        const auto t2 = Clock::now();
+        open += micros(t0, t1);
+        modules += micros(t1, t2);
         if (check) {
             Check(catalog->StartFileCheck() == S_OK, "start the file check");
+            const auto t3 = Clock::now();
             std::vector<SRepairProblem> problems;
             if (FAILED(CheckCatalogForRepair(*catalog, problems))) {
                 state.SkipWithError("the check failed");
                 break;
             }
+            start += micros(t2, t3);
+            components += micros(t3, Clock::now());
         }
         state.PauseTiming();
+        if (!check) {
+            std::wstring said;
+            RKDB::QuickCheckDatabaseFile(path, said);
+        }
         Check(catalog->Close() == S_OK, "close");
         state.ResumeTiming();
+    }
+    const double rounds = std::max<double>(1, static_cast<double>(state.iterations()));
+    state.counters["us_open"] = open / rounds;
+    state.counters["us_modules"] = modules / rounds;
+    state.counters["us_start_check"] = start / rounds;
+    state.counters["us_component_check"] = components / rounds;
+}
+
+// The item tree's check as the file check's worker runs it on a large file: every row's
+// parent and child list read over a read-only connection of its own, then the tree walked.
+// The rows here have no child lists: the check reports them, after the same work as on a
+// sound tree.
+void BM_ItemTreeFileCheck(benchmark::State& state)
+{
+    RegisterFactories();
+    // The real items module, for its check; the others stay idle.
+    auto& registry = CCatalogRegistry::Instance();
+    registry.UnregisterModuleFactory(GUID_CM_ISBase);
+    registry.RegisterModuleFactory(GUID_CM_ISBase, std::make_shared<CCMFactoryISBaseImpl>());
+    const std::string& file = CatalogueFile(qbbench::Scaled(static_cast<std::size_t>(state.range(0))));
+    const std::wstring path(file.begin(), file.end());
+    std::shared_ptr<CVQCatalog> catalog;
+    const HRESULT opened = CVQCatalog::Open(path, catalog);
+    registry.UnregisterModuleFactory(GUID_CM_ISBase);
+    registry.RegisterModuleFactory(GUID_CM_ISBase, std::make_shared<CIdleFactory>());
+    if (opened != S_OK) {
+        state.SkipWithError(qbwin::WideToUtf8(L"open: " + CVQErrorGlobal::Snapshot().GetDescription()).c_str());
+        return;
+    }
+    // The module's own tables (the root entries) written once into the file.
+    catalog->Save();
+    CVQCatModulePtr items;
+    catalog->GetModule(GUID_CM_ISBase, &items);
+    auto alone = VQQueryInterface<CVQCatModuleFileCheckI>(items, IID_CVQCatModuleFileCheckI);
+    const auto check = alone ? alone->PrepareFileCheck() : nullptr;
+    catalog->Close();
+    if (!check) {
+        state.SkipWithError("no check for the worker");
+        return;
+    }
+    const std::atomic<bool> goOn{false};
+    for (auto _ : state) {
+        RKDB::CConnectionPtr connection;
+        Check(SUCCEEDED(RKDB::OpenDatabaseFileAsOnDisk(path, connection)), "connection");
+        SRepairProblem problem;
+        if (FAILED(check(connection, goOn, problem))) {
+            state.SkipWithError(qbwin::WideToUtf8(L"check: " + CVQErrorGlobal::Snapshot().GetDescription()).c_str());
+            return;
+        }
     }
 }
 
@@ -233,6 +307,7 @@ BENCHMARK(BM_CatalogueOpenAsTheProgram)
     ->Args({1000000, 0})
     ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemTreeFileCheck)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogueOpenClose)
     ->Args({10000, 0})
     ->Args({10000, 1})

@@ -16,9 +16,12 @@
 #include "bench/support/BenchSupport.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
+#include "catalog/catalog/CVQCatModuleFileCheckI.h"
 #include "catalog/catalog/CVQCatModuleRepairI.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/search/CVQCatModuleISSearchI.h"
+#include "catalog/workspace/CSSLayout12Impl.h"
+#include "database/sqlite/SQLiteFileCheck.h"
 #include "core/resources/VQResources.h"
 #include "fulltext/service/CVQSearchEngine.h"
 #include "model/attrinfo/AttrInfoRegistration.h"
@@ -485,6 +488,73 @@ void BM_SearchModuleCheck(benchmark::State& state)
     state.counters["docs"] = static_cast<double>(Corpus().items.size());
 }
 BENCHMARK(BM_SearchModuleCheck)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same check as the file check's worker runs it on a large catalogue: the index opened
+// from the file's storages over a read-only connection of its own, its files checked against
+// their sums, every document's item id against the item table. The catalogue's thread pays
+// only for preparing it.
+void BM_SearchModuleFileCheck(benchmark::State& state)
+{
+    if (!Catalog().built)
+        Catalog().Build();
+    CVQCatModulePtr loaded;
+    Catalog().catalog->GetModule(GUID_CM_ISAttrSrch, &loaded);
+    auto alone = VQQueryInterface<CVQCatModuleFileCheckI>(loaded, IID_CVQCatModuleFileCheckI);
+    const auto check = alone ? alone->PrepareFileCheck() : nullptr;
+    if (!check) {
+        state.SkipWithError("no check for the worker");
+        return;
+    }
+    const std::atomic<bool> goOn{false};
+    for (auto _ : state) {
+        RKDB::CConnectionPtr connection;
+        if (FAILED(RKDB::OpenDatabaseFileAsOnDisk(qbwin::Utf8ToWide(Catalog().path), connection))) {
+            state.SkipWithError("the file does not open");
+            return;
+        }
+        SRepairProblem problem;
+        benchmark::DoNotOptimize(check(connection, goOn, problem));
+    }
+    state.counters["docs"] = static_cast<double>(Corpus().items.size());
+}
+BENCHMARK(BM_SearchModuleFileCheck)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The index part of the check alone, as the notes', previews' and document contents'
+// modules run it on their indexes: every file against its sum and the library's reader
+// opened, from checksums read anew as an open reads them.
+void BM_SearchIndexCheck(benchmark::State& state)
+{
+    if (!Catalog().built)
+        Catalog().Build();
+    auto& engine = CVQSearchEngine::Instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.FlushIndexes();
+        engine.ReloadChecksums();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(engine.CheckIndex({}, IDX_KIND_ATTR_SEARCH));
+    }
+    std::int64_t bytes = 0;
+    std::shared_ptr<CVQStorageI> root;
+    if (SUCCEEDED(Catalog().catalog->GetStorageRoot(root))) {
+        std::shared_ptr<CVQStorageI> index;
+        if (SUCCEEDED(root->CreateStorage(CSSLayout12Impl::MakeStorageName(GUID_DS_ISAttrSrch), VQSTG_OPEN_EXISTING,
+                                          index))) {
+            SElementInfoExList elements;
+            index->GetElementsInfo(0, elements);
+            for (const SElementInfoEx& element : elements) {
+                std::shared_ptr<CVQFileI> file;
+                LONGLONG size = 0;
+                if (SUCCEEDED(index->CreateFile(element.name, VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file)) &&
+                    SUCCEEDED(file->GetSize(size)))
+                    bytes += size;
+            }
+        }
+    }
+    state.counters["index_MB"] = static_cast<double>(bytes) / (1 << 20);
+    state.counters["docs"] = static_cast<double>(Corpus().items.size());
+}
+BENCHMARK(BM_SearchIndexCheck)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

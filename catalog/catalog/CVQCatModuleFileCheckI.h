@@ -6,6 +6,7 @@
 #include "catalog/catalog/CVQCatModuleRepairI.h"
 #include "database/interfaces/CConnectionI.h"
 
+#include <atomic>
 #include <functional>
 
 // {A0692978-C764-4C99-A5C6-B78F0818D924}
@@ -15,13 +16,17 @@ inline constexpr GUID IID_CVQCatModuleFileCheckI =
 class CVQCatModuleFileCheckI {
 public:
     // The module's check over the connection given, answering as CheckModule does. It runs
-    // on another thread: it holds nothing of the module.
-    using FileCheck = std::function<HRESULT(const RKDB::CConnectionPtr& connection, SRepairProblem& problem)>;
+    // on another thread: it holds nothing of the module. Once stop is set its answer is no
+    // longer wanted: it ends soon (the connection's statements fail then too).
+    using FileCheck = std::function<HRESULT(const RKDB::CConnectionPtr& connection, const std::atomic<bool>& stop,
+                                            SRepairProblem& problem)>;
 
     virtual ~CVQCatModuleFileCheckI() = default;
     // On the catalogue's thread, before the worker starts. The worker sees what the file
     // holds on disk, not what the module still keeps or the open transaction changed: what
     // it finds is confirmed by CheckModule on the catalogue's thread before it counts.
+    // Empty when the module's check cannot run on the worker this time: it stays with the
+    // component check.
     virtual FileCheck PrepareFileCheck() = 0;
 };
 

@@ -409,7 +409,10 @@ HRESULT CVQCatalog::StartFileCheck(ULONGLONG moduleChecksFrom)
                 auto alone = VQQueryInterface<CVQCatModuleFileCheckI>(module, IID_CVQCatModuleFileCheckI);
                 if (!repair || !alone)
                     continue;
-                checks.push_back(alone->PrepareFileCheck());
+                auto check = alone->PrepareFileCheck();
+                if (!check)
+                    continue;
+                checks.push_back(std::move(check));
                 modules.push_back(std::move(repair));
             }
         }
@@ -427,7 +430,7 @@ HRESULT CVQCatalog::StartFileCheck(ULONGLONG moduleChecksFrom)
                 // left to the modules' own checks: nothing may leave the worker.
                 HRESULT hr = E_FAIL;
                 try {
-                    hr = opened ? checks[i](connection, problem) : E_FAIL;
+                    hr = opened ? checks[i](connection, *stop, problem) : E_FAIL;
                 } catch (const std::exception&) {
                     hr = E_OUTOFMEMORY;
                 }

@@ -90,13 +90,13 @@ public:
     // Starts SQLite's quick check of the file on a worker with a handle of its own, so that
     // the catalogue is used meanwhile (the check of a large file takes seconds). In a file
     // of moduleChecksFrom bytes or more, the checks of the modules that can check the file
-    // alone (CVQCatModuleFileCheckI: the item tree's) run there too, and the component
-    // check leaves them out meanwhile; below it they cost less than the open and stay
-    // with the component check, which can offer the repair at once. The answer is taken
-    // by the first save, which waits for it: what a module's check found there is
-    // confirmed by the module on this thread, and damage holds saves as the component
-    // check's findings do. A quick check on the catalogue's thread (QuickCheckFile) takes
-    // it as well. S_FALSE when one is running already.
+    // alone (CVQCatModuleFileCheckI: the item tree's, the search index's) run there too,
+    // and the component check leaves them out meanwhile; below it they cost less than the
+    // open and stay with the component check, which can offer the repair at once. The
+    // answer is taken by the first save, which waits for it: what a module's check found
+    // there is confirmed by the module on this thread, and damage holds saves as the
+    // component check's findings do. A quick check on the catalogue's thread
+    // (QuickCheckFile) takes it as well. S_FALSE when one is running already.
     HRESULT StartFileCheck(ULONGLONG moduleChecksFrom = kModuleChecksOnWorkerFrom);
     // Files from this size on have their modules checked on the file check's worker
     // (about 50,000 items, whose tree takes a twentieth of a second to check).

@@ -26,6 +26,8 @@ void ReloadSearchIndexChecksums()
         CVQSearchEngine::Instance().ReloadChecksums();
 }
 
+std::wstring SearchIndexSumsName(std::int32_t kind) { return L"IdxSums" + std::to_wstring(kind); }
+
 HRESULT OpenModuleIndex(const std::weak_ptr<CVQCatalog>& catalog,
                         const std::function<RKIdx::SIndexOpenInfo()>& makeInfo, CVQCatModuleISPtr& items)
 {
@@ -41,7 +43,7 @@ HRESULT OpenModuleIndex(const std::weak_ptr<CVQCatalog>& catalog,
         std::shared_ptr<CVQStorageI> root;
         if (SUCCEEDED(owner->GetStorageRoot(root)) && root) {
             info.sumsStorage = std::move(root);
-            info.sumsName = L"IdxSums" + std::to_wstring(info.kind);
+            info.sumsName = SearchIndexSumsName(info.kind);
         }
         const HRESULT hr = CVQSearchEngine::Instance().OpenIndex(catalogItems, info);
         if (SUCCEEDED(hr))

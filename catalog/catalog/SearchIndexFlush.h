@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class CVQCatalog;
 
@@ -19,6 +20,10 @@ void FlushSearchIndexes();
 // After a rollback of the catalogue's file (flushed before it): the indexes' checksums are
 // read again, as their files went back with them.
 void ReloadSearchIndexChecksums();
+
+// The name of the record of the checksums of the index of the kind's files, in the root of
+// the storages (outside the index's own storage).
+std::wstring SearchIndexSumsName(std::int32_t kind);
 
 // Opens an indexing module's index for the items module of the catalogue (the index's
 // identity in the engine), which is handed out on success. makeInfo is asked only once the

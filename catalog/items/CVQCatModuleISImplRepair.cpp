@@ -31,6 +31,7 @@ struct SRepairNode {
     bool visited = false;
     bool reachesRoot = false;
     bool listed = false; // named by its parent's child list
+    bool onPath = false; // on the parent chain being followed
 };
 constexpr DWORD kNodeDelete = 1;
 constexpr DWORD kNodeChildrenChanged = 2;
@@ -86,49 +87,90 @@ void AdvanceStep(const CVQProgressIndPtr& step)
         step->Advance(1);
 }
 
-using RepairMap = std::map<ULONGLONG, SRepairNode>;
+// Every row by id, in id order: one block sorted once, looked up by halving (a tree of a
+// million nodes costs several times the memory and a cache miss per level).
+class CRepairNodes {
+public:
+    using Entry = std::pair<ULONGLONG, SRepairNode>;
+
+    void Add(ULONGLONG id, SRepairNode node) { m_rows.emplace_back(id, std::move(node)); }
+    // After the last Add: in id order, and of rows read with one id the last one stays.
+    void Sort()
+    {
+        std::stable_sort(m_rows.begin(), m_rows.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            if (i + 1 < m_rows.size() && m_rows[i + 1].first == m_rows[i].first)
+                continue;
+            if (kept != i)
+                m_rows[kept] = std::move(m_rows[i]);
+            ++kept;
+        }
+        m_rows.resize(kept);
+    }
+    // Null when no row has the id.
+    SRepairNode* Find(ULONGLONG id)
+    {
+        const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), id,
+                                         [](const Entry& entry, ULONGLONG key) { return entry.first < key; });
+        return at != m_rows.end() && at->first == id ? &at->second : nullptr;
+    }
+    // A row known to exist.
+    SRepairNode& At(ULONGLONG id)
+    {
+        SRepairNode* found = Find(id);
+        VQVerify(found != nullptr);
+        return *found;
+    }
+    std::size_t size() const { return m_rows.size(); }
+    std::vector<Entry>::iterator begin() { return m_rows.begin(); }
+    std::vector<Entry>::iterator end() { return m_rows.end(); }
+
+private:
+    std::vector<Entry> m_rows;
+};
 
 // Marks every row that does not reach a root through its parent chain (a missing parent, a
 // cycle or a parentless row that is no root).
-void MarkUnreachable(RepairMap& nodes, const std::set<ULONGLONG>& roots, const CVQProgressIndPtr& progress)
+void MarkUnreachable(CRepairNodes& nodes, const std::set<ULONGLONG>& roots, const CVQProgressIndPtr& progress)
 {
-    std::vector<ULONGLONG> path;
-    std::set<ULONGLONG> onPath;
+    std::vector<SRepairNode*> path;
     for (auto& [id, node] : nodes) {
         AdvanceStep(progress);
         if (node.visited)
             continue;
         path.clear();
-        onPath.clear();
         bool reaches = false;
         ULONGLONG current = id;
+        SRepairNode* at = &node;
         for (;;) {
-            SRepairNode& at = nodes.at(current);
-            if (at.visited) {
-                reaches = at.reachesRoot;
+            if (at->visited) {
+                reaches = at->reachesRoot;
                 break;
             }
-            if (!onPath.insert(current).second) {
+            if (at->onPath) {
                 reaches = false; // a cycle
                 break;
             }
-            path.push_back(current);
-            if (at.parent == 0) {
+            at->onPath = true;
+            path.push_back(at);
+            if (at->parent == 0) {
                 reaches = roots.count(current) != 0;
                 break;
             }
-            if (!nodes.count(at.parent)) {
+            current = at->parent;
+            at = nodes.Find(current);
+            if (!at) {
                 reaches = false; // the parent row is missing
                 break;
             }
-            current = at.parent;
         }
-        for (ULONGLONG member : path) {
-            SRepairNode& n = nodes.at(member);
-            n.visited = true;
-            n.reachesRoot = reaches;
+        for (SRepairNode* member : path) {
+            member->onPath = false;
+            member->visited = true;
+            member->reachesRoot = reaches;
             if (!reaches)
-                n.flags |= kNodeDelete;
+                member->flags |= kNodeDelete;
         }
     }
 }
@@ -166,33 +208,34 @@ struct STreeFindings {
 // list is what walks, deletes and searches follow, so an id there that names no row, a
 // row twice or a row of another parent (an ancestor: a loop) makes them refuse; a row it
 // leaves out is kept but never reached.
-STreeFindings MendChildLists(RepairMap& nodes, const CVQProgressIndPtr& progress)
+STreeFindings MendChildLists(CRepairNodes& nodes, const CVQProgressIndPtr& progress)
 {
     STreeFindings found;
     std::map<ULONGLONG, std::vector<ULONGLONG>> unlisted;
+    std::vector<ULONGLONG> kept;
     for (auto& [id, node] : nodes) {
         if (node.flags & kNodeDelete)
             continue;
-        std::vector<ULONGLONG> kept;
+        kept.clear();
         for (ULONGLONG child : node.children) {
-            auto it = nodes.find(child);
-            if (it == nodes.end()) {
+            SRepairNode* listedNode = nodes.Find(child);
+            if (!listedNode) {
                 ++found.missing;
                 continue;
             }
-            if (it->second.parent != id) {
+            if (listedNode->parent != id) {
                 ++found.foreign;
                 continue;
             }
-            if (it->second.listed) {
+            if (listedNode->listed) {
                 ++found.twice;
                 continue;
             }
-            it->second.listed = true;
+            listedNode->listed = true;
             kept.push_back(child);
         }
         if (kept.size() != node.children.size()) {
-            node.children = std::move(kept);
+            node.children = kept;
             node.flags |= kNodeChildrenChanged;
         }
     }
@@ -200,14 +243,14 @@ STreeFindings MendChildLists(RepairMap& nodes, const CVQProgressIndPtr& progress
         AdvanceStep(progress);
         if ((node.flags & kNodeDelete) || node.parent == 0 || node.listed)
             continue;
-        auto parent = nodes.find(node.parent);
-        if (parent != nodes.end() && !(parent->second.flags & kNodeDelete)) {
+        const SRepairNode* parent = nodes.Find(node.parent);
+        if (parent && !(parent->flags & kNodeDelete)) {
             ++found.unlisted;
             unlisted[node.parent].push_back(id);
         }
     }
     for (auto& [parent, ids] : unlisted) {
-        SRepairNode& node = nodes.at(parent);
+        SRepairNode& node = nodes.At(parent);
         node.children.insert(node.children.end(), ids.begin(), ids.end());
         node.flags |= kNodeChildrenChanged;
     }
@@ -219,10 +262,10 @@ STreeFindings MendChildLists(RepairMap& nodes, const CVQProgressIndPtr& progress
 
 // Every row of the item table: its parent and its child list (a list that cannot be read
 // counts in unreadable and is rewritten from what can be trusted: empty).
-RepairMap ReadTree(CVQISDSLowLevelAccessRKDBImpl& access, const CVQProgressIndPtr& progress, std::size_t& unreadable)
+CRepairNodes ReadTree(CVQISDSLowLevelAccessRKDBImpl& access, const CVQProgressIndPtr& progress, std::size_t& unreadable)
 {
     unreadable = 0;
-    RepairMap nodes;
+    CRepairNodes nodes;
     std::shared_ptr<CVQISDSLLRecordsCursorRKDBImpl> cursor;
     ThrowIfFailed(access.OpenRecordsCursor(cursor));
     for (HRESULT hr = cursor->MoveFirst(); hr != HRESULT_FROM_WIN32(ERROR_HANDLE_EOF); hr = cursor->MoveNext()) {
@@ -236,9 +279,10 @@ RepairMap ReadTree(CVQISDSLowLevelAccessRKDBImpl& access, const CVQProgressIndPt
             node.flags |= kNodeChildrenChanged;
             ++unreadable;
         }
-        nodes[id] = std::move(node);
+        nodes.Add(id, std::move(node));
         AdvanceStep(progress);
     }
+    nodes.Sort();
     return nodes;
 }
 
@@ -247,7 +291,7 @@ RepairMap ReadTree(CVQISDSLowLevelAccessRKDBImpl& access, const CVQProgressIndPt
 HRESULT CheckTree(CVQISDSLowLevelAccessRKDBImpl& access, const std::vector<ULONGLONG>& roots, SRepairProblem& problem)
 {
     std::size_t unreadable = 0;
-    RepairMap nodes = ReadTree(access, nullptr, unreadable);
+    CRepairNodes nodes = ReadTree(access, nullptr, unreadable);
     MarkUnreachable(nodes, std::set<ULONGLONG>(roots.begin(), roots.end()), nullptr);
     STreeFindings found = MendChildLists(nodes, nullptr);
     found.unreadable = unreadable;
@@ -278,7 +322,8 @@ HRESULT CVQCatModuleISImpl::CheckModule(SRepairProblem& problem)
 
 CVQCatModuleFileCheckI::FileCheck CVQCatModuleISImpl::PrepareFileCheck()
 {
-    return [](const RKDB::CConnectionPtr& connection, SRepairProblem& problem) -> HRESULT {
+    return [](const RKDB::CConnectionPtr& connection, const std::atomic<bool>& /*stop*/,
+              SRepairProblem& problem) -> HRESULT {
         try {
             std::vector<ULONGLONG> roots;
             ThrowIfFailed(CISDSRKDBImpl::ReadRootISIDs(*connection, roots));
@@ -334,7 +379,7 @@ HRESULT CVQCatModuleISImpl::Repair(const std::shared_ptr<CVQCatalog>& /*catalog*
         ThrowIfFailed(access->GetRecordCount(count));
         StartStep(step, static_cast<LONG>(count));
         std::size_t unreadable = 0;
-        RepairMap nodes = ReadTree(*access, step, unreadable);
+        CRepairNodes nodes = ReadTree(*access, step, unreadable);
         progress.Done(0);
 
         // Step 2: what reaches a root, and child lists that name rows to go.

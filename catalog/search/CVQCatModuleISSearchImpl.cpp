@@ -4,8 +4,12 @@
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/catalog/SearchIndexFlush.h"
 #include "catalog/items/CVQCatModuleISImpl.h"
+#include "catalog/items/IdListStatements.h"
+#include "catalog/schema/CatalogTableDescs.h"
 #include "catalog/search/CatalogItemRoots.h"
+#include "catalog/workspace/CSSLayout12Impl.h"
 #include "core/resources/VQResources.h"
+#include "database/tablestorage/CStorageImpl.h"
 #include "fulltext/engine/IdxCodes.h"
 #include "fulltext/items/CDocReaderISImpl.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
@@ -32,6 +36,14 @@ CVQSearchEngine& Engine() { return CVQSearchEngine::Instance(); }
 bool IsCatalogRootEntry(const CVQISPtr& item)
 {
     return (item->GetFlags() & CVQISI::kFlagStored) && item->GetParentID() == 0;
+}
+
+const wchar_t kIndexDamaged[] = L"The search index is damaged.";
+const wchar_t kIndexUnreadable[] = L"The search index cannot be read.";
+
+std::wstring HitsWithoutItemsText(std::size_t count)
+{
+    return L"The search index finds " + std::to_wstring(count) + L" items that are no longer in the catalogue.";
 }
 
 } // namespace
@@ -81,6 +93,8 @@ bool CVQCatModuleISSearchImpl::QueryInterface(const GUID& iid, std::shared_ptr<v
         out = std::static_pointer_cast<CVQCatModuleISSearchI>(self);
     else if (iid == IID_CVQCatModuleRepairI)
         out = std::static_pointer_cast<CVQCatModuleRepairI>(self);
+    else if (iid == IID_CVQCatModuleFileCheckI)
+        out = std::static_pointer_cast<CVQCatModuleFileCheckI>(self);
     else if (iid == IID_CVQCatModuleClearDataI)
         out = std::static_pointer_cast<CVQCatModuleClearDataI>(self);
     else if (iid == IID_CVQCatEventsISScanI)
@@ -179,7 +193,7 @@ HRESULT CVQCatModuleISSearchImpl::CheckModule(SRepairProblem& problem)
     problem.module = GUID_CM_ISAttrSrch;
     problem.text.clear();
     if (FAILED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH))) {
-        problem.text = L"The search index is damaged.";
+        problem.text = kIndexDamaged;
         return S_OK;
     }
     std::vector<std::uint64_t> gone;
@@ -188,11 +202,58 @@ HRESULT CVQCatModuleISSearchImpl::CheckModule(SRepairProblem& problem)
         return S_FALSE;
     if (FAILED(hr)) {
         // An index that cannot be read through is rebuilt like a damaged one.
-        problem.text = L"The search index cannot be read.";
+        problem.text = kIndexUnreadable;
         return S_OK;
     }
-    problem.text = L"The search index finds " + std::to_wstring(gone.size()) + L" items that are no longer in the catalogue.";
+    problem.text = HitsWithoutItemsText(gone.size());
     return S_OK;
+}
+
+CVQCatModuleFileCheckI::FileCheck CVQCatModuleISSearchImpl::PrepareFileCheck()
+{
+    // An index without checksums is read through in a child process before anything reads
+    // it, and one whose record is damaged is answered at once: both stay here.
+    if (!m_attached || !Engine().IsIndexTrusted(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH))
+        return nullptr;
+    const std::wstring storageName = CSSLayout12Impl::MakeStorageName(GUID_DS_ISAttrSrch);
+    const std::wstring sumsName = SearchIndexSumsName(RKIdx::IDX_KIND_ATTR_SEARCH);
+    return [storageName, sumsName](const RKDB::CConnectionPtr& connection, const std::atomic<bool>& stop,
+                                   SRepairProblem& problem) -> HRESULT {
+        problem.module = GUID_CM_ISAttrSrch;
+        problem.text.clear();
+        try {
+            RKIdx::SIndexOpenInfo info;
+            ThrowIfFailed(RKDB::OpenTableStorage(connection, kTblCMStorage, true, info.sumsStorage));
+            const HRESULT opened = info.sumsStorage->CreateStorage(storageName, VQSTG_OPEN_EXISTING, info.storage);
+            if (opened == VQ_E_STG_ELEMENT_NOT_FOUND)
+                return S_FALSE; // never saved: no index in the file
+            ThrowIfFailed(opened);
+            info.sumsName = sumsName;
+            info.converter = std::make_shared<RKIdx::CCLSearchResFieldsConvISImpl>();
+            info.kind = RKIdx::IDX_KIND_ATTR_SEARCH;
+            std::vector<std::uint64_t> named;
+            HRESULT hr = CVQSearchEngine::CheckStoredIndex(info, named, &stop);
+            if (hr == RKIdx::IDX_E_DAMAGED) {
+                problem.text = kIndexDamaged;
+                return S_OK;
+            }
+            // A file that cannot be read here (or an index the engine reads through first)
+            // is for CheckModule to judge.
+            if (FAILED(hr) || hr == S_FALSE)
+                return hr;
+            std::vector<ULONGLONG> stored;
+            ThrowIfFailed(ReadIdColumn(*connection, L"select ID_IS from " + std::wstring(kTblISData) + L" order by ID_IS",
+                                       stored));
+            std::vector<std::uint64_t> gone;
+            std::set_difference(named.begin(), named.end(), stored.begin(), stored.end(), std::back_inserter(gone));
+            if (gone.empty())
+                return S_FALSE;
+            problem.text = HitsWithoutItemsText(gone.size());
+            return S_OK;
+        } catch (const CVQError& e) {
+            return CVQErrorGlobal::Store(e);
+        }
+    };
 }
 
 HRESULT CVQCatModuleISSearchImpl::RepairOrphans(LONG)

@@ -9,6 +9,7 @@
 
 #include "catalog/catalog/CVQCatEventsISScanI.h"
 #include "catalog/catalog/CVQCatModuleClearDataI.h"
+#include "catalog/catalog/CVQCatModuleFileCheckI.h"
 #include "catalog/catalog/CVQCatModuleInfoI.h"
 #include "catalog/catalog/CVQCatModuleRepairI.h"
 #include "catalog/search/CDSISSearchImpl.h"
@@ -20,6 +21,7 @@
 
 class CVQCatModuleISSearchImpl : public CVQCatModuleISSearchI,
                                  public CVQCatModuleRepairI,
+                                 public CVQCatModuleFileCheckI,
                                  public CVQCatModuleClearDataI,
                                  public CVQCatEventsISScanI,
                                  public CVQEvent<CISAfterAttrChangeEvt>::CVQEvtHandler,
@@ -53,6 +55,11 @@ public:
     // Empties the index and adds the document of every item under every root of the tree.
     HRESULT Repair(const std::shared_ptr<CVQCatalog>& catalog, const CVQUICntxPtr& uiContext) override;
     HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>& catalog, DWORD& count) override;
+
+    // CVQCatModuleFileCheckI: CheckModule's check over the worker's connection, from the
+    // index's files in the file's storages and the item table; empty while the index is
+    // not vouched for by its checksums (its read-through stays with the component check).
+    FileCheck PrepareFileCheck() override;
 
     GUID GetModuleGUID() override;
     // S_FALSE when the item had no document.

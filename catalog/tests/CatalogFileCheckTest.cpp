@@ -1,16 +1,25 @@
-// The check of a catalogue file's pages (and, in a large file, of its item tree) on a
-// worker: the catalogue is used meanwhile, the first save waits for the answer, and damage
-// holds saves until the user chooses.
+// The check of a catalogue file's pages (and, in a large file, of its item tree and its
+// search index) on a worker: the catalogue is used meanwhile, the first save waits for the
+// answer, and damage holds saves until the user chooses.
 #include "catalog/catalog/CatalogCodes.h"
+#include "catalog/catalog/CatalogGuids.h"
 #include "catalog/items/CVQCatModuleISImpl.h"
+#include "catalog/repair/CCmdRepairCatalogImpl.h"
 #include "catalog/repair/CatalogRepair.h"
+#include "catalog/search/CVQCatModuleISSearchImpl.h"
+#include "core/resources/VQResources.h"
 #include "database/sqlite/SQLiteFileCheck.h"
+#include "model/attrinfo/AttrInfoRegistration.h"
+#include "platform/win/StrConv.h"
 #include "testsupport/DbTestSupport.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/fulltext/FullTextTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -67,6 +76,8 @@ protected:
 };
 
 const std::wstring kTreeDamage = L"The item tree is damaged:";
+// A worker's check that is not asked to stop.
+const std::atomic<bool> kGoOn{false};
 
 } // namespace
 
@@ -80,7 +91,7 @@ TEST_F(FileCheck, TheItemTreesCheckReadsTheFileAsItIsOnDisk)
         RKDB::CConnectionPtr connection;
         ASSERT_EQ(RKDB::OpenDatabaseFileAsOnDisk(f.Path(), connection), S_OK);
         SRepairProblem problem;
-        EXPECT_EQ(check(connection, problem), cut ? S_OK : S_FALSE);
+        EXPECT_EQ(check(connection, kGoOn, problem), cut ? S_OK : S_FALSE);
         EXPECT_EQ(problem.text.rfind(kTreeDamage, 0) == 0, cut) << qbwin::WideToUtf8(problem.text);
         // The same answer as the module's own check.
         SRepairProblem own;
@@ -91,7 +102,7 @@ TEST_F(FileCheck, TheItemTreesCheckReadsTheFileAsItIsOnDisk)
         f.Close();
         f.ExecuteOnFile("drop table tblISData");
         ASSERT_EQ(RKDB::OpenDatabaseFileAsOnDisk(f.Path(), connection), S_OK);
-        EXPECT_TRUE(FAILED(check(connection, problem)));
+        EXPECT_TRUE(FAILED(check(connection, kGoOn, problem)));
     }
 }
 
@@ -235,8 +246,212 @@ TEST_F(FileCheck, TheItemTreesDamageFoundOnTheWorkerIsRepairedWhenTheUserChooses
     ASSERT_EQ(RKDB::OpenDatabaseFileAsOnDisk(f.Path(), connection), S_OK);
     f.Open();
     SRepairProblem problem;
-    EXPECT_EQ(f.Module()->PrepareFileCheck()(connection, problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
+    EXPECT_EQ(f.Module()->PrepareFileCheck()(connection, kGoOn, problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
     const auto children = f.Root()->GetChildIDs();
     EXPECT_EQ(children.size(), 2u);
     EXPECT_NE(std::find(children.begin(), children.end(), madeId), children.end());
+}
+
+namespace {
+
+// Three bytes in the middle of every stored file of the catalogue whose name ends with the
+// suffix turned over (the catalogue closed).
+void TurnOverStoredFileBytes(const std::wstring& path, const std::string& suffix)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(qbwin::WideToUtf8(path).c_str(), &db), SQLITE_OK);
+    std::vector<std::pair<std::int64_t, std::string>> rows;
+    sqlite3_stmt* read = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "select rowid, BIN_Content from tblCMStorage where STR_Title like ?1 and "
+                                     "length(BIN_Content) > 0",
+                                 -1, &read, nullptr),
+              SQLITE_OK);
+    const std::string pattern = "%" + suffix;
+    sqlite3_bind_text(read, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(read) == SQLITE_ROW)
+        rows.emplace_back(sqlite3_column_int64(read, 0),
+                          std::string(static_cast<const char*>(sqlite3_column_blob(read, 1)),
+                                      static_cast<std::size_t>(sqlite3_column_bytes(read, 1))));
+    sqlite3_finalize(read);
+    EXPECT_FALSE(rows.empty()) << "no stored file ends with " << suffix;
+    for (auto& [row, bytes] : rows) {
+        for (std::size_t i = 0; i < 3 && i < bytes.size(); ++i)
+            bytes[bytes.size() / 2 + i] = static_cast<char>(~bytes[bytes.size() / 2 + i]);
+        sqlite3_stmt* write = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "update tblCMStorage set BIN_Content=?1 where rowid=?2", -1, &write, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_blob(write, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(write, 2, row);
+        EXPECT_EQ(sqlite3_step(write), SQLITE_DONE);
+        sqlite3_finalize(write);
+    }
+    sqlite3_close(db);
+}
+
+const std::wstring kIndexDamage = L"The search index is damaged.";
+
+// A catalogue whose search index holds the documents of a few items, every module real;
+// the damage is done to the closed file before it is opened again.
+class SearchIndexFileCheck : public ::testing::Test {
+protected:
+    SearchIndexFileCheck() : f(std::vector<GUID>{}) {}
+    ~SearchIndexFileCheck() override { f.Close(); }
+    static void SetUpTestSuite()
+    {
+        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
+        RegisterISAttributes();
+    }
+    static void TearDownTestSuite() { SetRCDllFolder(L""); }
+
+    void Make(const std::function<void()>& damage)
+    {
+        f.Create();
+        for (const wchar_t* name : {L"harbour.jpg", L"lighthouse.jpg", L"list.txt"}) {
+            const CVQISPtr item = f.MakeChild(f.Root(), name);
+            ASSERT_EQ(Search()->OnISScanned(item, nullptr, nullptr), S_OK);
+            m_lastItem = item->GetID();
+        }
+        f.Save();
+        f.Close();
+        if (damage)
+            damage();
+        f.Open();
+    }
+    std::shared_ptr<CVQCatModuleISSearchImpl> Search() const
+    {
+        CVQCatModulePtr module;
+        if (!f.Catalog() || !f.Catalog()->GetModule(GUID_CM_ISAttrSrch, &module))
+            return nullptr;
+        return std::dynamic_pointer_cast<CVQCatModuleISSearchImpl>(module);
+    }
+    std::function<void()> TurnOver(const std::string& suffix)
+    {
+        return [this, suffix] { TurnOverStoredFileBytes(f.Path(), suffix); };
+    }
+    ItemCatalogFixture f;
+    // The last item made, which has a document.
+    ULONGLONG m_lastItem = 0;
+};
+
+// The damage cases of the index: what the search module's check says of each.
+struct SIndexCase {
+    const char* what;
+    std::function<void()> damage;
+    std::wstring found; // empty: sound
+};
+
+} // namespace
+
+TEST_F(SearchIndexFileCheck, TheWorkersCheckOfTheIndexAnswersAsTheModulesOwn)
+{
+    const SIndexCase cases[] = {
+        {"sound", nullptr, L""},
+        {"terms dictionary", TurnOver(".tis"), kIndexDamage},
+        {"stored fields", TurnOver(".fdt"), kIndexDamage},
+        {"segments list", TurnOver("segments_%"), kIndexDamage},
+        {"a document of an item that is gone",
+         [this] { f.ExecuteOnFile("delete from tblISData where ID_IS = " + std::to_string(m_lastItem)); },
+         L"The search index finds 1 items that are no longer in the catalogue."},
+    };
+    for (const SIndexCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Make(c.damage);
+        const auto check = Search()->PrepareFileCheck();
+        ASSERT_TRUE(check);
+        RKDB::CConnectionPtr connection;
+        ASSERT_EQ(RKDB::OpenDatabaseFileAsOnDisk(f.Path(), connection), S_OK);
+        SRepairProblem problem;
+        EXPECT_EQ(check(connection, kGoOn, problem), c.found.empty() ? S_FALSE : S_OK);
+        EXPECT_EQ(problem.text, c.found);
+        // The same answer as the module's own check.
+        SRepairProblem own;
+        EXPECT_EQ(Search()->CheckModule(own), c.found.empty() ? S_FALSE : S_OK);
+        EXPECT_EQ(own.text, c.found);
+        // Asked to stop (the catalogue closes), the check gives up: it never says sound.
+        const std::atomic<bool> stop{true};
+        EXPECT_NE(check(connection, stop, problem), S_FALSE);
+        connection->Close();
+        f.Close();
+    }
+}
+
+TEST_F(SearchIndexFileCheck, InALargeFileADamagedIndexIsFoundOnTheWorkerAndOfferedForRepairAtTheSave)
+{
+    const SIndexCase cases[] = {
+        {"sound", nullptr, L""},
+        {"terms dictionary", TurnOver(".tis"), kIndexDamage},
+        {"stored fields", TurnOver(".fdt"), kIndexDamage},
+    };
+    for (const SIndexCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Make(c.damage);
+        auto decision = std::make_shared<CSaveDecisionDouble>(CCatalogSaveDecisionI::EChoice::kRepair);
+        f.Catalog()->SetSaveDecision(decision);
+        // Every file is large enough here.
+        ASSERT_EQ(f.Catalog()->StartFileCheck(0), S_OK);
+        EXPECT_TRUE(f.Catalog()->IsCheckedOnWorker(Search().get()));
+        // The component check leaves the index to the worker: nothing is found at once.
+        std::vector<SRepairProblem> problems;
+        EXPECT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_FALSE);
+        EXPECT_TRUE(problems.empty());
+        EXPECT_FALSE(f.Catalog()->AreSavesHeld());
+
+        const HRESULT saved = f.Catalog()->Save();
+        EXPECT_FALSE(f.Catalog()->IsCheckedOnWorker(Search().get()));
+        if (c.found.empty()) {
+            EXPECT_EQ(saved, S_OK);
+            EXPECT_EQ(decision->asked, 0);
+            f.Close();
+            continue;
+        }
+        // The save asks, and leaves the repair to its caller.
+        EXPECT_EQ(saved, VQ_E_CAT_REPAIR_FIRST);
+        EXPECT_EQ(decision->asked, 1);
+        EXPECT_NE(decision->askedDamage.find(c.found), std::wstring::npos) << qbwin::WideToUtf8(decision->askedDamage);
+        EXPECT_TRUE(f.Catalog()->AreSavesHeld());
+        // A damaged index is past the quick repair: the full one rebuilds it from the items.
+        EXPECT_EQ(RepairCatalogProblems(*f.Catalog(), 0), E_FAIL);
+        EXPECT_TRUE(std::make_shared<CCmdRepairCatalogImpl>(f.Catalog())->Execute(nullptr));
+        EXPECT_FALSE(f.Catalog()->AreSavesHeld());
+        EXPECT_EQ(f.Catalog()->Save(), S_OK);
+        f.Close();
+        f.Open();
+        SRepairProblem problem;
+        EXPECT_EQ(Search()->CheckModule(problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
+        std::vector<std::uint64_t> ids;
+        EXPECT_EQ(Search()->Search(fttest::TextQuery(L"harbour"), nullptr, ids), S_OK);
+        EXPECT_EQ(ids.size(), 1u);
+        f.Close();
+    }
+}
+
+TEST_F(SearchIndexFileCheck, ADamagedIndexStaysWithTheComponentCheckInASmallFileOrWithoutChecksums)
+{
+    struct SCase {
+        const char* what;
+        std::function<void()> damage;
+        ULONGLONG workerFrom;
+    };
+    const SCase cases[] = {
+        {"a small file", TurnOver(".tis"), CVQCatalog::kModuleChecksOnWorkerFrom},
+        // Read through in a child process before it is trusted: the component check's work.
+        {"an index without checksums",
+         [this] {
+             f.ExecuteOnFile("delete from tblCMStorage where STR_Title like 'IdxSums%'");
+             TurnOverStoredFileBytes(f.Path(), ".tis");
+         },
+         0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Make(c.damage);
+        ASSERT_EQ(f.Catalog()->StartFileCheck(c.workerFrom), S_OK);
+        EXPECT_FALSE(f.Catalog()->IsCheckedOnWorker(Search().get()));
+        std::vector<SRepairProblem> problems;
+        EXPECT_TRUE(SUCCEEDED(CheckCatalogForRepair(*f.Catalog(), problems)));
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                                [](const SRepairProblem& p) { return p.text == kIndexDamage; }));
+        EXPECT_TRUE(f.Catalog()->AreSavesHeld());
+        f.Close();
+    }
 }

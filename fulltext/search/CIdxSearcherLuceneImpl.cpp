@@ -292,27 +292,45 @@ HRESULT CIdxSearcherLuceneImpl::Search(const RKGenSearch::CQueryPtr& query, CSea
     });
 }
 
-HRESULT CIdxSearcherLuceneImpl::CollectItemIDs(std::vector<std::uint64_t>& ids)
+HRESULT CIdxSearcherLuceneImpl::CollectItemIDs(std::vector<std::uint64_t>& ids, const std::atomic<bool>* stop)
 {
     ids.clear();
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     if (!m_searcher) {
         const HRESULT hr = Open();
         if (hr != S_OK)
             return hr;
     }
-    return CallCLucene(L"RKIdx::CIdxSearcherLuceneImpl::CollectItemIDs", [&]() -> HRESULT {
+    if (stopped())
+        return E_ABORT;
+    const HRESULT hr = CallCLucene(L"RKIdx::CIdxSearcherLuceneImpl::CollectItemIDs", [&]() -> HRESULT {
         lucene::index::IndexReader* reader = m_searcher->getReader();
         const int32_t maxDoc = reader->maxDoc();
         // Every document as a hit, converted as a search converts them, a batch at a time so
         // that the rows never hold the whole index.
         constexpr int32_t kBatch = 4096;
         std::vector<SHit> hits;
+        RKGenSearch::CResultImpl rows(kResultName);
         for (int32_t first = 0; first < maxDoc; first += kBatch) {
+            if (stopped())
+                return E_ABORT;
+            const int32_t end = std::min(maxDoc, first + kBatch);
+            if (m_idCacheState == EIdCache::Built) {
+                // The values a search's rows would take, straight from the reader's ids.
+                for (int32_t doc = first; doc < end; ++doc) {
+                    std::int32_t field = 0;
+                    std::int64_t value = 0;
+                    if (!reader->isDeleted(doc) && m_idCache.Find(doc, field, value) &&
+                        field == RKGenSearch::kFieldItemID)
+                        ids.push_back(static_cast<std::uint64_t>(value));
+                }
+                continue;
+            }
             hits.clear();
-            for (int32_t doc = first; doc < std::min(maxDoc, first + kBatch); ++doc)
+            for (int32_t doc = first; doc < end; ++doc)
                 if (!reader->isDeleted(doc))
                     hits.push_back({doc, 1.0f});
-            RKGenSearch::CResultImpl rows(kResultName);
+            rows.Clear();
             ConvertHits(hits, rows);
             for (std::size_t row = 0; row < rows.GetRowCount(); ++row) {
                 const RKGenSearch::Row* fields = nullptr;
@@ -327,6 +345,9 @@ HRESULT CIdxSearcherLuceneImpl::CollectItemIDs(std::vector<std::uint64_t>& ids)
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         return S_OK;
     });
+    if (hr != S_OK)
+        ids.clear();
+    return hr;
 }
 
 } // namespace RKIdx

@@ -9,6 +9,7 @@
 #include "fulltext/engine/internal/CIdxEngineLucene.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/search/internal/CIdxSearcherLuceneImpl.h"
+#include "fulltext/store/CIndexFileSums.h"
 #include "model/attrinfo/CVQAttrInfoRegistry.h"
 #include "model/attrinfo/SAttrInfo.h"
 
@@ -348,6 +349,33 @@ HRESULT CVQSearchEngine::CollectItemIDs(const GUID&, std::int32_t kind, std::vec
     if (FAILED(hr))
         return hr;
     hr = entry->searcher->CollectItemIDs(ids);
+    return hr == RKIdx::IDX_E_NO_SEGMENTS ? S_FALSE : hr;
+}
+
+bool CVQSearchEngine::IsIndexTrusted(const GUID&, std::int32_t kind)
+{
+    const SEntry* entry = Find(kind);
+    return entry && (!entry->sums || entry->sums->IsTrusted());
+}
+
+HRESULT CVQSearchEngine::CheckStoredIndex(const RKIdx::SIndexOpenInfo& info, std::vector<std::uint64_t>& ids,
+                                          const std::atomic<bool>* stop)
+{
+    ids.clear();
+    if (!info.storage || !info.sumsStorage || !info.converter)
+        return E_INVALIDARG;
+    auto sums = std::make_shared<RKIdx::CIndexFileSums>(info.storage, info.sumsStorage, info.sumsName);
+    HRESULT hr = sums->Load();
+    if (FAILED(hr))
+        return hr;
+    if (!sums->IsTrusted())
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The search index carries no checksums: it is read through "
+                                                      L"before it is trusted."));
+    RKIdx::CIdxSearcherLuceneImpl searcher;
+    hr = searcher.Attach(info.storage, info.converter, sums);
+    if (SUCCEEDED(hr))
+        hr = searcher.CollectItemIDs(ids, stop);
+    searcher.Detach();
     return hr == RKIdx::IDX_E_NO_SEGMENTS ? S_FALSE : hr;
 }
 

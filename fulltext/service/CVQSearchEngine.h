@@ -16,6 +16,7 @@
 #include "model/item/CVQCatModuleISI.h"
 #include "platform/win/Guid.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -77,6 +78,21 @@ public:
     // each once: S_FALSE and none for an index not open or never written; a damaged index
     // fails as a search does.
     HRESULT CollectItemIDs(const GUID& catalog, std::int32_t kind, std::vector<std::uint64_t>& ids);
+    // Whether the index of the kind is open and a checksum record vouches for its files
+    // (each is checked when it is first read): false for one not open, one that is unknown
+    // (it is read through in a child process before it is used) and one whose record is
+    // damaged.
+    bool IsIndexTrusted(const GUID& catalog, std::int32_t kind);
+
+    // The check of an index from its storage alone, holding nothing of any engine: for a
+    // worker with a connection of its own to the catalogue file. Its files against the
+    // checksums of the record in info (sumsStorage, sumsName), the library's reader, then
+    // the item ids of its documents, as CheckIndex and CollectItemIDs answer them: S_OK
+    // with the ids, S_FALSE and none for an index never written, IDX_E_DAMAGED. An index
+    // without a record fails (E_FAIL): its read-through in a child process is left to the
+    // engine. E_ABORT soon after stop is set.
+    static HRESULT CheckStoredIndex(const RKIdx::SIndexOpenInfo& info, std::vector<std::uint64_t>& ids,
+                                    const std::atomic<bool>* stop = nullptr);
 
     std::size_t GetSearchFieldCount() const { return m_fields.size(); }
     bool GetSearchField(std::size_t index, std::wstring* displayName, std::wstring* aliases,

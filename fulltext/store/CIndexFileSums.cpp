@@ -324,6 +324,12 @@ bool CIndexFileSums::IsDamaged() const
     return m_state == EState::Damaged;
 }
 
+bool CIndexFileSums::IsTrusted() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_state == EState::Trusted;
+}
+
 void CIndexFileSums::SetReadThroughLimits(std::chrono::milliseconds timeout, std::size_t extraAddressSpace)
 {
     const std::lock_guard guard(m_lock);

@@ -56,6 +56,9 @@ public:
     HRESULT Store();
 
     bool IsDamaged() const;
+    // Whether the record vouches for the files (or no sums are kept): false while the
+    // index is unknown or damaged. Says nothing of the files' bytes until they are checked.
+    bool IsTrusted() const;
     bool KeepsSums() const { return m_recordStorage != nullptr; }
     // The limits of the read-through of an unknown index (tests shorten them).
     void SetReadThroughLimits(std::chrono::milliseconds timeout, std::size_t extraAddressSpace);

@@ -12,6 +12,7 @@
 
 #include <CLucene.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -33,8 +34,8 @@ public:
     void Detach() override;
     // The item ids that the index's documents (those not deleted) answer a search with,
     // sorted, each once. IDX_E_NO_SEGMENTS for an index never written; a damaged index
-    // fails as a search does.
-    HRESULT CollectItemIDs(std::vector<std::uint64_t>& ids);
+    // fails as a search does. stop (when given): E_ABORT soon after it is set.
+    HRESULT CollectItemIDs(std::vector<std::uint64_t>& ids, const std::atomic<bool>* stop = nullptr);
 
     bool IsOpen() const { return m_analyzer != nullptr; }
 
