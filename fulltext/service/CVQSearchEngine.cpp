@@ -358,23 +358,55 @@ bool CVQSearchEngine::IsIndexTrusted(const GUID&, std::int32_t kind)
     return entry && (!entry->sums || entry->sums->IsTrusted());
 }
 
+namespace {
+
+// The index's checksum record from info's storages; E_FAIL for an index without one.
+HRESULT LoadStoredSums(const RKIdx::SIndexOpenInfo& info, RKIdx::CIndexFileSumsPtr& sums)
+{
+    sums = std::make_shared<RKIdx::CIndexFileSums>(info.storage, info.sumsStorage, info.sumsName);
+    const HRESULT hr = sums->Load();
+    if (FAILED(hr))
+        return hr;
+    if (!sums->IsTrusted())
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The search index carries no checksums: it is read through "
+                                                      L"before it is trusted."));
+    return S_OK;
+}
+
+} // namespace
+
 HRESULT CVQSearchEngine::CheckStoredIndex(const RKIdx::SIndexOpenInfo& info, std::vector<std::uint64_t>& ids,
                                           const std::atomic<bool>* stop)
 {
     ids.clear();
     if (!info.storage || !info.sumsStorage || !info.converter)
         return E_INVALIDARG;
-    auto sums = std::make_shared<RKIdx::CIndexFileSums>(info.storage, info.sumsStorage, info.sumsName);
-    HRESULT hr = sums->Load();
+    RKIdx::CIndexFileSumsPtr sums;
+    HRESULT hr = LoadStoredSums(info, sums);
     if (FAILED(hr))
         return hr;
-    if (!sums->IsTrusted())
-        return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The search index carries no checksums: it is read through "
-                                                      L"before it is trusted."));
     RKIdx::CIdxSearcherLuceneImpl searcher;
     hr = searcher.Attach(info.storage, info.converter, sums);
     if (SUCCEEDED(hr))
         hr = searcher.CollectItemIDs(ids, stop);
+    searcher.Detach();
+    return hr == RKIdx::IDX_E_NO_SEGMENTS ? S_FALSE : hr;
+}
+
+HRESULT CVQSearchEngine::CheckStoredIndexFiles(const RKIdx::SIndexOpenInfo& info, const std::atomic<bool>* stop)
+{
+    if (!info.storage || !info.sumsStorage)
+        return E_INVALIDARG;
+    RKIdx::CIndexFileSumsPtr sums;
+    HRESULT hr = LoadStoredSums(info, sums);
+    if (FAILED(hr))
+        return hr;
+    if (stop && *stop)
+        return E_ABORT;
+    RKIdx::CIdxSearcherLuceneImpl searcher;
+    hr = searcher.Attach(info.storage, info.converter, sums);
+    if (SUCCEEDED(hr))
+        hr = searcher.OpenSearcher();
     searcher.Detach();
     return hr == RKIdx::IDX_E_NO_SEGMENTS ? S_FALSE : hr;
 }

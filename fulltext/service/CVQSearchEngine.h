@@ -93,6 +93,10 @@ public:
     // engine. E_ABORT soon after stop is set.
     static HRESULT CheckStoredIndex(const RKIdx::SIndexOpenInfo& info, std::vector<std::uint64_t>& ids,
                                     const std::atomic<bool>* stop = nullptr);
+    // The same check without the ids (CheckIndex's alone): the files against the checksums
+    // and the library's reader opened. S_OK, S_FALSE for an index never written,
+    // IDX_E_DAMAGED; E_FAIL for an index without a record; E_ABORT once stop is set.
+    static HRESULT CheckStoredIndexFiles(const RKIdx::SIndexOpenInfo& info, const std::atomic<bool>* stop = nullptr);
 
     std::size_t GetSearchFieldCount() const { return m_fields.size(); }
     bool GetSearchField(std::size_t index, std::wstring* displayName, std::wstring* aliases,

@@ -36,6 +36,10 @@ public:
     // sorted, each once. IDX_E_NO_SEGMENTS for an index never written; a damaged index
     // fails as a search does. stop (when given): E_ABORT soon after it is set.
     HRESULT CollectItemIDs(std::vector<std::uint64_t>& ids, const std::atomic<bool>* stop = nullptr);
+    // Opens the library's searcher now rather than at the first search (the index's files
+    // checked against their checksums first): S_OK, IDX_E_NO_SEGMENTS for an index never
+    // written, IDX_E_DAMAGED or the library's failure.
+    HRESULT OpenSearcher() { return m_searcher ? S_OK : Open(); }
 
     bool IsOpen() const { return m_analyzer != nullptr; }
 
