@@ -1,7 +1,11 @@
 #include "catalog/catalog/CModuleIndexLink.h"
 
 #include "catalog/catalog/SearchIndexFlush.h"
+#include "catalog/schema/CatalogTableDescs.h"
+#include "catalog/workspace/CSSLayout12Impl.h"
 #include "core/errors/VQError.h"
+#include "database/tablestorage/CStorageImpl.h"
+#include "fulltext/engine/IdxCodes.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"
 #include "model/searchconv/CCLSearchResFieldsConvCompImpl.h"
@@ -67,4 +71,38 @@ RKIdx::SIndexOpenInfo CModuleIndexLink::MakeRowIdOpenInfo(const std::shared_ptr<
     info.converter = converter;
     info.kind = m_kind;
     return info;
+}
+
+CVQCatModuleFileCheckI::FileCheck CModuleIndexLink::PrepareFileCheck(const GUID& dataSource, const GUID& module,
+                                                                     std::wstring problemText) const
+{
+    if (!m_open || !CVQSearchEngine::Instance().IsIndexTrusted(kNoCatalog, m_kind))
+        return nullptr;
+    const std::wstring storageName = CSSLayout12Impl::MakeStorageName(dataSource);
+    const std::wstring sumsName = SearchIndexSumsName(m_kind);
+    return [storageName, sumsName, module, problemText = std::move(problemText),
+            kind = m_kind](const RKDB::CConnectionPtr& connection, const std::atomic<bool>& stop,
+                           SRepairProblem& problem) -> HRESULT {
+        problem.module = module;
+        problem.text.clear();
+        try {
+            RKIdx::SIndexOpenInfo info;
+            ThrowIfFailed(RKDB::OpenTableStorage(connection, kTblCMStorage, true, info.sumsStorage));
+            const HRESULT opened = info.sumsStorage->CreateStorage(storageName, VQSTG_OPEN_EXISTING, info.storage);
+            if (opened == VQ_E_STG_ELEMENT_NOT_FOUND)
+                return S_FALSE; // never saved: no index in the file
+            ThrowIfFailed(opened);
+            info.sumsName = sumsName;
+            info.kind = kind;
+            const HRESULT hr = CVQSearchEngine::CheckStoredIndexFiles(info, &stop);
+            if (hr == RKIdx::IDX_E_DAMAGED) {
+                problem.text = problemText;
+                return S_OK;
+            }
+            // Whatever else the worker cannot read is for CheckModule to judge.
+            return SUCCEEDED(hr) ? S_FALSE : hr;
+        } catch (const CVQError& e) {
+            return CVQErrorGlobal::Store(e);
+        }
+    };
 }

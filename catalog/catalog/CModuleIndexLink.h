@@ -3,6 +3,7 @@
 // engine: the index kind, whether it is open, and the items module of the catalogue it was
 // opened for, whose deletions are the only ones that concern the module.
 
+#include "catalog/catalog/CVQCatModuleFileCheckI.h"
 #include "core/storage/CVQStorageI.h"
 #include "fulltext/engine/SIndexOpenInfo.h"
 #include "model/events/ItemModelEvents.h"
@@ -33,6 +34,15 @@ public:
     // item and one id of the module's own rows (a note, a preview) under idField.
     RKIdx::SIndexOpenInfo MakeRowIdOpenInfo(const std::shared_ptr<CVQStorageI>& storage, const wchar_t* idField,
                                             std::int32_t idTermKind) const;
+
+    // The module's CheckModule over the worker's connection (CVQCatModuleFileCheckI): the
+    // index in the data source's storage of the file, its files against their checksums and
+    // the library's reader opened, as the engine's CheckIndex answers; a damaged index is the
+    // module's problem with problemText. Empty while the index is not open, or not vouched
+    // for by its checksums (read through first, or its record damaged): that check stays
+    // with the component check.
+    CVQCatModuleFileCheckI::FileCheck PrepareFileCheck(const GUID& dataSource, const GUID& module,
+                                                       std::wstring problemText) const;
 
 private:
     std::int32_t m_kind;

@@ -15,6 +15,9 @@ const GUID kNoCatalog{};
 
 CVQSearchEngine& Engine() { return CVQSearchEngine::Instance(); }
 
+const wchar_t kContentsIndexDamaged[] = L"The index of the documents' contents is damaged: the repair empties it, "
+                                        L"and the documents must be scanned again to be found by their contents.";
+
 // The bare file name (name and extension) of a path with either separator.
 std::wstring BareName(const std::wstring& path)
 {
@@ -46,6 +49,8 @@ bool CCatModuleImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
         out = std::static_pointer_cast<CCatModuleI>(self);
     else if (iid == IID_CVQCatModuleRepairI)
         out = std::static_pointer_cast<CVQCatModuleRepairI>(self);
+    else if (iid == IID_CVQCatModuleFileCheckI)
+        out = std::static_pointer_cast<CVQCatModuleFileCheckI>(self);
     else if (iid == IID_CVQCatModuleClearDataI)
         out = std::static_pointer_cast<CVQCatModuleClearDataI>(self);
     return static_cast<bool>(out);
@@ -114,9 +119,13 @@ HRESULT CCatModuleImpl::CheckModule(SRepairProblem& problem)
     if (SUCCEEDED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS)))
         return S_FALSE;
     problem.module = GUID_CM_ISFTIndex;
-    problem.text = L"The index of the documents' contents is damaged: the repair empties it, and the documents "
-                   L"must be scanned again to be found by their contents.";
+    problem.text = kContentsIndexDamaged;
     return S_OK;
+}
+
+CVQCatModuleFileCheckI::FileCheck CCatModuleImpl::PrepareFileCheck()
+{
+    return m_link.PrepareFileCheck(GUID_DS_ISFTIndex, GUID_CM_ISFTIndex, kContentsIndexDamaged);
 }
 
 HRESULT CCatModuleImpl::Repair(const std::shared_ptr<CVQCatalog>&, const CVQUICntxPtr&)

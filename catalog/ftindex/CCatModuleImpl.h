@@ -5,6 +5,7 @@
 
 #include "catalog/catalog/CModuleIndexLink.h"
 #include "catalog/catalog/CVQCatModuleClearDataI.h"
+#include "catalog/catalog/CVQCatModuleFileCheckI.h"
 #include "catalog/catalog/CVQCatModuleRepairI.h"
 #include "catalog/ftindex/CCatModuleI.h"
 #include "catalog/ftindex/CDataSourceImpl.h"
@@ -16,6 +17,7 @@ namespace VQISFTIndex {
 
 class CCatModuleImpl : public CCatModuleI,
                        public CVQCatModuleRepairI,
+                       public CVQCatModuleFileCheckI,
                        public CVQCatModuleClearDataI,
                        public CVQEvent<CISDeletedEvt>::CVQEvtHandler,
                        public std::enable_shared_from_this<CCatModuleImpl> {
@@ -27,7 +29,8 @@ public:
     CCatModuleImpl(const CCatModuleImpl&) = delete;
     CCatModuleImpl& operator=(const CCatModuleImpl&) = delete;
 
-    // Answers its own interface id only (not the preview module's), repair and clear-data.
+    // Answers its own interface id only (not the preview module's), repair, file check and
+    // clear-data.
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
     void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override;
     HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
@@ -46,6 +49,10 @@ public:
     // A damaged index is emptied: its contents cannot be rebuilt from the catalogue.
     HRESULT Repair(const std::shared_ptr<CVQCatalog>& catalog, const CVQUICntxPtr& uiContext) override;
     HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>&, DWORD& count) override;
+
+    // CVQCatModuleFileCheckI: CheckModule's check of the index over the worker's connection;
+    // empty while the index is not vouched for by its checksums.
+    FileCheck PrepareFileCheck() override;
 
     GUID GetModuleGUID() override;
     // S_FALSE when the item had no document.

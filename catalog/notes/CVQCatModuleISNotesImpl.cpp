@@ -15,6 +15,7 @@ constexpr UINT kStrRebuildingNotesIndex = 11005;
 // Term kind (and result field id) of a note's row id in the notes index.
 constexpr std::int32_t kTermKindNoteID = 2;
 const GUID kNoCatalog{};
+const wchar_t kNotesIndexDamaged[] = L"The index of the notes is damaged.";
 
 CVQSearchEngine& Engine() { return CVQSearchEngine::Instance(); }
 
@@ -63,6 +64,8 @@ bool CVQCatModuleISNotesImpl::QueryInterface(const GUID& iid, std::shared_ptr<vo
         out = std::static_pointer_cast<CVQCatModuleISNotesI>(self);
     else if (iid == IID_CVQCatModuleRepairI)
         out = std::static_pointer_cast<CVQCatModuleRepairI>(self);
+    else if (iid == IID_CVQCatModuleFileCheckI)
+        out = std::static_pointer_cast<CVQCatModuleFileCheckI>(self);
     else if (iid == IID_CVQCatModuleClearDataI)
         out = std::static_pointer_cast<CVQCatModuleClearDataI>(self);
     return static_cast<bool>(out);
@@ -205,8 +208,13 @@ HRESULT CVQCatModuleISNotesImpl::CheckModule(SRepairProblem& problem)
     if (SUCCEEDED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_NOTES)))
         return S_FALSE;
     problem.module = GUID_CM_ISNotes;
-    problem.text.clear();
+    problem.text = kNotesIndexDamaged;
     return S_OK;
+}
+
+CVQCatModuleFileCheckI::FileCheck CVQCatModuleISNotesImpl::PrepareFileCheck()
+{
+    return m_link.PrepareFileCheck(GUID_DS_ISNotesIndex, GUID_CM_ISNotes, kNotesIndexDamaged);
 }
 
 HRESULT CVQCatModuleISNotesImpl::Repair(const std::shared_ptr<CVQCatalog>&, const CVQUICntxPtr& uiContext)

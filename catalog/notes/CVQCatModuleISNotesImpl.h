@@ -6,6 +6,7 @@
 
 #include "catalog/catalog/CModuleIndexLink.h"
 #include "catalog/catalog/CVQCatModuleClearDataI.h"
+#include "catalog/catalog/CVQCatModuleFileCheckI.h"
 #include "catalog/catalog/CVQCatModuleRepairI.h"
 #include "catalog/notes/CISNotesDSI.h"
 #include "catalog/notes/CISNotesDSIndexImpl.h"
@@ -16,6 +17,7 @@
 
 class CVQCatModuleISNotesImpl : public CVQCatModuleISNotesI,
                                 public CVQCatModuleRepairI,
+                                public CVQCatModuleFileCheckI,
                                 public CVQCatModuleClearDataI,
                                 public CVQEvent<CISDeletedEvt>::CVQEvtHandler,
                                 public std::enable_shared_from_this<CVQCatModuleISNotesImpl> {
@@ -53,6 +55,10 @@ public:
     HRESULT Repair(const std::shared_ptr<CVQCatalog>& catalog, const CVQUICntxPtr& uiContext) override;
     // The number of notes.
     HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>& catalog, DWORD& count) override;
+
+    // CVQCatModuleFileCheckI: CheckModule's check of the index over the worker's connection;
+    // empty while the index is not vouched for by its checksums.
+    FileCheck PrepareFileCheck() override;
 
     GUID GetModuleGUID() override;
     HRESULT ClearISData(ULONGLONG itemId) override;

@@ -17,6 +17,7 @@ constexpr UINT kStrRebuildingPreviewIndex = 11006;
 // Term kind (and result field id) of a preview's row id in the preview index.
 constexpr std::int32_t kTermKindPreviewID = 3;
 const GUID kNoCatalog{};
+const wchar_t kPreviewIndexDamaged[] = L"The index of the previews' texts is damaged.";
 
 CVQSearchEngine& Engine() { return CVQSearchEngine::Instance(); }
 
@@ -62,6 +63,8 @@ bool CCatModuleImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
         out = std::static_pointer_cast<CCatModuleI>(self);
     else if (iid == IID_CVQCatModuleRepairI)
         out = std::static_pointer_cast<CVQCatModuleRepairI>(self);
+    else if (iid == IID_CVQCatModuleFileCheckI)
+        out = std::static_pointer_cast<CVQCatModuleFileCheckI>(self);
     else if (iid == IID_CVQCatModuleClearDataI)
         out = std::static_pointer_cast<CVQCatModuleClearDataI>(self);
     return static_cast<bool>(out);
@@ -222,8 +225,13 @@ HRESULT CCatModuleImpl::CheckModule(SRepairProblem& problem)
     if (SUCCEEDED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_PREVIEWS)))
         return S_FALSE;
     problem.module = GUID_CM_ISPreview;
-    problem.text.clear();
+    problem.text = kPreviewIndexDamaged;
     return S_OK;
+}
+
+CVQCatModuleFileCheckI::FileCheck CCatModuleImpl::PrepareFileCheck()
+{
+    return m_link.PrepareFileCheck(GUID_DS_ISPreviewIndex, GUID_CM_ISPreview, kPreviewIndexDamaged);
 }
 
 HRESULT CCatModuleImpl::Repair(const std::shared_ptr<CVQCatalog>&, const CVQUICntxPtr& uiContext)

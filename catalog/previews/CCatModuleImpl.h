@@ -5,6 +5,7 @@
 
 #include "catalog/catalog/CModuleIndexLink.h"
 #include "catalog/catalog/CVQCatModuleClearDataI.h"
+#include "catalog/catalog/CVQCatModuleFileCheckI.h"
 #include "catalog/catalog/CVQCatModuleRepairI.h"
 #include "catalog/previews/CCatModuleI.h"
 #include "catalog/previews/CDataSourceI.h"
@@ -19,6 +20,7 @@ namespace VQISPreview {
 
 class CCatModuleImpl : public CCatModuleI,
                        public CVQCatModuleRepairI,
+                       public CVQCatModuleFileCheckI,
                        public CVQCatModuleClearDataI,
                        public CVQEvent<CISDeletedEvt>::CVQEvtHandler,
                        public std::enable_shared_from_this<CCatModuleImpl> {
@@ -54,6 +56,10 @@ public:
     HRESULT Repair(const std::shared_ptr<CVQCatalog>& catalog, const CVQUICntxPtr& uiContext) override;
     // The number of text previews.
     HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>& catalog, DWORD& count) override;
+
+    // CVQCatModuleFileCheckI: CheckModule's check of the index over the worker's connection;
+    // empty while the index is not vouched for by its checksums.
+    FileCheck PrepareFileCheck() override;
 
     GUID GetModuleGUID() override;
     HRESULT ClearISData(ULONGLONG itemId) override { return DeletePreviews(itemId); }

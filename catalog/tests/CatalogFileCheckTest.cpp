@@ -1,14 +1,23 @@
 // The check of a catalogue file's pages (and, in a large file, of its item tree and its
-// search index) on a worker: the catalogue is used meanwhile, the first save waits for the
-// answer, and damage holds saves until the user chooses.
+// search, notes, preview and document-contents indexes) on a worker: the catalogue is used
+// meanwhile, the first save waits for the answer, and damage holds saves until the user
+// chooses.
 #include "catalog/catalog/CatalogCodes.h"
 #include "catalog/catalog/CatalogGuids.h"
+#include "catalog/catalog/SearchIndexFlush.h"
+#include "catalog/ftindex/CCatModuleImpl.h"
 #include "catalog/items/CVQCatModuleISImpl.h"
+#include "catalog/notes/CVQCatModuleISNotesImpl.h"
+#include "catalog/previews/CCatModuleImpl.h"
+#include "catalog/previews/CISPreviewDataI.h"
 #include "catalog/repair/CCmdRepairCatalogImpl.h"
 #include "catalog/repair/CatalogRepair.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
+#include "catalog/workspace/CSSLayout12Impl.h"
+#include "core/files/CVQFileMemImpl.h"
 #include "core/resources/VQResources.h"
 #include "database/sqlite/SQLiteFileCheck.h"
+#include "fulltext/service/CVQSearchEngine.h"
 #include "model/attrinfo/AttrInfoRegistration.h"
 #include "platform/win/StrConv.h"
 #include "testsupport/DbTestSupport.h"
@@ -255,19 +264,25 @@ TEST_F(FileCheck, TheItemTreesDamageFoundOnTheWorkerIsRepairedWhenTheUserChooses
 namespace {
 
 // Three bytes in the middle of every stored file of the catalogue whose name ends with the
-// suffix turned over (the catalogue closed).
-void TurnOverStoredFileBytes(const std::wstring& path, const std::string& suffix)
+// suffix turned over (the catalogue closed); with under, only the files inside the storage
+// of that name.
+void TurnOverStoredFileBytes(const std::wstring& path, const std::string& suffix, const std::string& under = {})
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(qbwin::WideToUtf8(path).c_str(), &db), SQLITE_OK);
     std::vector<std::pair<std::int64_t, std::string>> rows;
     sqlite3_stmt* read = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "select rowid, BIN_Content from tblCMStorage where STR_Title like ?1 and "
-                                     "length(BIN_Content) > 0",
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "with recursive inside(id) as (select rowid from tblCMStorage where STR_Title = ?2 "
+                                 "union all select s.rowid from tblCMStorage s join inside on s.ID_Parent = inside.id) "
+                                 "select rowid, BIN_Content from tblCMStorage where STR_Title like ?1 and "
+                                 "length(BIN_Content) > 0 and (?2 is null or rowid in inside)",
                                  -1, &read, nullptr),
               SQLITE_OK);
     const std::string pattern = "%" + suffix;
     sqlite3_bind_text(read, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
+    if (!under.empty())
+        sqlite3_bind_text(read, 2, under.c_str(), -1, SQLITE_TRANSIENT);
     while (sqlite3_step(read) == SQLITE_ROW)
         rows.emplace_back(sqlite3_column_int64(read, 0),
                           std::string(static_cast<const char*>(sqlite3_column_blob(read, 1)),
@@ -453,5 +468,210 @@ TEST_F(SearchIndexFileCheck, ADamagedIndexStaysWithTheComponentCheckInASmallFile
                                 [](const SRepairProblem& p) { return p.text == kIndexDamage; }));
         EXPECT_TRUE(f.Catalog()->AreSavesHeld());
         f.Close();
+    }
+}
+
+namespace {
+
+// An indexing module whose index (in the storage of its data source) the worker checks:
+// how a test gives the index a document for an item, and what the module's check says of
+// the damaged index.
+struct SModuleIndex {
+    const char* what;
+    GUID module;
+    GUID dataSource;
+    std::int32_t kind;
+    std::wstring damage;
+    std::function<void(ItemCatalogFixture&, const CVQISPtr&)> addDocument;
+};
+
+const SModuleIndex kModuleIndexes[] = {
+    {"notes", GUID_CM_ISNotes, GUID_DS_ISNotesIndex, RKIdx::IDX_KIND_NOTES, L"The index of the notes is damaged.",
+     [](ItemCatalogFixture& f, const CVQISPtr& item) {
+         auto notes = f.LoadedModule<CVQCatModuleISNotesImpl>(GUID_CM_ISNotes);
+         ASSERT_TRUE(notes);
+         CVQISNotePtr note;
+         ASSERT_TRUE(notes->AddISNote(item->GetID(), note));
+         note->SetText(L"sunset over the harbour, seen from item " + std::to_wstring(item->GetID()));
+         ASSERT_TRUE(notes->UpdateISNote(note));
+     }},
+    {"previews", GUID_CM_ISPreview, GUID_DS_ISPreviewIndex, RKIdx::IDX_KIND_PREVIEWS,
+     L"The index of the previews' texts is damaged.",
+     [](ItemCatalogFixture& f, const CVQISPtr& item) {
+         auto previews = f.LoadedModule<VQISPreview::CCatModuleImpl>(GUID_CM_ISPreview);
+         ASSERT_TRUE(previews);
+         auto text = std::make_shared<CVQFileMemImpl>();
+         text->Write("a rocky coastline", 17);
+         const VQISPreview::CISPreviewDataVector preview{
+             std::make_shared<VQISPreview::CISPreviewDataFileImpl>(VQISPreview::kPreviewText, text)};
+         ASSERT_EQ(previews->SetPreviews(item->GetID(), preview, true), S_OK);
+     }},
+    {"document contents", GUID_CM_ISFTIndex, GUID_DS_ISFTIndex, RKIdx::IDX_KIND_FILE_CONTENTS,
+     L"The index of the documents' contents is damaged: the repair empties it, and the documents must be scanned "
+     L"again to be found by their contents.",
+     [](ItemCatalogFixture& f, const CVQISPtr& item) {
+         ASSERT_TRUE(f.LoadedModule<VQISFTIndex::CCatModuleImpl>(GUID_CM_ISFTIndex));
+         // The item's own words stand for its contents: the check reads the index alone.
+         ASSERT_EQ(CVQSearchEngine::Instance().AddDocument(GUID{}, RKIdx::IDX_KIND_FILE_CONTENTS,
+                                                           MakeItemDocument(item)),
+                   S_OK);
+     }},
+};
+
+// A catalogue whose module index holds the documents of a few items; the damage is done to
+// the closed file before it is opened again (with the module loaded, as the program does).
+class ModuleIndexFileCheck : public ::testing::Test {
+protected:
+    ModuleIndexFileCheck() : f(std::vector<GUID>{}) {}
+    ~ModuleIndexFileCheck() override { f.Close(); }
+    static void SetUpTestSuite()
+    {
+        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
+        RegisterISAttributes();
+    }
+    static void TearDownTestSuite() { SetRCDllFolder(L""); }
+
+    void Make(const SModuleIndex& index, const std::function<void()>& damage)
+    {
+        f.Create();
+        for (const wchar_t* name : {L"harbour.jpg", L"lighthouse.jpg", L"list.txt"})
+            index.addDocument(f, f.MakeChild(f.Root(), name));
+        f.Save();
+        f.Close();
+        if (damage)
+            damage();
+        f.Open();
+        ASSERT_TRUE(Repair(index));
+    }
+    std::shared_ptr<CVQCatModuleRepairI> Repair(const SModuleIndex& index) const
+    {
+        return f.LoadedModule<CVQCatModuleRepairI>(index.module);
+    }
+    CVQCatModuleFileCheckI::FileCheck PrepareFileCheck(const SModuleIndex& index) const
+    {
+        auto module = f.LoadedModule<CVQCatModuleFileCheckI>(index.module);
+        return module ? module->PrepareFileCheck() : nullptr;
+    }
+    // Bytes of the module's index files of the kind turned over.
+    std::function<void()> TurnOver(const SModuleIndex& index, const std::string& suffix)
+    {
+        const std::string storage = qbwin::WideToUtf8(CSSLayout12Impl::MakeStorageName(index.dataSource));
+        return [this, suffix, storage] { TurnOverStoredFileBytes(f.Path(), suffix, storage); };
+    }
+    ItemCatalogFixture f;
+};
+
+} // namespace
+
+TEST_F(ModuleIndexFileCheck, TheWorkersCheckOfEachModuleIndexAnswersAsTheModulesOwn)
+{
+    for (const SModuleIndex& index : kModuleIndexes) {
+        const std::pair<const char*, std::function<void()>> cases[] = {
+            {"sound", nullptr},
+            {"terms dictionary", TurnOver(index, ".tis")},
+            {"stored fields", TurnOver(index, ".fdt")},
+        };
+        for (const auto& [what, damage] : cases) {
+            SCOPED_TRACE(std::string(index.what) + ": " + what);
+            Make(index, damage);
+            const std::wstring found = damage ? index.damage : L"";
+            const auto check = PrepareFileCheck(index);
+            ASSERT_TRUE(check);
+            RKDB::CConnectionPtr connection;
+            ASSERT_EQ(RKDB::OpenDatabaseFileAsOnDisk(f.Path(), connection), S_OK);
+            SRepairProblem problem;
+            EXPECT_EQ(check(connection, kGoOn, problem), found.empty() ? S_FALSE : S_OK);
+            EXPECT_EQ(problem.text, found);
+            EXPECT_EQ(problem.module, index.module);
+            // The same answer as the module's own check.
+            SRepairProblem own;
+            EXPECT_EQ(Repair(index)->CheckModule(own), found.empty() ? S_FALSE : S_OK);
+            EXPECT_EQ(own.text, found);
+            // Asked to stop (the catalogue closes), the check gives up: it never says sound.
+            const std::atomic<bool> stop{true};
+            EXPECT_NE(check(connection, stop, problem), S_FALSE);
+            connection->Close();
+            f.Close();
+        }
+    }
+}
+
+TEST_F(ModuleIndexFileCheck, InALargeFileADamagedModuleIndexIsFoundOnTheWorkerAndOfferedForRepairAtTheSave)
+{
+    for (const SModuleIndex& index : kModuleIndexes) {
+        for (const bool damaged : {false, true}) {
+            SCOPED_TRACE(std::string(index.what) + (damaged ? ": damaged" : ": sound"));
+            Make(index, damaged ? TurnOver(index, ".tis") : nullptr);
+            auto decision = std::make_shared<CSaveDecisionDouble>(CCatalogSaveDecisionI::EChoice::kRepair);
+            f.Catalog()->SetSaveDecision(decision);
+            // Every file is large enough here.
+            ASSERT_EQ(f.Catalog()->StartFileCheck(0), S_OK);
+            EXPECT_TRUE(f.Catalog()->IsCheckedOnWorker(Repair(index).get()));
+            // The component check leaves the index to the worker: nothing is found at once.
+            std::vector<SRepairProblem> problems;
+            EXPECT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_FALSE);
+            EXPECT_TRUE(problems.empty());
+            EXPECT_FALSE(f.Catalog()->AreSavesHeld());
+
+            const HRESULT saved = f.Catalog()->Save();
+            EXPECT_FALSE(f.Catalog()->IsCheckedOnWorker(Repair(index).get()));
+            if (!damaged) {
+                EXPECT_EQ(saved, S_OK);
+                EXPECT_EQ(decision->asked, 0);
+                f.Close();
+                continue;
+            }
+            // The save asks, and leaves the repair to its caller.
+            EXPECT_EQ(saved, VQ_E_CAT_REPAIR_FIRST);
+            EXPECT_EQ(decision->asked, 1);
+            EXPECT_NE(decision->askedDamage.find(index.damage), std::wstring::npos)
+                << qbwin::WideToUtf8(decision->askedDamage);
+            EXPECT_TRUE(f.Catalog()->AreSavesHeld());
+            EXPECT_TRUE(std::make_shared<CCmdRepairCatalogImpl>(f.Catalog())->Execute(nullptr));
+            EXPECT_FALSE(f.Catalog()->AreSavesHeld());
+            EXPECT_EQ(f.Catalog()->Save(), S_OK);
+            f.Close();
+            f.Open();
+            SRepairProblem problem;
+            EXPECT_EQ(Repair(index)->CheckModule(problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
+            f.Close();
+        }
+    }
+}
+
+TEST_F(ModuleIndexFileCheck, ADamagedModuleIndexStaysWithTheComponentCheckInASmallFileOrWhenNotVouchedFor)
+{
+    for (const SModuleIndex& index : kModuleIndexes) {
+        const std::string sums = qbwin::WideToUtf8(SearchIndexSumsName(index.kind));
+        const auto turnOver = TurnOver(index, ".tis");
+        struct SCase {
+            const char* what;
+            std::function<void()> damage;
+            ULONGLONG workerFrom;
+        };
+        const SCase cases[] = {
+            {"a small file", turnOver, CVQCatalog::kModuleChecksOnWorkerFrom},
+            // Read through in a child process before it is trusted: the component check's work.
+            {"an index without checksums",
+             [&] {
+                 f.ExecuteOnFile("delete from tblCMStorage where STR_Title = '" + sums + "'");
+                 turnOver();
+             },
+             0},
+            {"a damaged checksum record", [&] { TurnOverStoredFileBytes(f.Path(), sums); }, 0},
+        };
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(std::string(index.what) + ": " + c.what);
+            Make(index, c.damage);
+            ASSERT_EQ(f.Catalog()->StartFileCheck(c.workerFrom), S_OK);
+            EXPECT_FALSE(f.Catalog()->IsCheckedOnWorker(Repair(index).get()));
+            std::vector<SRepairProblem> problems;
+            EXPECT_TRUE(SUCCEEDED(CheckCatalogForRepair(*f.Catalog(), problems)));
+            EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const SRepairProblem& p) {
+                return p.module == index.module && p.text == index.damage;
+            }));
+            EXPECT_TRUE(f.Catalog()->AreSavesHeld());
+            f.Close();
+        }
     }
 }
