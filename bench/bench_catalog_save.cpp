@@ -165,10 +165,11 @@ void BM_CatalogueOpenClose(benchmark::State& state)
 // The open as the program runs it: the modules it adds to every catalogue (notes, media
 // readers, previews, document contents, bookmarks) loaded; arg 1: then the file check
 // started on a worker and the component check (every module's own, the notes', previews'
-// and document contents' indexes among them; here they are empty). The worker reads the
-// whole file, which leaves the processor's caches cold for the next open: the open without
-// the checks reads the file the same way between its rounds (untimed), so that the two
-// differ only by the checks. Counters: the microseconds of each step of a round.
+// and document contents' indexes among them, on the worker in a large file; here they are
+// empty). The worker reads the whole file, which leaves the processor's caches cold for
+// the next open: the open without the checks reads the file the same way between its
+// rounds (untimed), so that the two differ only by the checks. Counters: the microseconds
+// of each step of a round.
 void BM_CatalogueOpenAsTheProgram(benchmark::State& state)
 {
     // The objects the program registers at its start (the modules' index fields among them).
