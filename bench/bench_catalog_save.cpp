@@ -1,7 +1,7 @@
 // Opening a catalogue, changing one value, saving and closing it, against the same cycle in
 // raw SQLite (open, BEGIN EXCLUSIVE, one write, COMMIT, close), on files holding 10,000 and
 // 1,000,000 item rows. The catalogue's cycle must not grow with the file. And the price of the
-// component check's look at the file's pages (SQLite's quick check): an open with it against
+// component check's look at the file's pages (SQLite's integrity check): an open with it against
 // an open without it.
 
 #include "bench/support/BenchCatalogModules.h"
@@ -214,7 +214,7 @@ void BM_CatalogueOpenAsTheProgram(benchmark::State& state)
         state.PauseTiming();
         if (!check) {
             std::wstring said;
-            RKDB::QuickCheckDatabaseFile(path, said);
+            RKDB::IntegrityCheckDatabaseFile(path, said);
         }
         Check(catalog->Close() == S_OK, "close");
         state.ResumeTiming();
@@ -270,6 +270,26 @@ void BM_ItemTreeFileCheck(benchmark::State& state)
     }
 }
 
+// SQLite's own checks of the whole file over a read-only handle, as the file check's worker
+// runs them: arg 1 = 0, the quick check (pages and rows); 1, the integrity check (the same,
+// and every index compared with its table).
+void BM_FilePragmaCheck(benchmark::State& state)
+{
+    const std::string& path = CatalogueFile(qbbench::Scaled(static_cast<std::size_t>(state.range(0))));
+    const char* const sql = state.range(1) ? "pragma integrity_check(10)" : "pragma quick_check(10)";
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        Check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK, "open");
+        sqlite3_stmt* check = nullptr;
+        Check(sqlite3_prepare_v2(db, sql, -1, &check, nullptr) == SQLITE_OK, "prepare");
+        Check(sqlite3_step(check) == SQLITE_ROW &&
+                  std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok",
+              "check");
+        sqlite3_finalize(check);
+        sqlite3_close_v2(db);
+    }
+}
+
 void BM_RawOpenWriteCommitClose(benchmark::State& state)
 {
     const std::string& path = CatalogueFile(qbbench::Scaled(static_cast<std::size_t>(state.range(0))));
@@ -308,6 +328,7 @@ BENCHMARK(BM_CatalogueOpenAsTheProgram)
     ->Args({1000000, 0})
     ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilePragmaCheck)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemTreeFileCheck)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogueOpenClose)
     ->Args({10000, 0})

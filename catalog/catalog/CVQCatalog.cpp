@@ -419,7 +419,7 @@ HRESULT CVQCatalog::StartFileCheck(ULONGLONG moduleChecksFrom)
         auto stop = std::make_shared<std::atomic<bool>>(false);
         m_fileCheck = std::async(std::launch::async, [path, checks = std::move(checks), stop] {
             SFileCheck answer;
-            answer.hr = RKDB::QuickCheckDatabaseFile(path, answer.said, stop.get());
+            answer.hr = RKDB::IntegrityCheckDatabaseFile(path, answer.said, stop.get());
             if (checks.empty() || *stop)
                 return answer;
             RKDB::CConnectionPtr connection;
@@ -497,25 +497,57 @@ HRESULT CVQCatalog::QuickCheckFile(std::wstring& said) const
         auto connection = GetConnection();
         if (!connection)
             return S_OK; // nothing of SQLite's to check
-        auto command = connection->CreateCommand();
-        // The first findings are enough to tell the user what is wrong.
-        command->SetText(L"select quick_check from pragma_quick_check(10)");
-        std::shared_ptr<RKDB::CRecordSetI> rows;
-        ThrowIfFailed(command->Execute(rows));
-        bool sound = false;
-        for (HRESULT hr = rows->MoveFirst(); SUCCEEDED(hr) && !rows->IsEOF(); hr = rows->MoveNext()) {
-            std::shared_ptr<RKDB::CRecordI> record;
-            ThrowIfFailed(rows->GetRecord(record));
-            VARIANT value;
-            ThrowIfFailed(record->GetValue(0, value));
-            const std::wstring line = ValueText(value);
-            if (line == L"ok") {
-                sound = true;
-                break;
+        // The quick check first: the integrity check goes on from damaged pages to compare
+        // the indexes over them, meets the damage as an error, and an error inside the
+        // file's transaction can end it. Only the comparison of each index with its table
+        // shows a table that reads another table's pages. The first findings are enough to
+        // tell the user what is wrong.
+        for (const wchar_t* check : {L"select quick_check from pragma_quick_check(10)",
+                                     L"select integrity_check from pragma_integrity_check(10)"}) {
+            auto command = connection->CreateCommand();
+            command->SetText(check);
+            std::shared_ptr<RKDB::CRecordSetI> rows;
+            ThrowIfFailed(command->Execute(rows));
+            bool sound = false;
+            for (HRESULT hr = rows->MoveFirst(); SUCCEEDED(hr) && !rows->IsEOF(); hr = rows->MoveNext()) {
+                std::shared_ptr<RKDB::CRecordI> record;
+                ThrowIfFailed(rows->GetRecord(record));
+                VARIANT value;
+                ThrowIfFailed(record->GetValue(0, value));
+                const std::wstring line = ValueText(value);
+                if (line == L"ok") {
+                    sound = true;
+                    break;
+                }
+                said += (said.empty() ? L"" : L"; ") + line;
             }
-            said += (said.empty() ? L"" : L"; ") + line;
+            if (!sound)
+                return S_FALSE;
         }
-        return sound ? S_OK : S_FALSE;
+        return S_OK;
+    } catch (const CVQError& e) {
+        said = e.GetDescription();
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatalog::FindTablesReadingOtherTables(std::wstring& said) const
+{
+    said.clear();
+    try {
+        auto connection = GetConnection();
+        if (!connection)
+            return S_FALSE;
+        std::vector<std::wstring> tables;
+        ThrowIfFailed(RKDB::FindTablesReadingOtherTables(*connection, tables));
+        if (tables.empty())
+            return S_FALSE;
+        std::wstring names;
+        for (const std::wstring& table : tables)
+            names += (names.empty() ? L"" : L", ") + table;
+        said = L"The file is damaged: the tables " + names +
+               L" read other tables' pages (the file's list of tables is damaged); the file cannot be mended here.";
+        return S_OK;
     } catch (const CVQError& e) {
         said = e.GetDescription();
         return CVQErrorGlobal::Store(e);
@@ -549,6 +581,9 @@ HRESULT CVQCatalog::MendFilePages(std::vector<std::wstring>& damaged, std::wstri
     if (IsModified())
         return CVQErrorGlobal::Store(CVQError(E_UNEXPECTED, L"The damaged file is mended only while the catalogue "
                                                             L"holds no unsaved changes."));
+    // A salvage would keep each such table's rows under another table's name.
+    if (FindTablesReadingOtherTables(said) != S_FALSE)
+        return CVQErrorGlobal::Store(CVQError(VQ_E_CAT_DAMAGED, said.empty() ? L"The file is damaged." : said));
     std::vector<CVQCatModulePtr> detached;
     try {
         DetachAll(&detached);

@@ -73,10 +73,16 @@ public:
     // indexes' files); E_FAIL for a file without one.
     HRESULT GetStorageRoot(std::shared_ptr<CVQStorageI>& root) const;
 
-    // SQLite's quick check of the file's pages, rows and indexes: S_OK when sound, S_FALSE
-    // with what the check said (its first findings) when not. A check that cannot run on the
-    // file fails with what SQLite said in said.
+    // SQLite's check of the file's pages, rows and indexes, each index compared with its
+    // table (its integrity check: a table reading another table's pages shows only so): S_OK
+    // when sound, S_FALSE with what the check said (its first findings) when not. A check that
+    // cannot run on the file fails with what SQLite said in said.
     HRESULT QuickCheckFile(std::wstring& said) const;
+    // Whether tables of the file read another table's pages (their schema entries' root pages
+    // were swapped): S_OK with what to tell the user in said when they do, S_FALSE when not.
+    // Neither building the indexes again nor the mend can set them right; both would keep
+    // each table's rows under the other's name, and are refused for such a file.
+    HRESULT FindTablesReadingOtherTables(std::wstring& said) const;
     // Rebuilds every index of the file from its tables (mends damage confined to indexes).
     HRESULT RebuildFileIndexes();
     // Mends the damage of the file's pages that QuickCheckFile finds, in place: every row
@@ -87,7 +93,7 @@ public:
     // first (its path in kept): a copy that fails leaves the file as it was. damaged: the
     // tables and indexes that could not be kept whole.
     HRESULT MendFilePages(std::vector<std::wstring>& damaged, std::wstring& kept);
-    // Starts SQLite's quick check of the file on a worker with a handle of its own, so that
+    // Starts SQLite's integrity check of the file on a worker with a handle of its own, so that
     // the catalogue is used meanwhile (the check of a large file takes seconds). In a file
     // of moduleChecksFrom bytes or more, the checks of the modules that can check the file
     // alone (CVQCatModuleFileCheckI: the item tree's, the search index's) run there too,
@@ -95,7 +101,7 @@ public:
     // open and stay with the component check, which can offer the repair at once. The
     // answer is taken by the first save, which waits for it: what a module's check found
     // there is confirmed by the module on this thread, and damage holds saves as the
-    // component check's findings do. A quick check on the catalogue's thread
+    // component check's findings do. A check of the pages on the catalogue's thread
     // (QuickCheckFile) takes it as well. S_FALSE when one is running already.
     HRESULT StartFileCheck(ULONGLONG moduleChecksFrom = kModuleChecksOnWorkerFrom);
     // Files from this size on have their modules checked on the file check's worker

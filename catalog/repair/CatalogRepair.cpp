@@ -76,6 +76,13 @@ HRESULT RepairCatalogProblems(CVQCatalog& catalog, LONG argument)
         // Damage confined to the file's indexes is mended by building them again; any
         // other stays for the full repair, which mends the file before the modules: what
         // they would write now goes into damaged pages, and would have to be saved first.
+        // Indexes built again over tables that read other tables' pages would hide that.
+        std::wstring misplaced;
+        if (catalog.FindTablesReadingOtherTables(misplaced) != S_FALSE) {
+            catalog.HoldSaves(true, misplaced.empty() ? L"The file is damaged: " + said : misplaced);
+            CRKLog::Instance().LogEntry(RKLOG_LEVEL_WARNING, L"The quick repair cannot mend the file: " + misplaced);
+            return E_FAIL;
+        }
         catalog.RebuildFileIndexes();
         if (catalog.QuickCheckFile(said) != S_OK) {
             catalog.HoldSaves(true, L"The file is damaged: " + said);

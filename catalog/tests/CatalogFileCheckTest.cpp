@@ -226,6 +226,47 @@ TEST_F(FileCheck, ARepairThatCannotMendTheFileKeepsSavesRefused)
     EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
 }
 
+// Two tables of their own whose schema entries' root pages are swapped: each reads the other's
+// rows, every page is used once, and only the comparison of their indexes with them shows it.
+TEST_F(FileCheck, TheWorkerFindsTablesThatReadEachOthersPagesAndNoRepairWritesOverThem)
+{
+    f.Create();
+    f.MakeChild(f.Root(), L"file");
+    f.Save();
+    f.Close();
+    f.ExecuteOnFile("create table tblExtra(a); create index IDX_Extra on tblExtra(a);"
+                    "insert into tblExtra values (1), (2), (3); create table tblOther(b, c);"
+                    "create index IDX_Other on tblOther(b); insert into tblOther(rowid, b, c) values (10, 'x', 'y')");
+    const auto root = [&](const char* table) {
+        return std::to_string(f.QueryFileScalar(std::string("select rootpage from sqlite_master where name='") + table +
+                                                "'"));
+    };
+    f.ExecuteOnFile("pragma writable_schema=on; update sqlite_master set rootpage = case name when 'tblExtra' then " +
+                    root("tblOther") + " else " + root("tblExtra") + " end where name in ('tblExtra', 'tblOther')");
+    std::wstring said;
+    ASSERT_EQ(RKDB::QuickCheckDatabaseFile(f.Path(), said), S_OK) << qbwin::WideToUtf8(said);
+    f.Open();
+    ASSERT_EQ(f.Catalog()->StartFileCheck(), S_OK);
+    std::vector<SRepairProblem> problems;
+    EXPECT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_FALSE);
+    EXPECT_TRUE(problems.empty());
+    // No one to ask: the first save takes the worker's answer and is refused.
+    EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
+    EXPECT_TRUE(f.Catalog()->AreSavesHeld());
+    // Neither repair writes the misplaced rows into the file under the wrong names.
+    EXPECT_EQ(RepairCatalogProblems(*f.Catalog(), 0), E_FAIL);
+    EXPECT_TRUE(f.Catalog()->AreSavesHeld());
+    std::vector<std::wstring> damaged;
+    std::wstring kept;
+    EXPECT_EQ(f.Catalog()->MendFilePages(damaged, kept), VQ_E_CAT_DAMAGED);
+    EXPECT_TRUE(kept.empty());
+    EXPECT_EQ(f.Catalog()->FindTablesReadingOtherTables(said), S_OK);
+    EXPECT_NE(said.find(L"tblExtra, tblOther"), std::wstring::npos) << qbwin::WideToUtf8(said);
+    EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
+    f.Close();
+    EXPECT_EQ(RKDB::IntegrityCheckDatabaseFile(f.Path(), said), S_FALSE);
+}
+
 TEST_F(FileCheck, TheItemTreesDamageFoundOnTheWorkerIsRepairedWhenTheUserChoosesToRepairAtTheSave)
 {
     MakeTree(true);

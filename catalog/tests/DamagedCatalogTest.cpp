@@ -293,6 +293,26 @@ std::function<void(const std::wstring&)> PointRootPageAt(const std::string& tabl
     });
 }
 
+// Swaps the root pages of the two tables' schema entries: each reads the other's rows, every
+// page is still used once (SQLite's quick check finds nothing), and only the tables' indexes
+// show it.
+std::function<void(const std::wstring&)> SwapRootPages(const std::string& table, const std::string& other)
+{
+    return [table, other](const std::wstring& path) {
+        const std::string file = qbwin::WideToUtf8(path);
+        const auto root = [&](const std::string& name) {
+            return std::to_string(Scalar(file, ("select rootpage from sqlite_master where name='" + name + "'").c_str()));
+        };
+        // Both read before either is changed: the update's rows would see each other's change.
+        const std::string ofTable = root(table), ofOther = root(other);
+        OnDatabase([&](sqlite3* db) {
+            Exec(db, "pragma writable_schema=on");
+            Exec(db, "update sqlite_master set rootpage=case name when '" + table + "' then " + ofOther + " else " +
+                         ofTable + " end where name in ('" + table + "', '" + other + "')");
+        })(path);
+    };
+}
+
 // The root of the discs and the folder below it that holds files.
 constexpr const char* kRootRow = "select min(ID_IS) from tblISData where ID_Parent is null";
 constexpr const char* kFolderRow = "select min(ID_IS) from tblISData where ID_Parent=(select min(ID_IS) from tblISData "
@@ -420,6 +440,9 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         // The categories table reads another table's pages: its own rows are only in the
         // kept copy.
         bool categoriesMisread = false;
+        // Tables read each other's rows: nothing here can set the file's schema right, so
+        // the repair refuses, the file stays exactly as found and its saves are refused.
+        bool unmendable = false;
     };
     const std::vector<Case> cases = {
         {"intact", [](const std::wstring&) {}, true, kNoRepair, kItems},
@@ -486,6 +509,8 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         {"zeroed page of the categories table", ZeroRootPage("tblCategories"), false, kNoRepair, 0},
         {"the categories table's entry naming the notes table's root page",
          PointRootPageAt("tblCategories", "tblCM_ISNotes_Data"), true, kFullRepair, kItems, true, nullptr, true},
+        {"the notes and preview tables' root pages swapped", SwapRootPages("tblCM_ISNotes_Data", "tblCM_ISPreview_Data"),
+         true, kFullRepair, kItems, false, nullptr, false, true},
         {"truncated file",
          [](const std::wstring& path) {
              std::filesystem::resize_file(qbwin::WideToUtf8(path), 3000);
@@ -507,12 +532,20 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         EXPECT_EQ(o.repair, c.repair);
         const std::wstring path = m_cases.WPath(std::string(c.name) + ".vqdb");
         const std::string file = qbwin::WideToUtf8(path);
-        EXPECT_EQ(o.repaired, c.repair != kNoRepair);
+        EXPECT_EQ(o.repaired, c.repair != kNoRepair && !c.unmendable);
         EXPECT_EQ(o.items, c.items);
         EXPECT_EQ(o.search, S_OK) << std::hex << o.search;
         const bool notesLost = c.lost && std::string(c.lost) == "tblCM_ISNotes_Data";
-        EXPECT_EQ(o.noteHits, notesLost ? 0 : 1);
+        // Notes whose table reads another table's rows are not found while the file stays so.
+        EXPECT_EQ(o.noteHits, notesLost || c.unmendable ? 0 : 1);
         EXPECT_EQ(o.nameHits, 1);
+        if (c.unmendable) {
+            EXPECT_EQ(o.save, VQ_E_CAT_DAMAGED) << std::hex << o.save;
+            EXPECT_GT(o.problemsAfter, 0);
+            EXPECT_NE(IntegrityOf(path), "ok");
+            EXPECT_TRUE(bytesOf(file) == bytesOf(file + ".as-damaged")) << "the damaged file was written over";
+            continue;
+        }
         EXPECT_EQ(o.save, S_OK) << std::hex << o.save;
         EXPECT_EQ(o.problemsAfter, 0);
         EXPECT_EQ(IntegrityOf(path), "ok");

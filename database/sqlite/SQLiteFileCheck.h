@@ -1,5 +1,5 @@
 #pragma once
-// SQLite's quick check of a database file through a read-only handle of its own, for a
+// SQLite's quick or integrity check of a database file through a read-only handle of its own, for a
 // worker thread while a connection of the program holds the same file; the salvage of what a
 // damaged file still holds into a new one, and the copy of such a file over a database.
 
@@ -20,6 +20,11 @@ namespace RKDB {
 // fails with SQLite's message in said. stop (when given): the check stops soon after it is
 // set, and fails (SQLITE_INTERRUPT).
 HRESULT QuickCheckDatabaseFile(const std::wstring& path, std::wstring& said, const std::atomic<bool>* stop = nullptr);
+// The same with SQLite's integrity check, which also compares every index with its table: a
+// table whose schema entry names another table's root page reads that table's rows, every
+// page still used once, and only its indexes show it.
+HRESULT IntegrityCheckDatabaseFile(const std::wstring& path, std::wstring& said,
+                                   const std::atomic<bool>* stop = nullptr);
 
 // A read-only connection to the file at the path as it is on disk, read as the quick check
 // reads it (no locks taken or honoured), for a worker's checks of the file's rows while the
@@ -40,6 +45,13 @@ HRESULT SalvageDatabaseFile(const std::wstring& from, const std::wstring& to, st
 // The same of the database the connection has open, as the connection sees it (inside its
 // transaction too: what it wrote there is kept).
 HRESULT SalvageDatabase(CConnectionI& from, const std::wstring& to, std::vector<std::wstring>& damaged);
+// The tables of the database the connection has open whose indexes list the rows that another
+// table reads: each reads that other table's pages, and its own rows are read under the other
+// table's name (their schema entries' root pages were swapped). A salvage would keep each
+// table's rows under the wrong name, and building the indexes again would hide it. Tables
+// whose rows match their indexes, or whose indexes list rows no table reads (damaged
+// indexes, lost pages), are not named. Fails only when the schema cannot be read.
+HRESULT FindTablesReadingOtherTables(CConnectionI& connection, std::vector<std::wstring>& tables);
 // Replaces every page of the database the connection has open with the database file at from
 // (SQLite's backup, one transaction of its own: whole or not at all). The connection must be
 // outside a transaction (E_UNEXPECTED).

@@ -521,3 +521,49 @@ TEST(SalvageDatabaseFile, NamesTablesThatReadAnotherTablesPages)
     ASSERT_EQ(SalvageDatabaseFile(zeroed, dir.File("zeroed salvaged.qbc"), damaged), S_OK);
     EXPECT_TRUE(damaged.empty());
 }
+
+// Tables whose indexes list the rows another table reads are named, as the quick check cannot
+// tell; a table reading pages whose own rows no table reads (they are lost, not misplaced) and
+// a sound file name none.
+TEST(FindTablesReadingOtherTables, NamesTablesWhoseRootPagesWereSwapped)
+{
+    dbtest::TempDir dir;
+    struct SCase {
+        const char* name;
+        const char* rootOfA; // the table whose root page a's schema entry is given
+        const char* rootOfB;
+        HRESULT quick;     // the quick check's answer
+        HRESULT integrity; // the integrity check's
+        std::vector<std::wstring> named;
+    };
+    // A swap leaves every page used once: only the comparison of the indexes with their
+    // tables tells.
+    const SCase cases[] = {
+        {"sound", "a", "b", S_OK, S_OK, {}},
+        {"swapped", "b", "a", S_OK, S_FALSE, {L"a", L"b"}},
+        {"a reads b's pages", "b", "b", S_FALSE, S_FALSE, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = dir.File(std::string(c.name) + ".qbc");
+        dbtest::ExecOnFile(path, "create table a(x, y); create index ax on a(x); create table b(p);"
+                                 "create index bp on b(p); insert into a values (1, 'one'), (2, 'two');"
+                                 "insert into b(rowid, p) values (7, 'first')");
+        const auto root = [&](const char* table) {
+            return std::to_string(FileScalar(path, ("select rootpage from sqlite_master where name='" +
+                                                    std::string(table) + "'").c_str()));
+        };
+        const std::string a = root(c.rootOfA), b = root(c.rootOfB);
+        dbtest::ExecOnFile(path, "pragma writable_schema=on; update sqlite_master set rootpage = case name when 'a' "
+                                 "then " + a + " else " + b + " end where name in ('a', 'b')");
+        std::wstring said;
+        EXPECT_EQ(QuickCheckDatabaseFile(path, said), c.quick) << qbwin::WideToUtf8(said);
+        EXPECT_EQ(IntegrityCheckDatabaseFile(path, said), c.integrity) << qbwin::WideToUtf8(said);
+        auto connection = dbtest::NewConnection();
+        ASSERT_EQ(connection->Open(path), S_OK);
+        std::vector<std::wstring> named{L"left over"};
+        EXPECT_EQ(FindTablesReadingOtherTables(*connection, named), S_OK);
+        EXPECT_EQ(named, c.named);
+        connection->Close();
+    }
+}

@@ -374,7 +374,10 @@ HRESULT OpenDatabaseFileAsOnDisk(const std::wstring& path, std::shared_ptr<CConn
     return hr;
 }
 
-HRESULT QuickCheckDatabaseFile(const std::wstring& path, std::wstring& said, const std::atomic<bool>* stop)
+namespace {
+
+HRESULT CheckDatabaseFile(const std::wstring& path, const char* pragma, std::wstring& said,
+                          const std::atomic<bool>* stop)
 {
     said.clear();
     const std::string uri = AsOnDiskUri(path);
@@ -389,7 +392,7 @@ HRESULT QuickCheckDatabaseFile(const std::wstring& path, std::wstring& said, con
     // The first findings are enough to tell the user what is wrong.
     sqlite3_stmt* statement = nullptr;
     if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(db, "pragma quick_check(10)", -1, &statement, nullptr);
+        rc = sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr);
     bool sound = false;
     while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
@@ -403,6 +406,10 @@ HRESULT QuickCheckDatabaseFile(const std::wstring& path, std::wstring& said, con
     }
     if (rc == SQLITE_DONE || rc == SQLITE_ROW)
         rc = SQLITE_OK;
+    // The integrity check goes on from damaged pages to the indexes over them and can fail
+    // there: what it found before holds (a stop asked for does not).
+    if (rc != SQLITE_OK && rc != SQLITE_INTERRUPT && !said.empty())
+        rc = SQLITE_OK;
     if (rc != SQLITE_OK)
         said = qbwin::Utf8ToWide(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_finalize(statement);
@@ -411,6 +418,18 @@ HRESULT QuickCheckDatabaseFile(const std::wstring& path, std::wstring& said, con
     if (rc != SQLITE_OK)
         return SQLiteResultToHResult(rc);
     return sound ? S_OK : S_FALSE;
+}
+
+} // namespace
+
+HRESULT QuickCheckDatabaseFile(const std::wstring& path, std::wstring& said, const std::atomic<bool>* stop)
+{
+    return CheckDatabaseFile(path, "pragma quick_check(10)", said, stop);
+}
+
+HRESULT IntegrityCheckDatabaseFile(const std::wstring& path, std::wstring& said, const std::atomic<bool>* stop)
+{
+    return CheckDatabaseFile(path, "pragma integrity_check(10)", said, stop);
 }
 
 namespace {
@@ -656,6 +675,46 @@ bool RowsMatchIndexes(sqlite3* db, const std::string& table)
     return match;
 }
 
+// The first plain index of the table (not partial, no expressions); empty when it has none.
+std::string FirstPlainIndex(sqlite3* db, const std::string& table)
+{
+    std::vector<std::string> indexes;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db, "select name from pragma_index_list(?1) where not partial", -1, &list, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_bind_text(list, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(list) == SQLITE_ROW)
+            if (const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(list, 0)))
+                indexes.emplace_back(name);
+    }
+    sqlite3_finalize(list);
+    for (const std::string& index : indexes) {
+        sqlite3_stmt* info = nullptr;
+        bool plain = sqlite3_prepare_v2(db, "select name from pragma_index_info(?1)", -1, &info, nullptr) == SQLITE_OK;
+        if (plain)
+            sqlite3_bind_text(info, 1, index.c_str(), -1, SQLITE_TRANSIENT);
+        bool any = false;
+        while (plain && sqlite3_step(info) == SQLITE_ROW) {
+            any = true;
+            plain = sqlite3_column_text(info, 0) != nullptr;
+        }
+        sqlite3_finalize(info);
+        if (plain && any)
+            return index;
+    }
+    return {};
+}
+
+// Whether the query answers a nonzero number (false when it cannot run).
+bool Holds(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    const bool holds = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+                       sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) != 0;
+    sqlite3_finalize(statement);
+    return holds;
+}
+
 // Writes the schema and every readable row of the database open on source into a new file
 // at to (see SalvageDatabaseFile).
 HRESULT SalvageFrom(sqlite3* source, const std::wstring& to, std::vector<std::wstring>& damaged)
@@ -758,6 +817,55 @@ HRESULT SalvageDatabase(CConnectionI& from, const std::wstring& to, std::vector<
     if (!source)
         return E_UNEXPECTED;
     return SalvageFrom(source, to, damaged);
+}
+
+HRESULT FindTablesReadingOtherTables(CConnectionI& connection, std::vector<std::wstring>& tables)
+{
+    tables.clear();
+    auto* manager = dynamic_cast<CSQLiteResourceManagerI*>(&connection);
+    if (!manager)
+        return E_INVALIDARG;
+    const auto lock = manager->LockHolders();
+    sqlite3* db = manager->GetDBHandle();
+    if (!db)
+        return E_UNEXPECTED;
+    std::vector<std::string> names;
+    sqlite3_stmt* read = nullptr;
+    int rc = sqlite3_prepare_v2(db,
+                                "select name from sqlite_master where type='table' and sql is not null and "
+                                "name not like 'sqlite\\_%' escape '\\' order by rowid",
+                                -1, &read, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
+        names.emplace_back(name ? name : "");
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(read);
+    if (rc != SQLITE_DONE)
+        return CVQErrorGlobal::Store(CVQError(SQLiteResultToHResult(rc), qbwin::Utf8ToWide(sqlite3_errmsg(db))));
+    // Only the tables whose rows differ from their indexes are compared with the others: the
+    // rowids one of its indexes lists against the rowids each other table reads.
+    for (const std::string& table : names) {
+        const std::string index = FirstPlainIndex(db, table);
+        if (index.empty() || RowsMatchIndexes(db, table))
+            continue;
+        const std::string listed = "select rowid from " + QuotedName(table) + " indexed by " + QuotedName(index);
+        if (!Holds(db, "select exists (" + listed + ")"))
+            continue;
+        for (const std::string& other : names) {
+            // The other table reads the first one's rows then, which its own indexes do not
+            // list either.
+            if (other == table || (!FirstPlainIndex(db, other).empty() && RowsMatchIndexes(db, other)))
+                continue;
+            const std::string rows = "select rowid from " + QuotedName(other) + " not indexed";
+            if (Holds(db, "select not exists (" + listed + " except " + rows + ") and not exists (" + rows +
+                              " except " + listed + ")")) {
+                tables.push_back(qbwin::Utf8ToWide(table));
+                break;
+            }
+        }
+    }
+    return S_OK;
 }
 
 HRESULT CopyDatabaseFileOver(CConnectionI& to, const std::wstring& from)
