@@ -87,12 +87,8 @@ CVQCatModuleFileCheckI::FileCheck CModuleIndexLink::PrepareFileCheck(const GUID&
         problem.text.clear();
         try {
             RKIdx::SIndexOpenInfo info;
-            ThrowIfFailed(RKDB::OpenTableStorage(connection, kTblCMStorage, true, info.sumsStorage));
-            const HRESULT opened = info.sumsStorage->CreateStorage(storageName, VQSTG_OPEN_EXISTING, info.storage);
-            if (opened == VQ_E_STG_ELEMENT_NOT_FOUND)
-                return S_FALSE; // never saved: no index in the file
-            ThrowIfFailed(opened);
-            info.sumsName = sumsName;
+            if (OpenStoredModuleIndex(connection, storageName, sumsName, info) == S_FALSE)
+                return S_FALSE;
             info.kind = kind;
             const HRESULT hr = CVQSearchEngine::CheckStoredIndexFiles(info, &stop);
             if (hr == RKIdx::IDX_E_DAMAGED) {
@@ -105,4 +101,16 @@ CVQCatModuleFileCheckI::FileCheck CModuleIndexLink::PrepareFileCheck(const GUID&
             return CVQErrorGlobal::Store(e);
         }
     };
+}
+
+HRESULT OpenStoredModuleIndex(const RKDB::CConnectionPtr& connection, const std::wstring& storageName,
+                              const std::wstring& sumsName, RKIdx::SIndexOpenInfo& info)
+{
+    ThrowIfFailed(RKDB::OpenTableStorage(connection, kTblCMStorage, true, info.sumsStorage));
+    const HRESULT opened = info.sumsStorage->CreateStorage(storageName, VQSTG_OPEN_EXISTING, info.storage);
+    if (opened == VQ_E_STG_ELEMENT_NOT_FOUND)
+        return S_FALSE;
+    ThrowIfFailed(opened);
+    info.sumsName = sumsName;
+    return S_OK;
 }

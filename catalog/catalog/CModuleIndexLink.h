@@ -49,3 +49,9 @@ private:
     bool m_open = false;
     std::weak_ptr<CVQCatModuleISI> m_items;
 };
+
+// On a file-check worker: the storage of a module's index as the file holds it (storageName
+// in the storage table) and its checksum record, over the worker's connection. S_FALSE when
+// the file holds no such index (never saved). Throws CVQError.
+HRESULT OpenStoredModuleIndex(const RKDB::CConnectionPtr& connection, const std::wstring& storageName,
+                              const std::wstring& sumsName, RKIdx::SIndexOpenInfo& info);

@@ -1,5 +1,6 @@
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
 
+#include "catalog/catalog/CModuleIndexLink.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/catalog/SearchIndexFlush.h"
@@ -9,7 +10,6 @@
 #include "catalog/search/CatalogItemRoots.h"
 #include "catalog/workspace/CSSLayout12Impl.h"
 #include "core/resources/VQResources.h"
-#include "database/tablestorage/CStorageImpl.h"
 #include "fulltext/engine/IdxCodes.h"
 #include "fulltext/items/CDocReaderISImpl.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
@@ -223,12 +223,8 @@ CVQCatModuleFileCheckI::FileCheck CVQCatModuleISSearchImpl::PrepareFileCheck()
         problem.text.clear();
         try {
             RKIdx::SIndexOpenInfo info;
-            ThrowIfFailed(RKDB::OpenTableStorage(connection, kTblCMStorage, true, info.sumsStorage));
-            const HRESULT opened = info.sumsStorage->CreateStorage(storageName, VQSTG_OPEN_EXISTING, info.storage);
-            if (opened == VQ_E_STG_ELEMENT_NOT_FOUND)
+            if (OpenStoredModuleIndex(connection, storageName, sumsName, info) == S_FALSE)
                 return S_FALSE; // never saved: no index in the file
-            ThrowIfFailed(opened);
-            info.sumsName = sumsName;
             info.converter = std::make_shared<RKIdx::CCLSearchResFieldsConvISImpl>();
             info.kind = RKIdx::IDX_KIND_ATTR_SEARCH;
             std::vector<std::uint64_t> named;
