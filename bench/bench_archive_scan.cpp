@@ -6,7 +6,7 @@
 // expected). Sizes a thousandth under QB_BENCH_SMOKE.
 #include "support/BenchScan.h"
 #include "support/BenchSupport.h"
-#include "testsupport/scan/ArchiveTestFiles.h"
+#include "testsupport/database/ArchiveTestFiles.h"
 
 #include <benchmark/benchmark.h>
 

@@ -46,8 +46,9 @@ endfunction()
 # The tests of a library: each file in tests/ is one test of CTest, named <lib>_<file>, run in
 # a process of its own. With QB_UNITY_BUILD the files of a library build into one executable
 # <lib>_tests in batches (a test runs it filtered to its file's suites); without it each file
-# is an executable of its own, which builds alone while iterating. Every test links the one
-# test-support library (temporary folders, databases, doubles).
+# is an executable of its own, which builds alone while iterating. Every test links the
+# test support of its library's layer (qb_test_support_of), and through it that of the layers
+# below, never one above.
 # THREADS marks the tests that exercise threads: the thread-sanitizer pass runs those.
 # UI marks a library of widget tests: they run offscreen with the widget test main of
 # testsupport/ui (a QApplication), save screenshots under <build>/screenshots and may use moc.
@@ -106,6 +107,29 @@ function(qb_add_tests lib)
   endif()
 endfunction()
 
+# The test-support library (testsupport/CMakeLists.txt) that the tests of lib link: the lowest
+# that serves them. The window libraries' tests share the application's.
+function(qb_test_support_of lib out)
+  set(_support_qb_platform_win    qb_testsupport_base)
+  set(_support_qb_platform_drives qb_testsupport_base)
+  set(_support_qb_platform_ui     qb_testsupport_base)
+  set(_support_qb_core            qb_testsupport_core)
+  set(_support_qb_database        qb_testsupport_database)
+  set(_support_qb_model           qb_testsupport_model)
+  set(_support_qb_fulltext        qb_testsupport_fulltext)
+  set(_support_qb_catalog         qb_testsupport_catalog)
+  set(_support_qb_scan            qb_testsupport_scan)
+  set(_support_qb_uifw            qb_testsupport_uifw)
+  set(_support_qb_uifw_widgets    qb_testsupport_uifw)
+  set(_support_qb_services        qb_testsupport_services)
+  set(_support_qb_app             qb_testsupport_services)
+  if(DEFINED _support_${lib})
+    set(${out} ${_support_${lib}} PARENT_SCOPE)
+  else()
+    set(${out} qb_testsupport_app PARENT_SCOPE)
+  endif()
+endfunction()
+
 # The executable that holds the test file <name>.cpp of lib: for settings that only some
 # tests need (a toolkit module, a definition, a built plug-in beside them).
 function(qb_test_target lib name out)
@@ -120,13 +144,14 @@ endfunction()
 # of qb_add_tests (lib, ARG_UI, ARG_DEPS, _data).
 macro(_qb_test_executable _exe _srcs)
   add_executable(${_exe} ${_srcs})
+  qb_test_support_of(${lib} _support)
   # qb_all_tests builds every test executable (and what they link) and nothing else.
   set_property(GLOBAL APPEND PROPERTY QB_TEST_EXECUTABLES ${_exe})
   if(ARG_UI)
-    target_link_libraries(${_exe} PRIVATE ${lib} qb_uitestsupport qb_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock Threads::Threads)
+    target_link_libraries(${_exe} PRIVATE ${lib} qb_uitestsupport ${_support} ${ARG_DEPS} GTest::gtest GTest::gmock Threads::Threads)
     set_target_properties(${_exe} PROPERTIES AUTOMOC ON)
   else()
-    target_link_libraries(${_exe} PRIVATE ${lib} qb_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    target_link_libraries(${_exe} PRIVATE ${lib} ${_support} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   endif()
   target_compile_definitions(${_exe} PRIVATE QB_DATA_DIR="${_data}")
   if(QB_GTEST_PCH AND ARG_UI)

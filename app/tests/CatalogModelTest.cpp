@@ -18,7 +18,7 @@
 #include "services/commands/scan/CCatalogRepairOfferHeadlessImpl.h"
 #include "services/settings/CVQAppSettings.h"
 #include "services/startup/ServicesStartup.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 #include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>

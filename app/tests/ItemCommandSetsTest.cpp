@@ -6,7 +6,7 @@
 #include "app/commands/ISCommandConditions.h"
 #include "app/commands/VQItemCommandTables.h"
 
-#include "testsupport/scan/ArchiveTestFiles.h"
+#include "testsupport/database/ArchiveTestFiles.h"
 #include "testsupport/scan/ScannerFixture.h"
 
 #include "catalog/catalog/CatalogGuids.h"

@@ -6,7 +6,7 @@
 #include "catalog/workspace/CDSTypeRKDBImpl.h"
 #include "database/interfaces/SqlHelpers.h"
 #include "database/sqlite/CDBEngineSQLiteImpl.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 

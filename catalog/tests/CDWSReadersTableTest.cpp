@@ -8,7 +8,7 @@
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "core/resources/VQResources.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 #include "testsupport/catalog/ScopedModuleFactories.h"
 #include "testsupport/database/CJetRowsFake.h"
 

@@ -5,7 +5,7 @@
 #include "catalog/catalog/CatalogGuids.h"
 #include "catalog/files/CatFileLayer.h"
 #include "core/storage/CVQFSBindableStorageI.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 #include "testsupport/catalog/AppStorageFiles.h"
 #include "testsupport/catalog/ScopedModuleFactories.h"
 

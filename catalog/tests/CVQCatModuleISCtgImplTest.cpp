@@ -4,7 +4,7 @@
 #include "model/categories/CISCtgIconHelper.h"
 #include "model/events/CVQEvent.h"
 #include "platform/win/StrConv.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "catalog/files/CDWSReader20Impl.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "core/resources/VQResources.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 #include "testsupport/catalog/AppStorageFiles.h"
 #include "testsupport/catalog/ScopedModuleFactories.h"
 

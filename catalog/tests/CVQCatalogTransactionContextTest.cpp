@@ -2,7 +2,7 @@
 
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/CatalogGuids.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 #include "testsupport/catalog/AppStorageFiles.h"
 #include "testsupport/catalog/ScopedModuleFactories.h"
 

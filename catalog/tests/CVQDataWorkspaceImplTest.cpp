@@ -10,7 +10,7 @@
 #include "core/resources/VQResources.h"
 #include "database/interfaces/SqlHelpers.h"
 #include "database/tablestorage/CStorageImpl.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "fulltext/service/CVQSearchEngine.h"
 #include "model/attrinfo/AttrInfoRegistration.h"
 #include "platform/win/StrConv.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
 

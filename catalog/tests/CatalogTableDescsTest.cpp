@@ -2,7 +2,7 @@
 
 #include "database/interfaces/SqlHelpers.h"
 #include "database/tablestorage/CStorageImpl.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "model/categories/CISCtgIconHelper.h"
 #include "model/walkers/CVQHorISTreeWalkerImpl.h"
 #include "platform/win/StrConv.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"

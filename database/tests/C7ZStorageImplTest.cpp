@@ -4,7 +4,7 @@
 #include "platform/win/StrConv.h"
 #include "testsupport/ScopedEnv.h"
 #include "testsupport/ScopedTempDir.h"
-#include "testsupport/scan/ArchiveTestFiles.h"
+#include "testsupport/database/ArchiveTestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "database/interfaces/CTableSchemaImpl.h"
 #include "database/interfaces/TableHelpers.h"
 #include "core/errors/VQError.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "database/sqlite/internal/CCommandSQLiteImpl.h"
 #include "database/interfaces/CMemBLOBPtr.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "database/sqlite/CRecFinder.h"
 #include "database/sqlite/SQLiteFileCheck.h"
 #include "core/errors/VQError.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 #include "database/sqlite/CRecFinder.h"
 #include "core/errors/VQError.h"
 #include "database/sqlite/CSQLiteResourceManagerI.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "database/sqlite/internal/CRecordSQLiteImpl.h"
 #include "database/interfaces/BlobColumns.h"
 #include "database/interfaces/CMemBLOBPtr.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 

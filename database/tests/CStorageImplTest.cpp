@@ -7,7 +7,7 @@
 #include "database/tablestorage/internal/CFileImpl.h"
 #include "database/interfaces/SqlHelpers.h"
 #include "database/interfaces/TableHelpers.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 

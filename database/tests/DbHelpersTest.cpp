@@ -4,7 +4,7 @@
 #include "database/interfaces/SqlHelpers.h"
 #include "core/files/CVQFileMemImpl.h"
 #include "core/errors/VQError.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 #include "testsupport/ScopedEnv.h"
 
 #include <gtest/gtest.h>

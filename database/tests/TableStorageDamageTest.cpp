@@ -9,7 +9,7 @@
 #include "database/interfaces/SqlHelpers.h"
 #include "database/streams/CStgEnum.h"
 #include "platform/win/StrConv.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

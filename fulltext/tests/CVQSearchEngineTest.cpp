@@ -1,7 +1,7 @@
 #include "fulltext/engine/IdxCodes.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
 #include "testsupport/model/CCatModuleISTestDouble.h"
 #include "testsupport/fulltext/LuceneLeakOptions.h"

@@ -4,7 +4,7 @@
 #include "testsupport/database/CChmWriter.h"
 #include "testsupport/model/AttrGroupTestProviders.h"
 #include "testsupport/model/CISTreeTestBuilder.h"
-#include "testsupport/scan/ArchiveTestFiles.h"
+#include "testsupport/database/ArchiveTestFiles.h"
 
 #include "scan/queue/CScanCntxContainerStorageHolderImpl.h"
 

@@ -4,7 +4,7 @@
 #include "scan/drivers/archives/CISPDCHMImpl.h"
 
 #include "testsupport/database/CChmWriter.h"
-#include "testsupport/scan/ArchiveTestFiles.h"
+#include "testsupport/database/ArchiveTestFiles.h"
 #include "testsupport/scan/ScanDiscFixture.h"
 
 #include "scan/queue/CScanCntxContainerStorageHolderImpl.h"

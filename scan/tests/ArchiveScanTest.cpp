@@ -1,7 +1,7 @@
 // Whole scans of archives and audio CDs into a real catalogue.
 #include "testsupport/fulltext/FullTextTestSupport.h"
 #include "testsupport/model/ISAttrTestValue.h"
-#include "testsupport/scan/ArchiveTestFiles.h"
+#include "testsupport/database/ArchiveTestFiles.h"
 #include "testsupport/scan/CCDDBClientDouble.h"
 #include "testsupport/scan/CCDTocSourceFake.h"
 #include "testsupport/scan/ScannerFixture.h"

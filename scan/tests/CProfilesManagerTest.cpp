@@ -6,7 +6,7 @@
 #include "core/resources/VQResources.h"
 #include "core/storage/CVQStorageFSImpl.h"
 #include "platform/win/StrConv.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 #include "testsupport/catalog/AppStorageFiles.h"
 #include "testsupport/catalog/ScopedModuleFactories.h"
 #include "testsupport/scan/ProfileTestObjects.h"

@@ -4,7 +4,7 @@
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
 #include "core/storage/CVQStorageFSImpl.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 #include "testsupport/scan/ProfileTestObjects.h"
 
 #include <gtest/gtest.h>

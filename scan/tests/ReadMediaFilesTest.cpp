@@ -1,6 +1,6 @@
 #include "catalog/sessions/ReadMediaFiles.h"
 
-#include "testsupport/scan/ArchiveTestFiles.h"
+#include "testsupport/database/ArchiveTestFiles.h"
 #include "testsupport/scan/ScannerFixture.h"
 
 #include "scan/drivers/archives/CISPD7ZImpl.h"

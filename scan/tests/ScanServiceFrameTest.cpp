@@ -1,6 +1,6 @@
 #include "scan/base/ScanServiceFrame.h"
 
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 

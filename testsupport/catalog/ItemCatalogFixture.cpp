@@ -7,7 +7,7 @@
 #include "model/groups/CRKGenPool.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "platform/win/StrConv.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 #include "testsupport/model/AttrGroupTestProviders.h"
 #include "testsupport/model/CISPDTestDouble.h"
 

@@ -1,7 +1,7 @@
 #include "testsupport/fulltext/FullTextTestSupport.h"
 
 #include "database/tablestorage/CStorageImpl.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "app/shell/catalog/CCatalogSaveDecisionShellImpl.h"
 #include "catalog/repair/CatalogRepair.h"
 #include "catalog/catalog/CatalogCodes.h"
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 
 namespace {
 

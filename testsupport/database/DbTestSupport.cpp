@@ -1,4 +1,4 @@
-#include "testsupport/DbTestSupport.h"
+#include "testsupport/database/DbTestSupport.h"
 
 #include "database/sqlite/CDBEngineSQLiteImpl.h"
 #include "database/sqlite/CSQLiteResourceManagerI.h"

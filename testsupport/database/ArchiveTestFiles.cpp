@@ -1,4 +1,4 @@
-#include "testsupport/scan/ArchiveTestFiles.h"
+#include "testsupport/database/ArchiveTestFiles.h"
 
 #include "platform/win/ThreadLocale.h"
 
