@@ -10,6 +10,7 @@
 #include "model/vfolders/CISPDWebLinkImpl.h"
 #include "platform/win/StrConv.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/model/CChildRefusingItem.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,28 +33,6 @@ long long ItemRows(const std::wstring& path)
     sqlite3_close(db);
     return rows;
 }
-
-// The item it stands for, except that it takes no child.
-class CChildRefusingItem : public CVQISI {
-public:
-    explicit CChildRefusingItem(CVQISPtr item) : m_item(std::move(item)) {}
-    ULONGLONG GetID() const override { return m_item->GetID(); }
-    bool GetAttribute(const std::wstring& name, CVQISAttributePtr& attr) override { return m_item->GetAttribute(name, attr); }
-    bool SetAttribute(const CVQISAttributePtr& attr) override { return m_item->SetAttribute(attr); }
-    ULONGLONG GetParentID() const override { return m_item->GetParentID(); }
-    const ISIDArray& GetChildIDs() const override { return m_item->GetChildIDs(); }
-    bool AddChild(const CVQISPtr&) override { return false; }
-    bool RemoveChild(ULONGLONG childId) override { return m_item->RemoveChild(childId); }
-    const wchar_t* GetAccCode() const override { return m_item->GetAccCode(); }
-    const std::vector<CVQISPDPtr>& GetISPDs() const override { return m_item->GetISPDs(); }
-    void EnumAttrInfo(std::vector<SAttrInfo>& infos) override { m_item->EnumAttrInfo(infos); }
-    bool GetAttrInfo(const std::wstring& name, SAttrInfo& info) override { return m_item->GetAttrInfo(name, info); }
-    DWORD GetFlags() const override { return m_item->GetFlags(); }
-    CVQCatModuleISPtr GetModule() const override { return m_item->GetModule(); }
-
-private:
-    CVQISPtr m_item;
-};
 
 class AddVirtualFolder : public ::testing::Test, public ItemCatalogFixture {
 protected:
@@ -113,7 +92,7 @@ TEST_F(AddVirtualFolder, ANewWebLinkIsFoundAtOnce)
 TEST_F(AddVirtualFolder, AnItemTheParentDoesNotTakeIsDeletedAgain)
 {
     Create();
-    const CVQISPtr refusing = std::make_shared<CChildRefusingItem>(Root());
+    const CVQISPtr refusing = std::make_shared<qbtest::CChildRefusingItem>(Root());
     CVQISPtr made;
     EXPECT_EQ(AddVirtualFolderIS(L"Lost folder", refusing, &made), E_FAIL);
     EXPECT_EQ(CreateWebLinkIS(L"https://lost.example/", std::wstring(L"Lost link"), refusing, &made), E_FAIL);

@@ -9,6 +9,7 @@
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/item/CVQISImplEx.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/model/CChildRefusingItem.h"
 #include "testsupport/model/CISPDTestDouble.h"
 
 #include <gtest/gtest.h>
@@ -60,28 +61,6 @@ long long Scalar(const std::wstring& path, const char* sql)
     sqlite3_close(db);
     return value;
 }
-
-// An item that refuses every child and answers everything else as the item it stands for.
-class CRefusingParent : public CVQISI {
-public:
-    explicit CRefusingParent(CVQISPtr item) : m_item(std::move(item)) {}
-    ULONGLONG GetID() const override { return m_item->GetID(); }
-    bool GetAttribute(const std::wstring& name, CVQISAttributePtr& attr) override { return m_item->GetAttribute(name, attr); }
-    bool SetAttribute(const CVQISAttributePtr& attr) override { return m_item->SetAttribute(attr); }
-    ULONGLONG GetParentID() const override { return m_item->GetParentID(); }
-    const ISIDArray& GetChildIDs() const override { return m_item->GetChildIDs(); }
-    bool AddChild(const CVQISPtr&) override { return false; }
-    bool RemoveChild(ULONGLONG childId) override { return m_item->RemoveChild(childId); }
-    const wchar_t* GetAccCode() const override { return m_item->GetAccCode(); }
-    const std::vector<CVQISPDPtr>& GetISPDs() const override { return m_item->GetISPDs(); }
-    void EnumAttrInfo(std::vector<SAttrInfo>& infos) override { m_item->EnumAttrInfo(infos); }
-    bool GetAttrInfo(const std::wstring& name, SAttrInfo& info) override { return m_item->GetAttrInfo(name, info); }
-    DWORD GetFlags() const override { return m_item->GetFlags(); }
-    CVQCatModuleISPtr GetModule() const override { return m_item->GetModule(); }
-
-private:
-    CVQISPtr m_item;
-};
 
 class ItemModule : public ::testing::Test {
 protected:
@@ -278,7 +257,7 @@ TEST_F(ItemModule, AMoveTheNewParentRefusesLeavesTheTreeAsItWas)
     CVQISPtr a = f.MakeFolder(root, L"A");
     CVQISPtr b = f.MakeFolder(root, L"B");
     CEventLog log;
-    EXPECT_EQ(f.Module()->MoveIS(a, std::make_shared<CRefusingParent>(b)), S_FALSE);
+    EXPECT_EQ(f.Module()->MoveIS(a, std::make_shared<qbtest::CChildRefusingItem>(b)), S_FALSE);
     EXPECT_EQ(a->GetParentID(), root->GetID());
     EXPECT_EQ(root->GetChildIDs(), (ISIDArray{a->GetID(), b->GetID()}));
     EXPECT_TRUE(b->GetChildIDs().empty());

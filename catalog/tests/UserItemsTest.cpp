@@ -8,7 +8,7 @@
 #include "model/coreobjects/CoreObjectPools.h"
 #include "model/formatters/AttrFormatterRegistration.h"
 #include "model/helpers/ISAttrHelpers.h"
-#include "testsupport/model/CISTreeTestBuilder.h"
+#include "testsupport/model/VirtualItemsFixture.h"
 
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
@@ -19,26 +19,10 @@
 
 namespace {
 
-class UserItemsTest : public ::testing::Test {
+class UserItemsTest : public qbtest::VirtualItemsFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
-        RegisterISAttributes();
-        RegisterAttrFormatters();
-        GetAttrInfoProvidersMap();
-        if (!GetISPDPool().GetByName(CVQISPDVFImpl::kName)) {
-            GetISPDPool().Register(std::make_shared<CVQISPDVFImpl>());
-            GetISPDPool().Register(std::make_shared<CISPDWebLinkImpl>());
-        }
-    }
-    static void TearDownTestSuite() { SetRCDllFolder(L""); }
-
     // Items the module made that are still in it, the tree's root aside.
     std::size_t MadeItems() const { return tree.module->items.size() - 1; }
-
-    CISTreeTestBuilder tree;
-    CVQISImplExPtr root = tree.Add(0, L"");
 };
 
 std::wstring Text(const CVQISPtr& item, const wchar_t* name)

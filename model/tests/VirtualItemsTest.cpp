@@ -6,7 +6,7 @@
 #include "model/coreobjects/CoreObjectPools.h"
 #include "model/formatters/AttrFormatterRegistration.h"
 #include "model/helpers/ISAttrHelpers.h"
-#include "testsupport/model/CISTreeTestBuilder.h"
+#include "testsupport/model/VirtualItemsFixture.h"
 
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
@@ -17,24 +17,7 @@
 
 namespace {
 
-class VirtualItemsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
-        RegisterISAttributes();
-        RegisterAttrFormatters();
-        GetAttrInfoProvidersMap();
-        if (!GetISPDPool().GetByName(CVQISPDVFImpl::kName)) {
-            GetISPDPool().Register(std::make_shared<CVQISPDVFImpl>());
-            GetISPDPool().Register(std::make_shared<CISPDWebLinkImpl>());
-        }
-    }
-    static void TearDownTestSuite() { SetRCDllFolder(L""); }
-
-    CISTreeTestBuilder tree;
-    CVQISImplExPtr root = tree.Add(0, L"");
-};
+class VirtualItemsTest : public qbtest::VirtualItemsFixture {};
 
 TEST_F(VirtualItemsTest, TheTwoDriversDescribeThemselves)
 {
