@@ -25,7 +25,7 @@
 #include "services/settings/CVQAppSettings.h"
 #include "services/startup/ServicesStartup.h"
 #include "testsupport/ScopedTempDir.h"
-#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "testsupport/uifw/CGuiExecutorManualImpl.h"
 #include "views/list/previews/CItemPreviewDisplayImageImpl.h"
 #include "views/list/previews/CPreviewImageViewer.h"
 #include "views/nav/views/CSplitViewSessionData.h"

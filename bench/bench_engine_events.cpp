@@ -14,7 +14,7 @@
 #include "app/queue/CVQEngEventsProc.h"
 #include "bench/support/BenchSupport.h"
 #include "model/events/ItemModelEvents.h"
-#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "testsupport/uifw/CGuiExecutorManualImpl.h"
 
 #include <benchmark/benchmark.h>
 

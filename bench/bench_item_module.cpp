@@ -21,7 +21,7 @@
 #include "model/groups/CRKGenPool.h"
 #include "model/groups/CVQAttrGroupBlockImpl.h"
 #include "model/helpers/ISAttrHelpers.h"
-#include "model/item/CVQCatModuleISNullImpl.h"
+#include "testsupport/model/CVQCatModuleISNullImpl.h"
 #include "platform/win/StrConv.h"
 
 #include <benchmark/benchmark.h>

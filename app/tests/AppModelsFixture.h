@@ -16,7 +16,7 @@
 #include "services/settings/CVQAppSettings.h"
 #include "services/startup/ServicesStartup.h"
 #include "testsupport/ScopedTempDir.h"
-#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "testsupport/uifw/CGuiExecutorManualImpl.h"
 #include "uifw/mvc/CMessageI.h"
 #include "uifw/mvc/CSimpleObserver.h"
 

@@ -6,7 +6,7 @@
 #include "app/models/VQAppModels.h"
 #include "app/queue/CVQEngEventsProc.h"
 #include "model/item/CVQISImplEx.h"
-#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "testsupport/uifw/CGuiExecutorManualImpl.h"
 
 #include <gtest/gtest.h>
 

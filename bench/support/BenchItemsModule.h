@@ -3,7 +3,7 @@
 // n - 1), as the catalogue's cache does once they are loaded; everything else is the null
 // module's answer.
 
-#include "model/item/CVQCatModuleISNullImpl.h"
+#include "testsupport/model/CVQCatModuleISNullImpl.h"
 #include "model/item/CVQISI.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include "fuzz/support/FuzzSupport.h"
 #include "platform/win/StrConv.h"
-#include "services/reports/engine/CReportStringSink.h"
+#include "testsupport/services/CReportStringSink.h"
 #include "services/reports/engine/CRptReportImpl.h"
 #include "services/reports/engine/RptTemplateReader.h"
 

@@ -27,7 +27,7 @@
 #include "services/startup/ServicesStartup.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/ui/WidgetShots.h"
-#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "testsupport/uifw/CGuiExecutorManualImpl.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 #include "uifw/widgets/propgrid/CPropertyGridWnd.h"
 #include "views/nav/navigation/CISNavigationComboBox.h"

@@ -3,7 +3,7 @@
 // nothing registered and their error for the caller.
 
 #include "services/reports/CVQCommandISReportGenerate.h"
-#include "services/reports/engine/CReportFilePresenter.h"
+#include "testsupport/services/CReportFilePresenter.h"
 #include "services/reports/engine/CRptReportImpl.h"
 #include "services/reports/engine/CRptUserDataSetImpl.h"
 

@@ -4,7 +4,7 @@
 #include "services/groups/CVQISGroupsManager.h"
 #include "services/reports/CVQCommandISReportGenerate.h"
 #include "services/reports/ReportTemplatesFolder.h"
-#include "services/reports/engine/CReportFilePresenter.h"
+#include "testsupport/services/CReportFilePresenter.h"
 #include "services/reports/engine/CRptHtmlRenderer.h"
 
 #include "model/helpers/ISAttrHelpers.h"

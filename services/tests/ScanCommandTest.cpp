@@ -1,8 +1,8 @@
 #include "services/commands/scan/CVQCmdCallbackScanImpl.h"
 #include "services/commands/scan/CVQCommandScanImpl.h"
 #include "services/commands/scan/CVQCommandUpdateImpl.h"
-#include "services/commands/scan/CVQUIQuestionerScanHeadlessImpl.h"
-#include "services/commands/scan/CScanProgressHeadlessImpl.h"
+#include "testsupport/services/CVQUIQuestionerScanHeadlessImpl.h"
+#include "testsupport/services/HeadlessScanSeams.h"
 #include "services/commands/scan/UpdateCleanerExclusions.h"
 
 #include "testsupport/model/CISPDTestDouble.h"

@@ -11,7 +11,7 @@
 #include "app/models/VQAppModels.h"
 #include "platform/win/StrConv.h"
 #include "services/settings/CVQAppSettings.h"
-#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "testsupport/uifw/CGuiExecutorManualImpl.h"
 
 #include <gtest/gtest.h>
 

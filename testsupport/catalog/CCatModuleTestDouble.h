@@ -3,7 +3,7 @@
 // counts what the catalogue asks of it, and fails where a test tells it to.
 
 #include "catalog/catalog/CVQCatModuleI.h"
-#include "model/item/CVQCatModuleISNullImpl.h"
+#include "testsupport/model/CVQCatModuleISNullImpl.h"
 
 #include <vector>
 

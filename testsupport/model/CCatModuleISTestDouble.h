@@ -2,7 +2,7 @@
 // An items module that records the dirty marks items give it, in call order, and hands
 // out the items entered in its map (by id) and its roots (by kind).
 
-#include "model/item/CVQCatModuleISNullImpl.h"
+#include "testsupport/model/CVQCatModuleISNullImpl.h"
 
 #include <functional>
 #include <map>

@@ -1,6 +1,6 @@
 // The manual GUI executor: posting, blocking and notifying sends from workers, stopping.
 
-#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "testsupport/uifw/CGuiExecutorManualImpl.h"
 
 #include <gtest/gtest.h>
 

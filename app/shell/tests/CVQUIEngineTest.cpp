@@ -13,7 +13,7 @@
 #include "testsupport/uifw/CTestCommandBars.h"
 #include "testsupport/uifw/ScopedStringTable.h"
 #include "uifw/dnd/CDragDropController.h"
-#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "testsupport/uifw/CGuiExecutorManualImpl.h"
 #include "uifw/recent/CRecentFileListEx.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"

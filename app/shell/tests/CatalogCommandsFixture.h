@@ -30,7 +30,7 @@
 #include "testsupport/ScopedEnv.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/catalog/CCatModuleTestDouble.h"
-#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "testsupport/uifw/CGuiExecutorManualImpl.h"
 #include "uifw/recent/CRecentFileListEx.h"
 #include "uifw/routing/VQCommandState.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"

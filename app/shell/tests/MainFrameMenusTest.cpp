@@ -13,7 +13,7 @@
 #include "services/startup/ServicesStartup.h"
 #include "testsupport/ScopedEnv.h"
 #include "testsupport/ScopedTempDir.h"
-#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "testsupport/uifw/CGuiExecutorManualImpl.h"
 #include "uifw/recent/CRecentFileListEx.h"
 
 #include <QAction>

@@ -33,7 +33,7 @@
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "testsupport/uifw/CTestController.h"
-#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "testsupport/uifw/CGuiExecutorManualImpl.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
 #include "uifw/widgets/wndhelpers/VQFileDialogs.h"

@@ -16,7 +16,7 @@
 #include "model/helpers/ISNameHelpers.h"
 #include "model/helpers/ISParentChain.h"
 #include "scan/profiles/CProfilesManager.h"
-#include "services/commands/scan/CScanProgressHeadlessImpl.h"
+#include "testsupport/services/HeadlessScanSeams.h"
 #include "services/commands/scan/CVQCommandScanImpl.h"
 #include "testsupport/catalog/AppStorageFiles.h"
 #include "testsupport/model/CVolumeServiceTestDouble.h"

@@ -72,9 +72,3 @@ void CScanProgressHeadlessImpl::DoModal()
     m_cancelled = breaker && breaker->IsBroken();
     m_succeeded = SUCCEEDED(m_result);
 }
-
-std::unique_ptr<CVQDlgScanProgressI> CScanProgressFactoryHeadlessImpl::Create(const SScanProgressRequest& request,
-                                                                             const CVQScanLogRTUIPtr& sink)
-{
-    return std::make_unique<CScanProgressHeadlessImpl>(request, sink, m_onWorker);
-}

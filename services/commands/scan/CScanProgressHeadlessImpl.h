@@ -30,13 +30,3 @@ private:
     bool m_cancelled = false;
     std::uint64_t m_resultId = 0;
 };
-
-class CScanProgressFactoryHeadlessImpl : public CScanProgressFactoryI {
-public:
-    explicit CScanProgressFactoryHeadlessImpl(bool onWorker) : m_onWorker(onWorker) {}
-    std::unique_ptr<CVQDlgScanProgressI> Create(const SScanProgressRequest& request,
-                                                const CVQScanLogRTUIPtr& sink) override;
-
-private:
-    bool m_onWorker;
-};

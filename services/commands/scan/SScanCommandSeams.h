@@ -1,6 +1,6 @@
 #pragma once
 // What the scan and update commands reach of the user interface. The shell fills every
-// member; MakeHeadlessScanSeams gives the forms that need no windows.
+// member (tests: the headless forms of testsupport/services/HeadlessScanSeams.h).
 
 #include "services/commands/scan/CAudioCDMatchChooserI.h"
 #include "services/commands/scan/CCatalogRepairOfferI.h"
@@ -13,7 +13,3 @@ struct SScanCommandSeams {
     CAudioCDMatchChooserPtr discMatch; // null: the current choice stays
     CCatalogRepairOfferPtr repairOffer;
 };
-
-// The headless progress (the scanner on the calling thread, or on a worker the call waits
-// for), the default drive preparation, no disc-match choice and the logging repair offer.
-SScanCommandSeams MakeHeadlessScanSeams(bool onWorker);

@@ -17,7 +17,7 @@
 #include "services/startup/ServicesStartup.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/ui/WidgetShots.h"
-#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "testsupport/uifw/CGuiExecutorManualImpl.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@
 #include "services/startup/ServicesStartup.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/ui/WidgetShots.h"
-#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "testsupport/uifw/CGuiExecutorManualImpl.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 #include "uifw/widgets/markup/CStaticMarkupCtrl.h"
 #include "views/nav/navigation/CISNavigationComboBox.h"

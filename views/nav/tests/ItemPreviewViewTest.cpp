@@ -31,7 +31,7 @@
 #include "testsupport/model/AttrGroupTestProviders.h"
 #include "testsupport/model/CVolumeServiceTestDouble.h"
 #include "testsupport/ui/WidgetShots.h"
-#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "testsupport/uifw/CGuiExecutorManualImpl.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 #include "views/list/previews/CItemPreviewDisplayImageImpl.h"
 #include "views/list/previews/CItemPreviewDisplayPlainTextImpl.h"

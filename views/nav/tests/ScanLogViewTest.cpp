@@ -24,7 +24,7 @@
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/catalog/CCatModuleIdle.h"
 #include "testsupport/ui/WidgetShots.h"
-#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "testsupport/uifw/CGuiExecutorManualImpl.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 
 #include <QScrollBar>

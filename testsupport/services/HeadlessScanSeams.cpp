@@ -1,6 +1,6 @@
+#include "testsupport/services/HeadlessScanSeams.h"
+
 #include "services/commands/scan/CCatalogRepairOfferHeadlessImpl.h"
-#include "services/commands/scan/CScanProgressHeadlessImpl.h"
-#include "services/commands/scan/SScanCommandSeams.h"
 
 SScanCommandSeams MakeHeadlessScanSeams(bool onWorker)
 {
@@ -9,4 +9,10 @@ SScanCommandSeams MakeHeadlessScanSeams(bool onWorker)
     seams.drivePreparer = std::make_shared<CScanDrivePreparerDefaultImpl>();
     seams.repairOffer = std::make_shared<CCatalogRepairOfferHeadlessImpl>();
     return seams;
+}
+
+std::unique_ptr<CVQDlgScanProgressI> CScanProgressFactoryHeadlessImpl::Create(const SScanProgressRequest& request,
+                                                                             const CVQScanLogRTUIPtr& sink)
+{
+    return std::make_unique<CScanProgressHeadlessImpl>(request, sink, m_onWorker);
 }

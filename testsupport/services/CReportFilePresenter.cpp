@@ -1,4 +1,4 @@
-#include "services/reports/engine/CReportFilePresenter.h"
+#include "testsupport/services/CReportFilePresenter.h"
 
 #include "core/files/VQFileHelpers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// A GUI executor whose queue runs only when its GUI thread asks (tests, and code that drives
-// its own loop). The thread that creates it is its GUI thread. Tasks that throw are logged
+// A GUI executor whose queue runs only when its GUI thread asks: for tests, which drain it
+// where the program's event loop would run it. The thread that creates it is its GUI thread. Tasks that throw are logged
 // and the queue goes on.
 
 #include "uifw/executor/CGuiExecutorI.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The headless presenter: keeps each rendered report as a copy at one path.
+// The presenter of tests: keeps each rendered report as a copy at one path.
 
 #include "services/reports/engine/CReportPresenterI.h"
 

@@ -1,4 +1,4 @@
-#include "services/commands/scan/CVQUIQuestionerScanHeadlessImpl.h"
+#include "testsupport/services/CVQUIQuestionerScanHeadlessImpl.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "uifw/executor/CGuiExecutorManualImpl.h"
+#include "testsupport/uifw/CGuiExecutorManualImpl.h"
 
 #include "core/errors/VQError.h"
 #include "uifw/routing/VQHandlerGuard.h"

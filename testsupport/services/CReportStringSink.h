@@ -1,5 +1,5 @@
 #pragma once
-// A rendered report kept in memory (tests, previews of small reports).
+// A rendered report kept in memory, for tests and fuzz targets.
 
 #include "services/reports/engine/CReportSinkI.h"
 

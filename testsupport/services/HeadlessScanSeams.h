@@ -1,0 +1,22 @@
+#pragma once
+// The scan and update commands without windows, for tests: the progress runs the scanner
+// without windows (on the calling thread, or on a worker the call waits for).
+
+#include "services/commands/scan/CScanProgressHeadlessImpl.h"
+#include "services/commands/scan/SScanCommandSeams.h"
+
+#include <memory>
+
+class CScanProgressFactoryHeadlessImpl : public CScanProgressFactoryI {
+public:
+    explicit CScanProgressFactoryHeadlessImpl(bool onWorker) : m_onWorker(onWorker) {}
+    std::unique_ptr<CVQDlgScanProgressI> Create(const SScanProgressRequest& request,
+                                                const CVQScanLogRTUIPtr& sink) override;
+
+private:
+    bool m_onWorker;
+};
+
+// The headless progress, the default drive preparation, no disc-match choice and the logging
+// repair offer.
+SScanCommandSeams MakeHeadlessScanSeams(bool onWorker);
