@@ -4,7 +4,7 @@
 #include "bench/support/BenchItems.h"
 #include "bench/support/BenchItemsModule.h"
 #include "bench/support/BenchSupport.h"
-#include "model/collections/ISSort.h"
+#include "model/sorting/ISSort.h"
 #include "model/displayfields/CVQISFieldCompareGenAttrImpl.h"
 #include "model/displayfields/CVQISFieldCompareNumAttrImpl.h"
 #include "model/displayfields/CVQISFieldCompareStrNoCaseImpl.h"

@@ -5,7 +5,7 @@
 #include "bench/support/BenchItems.h"
 #include "bench/support/BenchItemsModule.h"
 #include "bench/support/BenchSupport.h"
-#include "model/collections/ISSort.h"
+#include "model/sorting/ISSort.h"
 #include "model/item/CVQISImplEx.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,31 @@
 #  - a file may include project headers only from its own library and the libraries below it;
 #  - a header under an "internal/" folder is private to its library (its tests, bench/ and
 #    fuzz/ may still use it);
-#  - engine libraries never include a toolkit (Qt) header.
+#  - engine libraries never include a toolkit (Qt) header;
+#  - inside a library whose README.md states the order of its concern folders, no file of a
+#    concern folder includes a header of a folder that comes later in that order.
+#
+# The order of the concern folders. A library states it in its README.md as the sentence
+#   Inside the library the concerns build on each other in this order, without loops between files:
+#   a, b < c < d, e < f.
+# followed by the folders (relative to the library) from the bottom up: "<" separates ranks, a
+# comma groups the folders of one rank, a remark in parentheses is ignored, and the order ends
+# at the first "." or blank line. Then:
+#  - a file of folder X may include headers of its own folder and of the folders of lower rank;
+#    never of a later folder, nor of another folder of the same rank (folders of one rank are
+#    independent of each other);
+#  - a file belongs to the longest folder of the order its path starts with (an order may name
+#    "drivers" or "drivers/fs"), else to the first folder of its path; every folder that holds a
+#    source of the library must be named, and every folder named must hold one, so the order is
+#    also the true list of the library's concern folders;
+#  - an "internal/" folder inside a concern folder belongs to that concern; one at the library's
+#    root is a concern folder of its own and is named in the order like the others;
+#  - the library's tests/ stand above every concern and may include any of them; files directly
+#    in the library's root (none today) stand above every concern folder, which may not include
+#    them;
+#  - a library whose README states no order is not checked inside.
+# Loops between files of one folder are not checked here.
+#
 # Usage: cmake -DQB_SOURCE_DIR=<source> -P CheckLayering.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT QB_SOURCE_DIR)
@@ -76,6 +100,103 @@ function(qb_library_of path out)
   set(${out} "${_best}" PARENT_SCOPE)
 endfunction()
 
+# The concern-folder order of a library from its README.md: sets qb_order_<lib> (the folders)
+# and qb_rank_<lib>_<folder> (their rank, from 0) in the caller's scope; qb_order_<lib> stays
+# empty where the README states no order. A README whose order cannot be read adds an error.
+function(qb_read_order lib)
+  set(qb_order_${lib} "" PARENT_SCOPE)
+  set(_readme "${QB_SOURCE_DIR}/${lib}/README.md")
+  if(NOT EXISTS "${_readme}")
+    return()
+  endif()
+  file(READ "${_readme}" _text)
+  set(_lead "Inside the library the concerns build on each other in this order")
+  string(FIND "${_text}" "${_lead}" _at)
+  if(_at EQUAL -1)
+    return()
+  endif()
+  string(SUBSTRING "${_text}" ${_at} -1 _text)
+  string(FIND "${_text}" ":" _colon)
+  if(_colon EQUAL -1)
+    string(APPEND _errors "  ${lib}/README.md: the order of the concern folders has no \":\" before the folders\n")
+    set(_errors "${_errors}" PARENT_SCOPE)
+    return()
+  endif()
+  math(EXPR _colon "${_colon} + 1")
+  string(SUBSTRING "${_text}" ${_colon} -1 _text)
+  # The order ends at the first "." or blank line.
+  string(REGEX REPLACE "\n[ \t]*\n.*$" "" _text "${_text}")
+  string(FIND "${_text}" "." _dot)
+  if(NOT _dot EQUAL -1)
+    string(SUBSTRING "${_text}" 0 ${_dot} _text)
+  endif()
+  string(REPLACE ";" " ; " _text "${_text}")
+  string(REGEX REPLACE "\\([^)]*\\)" " " _text "${_text}")
+  string(REGEX REPLACE "[ \t\r\n]+" " " _text "${_text}")
+  string(REPLACE "<" ";" _ranks "${_text}")
+  set(_order "")
+  set(_rank 0)
+  foreach(_r IN LISTS _ranks)
+    string(REPLACE "," ";" _names "${_r}")
+    set(_in_rank 0)
+    foreach(_n IN LISTS _names)
+      string(STRIP "${_n}" _n)
+      string(REGEX REPLACE "/$" "" _n "${_n}")
+      string(REGEX REPLACE "^`(.*)`$" "\\1" _n "${_n}")
+      string(REGEX REPLACE "/$" "" _n "${_n}")
+      if(NOT _n MATCHES "^[a-z0-9_]+(/[a-z0-9_]+)*$")
+        string(APPEND _errors "  ${lib}/README.md: cannot read \"${_n}\" in the order of the concern folders (folders separated by \"<\" and \",\")\n")
+        continue()
+      endif()
+      if(_n IN_LIST _order)
+        string(APPEND _errors "  ${lib}/README.md: the order of the concern folders names ${_n}/ twice\n")
+        continue()
+      endif()
+      list(APPEND _order "${_n}")
+      set(qb_rank_${lib}_${_n} ${_rank} PARENT_SCOPE)
+      math(EXPR _in_rank "${_in_rank} + 1")
+    endforeach()
+    if(_in_rank EQUAL 0)
+      string(APPEND _errors "  ${lib}/README.md: the order of the concern folders has an empty rank\n")
+    endif()
+    math(EXPR _rank "${_rank} + 1")
+  endforeach()
+  set(qb_order_${lib} "${_order}" PARENT_SCOPE)
+  set(_errors "${_errors}" PARENT_SCOPE)
+endfunction()
+
+# The concern folder of a path inside lib that has an order: the longest folder of the order the
+# path starts with, else the path's first folder; "" for a file in the library's root.
+function(qb_concern_of lib rel out)
+  set(_best "")
+  set(_bestlen 0)
+  foreach(_n IN LISTS qb_order_${lib})
+    string(LENGTH "${_n}/" _len)
+    string(LENGTH "${rel}" _plen)
+    if(_plen GREATER _len AND _len GREATER _bestlen)
+      string(SUBSTRING "${rel}" 0 ${_len} _head)
+      if(_head STREQUAL "${_n}/")
+        set(_best "${_n}")
+        set(_bestlen ${_len})
+      endif()
+    endif()
+  endforeach()
+  if(_best STREQUAL "" AND rel MATCHES "^([^/]+)/")
+    set(_best "${CMAKE_MATCH_1}")
+  endif()
+  set(${out} "${_best}" PARENT_SCOPE)
+endfunction()
+
+set(_errors "")
+set(_ordered_libs "")
+foreach(_lib ${QB_LIBS})
+  qb_read_order("${_lib}")
+  if(NOT qb_order_${_lib} STREQUAL "")
+    list(APPEND _ordered_libs "${_lib}")
+    set(qb_seen_${_lib} "")
+  endif()
+endforeach()
+
 set(_globs)
 foreach(_lib ${QB_LIBS})
   list(APPEND _globs "${QB_SOURCE_DIR}/${_lib}/*.h" "${QB_SOURCE_DIR}/${_lib}/*.hpp" "${QB_SOURCE_DIR}/${_lib}/*.cpp")
@@ -83,7 +204,6 @@ endforeach()
 file(GLOB_RECURSE _files RELATIVE "${QB_SOURCE_DIR}" ${_globs})
 list(REMOVE_DUPLICATES _files)
 
-set(_errors "")
 set(_count 0)
 foreach(_f ${_files})
   qb_library_of("${_f}" _lib)
@@ -94,6 +214,20 @@ foreach(_f ${_files})
   string(REGEX MATCH "^${_lib}/tests/" _is_test "${_f}")
   if(_lib STREQUAL "testsupport")
     qb_testsupport_layer("${_f}" _lib)
+  endif()
+  # The concern folder of the file, where its library states an order (not for its tests, nor
+  # for the test support that serves the library).
+  set(_concern "")
+  set(_ordered FALSE)
+  string(FIND "${_f}" "${_lib}/" _at)
+  if(_lib IN_LIST _ordered_libs AND NOT _is_test AND _at EQUAL 0)
+    set(_ordered TRUE)
+    string(LENGTH "${_lib}/" _liblen)
+    string(SUBSTRING "${_f}" ${_liblen} -1 _rel)
+    qb_concern_of("${_lib}" "${_rel}" _concern)
+    if(NOT _concern STREQUAL "" AND NOT _concern IN_LIST qb_seen_${_lib})
+      list(APPEND qb_seen_${_lib} "${_concern}")
+    endif()
   endif()
   file(STRINGS "${QB_SOURCE_DIR}/${_f}" _incs REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(_line ${_incs})
@@ -115,6 +249,27 @@ foreach(_f ${_files})
       qb_testsupport_layer("${_inc}" _target)
     endif()
     if(_target STREQUAL _lib)
+      if(_ordered AND NOT _concern STREQUAL "")
+        string(SUBSTRING "${_inc}" ${_liblen} -1 _irel)
+        qb_concern_of("${_lib}" "${_irel}" _iconcern)
+        if(_iconcern STREQUAL _concern)
+          continue()
+        endif()
+        if(_iconcern STREQUAL "")
+          string(APPEND _errors "  ${_f}: includes ${_inc}, a file of ${_lib}'s root, which stands above every concern folder (${_concern}/ may not include it)\n")
+        elseif(_iconcern STREQUAL "tests")
+          string(APPEND _errors "  ${_f}: includes ${_inc}, a file of ${_lib}'s tests\n")
+        elseif(DEFINED qb_rank_${_lib}_${_concern} AND DEFINED qb_rank_${_lib}_${_iconcern})
+          set(_from ${qb_rank_${_lib}_${_concern}})
+          set(_to ${qb_rank_${_lib}_${_iconcern}})
+          if(_to GREATER _from)
+            string(APPEND _errors "  ${_f}: includes ${_inc}, but ${_lib}/${_concern}/ may not include ${_lib}/${_iconcern}/ (it comes later in the order of ${_lib}/README.md)\n")
+          elseif(_to EQUAL _from)
+            string(APPEND _errors "  ${_f}: includes ${_inc}, but ${_lib}/${_concern}/ may not include ${_lib}/${_iconcern}/ (they share a rank in the order of ${_lib}/README.md)\n")
+          endif()
+        endif()
+        # A folder missing from the order is reported once, below.
+      endif()
       continue()
     endif()
     set(_allowed "${allow_${_lib}}")
@@ -122,6 +277,20 @@ foreach(_f ${_files})
       continue()
     endif()
     string(APPEND _errors "  ${_f}: includes ${_inc}, but ${_lib} may not include ${_target} (it lies above or beside it)\n")
+  endforeach()
+endforeach()
+
+# The order names exactly the concern folders that hold the library's sources.
+foreach(_lib IN LISTS _ordered_libs)
+  foreach(_c IN LISTS qb_seen_${_lib})
+    if(NOT _c IN_LIST qb_order_${_lib})
+      string(APPEND _errors "  ${_lib}/README.md: the order of the concern folders does not name ${_lib}/${_c}/\n")
+    endif()
+  endforeach()
+  foreach(_c IN LISTS qb_order_${_lib})
+    if(NOT _c IN_LIST qb_seen_${_lib})
+      string(APPEND _errors "  ${_lib}/README.md: the order of the concern folders names ${_lib}/${_c}/, which holds no source\n")
+    endif()
   endforeach()
 endforeach()
 

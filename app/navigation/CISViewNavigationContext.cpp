@@ -6,7 +6,7 @@
 #include "app/models/CVQAppModelISViewImpl.h"
 #include "app/models/VQISLoadHelpers.h"
 #include "core/errors/VQError.h"
-#include "model/collections/ISSort.h"
+#include "model/sorting/ISSort.h"
 
 namespace QBUI {
 

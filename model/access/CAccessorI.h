@@ -4,7 +4,7 @@
 // for virtual folders and web links). Accessors are core objects made per item by the
 // accessor factory; the scanning subsystem implements them.
 
-#include "model/coreobjects/CVQCoreObjectI.h"
+#include "model/pluggable/CVQCoreObjectI.h"
 
 #include "core/storage/CVQStorageI.h"
 

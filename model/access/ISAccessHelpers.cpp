@@ -2,7 +2,7 @@
 
 #include "model/access/CAccessorFactory.h"
 #include "model/collections/ISDriverLookups.h"
-#include "model/helpers/ISParentChain.h"
+#include "model/item/ISParentChain.h"
 
 #include "core/errors/VQError.h"
 

@@ -1,7 +1,7 @@
 #include "model/access/ISCatalogPaths.h"
 
 #include "model/helpers/ISNameHelpers.h"
-#include "model/helpers/ISParentChain.h"
+#include "model/item/ISParentChain.h"
 #include "model/helpers/ISTreeHelpers.h"
 
 #include "core/errors/VQError.h"

@@ -2,7 +2,7 @@
 
 #include "model/access/ISAccessHelpers.h"
 #include "model/helpers/ISAttrHelpers.h"
-#include "model/helpers/ISParentChain.h"
+#include "model/item/ISParentChain.h"
 #include "model/item/VQISAttrNames.h"
 #include "model/origins/ISInfoOrigin.h"
 #include "model/origins/OriginPaths.h"

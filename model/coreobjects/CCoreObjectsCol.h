@@ -2,7 +2,7 @@
 // The drivers and then the scan services, filtered by their object properties, in the
 // order the option pages and the profile editor show them.
 
-#include "model/coreobjects/CVQCoreObjectI.h"
+#include "model/pluggable/CVQCoreObjectI.h"
 
 #include <cstddef>
 #include <vector>

@@ -5,7 +5,7 @@
 // (RKIdx::CDocReaderI) belong to the full-text library.
 
 #include "model/coreobjects/CScanItemSourceI.h"
-#include "model/coreobjects/CVQCoreObjectI.h"
+#include "model/pluggable/CVQCoreObjectI.h"
 
 #include <memory>
 #include <string>

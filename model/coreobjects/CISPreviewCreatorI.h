@@ -5,7 +5,7 @@
 // an element. The previews themselves belong to the catalogue.
 
 #include "model/coreobjects/CScanItemSourceI.h"
-#include "model/coreobjects/CVQCoreObjectI.h"
+#include "model/pluggable/CVQCoreObjectI.h"
 
 #include <memory>
 #include <string>

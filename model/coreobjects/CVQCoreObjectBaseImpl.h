@@ -16,7 +16,7 @@
 // GetProps, SetOptions = ApplyProps; hooks GetPropIDs = GetOptionIDs, SetDefaultProps =
 // FillDefaultOptions, GetSwitchFlags = GetObjectFlags, GetTexts = GetObjectTexts.
 
-#include "model/coreobjects/CVQCoreObjectI.h"
+#include "model/pluggable/CVQCoreObjectI.h"
 #include "model/coreobjects/CVQLockedPropSet.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 // item by item, the drivers that read the item and the scan services that may run on it.
 // The scanning library implements the spaces; the item model keeps them in their pool.
 
-#include "model/coreobjects/CVQCoreObjectI.h"
+#include "model/pluggable/CVQCoreObjectI.h"
 #include "model/coreobjects/CVQScanSvcI.h"
 #include "model/item/CVQISPDI.h"
 

@@ -7,7 +7,7 @@
 // enables, in pool order, after the item's drivers; Preprocess once per scan, before the
 // first task, for the services that have that step.
 
-#include "model/coreobjects/CVQCoreObjectI.h"
+#include "model/pluggable/CVQCoreObjectI.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // Orders items by the extension of their path part, without regard to case (items without
 // one first). The type text shown in the column plays no part.
 
-#include "model/collections/CVQISFieldCompareI.h"
+#include "model/sorting/CVQISFieldCompareI.h"
 
 class CVQISFieldCompareFileTypeImpl : public CVQISFieldCompareI {
 public:

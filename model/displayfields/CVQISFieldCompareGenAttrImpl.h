@@ -3,7 +3,7 @@
 // values, then the values themselves (numbers and times by value, texts by code unit).
 // Values of two different kinds compare equal.
 
-#include "model/collections/CVQISFieldCompareI.h"
+#include "model/sorting/CVQISFieldCompareI.h"
 #include "model/displayfields/CVQISFieldTextGenI.h"
 
 class CVQISFieldCompareGenAttrImpl : public CVQISFieldCompareI {

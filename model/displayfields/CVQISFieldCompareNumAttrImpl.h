@@ -5,7 +5,7 @@
 // has set is read. Items that have none of them come first, then those whose attributes
 // are all null, then the numbers.
 
-#include "model/collections/CVQISFieldCompareI.h"
+#include "model/sorting/CVQISFieldCompareI.h"
 
 #include <string>
 #include <vector>

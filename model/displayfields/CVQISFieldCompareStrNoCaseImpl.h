@@ -2,7 +2,7 @@
 // Orders items by their field texts without regard to case. An item whose value cannot be
 // had comes first; an item without a text (null or empty) compares equal to every item.
 
-#include "model/collections/CVQISFieldCompareI.h"
+#include "model/sorting/CVQISFieldCompareI.h"
 #include "model/displayfields/CVQISFieldTextGenI.h"
 
 class CVQISFieldCompareStrNoCaseImpl : public CVQISFieldCompareI {

@@ -2,7 +2,7 @@
 // One display field: its number, column title and description, the generator of its text
 // and value, and the comparer that orders items on it.
 
-#include "model/collections/CVQISFieldCompareI.h"
+#include "model/sorting/CVQISFieldCompareI.h"
 #include "model/displayfields/CVQISFieldTextGenI.h"
 
 #include <cstdint>

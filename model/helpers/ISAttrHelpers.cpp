@@ -1,12 +1,11 @@
 #include "model/helpers/ISAttrHelpers.h"
 
 #include "model/formatters/ISAttrConvert.h"
+#include "model/item/VQISAttrNames.h"
 
 #include "core/errors/VQError.h"
 
 namespace {
-
-constexpr const wchar_t* kAliasAttr = L"SDAAls";
 
 template <typename TAttr, typename TValue>
 void PutTyped(CVQISImpl& item, const std::wstring& name, TValue value)
@@ -102,7 +101,7 @@ void SetISAlias(const CVQISPtr& item, const std::wstring& text)
 {
     VQVerifyNotNull(item);
     CVQISAttributePtr attr;
-    VQVerify(item->GetAttribute(kAliasAttr, attr));
+    VQVerify(item->GetAttribute(kISAttrAlias, attr));
     std::shared_ptr<CVQISAttrString> alias;
     VQVerify(AsISAttrString(attr, alias));
     alias->SetValue(text);

@@ -1,23 +1,17 @@
 #include "model/helpers/ISNameHelpers.h"
 
 #include "model/helpers/ISAttrHelpers.h"
+#include "model/item/VQISAttrNames.h"
 #include "model/origins/ISInfoOrigin.h"
 
 #include "core/errors/VQError.h"
 #include "core/text/VQPathText.h"
 
-namespace {
-
-constexpr const wchar_t* kAliasAttr = L"SDAAls";
-constexpr const wchar_t* kPathPartAttr = L"SDARPart";
-
-} // namespace
-
 std::wstring GetISPathPart(const CVQISPtr& item)
 {
     std::wstring part;
     try {
-        part = GetISStringAttr(item, kPathPartAttr);
+        part = GetISStringAttr(item, kISAttrPathPart);
         if (part.empty()) {
             CVQInfOriginPtr origin;
             VQVerify(GetISInfoOrigin(item, origin));
@@ -32,7 +26,7 @@ std::wstring GetISDisplayName(const CVQISPtr& item)
 {
     try {
         std::wstring alias;
-        if (FindISStringAttr(item, kAliasAttr, alias) && !alias.empty())
+        if (FindISStringAttr(item, kISAttrAlias, alias) && !alias.empty())
             return alias;
     } catch (const CVQError&) {
     }

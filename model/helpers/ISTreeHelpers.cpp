@@ -2,7 +2,7 @@
 
 #include "model/helpers/ISColHelpers.h"
 #include "model/helpers/ISNameHelpers.h"
-#include "model/helpers/ISParentChain.h"
+#include "model/item/ISParentChain.h"
 
 #include "core/errors/VQError.h"
 #include "core/text/VQStrHelpers.h"

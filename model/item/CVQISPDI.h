@@ -19,7 +19,7 @@
 // declared: every driver refuses it and nothing calls it.
 
 #include "model/attrinfo/CVQAttrInfoProviderI.h"
-#include "model/coreobjects/CVQCoreObjectI.h"
+#include "model/pluggable/CVQCoreObjectI.h"
 #include "model/item/SNestedElementInfo.h"
 
 #include "core/storage/CVQStorageI.h"

@@ -1,6 +1,6 @@
 #include "model/origins/ISInfoOrigin.h"
 
-#include "model/helpers/ISParentChain.h"
+#include "model/item/ISParentChain.h"
 #include "model/origins/CVQInfOriginFactory.h"
 
 #include "core/errors/VQError.h"

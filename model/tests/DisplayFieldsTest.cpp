@@ -3,7 +3,7 @@
 #include "model/attrinfo/AttrInfoRegistration.h"
 #include "model/categories/CISCtgIconHelper.h"
 #include "model/categories/CVQISCtgColWeak.h"
-#include "model/collections/ISSort.h"
+#include "model/sorting/ISSort.h"
 #include "model/displayfields/CVQCoreTables.h"
 #include "model/displayfields/DisplayFieldRegistration.h"
 #include "model/displayfields/FieldTextGenCreators.h"

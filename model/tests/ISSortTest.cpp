@@ -1,6 +1,6 @@
 #include "model/attrinfo/AttrInfoRegistration.h"
 #include "model/collections/ISDriverLookups.h"
-#include "model/collections/ISSort.h"
+#include "model/sorting/ISSort.h"
 #include "model/displayfields/CVQISFieldCompareGenAttrImpl.h"
 #include "model/displayfields/CVQISFieldCompareStrNoCaseImpl.h"
 #include "model/helpers/ISAttrHelpers.h"

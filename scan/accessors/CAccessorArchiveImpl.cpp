@@ -6,7 +6,7 @@
 #include "model/access/ISAccessHelpers.h"
 #include "model/access/ISCatalogPaths.h"
 #include "model/helpers/ISAttrHelpers.h"
-#include "model/helpers/ISParentChain.h"
+#include "model/item/ISParentChain.h"
 
 #include "database/archives/C7ZStorageImpl.h"
 

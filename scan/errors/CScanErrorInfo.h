@@ -2,7 +2,7 @@
 // What a scan question carries beside its code and text: the item being scanned and the
 // object (driver or scan service) whose failure is asked about.
 
-#include "model/coreobjects/CVQCoreObjectI.h"
+#include "model/pluggable/CVQCoreObjectI.h"
 #include "model/item/CVQISI.h"
 
 #include "core/errors/VQError.h"

@@ -3,7 +3,7 @@
 // service or the filling of a space's drivers and services. A task asks the user once per
 // phase about the first of them and logs them all.
 
-#include "model/coreobjects/CVQCoreObjectI.h"
+#include "model/pluggable/CVQCoreObjectI.h"
 
 #include "platform/win/WinTypes.h"
 

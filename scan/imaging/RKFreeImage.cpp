@@ -3,7 +3,6 @@
 #include "core/log/CRKLog.h"
 #include "platform/win/StrConv.h"
 #include "scan/imaging/internal/RKFreeImageIO.h"
-#include "scan/sandbox/ExtractorRequests.h"
 
 #include <algorithm>
 
@@ -75,16 +74,6 @@ HRESULT LoadBitmapThumbnail(const CVQFilePtr& file, int format, int size, CFIBit
     else if (format == kFormatPNG)
         flags = PNG_IGNOREGAMMA;
     return Load(L"RKFreeImage::LoadBitmapThumbnail", file, flags, out);
-}
-
-HRESULT LoadBasicBitmapInfo(const CVQFilePtr& file, int format, SBasicBitmapInfo& info)
-{
-    const std::shared_ptr<VQScan::Extractor::CExtractorPool> pool = VQScan::Extractor::GetExtractorPool();
-    if (pool->DecodesInProcess())
-        return LoadBasicBitmapInfoHere(file, format, info);
-    if (format == kFormatUnknown)
-        return E_FAIL;
-    return VQScan::Extractor::ReadImageInfoOutside(*pool, file, format, info);
 }
 
 HRESULT LoadBasicBitmapInfoHere(const CVQFilePtr& file, int format, SBasicBitmapInfo& info)

@@ -6,8 +6,8 @@
 //
 // The library's decoders run in the calling process: a decoder that crashes on a hostile file
 // takes the process with it (nothing here turns such a crash into an error code). The scan
-// reaches them through an extractor process (header sizes below, thumbnails through
-// scan/previews/ImageThumbnail.h); what calls them directly runs them in the program.
+// reaches them through an extractor process (header sizes and thumbnails through
+// scan/sandbox/MediaReaders.h); what calls them directly runs them in the program.
 
 #include "core/files/CVQFileI.h"
 #include "scan/imaging/CFIBitmap.h"
@@ -45,10 +45,9 @@ HRESULT LoadBitmapW(const CVQFilePtr& file, CFIBitmapPtr& out);
 // larger side; PNG: gamma ignored).
 HRESULT LoadBitmapThumbnail(const CVQFilePtr& file, int format, int size, CFIBitmapPtr& out);
 // Width, height and depth from the header alone; a failure for formats without that reading.
-// Read by an extractor process when the scan's pool has one (scan/sandbox/ExtractorRequests.h:
-// an extractor that stops on the file throws CVQError VQ_E_EXTRACTOR_STOPPED), else here.
-HRESULT LoadBasicBitmapInfo(const CVQFilePtr& file, int format, SBasicBitmapInfo& info);
-// The same, always read in this process (the extractor's own work).
+// Always read in this process (the extractor's own work; the scan's steps ask through
+// scan/sandbox/MediaReaders.h, which hands it to an extractor process when the scan's pool has
+// one).
 HRESULT LoadBasicBitmapInfoHere(const CVQFilePtr& file, int format, SBasicBitmapInfo& info);
 bool IsBasicBitmapInfoSupported(int format);
 

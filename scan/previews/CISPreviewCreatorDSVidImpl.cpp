@@ -2,7 +2,7 @@
 
 #include "scan/errors/MediaReadError.h"
 #include "scan/imaging/RKFreeImage.h"
-#include "scan/video/CRKDSVideoFileThumbnailsCreator.h"
+#include "scan/previews/CRKDSVideoFileThumbnailsCreator.h"
 
 #include "model/collections/ISDriverLookups.h"
 

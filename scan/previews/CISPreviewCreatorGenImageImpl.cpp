@@ -3,9 +3,10 @@
 #include "scan/access/ScanElementAccess.h"
 #include "scan/drivers/media/CISPDImgImpl.h"
 #include "scan/imaging/RKFreeImage.h"
-#include "scan/previews/ImageThumbnail.h"
+#include "scan/imaging/ImageThumbnail.h"
 #include "scan/sandbox/CExtractorPool.h"
 #include "scan/sandbox/ExtractorRequests.h"
+#include "scan/sandbox/MediaReaders.h"
 
 #include "model/collections/ISDriverLookups.h"
 #include "model/helpers/ISNameHelpers.h"
@@ -67,7 +68,7 @@ HRESULT CISPreviewCreatorGenImageImpl::CreatePreviews(const CScanItemSourceI& so
         int boxHeight = 0;
         GetBoxSize(boxWidth, boxHeight);
         SImageThumbnail thumbnail;
-        ThrowIfFailed(MakeImageThumbnail(content, format, boxWidth, boxHeight, thumbnail));
+        ThrowIfFailed(VQScan::Extractor::MakeImageThumbnail(content, format, boxWidth, boxHeight, thumbnail));
         const auto target = std::dynamic_pointer_cast<CVQISImpl>(item);
         VQVerifyNotNull(target);
         VQScan::CISPDImgImpl::WriteImageAttributes(*target, thumbnail.attributes);

@@ -4,7 +4,7 @@
 // core objects, and asks whether an object takes part.
 // Used by the scan's worker thread only.
 
-#include "model/coreobjects/CVQCoreObjectI.h"
+#include "model/pluggable/CVQCoreObjectI.h"
 #include "scan/profiles/CProfile.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // reports so that they are read without opening the container again. Not inherited: a
 // container holds only its direct members, and each nested element brings its own.
 
-#include "scan/drivers/fs/CFSFolderListing.h"
+#include "scan/base/CFSFolderListing.h"
 #include "scan/queue/CScanCntxI.h"
 
 #include "model/access/CAccessorI.h"

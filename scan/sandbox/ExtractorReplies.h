@@ -3,10 +3,10 @@
 // program makes on them: the count and type of every value, and numbers within the range of
 // the field they fill. A reply that fails a check is refused with VQ_E_EXTRACTOR_REPLY.
 
-#include "scan/drivers/media/SMp3Info.h"
+#include "scan/audiotags/SMp3Info.h"
 #include "scan/imaging/RKFreeImage.h"
-#include "scan/previews/ImageThumbnail.h"
-#include "scan/video/CDSMediaDetWrapper.h"
+#include "scan/imaging/ImageThumbnail.h"
+#include "scan/video/CMediaFileDecoder.h"
 
 #include "database/archives/ChmListing.h"
 #include "scan/sandbox/ExtractorProtocol.h"

@@ -11,11 +11,11 @@
 // A request that costs its file (the extractor crashed, hit a limit or the wall time, or
 // answered garbage) throws CVQError VQ_E_EXTRACTOR_STOPPED; a cancelled one throws E_ABORT.
 
-#include "scan/drivers/media/SMp3Info.h"
+#include "scan/audiotags/SMp3Info.h"
 #include "scan/imaging/RKFreeImage.h"
-#include "scan/previews/ImageThumbnail.h"
+#include "scan/imaging/ImageThumbnail.h"
 #include "scan/sandbox/CExtractorPool.h"
-#include "scan/video/CDSMediaDetWrapper.h"
+#include "scan/video/CMediaFileDecoder.h"
 
 #include "database/archives/ChmListing.h"
 

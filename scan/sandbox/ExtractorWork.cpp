@@ -5,8 +5,9 @@
 #include "fulltext/extract/DocTextExtractors.h"
 #include "platform/win/StrConv.h"
 #include "scan/access/ScanElementAccess.h"
-#include "scan/drivers/media/CMp3Driver.h"
+#include "scan/audiotags/CMp3Driver.h"
 #include "scan/sandbox/ExtractorReplies.h"
+#include "scan/video/CMediaFileDecoder.h"
 
 #include <fcntl.h>
 
@@ -106,8 +107,8 @@ SMessage MediaStreams(const SMessage& request, int fd)
 {
     if (!request.values.empty() || fd < 0)
         return MakeFailedReply(E_INVALIDARG);
-    CDSMediaDetWrapper probe;
-    const HRESULT hr = probe.OpenFileHere(NameOfHanded(fd));
+    CMediaFileDecoder probe;
+    const HRESULT hr = probe.OpenFile(NameOfHanded(fd));
     if (FAILED(hr))
         return MakeFailedReply(hr);
     return MakeMediaStreamsReply(probe.GetStreams());
@@ -124,12 +125,12 @@ SMessage MediaFrame(const SMessage& request, int fd)
     if (width < 1 || height < 1 || width > kMaxMediaFrameSide || height > kMaxMediaFrameSide ||
         width * height * 3 + 64 > kMaxFrameBytes)
         return MakeFailedReply(E_INVALIDARG);
-    CDSMediaDetWrapper probe;
-    HRESULT hr = probe.OpenFileHere(NameOfHanded(fd));
+    CMediaFileDecoder probe;
+    HRESULT hr = probe.OpenFile(NameOfHanded(fd));
     if (FAILED(hr))
         return MakeFailedReply(hr);
     RKFreeImage::CFIBitmapPtr frame;
-    hr = probe.GetFrameHere(request.values[0].real, static_cast<int>(width), static_cast<int>(height), frame);
+    hr = probe.GetFrame(request.values[0].real, static_cast<int>(width), static_cast<int>(height), frame);
     if (FAILED(hr))
         return MakeFailedReply(hr);
     std::string pixels;
@@ -155,14 +156,14 @@ SMessage MediaFrames(const SMessage& request, int fd)
         if (request.values[i].type != SValue::EType::kReal)
             return MakeFailedReply(E_INVALIDARG);
     // One open file for every frame, as the program's own grabs of a frame sheet.
-    CDSMediaDetWrapper probe;
-    HRESULT hr = probe.OpenFileHere(NameOfHanded(fd));
+    CMediaFileDecoder probe;
+    HRESULT hr = probe.OpenFile(NameOfHanded(fd));
     if (FAILED(hr))
         return MakeFailedReply(hr);
     std::vector<std::string> frames;
     for (std::size_t i = 2; i < request.values.size(); ++i) {
         RKFreeImage::CFIBitmapPtr frame;
-        hr = probe.GetFrameHere(request.values[i].real, static_cast<int>(width), static_cast<int>(height), frame);
+        hr = probe.GetFrame(request.values[i].real, static_cast<int>(width), static_cast<int>(height), frame);
         std::string pixels;
         if (SUCCEEDED(hr))
             hr = frame ? RKFreeImage::GetBGR24Rows(*frame, pixels) : E_FAIL;

@@ -1,4 +1,4 @@
-#include "scan/video/CDSMediaDetWrapper.h"
+#include "scan/sandbox/CDSMediaDetWrapper.h"
 
 #include "platform/win/StrConv.h"
 #include "testsupport/ScopedTempDir.h"

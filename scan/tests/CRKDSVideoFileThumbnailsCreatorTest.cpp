@@ -1,4 +1,4 @@
-#include "scan/video/CRKDSVideoFileThumbnailsCreator.h"
+#include "scan/previews/CRKDSVideoFileThumbnailsCreator.h"
 
 #include "core/files/CVQFileMemImpl.h"
 #include "scan/imaging/RKFreeImage.h"

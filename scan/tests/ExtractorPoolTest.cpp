@@ -1,5 +1,6 @@
-#include "scan/drivers/media/CMp3Driver.h"
+#include "scan/audiotags/CMp3Driver.h"
 #include "scan/extractor/ExtractorTestRequests.h"
+#include "scan/sandbox/CDSMediaDetWrapper.h"
 #include "scan/sandbox/CExtractorPool.h"
 #include "scan/sandbox/ExtractorCpuWatch.h"
 #include "scan/sandbox/ExtractorReplies.h"

@@ -1,4 +1,4 @@
-#include "scan/drivers/fs/CFSFolderListing.h"
+#include "scan/base/CFSFolderListing.h"
 #include "scan/drivers/fs/CVQISPDFSDirImpl.h"
 #include "scan/drivers/fs/CVQISPDFSFileImpl.h"
 #include "scan/base/FSItemStatus.h"

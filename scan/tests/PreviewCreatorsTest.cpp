@@ -3,7 +3,7 @@
 #include "scan/previews/CISPreviewCreatorDSVidImpl.h"
 #include "scan/previews/CISPreviewCreatorGenImageImpl.h"
 #include "scan/previews/CISPreviewCreatorGenPlainTextImpl.h"
-#include "scan/video/CRKDSVideoFileThumbnailsCreator.h"
+#include "scan/previews/CRKDSVideoFileThumbnailsCreator.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/core/LogFileEntries.h"
 #include "testsupport/model/CISTreeTestBuilder.h"

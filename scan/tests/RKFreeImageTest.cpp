@@ -185,7 +185,7 @@ TEST(RKFreeImage, BasicInfoFromHeaders)
         FreeImage_Unload(dib);
         ASSERT_TRUE(IsBasicBitmapInfoSupported(c.format)) << c.name;
         SBasicBitmapInfo info;
-        ASSERT_EQ(LoadBasicBitmapInfo(file, c.format, info), S_OK) << c.name;
+        ASSERT_EQ(LoadBasicBitmapInfoHere(file, c.format, info), S_OK) << c.name;
         EXPECT_EQ(info.width, 301) << c.name;
         EXPECT_EQ(info.height, 97) << c.name;
         EXPECT_EQ(info.bpp, c.expectedBpp) << c.name;
@@ -194,13 +194,13 @@ TEST(RKFreeImage, BasicInfoFromHeaders)
         file->Seek(0, FILE_BEGIN);
         for (DWORD cut = 0; cut < c.header; ++cut) {
             SBasicBitmapInfo partial;
-            EXPECT_EQ(LoadBasicBitmapInfo(MemFileOf(file->GetData(), cut), c.format, partial), E_FAIL)
+            EXPECT_EQ(LoadBasicBitmapInfoHere(MemFileOf(file->GetData(), cut), c.format, partial), E_FAIL)
                 << c.name << " cut at " << cut;
         }
     }
     SBasicBitmapInfo info;
     EXPECT_FALSE(IsBasicBitmapInfoSupported(FIF_TIFF));
-    EXPECT_EQ(LoadBasicBitmapInfo(std::make_shared<CVQFileMemImpl>(), kFormatUnknown, info), E_FAIL);
+    EXPECT_EQ(LoadBasicBitmapInfoHere(std::make_shared<CVQFileMemImpl>(), kFormatUnknown, info), E_FAIL);
 }
 
 TEST(RKFreeImage, IoCallbacksRefuseWhatDoesNotFit32Bits)

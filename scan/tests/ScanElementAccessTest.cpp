@@ -2,7 +2,7 @@
 #include "scan/access/ScanElementAccess.h"
 #include "scan/accessors/CAccessorVirtImpl.h"
 #include "scan/accessors/ScanAccessors.h"
-#include "scan/drivers/fs/CFSFolderListing.h"
+#include "scan/base/CFSFolderListing.h"
 #include "scan/drivers/fs/CVQISPDFSDirImpl.h"
 #include "scan/drivers/fs/CVQISPDFSFileImpl.h"
 #include "scan/queue/ScanQueueHelpers.h"

@@ -16,7 +16,7 @@
 #include "dialogs/scan/progress/CVQDlgScanProgress.h"
 #include "dialogs/scan/scan/CVQDlgScan.h"
 #include "model/helpers/ISNameHelpers.h"
-#include "model/helpers/ISParentChain.h"
+#include "model/item/ISParentChain.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"

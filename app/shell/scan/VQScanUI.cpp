@@ -16,7 +16,7 @@
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
 #include "model/access/CAccessorFactory.h"
-#include "model/helpers/ISParentChain.h"
+#include "model/item/ISParentChain.h"
 #include "uifw/widgets/password/CRKGetPasswordDlgImpl.h"
 
 namespace QBUI {

@@ -14,7 +14,7 @@
 #include "app/messages/CVQMVCMsgISBaseImpl.h"
 #include "app/queue/CVQEngEventsProc.h"
 #include "model/helpers/ISNameHelpers.h"
-#include "model/helpers/ISParentChain.h"
+#include "model/item/ISParentChain.h"
 #include "scan/profiles/CProfilesManager.h"
 #include "testsupport/services/HeadlessScanSeams.h"
 #include "services/commands/scan/CVQCommandScanImpl.h"

@@ -15,7 +15,7 @@
 #include "catalog/lending/CVQCatModuleInventoryI.h"
 #include "catalog/lending/CVQCatModulePersonsI.h"
 #include "core/errors/VQError.h"
-#include "model/helpers/ISParentChain.h"
+#include "model/item/ISParentChain.h"
 #include "model/helpers/ISTreeHelpers.h"
 #include "uifw/views/CAppViewManager.h"
 

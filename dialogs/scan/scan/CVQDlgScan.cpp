@@ -6,7 +6,7 @@
 #include "dialogs/scan/folders/CVQDlgSelectFSFolders.h"
 #include "model/filters/CVQISFilterCompositeImpl.h"
 #include "model/filters/CVQISFilterDrvNameImpl.h"
-#include "model/helpers/ISParentChain.h"
+#include "model/item/ISParentChain.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/items/CVQCatalogDiscEntriesReader.h"
 #include "uifw/markup/VQMarkupText.h"

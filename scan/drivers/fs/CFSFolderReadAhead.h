@@ -13,7 +13,7 @@
 // folders after it meanwhile: one worker per free processor, from kMinWorkers to kMaxWorkers.
 // The workers are stopped and joined when the object goes.
 
-#include "scan/drivers/fs/CFSFolderListing.h"
+#include "scan/base/CFSFolderListing.h"
 
 #include "platform/win/WinTypes.h"
 

@@ -2,7 +2,7 @@
 
 #include "scan/access/ScanElementAccess.h"
 #include "scan/accessors/ScanAccessors.h"
-#include "scan/drivers/fs/CFSFolderListing.h"
+#include "scan/base/CFSFolderListing.h"
 #include "scan/drivers/fs/CFSFolderReadAhead.h"
 #include "scan/base/FSItemStatus.h"
 #include "scan/queue/CScanCntxContainerStorageHolderImpl.h"

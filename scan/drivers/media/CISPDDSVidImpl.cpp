@@ -3,7 +3,7 @@
 #include "scan/access/ScanElementAccess.h"
 #include "scan/errors/MediaReadError.h"
 #include "scan/base/SScanParams.h"
-#include "scan/video/CDSMediaDetWrapper.h"
+#include "scan/sandbox/CDSMediaDetWrapper.h"
 
 #include "model/drivers/ISPDCodes.h"
 #include "model/helpers/ISAttrHelpers.h"

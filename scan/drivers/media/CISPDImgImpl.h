@@ -8,6 +8,7 @@
 // other formats keep no size. Switchable in a profile.
 
 #include "scan/drivers/media/CISPDMediaBaseImpl.h"
+#include "scan/imaging/ImageAttributes.h"
 
 #include "model/item/CVQISImpl.h"
 
@@ -19,16 +20,6 @@ class CFIBitmap;
 
 namespace VQScan {
 
-// The image attributes a loaded picture gives its item.
-struct SImageAttributes {
-    WORD width = 0;
-    WORD height = 0;
-    WORD bpp = 0;
-    bool hasDescription = false;
-    std::wstring description;
-    bool operator==(const SImageAttributes&) const = default;
-};
-
 class CISPDImgImpl : public CISPDMediaBaseImpl {
 public:
     static constexpr const wchar_t* kName = L"DrvImg";
@@ -39,12 +30,9 @@ public:
     HRESULT Scan(const SScanQueueElement& element, const SScanParams& params) override;
 
     // "ImgX", "ImgY" and "ImgBPP" of a loaded picture, and "SDADesc" from its first text
-    // comment. A picture decoded at reduced size tells its original size in the comments
-    // "OriginalJPEGWidth" and "OriginalJPEGHeight", which then give "ImgX" and "ImgY" and
-    // are never taken as the description. Throws CVQError when the item cannot hold them.
+    // comment, as ReadImageAttributes (scan/imaging/ImageAttributes.h) reads them. Throws
+    // CVQError when the item cannot hold them.
     static void WriteImageAttributes(CVQISImpl& item, const RKFreeImage::CFIBitmap& bitmap);
-    // The same in two steps: what the picture gives, then its writing.
-    static SImageAttributes ReadImageAttributes(const RKFreeImage::CFIBitmap& bitmap);
     static void WriteImageAttributes(CVQISImpl& item, const SImageAttributes& attributes);
 };
 

@@ -2,6 +2,7 @@
 
 #include "scan/access/ScanElementAccess.h"
 #include "scan/errors/MediaReadError.h"
+#include "scan/sandbox/MediaReaders.h"
 #include "scan/base/SScanParams.h"
 
 #include "model/drivers/ISPDCodes.h"
@@ -60,7 +61,7 @@ HRESULT CISPDMp3Impl::Scan(const SScanQueueElement& element, const SScanParams& 
         ThrowIfFailed(GetScanItemDiskPath(element, accessor, path));
         SMp3Info info;
         // A file TagLib cannot open answers E_FAIL, with the media read error as its text.
-        if (!m_reader.Process(path, info))
+        if (!Extractor::ReadAudioTags(m_reader, path, info))
             throw CVQError(E_FAIL, L"");
         WriteMp3Info(*item, info);
         return S_OK;

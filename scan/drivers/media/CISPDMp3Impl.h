@@ -6,7 +6,7 @@
 // a profile.
 
 #include "scan/drivers/media/CISPDMediaBaseImpl.h"
-#include "scan/drivers/media/CMp3Driver.h"
+#include "scan/audiotags/CMp3Driver.h"
 
 namespace VQScan {
 

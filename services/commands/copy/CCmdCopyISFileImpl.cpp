@@ -14,7 +14,7 @@
 #include "model/displayfields/ISOriginTexts.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISNameHelpers.h"
-#include "model/helpers/ISParentChain.h"
+#include "model/item/ISParentChain.h"
 #include "model/helpers/ISTreeHelpers.h"
 #include "model/origins/CInfOriginsCol.h"
 #include "model/origins/ISInfoOrigin.h"

@@ -7,7 +7,7 @@
 #include "model/access/ISPhysicalPath.h"
 #include "model/collections/ISDriverLookups.h"
 #include "model/displayfields/ISOriginTexts.h"
-#include "model/helpers/ISParentChain.h"
+#include "model/item/ISParentChain.h"
 #include "model/origins/ISInfoOrigin.h"
 #include "model/origins/InfOriginHelpers.h"
 

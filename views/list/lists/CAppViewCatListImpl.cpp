@@ -12,7 +12,7 @@
 #include "model/categories/CISCtgIconHelper.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISNameHelpers.h"
-#include "model/helpers/ISParentChain.h"
+#include "model/item/ISParentChain.h"
 #include "model/origins/ISInfoOrigin.h"
 #include "uifw/commands/CContextCmdFilterI.h"
 #include "uifw/views/CAppViewManager.h"

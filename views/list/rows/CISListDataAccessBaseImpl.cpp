@@ -2,7 +2,7 @@
 
 #include "app/models/CVQAppModelCatalogImpl.h"
 #include "app/navigation/CISViewNavigationContext.h"
-#include "model/collections/ISSort.h"
+#include "model/sorting/ISSort.h"
 #include "model/displayfields/CVQCoreTables.h"
 #include "model/item/CVQCatModuleISI.h"
 #include "views/list/images/ISOverlays.h"

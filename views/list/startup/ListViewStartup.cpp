@@ -14,7 +14,7 @@
 #include "app/shell/views/VQAppViewFactories.h"
 #include "app/views/CAppViewISBkmFolderI.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "model/helpers/ISParentChain.h"
+#include "model/item/ISParentChain.h"
 #include "uifw/views/CAppViewManager.h"
 #include "views/list/helpers/VQListViewHelpers.h"
 #include "views/list/lists/CAppViewCatListImpl.h"

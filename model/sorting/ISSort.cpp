@@ -1,4 +1,4 @@
-#include "model/collections/ISSort.h"
+#include "model/sorting/ISSort.h"
 
 #include "model/attributes/ISAttributes.h"
 #include "model/attrinfo/CVQAttrInfoRegistry.h"

@@ -1,4 +1,4 @@
-#include "scan/drivers/fs/CFSFolderListing.h"
+#include "scan/base/CFSFolderListing.h"
 
 #include "platform/win/StrConv.h"
 #include "platform/win/Win32Error.h"

@@ -1,4 +1,4 @@
-#include "model/helpers/ISParentChain.h"
+#include "model/item/ISParentChain.h"
 
 #include "core/errors/VQError.h"
 

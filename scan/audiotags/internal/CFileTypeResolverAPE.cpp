@@ -1,4 +1,4 @@
-#include "scan/drivers/media/internal/CFileTypeResolverAPE.h"
+#include "scan/audiotags/internal/CFileTypeResolverAPE.h"
 
 #include <taglib/mpegfile.h>
 

@@ -1,10 +1,10 @@
-#include "scan/video/CRKDSVideoFileThumbnailsCreator.h"
+#include "scan/previews/CRKDSVideoFileThumbnailsCreator.h"
 
 #include "core/formatters/CPropFormatterFileSizeImpl.h"
 #include "core/formatters/CPropFormatterMP3LenImpl.h"
 #include "core/log/CRKLog.h"
 #include "platform/win/StrConv.h"
-#include "scan/video/CSheetTextPainter.h"
+#include "scan/previews/CSheetTextPainter.h"
 
 #include <FreeImage.h>
 

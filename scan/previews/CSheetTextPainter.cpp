@@ -1,4 +1,4 @@
-#include "scan/video/CSheetTextPainter.h"
+#include "scan/previews/CSheetTextPainter.h"
 
 #include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"

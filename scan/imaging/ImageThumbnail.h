@@ -4,7 +4,7 @@
 // item. The pixels travel as plain bytes, so that an extractor process can do the decoding and
 // the program only encodes the JPEG it stores.
 
-#include "scan/drivers/media/CISPDImgImpl.h"
+#include "scan/imaging/ImageAttributes.h"
 
 #include "core/files/CVQFileI.h"
 
@@ -26,12 +26,10 @@ struct SImageThumbnail {
 };
 
 // The thumbnail of the picture in content (whose format the file name gave) fitted into the
-// box (each side 1 to kMaxThumbnailSide). Made by an extractor process when the scan's pool has
-// one (scan/sandbox/ExtractorRequests.h: a stopped extractor throws CVQError
-// VQ_E_EXTRACTOR_STOPPED, a cancel E_ABORT), else here. A failure's cause is stored as the
-// last error and, for the image library's own failures, in the application log.
-HRESULT MakeImageThumbnail(const CVQFilePtr& content, int format, int boxWidth, int boxHeight, SImageThumbnail& out);
-// The same, always made in this process (the extractor's own work).
+// box (each side 1 to kMaxThumbnailSide), always made in this process (the extractor's own
+// work; the scan's steps ask through scan/sandbox/MediaReaders.h, which hands it to an
+// extractor process when the scan's pool has one). A failure's cause is stored as the last
+// error and, for the image library's own failures, in the application log.
 HRESULT MakeImageThumbnailHere(const CVQFilePtr& content, int format, int boxWidth, int boxHeight,
                                SImageThumbnail& out);
 // The thumbnail's pixels as the JPEG the scan stores, written to out.

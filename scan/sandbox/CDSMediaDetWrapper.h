@@ -1,15 +1,17 @@
 #pragma once
-// The media probe: opens a media file with FFmpeg, describes each of its streams and grabs
-// video frames at a time and size. The video driver reads its attributes from the stream
+// The media probe as the scan uses it: opens a media file, describes each of its streams and
+// grabs video frames at a time and size. The video driver reads its attributes from the stream
 // records; the frame sheet draws its frames from the grabs.
 //
 // FFmpeg's demuxers and decoders run in an extractor process when the scan's pool has one
-// (scan/sandbox/ExtractorRequests.h: a file that stops its extractor throws CVQError
-// VQ_E_EXTRACTOR_STOPPED, a cancel E_ABORT); else, and in the Here forms, in this process on
-// bytes from the scanned medium, where nothing turns a crash inside them into an error.
+// (ExtractorRequests.h: a file that stops its extractor throws CVQError
+// VQ_E_EXTRACTOR_STOPPED, a cancel E_ABORT); else, and in the Here forms, in this process
+// (scan/video/CMediaFileDecoder.h) on bytes from the scanned medium, where nothing turns a
+// crash inside them into an error.
 
 #include "platform/win/WinTypes.h"
 #include "scan/imaging/CFIBitmap.h"
+#include "scan/video/CMediaFileDecoder.h"
 
 #include <memory>
 #include <string>
@@ -18,22 +20,6 @@
 namespace VQScan::Extractor {
 class CExtractorPool;
 }
-
-struct SMediaStreamInfo {
-    BYTE kind = 1; // 0 audio, 1 every other stream
-    LONG length = 0; // whole seconds, truncated
-    LONG audioChannels = 0;
-    LONG audioAvgBytesPerSec = 0;
-    LONG audioSamplesPerSec = 0;
-    LONG videoWidth = 0;
-    LONG videoHeight = 0;
-    double frameRate = 0; // frames per second, 0 when the file does not tell
-    LONG videoBitRate = 0; // bits per second, 0 when the file does not tell
-    bool operator==(const SMediaStreamInfo&) const = default;
-};
-
-// The largest side of a grabbed frame.
-inline constexpr int kMaxMediaFrameSide = 16384;
 
 class CDSMediaDetWrapper {
 public:
@@ -75,10 +61,10 @@ public:
     LONG GetAudioSamplesPerSec() const;
 
 private:
-    struct SState;
     const SMediaStreamInfo* FindStream(BYTE kind, bool needsPicture) const;
 
-    std::unique_ptr<SState> m_state;
+    // The file read in this process (nothing open while an extractor reads it).
+    CMediaFileDecoder m_here;
     // The pool whose extractors read the open file (null: read here).
     std::shared_ptr<VQScan::Extractor::CExtractorPool> m_pool;
     std::vector<SMediaStreamInfo> m_streams;

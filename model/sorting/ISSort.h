@@ -5,7 +5,7 @@
 // (equal keys in no defined order). The input is never changed.
 
 #include "model/collections/CVQISColEx.h"
-#include "model/collections/CVQISFieldCompareI.h"
+#include "model/sorting/CVQISFieldCompareI.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,6 @@
-#include "scan/drivers/media/CMp3Driver.h"
+#include "scan/audiotags/CMp3Driver.h"
 
-#include "scan/drivers/media/internal/CFileTypeResolverAPE.h"
-#include "scan/sandbox/ExtractorRequests.h"
+#include "scan/audiotags/internal/CFileTypeResolverAPE.h"
 
 #include "core/log/CRKLog.h"
 #include "platform/win/StrConv.h"
@@ -111,9 +110,6 @@ CMp3Driver::~CMp3Driver() = default;
 
 bool CMp3Driver::Process(const std::wstring& path, SMp3Info& info)
 {
-    const std::shared_ptr<Extractor::CExtractorPool> pool = Extractor::GetExtractorPool();
-    if (!pool->DecodesInProcess())
-        return Extractor::ReadAudioTagsOutside(*pool, path, info);
     return ReadGuarded(info, [&] {
         const std::string name = qbwin::WideToUtf8(path);
         if (TagLib::File* ape = m_apeResolver->createFile(name.c_str(), true, TagLib::AudioProperties::Average))

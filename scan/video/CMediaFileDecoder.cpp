@@ -1,9 +1,8 @@
-#include "scan/video/CDSMediaDetWrapper.h"
+#include "scan/video/CMediaFileDecoder.h"
 
 #include "core/log/CRKLog.h"
 #include "platform/win/StrConv.h"
 #include "scan/imaging/RKFreeImage.h"
-#include "scan/sandbox/ExtractorRequests.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -70,62 +69,22 @@ void QuietLibraries()
 
 } // namespace
 
-struct CDSMediaDetWrapper::SState {
+struct CMediaFileDecoder::SState {
     std::unique_ptr<AVFormatContext, FormatCloser> format;
     std::unique_ptr<AVCodecContext, CodecCloser> decoder;
     int videoIndex = -1;
 };
 
-CDSMediaDetWrapper::CDSMediaDetWrapper() = default;
-CDSMediaDetWrapper::~CDSMediaDetWrapper() = default;
+CMediaFileDecoder::CMediaFileDecoder() = default;
+CMediaFileDecoder::~CMediaFileDecoder() = default;
 
-HRESULT CDSMediaDetWrapper::OpenFile(const std::wstring& path)
+void CMediaFileDecoder::Close()
 {
-    std::shared_ptr<VQScan::Extractor::CExtractorPool> pool = VQScan::Extractor::GetExtractorPool();
-    if (pool->DecodesInProcess())
-        return OpenFileHere(path);
-    std::vector<SMediaStreamInfo> streams;
-    const HRESULT hr = VQScan::Extractor::ReadMediaStreamsOutside(*pool, path, streams);
-    if (FAILED(hr))
-        return hr;
     m_state.reset();
-    m_pool = std::move(pool);
-    m_streams = std::move(streams);
-    m_path = path;
-    return S_OK;
+    m_streams.clear();
 }
 
-HRESULT CDSMediaDetWrapper::GetFrame(double seconds, int width, int height, RKFreeImage::CFIBitmapPtr& out)
-{
-    if (!m_pool)
-        return GetFrameHere(seconds, width, height, out);
-    if (!HasVideo())
-        return E_FAIL;
-    return VQScan::Extractor::GrabFrameOutside(*m_pool, m_path, seconds, width, height, out);
-}
-
-HRESULT CDSMediaDetWrapper::GetFrames(const std::vector<double>& seconds, int width, int height,
-                                      std::vector<RKFreeImage::CFIBitmapPtr>& out)
-{
-    if (m_pool && !HasVideo())
-        return E_FAIL;
-    // Through an extractor in one request, unless the reply could not carry them all.
-    if (m_pool && !seconds.empty()) {
-        const HRESULT hr = VQScan::Extractor::GrabFramesOutside(*m_pool, m_path, seconds, width, height, out);
-        if (hr != E_INVALIDARG)
-            return hr;
-    }
-    std::vector<RKFreeImage::CFIBitmapPtr> frames(seconds.size());
-    for (std::size_t i = 0; i < seconds.size(); ++i) {
-        const HRESULT hr = GetFrame(seconds[i], width, height, frames[i]);
-        if (FAILED(hr))
-            return hr;
-    }
-    out = std::move(frames);
-    return S_OK;
-}
-
-HRESULT CDSMediaDetWrapper::OpenFileHere(const std::wstring& path)
+HRESULT CMediaFileDecoder::OpenFile(const std::wstring& path)
 {
     static const wchar_t* const kName = L"CDSMediaDetWrapper::OpenFile";
     try {
@@ -169,9 +128,7 @@ HRESULT CDSMediaDetWrapper::OpenFileHere(const std::wstring& path)
             streams.push_back(info);
         }
         m_state = std::move(state);
-        m_pool.reset();
         m_streams = std::move(streams);
-        m_path = path;
         return S_OK;
     } catch (const CVQError& e) {
         CRKLog::Instance().LogVQError(kName, e);
@@ -182,7 +139,7 @@ HRESULT CDSMediaDetWrapper::OpenFileHere(const std::wstring& path)
     return E_FAIL;
 }
 
-HRESULT CDSMediaDetWrapper::GetFrameHere(double seconds, int width, int height, RKFreeImage::CFIBitmapPtr& out)
+HRESULT CMediaFileDecoder::GetFrame(double seconds, int width, int height, RKFreeImage::CFIBitmapPtr& out)
 {
     static const wchar_t* const kName = L"CDSMediaDetWrapper::GetBitmapBits";
     if (!m_state)
@@ -286,27 +243,3 @@ HRESULT CDSMediaDetWrapper::GetFrameHere(double seconds, int width, int height, 
     }
     return E_FAIL;
 }
-
-const SMediaStreamInfo* CDSMediaDetWrapper::FindStream(BYTE kind, bool needsPicture) const
-{
-    for (const SMediaStreamInfo& s : m_streams)
-        if (s.kind == kind && (!needsPicture || (s.videoWidth > 0 && s.videoHeight > 0)))
-            return &s;
-    return nullptr;
-}
-
-LONG CDSMediaDetWrapper::GetLength() const
-{
-    LONG longest = 0;
-    for (const SMediaStreamInfo& s : m_streams)
-        longest = std::max(longest, s.length);
-    return longest;
-}
-
-LONG CDSMediaDetWrapper::GetVideoWidth() const { auto* s = FindStream(1, true); return s ? s->videoWidth : 0; }
-LONG CDSMediaDetWrapper::GetVideoHeight() const { auto* s = FindStream(1, true); return s ? s->videoHeight : 0; }
-LONG CDSMediaDetWrapper::GetVideoBitRate() const { auto* s = FindStream(1, true); return s ? s->videoBitRate : 0; }
-double CDSMediaDetWrapper::GetFrameRate() const { auto* s = FindStream(1, true); return s ? s->frameRate : 0; }
-LONG CDSMediaDetWrapper::GetAudioChannels() const { auto* s = FindStream(0, false); return s ? s->audioChannels : 0; }
-LONG CDSMediaDetWrapper::GetAudioAvgBytesPerSec() const { auto* s = FindStream(0, false); return s ? s->audioAvgBytesPerSec : 0; }
-LONG CDSMediaDetWrapper::GetAudioSamplesPerSec() const { auto* s = FindStream(0, false); return s ? s->audioSamplesPerSec : 0; }

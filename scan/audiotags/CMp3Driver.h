@@ -6,7 +6,7 @@
 // Tag texts keep every character (UTF-16 and UTF-8 tags included): they come from TagLib's
 // wide form, never from its 8-bit one.
 
-#include "scan/drivers/media/SMp3Info.h"
+#include "scan/audiotags/SMp3Info.h"
 
 #include <memory>
 #include <string>
@@ -23,9 +23,9 @@ public:
     CMp3Driver& operator=(const CMp3Driver&) = delete;
 
     // Fills info (mask cleared first); false when TagLib cannot open the file or fails
-    // inside (logged as an unknown exception of "CMp3Driver::Process"). Read by an extractor
-    // process when the scan's pool has one (scan/sandbox/ExtractorRequests.h: an extractor
-    // that stops on the file throws CVQError VQ_E_EXTRACTOR_STOPPED), else here.
+    // inside (logged as an unknown exception of "CMp3Driver::Process"). Always read in this
+    // process: the scan's steps read through scan/sandbox/MediaReaders.h, which asks an
+    // extractor process when the scan's pool has one.
     bool Process(const std::wstring& path, SMp3Info& info);
     // The same over an open file, always read in this process (the extractor's own work; the
     // descriptor stays the caller's); name, whose extension chooses the file type as the

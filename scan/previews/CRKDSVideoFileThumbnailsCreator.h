@@ -5,7 +5,7 @@
 
 #include "platform/win/WinTypes.h"
 #include "scan/imaging/CFIBitmap.h"
-#include "scan/video/CDSMediaDetWrapper.h"
+#include "scan/sandbox/CDSMediaDetWrapper.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,6 @@
-#include "scan/previews/ImageThumbnail.h"
+#include "scan/imaging/ImageThumbnail.h"
 
 #include "scan/imaging/RKFreeImage.h"
-#include "scan/sandbox/ExtractorRequests.h"
 
 #include "core/errors/VQError.h"
 
@@ -15,16 +14,6 @@ bool IsBoxSide(int side) { return side >= 1 && side <= kMaxThumbnailSide; }
 
 } // namespace
 
-HRESULT MakeImageThumbnail(const CVQFilePtr& content, int format, int boxWidth, int boxHeight, SImageThumbnail& out)
-{
-    const std::shared_ptr<VQScan::Extractor::CExtractorPool> pool = VQScan::Extractor::GetExtractorPool();
-    if (pool->DecodesInProcess())
-        return MakeImageThumbnailHere(content, format, boxWidth, boxHeight, out);
-    if (format == RKFreeImage::kFormatUnknown || !IsBoxSide(boxWidth) || !IsBoxSide(boxHeight))
-        return E_FAIL;
-    return VQScan::Extractor::MakeImageThumbnailOutside(*pool, content, format, boxWidth, boxHeight, out);
-}
-
 HRESULT MakeImageThumbnailHere(const CVQFilePtr& content, int format, int boxWidth, int boxHeight,
                                SImageThumbnail& out)
 {
@@ -35,7 +24,7 @@ HRESULT MakeImageThumbnailHere(const CVQFilePtr& content, int format, int boxWid
     if (FAILED(hr) || !loaded || !loaded->IsValid())
         return FAILED(hr) ? hr : E_FAIL;
     SImageThumbnail thumbnail;
-    thumbnail.attributes = VQScan::CISPDImgImpl::ReadImageAttributes(*loaded);
+    thumbnail.attributes = VQScan::ReadImageAttributes(*loaded);
     if (thumbnail.attributes.description.size() > kMaxThumbnailDescription)
         thumbnail.attributes.description.resize(kMaxThumbnailDescription);
     int width = 0;
