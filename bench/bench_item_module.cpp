@@ -7,7 +7,7 @@
 #include "bench/support/BenchProvider.h"
 #include "bench/support/BenchSupport.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/items/CVQCatModuleISImpl.h"
 #include "catalog/items/CVQIDBufSerializer.h"
 #include "catalog/registry/CCatalogRegistry.h"

@@ -1,7 +1,7 @@
 #include "catalog/appstorage/CVQCatModuleAppStgImpl.h"
 
 #include "catalog/appstorage/CVQAppStgWrapStorage.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/schema/CatalogVersions.h"
 
 CVQCatModuleAppStgImpl::CVQCatModuleAppStgImpl(std::shared_ptr<CDSAppStgImpl> dataSource)

@@ -1,7 +1,7 @@
 #include "catalog/bookmarks/CCatModuleImpl.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 
 namespace VQBkmFolders {
 

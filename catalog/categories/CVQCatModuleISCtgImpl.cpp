@@ -1,6 +1,6 @@
 #include "catalog/categories/CVQCatModuleISCtgImpl.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "core/text/VQPathText.h"
 #include "model/categories/CVQISCategoriesColROVisitorI.h"

@@ -10,7 +10,7 @@
 //
 // Used by one thread at a time (the catalogue's).
 
-#include "catalog/catalog/CVQCatModuleI.h"
+#include "catalog/module/CVQCatModuleI.h"
 #include "catalog/categories/CVQCtgDSI.h"
 #include "catalog/categories/CVQISCategoryImpl.h"
 #include "model/categories/CVQCatModuleISCtgI.h"

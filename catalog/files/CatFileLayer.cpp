@@ -1,12 +1,12 @@
 #include "catalog/files/CatFileLayer.h"
 
-#include "catalog/catalog/CatalogCodes.h"
+#include "catalog/module/CatalogCodes.h"
 #include "catalog/files/CCatFileMgr20Impl.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/workspace/CVQDataWorkspaceImpl.h"
 #include "core/errors/VQError.h"
-#include "catalog/catalog/CatalogErrors.h"
+#include "catalog/module/CatalogErrors.h"
 
 namespace {
 

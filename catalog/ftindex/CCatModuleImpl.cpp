@@ -1,7 +1,7 @@
 #include "catalog/ftindex/CCatModuleImpl.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "fulltext/engine/CDocReaderI.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"

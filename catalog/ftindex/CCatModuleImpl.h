@@ -4,9 +4,9 @@
 // Deleting an item of its own catalogue deletes the item's document.
 
 #include "catalog/catalog/CModuleIndexLink.h"
-#include "catalog/catalog/CVQCatModuleClearDataI.h"
-#include "catalog/catalog/CVQCatModuleFileCheckI.h"
-#include "catalog/catalog/CVQCatModuleRepairI.h"
+#include "catalog/module/CVQCatModuleClearDataI.h"
+#include "catalog/module/CVQCatModuleFileCheckI.h"
+#include "catalog/module/CVQCatModuleRepairI.h"
 #include "catalog/ftindex/CCatModuleI.h"
 #include "catalog/ftindex/CDataSourceImpl.h"
 #include "fulltext/engine/SIndexOpenInfo.h"

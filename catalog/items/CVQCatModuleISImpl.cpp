@@ -1,7 +1,7 @@
 #include "catalog/items/CVQCatModuleISImpl.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/items/CISCacheBase.h"
 #include "catalog/items/CISDSRKDBImpl.h"
 #include "catalog/items/CVQIDBufSerializer.h"

@@ -5,8 +5,8 @@
 //
 // Used by one thread at a time (the catalogue's); the cache has its own lock.
 
-#include "catalog/catalog/CVQCatModuleI.h"
-#include "catalog/catalog/CVQCatModuleFileCheckI.h"
+#include "catalog/module/CVQCatModuleI.h"
+#include "catalog/module/CVQCatModuleFileCheckI.h"
 #include "model/item/CVQCatModuleISI.h"
 #include "model/item/CVQISImplEx.h"
 

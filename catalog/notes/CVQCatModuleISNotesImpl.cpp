@@ -1,7 +1,7 @@
 #include "catalog/notes/CVQCatModuleISNotesImpl.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CDocReaderISNoteImpl.h"
 #include "catalog/notes/CVQISNoteImpl.h"
 #include "core/archive/VQArchive.h"

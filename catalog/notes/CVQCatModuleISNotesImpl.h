@@ -5,9 +5,9 @@
 // an item of its own catalogue deletes the item's notes and their documents.
 
 #include "catalog/catalog/CModuleIndexLink.h"
-#include "catalog/catalog/CVQCatModuleClearDataI.h"
-#include "catalog/catalog/CVQCatModuleFileCheckI.h"
-#include "catalog/catalog/CVQCatModuleRepairI.h"
+#include "catalog/module/CVQCatModuleClearDataI.h"
+#include "catalog/module/CVQCatModuleFileCheckI.h"
+#include "catalog/module/CVQCatModuleRepairI.h"
 #include "catalog/notes/CISNotesDSI.h"
 #include "catalog/notes/CISNotesDSIndexImpl.h"
 #include "catalog/notes/CVQCatModuleISNotesI.h"

@@ -1,7 +1,7 @@
 #include "catalog/previews/CCatModuleImpl.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CDocReaderISPreviewPlainTextImpl.h"
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"

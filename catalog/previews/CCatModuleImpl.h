@@ -4,9 +4,9 @@
 // documents first, then rows), going on past an item that fails.
 
 #include "catalog/catalog/CModuleIndexLink.h"
-#include "catalog/catalog/CVQCatModuleClearDataI.h"
-#include "catalog/catalog/CVQCatModuleFileCheckI.h"
-#include "catalog/catalog/CVQCatModuleRepairI.h"
+#include "catalog/module/CVQCatModuleClearDataI.h"
+#include "catalog/module/CVQCatModuleFileCheckI.h"
+#include "catalog/module/CVQCatModuleRepairI.h"
 #include "catalog/previews/CCatModuleI.h"
 #include "catalog/previews/CDataSourceI.h"
 #include "catalog/previews/CDataSourceIndexImpl.h"

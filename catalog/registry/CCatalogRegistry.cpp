@@ -2,7 +2,7 @@
 
 #include "catalog/appstorage/CCMFactoryAppStgImpl.h"
 #include "catalog/bookmarks/CCMFactoryImpl.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/categories/CCMFactoryISCtgImpl.h"
 #include "catalog/files/CDWSReader12Impl.h"
 #include "catalog/files/CDWSReader20Impl.h"

@@ -3,7 +3,7 @@
 // readers of the known engine versions, the data converters and the current engine
 // version. Filled at start-up (RegisterCatalogObjects); safe to read from any thread.
 
-#include "catalog/catalog/CCMFactoryI.h"
+#include "catalog/module/CCMFactoryI.h"
 #include "catalog/files/CDWSReadersTable.h"
 #include "catalog/workspace/CDSDataConvertersPool.h"
 #include "core/errors/VQSingleton.h"

@@ -1,7 +1,7 @@
 #include "catalog/search/CVQCatDataConsistencyKeeper.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/search/CVQCatModuleISSearchI.h"
 #include "catalog/search/CatalogItemRoots.h"
 #include "core/log/CRKLog.h"

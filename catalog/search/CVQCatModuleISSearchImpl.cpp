@@ -2,7 +2,7 @@
 
 #include "catalog/catalog/CModuleIndexLink.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/catalog/SearchIndexFlush.h"
 #include "catalog/items/CVQCatModuleISImpl.h"
 #include "catalog/items/IdListStatements.h"

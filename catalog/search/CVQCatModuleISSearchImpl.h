@@ -7,11 +7,11 @@
 // It handles item events of its own catalogue only: another open catalogue's changes and
 // deletions never reach this index.
 
-#include "catalog/catalog/CVQCatEventsISScanI.h"
-#include "catalog/catalog/CVQCatModuleClearDataI.h"
-#include "catalog/catalog/CVQCatModuleFileCheckI.h"
-#include "catalog/catalog/CVQCatModuleInfoI.h"
-#include "catalog/catalog/CVQCatModuleRepairI.h"
+#include "catalog/module/CVQCatEventsISScanI.h"
+#include "catalog/module/CVQCatModuleClearDataI.h"
+#include "catalog/module/CVQCatModuleFileCheckI.h"
+#include "catalog/module/CVQCatModuleInfoI.h"
+#include "catalog/module/CVQCatModuleRepairI.h"
 #include "catalog/search/CDSISSearchImpl.h"
 #include "catalog/search/CVQCatModuleISSearchI.h"
 #include "fulltext/engine/CDocReaderI.h"

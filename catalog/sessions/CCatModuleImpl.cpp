@@ -1,7 +1,7 @@
 #include "catalog/sessions/CCatModuleImpl.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/sessions/ReadMediaFiles.h"
 #include "model/attributes/CVQISAttribute.h"
 #include "model/attrinfo/SAttrInfo.h"

@@ -1,6 +1,6 @@
 #include "catalog/items/CDSDataConverterISBase21Impl.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/schema/CatalogTableDescs.h"
 #include "database/interfaces/RecordValueConv.h"

@@ -2,7 +2,7 @@
 
 #include "catalog/appstorage/CCMFactoryAppStgImpl.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/files/CatFileLayer.h"
 #include "core/storage/CVQFSBindableStorageI.h"
 #include "testsupport/DbTestSupport.h"

@@ -1,4 +1,4 @@
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CDocReaderISNoteImpl.h"
 #include "catalog/notes/CVQCatModuleISNotesImpl.h"
 #include "catalog/notes/CVQISNoteImpl.h"

@@ -1,5 +1,5 @@
 #include "catalog/catalog/CVQCatalogTransactionContext.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/search/CVQCatDataConsistencyKeeper.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
 #include "catalog/search/CatalogTermModifier.h"

@@ -1,7 +1,7 @@
 #include "catalog/workspace/CVQDataWorkspaceImpl.h"
 
-#include "catalog/catalog/CatalogCodes.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogCodes.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/files/CCatFileMgr20Impl.h"
 #include "catalog/workspace/CDSDataConvertersPool.h"
 #include "catalog/workspace/CSSLayout12Impl.h"

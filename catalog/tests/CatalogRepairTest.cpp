@@ -1,5 +1,5 @@
-#include "catalog/catalog/CatalogCodes.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogCodes.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/repair/CCmdRepairCatalogImpl.h"
 #include "catalog/repair/CatalogRepair.h"

@@ -2,8 +2,8 @@
 // when the check asks for it, walked, searched, saved and closed the way the program does,
 // in a child process with a time limit, so that a crash or a hang fails only its own case.
 #include "catalog/bookmarks/CCatModuleI.h"
-#include "catalog/catalog/CatalogCodes.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogCodes.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CVQCatModuleISNotesImpl.h"
 #include "catalog/previews/CCatModuleI.h"
 #include "catalog/repair/CCmdRepairCatalogImpl.h"

@@ -1,4 +1,4 @@
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CCatModuleImpl.h"
 #include "catalog/previews/CDocReaderISPreviewPlainTextImpl.h"
 #include "catalog/registry/CCatalogRegistry.h"

@@ -1,7 +1,7 @@
 #include "catalog/workspace/CVQDataWorkspaceImpl.h"
 
-#include "catalog/catalog/CatalogCodes.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogCodes.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/files/CCatFileMgrI.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/schema/CatalogTableDescs.h"
@@ -9,7 +9,7 @@
 #include "catalog/workspace/CDSTypeRKDBImpl.h"
 #include "catalog/workspace/CDSTypeStorageImpl.h"
 #include "catalog/workspace/CVQDataSourceInfoImpl.h"
-#include "catalog/catalog/CatalogErrors.h"
+#include "catalog/module/CatalogErrors.h"
 #include "database/interfaces/RecordValueConv.h"
 #include "database/interfaces/TableHelpers.h"
 #include "database/sqlite/CRecFinder.h"

@@ -5,7 +5,7 @@
 // closes cleanly.
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CVQCatModuleISNotesImpl.h"
 #include "catalog/repair/CCmdRepairCatalogImpl.h"
 #include "catalog/repair/CatalogRepair.h"

@@ -1,6 +1,6 @@
 #include "testsupport/catalog/ScopedModuleFactories.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/registry/CCatalogRegistry.h"
 
 HRESULT CCMFactoryTestDouble::CreateModule(const std::shared_ptr<CVQDataWorkspaceI>&,

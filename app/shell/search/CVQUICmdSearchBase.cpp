@@ -8,7 +8,7 @@
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/search/CVQCatModuleISSearchI.h"
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
