@@ -14,6 +14,7 @@
 #include "catalog/files/CatFileLayer.h"
 #include "catalog/items/CCMFactoryISBaseImpl.h"
 #include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/startup/CatalogStartup.h"
 #include "catalog/repair/CatalogRepair.h"
 #include "catalog/schema/CatalogTableDescs.h"
 #include "core/errors/VQError.h"

@@ -19,6 +19,7 @@
 #include "catalog/module/CVQCatModuleFileCheckI.h"
 #include "catalog/module/CVQCatModuleRepairI.h"
 #include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/startup/CatalogStartup.h"
 #include "catalog/search/CVQCatModuleISSearchI.h"
 #include "catalog/workspace/CSSLayout12Impl.h"
 #include "database/sqlite/SQLiteFileCheck.h"

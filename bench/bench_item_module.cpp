@@ -11,6 +11,7 @@
 #include "catalog/items/CVQCatModuleISImpl.h"
 #include "catalog/items/CVQIDBufSerializer.h"
 #include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/startup/CatalogStartup.h"
 #include "catalog/schema/CatalogTableDescs.h"
 #include "model/attributes/ISAttributes.h"
 #include "model/attrinfo/CVQAttrInfoProvidersMap.h"

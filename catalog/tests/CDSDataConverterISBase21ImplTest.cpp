@@ -2,6 +2,7 @@
 
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/startup/CatalogStartup.h"
 #include "catalog/schema/CatalogTableDescs.h"
 #include "database/interfaces/RecordValueConv.h"
 #include "database/sqlite/CDBEngineSQLiteImpl.h"

@@ -3,6 +3,7 @@
 #include "catalog/notes/CVQCatModuleISNotesImpl.h"
 #include "catalog/notes/CVQISNoteImpl.h"
 #include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/startup/CatalogStartup.h"
 #include "database/interfaces/RecordValueConv.h"
 #include "database/interfaces/SqlHelpers.h"
 #include "database/sqlite/CDBEngineSQLiteImpl.h"

@@ -1,6 +1,7 @@
 #include "catalog/module/CatalogCodes.h"
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/startup/CatalogStartup.h"
 #include "catalog/repair/CCmdRepairCatalogImpl.h"
 #include "catalog/repair/CatalogRepair.h"
 #include "core/uicontext/CVQDoublePrgOperationI.h"

@@ -2,6 +2,7 @@
 #include "catalog/previews/CCatModuleImpl.h"
 #include "catalog/previews/CDocReaderISPreviewPlainTextImpl.h"
 #include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/startup/CatalogStartup.h"
 #include "core/files/CVQFileMemImpl.h"
 #include "core/resources/VQResources.h"
 #include "database/interfaces/RecordValueConv.h"
