@@ -11,7 +11,7 @@
 #include "catalog/module/CVQCatModuleFileCheckI.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/module/CatalogGuids.h"
-#include "catalog/files/CatFileLayer.h"
+#include "catalog/catalog/CatFileLayer.h"
 #include "catalog/items/CCMFactoryISBaseImpl.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/startup/CatalogStartup.h"

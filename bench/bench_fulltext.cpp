@@ -20,7 +20,7 @@
 #include "catalog/module/CVQCatModuleRepairI.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/startup/CatalogStartup.h"
-#include "catalog/search/CVQCatModuleISSearchI.h"
+#include "catalog/module/CVQCatModuleISSearchI.h"
 #include "catalog/workspace/CSSLayout12Impl.h"
 #include "database/sqlite/SQLiteFileCheck.h"
 #include "core/resources/VQResources.h"

@@ -2,7 +2,7 @@
 
 #include "catalog/appstorage/CVQCatModuleAppStgImpl.h"
 #include "catalog/module/CatalogGuids.h"
-#include "catalog/module/ModuleFactorySteps.h"
+#include "catalog/workspace/ModuleFactorySteps.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/workspace/CVQDataSourceInfoImpl.h"
 

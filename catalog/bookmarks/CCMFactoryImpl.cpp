@@ -4,7 +4,7 @@
 #include "catalog/bookmarks/CDataSourceImpl.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/module/CatalogGuids.h"
-#include "catalog/module/ModuleFactorySteps.h"
+#include "catalog/workspace/ModuleFactorySteps.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/workspace/CVQDataSourceInfoImpl.h"
 #include "platform/win/Win32Error.h"

@@ -1,7 +1,7 @@
 #include "catalog/items/CCMFactoryISBaseImpl.h"
 
 #include "catalog/module/CatalogGuids.h"
-#include "catalog/module/ModuleFactorySteps.h"
+#include "catalog/workspace/ModuleFactorySteps.h"
 #include "catalog/items/CISDSRKDBImpl.h"
 #include "catalog/items/CVQCatModuleISImpl.h"
 #include "catalog/schema/CatalogVersions.h"

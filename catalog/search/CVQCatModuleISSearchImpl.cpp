@@ -7,7 +7,7 @@
 #include "catalog/items/CVQCatModuleISImpl.h"
 #include "catalog/items/IdListStatements.h"
 #include "catalog/schema/CatalogTableDescs.h"
-#include "catalog/search/CatalogItemRoots.h"
+#include "catalog/catalog/CatalogItemRoots.h"
 #include "catalog/workspace/CSSLayout12Impl.h"
 #include "core/resources/VQResources.h"
 #include "fulltext/engine/IdxCodes.h"

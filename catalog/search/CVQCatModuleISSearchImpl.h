@@ -14,7 +14,7 @@
 #include "catalog/module/CVQCatModuleInfoI.h"
 #include "catalog/module/CVQCatModuleRepairI.h"
 #include "catalog/search/CDSISSearchImpl.h"
-#include "catalog/search/CVQCatModuleISSearchI.h"
+#include "catalog/module/CVQCatModuleISSearchI.h"
 #include "fulltext/engine/CDocReaderI.h"
 #include "fulltext/engine/SIndexOpenInfo.h"
 #include "model/events/ItemModelEvents.h"

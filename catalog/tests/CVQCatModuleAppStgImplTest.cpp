@@ -3,7 +3,7 @@
 #include "catalog/appstorage/CCMFactoryAppStgImpl.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/module/CatalogGuids.h"
-#include "catalog/files/CatFileLayer.h"
+#include "catalog/catalog/CatFileLayer.h"
 #include "core/storage/CVQFSBindableStorageI.h"
 #include "testsupport/DbTestSupport.h"
 #include "testsupport/catalog/AppStorageFiles.h"

@@ -4,7 +4,7 @@
 #include "catalog/module/CVQCatModuleRepairI.h"
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/schema/CatalogVersions.h"
-#include "catalog/search/CVQCatModuleISSearchI.h"
+#include "catalog/module/CVQCatModuleISSearchI.h"
 #include "core/resources/VQResources.h"
 #include "model/attrinfo/AttrInfoRegistration.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"

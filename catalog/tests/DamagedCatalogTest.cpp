@@ -9,7 +9,7 @@
 #include "catalog/repair/CCmdRepairCatalogImpl.h"
 #include "catalog/repair/CatalogRepair.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
-#include "catalog/search/CatalogItemRoots.h"
+#include "catalog/catalog/CatalogItemRoots.h"
 #include "core/files/CVQFileMemImpl.h"
 #include "core/process/VQChildProcess.h"
 #include "core/resources/VQResources.h"

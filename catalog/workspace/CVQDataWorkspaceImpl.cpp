@@ -2,8 +2,8 @@
 
 #include "catalog/module/CatalogCodes.h"
 #include "catalog/module/CatalogGuids.h"
-#include "catalog/files/CCatFileMgrI.h"
-#include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/workspace/CCatFileMgrI.h"
+#include "catalog/workspace/CDSDataConvertersPool.h"
 #include "catalog/schema/CatalogTableDescs.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/workspace/CDSTypeRKDBImpl.h"
@@ -65,10 +65,10 @@ std::optional<WORD> ReadStoredVersion(RKDB::CConnectionI& connection, const GUID
 } // namespace
 
 CVQDataWorkspaceImpl::CVQDataWorkspaceImpl(std::shared_ptr<CCatFileMgrI> fileMgr, bool create,
-                                           const CDSDataConvertersPool* converters)
+                                           const CDSDataConvertersPool& converters)
     : m_fileMgr(std::move(fileMgr)),
       m_info(std::make_shared<CVQDataWorkspaceInfoImpl>(kVerDataWorkspace)),
-      m_converters(converters ? converters : &CCatalogRegistry::Instance().GetConvertersPool())
+      m_converters(&converters)
 {
     VQVerifyNotNull(m_fileMgr);
     auto connection = GetConnection();

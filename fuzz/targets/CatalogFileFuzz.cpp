@@ -9,7 +9,7 @@
 #include "catalog/notes/CVQCatModuleISNotesImpl.h"
 #include "catalog/repair/CCmdRepairCatalogImpl.h"
 #include "catalog/repair/CatalogRepair.h"
-#include "catalog/search/CatalogItemRoots.h"
+#include "catalog/catalog/CatalogItemRoots.h"
 #include "catalog/vfolders/UserItems.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 #include "fulltext/query/CQueryGenImpl.h"

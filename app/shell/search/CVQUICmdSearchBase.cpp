@@ -9,7 +9,7 @@
 #include "app/shell/views/VQAppViewFactories.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/module/CatalogGuids.h"
-#include "catalog/search/CVQCatModuleISSearchI.h"
+#include "catalog/module/CVQCatModuleISSearchI.h"
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"

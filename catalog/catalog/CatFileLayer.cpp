@@ -1,4 +1,4 @@
-#include "catalog/files/CatFileLayer.h"
+#include "catalog/catalog/CatFileLayer.h"
 
 #include "catalog/module/CatalogCodes.h"
 #include "catalog/files/CCatFileMgr20Impl.h"
@@ -13,7 +13,7 @@ namespace {
 void OpenFileAndWorkspace(const std::wstring& path, SCatFileInfo& info, bool create)
 {
     auto fileMgr = std::make_shared<CCatFileMgr20Impl>(path, info.catalogGuid, create);
-    info.workspace = std::make_shared<CVQDataWorkspaceImpl>(fileMgr, create);
+    info.workspace = std::make_shared<CVQDataWorkspaceImpl>(fileMgr, create, CCatalogRegistry::Instance().GetConvertersPool());
     info.fileMgr = std::move(fileMgr);
 }
 
