@@ -12,7 +12,7 @@
 #include "app/models/CVQAppModelItemPreviewImpl.h"
 #include "app/models/VQAppModels.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
 #include "catalog/sessions/CCatModuleI.h"
 #include "core/files/CVQFileMemImpl.h"

@@ -1,6 +1,6 @@
 #include "app/commands/ISCommandConditions.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
 #include "model/access/ISAccessHelpers.h"
 #include "model/helpers/ISTreeHelpers.h"

@@ -1,6 +1,6 @@
 #include "app/itemtext/ISImagePreview.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
 
 bool ReadISImagePreview(const CVQCatalog& catalog, ULONGLONG itemId, std::vector<BYTE>& bytes)

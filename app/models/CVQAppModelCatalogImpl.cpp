@@ -4,7 +4,7 @@
 #include "app/events/VQAppCoreEvents.h"
 #include "app/models/VQCatalogCheck.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"

@@ -2,7 +2,7 @@
 
 #include "app/models/VQAppModelHelpers.h"
 #include "app/models/VQISLoadHelpers.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "model/item/CEvtISViewISChanged2.h"
 
 #include <algorithm>

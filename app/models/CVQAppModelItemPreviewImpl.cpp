@@ -1,7 +1,7 @@
 #include "app/models/CVQAppModelItemPreviewImpl.h"
 
 #include "app/models/VQAppModelHelpers.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 
 #include <algorithm>
 

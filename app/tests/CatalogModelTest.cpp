@@ -6,7 +6,7 @@
 #include "app/models/VQAppModels.h"
 #include "app/models/VQISLoadHelpers.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/vfolders/UserItems.h"
 #include "core/resources/VQResources.h"
 #include "core/storage/CVQStorageFSImpl.h"

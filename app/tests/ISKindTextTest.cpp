@@ -4,7 +4,7 @@
 #include "app/core/VQISKindText.h"
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/vfolders/UserItems.h"
 #include "core/archive/VQArchive.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"

@@ -9,7 +9,7 @@
 #include "testsupport/database/ArchiveTestFiles.h"
 #include "testsupport/scan/ScannerFixture.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
 #include "core/files/CVQFileMemImpl.h"
 #include "model/helpers/ISTreeHelpers.h"

@@ -5,7 +5,7 @@
 
 #include "app/events/CEngineEvtISHandlerBase.h"
 #include "app/messages/CVQMVCMsgISBaseImpl.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "core/files/CVQFileMemImpl.h"
 
 #include <gtest/gtest.h>

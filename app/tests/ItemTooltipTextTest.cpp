@@ -1,7 +1,7 @@
 #include "app/itemtext/CISTooltipTextGenerator.h"
 #include "app/itemtext/ISImagePreview.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
 #include "core/files/CVQFileMemImpl.h"
 #include "model/helpers/ISAttrHelpers.h"

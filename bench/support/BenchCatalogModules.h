@@ -1,8 +1,8 @@
 #pragma once
 // Catalogue modules that keep nothing, and their factory.
 
-#include "catalog/catalog/CCMFactoryI.h"
-#include "catalog/catalog/CVQCatModuleI.h"
+#include "catalog/module/CCMFactoryI.h"
+#include "catalog/module/CVQCatModuleI.h"
 #include "testsupport/catalog/CCatModuleIdle.h"
 
 namespace qbbench {

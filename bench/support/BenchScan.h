@@ -14,7 +14,7 @@
 
 #include "catalog/appstorage/CVQCatModuleAppStgI.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"

@@ -1,8 +1,8 @@
 #include "catalog/appstorage/CCMFactoryAppStgImpl.h"
 
 #include "catalog/appstorage/CVQCatModuleAppStgImpl.h"
-#include "catalog/catalog/CatalogGuids.h"
-#include "catalog/catalog/ModuleFactorySteps.h"
+#include "catalog/module/CatalogGuids.h"
+#include "catalog/workspace/ModuleFactorySteps.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/workspace/CVQDataSourceInfoImpl.h"
 

@@ -2,7 +2,7 @@
 // Makes the application storage module: its data source ({AA2FE62E-...}, version 2.0, a
 // storage inside the catalogue file) is registered, attached, and the module made over it.
 
-#include "catalog/catalog/CCMFactoryI.h"
+#include "catalog/module/CCMFactoryI.h"
 
 class CCMFactoryAppStgImpl : public CCMFactoryI {
 public:

@@ -3,7 +3,7 @@
 // the program (the scan profiles live in "scanprofiles"). Whatever is changed through what
 // it hands out marks the catalogue modified, so that the next save keeps it.
 
-#include "catalog/catalog/CVQCatModuleI.h"
+#include "catalog/module/CVQCatModuleI.h"
 #include "core/storage/CVQStorageI.h"
 
 class CVQCatModuleAppStgI : public CVQCatModuleI {

@@ -1,29 +1,18 @@
 #include "catalog/appstorage/CVQCatModuleAppStgImpl.h"
 
 #include "catalog/appstorage/CVQAppStgWrapStorage.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/schema/CatalogVersions.h"
 
 CVQCatModuleAppStgImpl::CVQCatModuleAppStgImpl(std::shared_ptr<CDSAppStgImpl> dataSource)
-    : m_dataSource(std::move(dataSource))
+    : CCatModuleBase(GUID_CM_AppStg, kVerAppStgModule), m_dataSource(std::move(dataSource))
 {
     VQVerifyNotNull(m_dataSource);
 }
 
 bool CVQCatModuleAppStgImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
-    out.reset();
-    if (iid != IID_CVQCatModuleAppStgI)
-        return false;
-    out = std::static_pointer_cast<CVQCatModuleAppStgI>(shared_from_this());
-    return true;
-}
-
-void CVQCatModuleAppStgImpl::GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info)
-{
-    if (!m_info)
-        m_info = std::make_shared<CVQCatModuleInfoImpl>(GUID_CM_AppStg, kVerAppStgModule);
-    info = m_info;
+    return AnswerInterface<CVQCatModuleAppStgI>(iid, {IID_CVQCatModuleAppStgI}, out);
 }
 
 HRESULT CVQCatModuleAppStgImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)

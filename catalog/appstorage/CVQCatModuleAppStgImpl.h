@@ -2,15 +2,16 @@
 
 #include "catalog/appstorage/CDSAppStgImpl.h"
 #include "catalog/appstorage/CVQCatModuleAppStgI.h"
+#include "catalog/module/CCatModuleBase.h"
 
 class CVQCatModuleAppStgImpl : public CVQCatModuleAppStgI,
-                               public std::enable_shared_from_this<CVQCatModuleAppStgImpl> {
+                               public CCatModuleBase<CVQCatModuleAppStgImpl> {
 public:
     explicit CVQCatModuleAppStgImpl(std::shared_ptr<CDSAppStgImpl> dataSource);
 
     // Answers IID_CVQCatModuleAppStgI only.
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
-    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override;
+    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override { AnswerModuleInfo(info); }
     // Keeps the modified flag: a save that failed attaches again and must leave the
     // catalogue modified.
     HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
@@ -27,7 +28,6 @@ public:
 private:
     std::weak_ptr<CVQCatalog> m_catalog;
     bool m_modified = false;
-    std::shared_ptr<CVQCatModuleInfoI> m_info;
     std::shared_ptr<CDSAppStgImpl> m_dataSource;
     bool m_attached = false;
 };

@@ -2,7 +2,7 @@
 // Makes the bookmark-folders module over its data source ("IS Bookmark Folders", version
 // 1.0), and the bookmark-folders root entry when the catalogue has none.
 
-#include "catalog/catalog/CCMFactoryI.h"
+#include "catalog/module/CCMFactoryI.h"
 
 namespace VQBkmFolders {
 

@@ -2,7 +2,7 @@
 // The bookmark-folders module as the bookmark views use it: the folders are items below
 // the root of root kind 3 ("Bookmark Folders"); a folder holds links to catalogued items.
 
-#include "catalog/catalog/CVQCatModuleI.h"
+#include "catalog/module/CVQCatModuleI.h"
 #include "model/item/CVQISI.h"
 
 #include <vector>

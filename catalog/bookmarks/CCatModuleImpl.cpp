@@ -1,26 +1,22 @@
 #include "catalog/bookmarks/CCatModuleImpl.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 
 namespace VQBkmFolders {
 
 CCatModuleImpl::CCatModuleImpl(std::shared_ptr<CDataSourceI> dataSource)
-    : CVQEvent<CISDeletedEvt>::CVQEvtHandler(CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinLater),
-      m_dataSource(std::move(dataSource))
+    : CCatModuleBase(GUID_CM_ISBkmFolders, std::nullopt), m_dataSource(std::move(dataSource))
 {
     VQVerifyNotNull(m_dataSource);
-    CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinEvent();
+    JoinEvents();
 }
 
-CCatModuleImpl::~CCatModuleImpl() { CVQEvent<CISDeletedEvt>::CVQEvtHandler::LeaveEvent(); }
+CCatModuleImpl::~CCatModuleImpl() { LeaveEvents(); }
 
 bool CCatModuleImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
-    out.reset();
-    if (iid == IID_VQBkmFoldersCatModuleI)
-        out = std::static_pointer_cast<CCatModuleI>(shared_from_this());
-    return static_cast<bool>(out);
+    return AnswerInterface<CCatModuleI>(iid, {IID_VQBkmFoldersCatModuleI}, out);
 }
 
 HRESULT CCatModuleImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)

@@ -4,13 +4,13 @@
 
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/bookmarks/CDataSourceI.h"
+#include "catalog/module/CCatModuleBase.h"
 #include "model/events/ItemModelEvents.h"
 
 namespace VQBkmFolders {
 
 class CCatModuleImpl : public CCatModuleI,
-                       public CVQEvent<CISDeletedEvt>::CVQEvtHandler,
-                       public std::enable_shared_from_this<CCatModuleImpl> {
+                       public CCatModuleBase<CCatModuleImpl, CISDeletedEvt> {
 public:
     explicit CCatModuleImpl(std::shared_ptr<CDataSourceI> dataSource);
     ~CCatModuleImpl() override;
@@ -18,7 +18,7 @@ public:
     CCatModuleImpl& operator=(const CCatModuleImpl&) = delete;
 
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
-    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override { info.reset(); }
+    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override { AnswerModuleInfo(info); }
     HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
     HRESULT Detach() override;
     HRESULT Compact() override { return S_OK; }

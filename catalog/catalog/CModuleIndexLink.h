@@ -3,7 +3,7 @@
 // engine: the index kind, whether it is open, and the items module of the catalogue it was
 // opened for, whose deletions are the only ones that concern the module.
 
-#include "catalog/catalog/CVQCatModuleFileCheckI.h"
+#include "catalog/module/CVQCatModuleFileCheckI.h"
 #include "core/storage/CVQStorageI.h"
 #include "fulltext/engine/SIndexOpenInfo.h"
 #include "model/events/ItemModelEvents.h"

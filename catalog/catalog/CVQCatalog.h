@@ -8,8 +8,8 @@
 // every later write refuses with E_UNEXPECTED and says so; only Close and release remain.
 
 #include "catalog/catalog/CCatalogSaveDecisionI.h"
-#include "catalog/catalog/CVQCatModuleI.h"
-#include "catalog/catalog/CVQCatModuleRepairI.h"
+#include "catalog/module/CVQCatModuleI.h"
+#include "catalog/module/CVQCatModuleRepairI.h"
 #include "catalog/files/SCatFileInfo.h"
 #include "model/item/CVQCatModuleISI.h"
 

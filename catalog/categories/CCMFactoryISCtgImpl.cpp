@@ -1,7 +1,7 @@
 #include "catalog/categories/CCMFactoryISCtgImpl.h"
 
-#include "catalog/catalog/CatalogGuids.h"
-#include "catalog/catalog/ModuleFactorySteps.h"
+#include "catalog/module/CatalogGuids.h"
+#include "catalog/workspace/ModuleFactorySteps.h"
 #include "catalog/categories/CCtgDSRKDBImpl.h"
 #include "catalog/categories/CVQCatModuleISCtgImpl.h"
 #include "catalog/schema/CatalogVersions.h"

@@ -3,7 +3,7 @@
 // has the file manager attach it (which creates "tblCategories" when missing), then makes
 // the module over it.
 
-#include "catalog/catalog/CCMFactoryI.h"
+#include "catalog/module/CCMFactoryI.h"
 
 class CCMFactoryISCtgImpl : public CCMFactoryI {
 public:

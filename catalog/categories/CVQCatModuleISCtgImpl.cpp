@@ -1,6 +1,6 @@
 #include "catalog/categories/CVQCatModuleISCtgImpl.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "core/text/VQPathText.h"
 #include "model/categories/CVQISCategoriesColROVisitorI.h"
@@ -49,27 +49,17 @@ bool RemoveChild(CVQISCategoryImpl& parent, const CVQISCategoryPtr& child)
 } // namespace
 
 CVQCatModuleISCtgImpl::CVQCatModuleISCtgImpl(CVQCtgDSPtr dataSource)
-    : CVQEvent<CCtgChangedEvt>::CVQEvtHandler(JoinLater), m_dataSource(std::move(dataSource))
+    : CCatModuleBase(GUID_CM_ISCtg, kVerISCtg), m_dataSource(std::move(dataSource))
 {
     VQVerifyNotNull(m_dataSource);
-    JoinEvent();
+    JoinEvents();
 }
 
-CVQCatModuleISCtgImpl::~CVQCatModuleISCtgImpl() { LeaveEvent(); }
+CVQCatModuleISCtgImpl::~CVQCatModuleISCtgImpl() { LeaveEvents(); }
 
 bool CVQCatModuleISCtgImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
-    out.reset();
-    if (iid == IID_CVQCatModuleISCtgI)
-        out = std::static_pointer_cast<CVQCatModuleISCtgI>(shared_from_this());
-    return out != nullptr;
-}
-
-void CVQCatModuleISCtgImpl::GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info)
-{
-    if (!m_info)
-        m_info = std::make_shared<CVQCatModuleInfoImpl>(GUID_CM_ISCtg, kVerISCtg);
-    info = m_info;
+    return AnswerInterface<CVQCatModuleISCtgI>(iid, {IID_CVQCatModuleISCtgI}, out);
 }
 
 HRESULT CVQCatModuleISCtgImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)

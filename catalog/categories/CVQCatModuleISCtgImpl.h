@@ -10,9 +10,10 @@
 //
 // Used by one thread at a time (the catalogue's).
 
-#include "catalog/catalog/CVQCatModuleI.h"
 #include "catalog/categories/CVQCtgDSI.h"
 #include "catalog/categories/CVQISCategoryImpl.h"
+#include "catalog/module/CCatModuleBase.h"
+#include "catalog/module/CVQCatModuleI.h"
 #include "model/categories/CVQCatModuleISCtgI.h"
 #include "model/events/ItemModelEvents.h"
 
@@ -23,8 +24,7 @@
 
 class CVQCatModuleISCtgImpl : public CVQCatModuleI,
                               public CVQCatModuleISCtgI,
-                              public CVQEvent<CCtgChangedEvt>::CVQEvtHandler,
-                              public std::enable_shared_from_this<CVQCatModuleISCtgImpl> {
+                              public CCatModuleBase<CVQCatModuleISCtgImpl, CCtgChangedEvt> {
 public:
     static constexpr const wchar_t* kRootName = L"__Root__";
 
@@ -35,7 +35,7 @@ public:
 
     // CVQCatModuleI
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
-    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override;
+    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override { AnswerModuleInfo(info); }
     // The first attach loads the tree (E_FAIL when that fails); later ones keep it.
     HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
     HRESULT Detach() override { return S_OK; }
@@ -94,7 +94,6 @@ private:
     // The categories of the tree by id (the first one met when a damaged file repeats an
     // id), so that items resolve their categories without walking the tree.
     std::unordered_map<LONGLONG, CVQISCategoryPtr> m_byId;
-    std::shared_ptr<CVQCatModuleInfoI> m_info;
     bool m_modified = false;
     bool m_attached = false;
 };

@@ -1,6 +1,6 @@
 #include "catalog/files/CCatFileMgr20Impl.h"
 
-#include "catalog/catalog/CatalogErrors.h"
+#include "catalog/module/CatalogErrors.h"
 #include "catalog/files/CDWSReader20Impl.h"
 #include "catalog/schema/CatalogTableDescs.h"
 #include "catalog/workspace/CDWSFilesLayout20Impl.h"

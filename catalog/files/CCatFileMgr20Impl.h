@@ -8,7 +8,7 @@
 // A commit whose transaction cannot be held again leaves the manager invalid: the
 // connection is closed so that nothing can go on writing outside a transaction.
 
-#include "catalog/files/CCatFileMgrI.h"
+#include "catalog/workspace/CCatFileMgrI.h"
 #include "database/interfaces/CDBEngineI.h"
 
 #include <set>

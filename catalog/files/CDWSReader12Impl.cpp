@@ -1,6 +1,6 @@
 #include "catalog/files/CDWSReader12Impl.h"
 
-#include "catalog/catalog/CatalogCodes.h"
+#include "catalog/module/CatalogCodes.h"
 #include "catalog/schema/CatalogVersions.h"
 
 WORD CDWSReader12Impl::GetVersion() const { return kVerCatEngine12; }

@@ -1,6 +1,6 @@
 #include "catalog/files/CDWSReader20Impl.h"
 
-#include "catalog/catalog/CatalogCodes.h"
+#include "catalog/module/CatalogCodes.h"
 #include "catalog/schema/CatalogTableDescs.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "core/errors/VQError.h"

@@ -1,6 +1,6 @@
 #include "catalog/files/CDWSReadersTable.h"
 
-#include "catalog/catalog/CatalogCodes.h"
+#include "catalog/module/CatalogCodes.h"
 #include "core/errors/VQError.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // What the file layer hands the catalogue when it has created or opened a file.
 
-#include "catalog/files/CCatFileMgrI.h"
+#include "catalog/workspace/CCatFileMgrI.h"
 #include "catalog/workspace/CVQDataWorkspaceI.h"
 #include "platform/win/Guid.h"
 

@@ -1,7 +1,7 @@
 #include "catalog/ftindex/CCMFactoryImpl.h"
 
-#include "catalog/catalog/CatalogGuids.h"
-#include "catalog/catalog/ModuleFactorySteps.h"
+#include "catalog/module/CatalogGuids.h"
+#include "catalog/workspace/ModuleFactorySteps.h"
 #include "catalog/ftindex/CCatModuleImpl.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/workspace/CVQDataSourceInfoImpl.h"

@@ -2,7 +2,7 @@
 // Makes the file-content index module over its one data source, the storage of the index
 // (version 1.0, no user-facing name).
 
-#include "catalog/catalog/CCMFactoryI.h"
+#include "catalog/module/CCMFactoryI.h"
 
 namespace VQISFTIndex {
 

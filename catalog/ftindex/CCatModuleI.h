@@ -2,7 +2,7 @@
 // The file-content index module: the text of catalogued documents in index kind 1 of the
 // search engine, so that a file is found by words it contains.
 
-#include "catalog/catalog/CVQCatModuleI.h"
+#include "catalog/module/CVQCatModuleI.h"
 #include "model/coreobjects/CScanItemSourceI.h"
 
 namespace VQISFTIndex {

@@ -1,7 +1,7 @@
 #include "catalog/ftindex/CCatModuleImpl.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "fulltext/engine/CDocReaderI.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"
@@ -28,39 +28,21 @@ std::wstring BareName(const std::wstring& path)
 } // namespace
 
 CCatModuleImpl::CCatModuleImpl(std::shared_ptr<CDataSourceImpl> index)
-    : CVQEvent<CISDeletedEvt>::CVQEvtHandler(CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinLater),
-      m_index(std::move(index)), m_link(RKIdx::IDX_KIND_FILE_CONTENTS)
+    : CCatModuleBase(GUID_CM_ISFTIndex, kModuleVersion), m_index(std::move(index)), m_link(RKIdx::IDX_KIND_FILE_CONTENTS)
 {
     VQVerifyNotNull(m_index);
-    CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinEvent();
+    JoinEvents();
 }
 
 CCatModuleImpl::~CCatModuleImpl()
 {
-    CVQEvent<CISDeletedEvt>::CVQEvtHandler::LeaveEvent();
+    LeaveEvents();
     m_link.CloseQuietly();
 }
 
 bool CCatModuleImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
-    out.reset();
-    auto self = shared_from_this();
-    if (iid == IID_VQISFTIndexCatModuleI)
-        out = std::static_pointer_cast<CCatModuleI>(self);
-    else if (iid == IID_CVQCatModuleRepairI)
-        out = std::static_pointer_cast<CVQCatModuleRepairI>(self);
-    else if (iid == IID_CVQCatModuleFileCheckI)
-        out = std::static_pointer_cast<CVQCatModuleFileCheckI>(self);
-    else if (iid == IID_CVQCatModuleClearDataI)
-        out = std::static_pointer_cast<CVQCatModuleClearDataI>(self);
-    return static_cast<bool>(out);
-}
-
-void CCatModuleImpl::GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info)
-{
-    if (!m_info)
-        m_info = std::make_shared<CVQCatModuleInfoImpl>(GUID_CM_ISFTIndex, kModuleVersion);
-    info = m_info;
+    return AnswerInterface<CCatModuleI>(iid, {IID_VQISFTIndexCatModuleI}, out);
 }
 
 RKIdx::SIndexOpenInfo CCatModuleImpl::MakeOpenInfo() const
@@ -146,8 +128,6 @@ HRESULT CCatModuleImpl::GetRepairStepCount(const std::shared_ptr<CVQCatalog>&, D
     count = 0;
     return S_OK;
 }
-
-GUID CCatModuleImpl::GetModuleGUID() { return GUID_CM_ISFTIndex; }
 
 HRESULT CCatModuleImpl::ClearISData(ULONGLONG itemId)
 {

@@ -4,11 +4,12 @@
 // Deleting an item of its own catalogue deletes the item's document.
 
 #include "catalog/catalog/CModuleIndexLink.h"
-#include "catalog/catalog/CVQCatModuleClearDataI.h"
-#include "catalog/catalog/CVQCatModuleFileCheckI.h"
-#include "catalog/catalog/CVQCatModuleRepairI.h"
 #include "catalog/ftindex/CCatModuleI.h"
 #include "catalog/ftindex/CDataSourceImpl.h"
+#include "catalog/module/CCatModuleBase.h"
+#include "catalog/module/CVQCatModuleClearDataI.h"
+#include "catalog/module/CVQCatModuleFileCheckI.h"
+#include "catalog/module/CVQCatModuleRepairI.h"
 #include "fulltext/engine/SIndexOpenInfo.h"
 #include "model/events/ItemModelEvents.h"
 #include "model/item/CVQCatModuleISI.h"
@@ -19,8 +20,7 @@ class CCatModuleImpl : public CCatModuleI,
                        public CVQCatModuleRepairI,
                        public CVQCatModuleFileCheckI,
                        public CVQCatModuleClearDataI,
-                       public CVQEvent<CISDeletedEvt>::CVQEvtHandler,
-                       public std::enable_shared_from_this<CCatModuleImpl> {
+                       public CCatModuleBase<CCatModuleImpl, CISDeletedEvt> {
 public:
     static constexpr WORD kModuleVersion = 0x0100;
 
@@ -32,7 +32,7 @@ public:
     // Answers its own interface id only (not the preview module's), repair, file check and
     // clear-data.
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
-    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override;
+    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override { AnswerModuleInfo(info); }
     HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
     HRESULT Detach() override;
     HRESULT Compact() override;
@@ -54,7 +54,7 @@ public:
     // empty while the index is not vouched for by its checksums.
     FileCheck PrepareFileCheck() override;
 
-    GUID GetModuleGUID() override;
+    GUID GetModuleGUID() override { return ModuleGUID(); }
     // S_FALSE when the item had no document.
     HRESULT ClearISData(ULONGLONG itemId) override;
 
@@ -64,7 +64,6 @@ private:
     RKIdx::SIndexOpenInfo MakeOpenInfo() const;
 
     std::shared_ptr<CDataSourceImpl> m_index;
-    std::shared_ptr<CVQCatModuleInfoI> m_info;
     CModuleIndexLink m_link;
 };
 

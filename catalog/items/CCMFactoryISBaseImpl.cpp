@@ -1,7 +1,7 @@
 #include "catalog/items/CCMFactoryISBaseImpl.h"
 
-#include "catalog/catalog/CatalogGuids.h"
-#include "catalog/catalog/ModuleFactorySteps.h"
+#include "catalog/module/CatalogGuids.h"
+#include "catalog/workspace/ModuleFactorySteps.h"
 #include "catalog/items/CISDSRKDBImpl.h"
 #include "catalog/items/CVQCatModuleISImpl.h"
 #include "catalog/schema/CatalogVersions.h"

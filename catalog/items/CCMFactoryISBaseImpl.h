@@ -3,7 +3,7 @@
 // workspace, has the file manager attach it (which creates the item tables when missing),
 // then makes the module over it.
 
-#include "catalog/catalog/CCMFactoryI.h"
+#include "catalog/module/CCMFactoryI.h"
 
 class CCMFactoryISBaseImpl : public CCMFactoryI {
 public:

@@ -1,7 +1,7 @@
 #include "catalog/items/CVQCatModuleISImpl.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/items/CISCacheBase.h"
 #include "catalog/items/CISDSRKDBImpl.h"
 #include "catalog/items/CVQIDBufSerializer.h"
@@ -50,7 +50,7 @@ CVQISImplExPtr ToImpl(const CVQISPtr& item)
 } // namespace
 
 CVQCatModuleISImpl::CVQCatModuleISImpl(std::shared_ptr<CISDSRKDBImpl> dataSource)
-    : m_dataSource(std::move(dataSource))
+    : CCatModuleBase(GUID_CM_ISBase, kVerISBase), m_dataSource(std::move(dataSource))
 {
     VQVerifyNotNull(m_dataSource);
     m_rootIds.reserve(17);
@@ -61,21 +61,7 @@ CVQCatModuleISImpl::~CVQCatModuleISImpl() = default;
 
 bool CVQCatModuleISImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
-    out.reset();
-    if (iid == IID_CVQCatModuleISI || iid == kIIDCatModuleISOld)
-        out = std::static_pointer_cast<CVQCatModuleISI>(shared_from_this());
-    else if (iid == IID_CVQCatModuleRepairI)
-        out = std::static_pointer_cast<CVQCatModuleRepairI>(shared_from_this());
-    else if (iid == IID_CVQCatModuleFileCheckI)
-        out = std::static_pointer_cast<CVQCatModuleFileCheckI>(shared_from_this());
-    return out != nullptr;
-}
-
-void CVQCatModuleISImpl::GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info)
-{
-    if (!m_info)
-        m_info = std::make_shared<CVQCatModuleInfoImpl>(GUID_CM_ISBase, kVerISBase);
-    info = m_info;
+    return AnswerInterface<CVQCatModuleISI>(iid, {IID_CVQCatModuleISI, kIIDCatModuleISOld}, out);
 }
 
 HRESULT CVQCatModuleISImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)

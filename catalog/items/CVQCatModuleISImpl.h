@@ -5,8 +5,9 @@
 //
 // Used by one thread at a time (the catalogue's); the cache has its own lock.
 
-#include "catalog/catalog/CVQCatModuleI.h"
-#include "catalog/catalog/CVQCatModuleFileCheckI.h"
+#include "catalog/module/CCatModuleBase.h"
+#include "catalog/module/CVQCatModuleFileCheckI.h"
+#include "catalog/module/CVQCatModuleI.h"
 #include "model/item/CVQCatModuleISI.h"
 #include "model/item/CVQISImplEx.h"
 
@@ -21,7 +22,7 @@ class CVQCatModuleISImpl : public CVQCatModuleI,
                            public CVQCatModuleISI,
                            public CVQCatModuleRepairI,
                            public CVQCatModuleFileCheckI,
-                           public std::enable_shared_from_this<CVQCatModuleISImpl> {
+                           public CCatModuleBase<CVQCatModuleISImpl> {
 public:
     static constexpr std::size_t kCacheCapacity = 1024;
     // Flags of a loaded item: row, children, attributes, parent, drivers, accessor code, tree.
@@ -34,7 +35,7 @@ public:
 
     // CVQCatModuleI
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
-    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override;
+    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override { AnswerModuleInfo(info); }
     HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
     HRESULT Detach() override { return S_OK; }
     HRESULT Compact() override { return S_OK; }
@@ -101,5 +102,4 @@ private:
     std::set<ULONGLONG> m_pendingDeleted;
     bool m_modified = false;
     bool m_attached = false;
-    std::shared_ptr<CVQCatModuleInfoI> m_info;
 };

@@ -1,7 +1,7 @@
 // The items module's check and repair: rows that reach no root entry, and child lists that
 // name missing rows, a row twice, rows of another parent, or leave rows out.
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/items/CISCacheBase.h"
 #include "catalog/items/CISDSRKDBImpl.h"
 #include "catalog/items/CVQCatModuleISImpl.h"

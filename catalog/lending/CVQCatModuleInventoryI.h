@@ -3,7 +3,7 @@
 // the catalogue's discs. No module factory of this program makes such a module; a catalogue
 // that has one answers the interface id below through the module's QueryInterface.
 
-#include "catalog/catalog/CVQCatModuleI.h"
+#include "catalog/module/CVQCatModuleI.h"
 #include "platform/win/Guid.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "catalog/notes/CCMFactoryISNotesImpl.h"
 
-#include "catalog/catalog/CatalogGuids.h"
-#include "catalog/catalog/ModuleFactorySteps.h"
+#include "catalog/module/CatalogGuids.h"
+#include "catalog/workspace/ModuleFactorySteps.h"
 #include "catalog/notes/CISNotesDSRKDBImpl.h"
 #include "catalog/notes/CVQCatModuleISNotesImpl.h"
 #include "catalog/schema/CatalogVersions.h"

@@ -2,7 +2,7 @@
 // Makes the item-notes module over its two data sources: the notes table ("IS Notes") and
 // the storage of the notes index ("IS Notes Index"), both version 1.1.
 
-#include "catalog/catalog/CCMFactoryI.h"
+#include "catalog/module/CCMFactoryI.h"
 
 class CCMFactoryISNotesImpl : public CCMFactoryI {
 public:

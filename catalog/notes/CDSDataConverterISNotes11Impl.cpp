@@ -1,6 +1,6 @@
 #include "catalog/notes/CDSDataConverterISNotes11Impl.h"
 
-#include "catalog/schema/CatalogIndexConversion.h"
+#include "catalog/workspace/CatalogIndexConversion.h"
 #include "catalog/schema/CatalogTableDescs.h"
 
 HRESULT CDSDataConverterISNotes11Impl::Convert(const std::shared_ptr<CDWSFilesLayoutI>& layout)

@@ -3,7 +3,7 @@
 // service): any number of notes per item, each kept in the notes table and, once it has
 // text, in the notes index for searches.
 
-#include "catalog/catalog/CVQCatModuleI.h"
+#include "catalog/module/CVQCatModuleI.h"
 #include "catalog/notes/CVQISNoteI.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "catalog/notes/CVQCatModuleISNotesImpl.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CDocReaderISNoteImpl.h"
 #include "catalog/notes/CVQISNoteImpl.h"
 #include "core/archive/VQArchive.h"
@@ -42,40 +42,22 @@ CVQISNotePtr LoadNote(CISNotesDSI& table, std::uint64_t rowId, std::uint64_t ite
 
 CVQCatModuleISNotesImpl::CVQCatModuleISNotesImpl(std::shared_ptr<CISNotesDSI> table,
                                                  std::shared_ptr<CISNotesDSIndexImpl> index)
-    : CVQEvent<CISDeletedEvt>::CVQEvtHandler(CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinLater),
-      m_table(std::move(table)), m_index(std::move(index)), m_link(RKIdx::IDX_KIND_NOTES)
+    : CCatModuleBase(GUID_CM_ISNotes, kModuleVersion), m_table(std::move(table)), m_index(std::move(index)), m_link(RKIdx::IDX_KIND_NOTES)
 {
     VQVerifyNotNull(m_table);
     VQVerifyNotNull(m_index);
-    CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinEvent();
+    JoinEvents();
 }
 
 CVQCatModuleISNotesImpl::~CVQCatModuleISNotesImpl()
 {
-    CVQEvent<CISDeletedEvt>::CVQEvtHandler::LeaveEvent();
+    LeaveEvents();
     m_link.CloseQuietly();
 }
 
 bool CVQCatModuleISNotesImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
-    out.reset();
-    auto self = shared_from_this();
-    if (iid == IID_CVQCatModuleISNotesI)
-        out = std::static_pointer_cast<CVQCatModuleISNotesI>(self);
-    else if (iid == IID_CVQCatModuleRepairI)
-        out = std::static_pointer_cast<CVQCatModuleRepairI>(self);
-    else if (iid == IID_CVQCatModuleFileCheckI)
-        out = std::static_pointer_cast<CVQCatModuleFileCheckI>(self);
-    else if (iid == IID_CVQCatModuleClearDataI)
-        out = std::static_pointer_cast<CVQCatModuleClearDataI>(self);
-    return static_cast<bool>(out);
-}
-
-void CVQCatModuleISNotesImpl::GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info)
-{
-    if (!m_info)
-        m_info = std::make_shared<CVQCatModuleInfoImpl>(GUID_CM_ISNotes, kModuleVersion);
-    info = m_info;
+    return AnswerInterface<CVQCatModuleISNotesI>(iid, {IID_CVQCatModuleISNotesI}, out);
 }
 
 RKIdx::SIndexOpenInfo CVQCatModuleISNotesImpl::MakeOpenInfo() const
@@ -258,8 +240,6 @@ HRESULT CVQCatModuleISNotesImpl::GetRepairStepCount(const std::shared_ptr<CVQCat
     count = static_cast<DWORD>(notes);
     return S_OK;
 }
-
-GUID CVQCatModuleISNotesImpl::GetModuleGUID() { return GUID_CM_ISNotes; }
 
 HRESULT CVQCatModuleISNotesImpl::ClearISData(ULONGLONG itemId) { return DeleteISNotes(itemId) ? S_OK : E_FAIL; }
 

@@ -5,9 +5,10 @@
 // an item of its own catalogue deletes the item's notes and their documents.
 
 #include "catalog/catalog/CModuleIndexLink.h"
-#include "catalog/catalog/CVQCatModuleClearDataI.h"
-#include "catalog/catalog/CVQCatModuleFileCheckI.h"
-#include "catalog/catalog/CVQCatModuleRepairI.h"
+#include "catalog/module/CCatModuleBase.h"
+#include "catalog/module/CVQCatModuleClearDataI.h"
+#include "catalog/module/CVQCatModuleFileCheckI.h"
+#include "catalog/module/CVQCatModuleRepairI.h"
 #include "catalog/notes/CISNotesDSI.h"
 #include "catalog/notes/CISNotesDSIndexImpl.h"
 #include "catalog/notes/CVQCatModuleISNotesI.h"
@@ -19,8 +20,7 @@ class CVQCatModuleISNotesImpl : public CVQCatModuleISNotesI,
                                 public CVQCatModuleRepairI,
                                 public CVQCatModuleFileCheckI,
                                 public CVQCatModuleClearDataI,
-                                public CVQEvent<CISDeletedEvt>::CVQEvtHandler,
-                                public std::enable_shared_from_this<CVQCatModuleISNotesImpl> {
+                                public CCatModuleBase<CVQCatModuleISNotesImpl, CISDeletedEvt> {
 public:
     static constexpr WORD kModuleVersion = 0x0101;
 
@@ -30,7 +30,7 @@ public:
     CVQCatModuleISNotesImpl& operator=(const CVQCatModuleISNotesImpl&) = delete;
 
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
-    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override;
+    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override { AnswerModuleInfo(info); }
     // Opens the notes index in the index data source's storage.
     HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
     HRESULT Detach() override;
@@ -60,7 +60,7 @@ public:
     // empty while the index is not vouched for by its checksums.
     FileCheck PrepareFileCheck() override;
 
-    GUID GetModuleGUID() override;
+    GUID GetModuleGUID() override { return ModuleGUID(); }
     HRESULT ClearISData(ULONGLONG itemId) override;
 
     // Deletes the notes of the deleted items that have any. Always true.
@@ -73,7 +73,6 @@ private:
 
     std::shared_ptr<CISNotesDSI> m_table;
     std::shared_ptr<CISNotesDSIndexImpl> m_index;
-    std::shared_ptr<CVQCatModuleInfoI> m_info;
     // The notes index, and the items module whose deletions concern the notes.
     CModuleIndexLink m_link;
     bool m_modified = false;

@@ -1,7 +1,7 @@
 #include "catalog/previews/CCMFactoryImpl.h"
 
-#include "catalog/catalog/CatalogGuids.h"
-#include "catalog/catalog/ModuleFactorySteps.h"
+#include "catalog/module/CatalogGuids.h"
+#include "catalog/workspace/ModuleFactorySteps.h"
 #include "catalog/previews/CCatModuleImpl.h"
 #include "catalog/previews/CDataSourceImpl.h"
 #include "catalog/schema/CatalogVersions.h"

@@ -2,7 +2,7 @@
 // Makes the stored-preview module over its two data sources: the preview table ("IS Preview")
 // and the storage of the preview index ("IS Preview Index"), both version 1.1.
 
-#include "catalog/catalog/CCMFactoryI.h"
+#include "catalog/module/CCMFactoryI.h"
 
 namespace VQISPreview {
 

@@ -3,7 +3,7 @@
 // sheets, the start of text files) kept in the catalogue; text previews are also documents of
 // the preview index (kind 3), so that their words find their items.
 
-#include "catalog/catalog/CVQCatModuleI.h"
+#include "catalog/module/CVQCatModuleI.h"
 #include "catalog/previews/CISPreviewDataI.h"
 #include "model/coreobjects/CScanItemSourceI.h"
 #include "model/coreobjects/CVQCoreObjectI.h"

@@ -1,7 +1,7 @@
 #include "catalog/previews/CCatModuleImpl.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CDocReaderISPreviewPlainTextImpl.h"
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
@@ -41,40 +41,22 @@ CISPreviewDataPtr LoadPreview(CDataSourceI& table, std::uint64_t rowId, std::uin
 } // namespace
 
 CCatModuleImpl::CCatModuleImpl(std::shared_ptr<CDataSourceI> table, std::shared_ptr<CDataSourceIndexImpl> index)
-    : CVQEvent<CISDeletedEvt>::CVQEvtHandler(CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinLater),
-      m_table(std::move(table)), m_index(std::move(index)), m_link(RKIdx::IDX_KIND_PREVIEWS)
+    : CCatModuleBase(GUID_CM_ISPreview, kModuleVersion), m_table(std::move(table)), m_index(std::move(index)), m_link(RKIdx::IDX_KIND_PREVIEWS)
 {
     VQVerifyNotNull(m_table);
     VQVerifyNotNull(m_index);
-    CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinEvent();
+    JoinEvents();
 }
 
 CCatModuleImpl::~CCatModuleImpl()
 {
-    CVQEvent<CISDeletedEvt>::CVQEvtHandler::LeaveEvent();
+    LeaveEvents();
     m_link.CloseQuietly();
 }
 
 bool CCatModuleImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
-    out.reset();
-    auto self = shared_from_this();
-    if (iid == IID_VQISPreviewCatModuleI)
-        out = std::static_pointer_cast<CCatModuleI>(self);
-    else if (iid == IID_CVQCatModuleRepairI)
-        out = std::static_pointer_cast<CVQCatModuleRepairI>(self);
-    else if (iid == IID_CVQCatModuleFileCheckI)
-        out = std::static_pointer_cast<CVQCatModuleFileCheckI>(self);
-    else if (iid == IID_CVQCatModuleClearDataI)
-        out = std::static_pointer_cast<CVQCatModuleClearDataI>(self);
-    return static_cast<bool>(out);
-}
-
-void CCatModuleImpl::GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info)
-{
-    if (!m_info)
-        m_info = std::make_shared<CVQCatModuleInfoImpl>(GUID_CM_ISPreview, kModuleVersion);
-    info = m_info;
+    return AnswerInterface<CCatModuleI>(iid, {IID_VQISPreviewCatModuleI}, out);
 }
 
 RKIdx::SIndexOpenInfo CCatModuleImpl::MakeOpenInfo() const
@@ -272,8 +254,6 @@ HRESULT CCatModuleImpl::GetRepairStepCount(const std::shared_ptr<CVQCatalog>&, D
     count = SUCCEEDED(hr) ? static_cast<DWORD>(texts) : 0;
     return hr;
 }
-
-GUID CCatModuleImpl::GetModuleGUID() { return GUID_CM_ISPreview; }
 
 bool CCatModuleImpl::OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI*)
 {

@@ -4,9 +4,10 @@
 // documents first, then rows), going on past an item that fails.
 
 #include "catalog/catalog/CModuleIndexLink.h"
-#include "catalog/catalog/CVQCatModuleClearDataI.h"
-#include "catalog/catalog/CVQCatModuleFileCheckI.h"
-#include "catalog/catalog/CVQCatModuleRepairI.h"
+#include "catalog/module/CCatModuleBase.h"
+#include "catalog/module/CVQCatModuleClearDataI.h"
+#include "catalog/module/CVQCatModuleFileCheckI.h"
+#include "catalog/module/CVQCatModuleRepairI.h"
 #include "catalog/previews/CCatModuleI.h"
 #include "catalog/previews/CDataSourceI.h"
 #include "catalog/previews/CDataSourceIndexImpl.h"
@@ -22,8 +23,7 @@ class CCatModuleImpl : public CCatModuleI,
                        public CVQCatModuleRepairI,
                        public CVQCatModuleFileCheckI,
                        public CVQCatModuleClearDataI,
-                       public CVQEvent<CISDeletedEvt>::CVQEvtHandler,
-                       public std::enable_shared_from_this<CCatModuleImpl> {
+                       public CCatModuleBase<CCatModuleImpl, CISDeletedEvt> {
 public:
     static constexpr WORD kModuleVersion = 0x0101;
 
@@ -33,7 +33,7 @@ public:
     CCatModuleImpl& operator=(const CCatModuleImpl&) = delete;
 
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
-    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override;
+    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override { AnswerModuleInfo(info); }
     HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
     HRESULT Detach() override;
     HRESULT Compact() override;
@@ -61,7 +61,7 @@ public:
     // empty while the index is not vouched for by its checksums.
     FileCheck PrepareFileCheck() override;
 
-    GUID GetModuleGUID() override;
+    GUID GetModuleGUID() override { return ModuleGUID(); }
     HRESULT ClearISData(ULONGLONG itemId) override { return DeletePreviews(itemId); }
 
     bool OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI* callback) override;
@@ -78,7 +78,6 @@ private:
     std::recursive_mutex m_dataMutex;
     std::shared_ptr<CDataSourceI> m_table;
     std::shared_ptr<CDataSourceIndexImpl> m_index;
-    std::shared_ptr<CVQCatModuleInfoI> m_info;
     CModuleIndexLink m_link;
 };
 

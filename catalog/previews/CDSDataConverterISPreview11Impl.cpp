@@ -1,6 +1,6 @@
 #include "catalog/previews/CDSDataConverterISPreview11Impl.h"
 
-#include "catalog/schema/CatalogIndexConversion.h"
+#include "catalog/workspace/CatalogIndexConversion.h"
 #include "catalog/schema/CatalogTableDescs.h"
 
 namespace VQISPreview {

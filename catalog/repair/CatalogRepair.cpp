@@ -1,7 +1,7 @@
 #include "catalog/repair/CatalogRepair.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "core/log/CRKLog.h"
 #include "platform/win/Guid.h"
 

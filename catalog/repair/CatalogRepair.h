@@ -2,7 +2,7 @@
 // The catalogue-wide check and quick repair: every loaded module that can repair itself is
 // asked, in load order.
 
-#include "catalog/catalog/CVQCatModuleRepairI.h"
+#include "catalog/module/CVQCatModuleRepairI.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "catalog/search/CCMFactoryISAttrSrchImpl.h"
 
-#include "catalog/catalog/CatalogGuids.h"
-#include "catalog/catalog/ModuleFactorySteps.h"
+#include "catalog/module/CatalogGuids.h"
+#include "catalog/workspace/ModuleFactorySteps.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
 #include "catalog/workspace/CVQDataSourceInfoImpl.h"

@@ -3,7 +3,7 @@
 // storage inside the catalogue file that holds the index) is registered, attached, and the
 // module made over it.
 
-#include "catalog/catalog/CCMFactoryI.h"
+#include "catalog/module/CCMFactoryI.h"
 
 class CCMFactoryISAttrSrchImpl : public CCMFactoryI {
 public:

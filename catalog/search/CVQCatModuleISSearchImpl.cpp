@@ -2,12 +2,12 @@
 
 #include "catalog/catalog/CModuleIndexLink.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/catalog/SearchIndexFlush.h"
 #include "catalog/items/CVQCatModuleISImpl.h"
 #include "catalog/items/IdListStatements.h"
 #include "catalog/schema/CatalogTableDescs.h"
-#include "catalog/search/CatalogItemRoots.h"
+#include "catalog/catalog/CatalogItemRoots.h"
 #include "catalog/workspace/CSSLayout12Impl.h"
 #include "core/resources/VQResources.h"
 #include "fulltext/engine/IdxCodes.h"
@@ -60,21 +60,17 @@ RKIdx::CDocReaderPtr MakeItemDocument(const CVQISPtr& item)
 }
 
 CVQCatModuleISSearchImpl::CVQCatModuleISSearchImpl(std::shared_ptr<CDSISSearchImpl> dataSource)
-    : CVQEvent<CISAfterAttrChangeEvt>::CVQEvtHandler(CVQEvent<CISAfterAttrChangeEvt>::CVQEvtHandler::JoinLater),
-      CVQEvent<CISDeletedEvt>::CVQEvtHandler(CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinLater),
-      m_dataSource(std::move(dataSource))
+    : CCatModuleBase(GUID_CM_ISAttrSrch, kVerAttrSrchModule), m_dataSource(std::move(dataSource))
 {
     VQVerifyNotNull(m_dataSource);
     // Items may change on another thread while this module is being made: listen only once
     // it is complete.
-    CVQEvent<CISAfterAttrChangeEvt>::CVQEvtHandler::JoinEvent();
-    CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinEvent();
+    JoinEvents();
 }
 
 CVQCatModuleISSearchImpl::~CVQCatModuleISSearchImpl()
 {
-    CVQEvent<CISDeletedEvt>::CVQEvtHandler::LeaveEvent();
-    CVQEvent<CISAfterAttrChangeEvt>::CVQEvtHandler::LeaveEvent();
+    LeaveEvents();
     // A catalogue dropped without Close: the engine must not keep the storage of a file
     // that is gone.
     try {
@@ -87,26 +83,7 @@ CVQCatModuleISSearchImpl::~CVQCatModuleISSearchImpl()
 
 bool CVQCatModuleISSearchImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
-    out.reset();
-    auto self = shared_from_this();
-    if (iid == IID_CVQCatModuleISSearchI || iid == IID_CVQCatModuleISSearchI_Old)
-        out = std::static_pointer_cast<CVQCatModuleISSearchI>(self);
-    else if (iid == IID_CVQCatModuleRepairI)
-        out = std::static_pointer_cast<CVQCatModuleRepairI>(self);
-    else if (iid == IID_CVQCatModuleFileCheckI)
-        out = std::static_pointer_cast<CVQCatModuleFileCheckI>(self);
-    else if (iid == IID_CVQCatModuleClearDataI)
-        out = std::static_pointer_cast<CVQCatModuleClearDataI>(self);
-    else if (iid == IID_CVQCatEventsISScanI)
-        out = std::static_pointer_cast<CVQCatEventsISScanI>(self);
-    return static_cast<bool>(out);
-}
-
-void CVQCatModuleISSearchImpl::GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info)
-{
-    if (!m_info)
-        m_info = std::make_shared<CVQCatModuleInfoImpl>(GUID_CM_ISAttrSrch, kVerAttrSrchModule);
-    info = m_info;
+    return AnswerInterface<CVQCatModuleISSearchI>(iid, {IID_CVQCatModuleISSearchI, IID_CVQCatModuleISSearchI_Old}, out);
 }
 
 RKIdx::SIndexOpenInfo CVQCatModuleISSearchImpl::MakeOpenInfo() const
@@ -316,8 +293,6 @@ HRESULT CVQCatModuleISSearchImpl::GetRepairStepCount(const std::shared_ptr<CVQCa
         return CVQErrorGlobal::Store(e);
     }
 }
-
-GUID CVQCatModuleISSearchImpl::GetModuleGUID() { return GUID_CM_ISAttrSrch; }
 
 HRESULT CVQCatModuleISSearchImpl::ClearISData(ULONGLONG itemId)
 {

@@ -7,13 +7,14 @@
 // It handles item events of its own catalogue only: another open catalogue's changes and
 // deletions never reach this index.
 
-#include "catalog/catalog/CVQCatEventsISScanI.h"
-#include "catalog/catalog/CVQCatModuleClearDataI.h"
-#include "catalog/catalog/CVQCatModuleFileCheckI.h"
-#include "catalog/catalog/CVQCatModuleInfoI.h"
-#include "catalog/catalog/CVQCatModuleRepairI.h"
+#include "catalog/module/CCatModuleBase.h"
+#include "catalog/module/CVQCatEventsISScanI.h"
+#include "catalog/module/CVQCatModuleClearDataI.h"
+#include "catalog/module/CVQCatModuleFileCheckI.h"
+#include "catalog/module/CVQCatModuleInfoI.h"
+#include "catalog/module/CVQCatModuleRepairI.h"
 #include "catalog/search/CDSISSearchImpl.h"
-#include "catalog/search/CVQCatModuleISSearchI.h"
+#include "catalog/module/CVQCatModuleISSearchI.h"
 #include "fulltext/engine/CDocReaderI.h"
 #include "fulltext/engine/SIndexOpenInfo.h"
 #include "model/events/ItemModelEvents.h"
@@ -24,9 +25,7 @@ class CVQCatModuleISSearchImpl : public CVQCatModuleISSearchI,
                                  public CVQCatModuleFileCheckI,
                                  public CVQCatModuleClearDataI,
                                  public CVQCatEventsISScanI,
-                                 public CVQEvent<CISAfterAttrChangeEvt>::CVQEvtHandler,
-                                 public CVQEvent<CISDeletedEvt>::CVQEvtHandler,
-                                 public std::enable_shared_from_this<CVQCatModuleISSearchImpl> {
+                                 public CCatModuleBase<CVQCatModuleISSearchImpl, CISAfterAttrChangeEvt, CISDeletedEvt> {
 public:
     explicit CVQCatModuleISSearchImpl(std::shared_ptr<CDSISSearchImpl> dataSource);
     ~CVQCatModuleISSearchImpl() override;
@@ -34,7 +33,7 @@ public:
     CVQCatModuleISSearchImpl& operator=(const CVQCatModuleISSearchImpl&) = delete;
 
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
-    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override;
+    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override { AnswerModuleInfo(info); }
     // Opens the index in the data source's storage for the catalogue's items module.
     HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
     HRESULT Detach() override;
@@ -61,7 +60,7 @@ public:
     // not vouched for by its checksums (its read-through stays with the component check).
     FileCheck PrepareFileCheck() override;
 
-    GUID GetModuleGUID() override;
+    GUID GetModuleGUID() override { return ModuleGUID(); }
     // S_FALSE when the item had no document.
     HRESULT ClearISData(ULONGLONG itemId) override;
 
@@ -83,7 +82,6 @@ private:
     HRESULT FindHitsWithoutItems(std::vector<std::uint64_t>& gone);
 
     std::shared_ptr<CDSISSearchImpl> m_dataSource;
-    std::shared_ptr<CVQCatModuleInfoI> m_info;
     // The items module of the catalogue while attached: the index's identity in the engine.
     std::weak_ptr<CVQCatModuleISI> m_items;
     bool m_attached = false;

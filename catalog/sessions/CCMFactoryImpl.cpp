@@ -1,7 +1,7 @@
 #include "catalog/sessions/CCMFactoryImpl.h"
 
-#include "catalog/catalog/CatalogGuids.h"
-#include "catalog/catalog/ModuleFactorySteps.h"
+#include "catalog/module/CatalogGuids.h"
+#include "catalog/workspace/ModuleFactorySteps.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/sessions/CCatModuleImpl.h"
 #include "catalog/sessions/CDataSourceImpl.h"

@@ -2,7 +2,7 @@
 // Makes the media-reading sessions module over its data source (version 1.0, no
 // user-facing name); attaching the data source creates the two tables when missing.
 
-#include "catalog/catalog/CCMFactoryI.h"
+#include "catalog/module/CCMFactoryI.h"
 
 namespace VQReadISMedia {
 

@@ -2,7 +2,7 @@
 // The media-reading sessions module as the scan command, the verification and the scan-log
 // view use it.
 
-#include "catalog/catalog/CVQCatModuleI.h"
+#include "catalog/module/CVQCatModuleI.h"
 #include "catalog/sessions/CISReadingUICallbackI.h"
 #include "catalog/sessions/CSession.h"
 #include "catalog/sessions/CVQISMediaReaderCallbackI.h"

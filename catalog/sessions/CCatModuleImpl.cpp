@@ -1,7 +1,7 @@
 #include "catalog/sessions/CCatModuleImpl.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/sessions/ReadMediaFiles.h"
 #include "model/attributes/CVQISAttribute.h"
 #include "model/attrinfo/SAttrInfo.h"
@@ -70,21 +70,17 @@ HRESULT CCatModuleImpl::CISMediaReaderCallbackImpl::EndSession(const CSessionInf
 HRESULT CCatModuleImpl::CISMediaReaderCallbackImpl::CancelSession() { return m_dataSource->DeleteSession(m_sessionId); }
 
 CCatModuleImpl::CCatModuleImpl(std::shared_ptr<CDataSourceI> dataSource)
-    : CVQEvent<CISDeletedEvt>::CVQEvtHandler(CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinLater),
-      m_dataSource(std::move(dataSource))
+    : CCatModuleBase(GUID_CM_ISMediaReader, std::nullopt), m_dataSource(std::move(dataSource))
 {
     VQVerifyNotNull(m_dataSource);
-    CVQEvent<CISDeletedEvt>::CVQEvtHandler::JoinEvent();
+    JoinEvents();
 }
 
-CCatModuleImpl::~CCatModuleImpl() { CVQEvent<CISDeletedEvt>::CVQEvtHandler::LeaveEvent(); }
+CCatModuleImpl::~CCatModuleImpl() { LeaveEvents(); }
 
 bool CCatModuleImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
-    out.reset();
-    if (iid == IID_VQReadISMediaCatModuleI || iid == IID_VQReadISMediaCatModuleI_Old)
-        out = std::static_pointer_cast<CCatModuleI>(shared_from_this());
-    return static_cast<bool>(out);
+    return AnswerInterface<CCatModuleI>(iid, {IID_VQReadISMediaCatModuleI, IID_VQReadISMediaCatModuleI_Old}, out);
 }
 
 HRESULT CCatModuleImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)

@@ -3,6 +3,7 @@
 // media, with the items whose reading failed. Deleting an item of its own catalogue
 // deletes the sessions it was the root of (with all their entries) and its own entries.
 
+#include "catalog/module/CCatModuleBase.h"
 #include "catalog/sessions/CCatModuleI.h"
 #include "catalog/sessions/CDataSourceI.h"
 #include "model/events/ItemModelEvents.h"
@@ -11,8 +12,7 @@
 namespace VQReadISMedia {
 
 class CCatModuleImpl : public CCatModuleI,
-                       public CVQEvent<CISDeletedEvt>::CVQEvtHandler,
-                       public std::enable_shared_from_this<CCatModuleImpl> {
+                       public CCatModuleBase<CCatModuleImpl, CISDeletedEvt> {
 public:
     explicit CCatModuleImpl(std::shared_ptr<CDataSourceI> dataSource);
     ~CCatModuleImpl() override;
@@ -20,7 +20,7 @@ public:
     CCatModuleImpl& operator=(const CCatModuleImpl&) = delete;
 
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
-    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override { info.reset(); }
+    void GetModuleInfo(std::shared_ptr<CVQCatModuleInfoI>& info) override { AnswerModuleInfo(info); }
     HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
     HRESULT Detach() override;
     HRESULT Compact() override { return S_OK; }

@@ -1,4 +1,4 @@
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
 #include "catalog/search/CatalogTermModifier.h"
 #include "catalog/vfolders/UserItems.h"

@@ -1,7 +1,8 @@
 #include "catalog/items/CDSDataConverterISBase21Impl.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/startup/CatalogStartup.h"
 #include "catalog/schema/CatalogTableDescs.h"
 #include "database/interfaces/RecordValueConv.h"
 #include "database/sqlite/CDBEngineSQLiteImpl.h"

@@ -1,7 +1,7 @@
 #include "catalog/files/CDWSReadersTable.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogCodes.h"
+#include "catalog/module/CatalogCodes.h"
 #include "catalog/files/CCatFileMgr20Impl.h"
 #include "catalog/files/CDWSReader12Impl.h"
 #include "catalog/files/CDWSReader20Impl.h"

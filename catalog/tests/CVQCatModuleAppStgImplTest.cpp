@@ -2,8 +2,8 @@
 
 #include "catalog/appstorage/CCMFactoryAppStgImpl.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
-#include "catalog/files/CatFileLayer.h"
+#include "catalog/module/CatalogGuids.h"
+#include "catalog/catalog/CatFileLayer.h"
 #include "core/storage/CVQFSBindableStorageI.h"
 #include "testsupport/database/DbTestSupport.h"
 #include "testsupport/catalog/AppStorageFiles.h"

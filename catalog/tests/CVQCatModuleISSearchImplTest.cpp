@@ -1,6 +1,6 @@
 #include "catalog/catalog/CVQCatalogTransactionContext.h"
-#include "catalog/catalog/CatalogGuids.h"
-#include "catalog/search/CVQCatDataConsistencyKeeper.h"
+#include "catalog/module/CatalogGuids.h"
+#include "catalog/catalog/CVQCatDataConsistencyKeeper.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
 #include "catalog/search/CatalogTermModifier.h"
 #include "fulltext/engine/IdxCodes.h"

@@ -1,7 +1,7 @@
 #include "catalog/catalog/CVQCatalog.h"
 
-#include "catalog/catalog/CatalogCodes.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogCodes.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/files/CDWSReader20Impl.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "core/resources/VQResources.h"

@@ -1,7 +1,7 @@
 #include "catalog/catalog/CVQCatalogTransactionContext.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "testsupport/database/DbTestSupport.h"
 #include "testsupport/catalog/AppStorageFiles.h"
 #include "testsupport/catalog/ScopedModuleFactories.h"

@@ -1,7 +1,7 @@
 #include "catalog/workspace/CVQDataWorkspaceImpl.h"
 
-#include "catalog/catalog/CatalogCodes.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogCodes.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/files/CCatFileMgr20Impl.h"
 #include "catalog/workspace/CDSDataConvertersPool.h"
 #include "catalog/workspace/CSSLayout12Impl.h"
@@ -52,7 +52,7 @@ protected:
         fs::remove(dir.Path() / "cat.vqdb");
         auto mgr = std::make_shared<CCatFileMgr20Impl>(path, qbwin::CreateGuid(), true);
         mgr->FinishCreate();
-        CVQDataWorkspaceImpl ws(mgr, true, &pool);
+        CVQDataWorkspaceImpl ws(mgr, true, pool);
         ASSERT_EQ(ws.RegisterDataSource(kDS, kDSKindDatabase, Info(version)), S_OK);
         ASSERT_EQ(ws.Save(), S_OK);
         ASSERT_EQ(mgr->Commit(), S_OK);
@@ -102,7 +102,7 @@ TEST_F(DataWorkspace, StoredVersionDecidesTheConversion)
         converter->calls = 0;
         MakeFileWithStoredVersion(c.stored);
         auto mgr = std::make_shared<CCatFileMgr20Impl>(path, qbwin::CreateGuid(), false);
-        CVQDataWorkspaceImpl ws(mgr, false, &pool);
+        CVQDataWorkspaceImpl ws(mgr, false, pool);
         EXPECT_EQ(ws.RegisterDataSource(kDS, kDSKindDatabase, Info(0x0101)), c.result);
         EXPECT_EQ(converter->calls, c.converted);
         std::shared_ptr<CVQDataWorkspaceInfoI> info;
@@ -123,7 +123,7 @@ TEST_F(DataWorkspace, FileWithoutRegistryGetsTheThreeOlderRows)
         ASSERT_EQ(mgr.Commit(), S_OK);
     }
     auto mgr = std::make_shared<CCatFileMgr20Impl>(path, qbwin::CreateGuid(), false);
-    CVQDataWorkspaceImpl ws(mgr, false, &pool);
+    CVQDataWorkspaceImpl ws(mgr, false, pool);
     EXPECT_EQ(Query(*mgr, L"select group_concat(STR_GUID || ':' || NUM_Version || ':' || STR_UFN || STR_Vendor, ' ') "
                           L"from (select * from tblDSInfo order by rowid)"),
               qbwin::GuidToString(GUID_DS_ISBase) + L":512: " + qbwin::GuidToString(GUID_DS_ISNotes) + L":256: " +
@@ -133,7 +133,7 @@ TEST_F(DataWorkspace, FileWithoutRegistryGetsTheThreeOlderRows)
 TEST_F(DataWorkspace, AdaptersOnlyForTheRegisteredKind)
 {
     auto mgr = std::make_shared<CCatFileMgr20Impl>(path, qbwin::CreateGuid(), true);
-    CVQDataWorkspaceImpl ws(mgr, true, &pool);
+    CVQDataWorkspaceImpl ws(mgr, true, pool);
     const GUID db = qbwin::CreateGuid(), stg = qbwin::CreateGuid();
     ASSERT_EQ(ws.RegisterDataSource(db, kDSKindDatabase, MakeDataSourceInfo(db, 1)), S_OK);
     ASSERT_EQ(ws.RegisterDataSource(stg, kDSKindStorage, MakeDataSourceInfo(stg, 1)), S_OK);

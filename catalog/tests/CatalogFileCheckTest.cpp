@@ -2,8 +2,8 @@
 // search, notes, preview and document-contents indexes) on a worker: the catalogue is used
 // meanwhile, the first save waits for the answer, and damage holds saves until the user
 // chooses.
-#include "catalog/catalog/CatalogCodes.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogCodes.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/catalog/SearchIndexFlush.h"
 #include "catalog/ftindex/CCatModuleImpl.h"
 #include "catalog/items/CVQCatModuleISImpl.h"

@@ -2,14 +2,14 @@
 // when the check asks for it, walked, searched, saved and closed the way the program does,
 // in a child process with a time limit, so that a crash or a hang fails only its own case.
 #include "catalog/bookmarks/CCatModuleI.h"
-#include "catalog/catalog/CatalogCodes.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogCodes.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CVQCatModuleISNotesImpl.h"
 #include "catalog/previews/CCatModuleI.h"
 #include "catalog/repair/CCmdRepairCatalogImpl.h"
 #include "catalog/repair/CatalogRepair.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
-#include "catalog/search/CatalogItemRoots.h"
+#include "catalog/catalog/CatalogItemRoots.h"
 #include "core/files/CVQFileMemImpl.h"
 #include "core/process/VQChildProcess.h"
 #include "core/resources/VQResources.h"

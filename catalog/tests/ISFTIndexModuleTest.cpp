@@ -1,4 +1,4 @@
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/ftindex/CCatModuleImpl.h"
 #include "core/resources/VQResources.h"
 #include "fulltext/readers/CDocReaderFactoryIFilterImpl.h"

@@ -1,5 +1,5 @@
 #include "catalog/bookmarks/CCatModuleImpl.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "platform/win/StrConv.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"

@@ -1,4 +1,4 @@
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/sessions/CCatModuleImpl.h"
 #include "catalog/sessions/CCmdCallbackScanImpl.h"
 #include "catalog/sessions/OperationResultText.h"

@@ -7,7 +7,7 @@
 // had been scanned. An item that was made but could not be added below its parent is
 // deleted again and not announced, so that no parentless item is left in the catalogue.
 
-#include "catalog/catalog/CVQCatEventsISScanI.h"
+#include "catalog/module/CVQCatEventsISScanI.h"
 #include "model/item/CVQISI.h"
 #include "model/vfolders/ISVirtualItems.h"
 

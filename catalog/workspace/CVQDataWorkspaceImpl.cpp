@@ -1,15 +1,15 @@
 #include "catalog/workspace/CVQDataWorkspaceImpl.h"
 
-#include "catalog/catalog/CatalogCodes.h"
-#include "catalog/catalog/CatalogGuids.h"
-#include "catalog/files/CCatFileMgrI.h"
-#include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/module/CatalogCodes.h"
+#include "catalog/module/CatalogGuids.h"
+#include "catalog/workspace/CCatFileMgrI.h"
+#include "catalog/workspace/CDSDataConvertersPool.h"
 #include "catalog/schema/CatalogTableDescs.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/workspace/CDSTypeRKDBImpl.h"
 #include "catalog/workspace/CDSTypeStorageImpl.h"
 #include "catalog/workspace/CVQDataSourceInfoImpl.h"
-#include "catalog/catalog/CatalogErrors.h"
+#include "catalog/module/CatalogErrors.h"
 #include "database/interfaces/RecordValueConv.h"
 #include "database/interfaces/TableHelpers.h"
 #include "database/sqlite/CRecFinder.h"
@@ -65,10 +65,10 @@ std::optional<WORD> ReadStoredVersion(RKDB::CConnectionI& connection, const GUID
 } // namespace
 
 CVQDataWorkspaceImpl::CVQDataWorkspaceImpl(std::shared_ptr<CCatFileMgrI> fileMgr, bool create,
-                                           const CDSDataConvertersPool* converters)
+                                           const CDSDataConvertersPool& converters)
     : m_fileMgr(std::move(fileMgr)),
       m_info(std::make_shared<CVQDataWorkspaceInfoImpl>(kVerDataWorkspace)),
-      m_converters(converters ? converters : &CCatalogRegistry::Instance().GetConvertersPool())
+      m_converters(&converters)
 {
     VQVerifyNotNull(m_fileMgr);
     auto connection = GetConnection();

@@ -10,10 +10,10 @@ class CVQDataWorkspaceImpl : public CVQDataWorkspaceI {
 public:
     // Create mode makes "tblDSInfo"; open mode makes it, with the rows of the data sources
     // that older engine-2.0 files held without registering them, when the file lacks it.
-    // Converters come from the pool given, else from the catalogue registry's.
+    // Older data sources are converted by the converters of the pool given (the catalogue
+    // registry's, as the file layer passes it), which outlives the workspace.
     // Throws CVQError.
-    CVQDataWorkspaceImpl(std::shared_ptr<CCatFileMgrI> fileMgr, bool create,
-                         const CDSDataConvertersPool* converters = nullptr);
+    CVQDataWorkspaceImpl(std::shared_ptr<CCatFileMgrI> fileMgr, bool create, const CDSDataConvertersPool& converters);
 
     void GetInfo(std::shared_ptr<CVQDataWorkspaceInfoI>& info) override { info = m_info; }
     HRESULT RegisterDataSource(const GUID& dataSource, int kind, const CVQDataSourceInfoPtr& info) override;

@@ -1,6 +1,6 @@
 #include "dialogs/bookmarks/CVQDlgSelectISBkmFolder.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "core/errors/VQError.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "scan/services/ItemCatalogModules.h"

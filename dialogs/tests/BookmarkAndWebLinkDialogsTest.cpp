@@ -6,7 +6,7 @@
 #include "dialogs/weblinks/CVQDlgWLinkEdit.h"
 
 #include "catalog/bookmarks/CCatModuleImpl.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "core/desktop/CClipboardHlpr.h"
 #include "core/resources/VQResources.h"
 #include "platform/ui/widgets/WidgetIds.h"

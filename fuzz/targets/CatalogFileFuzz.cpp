@@ -5,11 +5,11 @@
 // closes cleanly.
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CVQCatModuleISNotesImpl.h"
 #include "catalog/repair/CCmdRepairCatalogImpl.h"
 #include "catalog/repair/CatalogRepair.h"
-#include "catalog/search/CatalogItemRoots.h"
+#include "catalog/catalog/CatalogItemRoots.h"
 #include "catalog/vfolders/UserItems.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 #include "fulltext/query/CQueryGenImpl.h"

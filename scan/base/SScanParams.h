@@ -2,7 +2,7 @@
 // The record handed unchanged to every step of one scan or update: tasks, drivers and scan
 // services.
 
-#include "catalog/catalog/CVQCatModuleClearDataI.h"
+#include "catalog/module/CVQCatModuleClearDataI.h"
 
 #include "model/events/CVQCmdCallbackI.h"
 

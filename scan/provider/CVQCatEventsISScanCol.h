@@ -2,7 +2,7 @@
 // The modules of a catalogue that are told of every newly scanned or added item (those that
 // answer CVQCatEventsISScanI), in module order.
 
-#include "catalog/catalog/CVQCatEventsISScanI.h"
+#include "catalog/module/CVQCatEventsISScanI.h"
 
 #include <memory>
 #include <vector>

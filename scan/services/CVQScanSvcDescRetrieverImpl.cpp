@@ -6,7 +6,7 @@
 #include "scan/queue/ScanQueueHelpers.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/items/CVQCatModuleISImpl.h"
 #include "catalog/notes/CVQCatModuleISNotesI.h"
 

@@ -6,7 +6,7 @@
 #include "scan/base/CScanStateScope.h"
 #include "scan/services/ItemCatalogModules.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/ftindex/CCatModuleI.h"
 
 

@@ -10,7 +10,7 @@
 #include "scan/services/ItemCatalogModules.h"
 #include "scan/tasks/CScanTaskBaseImpl.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
 
 #include "model/coreobjects/CoreObjectPools.h"

@@ -1,6 +1,6 @@
 #include "scan/startup/CoreObjectsStartup.h"
 
-#include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/startup/CatalogStartup.h"
 #include "fulltext/readers/CDocReaderFactoryIFilterImpl.h"
 #include "fulltext/readers/CDocReaderFactoryPlainTextImpl.h"
 #include "scan/accessors/ScanAccessors.h"
@@ -123,20 +123,11 @@ void RegisterAttrGroupKinds()
     CVQEvent<CRegisterAttrGroupModelEvt>::Fire(CRegisterAttrGroupModelEvt{2, &CreateAttrGroupBlockForLoad});
 }
 
-// The catalogue modules' factories: the items, the categories and the application storage
-// now; the attribute search, notes, media-reading, preview, full-text and bookmark-folder
-// modules join as their libraries come.
-void RegisterModuleFactories() { RegisterCatalogModuleFactories(); }
-
-// The data converters of older module data: the items' now (to 2.1); notes 1.1 and
-// previews 1.1 as the modules that own that data come.
-void RegisterDataConverters() { RegisterCatalogDataConverters(); }
-
 } // namespace
 
 bool InitCoreObjects(const CRKGetPasswordPtr& passwordPrompt)
 {
-    const std::vector<SStartupStep> steps = {
+    std::vector<SStartupStep> steps = {
         {L"core tables", [] { GetCoreTables().CreateMembers(); }},
         // Made before any provider exists, so that it hears every one.
         {L"providers map", [] { GetAttrInfoProvidersMap(); }},
@@ -162,10 +153,10 @@ bool InitCoreObjects(const CRKGetPasswordPtr& passwordPrompt)
         {L"scan-data provider", &CreateScanDataProvider},
         {L"attribute-group kinds", &RegisterAttrGroupKinds},
         {L"formatters", [] { RegisterAttrFormatters(); }},
-        {L"catalogue-module factories", &RegisterModuleFactories},
-        {L"data-workspace readers", &RegisterCatalogReaders},
-        {L"data converters", &RegisterDataConverters},
-        {L"display fields", [] { RegisterDisplayFields(); }},
     };
+    // The catalogue's own list: its module factories, the readers, the data converters.
+    for (const SCatalogStartupStep& step : CatalogStartupSteps())
+        steps.push_back({step.name, step.run});
+    steps.push_back({L"display fields", [] { RegisterDisplayFields(); }});
     return RunStartupSteps(L"InitCoreObjects", steps);
 }

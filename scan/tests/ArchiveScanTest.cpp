@@ -11,7 +11,7 @@
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/base/CScanStat.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/previews/CCatModuleI.h"
 

@@ -10,7 +10,7 @@
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/tasks/CScanTaskUpdBaseImpl.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
 #include "catalog/search/CatalogTermModifier.h"

@@ -2,7 +2,7 @@
 #include "testsupport/catalog/ItemCatalogFixture.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
 #include "catalog/search/CatalogTermModifier.h"
 

@@ -8,7 +8,7 @@
 #include "testsupport/scan/CScanTaskTestDouble.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CVQCatModuleISNotesI.h"
 
 #include "model/attributes/CVQISAttrBLOB.h"

@@ -1,4 +1,4 @@
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "scan/startup/CoreObjectsStartup.h"
 #include "model/coreobjects/CoreObjectPools.h"

@@ -6,7 +6,7 @@
 #include "scan/drivers/archives/CISPD7ZImpl.h"
 #include "scan/profiles/CActiveProfile.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/sessions/CCatModuleI.h"
 
 #include "model/access/ISPhysicalPath.h"

@@ -5,7 +5,7 @@
 #include "testsupport/scan/TestMediaWriter.h"
 #include "testsupport/scan/TestMp3Writer.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
 
 #include "model/attributes/CVQISAttribute.h"

@@ -6,7 +6,7 @@
 #include "services/exchange/xml/CatalogXMLExport.h"
 #include "services/exchange/xml/CatalogXMLImport.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "core/archive/VQArchive.h"
 #include "core/files/CVQFileMemImpl.h"
 #include "core/xml/VQXmlDataTypes.h"

@@ -12,7 +12,7 @@
 #include "scan/errors/CScanErrorInfo.h"
 #include "scan/errors/SScanError.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CVQCatModuleISNotesI.h"
 #include "catalog/sessions/CCatModuleI.h"
 

@@ -1,6 +1,6 @@
 #include "testsupport/catalog/AppStorageFiles.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 
 namespace cattest {
 

@@ -3,7 +3,7 @@
 // nothing, and it answers no other interface. Test doubles derive from it through the
 // module interface they stand for and override what they watch.
 
-#include "catalog/catalog/CVQCatModuleI.h"
+#include "catalog/module/CVQCatModuleI.h"
 
 template <class Interface = CVQCatModuleI>
 class CCatModuleIdle : public Interface {

@@ -1,6 +1,6 @@
 #include "testsupport/catalog/CCatModuleTestDouble.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 
 bool CCatModuleTestDouble::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {

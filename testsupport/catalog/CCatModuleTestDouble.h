@@ -2,7 +2,7 @@
 // A catalogue module for tests of the catalogue object: it answers as the items module,
 // counts what the catalogue asks of it, and fails where a test tells it to.
 
-#include "catalog/catalog/CVQCatModuleI.h"
+#include "catalog/module/CVQCatModuleI.h"
 #include "testsupport/model/CVQCatModuleISNullImpl.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "testsupport/catalog/ItemCatalogFixture.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "model/coreobjects/CoreObjectPools.h"
 #include "model/groups/AttrGroupHelpers.h"
 #include "model/groups/CAttrGroupFactory.h"

@@ -4,7 +4,7 @@
 // the records a test gives, and a factory that hands a catalogue a given module for a
 // test's time (ScopedModuleOf, under the module's GUID in the catalogue registry).
 
-#include "catalog/catalog/CCMFactoryI.h"
+#include "catalog/module/CCMFactoryI.h"
 #include "catalog/lending/CVQCatModuleInventoryI.h"
 #include "catalog/lending/CVQCatModulePersonsI.h"
 #include "testsupport/catalog/CCatModuleIdle.h"

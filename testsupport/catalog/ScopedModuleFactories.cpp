@@ -1,7 +1,8 @@
 #include "testsupport/catalog/ScopedModuleFactories.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/registry/CCatalogRegistry.h"
+#include "catalog/startup/CatalogStartup.h"
 
 HRESULT CCMFactoryTestDouble::CreateModule(const std::shared_ptr<CVQDataWorkspaceI>&,
                                            const std::shared_ptr<CCatFileMgrI>&, const std::shared_ptr<CVQCatalog>&,

@@ -3,7 +3,7 @@
 // CCatModuleTestDouble (kept in `made`), or fails with `result`. The factories of the
 // GUIDs are removed again at the end.
 
-#include "catalog/catalog/CCMFactoryI.h"
+#include "catalog/module/CCMFactoryI.h"
 #include "testsupport/catalog/CCatModuleTestDouble.h"
 
 #include <map>

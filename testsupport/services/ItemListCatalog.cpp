@@ -1,6 +1,6 @@
 #include "testsupport/services/ItemListCatalog.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CVQCatModuleISNotesI.h"
 #include "catalog/previews/CCatModuleI.h"
 #include "core/files/CVQFileMemImpl.h"

@@ -8,7 +8,7 @@
 #include "app/models/CVQAppModelCatalogImpl.h"
 #include "catalog/appstorage/CVQCatModuleAppStgI.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CVQCatModuleISNotesI.h"
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"

@@ -18,7 +18,7 @@
 #include "app/views/CAppViewISBkmFolderI.h"
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "model/helpers/ISNameHelpers.h"
 #include "model/helpers/ISTreeHelpers.h"
 #include "catalog/vfolders/UserItems.h"

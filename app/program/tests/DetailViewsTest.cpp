@@ -12,7 +12,7 @@
 #include "app/shell/views/VQAppViewFactories.h"
 #include "catalog/appstorage/CVQCatModuleAppStgI.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CVQCatModuleISNotesI.h"
 #include "catalog/sessions/CCatModuleI.h"
 #include "model/helpers/ISNameHelpers.h"

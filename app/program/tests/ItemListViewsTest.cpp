@@ -26,7 +26,7 @@
 #include "app/models/VQISLoadHelpers.h"
 #include "app/views/CAppViewISBkmFolderI.h"
 #include "catalog/bookmarks/CCatModuleI.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "views/list/bar/CISListViewBarCtrl.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 

@@ -20,7 +20,7 @@
 #include "app/views/CAppViewISBkmFolderI.h"
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "dialogs/bookmarks/CVQDlgSelectISBkmFolder.h"
 #include "dialogs/move/CVQDlgMoveIS.h"
 #include "dialogs/report/CVQDlgGenerateReport.h"

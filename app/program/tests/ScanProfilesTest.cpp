@@ -8,7 +8,7 @@
 #include "app/shell/catalog/CCmdCtrlCatalog.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "dialogs/scan/pages/CScanProfileSheet.h"
 #include "dialogs/scan/pages/CVQPropPageScanProfileCommon.h"
 #include "dialogs/scan/profiles/CVQDlgManageScanProfiles.h"

@@ -11,7 +11,7 @@
 #include "app/shell/views/VQAppViewFactories.h"
 #include "app/views/CVQAppViewI.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogCodes.h"
+#include "catalog/module/CatalogCodes.h"
 #include "catalog/files/CDWSReadersTable.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "core/files/VQPathHelpers.h"

@@ -4,7 +4,7 @@
 #include "app/models/CVQAppModelISViewImpl.h"
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
 #include "core/errors/VQError.h"
 #include "core/files/VQFileHelpers.h"

@@ -1,7 +1,7 @@
 #include "app/shell/tests/CatalogCommandsFixture.h"
 #include "app/shell/catalog/CCatalogSaveDecisionShellImpl.h"
 #include "catalog/repair/CatalogRepair.h"
-#include "catalog/catalog/CatalogCodes.h"
+#include "catalog/module/CatalogCodes.h"
 #include "testsupport/database/DbTestSupport.h"
 
 namespace {

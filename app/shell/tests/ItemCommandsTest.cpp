@@ -21,7 +21,7 @@
 #include "app/shell/frame/CMainFrame.h"
 #include "app/shell/tests/ItemSelection.h"
 #include "catalog/bookmarks/CCatModuleI.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
 #include "core/files/CVQFileMemImpl.h"
 #include "core/resources/VQResources.h"

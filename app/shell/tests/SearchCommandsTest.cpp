@@ -2,7 +2,7 @@
 
 #include "app/shell/frame/CFrameCommandBars.h"
 #include "app/shell/search/CVQUICmdSearchForm.h"
-#include "catalog/search/CVQCatModuleISSearchI.h"
+#include "catalog/module/CVQCatModuleISSearchI.h"
 #include "testsupport/catalog/CCatModuleIdle.h"
 
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 
 #include "dialogs/scan/update/CPropDescCheckCombo.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "core/resources/VQResources.h"
 #include "model/attrinfo/AttrInfoRegistration.h"
 #include "testsupport/ui/WidgetShots.h"

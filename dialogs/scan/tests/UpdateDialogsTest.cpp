@@ -10,7 +10,7 @@
 
 #include "app/shell/scan/CVQUICmdUpdateFileImpl.h"
 #include "app/shell/scan/CVQUICmdUpdateFolderImpl.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "model/helpers/ISNameHelpers.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"

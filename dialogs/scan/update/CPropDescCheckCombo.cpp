@@ -1,6 +1,6 @@
 #include "dialogs/scan/update/CPropDescCheckCombo.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
 #include "model/attrinfo/CVQAttrInfoRegistry.h"

@@ -1,7 +1,7 @@
 #include "services/commands/profiles/CatalogScanProfiles.h"
 
 #include "catalog/appstorage/CVQCatModuleAppStgI.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 
 HRESULT OpenCatalogScanProfiles(const CVQCatalog& catalog, std::shared_ptr<CVQStorageI>& storage)
 {

@@ -4,7 +4,7 @@
 
 #include "scan/scanner/ScanPathRoots.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/sessions/CCatModuleI.h"
 #include "catalog/sessions/CCmdCallbackScanImpl.h"
 #include "catalog/sessions/CISReadingUICallbackI.h"

@@ -10,7 +10,7 @@
 #include "scan/scanner/CISScanner.h"
 #include "scan/base/CScanStat.h"
 
-#include "catalog/catalog/CVQCatModuleClearDataI.h"
+#include "catalog/module/CVQCatModuleClearDataI.h"
 #include "catalog/catalog/CVQCatalog.h"
 
 #include "model/events/CVQCmdCallbackI.h"

@@ -13,7 +13,7 @@
 //           is_attributes
 //             isattr (name, null="true" | dt:dt="bin.base64" with the value's bytes) ...
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 
 namespace VQCatXML {
 

@@ -4,7 +4,7 @@
 #include "app/messages/CVQMVCMsgISBaseImpl.h"
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "core/resources/VQResources.h"
 #include "model/helpers/ISNameHelpers.h"
 #include "model/item/CVQCatModuleISI.h"

@@ -1,6 +1,6 @@
 #include "views/list/tests/ListTestCatalog.h"
 
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CVQCatModuleISNotesI.h"
 #include "views/list/images/CISImageListPixmaps.h"
 #include "views/list/images/CISOverlayManager.h"

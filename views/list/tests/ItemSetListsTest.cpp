@@ -10,7 +10,7 @@
 #include "app/messages/CVQMVCMsgISBaseImpl.h"
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 #include "views/list/bar/CISListViewBarCtrl.h"

@@ -14,7 +14,7 @@
 #include "app/navigation/CISViewNavigationContext.h"
 #include "app/shell/themes/CAppThemeInfoBase.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
 #include "core/archive/VQArchive.h"
 #include "core/files/CVQFileMemImpl.h"

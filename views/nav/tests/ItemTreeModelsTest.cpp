@@ -8,7 +8,7 @@
 #include "views/nav/trees/CGenUITreeItemISImpl.h"
 
 #include "catalog/bookmarks/CCatModuleImpl.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "model/filters/CVQISFilterFoldingTypeImpl.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"

@@ -9,7 +9,7 @@
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "model/collections/CVQISColEx.h"
 #include "model/filters/CVQISFilterFoldingTypeImpl.h"
 #include "model/helpers/ISTreeHelpers.h"

@@ -4,7 +4,7 @@
 #include "app/models/CVQAppModelISViewImpl.h"
 #include "app/models/VQAppModels.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
+#include "catalog/module/CatalogGuids.h"
 #include "core/errors/VQError.h"
 #include "scan/services/ItemCatalogModules.h"
 #include "platform/ui/widgets/WidgetIds.h"

@@ -1,6 +1,6 @@
-#include "catalog/catalog/CatalogErrors.h"
+#include "catalog/module/CatalogErrors.h"
 
-#include "catalog/catalog/CatalogCodes.h"
+#include "catalog/module/CatalogCodes.h"
 #include "core/resources/VQResources.h"
 
 CVQError MakeCatalogError(HRESULT code, UINT stringId)

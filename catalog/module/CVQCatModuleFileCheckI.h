@@ -3,7 +3,7 @@
 // on a worker over a read-only connection of its own to the file as it is on disk, while
 // the catalogue is in use (the check of a large catalogue takes seconds).
 
-#include "catalog/catalog/CVQCatModuleRepairI.h"
+#include "catalog/module/CVQCatModuleRepairI.h"
 #include "database/interfaces/CConnectionI.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 // The attribute-search module as its callers see it: a catalogue module that answers
 // searches over every open full-text index of the catalogue.
 
-#include "catalog/catalog/CVQCatModuleI.h"
+#include "catalog/module/CVQCatModuleI.h"
 #include "fulltext/query/CQueryI.h"
 #include "fulltext/search/CQueryTermModifierI.h"
 

@@ -1,9 +1,9 @@
-#include "catalog/search/CVQCatDataConsistencyKeeper.h"
+#include "catalog/catalog/CVQCatDataConsistencyKeeper.h"
 
 #include "catalog/catalog/CVQCatalog.h"
-#include "catalog/catalog/CatalogGuids.h"
-#include "catalog/search/CVQCatModuleISSearchI.h"
-#include "catalog/search/CatalogItemRoots.h"
+#include "catalog/module/CatalogGuids.h"
+#include "catalog/module/CVQCatModuleISSearchI.h"
+#include "catalog/catalog/CatalogItemRoots.h"
 #include "core/log/CRKLog.h"
 #include "fulltext/query/CQueryGenImpl.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"

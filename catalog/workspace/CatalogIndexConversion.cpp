@@ -1,4 +1,4 @@
-#include "catalog/schema/CatalogIndexConversion.h"
+#include "catalog/workspace/CatalogIndexConversion.h"
 
 #include "catalog/schema/CatalogTableDescs.h"
 #include "database/interfaces/RecordValueConv.h"

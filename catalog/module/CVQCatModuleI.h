@@ -2,7 +2,7 @@
 // A catalogue module: everything that keeps data in a catalogue file (items, categories,
 // notes, indexes, the application storage, ...) is one, loaded into the catalogue by GUID.
 
-#include "catalog/catalog/CVQCatModuleInfoI.h"
+#include "catalog/module/CVQCatModuleInfoI.h"
 #include "core/errors/VQError.h"
 
 #include <functional>

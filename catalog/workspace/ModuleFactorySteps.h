@@ -5,7 +5,7 @@
 // (which creates the tables of a module over database tables, or hands a storage module its
 // storage).
 
-#include "catalog/files/CCatFileMgrI.h"
+#include "catalog/workspace/CCatFileMgrI.h"
 #include "catalog/workspace/CVQDataWorkspaceI.h"
 #include "catalog/workspace/DataSourceKinds.h"
 

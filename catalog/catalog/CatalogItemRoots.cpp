@@ -1,4 +1,4 @@
-#include "catalog/search/CatalogItemRoots.h"
+#include "catalog/catalog/CatalogItemRoots.h"
 
 #include "core/errors/VQError.h"
 #include "platform/win/Win32Error.h"

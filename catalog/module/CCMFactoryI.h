@@ -2,7 +2,7 @@
 // Makes one kind of catalogue module: registers and makes its data source, has the file
 // manager attach it, then makes the module. Registered at start-up under the module GUID.
 
-#include "catalog/catalog/CVQCatModuleI.h"
+#include "catalog/module/CVQCatModuleI.h"
 
 class CVQDataWorkspaceI;
 class CCatFileMgrI;

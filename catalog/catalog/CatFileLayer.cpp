@@ -1,19 +1,19 @@
-#include "catalog/files/CatFileLayer.h"
+#include "catalog/catalog/CatFileLayer.h"
 
-#include "catalog/catalog/CatalogCodes.h"
+#include "catalog/module/CatalogCodes.h"
 #include "catalog/files/CCatFileMgr20Impl.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/schema/CatalogVersions.h"
 #include "catalog/workspace/CVQDataWorkspaceImpl.h"
 #include "core/errors/VQError.h"
-#include "catalog/catalog/CatalogErrors.h"
+#include "catalog/module/CatalogErrors.h"
 
 namespace {
 
 void OpenFileAndWorkspace(const std::wstring& path, SCatFileInfo& info, bool create)
 {
     auto fileMgr = std::make_shared<CCatFileMgr20Impl>(path, info.catalogGuid, create);
-    info.workspace = std::make_shared<CVQDataWorkspaceImpl>(fileMgr, create);
+    info.workspace = std::make_shared<CVQDataWorkspaceImpl>(fileMgr, create, CCatalogRegistry::Instance().GetConvertersPool());
     info.fileMgr = std::move(fileMgr);
 }
 
