@@ -6,7 +6,7 @@
 #include "catalog/module/CVQCatModuleI.h"
 #include "catalog/previews/CISPreviewDataI.h"
 #include "model/coreobjects/CScanItemSourceI.h"
-#include "model/coreobjects/CVQCoreObjectI.h"
+#include "model/pluggable/CVQCoreObjectI.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The entries of one session: the items whose reading failed or whose checksum differed.
 
-#include "model/coreobjects/CVQCoreObjectI.h"
+#include "model/pluggable/CVQCoreObjectI.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // What the reading of a medium reports to its session, item by item, and how it ends.
 
 #include "catalog/sessions/CSessionInfo.h"
-#include "model/coreobjects/CVQCoreObjectI.h"
+#include "model/pluggable/CVQCoreObjectI.h"
 #include "model/item/CVQISI.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // "SS_CRC" switchable only. Every object has options 1 and 2 with defaults 10 and 20.
 
 #include "core/resources/VQResources.h"
-#include "model/coreobjects/CVQCoreObjectI.h"
+#include "model/pluggable/CVQCoreObjectI.h"
 
 #include <gtest/gtest.h>
 
