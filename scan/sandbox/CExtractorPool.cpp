@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
+#include <pthread.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
@@ -87,6 +88,73 @@ struct CExtractorPool::SProcess {
     bool ready = false; // its hello was read
     bool hasCpuClock = false;
     clockid_t cpuClock{}; // its CPU time
+    int processor = -1;   // the one processor it is kept to; -1: those it was started with
+};
+
+// A request's thread and its extractor take turns: the thread writes the request and waits,
+// the extractor decodes and answers, the thread goes on and the extractor waits. On one
+// processor each turn is a switch between the two; on two, the one woken is woken on a
+// processor that went idle while it waited, which on a virtual machine costs up to a few
+// hundred microseconds each way: the most of what a small file's decoding outside costs. So
+// while a request runs, its thread keeps to the processor it runs on, and its extractor is
+// moved there (it stays there until a request from another processor moves it). A processor
+// that another request of the pool keeps to is not shared (two extractors would take turns
+// on it while others stay idle): that request runs where the scheduler puts it. The thread's
+// own processors come back at the end of the request.
+class CExtractorPool::CProcessorHold {
+public:
+    CProcessorHold(CExtractorPool& pool, SProcess& process) : m_pool(pool)
+    {
+        CPU_ZERO(&m_threadSet);
+        const int processor = ::sched_getcpu();
+        if (processor < 0 || processor >= CPU_SETSIZE ||
+            ::pthread_getaffinity_np(::pthread_self(), sizeof m_threadSet, &m_threadSet) != 0 ||
+            !CPU_ISSET(processor, &m_threadSet))
+            return;
+        bool taken = false;
+        {
+            std::lock_guard lock(m_pool.m_mutex);
+            std::vector<int>& held = m_pool.m_heldProcessors;
+            taken = std::find(held.begin(), held.end(), processor) != held.end();
+            if (!taken)
+                held.push_back(processor);
+        }
+        if (taken) {
+            if (process.processor >= 0 && ::sched_setaffinity(process.pid, sizeof m_threadSet, &m_threadSet) == 0)
+                process.processor = -1;
+            return;
+        }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(processor, &one);
+        if (process.processor != processor && ::sched_setaffinity(process.pid, sizeof one, &one) == 0)
+            process.processor = processor;
+        if (process.processor == processor && ::pthread_setaffinity_np(::pthread_self(), sizeof one, &one) == 0)
+            m_processor = processor;
+        else
+            Unhold(processor);
+    }
+    ~CProcessorHold()
+    {
+        if (m_processor < 0)
+            return;
+        ::pthread_setaffinity_np(::pthread_self(), sizeof m_threadSet, &m_threadSet);
+        Unhold(m_processor);
+    }
+    CProcessorHold(const CProcessorHold&) = delete;
+    CProcessorHold& operator=(const CProcessorHold&) = delete;
+
+private:
+    void Unhold(int processor)
+    {
+        std::lock_guard lock(m_pool.m_mutex);
+        std::vector<int>& held = m_pool.m_heldProcessors;
+        held.erase(std::remove(held.begin(), held.end(), processor), held.end());
+    }
+
+    CExtractorPool& m_pool;
+    cpu_set_t m_threadSet;
+    int m_processor = -1; // the one the thread keeps to now
 };
 
 unsigned DefaultPoolSize()
@@ -288,6 +356,7 @@ HRESULT CExtractorPool::Exchange(SProcess& process, const SMessage& request, int
             return hr;
         process.ready = true;
     }
+    const CProcessorHold hold(*this, process);
     if (SendFrame(process.channel, EncodeFrame(request), fd) != S_OK) {
         ending = "its channel closed";
         return VQ_E_EXTRACTOR_STOPPED;

@@ -9,6 +9,10 @@
 // the file and how the extractor ended, and the next request starts a new extractor.
 // Cancelling a request kills its extractor too, so that its work ends at once.
 //
+// While a request runs, its thread and its extractor keep to the processor the thread ran on
+// when it began (see CProcessorHold): they take turns, and a turn handed over on one
+// processor costs far less than waking another one that went idle meanwhile.
+//
 // Thread-safe: each thread's request holds its own extractor while it runs.
 
 #include "platform/win/WinTypes.h"
@@ -96,6 +100,7 @@ public:
 
 private:
     struct SProcess;
+    class CProcessorHold;
     using ProcessPtr = std::unique_ptr<SProcess>;
 
     ProcessPtr Acquire();
@@ -111,6 +116,7 @@ private:
     std::condition_variable m_returned;
     std::vector<ProcessPtr> m_idle;
     std::vector<pid_t> m_running;
+    std::vector<int> m_heldProcessors; // the processors requests of this pool keep to now
     unsigned m_started = 0;
 };
 

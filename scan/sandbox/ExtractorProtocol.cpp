@@ -115,9 +115,19 @@ std::uint32_t MaxReplyBytes(const SMessage& request)
     }
 }
 
-std::string EncodePayload(const SMessage& message)
+namespace {
+
+// The bytes the message's payload takes.
+std::size_t PayloadSize(const SMessage& message)
 {
-    std::string out;
+    std::size_t size = 5;
+    for (const SValue& value : message.values)
+        size += value.type == SValue::EType::kInteger || value.type == SValue::EType::kReal ? 9 : 5 + value.bytes.size();
+    return size;
+}
+
+void AppendPayload(std::string& out, const SMessage& message)
+{
     out.push_back(static_cast<char>(message.code));
     PutU32(out, static_cast<std::uint32_t>(message.values.size()));
     for (const SValue& value : message.values) {
@@ -135,16 +145,26 @@ std::string EncodePayload(const SMessage& message)
             break;
         }
     }
+}
+
+} // namespace
+
+std::string EncodePayload(const SMessage& message)
+{
+    std::string out;
+    out.reserve(PayloadSize(message));
+    AppendPayload(out, message);
     return out;
 }
 
 std::string EncodeFrame(const SMessage& message)
 {
-    const std::string payload = EncodePayload(message);
+    // One buffer, sized first: a picture's pixels are copied once on their way to the channel.
+    const std::size_t size = PayloadSize(message);
     std::string frame;
-    frame.reserve(payload.size() + 4);
-    PutU32(frame, static_cast<std::uint32_t>(payload.size()));
-    frame.append(payload);
+    frame.reserve(4 + size);
+    PutU32(frame, static_cast<std::uint32_t>(size));
+    AppendPayload(frame, message);
     return frame;
 }
 

@@ -30,6 +30,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <pthread.h>
+#include <sched.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -333,6 +335,80 @@ TEST_F(ExtractorPoolTest, RequestsOfSeveralThreadsShareThePool)
     }
     EXPECT_EQ(20, done.load());
     EXPECT_LE(pool.GetStartedCount(), 2u);
+}
+
+namespace {
+
+// The thread's processors while the test changes them, given back at its end.
+class ScopedThreadProcessors {
+public:
+    ScopedThreadProcessors() { m_ok = ::pthread_getaffinity_np(::pthread_self(), sizeof m_saved, &m_saved) == 0; }
+    ~ScopedThreadProcessors()
+    {
+        if (m_ok)
+            ::pthread_setaffinity_np(::pthread_self(), sizeof m_saved, &m_saved);
+    }
+    ScopedThreadProcessors(const ScopedThreadProcessors&) = delete;
+    ScopedThreadProcessors& operator=(const ScopedThreadProcessors&) = delete;
+    bool IsOk() const { return m_ok; }
+    const cpu_set_t& Saved() const { return m_saved; }
+
+private:
+    cpu_set_t m_saved;
+    bool m_ok = false;
+};
+
+cpu_set_t ProcessorsOf(pid_t pid)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    EXPECT_EQ(0, ::sched_getaffinity(pid, sizeof set, &set));
+    return set;
+}
+
+cpu_set_t ProcessorsOfThisThread()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    EXPECT_EQ(0, ::pthread_getaffinity_np(::pthread_self(), sizeof set, &set));
+    return set;
+}
+
+} // namespace
+
+TEST_F(ExtractorPoolTest, ARequestsThreadAndExtractorKeepToOneProcessor)
+{
+    const ScopedThreadProcessors restore;
+    ASSERT_TRUE(restore.IsOk());
+    CExtractorPool pool(Options(kTestExtractor));
+    // The thread may run anywhere it could before; its extractor is kept to one of those.
+    ExpectSongRead(pool);
+    cpu_set_t threadSet = ProcessorsOfThisThread();
+    EXPECT_TRUE(CPU_EQUAL(&threadSet, &restore.Saved()));
+    ASSERT_EQ(1u, pool.GetProcessIds().size());
+    cpu_set_t extractorSet = ProcessorsOf(pool.GetProcessIds()[0]);
+    EXPECT_EQ(1, CPU_COUNT(&extractorSet));
+    CPU_AND(&extractorSet, &extractorSet, &threadSet);
+    EXPECT_EQ(1, CPU_COUNT(&extractorSet));
+    // A request from another processor moves the extractor there.
+    std::vector<int> processors;
+    for (int cpu = 0; cpu < CPU_SETSIZE && processors.size() < 2; ++cpu)
+        if (CPU_ISSET(cpu, &restore.Saved()))
+            processors.push_back(cpu);
+    for (const int cpu : processors) {
+        SCOPED_TRACE(cpu);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        ASSERT_EQ(0, ::pthread_setaffinity_np(::pthread_self(), sizeof one, &one));
+        ExpectSongRead(pool);
+        threadSet = ProcessorsOfThisThread();
+        EXPECT_TRUE(CPU_EQUAL(&threadSet, &one));
+        ASSERT_EQ(1u, pool.GetProcessIds().size());
+        extractorSet = ProcessorsOf(pool.GetProcessIds()[0]);
+        EXPECT_TRUE(CPU_EQUAL(&extractorSet, &one));
+    }
+    EXPECT_EQ(1u, pool.GetStartedCount());
 }
 
 TEST_F(ExtractorPoolTest, PictureHeadersReadOutsideAsInTheProgram)
