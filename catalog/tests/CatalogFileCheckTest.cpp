@@ -346,12 +346,12 @@ void TurnOverStoredFileBytes(const std::wstring& path, const std::string& suffix
 
 const std::wstring kIndexDamage = L"The search index is damaged.";
 
-// A catalogue whose search index holds the documents of a few items, every module real;
-// the damage is done to the closed file before it is opened again.
-class SearchIndexFileCheck : public ::testing::Test {
+// A catalogue with every module real (the attributes and texts their indexes need
+// registered), closed at the end.
+class RealModulesFileCheck : public ::testing::Test {
 protected:
-    SearchIndexFileCheck() : f(std::vector<GUID>{}) {}
-    ~SearchIndexFileCheck() override { f.Close(); }
+    RealModulesFileCheck() : f(std::vector<GUID>{}) {}
+    ~RealModulesFileCheck() override { f.Close(); }
     static void SetUpTestSuite()
     {
         SetRCDllFolder(QB_DATA_DIR L"/rcdll");
@@ -359,6 +359,30 @@ protected:
     }
     static void TearDownTestSuite() { SetRCDllFolder(L""); }
 
+    // A file check started on the worker (every file is large enough here), the module's
+    // check among those it runs: the component check finds nothing at once and holds no
+    // saves; then the first save, which takes the worker's answer and asks the decision.
+    HRESULT SaveAfterTheWorkersCheck(const CVQCatModuleRepairI* module, CCatalogSaveDecisionPtr decision)
+    {
+        f.Catalog()->SetSaveDecision(std::move(decision));
+        EXPECT_EQ(f.Catalog()->StartFileCheck(0), S_OK);
+        EXPECT_TRUE(f.Catalog()->IsCheckedOnWorker(module));
+        std::vector<SRepairProblem> problems;
+        EXPECT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_FALSE);
+        EXPECT_TRUE(problems.empty());
+        EXPECT_FALSE(f.Catalog()->AreSavesHeld());
+        const HRESULT saved = f.Catalog()->Save();
+        EXPECT_FALSE(f.Catalog()->IsCheckedOnWorker(module));
+        return saved;
+    }
+
+    ItemCatalogFixture f;
+};
+
+// A catalogue whose search index holds the documents of a few items, every module real;
+// the damage is done to the closed file before it is opened again.
+class SearchIndexFileCheck : public RealModulesFileCheck {
+protected:
     void Make(const std::function<void()>& damage)
     {
         f.Create();
@@ -384,7 +408,6 @@ protected:
     {
         return [this, suffix] { TurnOverStoredFileBytes(f.Path(), suffix); };
     }
-    ItemCatalogFixture f;
     // The last item made, which has a document.
     ULONGLONG m_lastItem = 0;
 };
@@ -442,18 +465,7 @@ TEST_F(SearchIndexFileCheck, InALargeFileADamagedIndexIsFoundOnTheWorkerAndOffer
         SCOPED_TRACE(c.what);
         Make(c.damage);
         auto decision = std::make_shared<CSaveDecisionDouble>(CCatalogSaveDecisionI::EChoice::kRepair);
-        f.Catalog()->SetSaveDecision(decision);
-        // Every file is large enough here.
-        ASSERT_EQ(f.Catalog()->StartFileCheck(0), S_OK);
-        EXPECT_TRUE(f.Catalog()->IsCheckedOnWorker(Search().get()));
-        // The component check leaves the index to the worker: nothing is found at once.
-        std::vector<SRepairProblem> problems;
-        EXPECT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_FALSE);
-        EXPECT_TRUE(problems.empty());
-        EXPECT_FALSE(f.Catalog()->AreSavesHeld());
-
-        const HRESULT saved = f.Catalog()->Save();
-        EXPECT_FALSE(f.Catalog()->IsCheckedOnWorker(Search().get()));
+        const HRESULT saved = SaveAfterTheWorkersCheck(Search().get(), decision);
         if (c.found.empty()) {
             EXPECT_EQ(saved, S_OK);
             EXPECT_EQ(decision->asked, 0);
@@ -561,17 +573,8 @@ const SModuleIndex kModuleIndexes[] = {
 
 // A catalogue whose module index holds the documents of a few items; the damage is done to
 // the closed file before it is opened again (with the module loaded, as the program does).
-class ModuleIndexFileCheck : public ::testing::Test {
+class ModuleIndexFileCheck : public RealModulesFileCheck {
 protected:
-    ModuleIndexFileCheck() : f(std::vector<GUID>{}) {}
-    ~ModuleIndexFileCheck() override { f.Close(); }
-    static void SetUpTestSuite()
-    {
-        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
-        RegisterISAttributes();
-    }
-    static void TearDownTestSuite() { SetRCDllFolder(L""); }
-
     void Make(const SModuleIndex& index, const std::function<void()>& damage)
     {
         f.Create();
@@ -599,7 +602,6 @@ protected:
         const std::string storage = qbwin::WideToUtf8(CSSLayout12Impl::MakeStorageName(index.dataSource));
         return [this, suffix, storage] { TurnOverStoredFileBytes(f.Path(), suffix, storage); };
     }
-    ItemCatalogFixture f;
 };
 
 } // namespace
@@ -644,18 +646,7 @@ TEST_F(ModuleIndexFileCheck, InALargeFileADamagedModuleIndexIsFoundOnTheWorkerAn
             SCOPED_TRACE(std::string(index.what) + (damaged ? ": damaged" : ": sound"));
             Make(index, damaged ? TurnOver(index, ".tis") : nullptr);
             auto decision = std::make_shared<CSaveDecisionDouble>(CCatalogSaveDecisionI::EChoice::kRepair);
-            f.Catalog()->SetSaveDecision(decision);
-            // Every file is large enough here.
-            ASSERT_EQ(f.Catalog()->StartFileCheck(0), S_OK);
-            EXPECT_TRUE(f.Catalog()->IsCheckedOnWorker(Repair(index).get()));
-            // The component check leaves the index to the worker: nothing is found at once.
-            std::vector<SRepairProblem> problems;
-            EXPECT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_FALSE);
-            EXPECT_TRUE(problems.empty());
-            EXPECT_FALSE(f.Catalog()->AreSavesHeld());
-
-            const HRESULT saved = f.Catalog()->Save();
-            EXPECT_FALSE(f.Catalog()->IsCheckedOnWorker(Repair(index).get()));
+            const HRESULT saved = SaveAfterTheWorkersCheck(Repair(index).get(), decision);
             if (!damaged) {
                 EXPECT_EQ(saved, S_OK);
                 EXPECT_EQ(decision->asked, 0);
