@@ -478,8 +478,9 @@ void CVQCatalog::FinishFileCheck(bool take) const
         const HRESULT hr = modules[index]->CheckModule(problem);
         if (FAILED(hr))
             problem.text = L"The check of the catalogue failed.";
+        // A finding counts whether or not the module says what it is.
         if (hr != S_FALSE)
-            found += (found.empty() ? L"" : L"\n") + problem.text;
+            found += (found.empty() ? L"" : L"\n") + (problem.text.empty() ? kUndescribedDamage : problem.text);
     }
     if (found.empty())
         return;

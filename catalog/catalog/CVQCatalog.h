@@ -126,6 +126,9 @@ public:
         m_damage = hold ? std::move(why) : std::wstring();
     }
     bool AreSavesHeld() const { return m_savesHeld; }
+    // What the user is told of a module's finding that came without a text of its own: it
+    // counts all the same.
+    static constexpr const wchar_t* kUndescribedDamage = L"A module of the catalogue found damage.";
 
     static const GUID& GetIID_CVQCatModuleISI();
     static const GUID& GetIID_CVQCatModuleISCtgI();

@@ -21,7 +21,9 @@
 #include "model/attrinfo/AttrInfoRegistration.h"
 #include "platform/win/StrConv.h"
 #include "testsupport/DbTestSupport.h"
+#include "testsupport/catalog/CCatModuleIdle.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/catalog/LendingModuleDoubles.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -705,5 +707,80 @@ TEST_F(ModuleIndexFileCheck, ADamagedModuleIndexStaysWithTheComponentCheckInASma
             EXPECT_TRUE(f.Catalog()->AreSavesHeld());
             f.Close();
         }
+    }
+}
+
+namespace {
+
+// A module whose check (on the worker or not) finds damage but says nothing of it.
+class CSilentFindingModule : public CCatModuleIdle<>,
+                             public CVQCatModuleRepairI,
+                             public CVQCatModuleFileCheckI,
+                             public std::enable_shared_from_this<CSilentFindingModule> {
+public:
+    explicit CSilentFindingModule(const GUID& guid) : CCatModuleIdle(guid) {}
+    bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override
+    {
+        out.reset();
+        if (iid == IID_CVQCatModuleRepairI)
+            out = std::static_pointer_cast<CVQCatModuleRepairI>(shared_from_this());
+        else if (iid == IID_CVQCatModuleFileCheckI)
+            out = std::static_pointer_cast<CVQCatModuleFileCheckI>(shared_from_this());
+        return out != nullptr;
+    }
+    HRESULT CheckModule(SRepairProblem& problem) override
+    {
+        problem = {m_guid, L""};
+        return S_OK;
+    }
+    HRESULT RepairOrphans(LONG) override { return E_FAIL; }
+    HRESULT Repair(const std::shared_ptr<CVQCatalog>&, const CVQUICntxPtr&) override { return S_OK; }
+    HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>&, DWORD& count) override
+    {
+        count = 1;
+        return S_OK;
+    }
+    FileCheck PrepareFileCheck() override
+    {
+        return [guid = m_guid](const RKDB::CConnectionPtr&, const std::atomic<bool>&, SRepairProblem& problem) {
+            problem = {guid, L""};
+            return S_OK;
+        };
+    }
+};
+
+const GUID kSilentModule = qbwin::MakeGuid(0x5A1E27F1, 0x0D3B, 0x4C55, {0x9A, 0x11, 0x42, 0x6E, 0x10, 0x77, 0x3C, 0x08});
+
+} // namespace
+
+// A module's finding without a text counts as damage all the same, wherever its check ran:
+// saves are held and the user is asked, with a text that says so.
+TEST_F(FileCheck, AModulesFindingWithoutATextIsDamageAllTheSame)
+{
+    const auto module = std::make_shared<CSilentFindingModule>(kSilentModule);
+    const ScopedModuleOf scoped(kSilentModule, module);
+    for (const bool onWorker : {true, false}) {
+        SCOPED_TRACE(onWorker ? "on the worker" : "in the component check");
+        Make(false);
+        ASSERT_EQ(f.Catalog()->LoadModule(kSilentModule), S_OK);
+        auto decision = std::make_shared<CSaveDecisionDouble>(CCatalogSaveDecisionI::EChoice::kRepair);
+        f.Catalog()->SetSaveDecision(decision);
+        ASSERT_EQ(f.Catalog()->StartFileCheck(onWorker ? 0 : CVQCatalog::kModuleChecksOnWorkerFrom), S_OK);
+        EXPECT_EQ(f.Catalog()->IsCheckedOnWorker(module.get()), onWorker);
+        std::vector<SRepairProblem> problems;
+        CheckCatalogForRepair(*f.Catalog(), problems);
+        if (onWorker) {
+            EXPECT_TRUE(problems.empty());
+        } else {
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0].text, CVQCatalog::kUndescribedDamage);
+            EXPECT_TRUE(f.Catalog()->AreSavesHeld());
+        }
+        // The repair is offered at the first save.
+        EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_REPAIR_FIRST);
+        EXPECT_EQ(decision->asked, 1);
+        EXPECT_EQ(decision->askedDamage, CVQCatalog::kUndescribedDamage);
+        EXPECT_TRUE(f.Catalog()->AreSavesHeld());
+        f.Close();
     }
 }
