@@ -16,9 +16,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
 #include <limits>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace RKDB {
 
@@ -111,6 +116,48 @@ void StopWhenAsked(sqlite3* db, const std::atomic<bool>* stop)
         [](void* flag) -> int { return static_cast<const std::atomic<bool>*>(flag)->load(std::memory_order_relaxed); },
         const_cast<std::atomic<bool>*>(stop));
 }
+
+// While it lives, a statement on the handle is interrupted once *stop is set (none: never),
+// from a thread of its own that looks at the flag every few milliseconds. The progress
+// handler is not called while SQLite checks the pages of a file (the quick check of a large
+// file runs seconds without one call): only an interrupt stops that.
+class CInterruptWhenStopped {
+public:
+    CInterruptWhenStopped(sqlite3* db, const std::atomic<bool>* stop)
+    {
+        if (!db || !stop)
+            return;
+        m_watcher = std::thread([this, db, stop] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (!m_done) {
+                if (stop->load(std::memory_order_relaxed)) {
+                    sqlite3_interrupt(db);
+                    return;
+                }
+                m_wake.wait_for(lock, std::chrono::milliseconds(5));
+            }
+        });
+    }
+    ~CInterruptWhenStopped()
+    {
+        if (!m_watcher.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_watcher.join();
+    }
+    CInterruptWhenStopped(const CInterruptWhenStopped&) = delete;
+    CInterruptWhenStopped& operator=(const CInterruptWhenStopped&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_watcher;
+};
 
 void LogCloseFailure(int rc)
 {
@@ -394,6 +441,10 @@ HRESULT CheckDatabaseFile(const std::wstring& path, const char* pragma, std::wst
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr);
     bool sound = false;
+    // Gone (joined) before the handle is closed.
+    std::optional<CInterruptWhenStopped> interrupt;
+    if (rc == SQLITE_OK)
+        interrupt.emplace(db, stop);
     while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         const std::string line = text ? text : "";
@@ -410,6 +461,7 @@ HRESULT CheckDatabaseFile(const std::wstring& path, const char* pragma, std::wst
     // there: what it found before holds (a stop asked for does not).
     if (rc != SQLITE_OK && rc != SQLITE_INTERRUPT && !said.empty())
         rc = SQLITE_OK;
+    interrupt.reset();
     if (rc != SQLITE_OK)
         said = qbwin::Utf8ToWide(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_finalize(statement);
