@@ -30,6 +30,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -230,43 +231,89 @@ TEST_F(FileCheck, ARepairThatCannotMendTheFileKeepsSavesRefused)
 
 // Two tables of their own whose schema entries' root pages are swapped: each reads the other's
 // rows, every page is used once, and only the comparison of their indexes with them shows it.
-TEST_F(FileCheck, TheWorkerFindsTablesThatReadEachOthersPagesAndNoRepairWritesOverThem)
+// The quick repair cannot mend it (indexes built again would hide it); the mend gives each
+// table its own pages back, told by their indexes. A table without an index cannot be told
+// its pages: then the mend is refused and the file stays exactly as it is.
+TEST_F(FileCheck, TablesThatReadEachOthersPagesAreFoundOnTheWorkerAndGivenTheirOwnBackByTheMend)
 {
-    f.Create();
-    f.MakeChild(f.Root(), L"file");
-    f.Save();
-    f.Close();
-    f.ExecuteOnFile("create table tblExtra(a); create index IDX_Extra on tblExtra(a);"
-                    "insert into tblExtra values (1), (2), (3); create table tblOther(b, c);"
-                    "create index IDX_Other on tblOther(b); insert into tblOther(rowid, b, c) values (10, 'x', 'y')");
-    const auto root = [&](const char* table) {
-        return std::to_string(f.QueryFileScalar(std::string("select rootpage from sqlite_master where name='") + table +
-                                                "'"));
+    struct SCase {
+        const char* what;
+        bool otherIndexed;
+        const wchar_t* named;
     };
-    f.ExecuteOnFile("pragma writable_schema=on; update sqlite_master set rootpage = case name when 'tblExtra' then " +
-                    root("tblOther") + " else " + root("tblExtra") + " end where name in ('tblExtra', 'tblOther')");
-    std::wstring said;
-    ASSERT_EQ(RKDB::QuickCheckDatabaseFile(f.Path(), said), S_OK) << qbwin::WideToUtf8(said);
-    f.Open();
-    ASSERT_EQ(f.Catalog()->StartFileCheck(), S_OK);
-    std::vector<SRepairProblem> problems;
-    EXPECT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_FALSE);
-    EXPECT_TRUE(problems.empty());
-    // No one to ask: the first save takes the worker's answer and is refused.
-    EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
-    EXPECT_TRUE(f.Catalog()->AreSavesHeld());
-    // Neither repair writes the misplaced rows into the file under the wrong names.
-    EXPECT_EQ(RepairCatalogProblems(*f.Catalog(), 0), E_FAIL);
-    EXPECT_TRUE(f.Catalog()->AreSavesHeld());
-    std::vector<std::wstring> damaged;
-    std::wstring kept;
-    EXPECT_EQ(f.Catalog()->MendFilePages(damaged, kept), VQ_E_CAT_DAMAGED);
-    EXPECT_TRUE(kept.empty());
-    EXPECT_EQ(f.Catalog()->FindTablesReadingOtherTables(said), S_OK);
-    EXPECT_NE(said.find(L"tblExtra, tblOther"), std::wstring::npos) << qbwin::WideToUtf8(said);
-    EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
-    f.Close();
-    EXPECT_EQ(RKDB::IntegrityCheckDatabaseFile(f.Path(), said), S_FALSE);
+    const SCase cases[] = {
+        {"both tables with an index", true, L"tblExtra, tblOther"},
+        {"one without an index", false, L"tblExtra"},
+    };
+    const std::string rowsOfExtra = "select group_concat(rowid || ':' || a) from tblExtra";
+    const std::string rowsOfOther = "select count(*) from tblOther where rowid = 10 and b = 'x' and c = 'y'";
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.Create();
+        f.MakeChild(f.Root(), L"file");
+        f.Save();
+        f.Close();
+        f.ExecuteOnFile(std::string("create table tblExtra(a); create index IDX_Extra on tblExtra(a);"
+                                    "insert into tblExtra values (1), (2), (3); create table tblOther(b, c);") +
+                        (c.otherIndexed ? "create index IDX_Other on tblOther(b);" : "") +
+                        "insert into tblOther(rowid, b, c) values (10, 'x', 'y')");
+        const auto root = [&](const char* table) {
+            return std::to_string(f.QueryFileScalar(std::string("select rootpage from sqlite_master where name='") +
+                                                    table + "'"));
+        };
+        f.ExecuteOnFile("pragma writable_schema=on; update sqlite_master set rootpage = case name when 'tblExtra' "
+                        "then " + root("tblOther") + " else " + root("tblExtra") +
+                        " end where name in ('tblExtra', 'tblOther')");
+        std::wstring said;
+        ASSERT_EQ(RKDB::QuickCheckDatabaseFile(f.Path(), said), S_OK) << qbwin::WideToUtf8(said);
+        std::ifstream in(qbwin::WideToUtf8(f.Path()), std::ios::binary);
+        const std::string asDamaged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        f.Open();
+        ASSERT_EQ(f.Catalog()->StartFileCheck(), S_OK);
+        std::vector<SRepairProblem> problems;
+        EXPECT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_FALSE);
+        EXPECT_TRUE(problems.empty());
+        // No one to ask: the first save takes the worker's answer and is refused.
+        EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
+        EXPECT_TRUE(f.Catalog()->AreSavesHeld());
+        EXPECT_EQ(f.Catalog()->FindTablesReadingOtherTables(said), S_OK);
+        EXPECT_NE(said.find(std::wstring(L"the tables ") + c.named + L" read"), std::wstring::npos)
+            << qbwin::WideToUtf8(said);
+        // The quick repair does not build the indexes again over the misplaced rows.
+        EXPECT_EQ(RepairCatalogProblems(*f.Catalog(), 0), E_FAIL);
+        EXPECT_TRUE(f.Catalog()->AreSavesHeld());
+        std::vector<std::wstring> damaged;
+        std::wstring kept;
+        const HRESULT mended = f.Catalog()->MendFilePages(damaged, kept);
+        if (!c.otherIndexed) {
+            EXPECT_EQ(mended, VQ_E_CAT_DAMAGED);
+            EXPECT_NE(CVQErrorGlobal::Snapshot().GetDescription().find(L"which pages are whose cannot be told"),
+                      std::wstring::npos)
+                << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription());
+            EXPECT_TRUE(kept.empty());
+            EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
+            f.Close();
+            std::ifstream after(qbwin::WideToUtf8(f.Path()), std::ios::binary);
+            EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()) ==
+                        asDamaged)
+                << "the damaged file was written over";
+            continue;
+        }
+        EXPECT_EQ(mended, S_OK) << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription());
+        EXPECT_TRUE(damaged.empty());
+        EXPECT_FALSE(kept.empty());
+        EXPECT_EQ(f.Catalog()->FindTablesReadingOtherTables(said), S_FALSE) << qbwin::WideToUtf8(said);
+        EXPECT_EQ(f.Catalog()->QuickCheckFile(said), S_OK) << qbwin::WideToUtf8(said);
+        // The full repair mends the pages and lets saves go on.
+        EXPECT_TRUE(std::make_shared<CCmdRepairCatalogImpl>(f.Catalog())->Execute(nullptr));
+        EXPECT_FALSE(f.Catalog()->AreSavesHeld());
+        EXPECT_EQ(f.Catalog()->Save(), S_OK);
+        f.Close();
+        EXPECT_EQ(RKDB::IntegrityCheckDatabaseFile(f.Path(), said), S_OK) << qbwin::WideToUtf8(said);
+        EXPECT_EQ(f.QueryFileScalar("select (" + rowsOfExtra + ") = '1:1,2:2,3:3'"), 1);
+        EXPECT_EQ(f.QueryFileScalar(rowsOfOther), 1);
+    }
 }
 
 TEST_F(FileCheck, TheItemTreesDamageFoundOnTheWorkerIsRepairedWhenTheUserChoosesToRepairAtTheSave)

@@ -613,22 +613,80 @@ TEST(SalvageDatabaseFile, KeepsEveryReadableRowUnderItsRowidAndIsCopiedOverTheDa
     EXPECT_EQ(QuickCheckDatabaseFile(copied, said), S_OK) << qbwin::WideToUtf8(said);
 }
 
-// Two tables that read each other's pages (their schema entries' root pages swapped) give
-// rows their indexes do not list: the salvage names both, whose rows are not what they were.
-TEST(SalvageDatabaseFile, NamesTablesThatReadAnotherTablesPages)
+// Tables that read each other's pages (their schema entries' root pages swapped) are given
+// their own pages back before the salvage: every row is kept under its own table, nothing is
+// named damaged. Where a table without an index would have to be told its page, the salvage
+// is refused and leaves nothing behind.
+TEST(SalvageDatabaseFile, GivesTablesThatReadEachOthersPagesTheirOwnBack)
 {
     dbtest::TempDir dir;
-    const std::wstring path = dir.File("swapped.qbc");
-    dbtest::ExecOnFile(path, "create table a(x, y); create index ax on a(x); create table b(p); create index bp on b(p);"
-                             "insert into a values (1, 'one'), (2, 'two'); insert into b values ('first')");
-    const std::string rootOfA = std::to_string(FileScalar(path, "select rootpage from sqlite_master where name='a'"));
-    const std::string rootOfB = std::to_string(FileScalar(path, "select rootpage from sqlite_master where name='b'"));
-    dbtest::ExecOnFile(path, "pragma writable_schema=on; update sqlite_master set rootpage = case name when 'a' then " +
-                                 rootOfB + " else " + rootOfA + " end where name in ('a', 'b')");
-    std::vector<std::wstring> damaged;
-    ASSERT_EQ(SalvageDatabaseFile(path, dir.File("salvaged.qbc"), damaged), S_OK);
-    EXPECT_EQ(damaged, (std::vector<std::wstring>{L"a", L"b"}));
+    struct SCase {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> reads; // a table, the table whose root page it is given
+        bool mended;
+    };
+    const SCase cases[] = {
+        {"two tables swapped", {{"a", "b"}, {"b", "a"}}, true},
+        {"three tables in a ring", {{"a", "b"}, {"b", "c"}, {"c", "a"}}, true},
+        {"swapped with a table without an index", {{"a", "d"}, {"d", "a"}}, false},
+    };
+    // Every row of every table, in one text.
+    const auto rows = [](const std::wstring& path) {
+        sqlite3* db = nullptr;
+        std::string all;
+        if (sqlite3_open_v2(qbwin::WideToUtf8(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* read = nullptr;
+            if (sqlite3_prepare_v2(db,
+                                   "select (select group_concat(rowid || ':' || x || y) from a) || '|' ||"
+                                   "(select group_concat(rowid || ':' || p) from b) || '|' ||"
+                                   "(select group_concat(rowid || ':' || q || r) from c) || '|' ||"
+                                   "(select group_concat(rowid || ':' || t) from d)",
+                                   -1, &read, nullptr) == SQLITE_OK &&
+                sqlite3_step(read) == SQLITE_ROW && sqlite3_column_text(read, 0))
+                all = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
+            sqlite3_finalize(read);
+        }
+        sqlite3_close(db);
+        return all;
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = dir.File(std::string(c.name) + ".qbc");
+        const std::wstring salvaged = dir.File(std::string(c.name) + " salvaged.qbc");
+        dbtest::ExecOnFile(path, "create table a(x, y); create index ax on a(x); create table b(p);"
+                                 "create index bp on b(p); create table c(q, r, s); create index cq on c(q, r);"
+                                 "create table d(t); insert into a values (1, 'one'), (2, 'two');"
+                                 "insert into b(rowid, p) values (7, 'first'); insert into c values (3, 'x', 0);"
+                                 "insert into c values (4, 'y', 0); insert into c values (5, 'z', 0);"
+                                 "insert into d values ('dee')");
+        const std::string before = rows(path);
+        std::string update = "pragma writable_schema=on; update sqlite_master set rootpage = case name";
+        std::string names;
+        for (const auto& [table, other] : c.reads) {
+            update += " when '" + table + "' then " +
+                      std::to_string(FileScalar(path, ("select rootpage from sqlite_master where name='" + other +
+                                                       "'").c_str()));
+            names += std::string(names.empty() ? "'" : ",'") + table + "'";
+        }
+        dbtest::ExecOnFile(path, update + " end where name in (" + names + ")");
+        std::wstring said;
+        ASSERT_EQ(IntegrityCheckDatabaseFile(path, said), S_FALSE);
+
+        std::vector<std::wstring> damaged{L"left over"};
+        const HRESULT hr = SalvageDatabaseFile(path, salvaged, damaged);
+        EXPECT_FALSE(std::filesystem::exists(qbwin::WideToUtf8(salvaged) + ".roots"));
+        if (!c.mended) {
+            EXPECT_TRUE(FAILED(hr)) << std::hex << hr;
+            EXPECT_FALSE(std::filesystem::exists(qbwin::WideToUtf8(salvaged)));
+            continue;
+        }
+        ASSERT_EQ(hr, S_OK);
+        EXPECT_TRUE(damaged.empty());
+        EXPECT_EQ(IntegrityCheckDatabaseFile(salvaged, said), S_OK) << qbwin::WideToUtf8(said);
+        EXPECT_EQ(rows(salvaged), before);
+    }
     // Indexes that cannot be read say nothing of their tables' rows.
+    std::vector<std::wstring> damaged;
     const std::wstring zeroed = dir.File("zeroed index.qbc");
     dbtest::ExecOnFile(zeroed, "create table a(x); create index ax on a(x); insert into a values (1), (2)");
     dbtest::ZeroRootPageOnFile(zeroed, "ax");
