@@ -509,7 +509,7 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         {"zeroed page of the categories table", ZeroRootPage("tblCategories"), false, kNoRepair, 0},
         {"the categories table's entry naming the notes table's root page",
          PointRootPageAt("tblCategories", "tblCM_ISNotes_Data"), true, kFullRepair, kItems, true, nullptr, true},
-        // Each table is given its own pages back, told by its indexes.
+        // Mended: each table is given its own pages back, told by its indexes.
         {"the notes and preview tables' root pages swapped", SwapRootPages("tblCM_ISNotes_Data", "tblCM_ISPreview_Data"),
          true, kFullRepair, kItems, true},
         // The media-reader sessions have no index to tell their pages by.
