@@ -7,8 +7,10 @@
 // query. The catalogue half: the same documents indexed into a real catalogue file through
 // the search engine's item index and saved, the file opened again, and the same queries run
 // through the attribute-search module (every open index searched, ids collected); its hit
-// ids must equal raw CLucene's too. Run it from the benchmarks' build folder (it reads the
-// language strings).
+// ids must equal raw CLucene's too. And the open of that catalogue as the program runs it,
+// its notes' and document contents' indexes filled with the same documents, with the checks
+// of the file and its indexes against without. Run it from the benchmarks' build folder (it
+// reads the language strings).
 // QB_FULLTEXT_DOCS sets another number of documents (e.g. 100000).
 
 #include "bench/support/BenchItems.h"
@@ -21,6 +23,7 @@
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/startup/CatalogStartup.h"
 #include "catalog/module/CVQCatModuleISSearchI.h"
+#include "catalog/repair/CatalogRepair.h"
 #include "catalog/workspace/CSSLayout12Impl.h"
 #include "database/sqlite/SQLiteFileCheck.h"
 #include "core/resources/VQResources.h"
@@ -556,6 +559,85 @@ void BM_SearchIndexCheck(benchmark::State& state)
     state.counters["docs"] = static_cast<double>(Corpus().items.size());
 }
 BENCHMARK(BM_SearchIndexCheck)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The catalogue's notes' and document contents' indexes filled with the same documents as
+// its item index, once (the notes and documents are not in the file: the checks report
+// them, after the same reads as on a sound catalogue).
+void FillModuleIndexes()
+{
+    static bool filled = false;
+    if (filled)
+        return;
+    if (!Catalog().built)
+        Catalog().Build();
+    auto& engine = CVQSearchEngine::Instance();
+    for (const auto& [module, kind] : {std::pair{GUID_CM_ISNotes, IDX_KIND_NOTES},
+                                       std::pair{GUID_CM_ISFTIndex, IDX_KIND_FILE_CONTENTS}}) {
+        if (Catalog().catalog->LoadModule(module) != S_OK)
+            throw std::runtime_error("module not loaded");
+        for (const SItem& item : Corpus().items)
+            if (engine.AddDocument({}, kind, std::make_shared<CItemDoc>(item)) != S_OK)
+                throw std::runtime_error("document not added");
+    }
+    if (Catalog().catalog->Save() != S_OK)
+        throw std::runtime_error("catalogue not saved");
+    filled = true;
+}
+
+// The open as the program runs it (the modules it adds to every catalogue loaded: notes,
+// media readers, previews, document contents, bookmarks) on the catalogue whose item,
+// notes' and document contents' indexes hold the 1,000,000 documents each; arg 1: then the
+// file check started on the worker (the file is large: the indexes' checks run there) and
+// the component check. The catalogue of the other benchmarks is closed meanwhile. Counter
+// ms_first_save (arg 1, untimed): the first save after the component check, which waits for
+// the worker's answer; the open without the checks reads the file as the worker does
+// between its rounds, so that the two differ only by the checks.
+void BM_CatalogueOpenWithFullIndexes(benchmark::State& state)
+{
+    FillModuleIndexes();
+    Catalog().module.reset();
+    Catalog().catalog->Close();
+    Catalog().catalog.reset();
+    const std::wstring path = qbwin::Utf8ToWide(Catalog().path);
+    const bool check = state.range(0) != 0;
+    using Clock = std::chrono::steady_clock;
+    double worker = 0;
+    for (auto _ : state) {
+        CVQCatalogPtr catalog;
+        if (CVQCatalog::Open(path, catalog) != S_OK)
+            throw std::runtime_error("catalogue not opened");
+        for (const GUID* module : {&GUID_CM_AppStg, &GUID_CM_ISNotes, &GUID_CM_ISMediaReader, &GUID_CM_ISPreview,
+                                   &GUID_CM_ISFTIndex, &GUID_CM_ISBkmFolders})
+            if (catalog->LoadModule(*module) != S_OK)
+                throw std::runtime_error("optional module not loaded");
+        if (check) {
+            if (catalog->StartFileCheck() != S_OK)
+                throw std::runtime_error("file check not started");
+            std::vector<SRepairProblem> problems;
+            if (FAILED(CheckCatalogForRepair(*catalog, problems)))
+                throw std::runtime_error("component check failed");
+        }
+        state.PauseTiming();
+        const auto waited = Clock::now();
+        if (check) {
+            // The first save waits for the worker's answer, and confirms each finding with
+            // the module's own check (here every index has findings: a sound catalogue has
+            // none to confirm); with findings held, it writes nothing.
+            catalog->Save();
+            worker += std::chrono::duration<double, std::milli>(Clock::now() - waited).count();
+        } else {
+            std::wstring said;
+            RKDB::IntegrityCheckDatabaseFile(path, said);
+        }
+        catalog->Close();
+        state.ResumeTiming();
+    }
+    if (check)
+        state.counters["ms_first_save"] = worker / std::max<double>(1, static_cast<double>(state.iterations()));
+    state.counters["docs"] = static_cast<double>(Corpus().items.size());
+    Catalog().Load(false);
+}
+BENCHMARK(BM_CatalogueOpenWithFullIndexes)->ArgName("checks")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

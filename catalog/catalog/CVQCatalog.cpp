@@ -478,8 +478,9 @@ void CVQCatalog::FinishFileCheck(bool take) const
         const HRESULT hr = modules[index]->CheckModule(problem);
         if (FAILED(hr))
             problem.text = L"The check of the catalogue failed.";
+        // A finding counts whether or not the module says what it is.
         if (hr != S_FALSE)
-            found += (found.empty() ? L"" : L"\n") + problem.text;
+            found += (found.empty() ? L"" : L"\n") + (problem.text.empty() ? kUndescribedDamage : problem.text);
     }
     if (found.empty())
         return;
@@ -546,7 +547,8 @@ HRESULT CVQCatalog::FindTablesReadingOtherTables(std::wstring& said) const
         for (const std::wstring& table : tables)
             names += (names.empty() ? L"" : L", ") + table;
         said = L"The file is damaged: the tables " + names +
-               L" read other tables' pages (the file's list of tables is damaged); the file cannot be mended here.";
+               L" read other tables' pages (the file's list of tables is damaged); the full repair gives them their "
+               L"own back where it can tell which pages are whose.";
         return S_OK;
     } catch (const CVQError& e) {
         said = e.GetDescription();
@@ -581,13 +583,16 @@ HRESULT CVQCatalog::MendFilePages(std::vector<std::wstring>& damaged, std::wstri
     if (IsModified())
         return CVQErrorGlobal::Store(CVQError(E_UNEXPECTED, L"The damaged file is mended only while the catalogue "
                                                             L"holds no unsaved changes."));
-    // A salvage would keep each such table's rows under another table's name.
-    if (FindTablesReadingOtherTables(said) != S_FALSE)
-        return CVQErrorGlobal::Store(CVQError(VQ_E_CAT_DAMAGED, said.empty() ? L"The file is damaged." : said));
+    // Tables that read other tables' pages are given their own back by the salvage; where it
+    // cannot tell which pages are whose, it refuses and the file stays as it is.
+    const bool misplaced = FindTablesReadingOtherTables(said) == S_OK;
     std::vector<CVQCatModulePtr> detached;
     try {
         DetachAll(&detached);
-        const HRESULT hr = m_fileMgr->MendFile(damaged, kept);
+        HRESULT hr = m_fileMgr->MendFile(damaged, kept);
+        if (FAILED(hr) && misplaced)
+            hr = CVQErrorGlobal::Store(CVQError(VQ_E_CAT_DAMAGED, L"The file is damaged and was left as it is: " +
+                                                                      CVQErrorGlobal::Snapshot().GetDescription()));
         AttachAll(detached);
         // The indexes' files, and their checksums, are what the mended file holds.
         ReloadSearchIndexChecksums();

@@ -80,8 +80,8 @@ public:
     HRESULT QuickCheckFile(std::wstring& said) const;
     // Whether tables of the file read another table's pages (their schema entries' root pages
     // were swapped): S_OK with what to tell the user in said when they do, S_FALSE when not.
-    // Neither building the indexes again nor the mend can set them right; both would keep
-    // each table's rows under the other's name, and are refused for such a file.
+    // Building the indexes again would hide it, and is refused for such a file; the mend gives
+    // the tables their own pages back.
     HRESULT FindTablesReadingOtherTables(std::wstring& said) const;
     // Rebuilds every index of the file from its tables (mends damage confined to indexes).
     HRESULT RebuildFileIndexes();
@@ -91,7 +91,11 @@ public:
     // when the file is sound. Refused (E_UNEXPECTED) while the catalogue is modified: the
     // mend starts again from the file as saved. A copy of the damaged file is kept beside it
     // first (its path in kept): a copy that fails leaves the file as it was. damaged: the
-    // tables and indexes that could not be kept whole.
+    // tables and indexes that could not be kept whole. Tables that read other tables' pages
+    // (FindTablesReadingOtherTables) are given their own back first, each told by its
+    // indexes; where that cannot be told (a table without indexes among them) the mend is
+    // refused (VQ_E_CAT_DAMAGED, what to tell the user in CVQErrorGlobal) and the file stays
+    // exactly as it is.
     HRESULT MendFilePages(std::vector<std::wstring>& damaged, std::wstring& kept);
     // Starts SQLite's integrity check of the file on a worker with a handle of its own, so that
     // the catalogue is used meanwhile (the check of a large file takes seconds). In a file
@@ -126,6 +130,9 @@ public:
         m_damage = hold ? std::move(why) : std::wstring();
     }
     bool AreSavesHeld() const { return m_savesHeld; }
+    // What the user is told of a module's finding that came without a text of its own: it
+    // counts all the same.
+    static constexpr const wchar_t* kUndescribedDamage = L"A module of the catalogue found damage.";
 
     static const GUID& GetIID_CVQCatModuleISI();
     static const GUID& GetIID_CVQCatModuleISCtgI();

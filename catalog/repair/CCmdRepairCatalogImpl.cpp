@@ -48,7 +48,10 @@ void CCmdRepairCatalogImpl::MendFilePages(const CVQUICntxPtr& uiContext)
         return;
     if (FAILED(hr)) {
         // The file stays as it was, and its saves held: the modules still mend what they can.
-        CRKLog::Instance().LogVQError(L"CCmdRepairCatalogImpl::MendFilePages", CVQErrorGlobal::Snapshot());
+        const CVQError error = CVQErrorGlobal::Snapshot();
+        CRKLog::Instance().LogVQError(L"CCmdRepairCatalogImpl::MendFilePages", error);
+        if (CVQStatusTextPtr status = uiContext ? uiContext->GetStatusText() : nullptr)
+            status->SetText(error.GetDescription());
         return;
     }
     std::wstring said = L"The damaged file was mended.";

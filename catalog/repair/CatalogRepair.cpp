@@ -58,8 +58,11 @@ HRESULT CheckCatalogForRepair(const CVQCatalog& catalog, std::vector<SRepairProb
             catalog.HoldSaves(true, L"The check of the catalogue failed.");
             return last;
         }
-        if (last != S_FALSE)
+        if (last != S_FALSE) {
+            if (problem.text.empty())
+                problem.text = CVQCatalog::kUndescribedDamage;
             problems.push_back(std::move(problem));
+        }
     }
     std::wstring found;
     for (const SRepairProblem& problem : problems)

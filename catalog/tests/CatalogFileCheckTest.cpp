@@ -21,13 +21,16 @@
 #include "model/attrinfo/AttrInfoRegistration.h"
 #include "platform/win/StrConv.h"
 #include "testsupport/database/DbTestSupport.h"
+#include "testsupport/catalog/CCatModuleIdle.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/catalog/LendingModuleDoubles.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -228,43 +231,89 @@ TEST_F(FileCheck, ARepairThatCannotMendTheFileKeepsSavesRefused)
 
 // Two tables of their own whose schema entries' root pages are swapped: each reads the other's
 // rows, every page is used once, and only the comparison of their indexes with them shows it.
-TEST_F(FileCheck, TheWorkerFindsTablesThatReadEachOthersPagesAndNoRepairWritesOverThem)
+// The quick repair cannot mend it (indexes built again would hide it); the mend gives each
+// table its own pages back, told by their indexes. A table without an index cannot be told
+// its pages: then the mend is refused and the file stays exactly as it is.
+TEST_F(FileCheck, TablesThatReadEachOthersPagesAreFoundOnTheWorkerAndGivenTheirOwnBackByTheMend)
 {
-    f.Create();
-    f.MakeChild(f.Root(), L"file");
-    f.Save();
-    f.Close();
-    f.ExecuteOnFile("create table tblExtra(a); create index IDX_Extra on tblExtra(a);"
-                    "insert into tblExtra values (1), (2), (3); create table tblOther(b, c);"
-                    "create index IDX_Other on tblOther(b); insert into tblOther(rowid, b, c) values (10, 'x', 'y')");
-    const auto root = [&](const char* table) {
-        return std::to_string(f.QueryFileScalar(std::string("select rootpage from sqlite_master where name='") + table +
-                                                "'"));
+    struct SCase {
+        const char* what;
+        bool otherIndexed;
+        const wchar_t* named;
     };
-    f.ExecuteOnFile("pragma writable_schema=on; update sqlite_master set rootpage = case name when 'tblExtra' then " +
-                    root("tblOther") + " else " + root("tblExtra") + " end where name in ('tblExtra', 'tblOther')");
-    std::wstring said;
-    ASSERT_EQ(RKDB::QuickCheckDatabaseFile(f.Path(), said), S_OK) << qbwin::WideToUtf8(said);
-    f.Open();
-    ASSERT_EQ(f.Catalog()->StartFileCheck(), S_OK);
-    std::vector<SRepairProblem> problems;
-    EXPECT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_FALSE);
-    EXPECT_TRUE(problems.empty());
-    // No one to ask: the first save takes the worker's answer and is refused.
-    EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
-    EXPECT_TRUE(f.Catalog()->AreSavesHeld());
-    // Neither repair writes the misplaced rows into the file under the wrong names.
-    EXPECT_EQ(RepairCatalogProblems(*f.Catalog(), 0), E_FAIL);
-    EXPECT_TRUE(f.Catalog()->AreSavesHeld());
-    std::vector<std::wstring> damaged;
-    std::wstring kept;
-    EXPECT_EQ(f.Catalog()->MendFilePages(damaged, kept), VQ_E_CAT_DAMAGED);
-    EXPECT_TRUE(kept.empty());
-    EXPECT_EQ(f.Catalog()->FindTablesReadingOtherTables(said), S_OK);
-    EXPECT_NE(said.find(L"tblExtra, tblOther"), std::wstring::npos) << qbwin::WideToUtf8(said);
-    EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
-    f.Close();
-    EXPECT_EQ(RKDB::IntegrityCheckDatabaseFile(f.Path(), said), S_FALSE);
+    const SCase cases[] = {
+        {"both tables with an index", true, L"tblExtra, tblOther"},
+        {"one without an index", false, L"tblExtra"},
+    };
+    const std::string rowsOfExtra = "select group_concat(rowid || ':' || a) from tblExtra";
+    const std::string rowsOfOther = "select count(*) from tblOther where rowid = 10 and b = 'x' and c = 'y'";
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.Create();
+        f.MakeChild(f.Root(), L"file");
+        f.Save();
+        f.Close();
+        f.ExecuteOnFile(std::string("create table tblExtra(a); create index IDX_Extra on tblExtra(a);"
+                                    "insert into tblExtra values (1), (2), (3); create table tblOther(b, c);") +
+                        (c.otherIndexed ? "create index IDX_Other on tblOther(b);" : "") +
+                        "insert into tblOther(rowid, b, c) values (10, 'x', 'y')");
+        const auto root = [&](const char* table) {
+            return std::to_string(f.QueryFileScalar(std::string("select rootpage from sqlite_master where name='") +
+                                                    table + "'"));
+        };
+        f.ExecuteOnFile("pragma writable_schema=on; update sqlite_master set rootpage = case name when 'tblExtra' "
+                        "then " + root("tblOther") + " else " + root("tblExtra") +
+                        " end where name in ('tblExtra', 'tblOther')");
+        std::wstring said;
+        ASSERT_EQ(RKDB::QuickCheckDatabaseFile(f.Path(), said), S_OK) << qbwin::WideToUtf8(said);
+        std::ifstream in(qbwin::WideToUtf8(f.Path()), std::ios::binary);
+        const std::string asDamaged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        f.Open();
+        ASSERT_EQ(f.Catalog()->StartFileCheck(), S_OK);
+        std::vector<SRepairProblem> problems;
+        EXPECT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_FALSE);
+        EXPECT_TRUE(problems.empty());
+        // No one to ask: the first save takes the worker's answer and is refused.
+        EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
+        EXPECT_TRUE(f.Catalog()->AreSavesHeld());
+        EXPECT_EQ(f.Catalog()->FindTablesReadingOtherTables(said), S_OK);
+        EXPECT_NE(said.find(std::wstring(L"the tables ") + c.named + L" read"), std::wstring::npos)
+            << qbwin::WideToUtf8(said);
+        // The quick repair does not build the indexes again over the misplaced rows.
+        EXPECT_EQ(RepairCatalogProblems(*f.Catalog(), 0), E_FAIL);
+        EXPECT_TRUE(f.Catalog()->AreSavesHeld());
+        std::vector<std::wstring> damaged;
+        std::wstring kept;
+        const HRESULT mended = f.Catalog()->MendFilePages(damaged, kept);
+        if (!c.otherIndexed) {
+            EXPECT_EQ(mended, VQ_E_CAT_DAMAGED);
+            EXPECT_NE(CVQErrorGlobal::Snapshot().GetDescription().find(L"which pages are whose cannot be told"),
+                      std::wstring::npos)
+                << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription());
+            EXPECT_TRUE(kept.empty());
+            EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
+            f.Close();
+            std::ifstream after(qbwin::WideToUtf8(f.Path()), std::ios::binary);
+            EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()) ==
+                        asDamaged)
+                << "the damaged file was written over";
+            continue;
+        }
+        EXPECT_EQ(mended, S_OK) << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription());
+        EXPECT_TRUE(damaged.empty());
+        EXPECT_FALSE(kept.empty());
+        EXPECT_EQ(f.Catalog()->FindTablesReadingOtherTables(said), S_FALSE) << qbwin::WideToUtf8(said);
+        EXPECT_EQ(f.Catalog()->QuickCheckFile(said), S_OK) << qbwin::WideToUtf8(said);
+        // The full repair mends the pages and lets saves go on.
+        EXPECT_TRUE(std::make_shared<CCmdRepairCatalogImpl>(f.Catalog())->Execute(nullptr));
+        EXPECT_FALSE(f.Catalog()->AreSavesHeld());
+        EXPECT_EQ(f.Catalog()->Save(), S_OK);
+        f.Close();
+        EXPECT_EQ(RKDB::IntegrityCheckDatabaseFile(f.Path(), said), S_OK) << qbwin::WideToUtf8(said);
+        EXPECT_EQ(f.QueryFileScalar("select (" + rowsOfExtra + ") = '1:1,2:2,3:3'"), 1);
+        EXPECT_EQ(f.QueryFileScalar(rowsOfOther), 1);
+    }
 }
 
 TEST_F(FileCheck, TheItemTreesDamageFoundOnTheWorkerIsRepairedWhenTheUserChoosesToRepairAtTheSave)
@@ -346,12 +395,12 @@ void TurnOverStoredFileBytes(const std::wstring& path, const std::string& suffix
 
 const std::wstring kIndexDamage = L"The search index is damaged.";
 
-// A catalogue whose search index holds the documents of a few items, every module real;
-// the damage is done to the closed file before it is opened again.
-class SearchIndexFileCheck : public ::testing::Test {
+// A catalogue with every module real (the attributes and texts their indexes need
+// registered), closed at the end.
+class RealModulesFileCheck : public ::testing::Test {
 protected:
-    SearchIndexFileCheck() : f(std::vector<GUID>{}) {}
-    ~SearchIndexFileCheck() override { f.Close(); }
+    RealModulesFileCheck() : f(std::vector<GUID>{}) {}
+    ~RealModulesFileCheck() override { f.Close(); }
     static void SetUpTestSuite()
     {
         SetRCDllFolder(QB_DATA_DIR L"/rcdll");
@@ -359,6 +408,30 @@ protected:
     }
     static void TearDownTestSuite() { SetRCDllFolder(L""); }
 
+    // A file check started on the worker (every file is large enough here), the module's
+    // check among those it runs: the component check finds nothing at once and holds no
+    // saves; then the first save, which takes the worker's answer and asks the decision.
+    HRESULT SaveAfterTheWorkersCheck(const CVQCatModuleRepairI* module, CCatalogSaveDecisionPtr decision)
+    {
+        f.Catalog()->SetSaveDecision(std::move(decision));
+        EXPECT_EQ(f.Catalog()->StartFileCheck(0), S_OK);
+        EXPECT_TRUE(f.Catalog()->IsCheckedOnWorker(module));
+        std::vector<SRepairProblem> problems;
+        EXPECT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_FALSE);
+        EXPECT_TRUE(problems.empty());
+        EXPECT_FALSE(f.Catalog()->AreSavesHeld());
+        const HRESULT saved = f.Catalog()->Save();
+        EXPECT_FALSE(f.Catalog()->IsCheckedOnWorker(module));
+        return saved;
+    }
+
+    ItemCatalogFixture f;
+};
+
+// A catalogue whose search index holds the documents of a few items, every module real;
+// the damage is done to the closed file before it is opened again.
+class SearchIndexFileCheck : public RealModulesFileCheck {
+protected:
     void Make(const std::function<void()>& damage)
     {
         f.Create();
@@ -384,7 +457,6 @@ protected:
     {
         return [this, suffix] { TurnOverStoredFileBytes(f.Path(), suffix); };
     }
-    ItemCatalogFixture f;
     // The last item made, which has a document.
     ULONGLONG m_lastItem = 0;
 };
@@ -442,18 +514,7 @@ TEST_F(SearchIndexFileCheck, InALargeFileADamagedIndexIsFoundOnTheWorkerAndOffer
         SCOPED_TRACE(c.what);
         Make(c.damage);
         auto decision = std::make_shared<CSaveDecisionDouble>(CCatalogSaveDecisionI::EChoice::kRepair);
-        f.Catalog()->SetSaveDecision(decision);
-        // Every file is large enough here.
-        ASSERT_EQ(f.Catalog()->StartFileCheck(0), S_OK);
-        EXPECT_TRUE(f.Catalog()->IsCheckedOnWorker(Search().get()));
-        // The component check leaves the index to the worker: nothing is found at once.
-        std::vector<SRepairProblem> problems;
-        EXPECT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_FALSE);
-        EXPECT_TRUE(problems.empty());
-        EXPECT_FALSE(f.Catalog()->AreSavesHeld());
-
-        const HRESULT saved = f.Catalog()->Save();
-        EXPECT_FALSE(f.Catalog()->IsCheckedOnWorker(Search().get()));
+        const HRESULT saved = SaveAfterTheWorkersCheck(Search().get(), decision);
         if (c.found.empty()) {
             EXPECT_EQ(saved, S_OK);
             EXPECT_EQ(decision->asked, 0);
@@ -561,17 +622,8 @@ const SModuleIndex kModuleIndexes[] = {
 
 // A catalogue whose module index holds the documents of a few items; the damage is done to
 // the closed file before it is opened again (with the module loaded, as the program does).
-class ModuleIndexFileCheck : public ::testing::Test {
+class ModuleIndexFileCheck : public RealModulesFileCheck {
 protected:
-    ModuleIndexFileCheck() : f(std::vector<GUID>{}) {}
-    ~ModuleIndexFileCheck() override { f.Close(); }
-    static void SetUpTestSuite()
-    {
-        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
-        RegisterISAttributes();
-    }
-    static void TearDownTestSuite() { SetRCDllFolder(L""); }
-
     void Make(const SModuleIndex& index, const std::function<void()>& damage)
     {
         f.Create();
@@ -599,7 +651,6 @@ protected:
         const std::string storage = qbwin::WideToUtf8(CSSLayout12Impl::MakeStorageName(index.dataSource));
         return [this, suffix, storage] { TurnOverStoredFileBytes(f.Path(), suffix, storage); };
     }
-    ItemCatalogFixture f;
 };
 
 } // namespace
@@ -644,18 +695,7 @@ TEST_F(ModuleIndexFileCheck, InALargeFileADamagedModuleIndexIsFoundOnTheWorkerAn
             SCOPED_TRACE(std::string(index.what) + (damaged ? ": damaged" : ": sound"));
             Make(index, damaged ? TurnOver(index, ".tis") : nullptr);
             auto decision = std::make_shared<CSaveDecisionDouble>(CCatalogSaveDecisionI::EChoice::kRepair);
-            f.Catalog()->SetSaveDecision(decision);
-            // Every file is large enough here.
-            ASSERT_EQ(f.Catalog()->StartFileCheck(0), S_OK);
-            EXPECT_TRUE(f.Catalog()->IsCheckedOnWorker(Repair(index).get()));
-            // The component check leaves the index to the worker: nothing is found at once.
-            std::vector<SRepairProblem> problems;
-            EXPECT_EQ(CheckCatalogForRepair(*f.Catalog(), problems), S_FALSE);
-            EXPECT_TRUE(problems.empty());
-            EXPECT_FALSE(f.Catalog()->AreSavesHeld());
-
-            const HRESULT saved = f.Catalog()->Save();
-            EXPECT_FALSE(f.Catalog()->IsCheckedOnWorker(Repair(index).get()));
+            const HRESULT saved = SaveAfterTheWorkersCheck(Repair(index).get(), decision);
             if (!damaged) {
                 EXPECT_EQ(saved, S_OK);
                 EXPECT_EQ(decision->asked, 0);
@@ -714,5 +754,80 @@ TEST_F(ModuleIndexFileCheck, ADamagedModuleIndexStaysWithTheComponentCheckInASma
             EXPECT_TRUE(f.Catalog()->AreSavesHeld());
             f.Close();
         }
+    }
+}
+
+namespace {
+
+// A module whose check (on the worker or not) finds damage but says nothing of it.
+class CSilentFindingModule : public CCatModuleIdle<>,
+                             public CVQCatModuleRepairI,
+                             public CVQCatModuleFileCheckI,
+                             public std::enable_shared_from_this<CSilentFindingModule> {
+public:
+    explicit CSilentFindingModule(const GUID& guid) : CCatModuleIdle(guid) {}
+    bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override
+    {
+        out.reset();
+        if (iid == IID_CVQCatModuleRepairI)
+            out = std::static_pointer_cast<CVQCatModuleRepairI>(shared_from_this());
+        else if (iid == IID_CVQCatModuleFileCheckI)
+            out = std::static_pointer_cast<CVQCatModuleFileCheckI>(shared_from_this());
+        return out != nullptr;
+    }
+    HRESULT CheckModule(SRepairProblem& problem) override
+    {
+        problem = {m_guid, L""};
+        return S_OK;
+    }
+    HRESULT RepairOrphans(LONG) override { return E_FAIL; }
+    HRESULT Repair(const std::shared_ptr<CVQCatalog>&, const CVQUICntxPtr&) override { return S_OK; }
+    HRESULT GetRepairStepCount(const std::shared_ptr<CVQCatalog>&, DWORD& count) override
+    {
+        count = 1;
+        return S_OK;
+    }
+    FileCheck PrepareFileCheck() override
+    {
+        return [guid = m_guid](const RKDB::CConnectionPtr&, const std::atomic<bool>&, SRepairProblem& problem) {
+            problem = {guid, L""};
+            return S_OK;
+        };
+    }
+};
+
+const GUID kSilentModule = qbwin::MakeGuid(0x5A1E27F1, 0x0D3B, 0x4C55, {0x9A, 0x11, 0x42, 0x6E, 0x10, 0x77, 0x3C, 0x08});
+
+} // namespace
+
+// A module's finding without a text counts as damage all the same, wherever its check ran:
+// saves are held and the user is asked, with a text that says so.
+TEST_F(FileCheck, AModulesFindingWithoutATextIsDamageAllTheSame)
+{
+    const auto module = std::make_shared<CSilentFindingModule>(kSilentModule);
+    const ScopedModuleOf scoped(kSilentModule, module);
+    for (const bool onWorker : {true, false}) {
+        SCOPED_TRACE(onWorker ? "on the worker" : "in the component check");
+        Make(false);
+        ASSERT_EQ(f.Catalog()->LoadModule(kSilentModule), S_OK);
+        auto decision = std::make_shared<CSaveDecisionDouble>(CCatalogSaveDecisionI::EChoice::kRepair);
+        f.Catalog()->SetSaveDecision(decision);
+        ASSERT_EQ(f.Catalog()->StartFileCheck(onWorker ? 0 : CVQCatalog::kModuleChecksOnWorkerFrom), S_OK);
+        EXPECT_EQ(f.Catalog()->IsCheckedOnWorker(module.get()), onWorker);
+        std::vector<SRepairProblem> problems;
+        CheckCatalogForRepair(*f.Catalog(), problems);
+        if (onWorker) {
+            EXPECT_TRUE(problems.empty());
+        } else {
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0].text, CVQCatalog::kUndescribedDamage);
+            EXPECT_TRUE(f.Catalog()->AreSavesHeld());
+        }
+        // The repair is offered at the first save.
+        EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_REPAIR_FIRST);
+        EXPECT_EQ(decision->asked, 1);
+        EXPECT_EQ(decision->askedDamage, CVQCatalog::kUndescribedDamage);
+        EXPECT_TRUE(f.Catalog()->AreSavesHeld());
+        f.Close();
     }
 }

@@ -440,7 +440,7 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         // The categories table reads another table's pages: its own rows are only in the
         // kept copy.
         bool categoriesMisread = false;
-        // Tables read each other's rows: nothing here can set the file's schema right, so
+        // Tables read each other's rows and one of them has no index to tell its pages by:
         // the repair refuses, the file stays exactly as found and its saves are refused.
         bool unmendable = false;
     };
@@ -509,8 +509,13 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         {"zeroed page of the categories table", ZeroRootPage("tblCategories"), false, kNoRepair, 0},
         {"the categories table's entry naming the notes table's root page",
          PointRootPageAt("tblCategories", "tblCM_ISNotes_Data"), true, kFullRepair, kItems, true, nullptr, true},
+        // Mended: each table is given its own pages back, told by its indexes.
         {"the notes and preview tables' root pages swapped", SwapRootPages("tblCM_ISNotes_Data", "tblCM_ISPreview_Data"),
-         true, kFullRepair, kItems, false, nullptr, false, true},
+         true, kFullRepair, kItems, true},
+        // The media-reader sessions have no index to tell their pages by.
+        {"the notes and media-reader sessions tables' root pages swapped",
+         SwapRootPages("tblCM_ISNotes_Data", "tblCM_ISMediaReader_Sessions"), true, kFullRepair, kItems, false, nullptr,
+         false, true},
         {"truncated file",
          [](const std::wstring& path) {
              std::filesystem::resize_file(qbwin::WideToUtf8(path), 3000);

@@ -39,11 +39,17 @@ HRESULT OpenDatabaseFileAsOnDisk(const std::wstring& path, std::shared_ptr<CConn
 // indexes are built anew from those rows, so damage confined to indexes is gone. Rows behind
 // a damaged page of a table are reached again by seeking past it. The file at from is only
 // read. damaged: the tables that could not be read whole (their readable rows are kept) and
-// the indexes that the rows kept do not allow. Fails when the schema itself cannot be read or
-// the new file cannot be written (nothing is left at to then).
+// the indexes that the rows kept do not allow. Tables that read other tables' pages
+// (FindTablesReadingOtherTables) are first given their own root pages back, in a copy of the
+// file beside to (to + ".roots", gone at the end), each told by the rows its indexes list;
+// where that cannot be told (a table without indexes would have to be moved), the salvage
+// fails with SQLite's "corrupt" code and says which tables in CVQErrorGlobal. Fails when the
+// schema itself cannot be read or the new file cannot be written (nothing is left at to then).
 HRESULT SalvageDatabaseFile(const std::wstring& from, const std::wstring& to, std::vector<std::wstring>& damaged);
 // The same of the database the connection has open, as the connection sees it (inside its
-// transaction too: what it wrote there is kept).
+// transaction too: what it wrote there is kept). Tables that read other tables' pages are
+// set right in a copy of the file as it is on disk: what the transaction wrote is not kept
+// then (the caller salvages a file whose transaction holds no changes).
 HRESULT SalvageDatabase(CConnectionI& from, const std::wstring& to, std::vector<std::wstring>& damaged);
 // The tables of the database the connection has open whose indexes list the rows that another
 // table reads: each reads that other table's pages, and its own rows are read under the other

@@ -3,11 +3,13 @@
 #include "database/sqlite/SQLiteFileCheck.h"
 #include "core/errors/VQError.h"
 #include "testsupport/database/DbTestSupport.h"
+#include "platform/win/StrConv.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -425,6 +427,118 @@ std::int64_t FileScalar(const std::wstring& path, const char* sql)
 
 } // namespace
 
+namespace {
+
+// The default file system of SQLite for a test's time, every read of a file's page slowed
+// down as on a failing drive: the check of a file of some thousand pages takes seconds.
+class ScopedSlowReads {
+public:
+    explicit ScopedSlowReads(std::chrono::microseconds perRead)
+    {
+        s_real = sqlite3_vfs_find(nullptr);
+        s_perRead = perRead;
+        m_vfs = *s_real;
+        m_vfs.zName = "qb-slow-reads";
+        m_vfs.szOsFile = static_cast<int>(sizeof(SFile)) + s_real->szOsFile;
+        m_vfs.xOpen = &Open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~ScopedSlowReads()
+    {
+        sqlite3_vfs_register(s_real, 1);
+        sqlite3_vfs_unregister(&m_vfs);
+    }
+    ScopedSlowReads(const ScopedSlowReads&) = delete;
+    ScopedSlowReads& operator=(const ScopedSlowReads&) = delete;
+
+private:
+    // The real file follows this one in the same allocation.
+    struct SFile {
+        sqlite3_file base;
+        sqlite3_file* real;
+    };
+    static sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<SFile*>(file)->real; }
+    static int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        auto* slow = reinterpret_cast<SFile*>(file);
+        slow->real = reinterpret_cast<sqlite3_file*>(slow + 1);
+        const int rc = s_real->xOpen(s_real, name, slow->real, flags, outFlags);
+        // Version 1: no shared memory (WAL) and no memory-mapped reads, every page read by xRead.
+        static const sqlite3_io_methods methods = {
+            1,
+            [](sqlite3_file* f) { return Real(f)->pMethods ? Real(f)->pMethods->xClose(Real(f)) : SQLITE_OK; },
+            [](sqlite3_file* f, void* to, int amount, sqlite3_int64 offset) {
+                std::this_thread::sleep_for(s_perRead);
+                return Real(f)->pMethods->xRead(Real(f), to, amount, offset);
+            },
+            [](sqlite3_file* f, const void* from, int amount, sqlite3_int64 offset) {
+                return Real(f)->pMethods->xWrite(Real(f), from, amount, offset);
+            },
+            [](sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); },
+            [](sqlite3_file* f, int syncFlags) { return Real(f)->pMethods->xSync(Real(f), syncFlags); },
+            [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); },
+            [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); },
+            [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); },
+            [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); },
+            [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); },
+            [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
+            [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+        };
+        // A file that did not open is closed through its methods only when it has any.
+        slow->base.pMethods = slow->real->pMethods ? &methods : nullptr;
+        return rc;
+    }
+
+    sqlite3_vfs m_vfs{};
+    static inline sqlite3_vfs* s_real = nullptr;
+    static inline std::chrono::microseconds s_perRead{0};
+};
+
+} // namespace
+
+// SQLite's checks of a file whose pages take seconds to read stop soon after they are asked
+// to: the close of a catalogue does not wait for the whole file to be read.
+TEST(CConnectionSQLiteImplTest, AFileCheckStopsSoonWhileItReadsTheFilesPages)
+{
+    dbtest::TempDir dir;
+    const std::wstring path = dir.File("slow.qbc");
+    // Two rows a page, an index over them: some two thousand pages.
+    dbtest::ExecOnFile(path, "pragma page_size=4096; create table t(a, b); create index ix on t(a);"
+                             "with recursive n(i) as (select 1 union all select i + 1 from n where i < 4000) "
+                             "insert into t select i, randomblob(1500) from n");
+    const std::int64_t pages = FileScalar(path, "pragma page_count");
+    constexpr auto kPerRead = std::chrono::milliseconds(2);
+    // Unstopped, each check would read every page: seconds.
+    ASSERT_GE(pages * kPerRead, std::chrono::seconds(3));
+    const ScopedSlowReads slow(kPerRead);
+    using Check = HRESULT (*)(const std::wstring&, std::wstring&, const std::atomic<bool>*);
+    const std::pair<const char*, Check> checks[] = {{"quick check", &QuickCheckDatabaseFile},
+                                                    {"integrity check", &IntegrityCheckDatabaseFile}};
+    for (const auto& [what, check] : checks) {
+        SCOPED_TRACE(what);
+        std::atomic<bool> stop{false};
+        std::chrono::steady_clock::time_point stopped;
+        std::thread closing([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            stopped = std::chrono::steady_clock::now();
+            stop = true;
+        });
+        std::wstring said;
+        const HRESULT hr = check(path, said, &stop);
+        const auto returned = std::chrono::steady_clock::now();
+        closing.join();
+        // Stopped, the check never says sound or damaged.
+        EXPECT_TRUE(FAILED(hr)) << std::hex << hr << " " << qbwin::WideToUtf8(said);
+        EXPECT_LT(returned - stopped, std::chrono::milliseconds(500));
+    }
+}
+
 // A table over many pages, its rowids with gaps, loses one leaf in the middle: the salvage
 // keeps every row of the other leaves, those behind the damage too, each under its own
 // rowid; the copy of the salvaged file over a connection's database makes it sound.
@@ -499,22 +613,80 @@ TEST(SalvageDatabaseFile, KeepsEveryReadableRowUnderItsRowidAndIsCopiedOverTheDa
     EXPECT_EQ(QuickCheckDatabaseFile(copied, said), S_OK) << qbwin::WideToUtf8(said);
 }
 
-// Two tables that read each other's pages (their schema entries' root pages swapped) give
-// rows their indexes do not list: the salvage names both, whose rows are not what they were.
-TEST(SalvageDatabaseFile, NamesTablesThatReadAnotherTablesPages)
+// Tables that read each other's pages (their schema entries' root pages swapped) are given
+// their own pages back before the salvage: every row is kept under its own table, nothing is
+// named damaged. Where a table without an index would have to be told its page, the salvage
+// is refused and leaves nothing behind.
+TEST(SalvageDatabaseFile, GivesTablesThatReadEachOthersPagesTheirOwnBack)
 {
     dbtest::TempDir dir;
-    const std::wstring path = dir.File("swapped.qbc");
-    dbtest::ExecOnFile(path, "create table a(x, y); create index ax on a(x); create table b(p); create index bp on b(p);"
-                             "insert into a values (1, 'one'), (2, 'two'); insert into b values ('first')");
-    const std::string rootOfA = std::to_string(FileScalar(path, "select rootpage from sqlite_master where name='a'"));
-    const std::string rootOfB = std::to_string(FileScalar(path, "select rootpage from sqlite_master where name='b'"));
-    dbtest::ExecOnFile(path, "pragma writable_schema=on; update sqlite_master set rootpage = case name when 'a' then " +
-                                 rootOfB + " else " + rootOfA + " end where name in ('a', 'b')");
-    std::vector<std::wstring> damaged;
-    ASSERT_EQ(SalvageDatabaseFile(path, dir.File("salvaged.qbc"), damaged), S_OK);
-    EXPECT_EQ(damaged, (std::vector<std::wstring>{L"a", L"b"}));
+    struct SCase {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> reads; // a table, the table whose root page it is given
+        bool mended;
+    };
+    const SCase cases[] = {
+        {"two tables swapped", {{"a", "b"}, {"b", "a"}}, true},
+        {"three tables in a ring", {{"a", "b"}, {"b", "c"}, {"c", "a"}}, true},
+        {"swapped with a table without an index", {{"a", "d"}, {"d", "a"}}, false},
+    };
+    // Every row of every table, in one text.
+    const auto rows = [](const std::wstring& path) {
+        sqlite3* db = nullptr;
+        std::string all;
+        if (sqlite3_open_v2(qbwin::WideToUtf8(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* read = nullptr;
+            if (sqlite3_prepare_v2(db,
+                                   "select (select group_concat(rowid || ':' || x || y) from a) || '|' ||"
+                                   "(select group_concat(rowid || ':' || p) from b) || '|' ||"
+                                   "(select group_concat(rowid || ':' || q || r) from c) || '|' ||"
+                                   "(select group_concat(rowid || ':' || t) from d)",
+                                   -1, &read, nullptr) == SQLITE_OK &&
+                sqlite3_step(read) == SQLITE_ROW && sqlite3_column_text(read, 0))
+                all = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
+            sqlite3_finalize(read);
+        }
+        sqlite3_close(db);
+        return all;
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = dir.File(std::string(c.name) + ".qbc");
+        const std::wstring salvaged = dir.File(std::string(c.name) + " salvaged.qbc");
+        dbtest::ExecOnFile(path, "create table a(x, y); create index ax on a(x); create table b(p);"
+                                 "create index bp on b(p); create table c(q, r, s); create index cq on c(q, r);"
+                                 "create table d(t); insert into a values (1, 'one'), (2, 'two');"
+                                 "insert into b(rowid, p) values (7, 'first'); insert into c values (3, 'x', 0);"
+                                 "insert into c values (4, 'y', 0); insert into c values (5, 'z', 0);"
+                                 "insert into d values ('dee')");
+        const std::string before = rows(path);
+        std::string update = "pragma writable_schema=on; update sqlite_master set rootpage = case name";
+        std::string names;
+        for (const auto& [table, other] : c.reads) {
+            update += " when '" + table + "' then " +
+                      std::to_string(FileScalar(path, ("select rootpage from sqlite_master where name='" + other +
+                                                       "'").c_str()));
+            names += std::string(names.empty() ? "'" : ",'") + table + "'";
+        }
+        dbtest::ExecOnFile(path, update + " end where name in (" + names + ")");
+        std::wstring said;
+        ASSERT_EQ(IntegrityCheckDatabaseFile(path, said), S_FALSE);
+
+        std::vector<std::wstring> damaged{L"left over"};
+        const HRESULT hr = SalvageDatabaseFile(path, salvaged, damaged);
+        EXPECT_FALSE(std::filesystem::exists(qbwin::WideToUtf8(salvaged) + ".roots"));
+        if (!c.mended) {
+            EXPECT_TRUE(FAILED(hr)) << std::hex << hr;
+            EXPECT_FALSE(std::filesystem::exists(qbwin::WideToUtf8(salvaged)));
+            continue;
+        }
+        ASSERT_EQ(hr, S_OK);
+        EXPECT_TRUE(damaged.empty());
+        EXPECT_EQ(IntegrityCheckDatabaseFile(salvaged, said), S_OK) << qbwin::WideToUtf8(said);
+        EXPECT_EQ(rows(salvaged), before);
+    }
     // Indexes that cannot be read say nothing of their tables' rows.
+    std::vector<std::wstring> damaged;
     const std::wstring zeroed = dir.File("zeroed index.qbc");
     dbtest::ExecOnFile(zeroed, "create table a(x); create index ax on a(x); insert into a values (1), (2)");
     dbtest::ZeroRootPageOnFile(zeroed, "ax");

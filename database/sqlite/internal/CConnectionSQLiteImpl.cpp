@@ -16,9 +16,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 #include <limits>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace RKDB {
 
@@ -111,6 +119,48 @@ void StopWhenAsked(sqlite3* db, const std::atomic<bool>* stop)
         [](void* flag) -> int { return static_cast<const std::atomic<bool>*>(flag)->load(std::memory_order_relaxed); },
         const_cast<std::atomic<bool>*>(stop));
 }
+
+// While it lives, a statement on the handle is interrupted once *stop is set (none: never),
+// from a thread of its own that looks at the flag every few milliseconds. The progress
+// handler is not called while SQLite checks the pages of a file (the quick check of a large
+// file runs seconds without one call): only an interrupt stops that.
+class CInterruptWhenStopped {
+public:
+    CInterruptWhenStopped(sqlite3* db, const std::atomic<bool>* stop)
+    {
+        if (!db || !stop)
+            return;
+        m_watcher = std::thread([this, db, stop] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (!m_done) {
+                if (stop->load(std::memory_order_relaxed)) {
+                    sqlite3_interrupt(db);
+                    return;
+                }
+                m_wake.wait_for(lock, std::chrono::milliseconds(5));
+            }
+        });
+    }
+    ~CInterruptWhenStopped()
+    {
+        if (!m_watcher.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_watcher.join();
+    }
+    CInterruptWhenStopped(const CInterruptWhenStopped&) = delete;
+    CInterruptWhenStopped& operator=(const CInterruptWhenStopped&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_watcher;
+};
 
 void LogCloseFailure(int rc)
 {
@@ -394,6 +444,10 @@ HRESULT CheckDatabaseFile(const std::wstring& path, const char* pragma, std::wst
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr);
     bool sound = false;
+    // Gone (joined) before the handle is closed.
+    std::optional<CInterruptWhenStopped> interrupt;
+    if (rc == SQLITE_OK)
+        interrupt.emplace(db, stop);
     while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         const std::string line = text ? text : "";
@@ -410,6 +464,7 @@ HRESULT CheckDatabaseFile(const std::wstring& path, const char* pragma, std::wst
     // there: what it found before holds (a stop asked for does not).
     if (rc != SQLITE_OK && rc != SQLITE_INTERRUPT && !said.empty())
         rc = SQLITE_OK;
+    interrupt.reset();
     if (rc != SQLITE_OK)
         said = qbwin::Utf8ToWide(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_finalize(statement);
@@ -716,8 +771,8 @@ bool Holds(sqlite3* db, const std::string& sql)
 }
 
 // Writes the schema and every readable row of the database open on source into a new file
-// at to (see SalvageDatabaseFile).
-HRESULT SalvageFrom(sqlite3* source, const std::wstring& to, std::vector<std::wstring>& damaged)
+// at to (see SalvageDatabaseFile), each table read through its schema entry as it is.
+HRESULT SalvageRowsFrom(sqlite3* source, const std::wstring& to, std::vector<std::wstring>& damaged)
 {
     damaged.clear();
     std::error_code error;
@@ -791,6 +846,231 @@ HRESULT SalvageFrom(sqlite3* source, const std::wstring& to, std::vector<std::ws
     return S_OK;
 }
 
+// The names of the tables of the schema (not SQLite's own), in the order they were made.
+std::vector<std::string> TableNames(sqlite3* db, int& rc)
+{
+    std::vector<std::string> names;
+    sqlite3_stmt* read = nullptr;
+    rc = sqlite3_prepare_v2(db,
+                            "select name from sqlite_master where type='table' and sql is not null and "
+                            "name not like 'sqlite\\_%' escape '\\' order by rowid",
+                            -1, &read, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
+        names.emplace_back(name ? name : "");
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(read);
+    if (rc == SQLITE_DONE)
+        rc = SQLITE_OK;
+    return names;
+}
+
+// A table whose indexes list the rows that other tables read: the tables whose root page
+// may be its own.
+struct SMisplacedTable {
+    std::string table;
+    std::vector<std::string> readBy;
+};
+
+// The tables of the database whose rows differ from their indexes while another table reads
+// exactly the rowids one of their indexes lists (see FindTablesReadingOtherTables).
+std::vector<SMisplacedTable> FindMisplacedTables(sqlite3* db, int& rc)
+{
+    std::vector<SMisplacedTable> misplaced;
+    const std::vector<std::string> names = TableNames(db, rc);
+    if (rc != SQLITE_OK)
+        return misplaced;
+    // Whether each table's rows are those its indexes list (false without an index): each
+    // comparison reads a whole table and its indexes, once.
+    std::map<std::string, bool> matching;
+    for (const std::string& table : names)
+        matching[table] = !FirstPlainIndex(db, table).empty() && RowsMatchIndexes(db, table);
+    // Only the tables whose rows differ from their indexes are compared with the others: the
+    // rowids one of its indexes lists against the rowids each other table reads.
+    for (const std::string& table : names) {
+        const std::string index = FirstPlainIndex(db, table);
+        if (index.empty() || matching[table])
+            continue;
+        const std::string listed = "select rowid from " + QuotedName(table) + " indexed by " + QuotedName(index);
+        if (!Holds(db, "select exists (" + listed + ")"))
+            continue;
+        SMisplacedTable found{table, {}};
+        for (const std::string& other : names) {
+            // The other table reads the first one's rows then, which its own indexes do not
+            // list either.
+            if (other == table || matching[other])
+                continue;
+            const std::string rows = "select rowid from " + QuotedName(other) + " not indexed";
+            if (Holds(db, "select not exists (" + listed + " except " + rows + ") and not exists (" + rows +
+                              " except " + listed + ")"))
+                found.readBy.push_back(other);
+        }
+        if (!found.readBy.empty())
+            misplaced.push_back(std::move(found));
+    }
+    return misplaced;
+}
+
+// The root page of each table and index of the schema, by name.
+std::map<std::string, sqlite3_int64> RootPages(sqlite3* db)
+{
+    std::map<std::string, sqlite3_int64> roots;
+    sqlite3_stmt* read = nullptr;
+    if (sqlite3_prepare_v2(db, "select name, rootpage from sqlite_master where rootpage > 0", -1, &read, nullptr) ==
+        SQLITE_OK)
+        while (sqlite3_step(read) == SQLITE_ROW)
+            if (const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(read, 0)))
+                roots[name] = sqlite3_column_int64(read, 1);
+    sqlite3_finalize(read);
+    return roots;
+}
+
+// Gives the tables of the file at the path the root pages named (its schema written
+// directly, on a copy that is only ours), then reads the file anew: whether every table
+// given a root page now reads the rows its indexes list.
+bool TryRootPages(const std::wstring& path, const std::map<std::string, sqlite3_int64>& given)
+{
+    sqlite3* db = nullptr;
+    int rc = OpenHardenedHandle(path, SQLITE_OPEN_READWRITE, db);
+    // The schema is written directly here (nothing of the file runs meanwhile).
+    if (rc == SQLITE_OK)
+        rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "pragma writable_schema=on; begin", nullptr, nullptr, nullptr);
+    sqlite3_stmt* write = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db, "update sqlite_master set rootpage=?1 where type='table' and name=?2", -1, &write,
+                                nullptr);
+    for (const auto& [table, root] : given) {
+        if (rc != SQLITE_OK)
+            break;
+        sqlite3_bind_int64(write, 1, root);
+        sqlite3_bind_text(write, 2, table.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(write) == SQLITE_DONE && sqlite3_changes(db) == 1 ? SQLITE_OK : SQLITE_ERROR;
+        sqlite3_reset(write);
+    }
+    sqlite3_finalize(write);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    if (db)
+        sqlite3_close_v2(db);
+    if (rc != SQLITE_OK)
+        return false;
+    // A new handle reads the schema as now written.
+    sqlite3* check = nullptr;
+    if (OpenHardenedHandle(path, SQLITE_OPEN_READONLY, check) != SQLITE_OK)
+        return false;
+    bool right = true;
+    for (const auto& [table, root] : given)
+        right = right && !FirstPlainIndex(check, table).empty() && RowsMatchIndexes(check, table);
+    sqlite3_close_v2(check);
+    return right;
+}
+
+// A copy of the file of the database open on source, as it is on disk, at the path, its
+// tables that read other tables' pages given back their own root pages. Each such table's
+// root page is one of the tables' reading its rows; every choice of them that gives each
+// page to one table only is tried, and the first after which every table given a page reads
+// the rows its indexes list is kept. A table without indexes cannot be told right this way:
+// a choice that would have to move one is not made. False (nothing left at the path) when
+// no choice holds.
+bool CopyWithRootPagesSetRight(sqlite3* source, const std::vector<SMisplacedTable>& misplaced, const std::wstring& path)
+{
+    std::error_code error;
+    // The file's pages are read past the lock that source may hold (the backup of a
+    // connection inside a write transaction is refused).
+    const char* file = sqlite3_db_filename(source, "main");
+    const std::string uri = file && *file ? AsOnDiskUri(qbwin::Utf8ToWide(file)) : std::string();
+    if (uri.empty())
+        return false;
+    sqlite3* disk = nullptr;
+    int rc = OpenHardenedName(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, disk);
+    sqlite3* copy = nullptr;
+    if (rc == SQLITE_OK)
+        rc = OpenHardenedHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, copy);
+    if (rc == SQLITE_OK) {
+        // Every page as it is, the damaged schema with them.
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", disk, "main");
+        rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(copy);
+        const int finished = backup ? sqlite3_backup_finish(backup) : rc;
+        rc = rc == SQLITE_DONE ? finished : rc;
+    }
+    if (copy)
+        sqlite3_close_v2(copy);
+    const std::map<std::string, sqlite3_int64> roots = disk ? RootPages(disk) : std::map<std::string, sqlite3_int64>();
+    if (disk)
+        sqlite3_close_v2(disk);
+    bool right = false;
+    if (rc == SQLITE_OK) {
+        // Choices made one table after another, the pages taken so far kept aside.
+        std::map<std::string, sqlite3_int64> given;
+        std::set<sqlite3_int64> taken;
+        int tries = 0;
+        constexpr int kMostTries = 64;
+        const std::function<bool(std::size_t)> choose = [&](std::size_t at) {
+            if (at == misplaced.size()) {
+                // Each page read by one table only: every table whose page was given away
+                // must have been given another.
+                for (const auto& [table, root] : roots)
+                    if (!given.count(table) && taken.count(root))
+                        return false;
+                return ++tries <= kMostTries && TryRootPages(path, given);
+            }
+            for (const std::string& reader : misplaced[at].readBy) {
+                const auto root = roots.find(reader);
+                if (root == roots.end() || taken.count(root->second))
+                    continue;
+                given[misplaced[at].table] = root->second;
+                taken.insert(root->second);
+                if (choose(at + 1))
+                    return true;
+                given.erase(misplaced[at].table);
+                taken.erase(root->second);
+            }
+            return false;
+        };
+        right = choose(0);
+    }
+    if (!right)
+        std::filesystem::remove(std::filesystem::path(qbwin::WideToUtf8(path)), error);
+    return right;
+}
+
+// SalvageRowsFrom, after the tables that read other tables' pages were given their own in a
+// copy beside to (gone at the end): refused when that cannot be told.
+HRESULT SalvageFrom(sqlite3* source, const std::wstring& to, std::vector<std::wstring>& damaged)
+{
+    damaged.clear();
+    int rc = SQLITE_OK;
+    const std::vector<SMisplacedTable> misplaced = FindMisplacedTables(source, rc);
+    if (rc != SQLITE_OK)
+        return SQLiteResultToHResult(rc);
+    if (misplaced.empty())
+        return SalvageRowsFrom(source, to, damaged);
+    std::error_code error;
+    const std::wstring copy = to + L".roots";
+    if (std::filesystem::exists(std::filesystem::path(qbwin::WideToUtf8(copy)), error) || error)
+        return SQLiteResultToHResult(SQLITE_CANTOPEN);
+    if (!CopyWithRootPagesSetRight(source, misplaced, copy)) {
+        std::wstring names;
+        for (const SMisplacedTable& table : misplaced)
+            names += (names.empty() ? L"" : L", ") + qbwin::Utf8ToWide(table.table);
+        return CVQErrorGlobal::Store(CVQError(SQLiteResultToHResult(SQLITE_CORRUPT),
+                                              L"The tables " + names + L" read other tables' pages, and which "
+                                                                       L"pages are whose cannot be told."));
+    }
+    sqlite3* fixed = nullptr;
+    rc = OpenHardenedHandle(copy, SQLITE_OPEN_READONLY, fixed);
+    HRESULT hr = SQLiteResultToHResult(rc);
+    if (rc == SQLITE_OK)
+        hr = SalvageRowsFrom(fixed, to, damaged);
+    if (fixed)
+        sqlite3_close_v2(fixed);
+    std::filesystem::remove(std::filesystem::path(qbwin::WideToUtf8(copy)), error);
+    return hr;
+}
+
 } // namespace
 
 HRESULT SalvageDatabaseFile(const std::wstring& from, const std::wstring& to, std::vector<std::wstring>& damaged)
@@ -829,42 +1109,12 @@ HRESULT FindTablesReadingOtherTables(CConnectionI& connection, std::vector<std::
     sqlite3* db = manager->GetDBHandle();
     if (!db)
         return E_UNEXPECTED;
-    std::vector<std::string> names;
-    sqlite3_stmt* read = nullptr;
-    int rc = sqlite3_prepare_v2(db,
-                                "select name from sqlite_master where type='table' and sql is not null and "
-                                "name not like 'sqlite\\_%' escape '\\' order by rowid",
-                                -1, &read, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(read)) == SQLITE_ROW) {
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
-        names.emplace_back(name ? name : "");
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(read);
-    if (rc != SQLITE_DONE)
+    int rc = SQLITE_OK;
+    const std::vector<SMisplacedTable> misplaced = FindMisplacedTables(db, rc);
+    if (rc != SQLITE_OK)
         return CVQErrorGlobal::Store(CVQError(SQLiteResultToHResult(rc), qbwin::Utf8ToWide(sqlite3_errmsg(db))));
-    // Only the tables whose rows differ from their indexes are compared with the others: the
-    // rowids one of its indexes lists against the rowids each other table reads.
-    for (const std::string& table : names) {
-        const std::string index = FirstPlainIndex(db, table);
-        if (index.empty() || RowsMatchIndexes(db, table))
-            continue;
-        const std::string listed = "select rowid from " + QuotedName(table) + " indexed by " + QuotedName(index);
-        if (!Holds(db, "select exists (" + listed + ")"))
-            continue;
-        for (const std::string& other : names) {
-            // The other table reads the first one's rows then, which its own indexes do not
-            // list either.
-            if (other == table || (!FirstPlainIndex(db, other).empty() && RowsMatchIndexes(db, other)))
-                continue;
-            const std::string rows = "select rowid from " + QuotedName(other) + " not indexed";
-            if (Holds(db, "select not exists (" + listed + " except " + rows + ") and not exists (" + rows +
-                              " except " + listed + ")")) {
-                tables.push_back(qbwin::Utf8ToWide(table));
-                break;
-            }
-        }
-    }
+    for (const SMisplacedTable& table : misplaced)
+        tables.push_back(qbwin::Utf8ToWide(table.table));
     return S_OK;
 }
 
