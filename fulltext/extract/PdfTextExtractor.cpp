@@ -4,6 +4,7 @@
 
 #include "fulltext/extract/DocTextExtractors.h"
 
+#include "core/errors/CVQInstalledObject.h"
 #include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"
 
@@ -45,15 +46,9 @@ private:
     int m_page = 0;
 };
 
-std::mutex& ReaderMutex()
+CVQInstalledObject<PdfTextReader>& InstalledReader()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-PdfTextReader& InstalledReader()
-{
-    static PdfTextReader reader;
+    static CVQInstalledObject<PdfTextReader> reader;
     return reader;
 }
 
@@ -84,14 +79,9 @@ public:
     HRESULT Open(const std::wstring& diskPath, CTextChunkSourcePtr& out) const override
     {
         if (!m_here) {
-            PdfTextReader reader;
-            {
-                const std::lock_guard lock(ReaderMutex());
-                reader = InstalledReader();
-            }
-            if (reader) {
+            if (const std::shared_ptr<PdfTextReader> reader = InstalledReader().Get()) {
                 std::vector<std::wstring> pieces;
-                const HRESULT hr = reader(diskPath, pieces);
+                const HRESULT hr = (*reader)(diskPath, pieces);
                 if (FAILED(hr))
                     return hr;
                 if (hr == S_OK) {
@@ -134,6 +124,7 @@ std::shared_ptr<CDocTextExtractorI> MakePdfTextExtractorHere()
 
 PdfTextReader SetPdfTextReader(PdfTextReader reader)
 {
-    const std::lock_guard lock(ReaderMutex());
-    return std::exchange(InstalledReader(), std::move(reader));
+    const std::shared_ptr<PdfTextReader> replaced =
+        InstalledReader().Set(reader ? std::make_shared<PdfTextReader>(std::move(reader)) : nullptr);
+    return replaced ? *replaced : PdfTextReader{};
 }

@@ -120,8 +120,13 @@ CVQApp* GetApp()
 
 bool RegisterCoreObjectsOnce(const CRKGetPasswordPtr& passwordPrompt)
 {
-    static const bool registered = InitServiceObjects(passwordPrompt);
-    if (registered)
+    // The first call installs the prompt with the registries; a later one replaces it.
+    bool first = false;
+    static const bool registered = [&] {
+        first = true;
+        return InitServiceObjects(passwordPrompt);
+    }();
+    if (registered && !first)
         VQAcc::CAccessorFactory::Instance().SetPasswordPrompt(passwordPrompt);
     return registered;
 }

@@ -14,6 +14,7 @@
 #include "core/resources/VQResources.h"
 #include "core/settings/CVQSettingsFileRegImpl.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
+#include "model/access/CAccessorFactory.h"
 #include "platform/win/StrConv.h"
 #include "platform/ui/commands/CCommandActions.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
@@ -25,6 +26,7 @@
 #include "testsupport/app/StopApp.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/recent/CRecentFileListEx.h"
+#include "uifw/widgets/password/CRKGetPasswordDlgImpl.h"
 #include "uifw/widgets/splash/VQSplash.h"
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
 
@@ -218,6 +220,15 @@ TEST_F(CVQAppTest, ModelsAreMadeInOrderAndFoundByType)
     EXPECT_FALSE(app->IsAnyModelModified());
     EXPECT_EQ(CVQApp::GetAppTitleText(), L"Quillbrook 2.0");
     EXPECT_EQ(catalog->GetCatalogDocInfo(), app->GetUIEngine()->GetCatalogDocInfo());
+}
+
+// The registries were filled before the program started (by the suite, with a prompt of its
+// own): the started program still asks archive passwords through its dialog.
+TEST_F(CVQAppTest, AStartedProgramAsksArchivePasswordsThroughItsDialog)
+{
+    VQAcc::CAccessorFactory::Instance().SetPasswordPrompt(std::make_shared<CRKGetPasswordNoUIImpl>());
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(std::dynamic_pointer_cast<CRKGetPasswordDlgImpl>(VQAcc::CAccessorFactory::Instance().GetPasswordPrompt()));
 }
 
 TEST_F(CVQAppTest, FirstStartAppliesTheDefaultsOnceAndTheSecondStartDoesNot)
