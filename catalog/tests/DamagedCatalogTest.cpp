@@ -22,6 +22,7 @@
 #include "testsupport/database/DbTestSupport.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
+#include "testsupport/catalog/StoredFileBytes.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -162,42 +163,6 @@ std::int64_t Scalar(const std::string& file, const char* sql)
     }
     sqlite3_close(db);
     return value;
-}
-
-// Changes the stored bytes of every storage file whose name ends with suffix.
-void ChangeStorageFiles(sqlite3* db, const std::string& suffix, const std::function<void(std::string&)>& change)
-{
-    std::vector<std::pair<std::int64_t, std::string>> rows;
-    sqlite3_stmt* read = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "select rowid, BIN_Content from tblCMStorage where STR_Title like ?1 and "
-                                     "BIN_Content is not null",
-                                 -1, &read, nullptr),
-              SQLITE_OK);
-    const std::string pattern = "%" + suffix;
-    sqlite3_bind_text(read, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(read) == SQLITE_ROW) {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(read, 1));
-        rows.emplace_back(sqlite3_column_int64(read, 0), std::string(bytes, sqlite3_column_bytes(read, 1)));
-    }
-    sqlite3_finalize(read);
-    ASSERT_FALSE(rows.empty()) << "no stored file ends with " << suffix;
-    for (auto& [row, bytes] : rows) {
-        change(bytes);
-        sqlite3_stmt* write = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "update tblCMStorage set BIN_Content=?1 where rowid=?2", -1, &write, nullptr),
-                  SQLITE_OK);
-        sqlite3_bind_blob(write, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(write, 2, row);
-        EXPECT_EQ(sqlite3_step(write), SQLITE_DONE);
-        sqlite3_finalize(write);
-    }
-}
-
-// Three bytes in the middle of the file turned over.
-void FlipMiddle(std::string& bytes)
-{
-    for (std::size_t i = 0; i < 3 && i < bytes.size(); ++i)
-        bytes[bytes.size() / 2 + i] = static_cast<char>(~bytes[bytes.size() / 2 + i]);
 }
 
 void Exec(sqlite3* db, const std::string& sql)
@@ -425,7 +390,7 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
     ASSERT_EQ(bookmarksBefore, 1);
 
     const auto flip = [](const std::string& suffix) {
-        return OnDatabase([suffix](sqlite3* db) { ChangeStorageFiles(db, suffix, FlipMiddle); });
+        return OnDatabase([suffix](sqlite3* db) { qbtest::TurnOverStoredFileBytes(db, suffix); });
     };
     struct Case {
         const char* name;
@@ -463,7 +428,7 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         {"index without checksums and a damaged terms dictionary",
          OnDatabase([](sqlite3* db) {
              Exec(db, "delete from tblCMStorage where STR_Title like 'IdxSums%'");
-             ChangeStorageFiles(db, ".tis", FlipMiddle);
+             qbtest::TurnOverStoredFileBytes(db, ".tis");
          }),
          true, kFullRepair, kItems},
         // The item tree's damage is mended by the quick repair, whichever modules are loaded.
