@@ -372,6 +372,9 @@ HRESULT CVQCatalog::LoadModule(const GUID& moduleGuid)
         auto factory = CCatalogRegistry::Instance().FindModuleFactory(moduleGuid);
         if (!factory)
             return VQ_E_CAT_NO_FACTORY;
+        // What a module adds to a file that lacks it (its tables, its storage, its root item)
+        // is made again the same at every open: it is no change of the catalogue's.
+        const bool unchanged = !IsModified();
         CVQCatModulePtr module;
         HRESULT hr = factory->CreateModule(m_workspace, m_fileMgr, shared_from_this(), module);
         if (FAILED(hr))
@@ -395,6 +398,11 @@ HRESULT CVQCatalog::LoadModule(const GUID& moduleGuid)
             m_isModule = std::move(is);
         if (ctg)
             m_ctgModule = std::move(ctg);
+        if (unchanged) {
+            FlushAll();
+            if (const auto connection = GetConnection())
+                connection->ForgetChanges();
+        }
         return S_OK;
     } catch (const CVQError& e) {
         if (inserted)

@@ -68,7 +68,9 @@ public:
     // longer valid; why (when given) says so, with the error that caused it.
     bool IsTransactionLost(CVQError* why) const;
 
-    // 0x80830065 when loaded already, 0x80830066 when no factory is registered.
+    // 0x80830065 when loaded already, 0x80830066 when no factory is registered. What the
+    // module adds to a file that lacks it (its tables, its root item) leaves a catalogue
+    // that was not modified unmodified: it is made again the same at every open.
     HRESULT LoadModule(const GUID& module);
     bool GetModule(const GUID& module, CVQCatModulePtr* out = nullptr) const;
     unsigned GetModuleCount() const { return static_cast<unsigned>(m_modules.size()); }

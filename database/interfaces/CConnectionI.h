@@ -50,6 +50,10 @@ public:
     // the schema, taken back by a rollback to a savepoint begun before it, cleared when the
     // transaction ends. False outside a transaction.
     virtual bool HasChanges() = 0;
+    // What the transaction holds so far counts as no change (HasChanges false): for what a
+    // caller adds that is made again the same whenever it is missing (the tables a module
+    // needs), while the transaction holds nothing else.
+    virtual void ForgetChanges() = 0;
     // Whether the engine ended the outer transaction by itself. After a full disk or an I/O
     // error SQLite may roll all of it back: then every change since it began is gone, why
     // (when given) gets the error that ended it, and until a transaction is begun again

@@ -449,6 +449,14 @@ bool CConnectionSQLiteImpl::HasChanges()
     return m_inTransaction && m_changed;
 }
 
+void CConnectionSQLiteImpl::ForgetChanges()
+{
+    std::lock_guard lock(m_lock);
+    m_changed = false;
+    for (SSavepoint& savepoint : m_savepoints)
+        savepoint.changed = false;
+}
+
 bool CConnectionSQLiteImpl::IsTransactionLost(CVQError* why)
 {
     std::lock_guard lock(m_lock);

@@ -40,6 +40,7 @@ public:
     HRESULT Rollback(const std::wstring& savepoint) override;
     int GetMaxSQLLength() override;
     bool HasChanges() override;
+    void ForgetChanges() override;
     bool IsTransactionLost(CVQError* why) override;
     HRESULT CheckFileWritable() override;
     HRESULT ReserveCommitSpace() override;
