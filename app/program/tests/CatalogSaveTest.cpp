@@ -336,3 +336,51 @@ TEST_F(CatalogSaveTest, ASaveThatFailsForWantOfRoomWorksOnceThereIsRoom)
 }
 
 } // namespace
+
+namespace {
+
+// When a change meets a full disk while it writes (not at a save), SQLite undoes every
+// change since the last save: the program says so, and the file is opened again as it was
+// last saved, ready for more work.
+TEST_F(CatalogSaveTest, ChangesTheDiskHadNoRoomForAreToldLostAndTheFileOpensAsLastSaved)
+{
+    const fs::path catalogPath = dir.Path() / "demo.vqdb";
+    fs::copy_file(QB_DEMO_CATALOG, catalogPath);
+    MakeSource(6);
+    StartOn(catalogPath);
+    const std::size_t entries = DiscNames(*Catalog()).size();
+    const std::uint64_t scanned = ScanThroughEngine(Catalog(), source.wstring());
+    ASSERT_NE(scanned, 0u);
+    const std::shared_ptr<CVQCatalog> before = Catalog();
+    CVQCatModulePtr module;
+    ASSERT_TRUE(before->GetModule(GUID_CM_ISNotes, &module));
+    const auto notes = VQQueryInterface<CVQCatModuleISNotesI>(module, IID_CVQCatModuleISNotesI);
+    {
+        // No file may grow: the first page the note changes cannot be kept aside.
+        const fs::path journal = catalogPath.string() + "-journal";
+        ScopedFileSizeLimit full(fs::exists(journal) ? fs::file_size(journal) : 0);
+        CVQISNotePtr note;
+        EXPECT_FALSE(notes->AddISNote(scanned, note) && notes->UpdateISNote(note));
+    }
+    ASSERT_TRUE(before->IsTransactionLost(nullptr));
+    SaveCommand();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, LoadResStringOrThrow(46014));
+    std::wstring noRoom = qbwin::SystemMessageText(ERROR_DISK_FULL);
+    noRoom.resize(noRoom.size() - 2);
+    EXPECT_NE(boxes[0].content.find(noRoom), std::wstring::npos) << qbwin::WideToUtf8(boxes[0].content);
+    EXPECT_NE(boxes[0].content.find(LoadResStringOrThrow(46015)), std::wstring::npos);
+    // The file as last saved is open again, and works.
+    ASSERT_NE(Catalog(), nullptr);
+    EXPECT_NE(Catalog(), before);
+    EXPECT_EQ(OpenPath(), catalogPath.wstring());
+    EXPECT_FALSE(Catalog()->IsModified());
+    EXPECT_FALSE(TitleMarked()) << frame->windowTitle().toStdString();
+    EXPECT_EQ(DiscNames(*Catalog()).size(), entries);
+    EXPECT_NE(ScanThroughEngine(Catalog(), source.wstring()), 0u);
+    SaveCommand();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(Catalog()->IsModified());
+}
+
+} // namespace
