@@ -80,7 +80,11 @@ HRESULT CVQCatModuleISNotesImpl::Detach()
 
 HRESULT CVQCatModuleISNotesImpl::Compact() { return m_link.Optimize(); }
 
-void CVQCatModuleISNotesImpl::Flush() { m_link.Flush(); }
+void CVQCatModuleISNotesImpl::Flush()
+{
+    m_link.Flush();
+    m_modified = false; // the notes themselves are written as they change
+}
 
 void CVQCatModuleISNotesImpl::DeleteNoteDocument(std::uint64_t rowId)
 {

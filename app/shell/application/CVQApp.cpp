@@ -356,6 +356,7 @@ bool CVQApp::CreateMainFrame()
     catalog->SetSaveDecision(std::make_shared<QBUI::CCatalogSaveDecisionShellImpl>(m_frame.get()));
     m_frame->SetUpdateCheck([this] { CheckForUpdate(false); });
     m_frame->SetSaveHandler([env] { return QBUI::SaveCatalogUI(env) == S_OK; });
+    m_frame->SetAfterCommandHandler([env] { QBUI::RecoverLostCatalogUI(env); });
     // Help is opened by the dialogs and the help commands, not by a command of its own.
     m_frame->GetFrameMsgMap().AddCommand(kHelpCommand, [] {});
 

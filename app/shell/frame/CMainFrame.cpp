@@ -341,6 +341,31 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* r
 
 BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, SCmdHandlerInfo* info)
 {
+    ++m_commandDepth;
+    BOOL handled = FALSE;
+    try {
+        handled = RouteCmdMsg(id, code, extra, info);
+    } catch (...) {
+        --m_commandDepth;
+        throw;
+    }
+    --m_commandDepth;
+    // Only once the outermost command is done: one that runs inside another must not have
+    // the catalogue closed under the other.
+    if (handled && code == CN_COMMAND && m_commandDepth == 0) {
+        try {
+            if (m_afterCommand)
+                m_afterCommand();
+            UpdateTitle();
+        } catch (const CVQError& error) {
+            CRKLog::Instance().LogVQError(L"CMainFrame::OnCmdMsg", error);
+        }
+    }
+    return handled;
+}
+
+BOOL CMainFrame::RouteCmdMsg(UINT id, int code, void* extra, SCmdHandlerInfo* info)
+{
     if (BOOL handled = CMFCViewport::OnCmdMsg(id, code, extra, info))
         return handled;
     // Then the active view, as a window with its own controllers.

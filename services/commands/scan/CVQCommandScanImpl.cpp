@@ -4,6 +4,7 @@
 
 #include "scan/scanner/ScanPathRoots.h"
 
+#include "catalog/catalog/CVQCatalogTransactionContext.h"
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/sessions/CCatModuleI.h"
 #include "catalog/sessions/CCmdCallbackScanImpl.h"
@@ -55,12 +56,18 @@ bool CVQCommandScanImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& 
 bool CVQCommandScanImpl::Execute(const CVQUICntxPtr& uiContext)
 {
     bool result = false;
+    bool failed = false;
     CVQISMediaReaderCallbackPtr session;
     bool sessionClosed = false;
+    // All the command writes (its items, its session's record) is one operation: kept when
+    // the run succeeded, else taken back, so that a cancelled or failed command leaves the
+    // catalogue as it found it.
+    std::shared_ptr<CVQCatalogTransactionContext> operation;
     try {
         VQVerifyNotNull(m_catalog);
         VQVerifyNotNull(m_common.profile);
         VQVerify(m_seams.progress && m_seams.drivePreparer && m_seams.repairOffer);
+        ThrowIfFailed(m_catalog->BeginTransaction(L"CNTX_ScanCommand", operation));
         const auto configurator = std::make_shared<VQScan::CActiveProfile>(m_common.profile);
         const auto sink = std::make_shared<CVQScanLogRTUI>();
         const auto callback =
@@ -85,12 +92,13 @@ bool CVQCommandScanImpl::Execute(const CVQUICntxPtr& uiContext)
         if (isFile)
             root = PathGetParent(root);
         if (m_seams.drivePreparer->PrepareDrive(m_common.parentWindow, root)) {
-            result = RunProgressDialog(*dialog, *session, sessionId, sessionClosed);
+            result = RunProgressDialog(*dialog, *session, sessionId, sessionClosed, failed);
             if (result)
                 OnScanSucceeded();
         }
     } catch (const CVQError& error) {
         CRKLog::Instance().LogVQError(kOperation, error);
+        result = false;
     }
     // A session that no run filled (the drive was not ready, the run was cancelled, the
     // command failed on the way) is not kept as if a scan had happened.
@@ -101,19 +109,34 @@ bool CVQCommandScanImpl::Execute(const CVQUICntxPtr& uiContext)
             CRKLog::Instance().LogVQError(kOperation, error);
         }
     }
+    if (operation) {
+        const HRESULT ended = result ? operation->Commit() : operation->Rollback();
+        if (FAILED(ended)) {
+            CRKLog::Instance().LogPair(RKLOG_LEVEL_ERROR, L"The scan's changes could not be kept or taken back",
+                                       CVQErrorGlobal::Snapshot().GetDescription());
+            result = false;
+        }
+    }
+    // Offered over the catalogue as it was before the command, which a repair may mend.
+    if (failed) {
+        try {
+            m_seams.repairOffer->OnScanFailed(m_common.parentWindow, LoadResStringOrThrow(kScanFailedTextId),
+                                              m_catalog);
+        } catch (const CVQError& error) {
+            CRKLog::Instance().LogVQError(kOperation, error);
+        }
+    }
     return result;
 }
 
 bool CVQCommandScanImpl::RunProgressDialog(CVQDlgScanProgressI& dialog, CVQISMediaReaderCallbackI& session,
-                                           std::uint64_t sessionId, bool& sessionClosed)
+                                           std::uint64_t sessionId, bool& sessionClosed, bool& failed)
 {
     dialog.DoModal();
     if (!dialog.IsSucceeded()) {
         sessionClosed = true;
         session.CancelSession();
-        if (dialog.IsCancelled())
-            return false;
-        m_seams.repairOffer->OnScanFailed(m_common.parentWindow, LoadResStringOrThrow(kScanFailedTextId), m_catalog);
+        failed = !dialog.IsCancelled();
         return false;
     }
     if (dialog.IsCancelled())
