@@ -41,6 +41,7 @@
 #include "services/update/CSystemImpl.h"
 #include "uifw/recent/CRecentFileListEx.h"
 #include "uifw/widgets/dialogs/VQDialogHelp.h"
+#include "uifw/widgets/errorboxes/CTaskDialogSupportMailHyperLink.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
 #include "uifw/widgets/executor/CGuiExecutorQtImpl.h"
 #include "uifw/widgets/password/CRKGetPasswordDlgImpl.h"
@@ -386,6 +387,8 @@ void CVQApp::ConnectCommands()
     commands.settingsPlaces = m_env.settingsPlaces;
     commands.launcher = m_env.linkLauncher;
     commands.addresses = m_env.addresses;
+    // The error boxes' "let us know" link writes to the build's support mail (none: no link).
+    SetSupportMailAddress(m_env.addresses.mail);
     commands.checkForUpdate = [this](bool manual) { CheckForUpdate(manual); };
     // The tips' links run the frame's commands; their help links only while a help
     // document is there.
@@ -515,6 +518,7 @@ int CVQApp::ExitInstance()
             m_models.clear();
             ClearAppModels();
             SetDialogHelp(nullptr);
+            SetSupportMailAddress(L"");
             CClipboardHlpr::SetBackend(nullptr);
             SetAppMainWindow(nullptr);
             m_frame.reset();
