@@ -7,6 +7,7 @@
 #include "fulltext/service/CVQSearchEngine.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "uifw/widgets/containers/VQContainerSupport.h"
+#include "uifw/widgets/dialogs/VQDialogHelp.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
 #include "uifw/widgets/lists/CCheckComboBox.h"
 
@@ -87,7 +88,7 @@ CVQDlgQuickSearchOptions::CVQDlgQuickSearchOptions(std::shared_ptr<CVQAppModelCa
     m_reuseBox = new QCheckBox(QStringLiteral("&Reuse the results view"), this);
     qbui::SetWidgetId(m_reuseBox, static_cast<int>(kCtlReuse));
     m_help = MakeToolButton("?", kIconHelp, kBtnHelp, this);
-    m_help->setEnabled(false); // no help document
+    m_help->setToolTip(QStringLiteral("Help"));
 
     auto* limitRow = new QHBoxLayout;
     limitRow->addWidget(new QLabel(QStringLiteral("Show at most"), this));
@@ -108,6 +109,7 @@ CVQDlgQuickSearchOptions::CVQDlgQuickSearchOptions(std::shared_ptr<CVQAppModelCa
         m_fieldList->ToggleCheckAll();
         OnChanged();
     });
+    connect(m_help, &QPushButton::clicked, this, [] { ShowDialogHelp(kHelpTopic); });
 }
 
 CVQDlgQuickSearchOptions::~CVQDlgQuickSearchOptions() = default;
@@ -237,6 +239,7 @@ std::wstring CVQDlgQuickSearchOptions::StoreCheckedFields() const
 
 void CVQDlgQuickSearchOptions::UpdateTermControls()
 {
+    m_help->setEnabled(IsDialogHelpAvailable());
     const bool terms = m_typeGroup->checkedId() != 1;
     for (QAbstractButton* radio : m_kindGroup->buttons())
         radio->setEnabled(terms);

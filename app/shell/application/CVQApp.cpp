@@ -40,6 +40,7 @@
 #include "services/startup/ServicesStartup.h"
 #include "services/update/CSystemImpl.h"
 #include "uifw/recent/CRecentFileListEx.h"
+#include "uifw/widgets/dialogs/CHelpWindow.h"
 #include "uifw/widgets/dialogs/VQDialogHelp.h"
 #include "uifw/widgets/errorboxes/CTaskDialogSupportMailHyperLink.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
@@ -56,6 +57,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -361,7 +363,10 @@ bool CVQApp::CreateMainFrame()
     m_frame->GetFrameMsgMap().AddCommand(kHelpCommand, [] {});
 
     m_help = std::make_shared<CHtmlHelpHlpr>(m_env.launcher);
-    // Without its document (none ships yet) help stays off: F1 shows nothing.
+    // The help document shows in a window of the program, at the anchor of its topic.
+    m_help->SetViewer(
+        [](const std::string& uri) { return CHelpWindow::ShowPage(QUrl(QString::fromStdString(uri))); });
+    // Without its document (a build that did not install it) help stays off: F1 shows nothing.
     std::wstring helpFile;
     if (LoadResString(kHelpFileString, helpFile) && PathExistsEx(GetDataSubfolder(helpFile))) {
         m_help->Initialize(GetDataSubfolder(helpFile), m_frame.get());
@@ -387,6 +392,7 @@ void CVQApp::ConnectCommands()
     commands.settingsPlaces = m_env.settingsPlaces;
     commands.launcher = m_env.linkLauncher;
     commands.addresses = m_env.addresses;
+    commands.help = m_helpShown ? m_help : nullptr;
     // The error boxes' "let us know" link writes to the build's support mail (none: no link).
     SetSupportMailAddress(m_env.addresses.mail);
     commands.checkForUpdate = [this](bool manual) { CheckForUpdate(manual); };

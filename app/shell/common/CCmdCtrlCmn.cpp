@@ -84,8 +84,11 @@ void CCmdCtrlCmn::AddHandlers()
     map.AddUpdate(kCmdReport, [this](CCmdUI& ui) {
         Enable(ui, CommonEnv().reportDialog && m_catalogModel && m_catalogModel->GetCatalog());
     });
-    // No help document ships with the program.
-    map.AddUpdate(kCmdHelpContents, [](CCmdUI& ui) { Enable(ui, false); });
+    map.AddCommand(kCmdHelpContents, [this] {
+        if (const auto& help = CommonEnv().help)
+            help->DisplayContents();
+    });
+    map.AddUpdate(kCmdHelpContents, [this](CCmdUI& ui) { Enable(ui, static_cast<bool>(CommonEnv().help)); });
     map.AddCommand(kCmdAbout, [this] {
         if (const auto& about = CommonEnv().aboutBox)
             about(m_env.frame);
