@@ -167,6 +167,7 @@ void CVQDlgQuickSearchOptions::OnInitDialog()
     SelectLimitFromModel();
     CRKDialog::OnInitDialog();
     CheckFieldsFromText(m_model->GetTermProperties());
+    UpdateFieldsTooltip();
 }
 
 bool CVQDlgQuickSearchOptions::UpdateData(bool save)
@@ -237,6 +238,18 @@ std::wstring CVQDlgQuickSearchOptions::StoreCheckedFields() const
     return text;
 }
 
+void CVQDlgQuickSearchOptions::UpdateFieldsTooltip()
+{
+    // Every checked field by name, also when all are ("<all>" on the face).
+    QStringList names;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fieldList->GetCheck(static_cast<int>(i)))
+            names.push_back(QString::fromStdWString(m_fields[i].displayName));
+    }
+    m_fieldList->setToolTip(names.isEmpty() ? m_fieldList->Text()
+                                            : names.join(XTPExt::CCheckComboBox::ListSeparator(m_fieldList->locale())));
+}
+
 void CVQDlgQuickSearchOptions::UpdateTermControls()
 {
     m_help->setEnabled(IsDialogHelpAvailable());
@@ -249,6 +262,8 @@ void CVQDlgQuickSearchOptions::UpdateTermControls()
 
 void CVQDlgQuickSearchOptions::OnChanged()
 {
+    // The closed list shows the checked fields cut short: its tooltip names them all.
+    UpdateFieldsTooltip();
     UpdateTermControls();
     ApplyToModel(false);
 }

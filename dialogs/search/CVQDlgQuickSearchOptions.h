@@ -7,8 +7,8 @@
 //
 // The popup is made once and hidden, never destroyed, between showings: the model is read
 // into it when it is made, and its controls keep their own state afterwards. The help
-// button shows the help's topic of the quick search (while the program has its help). GUI
-// thread only.
+// button shows the help's topic of the quick search (while the program has its help); the
+// field list's tooltip names every checked field. GUI thread only.
 
 #include "uifw/widgets/dialogs/CRKDialog.h"
 
@@ -92,6 +92,7 @@ private:
     void CheckFieldsFromText(const std::wstring& text);
     std::wstring StoreCheckedFields() const;
     void UpdateTermControls();
+    void UpdateFieldsTooltip();
     void OnChanged();
 
     std::shared_ptr<CVQAppModelCatSearchImpl> m_model;

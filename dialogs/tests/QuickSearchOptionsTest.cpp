@@ -1,6 +1,7 @@
 // The quick-search options popup: what it shows of the search model, what a change stores
-// (limits the list does not offer, search types, fields by exact name, check-all), its help
-// button, saving when it closes, and where it goes under its bar.
+// (limits the list does not offer, search types, fields by exact name, check-all), the field
+// list's tooltip naming the checked fields, its help button, saving when it closes, and
+// where it goes under its bar.
 
 #include "dialogs/search/CVQDlgQuickSearchOptions.h"
 
@@ -127,12 +128,16 @@ TEST_F(QuickSearchOptions, FieldsAreCheckedByTheirExactNames)
     qbtest::SaveScreenshot(popup.get(), "dialogs-quick-search-options");
     Change();
     EXPECT_EQ(model->GetTermProperties(), L"SDADesc,SDACtg") << "in the list's order";
+    // The closed list is too narrow for many names: its tooltip names every checked field.
+    EXPECT_EQ(Fields().toolTip(), QStringLiteral("Description, Categories"));
 
     auto* checkAll = Control<QPushButton>(CVQDlgQuickSearchOptions::kBtnCheckAll);
     checkAll->click();
     EXPECT_EQ(model->GetTermProperties(), L"SDAAls,SDADesc,SDACtg");
+    EXPECT_EQ(Fields().toolTip(), QStringLiteral("Name, Description, Categories"));
     checkAll->click();
     EXPECT_EQ(model->GetTermProperties(), L"");
+    EXPECT_EQ(Fields().toolTip(), QStringLiteral("<none>"));
     EXPECT_FALSE(Control<QPushButton>(CVQDlgQuickSearchOptions::kBtnHelp)->isEnabled()) << "no help installed";
     // Both small buttons show the icons of the resources, not their fallback texts.
     for (const UINT id : {CVQDlgQuickSearchOptions::kBtnCheckAll, CVQDlgQuickSearchOptions::kBtnHelp}) {
