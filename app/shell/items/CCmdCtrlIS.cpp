@@ -331,7 +331,7 @@ void CCmdCtrlIS::OnOpenFile()
     // A program or a desktop entry from a disc runs code when opened: the user decides.
     if (MayRunCode(path) && !AskYesNo(m_env.frame, FormatStringID(kRunsCodeText, path)))
         return;
-    OpenOnDesktop(m_launcher, path);
+    OpenOnDesktop(m_launcher, path, m_env.frame);
 }
 
 void CCmdCtrlIS::OnOpenFolder()
@@ -341,7 +341,7 @@ void CCmdCtrlIS::OnOpenFolder()
     VQVerifyNotNull(item.get());
     std::wstring path;
     if (VQCopy::GetISFolderForOpen(access, item, path))
-        OpenOnDesktop(m_launcher, path);
+        OpenOnDesktop(m_launcher, path, m_env.frame);
 }
 
 void CCmdCtrlIS::OnOpenWebLinks()
@@ -358,7 +358,7 @@ void CCmdCtrlIS::OnOpenWebLinks()
         // program: only after the user said yes.
         if (!IsDirectLinkScheme(url) && !AskYesNo(m_env.frame, FormatStringID(kOtherSchemeText, url)))
             continue;
-        OpenOnDesktop(m_launcher, url);
+        OpenOnDesktop(m_launcher, url, m_env.frame);
     }
 }
 
@@ -498,10 +498,10 @@ void CCmdCtrlIS::OnDesktopAction(UINT id)
     case CDynamicMenuItemsShell::kOpen:
         if (MayRunCode(path) && !AskYesNo(m_env.frame, FormatStringID(kRunsCodeText, path)))
             return;
-        OpenOnDesktop(m_launcher, path);
+        OpenOnDesktop(m_launcher, path, m_env.frame);
         break;
     case CDynamicMenuItemsShell::kOpenContainingFolder:
-        OpenOnDesktop(m_launcher, PathGetParent(path));
+        OpenOnDesktop(m_launcher, PathGetParent(path), m_env.frame);
         break;
     case CDynamicMenuItemsShell::kCopyPath:
         QGuiApplication::clipboard()->setText(QString::fromStdWString(path));

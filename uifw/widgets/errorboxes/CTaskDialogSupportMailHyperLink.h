@@ -10,9 +10,15 @@
 
 #include <string>
 
-// "mailto:" and the support address (common string 104), then "?subject=" with language
+// The support address the mail links write to: the one the application set (the build's
+// support mail), else common string 104; empty when neither is there.
+void SetSupportMailAddress(std::wstring address);
+std::wstring GetSupportMailAddress();
+
+// "mailto:" and the support address (GetSupportMailAddress), then "?subject=" with language
 // string 10062 formatted with the application title and "&body=" with language string
-// 10063; subject and body percent-encoded as UTF-8. CVQRCError when a string is missing.
+// 10063; subject and body percent-encoded as UTF-8. CVQRCError when a string or the address
+// is missing.
 std::string BuildSupportMailUrl();
 // The same address with language string subjectId (formatted with the application title)
 // as subject and language string bodyId as body.
