@@ -10,6 +10,7 @@
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/widgets/tree/CShellSelectTreeCtrl.h"
+#include "platform/win/StrConv.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -147,6 +149,33 @@ TEST_F(FolderPicker, AFailureCollectingTheMarksKeepsItOpenWithAWarning)
     EXPECT_NE(boxes.front().find(L"could not be collected"), std::wstring::npos);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->GetFolders(), std::vector<std::wstring>{Path("F")});
+}
+
+} // namespace
+
+namespace {
+
+// The machine's own root: its pseudo file systems are never shown, and marking the root
+// gives the folders shown (never "/" itself, which would take them in).
+TEST(FolderPickerOnTheSystemRoot, LeavesThePseudoFileSystemsOut)
+{
+    CVQDlgSelectFSFolders dialog(L"/");
+    dialog.show();
+    qbtest::PumpEvents();
+    Tree& tree = *dialog.Tree();
+    ASSERT_NE(tree.RootItem(), nullptr);
+    std::vector<std::wstring> shown;
+    for (int i = 0; i < tree.RootItem()->childCount(); ++i)
+        shown.push_back(tree.GetFolderPath(tree.RootItem()->child(i)));
+    ASSERT_FALSE(shown.empty());
+    for (const wchar_t* pseudo : {L"/proc", L"/sys", L"/dev", L"/run"})
+        EXPECT_EQ(std::find(shown.begin(), shown.end(), pseudo), shown.end()) << qbwin::WideToUtf8(pseudo);
+    EXPECT_EQ(tree.GetCheckState(tree.RootItem()), Tree::kStateChecked) << "nothing given: all that is shown";
+    qobject_cast<QAbstractButton*>(qbui::FindWidgetById(&dialog, qbui::kIdOk))->click();
+    qbtest::PumpEvents();
+    if (std::filesystem::exists("/proc/self")) {
+        EXPECT_EQ(dialog.GetFolders(), shown);
+    }
 }
 
 } // namespace
