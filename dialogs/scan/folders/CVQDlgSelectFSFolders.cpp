@@ -82,9 +82,17 @@ void CVQDlgSelectFSFolders::OnInitDialog()
             return;
         }
         m_tree->SetCheckState(top, XTPExt::CShellSelectTreeCtrl::kStateUnchecked);
+        QTreeWidgetItem* first = nullptr;
         for (const std::wstring& folder : m_folders) {
-            if (QTreeWidgetItem* item = LocateFolder(folder))
+            if (QTreeWidgetItem* item = LocateFolder(folder)) {
                 m_tree->SetCheckState(item, XTPExt::CShellSelectTreeCtrl::kStateChecked);
+                first = first ? first : item;
+            }
+        }
+        // The tree opens on the first marked folder.
+        if (first) {
+            m_tree->setCurrentItem(first);
+            m_tree->scrollToItem(first);
         }
     } catch (const CVQError&) {
         // Ended once the modal loop runs (ending before it would leave it waiting).

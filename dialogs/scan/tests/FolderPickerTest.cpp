@@ -113,6 +113,18 @@ TEST_F(FolderPicker, MarksTheGivenFoldersAndGivesBackTheTopmostMarked)
         SCOPED_TRACE(c.name);
         Open(c.given);
         EXPECT_EQ(Checked(), c.marked);
+        // The tree opens on the first folder given that it holds.
+        if (!c.given.empty() && !c.marked.empty()) {
+            const QTreeWidgetItem* current = dialog->Tree()->currentItem();
+            ASSERT_NE(current, nullptr);
+            EXPECT_EQ(dialog->Tree()->GetFolderPath(current), c.marked.front());
+            for (const QTreeWidgetItem* above = current->parent(); above; above = above->parent())
+                EXPECT_TRUE(above->isExpanded()) << "shown: " << dialog->Tree()->GetFolderPath(above);
+        }
+        if (std::string(c.name) == "a folder gone from the drive") {
+            dialog->resize(360, 300);
+            qbtest::SaveScreenshot(dialog.get(), "scan_folder_picker_opened");
+        }
         ClickOk();
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(dialog->GetFolders(), c.result);
