@@ -309,6 +309,7 @@ TEST_F(CopyISFileTest, MembersOfAnArchiveAreReadThroughItOrTheUserIsToldWhyNot)
     ASSERT_EQ(sink.asked.size(), 1u);
     EXPECT_EQ(sink.asked[0].kind, kKindFailure);
     EXPECT_EQ(sink.asked[0].hr, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(sink.asked[0].source, drive.WPath("pack.zip") + L"/y.txt") << "the member as the user knows it";
     EXPECT_TRUE(TargetFiles().empty());
 }
 

@@ -84,15 +84,25 @@ std::vector<std::wstring> PartsBelow(const CVQISPtr& top, const CVQISPtr& item)
 enum class EMemberCopy { Copy, InCopiedArchive, NoArchive };
 
 // An item below a file that a direct medium reaches (an archive on a disc) is copied from
-// it, unless the walk from top copies that archive file itself.
-EMemberCopy MemberCopyOf(const CVQISPtr& item, const CVQISPtr& top)
+// it, unless the walk from top copies that archive file itself. shown: how the user sees
+// the member, the archive's path and the member's path inside it ('/' between them all).
+EMemberCopy MemberCopyOf(const CVQISPtr& item, const CVQISPtr& top, std::wstring& shown)
 {
     CISChainGuard guard;
     bool topPassed = item->GetID() == top->GetID();
+    std::wstring inside;
+    FindISStringAttr(item, kPathPartAttr, inside);
     for (CVQISPtr current = GetISParent(item); current; current = GetISParent(current)) {
         guard.Visit(current->GetID());
-        if (IsISDirectFile(current))
+        if (IsISDirectFile(current)) {
+            std::wstring archive;
+            GetISPhysicalPathChecked(current, nullptr, archive);
+            shown = archive + L'/' + inside;
             return topPassed ? EMemberCopy::Copy : EMemberCopy::InCopiedArchive;
+        }
+        std::wstring part;
+        FindISStringAttr(current, kPathPartAttr, part);
+        inside = part + L'/' + inside;
         topPassed = topPassed || current->GetID() == top->GetID();
     }
     return EMemberCopy::NoArchive;
@@ -214,10 +224,11 @@ void CCmdCopyISFileImpl::CollectFiles(const CVQISPtr& top, CInfOriginsCol& pool,
         } else {
             // Not on a medium as a file of its own: a member of an archive, or nothing that
             // a copy can read.
-            const EMemberCopy how = MemberCopyOf(item, top);
+            const EMemberCopy how = MemberCopyOf(item, top, record.source);
             if (how == EMemberCopy::InCopiedArchive)
                 continue; // it goes with its archive
-            GetISPhysicalPath(item, nullptr, record.source);
+            if (how == EMemberCopy::NoArchive)
+                GetISPhysicalPath(item, nullptr, record.source);
             if (record.source.empty())
                 record.source = GetISDisplayName(item);
             if (how == EMemberCopy::Copy)
