@@ -9,6 +9,8 @@
 #include "core/resources/VQResources.h"
 #include "fulltext/service/CVQSearchEngine.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT kStrRebuildingNotesIndex = 11005;
@@ -188,6 +190,18 @@ bool CVQCatModuleISNotesImpl::DeleteISNotes(std::uint64_t itemId)
 }
 
 bool CVQCatModuleISNotesImpl::HasISNotes(std::uint64_t itemId) { return m_table->HasNotes(itemId); }
+
+bool CVQCatModuleISNotesImpl::GetNotedISIDs(std::vector<std::uint64_t>& itemIds)
+{
+    std::vector<std::uint64_t> rowIds;
+    std::vector<std::uint64_t> ids;
+    if (!m_table->ListNotes(rowIds, ids))
+        return false;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    itemIds = std::move(ids);
+    return true;
+}
 
 HRESULT CVQCatModuleISNotesImpl::CheckModule(SRepairProblem& problem)
 {

@@ -10,6 +10,7 @@
 #include "scan/tasks/CScanTaskAddIntFolderImpl.h"
 #include "scan/tasks/CScanTaskAddUpdateOpImpl.h"
 #include "scan/tasks/CScanTaskUpdBaseImpl.h"
+#include "scan/tasks/CUpdateVanished.h"
 #include "scan/tasks/ScanTaskLog.h"
 
 #include "catalog/catalog/CVQCatalog.h"
@@ -235,11 +236,15 @@ HRESULT CISScanner::UpdateIS(const std::vector<SUpdateEntry>& entries, std::uint
         // An update goes on whatever the services' preprocessing answered.
         (void)_PreprocessServices(info, true, params);
         hr = S_OK;
+        CUpdateVanished vanished(params);
         for (const SUpdateEntry& entry : entries) {
-            hr = _UpdateEntry(entry, parent, flags, keep, deleted, added, changed, params);
+            hr = _UpdateEntry(entry, parent, flags, keep, deleted, added, changed, vanished, params);
             if (FAILED(hr))
                 break;
         }
+        // What carries the user's notes or categories is kept or removed once all is known.
+        if (SUCCEEDED(hr))
+            hr = vanished.Settle(&deleted);
         if (SUCCEEDED(hr))
             hr = transaction->Commit();
         else
@@ -256,10 +261,10 @@ HRESULT CISScanner::UpdateIS(const std::vector<SUpdateEntry>& entries, std::uint
 HRESULT CISScanner::_UpdateEntry(const SUpdateEntry& entry, const CVQISPtr& parent, LONG flags,
                                  const std::vector<std::wstring>& keep, std::vector<std::uint64_t>& deleted,
                                  std::vector<std::uint64_t>& added, std::vector<std::uint64_t>& changed,
-                                 const SScanParams& params)
+                                 CUpdateVanished& vanished, const SScanParams& params)
 {
     try {
-        const CScanTaskUpdBaseImpl::SLists lists{&keep, &deleted, &added, &changed};
+        const CScanTaskUpdBaseImpl::SLists lists{&keep, &deleted, &added, &changed, &vanished};
         if (entry.itemId != 0) {
             const std::wstring name =
                 IsScanPathRoot(entry.path) ? std::wstring() : PathGetFileName(WithoutTrailingSeparator(entry.path));

@@ -1,5 +1,6 @@
 #include "services/commands/scan/CVQCommandScanImpl.h"
 
+#include "services/commands/scan/EntryFolders.h"
 #include "services/commands/scan/ScanErrorFacts.h"
 
 #include "scan/scanner/ScanPathRoots.h"
@@ -143,9 +144,11 @@ bool CVQCommandScanImpl::RunProgressDialog(CVQDlgScanProgressI& dialog, CVQISMed
         return false;
 
     m_resultId = dialog.GetResultISID();
-    VQReadISMedia::CSessionInfo info(sessionId);
     const auto& status = dialog.GetScanStat();
-    info.SetFilesScanned(status ? static_cast<std::uint32_t>(status->GetFilesScanned()) : 0);
+    const std::uint32_t files = status ? static_cast<std::uint32_t>(status->GetFilesScanned()) : 0;
+    OnSessionEnding(session, files);
+    VQReadISMedia::CSessionInfo info(sessionId);
+    info.SetFilesScanned(files);
     info.SetRootIS(m_resultId);
     info.SetScanPath(GetRootPath());
     info.SetType(VQReadISMedia::kSessionScan);
@@ -196,6 +199,7 @@ std::wstring CVQCommandScanImpl::GetRootPath()
 
 void CVQCommandScanImpl::OnScanSucceeded()
 {
+    RememberEntryFolders();
     try {
         std::wstring name = m_params.entryName;
         if (name.empty() && !VQScan::GetDefaultEntryName(GetRootPath(), name))
@@ -220,4 +224,26 @@ std::vector<CVQCatModuleClearDataPtr> CVQCommandScanImpl::CollectClearDataModule
             modules.push_back(std::move(module));
     }
     return modules;
+}
+
+void CVQCommandScanImpl::RememberEntryFolders()
+{
+    try {
+        std::vector<std::wstring> folders;
+        // A drive root scanned as a whole keeps no folder: the entry holds its whole medium.
+        const bool whole = m_params.paths.size() == 1 && VQScan::IsScanPathRoot(m_params.paths.front());
+        for (const std::wstring& path : whole ? std::vector<std::wstring>() : m_params.paths) {
+            std::wstring below;
+            for (const std::wstring& part : VQScan::SplitPathBelowRoot(path, VQScan::GetScanPathRoot(path)))
+                below += (below.empty() ? L"" : L"/") + part;
+            if (!below.empty())
+                folders.push_back(below);
+        }
+        const HRESULT hr = WriteEntryFolders(*m_catalog, m_resultId, folders);
+        if (FAILED(hr))
+            CRKLog::Instance().LogPair(RKLOG_LEVEL_WARNING, L"The scanned folders of the entry were not kept",
+                                       GetHResultLogText(hr));
+    } catch (const CVQError& error) {
+        CRKLog::Instance().LogVQError(L"CVQCommandScanImpl::RememberEntryFolders", error);
+    }
 }
