@@ -36,11 +36,11 @@
 #include "fulltext/analysis/NameFieldText.h"
 #include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
 #include "fulltext/engine/internal/CIdxEngineLucene.h"
-#include "fulltext/parser/internal/CCLConstantScoreQueryImpl.h"
 #include "fulltext/query/CQueryGenImpl.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/search/internal/CIdxSearcherLuceneImpl.h"
 
+#include <CLucene/search/ConstantScoreQuery.h>
 #include <CLucene/search/FieldCache.h>
 #include <CLucene/store/RAMDirectory.h>
 #include <benchmark/benchmark.h>
@@ -299,7 +299,7 @@ struct SRaw {
     static lucene::search::Query* Prefix(const wchar_t* field, const std::wstring& prefix)
     {
         auto* term = _CLNEW lucene::index::Term(field, prefix.c_str());
-        auto* query = _CLNEW CCLConstantScoreQueryImpl(_CLNEW lucene::search::PrefixFilter(term), prefix);
+        auto* query = _CLNEW lucene::search::ConstantScoreQuery(_CLNEW lucene::search::PrefixFilter(term));
         _CLDECDELETE(term);
         return query;
     }
@@ -327,7 +327,7 @@ struct SRaw {
     std::set<std::uint64_t> NameWildcard(const std::wstring& pattern)
     {
         auto* term = _CLNEW lucene::index::Term(L"SDAAls", pattern.c_str());
-        auto* query = _CLNEW CCLConstantScoreQueryImpl(_CLNEW lucene::search::WildcardFilter(term), pattern);
+        auto* query = _CLNEW lucene::search::ConstantScoreQuery(_CLNEW lucene::search::WildcardFilter(term));
         _CLDECDELETE(term);
         return Run(query);
     }

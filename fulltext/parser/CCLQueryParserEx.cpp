@@ -3,8 +3,6 @@
 #include "fulltext/analysis/NameFieldText.h"
 #include "fulltext/parser/internal/CCLConstantScoreQueryImpl.h"
 
-#include <CLucene/search/ConstantScoreQuery.h>
-#include <CLucene/search/RangeFilter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -396,15 +394,15 @@ CLQueryPtr CCLQueryParserEx::PrefixQueryOf(const std::wstring& field, const std:
             return boolean;
         }
     }
-    CTermRef term(field, prefix);
-    return std::make_unique<CCLConstantScoreQueryImpl>(_CLNEW PrefixFilter(term.get()), field + L":" + prefix + L"*");
+    return std::make_unique<CCLConstantScoreQueryImpl>(STermSelection{STermSelection::PREFIX, field, prefix, {}, true},
+                                                       field + L":" + prefix + L"*");
 }
 
 CLQueryPtr CCLQueryParserEx::WildcardQueryOf(const std::wstring& field, const std::wstring& text)
 {
     const std::wstring pattern = Lower(text);
-    CTermRef term(field, pattern);
-    return std::make_unique<CCLConstantScoreQueryImpl>(_CLNEW WildcardFilter(term.get()), field + L":" + pattern);
+    return std::make_unique<CCLConstantScoreQueryImpl>(STermSelection{STermSelection::WILDCARD, field, pattern, {}, true},
+                                                       field + L":" + pattern);
 }
 
 CLQueryPtr CCLQueryParserEx::FuzzyQueryOf(const std::wstring& field, const std::wstring& text)
@@ -439,7 +437,7 @@ CLQueryPtr CCLQueryParserEx::RangeQueryOf(const std::wstring& field, const std::
     from = Lower(trim(DiscardEscapes(from)));
     to = Lower(trim(DiscardEscapes(to)));
     return std::make_unique<CCLConstantScoreQueryImpl>(
-        _CLNEW RangeFilter(field.c_str(), from.c_str(), to.c_str(), inclusive, inclusive),
+        STermSelection{STermSelection::RANGE, field, from, to, inclusive},
         field + (inclusive ? L":[" : L":{") + from + L" TO " + to + (inclusive ? L"]" : L"}"));
 }
 
