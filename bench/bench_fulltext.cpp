@@ -446,8 +446,10 @@ BENCHMARK(BM_Query)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The first query after the index changed (the service closes its searchers before every
-// write): the reader opens and the hits' ids are read anew.
+// The first query after the index changed: one document added (timed apart), the searcher
+// closed as the service closes it before every write, then a word searched. Ours reads again
+// only what changed (the segments the write made); raw CLucene opens its searcher anew.
+// Counter docs_read: the documents whose ids ours read for the query.
 void BM_FirstQuery(benchmark::State& state)
 {
     if (!Ours().built)
@@ -457,16 +459,39 @@ void BM_FirstQuery(benchmark::State& state)
     const std::wstring& word = Corpus().words.front();
     const bool ours = state.range(0) != 0;
     std::size_t hits = 0;
+    double read = 0;
+    static std::uint64_t nextId = Corpus().items.size() + 1;
     for (auto _ : state) {
+        state.PauseTiming();
+        const SItem added{nextId++, word + L"_added.txt", L"added " + word};
         if (ours) {
+            CIdxEngineLucene engine;
+            const auto converter = std::make_shared<CCLSearchResFieldsConvISImpl>();
+            if (engine.Open(SIndexOpenInfo{Ours().storage, converter, 0, false, 0, nullptr, {}}) != S_OK ||
+                engine.AddDocument(std::make_shared<CItemDoc>(added)) != S_OK || engine.Close() != S_OK)
+                throw std::runtime_error("document not added");
             Ours().searcher.Close();
+        } else {
+            Raw().searcher.reset();
+            lucene::index::IndexWriter writer(&Raw().directory, &Raw().analyzer, false);
+            lucene::document::Document doc;
+            doc.add(*_CLNEW lucene::document::Field(L"IS_ID", std::to_wstring(added.id).c_str(), 1 | 64));
+            doc.add(*_CLNEW lucene::document::Field(L"SDAAls", BreakNameText(added.name).c_str(), 2 | 32));
+            doc.add(*_CLNEW lucene::document::Field(L"SDADesc", added.description.c_str(), 2 | 32));
+            writer.addDocument(&doc);
+            writer.close();
+        }
+        state.ResumeTiming();
+        if (ours) {
             hits += Ours().Search(word, L"SDAAls;SDADesc").size();
+            read += static_cast<double>(Ours().searcher.GetIdCacheDocumentsRead());
         } else {
             Raw().searcher = std::make_unique<lucene::search::IndexSearcher>(&Raw().directory);
             hits += Raw().Word(word).size();
         }
     }
     state.counters["hits_per_query"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["docs_read"] = read / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FirstQuery)->ArgName("ours")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -88,7 +88,7 @@ HRESULT CIdxSearcherLuceneImpl::Close()
     });
     m_searcher.reset();
     m_analyzer.reset();
-    m_idCache.Clear();
+    // The ids of the segments that stay are read again only if the index lost them.
     m_idCacheState = EIdCache::NotBuilt;
     return hr;
 }
@@ -96,6 +96,7 @@ HRESULT CIdxSearcherLuceneImpl::Close()
 void CIdxSearcherLuceneImpl::Detach()
 {
     Close();
+    m_idCache.Clear();
     m_directory.reset();
     m_sums.reset();
     m_converter.reset();
@@ -189,7 +190,7 @@ void CIdxSearcherLuceneImpl::ConvertHits(const std::vector<SHit>& hits, RKGenSea
     auto* cachedField = dynamic_cast<CCLSearchResCachedFieldI*>(m_converter.get());
     if (m_idCacheState == EIdCache::NotBuilt) {
         const bool usable = cachedField && cachedField->GetOnlyResultField(onlyField) &&
-                            m_idCache.Build(*m_searcher->getReader(), onlyField, *m_converter);
+                            m_idCache.Update(*m_searcher->getReader(), m_directory.get(), onlyField, *m_converter);
         m_idCacheState = usable ? EIdCache::Built : EIdCache::Unusable;
     }
     if (m_idCacheState != EIdCache::Built) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace RKIdx;
 
 namespace {
@@ -234,3 +236,81 @@ TEST_F(SearchEngineTest, AnIndexInACatalogueFileIsFoundAgainAfterReopening)
 }
 
 } // namespace
+
+namespace {
+
+// Documents named "<word>_<id>.dat" with the word in the description too: a table of
+// documents by id stands for the catalogue, the index follows it.
+struct SDocTable {
+    std::map<std::uint64_t, std::wstring> words;
+    std::shared_ptr<CDocReaderI> Doc(std::uint64_t id) const
+    {
+        const std::wstring& word = words.at(id);
+        return fttest::ItemDoc(id, word + L"_" + std::to_wstring(id) + L".dat", L"about " + word);
+    }
+};
+
+const wchar_t* const kChangeQueries[] = {L"red", L"green", L"blue", L"re*", L"*ee*", L"gre", L"+blue +about",
+                                         L"about", L"red_7.dat", L"_1*"};
+
+// The ids every query finds, one set per query.
+std::vector<std::set<std::uint64_t>> AnswerAll(CVQSearchEngine& engine)
+{
+    std::vector<std::set<std::uint64_t>> answers;
+    for (const wchar_t* text : kChangeQueries) {
+        std::set<std::uint64_t> ids;
+        EXPECT_EQ(engine.SearchAll(fttest::TextQuery(text), nullptr, ids), S_OK) << qbwin::WideToUtf8(text);
+        answers.push_back(std::move(ids));
+    }
+    return answers;
+}
+
+} // namespace
+
+// The searcher keeps what it read of the index across writes: after every kind of change
+// (documents added in several writes, so that the library merges segments; deleted; renamed;
+// the index optimised) a search finds exactly what a search of a fresh index of the same
+// documents finds.
+TEST_F(SearchEngineTest, ASearchAfterAChangeFindsWhatAFreshIndexFinds)
+{
+    auto storage = std::make_shared<fttest::CTestMemStorage>();
+    ASSERT_EQ(m_engine->OpenIndex(m_catalog, Info(storage, 0)), S_OK);
+    SDocTable table;
+    const wchar_t* const words[] = {L"red", L"green", L"blue"};
+    const auto add = [&](std::uint64_t from, std::uint64_t to) {
+        for (std::uint64_t id = from; id <= to; ++id) {
+            table.words[id] = words[id % 3];
+            ASSERT_EQ(m_engine->AddDocument(kNoCatalog, 0, table.Doc(id)), S_OK);
+        }
+    };
+    const auto check = [&](const char* step) {
+        const auto answers = AnswerAll(*m_engine);
+        auto fresh = CVQSearchEngine::CreateInstance();
+        ASSERT_EQ(fresh->OpenIndex(m_catalog, Info(std::make_shared<fttest::CTestMemStorage>(), 0)), S_OK);
+        for (const auto& [id, word] : table.words)
+            ASSERT_EQ(fresh->AddDocument(kNoCatalog, 0, table.Doc(id)), S_OK);
+        const auto expected = AnswerAll(*fresh);
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(answers[i], expected[i]) << step << ": " << qbwin::WideToUtf8(kChangeQueries[i]);
+        fresh->CloseIndex(kNoCatalog, 0);
+    };
+
+    add(1, 40);
+    check("first search");
+    // Twelve writes, each searched after: the library merges the small segments on the way.
+    for (std::uint64_t round = 0; round < 12; ++round) {
+        add(41 + round * 3, 43 + round * 3);
+        ASSERT_EQ(m_engine->DeleteISDocument(kNoCatalog, 0, 2 + round * 3), S_OK);
+        table.words.erase(2 + round * 3);
+        check("added and deleted");
+    }
+    // Renamed: the item's document replaced by one with another word.
+    for (std::uint64_t id : {7u, 41u, 76u}) {
+        table.words[id] = L"blue";
+        ASSERT_EQ(m_engine->UpdateISDocument(kNoCatalog, 0, id, table.Doc(id)), S_OK);
+    }
+    check("renamed");
+    ASSERT_EQ(m_engine->OptimizeIndex(kNoCatalog, 0), S_OK);
+    check("optimised");
+    m_engine->CloseIndex(kNoCatalog, 0);
+}

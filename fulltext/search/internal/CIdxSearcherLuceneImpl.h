@@ -42,6 +42,9 @@ public:
     HRESULT OpenSearcher() { return m_searcher ? S_OK : Open(); }
 
     bool IsOpen() const { return m_analyzer != nullptr; }
+    // How many documents' ids the last search read (all of them on the first search, only
+    // the segments a write made after that).
+    std::size_t GetIdCacheDocumentsRead() const { return m_idCache.GetDocumentsRead(); }
 
 private:
     HRESULT Open();
@@ -63,7 +66,8 @@ private:
     CCLDirectoryPtr m_directory;
     CIndexFileSumsPtr m_sums;
     CCLSearchResFieldsConvPtr m_converter;
-    // Built on the first hits after the searcher opened; dropped when it closes.
+    // Brought up to date on the first hits after the searcher opened; what it read of the
+    // segments that stay is kept until the searcher is detached.
     enum class EIdCache { NotBuilt, Built, Unusable };
     EIdCache m_idCacheState = EIdCache::NotBuilt;
     CCLResultIdCache m_idCache;
