@@ -3,13 +3,42 @@
 // ("img_1234.jpg", "song.mp3"), which the standard analyzer keeps as one token. Their text
 // is broken at those characters before it is analysed, at index and at query time alike,
 // so that a word of a name finds it.
+//
+// The analyzer loses what a name is made of (its separators, its stop words: "a.jpg" is
+// the word "jpg" to it), so every document also carries the tails of its names untouched
+// but for case: the name from each word on ("img_1234.jpg", "1234.jpg", "jpg"), one term
+// each in the tails field. A name typed with separators, or a pattern with '*' and '?',
+// is looked up there: "a.jpg" finds the names in which "a.jpg" begins a word, and
+// "img_????.jpg" the names in which a word begins a text the whole pattern matches.
 
 #include <string>
+#include <vector>
 
 namespace RKIdx {
 
 bool IsNameField(const std::wstring& field);
 // The text with every '.', '_' and '-' turned into a space.
 std::wstring BreakNameText(std::wstring text);
+
+// The field of the tails of every name field's text.
+inline constexpr const wchar_t* kNameTailsField = L"IS_NAME_TAILS";
+// Every document the engine writes carries this term: an index whose documents do not all
+// carry it was written before the tails were, and is rebuilt to answer names.
+inline constexpr const wchar_t* kDocFormatField = L"IS_DOC_FORMAT";
+inline constexpr const wchar_t* kDocFormat = L"2";
+
+// A character that ends a word of a name: blanks and the ASCII punctuation.
+bool IsNameSeparator(wchar_t c);
+// Whether the text holds a separator other than a blank (words apart by blanks alone are
+// words, searched as such).
+bool HasNameSeparator(const std::wstring& text);
+// The text folded to lower case by Unicode, as the tails are kept.
+std::wstring FoldNameText(std::wstring text);
+// The tails of the name, folded: the whole name and the text from each later word on; at
+// most 32 (the first 16 and the last 16 of a name of more words).
+std::vector<std::wstring> NameTails(const std::wstring& name);
+// A typed name or pattern as the tails are searched: folded, blanks at both ends and
+// leading separators dropped (a tail begins with a word); empty when nothing is left.
+std::wstring NameTailQueryText(const std::wstring& text);
 
 } // namespace RKIdx

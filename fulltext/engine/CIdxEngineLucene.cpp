@@ -479,8 +479,15 @@ HRESULT CIdxEngineLucene::BuildDocument(CDocReaderI& source, lucene::document::D
                 streamed = true;
             document.add(*field);
             added = true;
+            std::wstring name;
+            if (IsNameField(info->name) && value.vt != VT_UNKNOWN && ValueAsText(value, name)) {
+                for (const std::wstring& tail : NameTails(name))
+                    document.add(*_CLNEW Field(kNameTailsField, tail.c_str(), kTermNotStored));
+            }
         }
     }
+    if (added)
+        document.add(*_CLNEW Field(kDocFormatField, kDocFormat, kTermNotStored));
     return added ? S_OK : S_FALSE;
 }
 

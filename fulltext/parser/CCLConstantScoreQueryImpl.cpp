@@ -2,12 +2,16 @@
 
 #include <CLucene/search/Explanation.h>
 #include <CLucene/search/Scorer.h>
-#include <CLucene/search/WildcardTermEnum.h>
 
 #include <bit>
 #include <cstdlib>
 #include <cwchar>
+#include <algorithm>
+#include <algorithm>
 #include <functional>
+#include <string_view>
+#include <string_view>
+#include <utility>
 #include <memory>
 #include <new>
 #include <string>
@@ -40,27 +44,57 @@ struct SCloseAndDelete {
     }
 };
 
-// Sets the bits of every document of the enumeration's current term, then of each next one
-// while accept answers true for it.
-void CollectTerms(IndexReader& reader, TermEnum& terms, const std::function<bool(const Term&)>& accept,
-                  CDocBits& bits)
+// Sets the bits of the documents of the enumeration's current term.
+void AddTermDocs(TermDocs& docs, TermEnum& terms, CDocBits& bits)
 {
-    std::unique_ptr<TermDocs, SCloseAndDelete> docs(reader.termDocs());
     constexpr std::int32_t kBatch = 256;
     std::int32_t numbers[kBatch];
     std::int32_t freqs[kBatch];
     const std::int32_t maxDoc = bits.MaxDoc();
-    do {
-        const Term* term = terms.term(false);
-        if (!term || !accept(*term))
-            break;
-        docs->seek(&terms);
-        for (std::int32_t count; (count = docs->read(numbers, freqs, kBatch)) > 0;) {
-            for (std::int32_t i = 0; i < count; ++i)
-                if (numbers[i] >= 0 && numbers[i] < maxDoc)
-                    bits.Set(numbers[i]);
+    docs.seek(&terms);
+    for (std::int32_t count; (count = docs.read(numbers, freqs, kBatch)) > 0;) {
+        for (std::int32_t i = 0; i < count; ++i)
+            if (numbers[i] >= 0 && numbers[i] < maxDoc)
+                bits.Set(numbers[i]);
+    }
+}
+
+// From the enumeration's current term on: the documents of every term that take answers
+// true for; stops at the first that stop answers true for.
+void CollectTerms(IndexReader& reader, TermEnum& terms, const std::function<bool(const Term&)>& stop,
+                  const std::function<bool(const Term&)>& take, CDocBits& bits)
+{
+    std::unique_ptr<TermDocs, SCloseAndDelete> docs(reader.termDocs());
+    for (const Term* term = terms.term(false); term && !stop(*term); term = terms.next() ? terms.term(false) : nullptr) {
+        if (take(*term))
+            AddTermDocs(*docs, terms, bits);
+    }
+}
+
+// Whether the whole text matches the pattern: '*' any run of characters, '?' one.
+bool GlobMatches(std::wstring_view pattern, std::wstring_view text)
+{
+    std::size_t p = 0;
+    std::size_t t = 0;
+    std::size_t star = std::wstring_view::npos;
+    std::size_t resume = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern[p] == L'?' || pattern[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (p < pattern.size() && pattern[p] == L'*') {
+            star = p++;
+            resume = t;
+        } else if (star != std::wstring_view::npos) {
+            p = star + 1;
+            t = ++resume;
+        } else {
+            return false;
         }
-    } while (terms.next());
+    }
+    while (p < pattern.size() && pattern[p] == L'*')
+        ++p;
+    return p == pattern.size();
 }
 
 class CConstantWeight;
@@ -206,23 +240,31 @@ CDocBits CollectSelectedDocs(IndexReader& reader, const STermSelection& selectio
         std::unique_ptr<TermEnum, SCloseAndDelete> terms(reader.terms(first));
         _CLDECDELETE(first);
         const std::wstring& prefix = selection.text;
-        CollectTerms(reader, *terms, [&](const Term& term) {
-            return inField(term) && static_cast<std::size_t>(term.textLength()) >= prefix.size() &&
-                   std::wmemcmp(term.text(), prefix.c_str(), prefix.size()) == 0;
-        }, bits);
+        CollectTerms(
+            reader, *terms,
+            [&](const Term& term) {
+                return !inField(term) || static_cast<std::size_t>(term.textLength()) < prefix.size() ||
+                       std::wmemcmp(term.text(), prefix.c_str(), prefix.size()) != 0;
+            },
+            [](const Term&) { return true; }, bits);
         break;
     }
     case STermSelection::WILDCARD: {
-        std::unique_ptr<lucene::search::WildcardTermEnum, SCloseAndDelete> terms;
-        try {
-            terms.reset(_CLNEW lucene::search::WildcardTermEnum(&reader, first));
-        } catch (...) {
-            _CLDECDELETE(first);
-            throw;
-        }
+        // The terms from the pattern's literal start on (the library's own enumeration takes
+        // a wrong start for a pattern that begins with '?' and holds a '*').
         _CLDECDELETE(first);
-        // The enumeration stands on matching terms only and ends by itself.
-        CollectTerms(reader, *terms, [](const Term&) { return true; }, bits);
+        const std::wstring& pattern = selection.text;
+        const std::wstring prefix = pattern.substr(0, std::min(pattern.find_first_of(L"*?"), pattern.size()));
+        Term* start = _CLNEW Term(field.c_str(), prefix.c_str());
+        std::unique_ptr<TermEnum, SCloseAndDelete> terms(reader.terms(start));
+        _CLDECDELETE(start);
+        const auto text = [](const Term& term) {
+            return std::wstring_view(term.text(), static_cast<std::size_t>(term.textLength()));
+        };
+        CollectTerms(
+            reader, *terms,
+            [&](const Term& term) { return !inField(term) || text(term).substr(0, prefix.size()) != prefix; },
+            [&](const Term& term) { return GlobMatches(pattern, text(term)); }, bits);
         break;
     }
     case STermSelection::RANGE: {
@@ -231,17 +273,16 @@ CDocBits CollectSelectedDocs(IndexReader& reader, const STermSelection& selectio
         const std::wstring& lower = selection.text;
         const std::wstring& upper = selection.upper;
         const bool inclusive = selection.inclusive;
-        // The enumeration starts at the lower bound itself when it is a term: an open range
-        // leaves it out.
-        if (const Term* at = terms->term(false);
-            !inclusive && at && inField(*at) && std::wcscmp(at->text(), lower.c_str()) == 0 && !terms->next())
-            break;
-        CollectTerms(reader, *terms, [&](const Term& term) {
-            if (!inField(term))
-                return false;
-            const int toUpper = std::wcscmp(term.text(), upper.c_str());
-            return inclusive ? toUpper <= 0 : toUpper < 0;
-        }, bits);
+        CollectTerms(
+            reader, *terms,
+            [&](const Term& term) {
+                if (!inField(term))
+                    return true;
+                const int toUpper = std::wcscmp(term.text(), upper.c_str());
+                return inclusive ? toUpper > 0 : toUpper >= 0;
+            },
+            // An open range leaves out its lower bound, where the enumeration starts.
+            [&](const Term& term) { return inclusive || std::wcscmp(term.text(), lower.c_str()) != 0; }, bits);
         break;
     }
     }

@@ -2,6 +2,7 @@
 
 #include "core/text/VQStrHelpers.h"
 #include "core/query/CResultImpl.h"
+#include "fulltext/analysis/NameFieldText.h"
 #include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
 #include "fulltext/engine/IdxCodes.h"
 #include "fulltext/engine/internal/CLuceneCalls.h"
@@ -290,6 +291,29 @@ HRESULT CIdxSearcherLuceneImpl::Search(const RKGenSearch::CQueryPtr& query, CSea
         }
         result = rows;
         return S_OK;
+    });
+}
+
+HRESULT CIdxSearcherLuceneImpl::CheckDocumentFormat()
+{
+    if (!m_searcher) {
+        const HRESULT hr = Open();
+        if (hr != S_OK)
+            return hr;
+    }
+    return CallCLucene(L"RKIdx::CIdxSearcherLuceneImpl::CheckDocumentFormat", [&]() -> HRESULT {
+        lucene::index::IndexReader* reader = m_searcher->getReader();
+        // Deleted documents count on both sides until a merge drops them from both.
+        lucene::index::Term* format = _CLNEW lucene::index::Term(kDocFormatField, kDocFormat);
+        std::int32_t carrying = 0;
+        try {
+            carrying = reader->docFreq(format);
+        } catch (...) {
+            _CLDECDELETE(format);
+            throw;
+        }
+        _CLDECDELETE(format);
+        return carrying >= reader->maxDoc() ? S_OK : S_FALSE;
     });
 }
 

@@ -352,6 +352,19 @@ HRESULT CVQSearchEngine::CollectItemIDs(const GUID&, std::int32_t kind, std::vec
     return hr == RKIdx::IDX_E_NO_SEGMENTS ? S_FALSE : hr;
 }
 
+HRESULT CVQSearchEngine::CheckDocumentFormat(const GUID&, std::int32_t kind)
+{
+    SEntry* entry = Find(kind);
+    if (!entry)
+        return S_OK;
+    // Documents still queued in a writer are part of the index too.
+    HRESULT hr = CloseWriters();
+    if (FAILED(hr))
+        return hr;
+    hr = entry->searcher->CheckDocumentFormat();
+    return hr == RKIdx::IDX_E_NO_SEGMENTS ? S_OK : hr;
+}
+
 bool CVQSearchEngine::IsIndexTrusted(const GUID&, std::int32_t kind)
 {
     const SEntry* entry = Find(kind);

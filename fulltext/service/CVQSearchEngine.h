@@ -78,6 +78,12 @@ public:
     // each once: S_FALSE and none for an index not open or never written; a damaged index
     // fails as a search does.
     HRESULT CollectItemIDs(const GUID& catalog, std::int32_t kind, std::vector<std::uint64_t>& ids);
+    // S_OK when every document of the index of the kind carries what this program writes
+    // into each (an index not open or never written too); S_FALSE when some documents were
+    // written by an earlier program, which left out the tails of names: such an index finds
+    // no name typed with separators and no name pattern among them until it is rebuilt.
+    // A damaged index fails as a search does.
+    HRESULT CheckDocumentFormat(const GUID& catalog, std::int32_t kind);
     // Whether the index of the kind is open and a checksum record vouches for its files
     // (each is checked when it is first read): false for one not open, one that is unknown
     // (it is read through in a child process before it is used) and one whose record is

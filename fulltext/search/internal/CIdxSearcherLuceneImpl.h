@@ -41,6 +41,11 @@ public:
     // written, IDX_E_DAMAGED or the library's failure.
     HRESULT OpenSearcher() { return m_searcher ? S_OK : Open(); }
 
+    // S_OK when every document of the index carries what this program writes into each
+    // (the tails of names among them), S_FALSE when some were written before (a rebuild
+    // makes names answer); IDX_E_NO_SEGMENTS for an index never written, failures as a search.
+    HRESULT CheckDocumentFormat();
+
     bool IsOpen() const { return m_analyzer != nullptr; }
     // How many documents' ids the last search read (all of them on the first search, only
     // the segments a write made after that).
