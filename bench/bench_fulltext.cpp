@@ -34,6 +34,7 @@
 #include "database/sqlite/CDBEngineSQLiteImpl.h"
 #include "database/tablestorage/CStorageImpl.h"
 #include "fulltext/analysis/NameFieldText.h"
+#include "core/text/VQStrHelpers.h"
 #include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
 #include "fulltext/engine/internal/CIdxEngineLucene.h"
 #include "fulltext/query/CQueryGenImpl.h"
@@ -368,7 +369,26 @@ void BM_Index(benchmark::State& state)
 }
 BENCHMARK(BM_Index)->ArgName("side")->Arg(OURS)->Arg(RAW)->Arg(CATALOG)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-enum EKind { WORD, PREFIX3, PREFIX5, WILDCARD };
+// WORD, PREFIX3, PREFIX5 and WILDCARD (*text*) as the quick search sends them; EXACT_NAME (a
+// whole name, quoted) and NAME_PATTERN ("*<word>.<extension>"), which match the tails of
+// names apart from the analyzer: for them the raw side is a scan of every name in memory,
+// the least that matching names apart from the index would cost (and what checks ours).
+enum EKind { WORD, PREFIX3, PREFIX5, WILDCARD, EXACT_NAME, NAME_PATTERN };
+
+std::set<std::uint64_t> ScanNames(EKind kind, const std::wstring& text)
+{
+    const std::wstring wanted = NameTailQueryText(kind == EXACT_NAME ? text.substr(1, text.size() - 2) : text);
+    std::set<std::uint64_t> ids;
+    for (const SItem& item : Corpus().items) {
+        for (const std::wstring& tail : NameTails(item.name)) {
+            if (kind == EXACT_NAME ? tail.compare(0, wanted.size(), wanted) == 0 : StrMatchesSpec(tail, wanted)) {
+                ids.insert(item.id);
+                break;
+            }
+        }
+    }
+    return ids;
+}
 
 std::set<std::uint64_t> RawIds(EKind kind, const std::wstring& text)
 {
@@ -376,7 +396,8 @@ std::set<std::uint64_t> RawIds(EKind kind, const std::wstring& text)
     case WORD: return Raw().Word(text);
     case PREFIX3:
     case PREFIX5: return Raw().NamePrefix(text);
-    default: return Raw().NameWildcard(L"*" + text + L"*");
+    case WILDCARD: return Raw().NameWildcard(L"*" + text + L"*");
+    default: return ScanNames(kind, text);
     }
 }
 
@@ -387,18 +408,23 @@ void RunQueries(benchmark::State& state, EKind kind, ESide side)
         Ours().Build();
     if (side == CATALOG && !Catalog().built)
         Catalog().Build();
-    if (!Raw().searcher)
+    const bool names = kind == EXACT_NAME || kind == NAME_PATTERN;
+    if (!names && !Raw().searcher)
         Raw().Build();
     std::mt19937_64 random(7 + kind);
     const auto& words = Corpus().words;
+    const wchar_t* extensions[] = {L"jpg", L"mp3", L"txt", L"pdf", L"doc", L"avi"};
     std::vector<std::wstring> texts;
-    for (int i = 0; i < 1000; ++i) {
+    // A scan of every name checks each name query: fewer of them.
+    for (int i = 0; i < (names ? 50 : 1000); ++i) {
         const std::wstring& w = words[random() % words.size()];
         switch (kind) {
         case WORD: texts.push_back(w); break;
         case PREFIX3: texts.push_back(w.substr(0, 3)); break;
         case PREFIX5: texts.push_back(w.substr(0, 5)); break;
         case WILDCARD: texts.push_back(w.substr(1, 4)); break;
+        case EXACT_NAME: texts.push_back(L"\"" + Corpus().items[random() % Corpus().items.size()].name + L"\""); break;
+        case NAME_PATTERN: texts.push_back(L"*" + w.substr(1) + L"." + extensions[random() % 6]); break;
         }
     }
     std::vector<double> ms;
@@ -420,6 +446,8 @@ void RunQueries(benchmark::State& state, EKind kind, ESide side)
                 case PREFIX3:
                 case PREFIX5: ids = search(text + L"*", L"SDAAls"); break;
                 case WILDCARD: ids = search(L"*" + text + L"*", L"SDAAls"); break;
+                case EXACT_NAME:
+                case NAME_PATTERN: ids = search(text, L"SDAAls"); break;
                 }
             }
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -442,22 +470,23 @@ void BM_Query(benchmark::State& state)
 }
 BENCHMARK(BM_Query)
     ->ArgNames({"kind", "side"})
-    ->ArgsProduct({{WORD, PREFIX3, PREFIX5, WILDCARD}, {OURS, RAW, CATALOG}})
+    ->ArgsProduct({{WORD, PREFIX3, PREFIX5, WILDCARD, EXACT_NAME, NAME_PATTERN}, {OURS, RAW, CATALOG}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // The first query after the index changed: one document added (timed apart), the searcher
-// closed as the service closes it before every write, then a word searched. Ours reads again
-// only what changed (the segments the write made); raw CLucene opens its searcher anew.
+// closed as the service closes it before every write, then a word searched. Ours reads the
+// ids of only the segments the write made; raw CLucene opens its searcher anew (and reads
+// every id).
 // Counter docs_read: the documents whose ids ours read for the query.
 void BM_FirstQuery(benchmark::State& state)
 {
-    if (!Ours().built)
+    const bool ours = state.range(0) != 0;
+    if (ours && !Ours().built)
         Ours().Build();
-    if (!Raw().searcher)
+    if (!ours && !Raw().searcher)
         Raw().Build();
     const std::wstring& word = Corpus().words.front();
-    const bool ours = state.range(0) != 0;
     std::size_t hits = 0;
     double read = 0;
     static std::uint64_t nextId = Corpus().items.size() + 1;

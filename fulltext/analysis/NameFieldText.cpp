@@ -49,7 +49,7 @@ bool HasNameSeparator(const std::wstring& text)
         --last;
     return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(first),
                        text.begin() + static_cast<std::ptrdiff_t>(last),
-                       [](wchar_t c) { return !IsBlank(c) && IsNameSeparator(c); });
+                       [](wchar_t c) { return !IsBlank(c) && c != L'*' && c != L'?' && IsNameSeparator(c); });
 }
 
 std::wstring FoldNameText(std::wstring text)

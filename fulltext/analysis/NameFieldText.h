@@ -7,9 +7,10 @@
 // The analyzer loses what a name is made of (its separators, its stop words: "a.jpg" is
 // the word "jpg" to it), so every document also carries the tails of its names untouched
 // but for case: the name from each word on ("img_1234.jpg", "1234.jpg", "jpg"), one term
-// each in the tails field. A name typed with separators, or a pattern with '*' and '?',
-// is looked up there: "a.jpg" finds the names in which "a.jpg" begins a word, and
-// "img_????.jpg" the names in which a word begins a text the whole pattern matches.
+// each in the tails field. A name typed with separators, or a pattern with '*' and '?'
+// and separators, is looked up there: "a.jpg" finds the names in which "a.jpg" begins a
+// word, and "img_????.jpg" the names in which a word begins a text the whole pattern
+// matches. A pattern without separators ("*report*") matches words.
 
 #include <string>
 #include <vector>
@@ -29,8 +30,9 @@ inline constexpr const wchar_t* kDocFormat = L"2";
 
 // A character that ends a word of a name: blanks and the ASCII punctuation.
 bool IsNameSeparator(wchar_t c);
-// Whether the text holds a separator other than a blank (words apart by blanks alone are
-// words, searched as such).
+// Whether the text holds a separator other than a blank or a wildcard ('*', '?'): words
+// apart by blanks alone are words, and a pattern without separators describes a word (its
+// words are searched as such).
 bool HasNameSeparator(const std::wstring& text);
 // The text folded to lower case by Unicode, as the tails are kept.
 std::wstring FoldNameText(std::wstring text);

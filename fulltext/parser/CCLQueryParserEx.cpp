@@ -380,8 +380,8 @@ CLQueryPtr CCLQueryParserEx::PrefixQueryOf(const std::wstring& field, const std:
 
 CLQueryPtr CCLQueryParserEx::WildcardQueryOf(const std::wstring& field, const std::wstring& text)
 {
-    // A pattern of a name describes the name, not the words the analyzer makes of it.
-    if (IsNameField(field))
+    // A pattern with separators describes a name, not the words the analyzer makes of it.
+    if (IsNameField(field) && HasNameSeparator(text))
         return NameTailsQueryOf(field, text, STermSelection::WILDCARD);
     const std::wstring pattern = Lower(text);
     return std::make_unique<CCLConstantScoreQueryImpl>(STermSelection{STermSelection::WILDCARD, field, pattern, {}, true},

@@ -189,6 +189,7 @@ TEST_F(QueryParserTest, MultiFieldSpreadsUnfieldedTermsOverEveryField)
         {L"\"summer beach\"~2", "SDAAls:\"summer beach\"~2 SDADesc:\"summer beach\"~2"},
         {L"song.mp3", "ConstantScore(SDAAls:\"song.mp3\"*) SDADesc:song.mp3"},
         {L"*.mp3", "ConstantScore(SDAAls:\"*.mp3\") ConstantScore(SDADesc:*.mp3)"},
+        {L"*Port*", "ConstantScore(SDAAls:*port*) ConstantScore(SDADesc:*port*)"},
         {L"bea*", "ConstantScore(SDAAls:bea*) ConstantScore(SDADesc:bea*)"},
         {L"title:beatles", "MpTitle:beatles"},
         {L"hol beach", "(ConstantScore(SDAAls:hol*) SDADesc:hol) (ConstantScore(SDAAls:beach*) SDADesc:beach)"},

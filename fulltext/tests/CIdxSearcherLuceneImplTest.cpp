@@ -355,6 +355,8 @@ TEST_F(SearcherTest, ConstantScoreClausesFindTheirDocumentsAcrossWords)
         {L"k", L"SDAAls", keyIds},
         {L"k*", L"SDAAls", keyIds},
         {L"k?.dat", L"SDAAls", {1}},
+        {L"k?", L"SDAAls", {1}},
+        {L"k??? OR k1*", L"SDAAls", {1, 128, 190, 200}},
         {L"?1*.dat", L"SDAAls", range(1, 200, [](std::int64_t id) { return std::to_wstring(id)[0] == L'1'; })},
         {L"k???.dat OR k1*", L"SDAAls", {1, 128, 190, 200}},
         {L"+n1* +SDADesc:odd", L"SDAAls", range(1, 199, [&](std::int64_t id) {

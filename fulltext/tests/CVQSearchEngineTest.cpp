@@ -1,4 +1,7 @@
+#include "fulltext/analysis/NameFieldText.h"
+#include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
 #include "fulltext/engine/IdxCodes.h"
+#include "fulltext/store/internal/CCLDirectoryImpl.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"
 #include "testsupport/database/DbTestSupport.h"
@@ -312,5 +315,45 @@ TEST_F(SearchEngineTest, ASearchAfterAChangeFindsWhatAFreshIndexFinds)
     check("renamed");
     ASSERT_EQ(m_engine->OptimizeIndex(kNoCatalog, 0), S_OK);
     check("optimised");
+    m_engine->CloseIndex(kNoCatalog, 0);
+}
+
+// An index whose documents an earlier build wrote (the item id and the words of the name,
+// no tails of names) answers names typed with separators only for the documents written
+// since; the engine tells so until the index is rebuilt.
+TEST_F(SearchEngineTest, AnIndexWrittenWithoutNameTailsAsksForARebuild)
+{
+    auto storage = std::make_shared<fttest::CTestMemStorage>();
+    {
+        CCLDirectoryPtr directory = MakeCLDirectory(storage);
+        CCLAnalyzerImpl analyzer;
+        lucene::index::IndexWriter writer(directory.get(), &analyzer, true);
+        for (const auto& [id, name] : {std::pair{1, L"a.jpg"}, std::pair{2, L"b.jpg"}}) {
+            lucene::document::Document document;
+            document.add(*_CLNEW lucene::document::Field(L"IS_ID", std::to_wstring(id).c_str(), 1 | 64));
+            document.add(*_CLNEW lucene::document::Field(L"SDAAls", BreakNameText(name).c_str(), 2 | 32));
+            writer.addDocument(&document);
+        }
+        writer.close();
+    }
+    EXPECT_EQ(m_engine->CheckDocumentFormat(kNoCatalog, 0), S_OK); // not open
+    ASSERT_EQ(m_engine->OpenIndex(m_catalog, Info(storage, 0)), S_OK);
+    EXPECT_EQ(m_engine->CheckDocumentFormat(kNoCatalog, 0), S_FALSE);
+    EXPECT_EQ(Search(L"jpg"), (std::set<std::uint64_t>{1, 2}));
+    EXPECT_EQ(Search(L"a.jpg"), (std::set<std::uint64_t>{}));
+
+    ASSERT_EQ(m_engine->AddDocument(kNoCatalog, 0, fttest::ItemDoc(3, L"c.jpg")), S_OK);
+    EXPECT_EQ(m_engine->CheckDocumentFormat(kNoCatalog, 0), S_FALSE); // two documents still lack them
+    EXPECT_EQ(Search(L"c.jpg"), (std::set<std::uint64_t>{3}));
+
+    ASSERT_EQ(m_engine->RecreateIndex(kNoCatalog, Info(storage, 0)), S_OK);
+    EXPECT_EQ(m_engine->CheckDocumentFormat(kNoCatalog, 0), S_OK); // never written
+    for (const auto& [id, name] : {std::pair{1, L"a.jpg"}, std::pair{2, L"b.jpg"}, std::pair{3, L"c.jpg"}})
+        ASSERT_EQ(m_engine->AddDocument(kNoCatalog, 0, fttest::ItemDoc(id, name)), S_OK);
+    EXPECT_EQ(m_engine->CheckDocumentFormat(kNoCatalog, 0), S_OK);
+    EXPECT_EQ(Search(L"a.jpg"), (std::set<std::uint64_t>{1}));
+    EXPECT_EQ(Search(L"*.jpg"), (std::set<std::uint64_t>{1, 2, 3}));
+    ASSERT_EQ(m_engine->DeleteISDocument(kNoCatalog, 0, 2), S_OK);
+    EXPECT_EQ(m_engine->CheckDocumentFormat(kNoCatalog, 0), S_OK); // a deleted document counts on both sides
     m_engine->CloseIndex(kNoCatalog, 0);
 }
