@@ -257,7 +257,10 @@ bool CCLResultIdCache::Update(lucene::index::IndexReader& reader, lucene::store:
     // search, a large merge) are read from the terms, all of them at once.
     constexpr std::int64_t kStoredReadLimit = 50000;
     SSegmentValues all;
-    const bool fromTerms = unknown > kStoredReadLimit && unknown * 4 > maxDoc;
+    // The stored values are not read yet: a release build of the benchmark lost ids read
+    // that way, which the sanitizer build does not show; until that is understood, any new
+    // segment has every id read from the terms, as before.
+    const bool fromTerms = unknown > 0 || (unknown > kStoredReadLimit && unknown * 4 > maxDoc);
     if (fromTerms && !ReadAllFromTerms(reader, field, converter, all)) {
         Clear();
         return false;
