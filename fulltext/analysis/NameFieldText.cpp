@@ -77,6 +77,13 @@ std::vector<std::wstring> NameTails(const std::wstring& name)
     return tails;
 }
 
+std::wstring ReversedNameText(const std::wstring& name)
+{
+    std::wstring folded = FoldNameText(name);
+    std::reverse(folded.begin(), folded.end());
+    return folded;
+}
+
 std::wstring NameTailQueryText(const std::wstring& text)
 {
     std::wstring folded = FoldNameText(text);

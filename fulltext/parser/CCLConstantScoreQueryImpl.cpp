@@ -1,5 +1,7 @@
 #include "fulltext/parser/internal/CCLConstantScoreQueryImpl.h"
 
+#include "fulltext/analysis/NameFieldText.h"
+
 #include <CLucene/search/Explanation.h>
 #include <CLucene/search/Scorer.h>
 
@@ -7,9 +9,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <algorithm>
-#include <algorithm>
 #include <functional>
-#include <string_view>
 #include <string_view>
 #include <utility>
 #include <memory>
@@ -265,6 +265,37 @@ CDocBits CollectSelectedDocs(IndexReader& reader, const STermSelection& selectio
             reader, *terms,
             [&](const Term& term) { return !inField(term) || text(term).substr(0, prefix.size()) != prefix; },
             [&](const Term& term) { return GlobMatches(pattern, text(term)); }, bits);
+        break;
+    }
+    case STermSelection::NAME_END: {
+        _CLDECDELETE(first);
+        const std::wstring& pattern = selection.text;
+        const std::size_t wildcard = pattern.find_last_of(L"*?");
+        std::wstring start = wildcard == std::wstring::npos ? pattern : pattern.substr(wildcard + 1);
+        std::reverse(start.begin(), start.end());
+        Term* from = _CLNEW Term(field.c_str(), start.c_str());
+        std::unique_ptr<TermEnum, SCloseAndDelete> terms(reader.terms(from));
+        _CLDECDELETE(from);
+        // A pattern that begins with '*' matches a tail of a name when it matches the whole
+        // name (every tail ends the name); another one is tried on each tail.
+        const bool fromAnyStart = !pattern.empty() && pattern.front() == L'*';
+        std::wstring name;
+        CollectTerms(
+            reader, *terms,
+            [&](const Term& term) {
+                return !inField(term) || static_cast<std::size_t>(term.textLength()) < start.size() ||
+                       std::wmemcmp(term.text(), start.c_str(), start.size()) != 0;
+            },
+            [&](const Term& term) {
+                name.assign(term.text(), static_cast<std::size_t>(term.textLength()));
+                std::reverse(name.begin(), name.end());
+                if (fromAnyStart)
+                    return GlobMatches(pattern, name);
+                const std::vector<std::wstring> tails = NameTails(name);
+                return std::any_of(tails.begin(), tails.end(),
+                                   [&](const std::wstring& tail) { return GlobMatches(pattern, tail); });
+            },
+            bits);
         break;
     }
     case STermSelection::RANGE: {

@@ -394,6 +394,13 @@ CLQueryPtr CCLQueryParserEx::NameTailsQueryOf(const std::wstring& field, const s
     const std::wstring tail = NameTailQueryText(text);
     if (tail.empty())
         return nullptr;
+    // A pattern with no literal start ("*.jpg") would read every tail; its literal end is a
+    // start among the reversed names.
+    if (kind == STermSelection::WILDCARD && tail.find_first_of(L"*?") == 0 &&
+        tail.find_last_of(L"*?") + 1 < tail.size()) {
+        return std::make_unique<CCLConstantScoreQueryImpl>(
+            STermSelection{STermSelection::NAME_END, kNameReversedField, tail, {}, true}, field + L":\"" + tail + L"\"");
+    }
     return std::make_unique<CCLConstantScoreQueryImpl>(
         STermSelection{kind, kNameTailsField, tail, {}, true},
         field + L":\"" + tail + (kind == STermSelection::PREFIX ? L"\"*" : L"\""));

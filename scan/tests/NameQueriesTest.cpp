@@ -69,6 +69,11 @@ TEST_F(NameQueryTest, PatternsExactNamesAndWordsFindWhatTheySay)
         {L"*.jpg", jpegs},
         {L"*.JPG", jpegs},
         {L"IMG_????.jpg", {L"IMG_0001.jpg"}},
+        {L"*_????.jpg", {L"IMG_0001.jpg"}},
+        {L"?mg_0001.jpg", {L"IMG_0001.jpg"}},
+        {L"?.jpg", {L"a.jpg"}}, // a name from a word on, not any end of it
+        {L"?eport.pdf", {L"annual report.pdf"}},
+        {L"*photo.jpg", {L"holiday photo.jpg"}},
         {L"img_*.jpg", {L"IMG_0001.jpg", L"IMG_12345.jpg"}},
         {L"a.jpg", {L"a.jpg", L"a.jpg.txt"}}, // the name, and a name it begins
         {L"A.JPG", {L"a.jpg", L"a.jpg.txt"}},

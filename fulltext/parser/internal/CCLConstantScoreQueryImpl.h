@@ -16,7 +16,10 @@ namespace RKIdx {
 
 // Which terms of a field the query takes.
 struct STermSelection {
-    enum EKind { PREFIX, WILDCARD, RANGE };
+    // NAME_END: the documents of the reversed names (NameFieldText.h) one of whose tails the
+    // pattern matches, walked from the pattern's literal end written backwards; for a pattern
+    // that ends in a literal text, where the literal start of a WILDCARD is empty.
+    enum EKind { PREFIX, WILDCARD, RANGE, NAME_END };
     EKind kind = PREFIX;
     std::wstring field;
     // The prefix, the pattern ('*' any run, '?' one character) or the lower bound.
