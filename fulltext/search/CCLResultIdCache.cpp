@@ -221,6 +221,10 @@ bool CCLResultIdCache::Update(lucene::index::IndexReader& reader, lucene::store:
                               const std::wstring& field, CCLSearchResFieldsConvI& converter)
 {
     m_documentsRead = 0;
+    if (field != m_field) {
+        Clear();
+        m_field = field;
+    }
     const std::int32_t maxDoc = reader.maxDoc();
     std::vector<SIndexSegment> segments;
     bool listed = directory && ReadIndexSegments(*directory, segments);
@@ -244,7 +248,8 @@ bool CCLResultIdCache::Update(lucene::index::IndexReader& reader, lucene::store:
     }
 
     // A segment is known by its name and size: the library never names two segments of one
-    // index alike, and a new index in the same storage comes with a new searcher.
+    // index alike (a new index in the same storage comes with a new cache, and a rollback
+    // clears it).
     const auto known = [this](const SIndexSegment& segment) {
         const auto found = m_segments.find(segment.name);
         return found != m_segments.end() && found->second.first == segment.docCount ? found->second.second

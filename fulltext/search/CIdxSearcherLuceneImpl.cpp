@@ -13,6 +13,7 @@
 #include <CLucene/search/Scorer.h>
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 namespace RKIdx {
@@ -97,10 +98,29 @@ HRESULT CIdxSearcherLuceneImpl::Close()
 void CIdxSearcherLuceneImpl::Detach()
 {
     Close();
-    m_idCache.Clear();
+    m_idCache->Clear();
     m_directory.reset();
     m_sums.reset();
     m_converter.reset();
+}
+
+std::shared_ptr<CCLResultIdCache> CIdxSearcherLuceneImpl::TakeIdCache()
+{
+    std::shared_ptr<CCLResultIdCache> ids = std::exchange(m_idCache, std::make_shared<CCLResultIdCache>());
+    m_idCacheState = EIdCache::NotBuilt;
+    return ids->IsEmpty() ? nullptr : ids;
+}
+
+void CIdxSearcherLuceneImpl::AdoptIdCache(std::shared_ptr<CCLResultIdCache> ids)
+{
+    m_idCache = ids ? std::move(ids) : std::make_shared<CCLResultIdCache>();
+    m_idCacheState = EIdCache::NotBuilt;
+}
+
+void CIdxSearcherLuceneImpl::ForgetIds()
+{
+    m_idCache->Clear();
+    m_idCacheState = EIdCache::NotBuilt;
 }
 
 HRESULT CIdxSearcherLuceneImpl::BuildQuery(const RKGenSearch::CQueryI& query, CSearchFieldInfoI* fieldInfo,
@@ -191,7 +211,7 @@ void CIdxSearcherLuceneImpl::ConvertHits(const std::vector<SHit>& hits, RKGenSea
     auto* cachedField = dynamic_cast<CCLSearchResCachedFieldI*>(m_converter.get());
     if (m_idCacheState == EIdCache::NotBuilt) {
         const bool usable = cachedField && cachedField->GetOnlyResultField(onlyField) &&
-                            m_idCache.Update(*m_searcher->getReader(), m_directory.get(), onlyField, *m_converter);
+                            m_idCache->Update(*m_searcher->getReader(), m_directory.get(), onlyField, *m_converter);
         m_idCacheState = usable ? EIdCache::Built : EIdCache::Unusable;
     }
     if (m_idCacheState != EIdCache::Built) {
@@ -204,7 +224,7 @@ void CIdxSearcherLuceneImpl::ConvertHits(const std::vector<SHit>& hits, RKGenSea
     for (const SHit& hit : hits) {
         std::int32_t field = 0;
         std::int64_t value = 0;
-        if (!m_idCache.Find(hit.doc, field, value)) {
+        if (!m_idCache->Find(hit.doc, field, value)) {
             result.AddRow(empty);
             continue;
         }
@@ -345,7 +365,7 @@ HRESULT CIdxSearcherLuceneImpl::CollectItemIDs(std::vector<std::uint64_t>& ids, 
                 for (int32_t doc = first; doc < end; ++doc) {
                     std::int32_t field = 0;
                     std::int64_t value = 0;
-                    if (!reader->isDeleted(doc) && m_idCache.Find(doc, field, value) &&
+                    if (!reader->isDeleted(doc) && m_idCache->Find(doc, field, value) &&
                         field == RKGenSearch::kFieldItemID)
                         ids.push_back(static_cast<std::uint64_t>(value));
                 }

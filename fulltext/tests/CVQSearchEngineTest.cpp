@@ -254,7 +254,7 @@ struct SDocTable {
 };
 
 const wchar_t* const kChangeQueries[] = {L"red", L"green", L"blue", L"re*", L"*ee*", L"gre", L"+blue +about",
-                                         L"about", L"red_7.dat", L"_1*"};
+                                         L"about", L"red_7.dat", L"_1*", L"*_7.dat"};
 
 // The ids every query finds, one set per query.
 std::vector<std::set<std::uint64_t>> AnswerAll(CVQSearchEngine& engine)
@@ -270,10 +270,11 @@ std::vector<std::set<std::uint64_t>> AnswerAll(CVQSearchEngine& engine)
 
 } // namespace
 
-// The searcher keeps what it read of the index across writes: after every kind of change
-// (documents added in several writes, so that the library merges segments; deleted; renamed;
-// the index optimised) a search finds exactly what a search of a fresh index of the same
-// documents finds.
+// The searcher keeps what it read of the index across writes, and the engine across a close
+// and an open by the same catalogue (a save): after every kind of change (documents added in
+// several writes, so that the library merges segments; deleted; renamed; the index
+// optimised; closed and opened again) a search finds exactly what a search of a fresh index
+// of the same documents finds; opened again by the same catalogue, it reads no id again.
 TEST_F(SearchEngineTest, ASearchAfterAChangeFindsWhatAFreshIndexFinds)
 {
     auto storage = std::make_shared<fttest::CTestMemStorage>();
@@ -315,6 +316,23 @@ TEST_F(SearchEngineTest, ASearchAfterAChangeFindsWhatAFreshIndexFinds)
     check("renamed");
     ASSERT_EQ(m_engine->OptimizeIndex(kNoCatalog, 0), S_OK);
     check("optimised");
+    const auto read = [&] { return m_engine->GetIdCacheDocumentsRead(0); };
+
+    // As a save does it: the same catalogue closes the index and opens it again.
+    m_engine->CloseIndex(kNoCatalog, 0);
+    ASSERT_EQ(m_engine->OpenIndex(m_catalog, Info(storage, 0)), S_OK);
+    check("opened again");
+    EXPECT_EQ(read(), 0u);
+    add(90, 91);
+    check("added after opening again");
+    // The ids are read again for another catalogue, and after the storage rolled back.
+    m_engine->CloseIndex(kNoCatalog, 0);
+    ASSERT_EQ(m_engine->OpenIndex(std::make_shared<CCatalogItems>(), Info(storage, 0)), S_OK);
+    check("opened by another catalogue");
+    EXPECT_EQ(read(), table.words.size());
+    m_engine->ReloadChecksums();
+    check("rolled back");
+    EXPECT_EQ(read(), table.words.size());
     m_engine->CloseIndex(kNoCatalog, 0);
 }
 

@@ -6,9 +6,13 @@
 //
 // The values are kept per segment of the index, by the segment's name: a segment's
 // documents never change once written (a deletion only marks them), so the values of the
-// segments that stay outlive the reader and every write. After a change only the segments
-// the writer made (new documents, merges) are read, from their stored values; a reader
-// whose segments cannot be listed is read whole from the field's terms.
+// segments that stay outlive the reader and every write. A reader whose segments are all
+// known reads nothing; one with a segment the writer made (new documents, merges) reads
+// the field's terms once, for the new segments only; a reader whose segments cannot be
+// listed is read whole from the field's terms. The values may go on to the next searcher
+// of the same index (the index closed and opened again by a save); they must be cleared
+// when the index's files go back to an earlier state, after which a segment name can come
+// again for other documents.
 
 #include "model/searchconv/CCLSearchResFieldsConvI.h"
 
@@ -69,6 +73,8 @@ public:
 
     // How many documents the last Update read (for tests and benchmarks).
     std::size_t GetDocumentsRead() const { return m_documentsRead; }
+    // Whether no segment's values are kept for a later Update.
+    bool IsEmpty() const { return m_segments.empty(); }
 
 private:
     struct SSegmentValues {
@@ -92,6 +98,7 @@ private:
                 bool& converted, std::int64_t& value);
 
     std::unordered_map<std::wstring, std::pair<std::int32_t, SegmentValuesPtr>> m_segments; // name: count, values
+    std::wstring m_field; // the field the kept values were read from
     std::vector<SLayoutEntry> m_layout;
     std::int32_t m_maxDoc = 0;
     std::int32_t m_resultField = 0;
