@@ -7,10 +7,11 @@
 // query. The catalogue half: the same documents indexed into a real catalogue file through
 // the search engine's item index and saved, the file opened again, and the same queries run
 // through the attribute-search module (every open index searched, ids collected); its hit
-// ids must equal raw CLucene's too. And the open of that catalogue as the program runs it,
-// its notes' and document contents' indexes filled with the same documents, with the checks
-// of the file and its indexes against without. Run it from the benchmarks' build folder (it
-// reads the language strings).
+// ids must equal raw CLucene's too. The first query after one document was added (ours
+// against raw CLucene reopening its searcher), and through the module after a save. And the
+// open of that catalogue as the program runs it, its notes' and document contents' indexes
+// filled with the same documents, with the checks of the file and its indexes against
+// without. Run it from the benchmarks' build folder (it reads the language strings).
 // QB_FULLTEXT_DOCS sets another number of documents (e.g. 100000).
 
 #include "bench/support/BenchItems.h"
@@ -76,9 +77,11 @@ std::size_t DocumentCount()
 }
 
 // Words made of syllables, names and descriptions made of words: a deterministic corpus.
+// Each item is made from a random stream of its own when it is asked for, so that ten
+// million of them take no memory.
 struct SCorpus {
     std::vector<std::wstring> words;
-    std::vector<SItem> items;
+    std::size_t count = 0;
 
     SCorpus()
     {
@@ -96,21 +99,37 @@ struct SCorpus {
             if (seen.insert(word).second)
                 words.push_back(word);
         }
+        count = DocumentCount();
+    }
+
+    // The item of id index + 1.
+    SItem Item(std::size_t index) const
+    {
+        // splitmix64 from a state of the item's own.
+        std::uint64_t state = 42 + index * 0x2545F4914F6CDD1Dull;
+        const auto random = [&state] {
+            std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            return z ^ (z >> 31);
+        };
         const wchar_t* separators[] = {L"_", L"-", L".", L" "};
         const wchar_t* extensions[] = {L"jpg", L"mp3", L"txt", L"pdf", L"doc", L"avi"};
-        const std::size_t count = DocumentCount();
-        items.reserve(count);
-        for (std::size_t i = 1; i <= count; ++i) {
-            SItem item{i, {}, {}};
-            item.name = words[random() % words.size()] + separators[random() % 4];
-            item.name += (random() % 2) ? words[random() % words.size()] : std::to_wstring(random() % 10000);
-            item.name += L".";
-            item.name += extensions[random() % 6];
-            const int n = 3 + static_cast<int>(random() % 4);
-            for (int w = 0; w < n; ++w)
-                item.description += (w ? L" " : L"") + words[random() % words.size()];
-            items.push_back(std::move(item));
-        }
+        SItem item{index + 1, {}, {}};
+        item.name = words[random() % words.size()] + separators[random() % 4];
+        item.name += (random() % 2) ? words[random() % words.size()] : std::to_wstring(random() % 10000);
+        item.name += L".";
+        item.name += extensions[random() % 6];
+        const int n = 3 + static_cast<int>(random() % 4);
+        for (int w = 0; w < n; ++w)
+            item.description += (w ? L" " : L"") + words[random() % words.size()];
+        return item;
+    }
+    template <typename F>
+    void ForEach(F&& visit) const
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            visit(Item(i));
     }
 };
 
@@ -176,10 +195,10 @@ struct SOurs {
         const auto converter = std::make_shared<CCLSearchResFieldsConvISImpl>();
         if (engine.Open(SIndexOpenInfo{storage, converter, 0, false, 0, nullptr, {}}) != S_OK)
             throw std::runtime_error("engine not opened");
-        for (const SItem& item : Corpus().items) {
+        Corpus().ForEach([&](const SItem& item) {
             if (engine.AddDocument(std::make_shared<CItemDoc>(item)) != S_OK)
                 throw std::runtime_error("document not added");
-        }
+        });
         if (engine.Close() != S_OK || searcher.Attach(storage, converter) != S_OK)
             throw std::runtime_error("index not closed");
         built = true;
@@ -254,10 +273,10 @@ struct SCatalogSide {
         std::filesystem::remove(path);
         Load(true);
         auto& engine = CVQSearchEngine::Instance();
-        for (const SItem& item : Corpus().items) {
+        Corpus().ForEach([&](const SItem& item) {
             if (engine.AddDocument({}, IDX_KIND_ATTR_SEARCH, std::make_shared<CItemDoc>(item)) != S_OK)
                 throw std::runtime_error("document not added");
-        }
+        });
         if (catalog->Save() != S_OK || catalog->Close() != S_OK)
             throw std::runtime_error("catalogue not saved");
         module.reset();
@@ -286,13 +305,13 @@ struct SRaw {
         lucene::index::IndexWriter writer(&directory, &analyzer, true);
         writer.setMaxFieldLength(0x7FFFFFFF);
         writer.setUseCompoundFile(false);
-        for (const SItem& item : Corpus().items) {
+        Corpus().ForEach([&](const SItem& item) {
             lucene::document::Document doc;
             doc.add(*_CLNEW lucene::document::Field(L"IS_ID", std::to_wstring(item.id).c_str(), 1 | 64));
             doc.add(*_CLNEW lucene::document::Field(L"SDAAls", BreakNameText(item.name).c_str(), 2 | 32));
             doc.add(*_CLNEW lucene::document::Field(L"SDADesc", item.description.c_str(), 2 | 32));
             writer.addDocument(&doc);
-        }
+        });
         writer.close();
         searcher = std::make_unique<lucene::search::IndexSearcher>(&directory);
     }
@@ -365,7 +384,7 @@ void BM_Index(benchmark::State& state)
         default: Raw().Build(); break;
         }
     }
-    state.counters["docs"] = static_cast<double>(Corpus().items.size());
+    state.counters["docs"] = static_cast<double>(Corpus().count);
 }
 BENCHMARK(BM_Index)->ArgName("side")->Arg(OURS)->Arg(RAW)->Arg(CATALOG)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -379,14 +398,14 @@ std::set<std::uint64_t> ScanNames(EKind kind, const std::wstring& text)
 {
     const std::wstring wanted = NameTailQueryText(kind == EXACT_NAME ? text.substr(1, text.size() - 2) : text);
     std::set<std::uint64_t> ids;
-    for (const SItem& item : Corpus().items) {
+    Corpus().ForEach([&](const SItem& item) {
         for (const std::wstring& tail : NameTails(item.name)) {
             if (kind == EXACT_NAME ? tail.compare(0, wanted.size(), wanted) == 0 : StrMatchesSpec(tail, wanted)) {
                 ids.insert(item.id);
                 break;
             }
         }
-    }
+    });
     return ids;
 }
 
@@ -423,7 +442,7 @@ void RunQueries(benchmark::State& state, EKind kind, ESide side)
         case PREFIX3: texts.push_back(w.substr(0, 3)); break;
         case PREFIX5: texts.push_back(w.substr(0, 5)); break;
         case WILDCARD: texts.push_back(w.substr(1, 4)); break;
-        case EXACT_NAME: texts.push_back(L"\"" + Corpus().items[random() % Corpus().items.size()].name + L"\""); break;
+        case EXACT_NAME: texts.push_back(L"\"" + Corpus().Item(random() % Corpus().count).name + L"\""); break;
         case NAME_PATTERN: texts.push_back(L"*" + w.substr(1) + L"." + extensions[random() % 6]); break;
         }
     }
@@ -474,6 +493,13 @@ BENCHMARK(BM_Query)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// Ids of the documents the benchmarks add, after the corpus's.
+std::uint64_t NextAddedId()
+{
+    static std::uint64_t next = Corpus().count + 1;
+    return next++;
+}
+
 // The first query after the index changed: one document added (timed apart), the searcher
 // closed as the service closes it before every write, then a word searched. Ours reads the
 // ids of only the segments the write made; raw CLucene opens its searcher anew (and reads
@@ -489,10 +515,12 @@ void BM_FirstQuery(benchmark::State& state)
     const std::wstring& word = Corpus().words.front();
     std::size_t hits = 0;
     double read = 0;
-    static std::uint64_t nextId = Corpus().items.size() + 1;
+    // The searcher has read every id once before (as after the earlier queries of a session).
+    if (ours)
+        Ours().Search(word, L"SDAAls;SDADesc");
     for (auto _ : state) {
         state.PauseTiming();
-        const SItem added{nextId++, word + L"_added.txt", L"added " + word};
+        const SItem added{NextAddedId(), word + L"_added.txt", L"added " + word};
         if (ours) {
             CIdxEngineLucene engine;
             const auto converter = std::make_shared<CCLSearchResFieldsConvISImpl>();
@@ -524,6 +552,33 @@ void BM_FirstQuery(benchmark::State& state)
 }
 BENCHMARK(BM_FirstQuery)->ArgName("ours")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The first query through the attribute-search module after one document was added and the
+// catalogue saved (timed apart): the save closes the catalogue's indexes and opens them again.
+// Counter docs_read: the documents whose ids the query read.
+void BM_FirstQueryAfterSave(benchmark::State& state)
+{
+    if (!Catalog().built)
+        Catalog().Build();
+    auto& engine = CVQSearchEngine::Instance();
+    const std::wstring& word = Corpus().words.front();
+    Catalog().Search(word, L"SDAAls;SDADesc");
+    std::size_t hits = 0;
+    double read = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const SItem added{NextAddedId(), word + L"_saved.txt", L"saved " + word};
+        if (engine.AddDocument({}, IDX_KIND_ATTR_SEARCH, std::make_shared<CItemDoc>(added)) != S_OK ||
+            Catalog().catalog->Save() != S_OK)
+            throw std::runtime_error("document not added and saved");
+        state.ResumeTiming();
+        hits += Catalog().Search(word, L"SDAAls;SDADesc").size();
+        read += static_cast<double>(engine.GetIdCacheDocumentsRead(IDX_KIND_ATTR_SEARCH));
+    }
+    state.counters["hits_per_query"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["docs_read"] = read / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FirstQueryAfterSave)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // The attribute-search module's part of the component check that every open runs, on the
 // catalogue half: the index's checksums and reader, then every document's item id against
 // the item table (the documents' items are not in the table here: each is reported, after
@@ -543,7 +598,7 @@ void BM_SearchModuleCheck(benchmark::State& state)
         SRepairProblem problem;
         benchmark::DoNotOptimize(repair->CheckModule(problem));
     }
-    state.counters["docs"] = static_cast<double>(Corpus().items.size());
+    state.counters["docs"] = static_cast<double>(Corpus().count);
 }
 BENCHMARK(BM_SearchModuleCheck)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -573,7 +628,7 @@ void BM_SearchModuleFileCheck(benchmark::State& state)
         SRepairProblem problem;
         benchmark::DoNotOptimize(check(connection, goOn, problem));
     }
-    state.counters["docs"] = static_cast<double>(Corpus().items.size());
+    state.counters["docs"] = static_cast<double>(Corpus().count);
 }
 BENCHMARK(BM_SearchModuleFileCheck)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -610,7 +665,7 @@ void BM_SearchIndexCheck(benchmark::State& state)
         }
     }
     state.counters["index_MB"] = static_cast<double>(bytes) / (1 << 20);
-    state.counters["docs"] = static_cast<double>(Corpus().items.size());
+    state.counters["docs"] = static_cast<double>(Corpus().count);
 }
 BENCHMARK(BM_SearchIndexCheck)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -629,9 +684,10 @@ void FillModuleIndexes()
                                        std::pair{GUID_CM_ISFTIndex, IDX_KIND_FILE_CONTENTS}}) {
         if (Catalog().catalog->LoadModule(module) != S_OK)
             throw std::runtime_error("module not loaded");
-        for (const SItem& item : Corpus().items)
+        Corpus().ForEach([&](const SItem& item) {
             if (engine.AddDocument({}, kind, std::make_shared<CItemDoc>(item)) != S_OK)
                 throw std::runtime_error("document not added");
+        });
     }
     if (Catalog().catalog->Save() != S_OK)
         throw std::runtime_error("catalogue not saved");
@@ -688,7 +744,7 @@ void BM_CatalogueOpenWithFullIndexes(benchmark::State& state)
     }
     if (check)
         state.counters["ms_first_save"] = worker / std::max<double>(1, static_cast<double>(state.iterations()));
-    state.counters["docs"] = static_cast<double>(Corpus().items.size());
+    state.counters["docs"] = static_cast<double>(Corpus().count);
     Catalog().Load(false);
 }
 BENCHMARK(BM_CatalogueOpenWithFullIndexes)->ArgName("checks")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
