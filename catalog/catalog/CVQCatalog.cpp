@@ -225,6 +225,9 @@ void CVQCatalog::DetachAll(std::vector<CVQCatModulePtr>* detached)
             detached->push_back(module);
     }
     FlushSearchIndexes();
+    // Modules detached to be attached again find their indexes' item ids kept.
+    if (!detached)
+        ForgetClosedSearchIndexes();
 }
 
 void CVQCatalog::AttachAll(const std::vector<CVQCatModulePtr>& modules)
