@@ -16,6 +16,9 @@
 
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QSlider>
 #include <QStyle>
 #include <QToolBar>
@@ -47,9 +50,23 @@ int ToSliderValue(qint64 milliseconds)
     return static_cast<int>(std::clamp<qint64>(milliseconds, 0, std::numeric_limits<int>::max()));
 }
 
-QIcon ThemeIcon(const QWidget& widget, const char* name, QStyle::StandardPixmap fallback)
+// Play (a triangle) or pause (two bars), drawn solid in the text colour: the desktop theme's
+// transport icons are faint outlines at this size.
+QIcon TransportIcon(const QWidget& widget, bool pause)
 {
-    return QIcon::fromTheme(QString::fromLatin1(name), widget.style()->standardIcon(fallback));
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(widget.palette().color(QPalette::ButtonText));
+    if (pause) {
+        painter.drawRect(QRectF(7, 5, 6, 22));
+        painter.drawRect(QRectF(19, 5, 6, 22));
+    } else {
+        painter.drawPolygon(QPolygonF({QPointF(8, 4), QPointF(27, 16), QPointF(8, 28)}));
+    }
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -96,7 +113,7 @@ CItemPreviewDisplayWMPImpl::CItemPreviewDisplayWMPImpl(QWidget* parent,
     m_time->setMargin(4);
     m_controls->addWidget(m_time);
     auto* speaker = new QLabel(m_controls);
-    speaker->setPixmap(ThemeIcon(*speaker, "audio-volume-high", QStyle::SP_MediaVolume).pixmap(16, 16));
+    speaker->setPixmap(speaker->style()->standardIcon(QStyle::SP_MediaVolume).pixmap(16, 16));
     m_controls->addWidget(speaker);
     m_volume = new QSlider(Qt::Horizontal, m_controls);
     m_volume->setRange(0, 100);
@@ -246,8 +263,7 @@ void CItemPreviewDisplayWMPImpl::UpdateControls()
 {
     m_updating = true;
     const bool playing = m_player && m_player->GetState() == CMediaPlayerI::EState::kPlaying;
-    m_play->setIcon(playing ? ThemeIcon(*m_play, "media-playback-pause", QStyle::SP_MediaPause)
-                            : ThemeIcon(*m_play, "media-playback-start", QStyle::SP_MediaPlay));
+    m_play->setIcon(TransportIcon(*m_play, playing));
     m_play->setToolTip(ResText(playing ? kPauseTextId : kPlayTextId));
     m_play->setAccessibleName(m_play->toolTip());
     m_play->setEnabled(m_player != nullptr);
