@@ -3,6 +3,7 @@
 #include "core/errors/VQError.h"
 #include "core/files/VQPathHelpers.h"
 #include "core/log/CRKLog.h"
+#include "core/resources/VQResources.h"
 #include "platform/win/StrConv.h"
 #include "scan/sandbox/ExtractorChannel.h"
 #include "scan/sandbox/ExtractorLimits.h"
@@ -34,6 +35,7 @@ constexpr int kChildChannel = 3;
 constexpr int kCancelPollMs = 20;
 // The longest a new extractor may take to get ready.
 constexpr std::chrono::milliseconds kStartTime{60000};
+constexpr UINT kIdsReaderStopped = 46700;
 
 // CPU seconds the process has used (one system call, nothing to read or parse); 0 when unknown.
 double CpuSecondsOf(clockid_t clock)
@@ -53,6 +55,21 @@ std::string DescribeStatus(int status)
     if (WIFEXITED(status))
         return "exit code " + std::to_string(WEXITSTATUS(status));
     return "status " + std::to_string(status);
+}
+
+// What every reader says of a file its extractor stopped on: one sentence that names it.
+std::wstring StoppedText(const std::wstring& file)
+{
+    if (file.empty())
+        return L"The reader stopped on this file.";
+    try {
+        const std::wstring text = FormatStringID(kIdsReaderStopped, file);
+        if (!text.empty())
+            return text;
+    } catch (const CVQRCError&) {
+        // No string table (a test without the program's data): the same sentence.
+    }
+    return L"The reader stopped on the file \"" + file + L"\".";
 }
 
 HRESULT Fail(HRESULT hr, const std::wstring& text)
@@ -387,7 +404,7 @@ HRESULT CExtractorPool::Run(const SMessage& request, int fd, const std::wstring&
     const std::wstring name = file.empty() && scope ? scope->GetFileName() : file;
     CRKLog::Instance().LogEntry(RKLOG_LEVEL_ERROR, L"The reader stopped on \"" + name + L"\": " +
                                                        qbwin::Utf8ToWide(ending) + L", " + qbwin::Utf8ToWide(status));
-    return Fail(VQ_E_EXTRACTOR_STOPPED, L"The reader stopped on this file.");
+    return Fail(VQ_E_EXTRACTOR_STOPPED, StoppedText(name));
 }
 
 } // namespace VQScan::Extractor

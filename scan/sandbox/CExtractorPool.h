@@ -5,8 +5,9 @@
 //
 // An extractor that crashes, is stopped by one of its limits, outlasts the wall time of a
 // request or answers something that is no reply is killed, reaped and forgotten: that
-// request answers VQ_E_EXTRACTOR_STOPPED ("The reader stopped on this file."), the log names
-// the file and how the extractor ended, and the next request starts a new extractor.
+// request answers VQ_E_EXTRACTOR_STOPPED with one text for every reader that names the file
+// ("The reader stopped on the file "<path>"."), the log names the file and how the extractor
+// ended, and the next request starts a new extractor.
 // Cancelling a request kills its extractor too, so that its work ends at once.
 //
 // While a request runs, its thread and its extractor keep to the processor the thread ran on

@@ -114,7 +114,7 @@ TEST_F(ExtractorPoolTest, APoisonedFileCostsOneFileAndItsExtractorIsReplaced)
             ASSERT_EQ(1u, before.size());
             SMessage reply;
             EXPECT_EQ(VQ_E_EXTRACTOR_STOPPED, pool.Run(TestRequest(poison), m_fd, L"poison", reply));
-            EXPECT_EQ(L"The reader stopped on this file.", CVQErrorGlobal::Snapshot().GetDescription());
+            EXPECT_EQ(L"The reader stopped on the file \"poison\".", CVQErrorGlobal::Snapshot().GetDescription());
             EXPECT_TRUE(pool.GetProcessIds().empty());
             EXPECT_TRUE(Reaped(before[0])); // no zombie left behind
             ExpectSongRead(pool);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sys/wait.h>
 
 using namespace VQScan::Extractor;
@@ -216,4 +217,34 @@ TEST_F(SandboxedScanTest, ACancelledScanEndsTheExtractorsWorkAtOnce)
     // The extractor at work was killed and reaped.
     EXPECT_EQ(1u, pool->GetStartedCount());
     EXPECT_TRUE(pool->GetProcessIds().empty());
+}
+
+TEST_F(SandboxedScanTest, EveryReaderSaysTheSameOfAFileItsExtractorStoppedOn)
+{
+    // A picture (its preview), a song (its driver) and a PDF (its text), each stopping the
+    // extractor that reads it.
+    const std::filesystem::path stopped = drive.Path() / "stopped";
+    std::filesystem::create_directories(stopped);
+    for (const char* name : {"picture.png", "song.mp3", "paper.pdf"}) {
+        std::ofstream out(stopped / name, std::ios::binary);
+        out << VQExtractor::kPoisonMarker << static_cast<char>(VQExtractor::ETestRequest::kAbort) << std::string(4000, 'x');
+    }
+    ASSERT_EQ(S_OK, catalog->LoadModule(GUID_CM_ISPreview));
+    ASSERT_EQ(S_OK, catalog->LoadModule(GUID_CM_ISFTIndex));
+    for (const unsigned extractors : {1u, 2u}) {
+        SCOPED_TRACE(extractors);
+        answers->asked.clear();
+        answers->logged.clear();
+        SetExtractorPool(std::make_shared<CExtractorPool>(
+            SPoolOptions{.program = kTestExtractor, .size = extractors, .wallTime = std::chrono::milliseconds(5000)}));
+        std::uint64_t entry = 0;
+        EXPECT_EQ(S_OK, Scan({At("stopped")}, entry));
+        std::set<std::wstring> files;
+        for (const VQScan::SScanErrorDisplay& line : answers->logged) {
+            files.insert(std::filesystem::path(qbwin::WideToUtf8(line.itemPath)).filename().wstring());
+            EXPECT_EQ(line.message, L"The reader stopped on the file \"" + line.itemPath + L"\".");
+            EXPECT_EQ(line.hr, VQ_E_EXTRACTOR_STOPPED);
+        }
+        EXPECT_EQ(files, (std::set<std::wstring>{L"picture.png", L"song.mp3", L"paper.pdf"}));
+    }
 }
