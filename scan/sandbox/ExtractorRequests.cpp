@@ -136,7 +136,7 @@ HRESULT FileForDecoding(const CVQFilePtr& file, CVQFilePtr& out)
 bool ReadAudioTagsOutside(CExtractorPool& pool, const std::wstring& path, SMp3Info& info)
 {
     info.mask = 0;
-    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.Get() < 0)
         return false;
     const SMessage reply = RunOrThrow(pool, MakeAudioTagsRequest(path), fd.Get(), path);
@@ -175,7 +175,7 @@ HRESULT MakeImageThumbnailOutside(CExtractorPool& pool, const CVQFilePtr& file, 
 
 HRESULT ReadPdfTextOutside(CExtractorPool& pool, const std::wstring& path, std::vector<std::wstring>& pages)
 {
-    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.Get() < 0)
         return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The PDF document cannot be read: " + path));
     const SMessage reply = RunOrThrow(pool, MakePdfTextRequest(), fd.Get(), path);
@@ -204,7 +204,7 @@ HRESULT ThrowIfRefused(HRESULT hr)
 
 HRESULT ReadMediaStreamsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SMediaStreamInfo>& streams)
 {
-    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.Get() < 0)
         return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The media file cannot be opened: " + path));
     const SMessage reply = RunOrThrow(pool, MakeMediaStreamsRequest(), fd.Get(), path);
@@ -218,7 +218,7 @@ HRESULT GrabFrameOutside(CExtractorPool& pool, const std::wstring& path, double 
     if (width < 1 || height < 1 || width > kMaxMediaFrameSide || height > kMaxMediaFrameSide ||
         static_cast<std::int64_t>(width) * height * 3 + 64 > kMaxFrameBytes || !std::isfinite(seconds))
         return E_INVALIDARG;
-    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.Get() < 0)
         return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The media file cannot be opened: " + path));
     const SMessage reply = RunOrThrow(pool, MakeMediaFrameRequest(seconds, width, height), fd.Get(), path);
@@ -239,7 +239,7 @@ HRESULT GrabFramesOutside(CExtractorPool& pool, const std::wstring& path, const 
             kMaxFrameBytes ||
         !std::all_of(seconds.begin(), seconds.end(), [](double t) { return std::isfinite(t); }))
         return E_INVALIDARG;
-    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.Get() < 0)
         return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The media file cannot be opened: " + path));
     const SMessage reply = RunOrThrow(pool, MakeMediaFramesRequest(seconds, width, height), fd.Get(), path);
@@ -262,7 +262,7 @@ HRESULT GrabFramesOutside(CExtractorPool& pool, const std::wstring& path, const 
 
 HRESULT ListChmUnitsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SChmUnit>& units)
 {
-    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.Get() < 0)
         return E_FAIL;
     const SMessage reply = RunOrThrow(pool, MakeChmListingRequest(), fd.Get(), path);
