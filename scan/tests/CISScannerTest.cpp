@@ -220,6 +220,31 @@ TEST_F(CISScannerTest, AWordInsideEachKindOfDocumentFindsItsFile)
     }
 }
 
+TEST_F(CISScannerTest, FilesOfATypeNoReaderTakesAreSkippedQuietly)
+{
+    // A Graphviz source under a Word template's name, and a page in UTF-32 (read after all).
+    drive.Write("docs/graph.dot", "digraph flow { start -> end; }\n");
+    std::string page = "\xFF\xFE";
+    page += std::string("\0\0", 2);
+    for (char c : std::string("<html><body><p>a pelican</p></body></html>"))
+        page += std::string(1, c) + std::string("\0\0\0", 3);
+    drive.Write("docs/page.html", page);
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISFTIndex), S_OK);
+
+    std::uint64_t entryId = 0;
+    ASSERT_EQ(Scan({At("docs")}, entryId), S_OK);
+    EXPECT_TRUE(answers->asked.empty()) << (answers->logged.empty() ? std::string()
+                                                                    : qbwin::WideToUtf8(answers->logged[0].message));
+    ASSERT_EQ(catalog->Save(), S_OK);
+    const CVQISPtr docs = Walk(Item(entryId), {L"docs"});
+    ASSERT_NE(docs, nullptr);
+    EXPECT_NE(Child(docs, L"graph.dot"), nullptr);
+    std::set<std::uint64_t> found;
+    ASSERT_EQ(CVQSearchEngine::Instance().SearchAll(fttest::TextQuery(L"pelican", L"IS_DOCUMENT_BODY"), nullptr, found),
+              S_OK);
+    EXPECT_EQ(Ids(found.begin(), found.end()), Ids{Child(docs, L"page.html")->GetID()});
+}
+
 TEST_F(CISScannerTest, ALinkToAFileOutsideTheScannedFolderGivesNoneOfItsWords)
 {
     // Files beside the scanned folder, reached only through links inside it: read as plain
