@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <regex>
 
 using namespace RKFreeImage;
@@ -201,6 +202,41 @@ TEST(RKFreeImage, BasicInfoFromHeaders)
     SBasicBitmapInfo info;
     EXPECT_FALSE(IsBasicBitmapInfoSupported(FIF_TIFF));
     EXPECT_EQ(LoadBasicBitmapInfoHere(std::make_shared<CVQFileMemImpl>(), kFormatUnknown, info), E_FAIL);
+}
+
+TEST(RKFreeImage, XBitmapSizesFromTheirDefines)
+{
+    struct Case {
+        const char* text;
+        int width; // 0: the header cannot be read
+        int height;
+    };
+    const Case cases[] = {
+        {"#define icon_width 16\n#define icon_height 9\nstatic char icon_bits[] = {\n 0x00 };\n", 16, 9},
+        {"/* made by hand */\r\n#define width 4\r\n  #define\theight   3\r\n#define x_hot 1\r\n", 4, 3},
+        {"#define a_height 2\n#define a_width 8\n", 8, 2},
+        {"#define icon_width 16\nstatic char icon_bits[] = {\n#define icon_height 9\n", 0, 0}, // after the bits
+        {"#define icon_width 16\n", 0, 0},
+        {"#define icon_width 0\n#define icon_height 9\n", 0, 0},
+        {"#define icon_width 12345678\n#define icon_height 9\n", 0, 0},
+        {"#define icon_width 70000\n#define icon_height 9\n", 0, 0},
+        {"#define icon_width 0x10\n#define icon_height 9\n", 0, 0},
+        {"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SBasicBitmapInfo info;
+        const HRESULT hr = LoadBasicBitmapInfoHere(MemFileOf(reinterpret_cast<const BYTE*>(c.text), std::strlen(c.text)),
+                                                   FIF_XBM, info);
+        if (c.width == 0) {
+            EXPECT_EQ(hr, E_FAIL);
+            continue;
+        }
+        ASSERT_EQ(hr, S_OK);
+        EXPECT_EQ(info.width, c.width);
+        EXPECT_EQ(info.height, c.height);
+        EXPECT_EQ(info.bpp, 1);
+    }
 }
 
 TEST(RKFreeImage, IoCallbacksRefuseWhatDoesNotFit32Bits)
