@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <tiffio.h>
+
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <regex>
+#include <unistd.h>
 
 using namespace RKFreeImage;
 
@@ -237,6 +242,36 @@ TEST(RKFreeImage, XBitmapSizesFromTheirDefines)
         EXPECT_EQ(info.height, c.height);
         EXPECT_EQ(info.bpp, 1);
     }
+}
+
+TEST(RKFreeImage, LibraryMessagesGoToTheLogAtDebugLevelNeverToStandardError)
+{
+    ScopedTempDir dir;
+    CRKLog::Instance().Open(L"app.log", dir.WPath());
+    BT_SetLogLevel(CRKLog::Instance().GetHandle(), RKLOG_LEVEL_DEBUG);
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int captured = ::open((dir.Path() / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(captured, 0);
+    ::dup2(captured, STDERR_FILENO);
+    // What libtiff and FreeImage say of a TIFF that ImageMagick wrote.
+    TIFFError("TIFFFieldWithTag", "Internal error, unknown tag 0x%x.", 0x829a);
+    TIFFWarning("TIFFReadDirectory", "Unknown field with tag %d (0x%x) encountered", 33434, 33434);
+    FreeImage_OutputMessageProc(FIF_TIFF, "a message of %s", "FreeImage");
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(captured);
+    CRKLog::Instance().Close();
+
+    EXPECT_EQ(ScopedTempDir::Read(dir.Path() / "stderr.txt"), "");
+    const std::vector<std::string> lines = qbtest::ReadLogEntries(dir.Path() / "app.log");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("TIFFFieldWithTag: Internal error, unknown tag 0x829a."), std::string::npos);
+    EXPECT_NE(lines[1].find("TIFFReadDirectory: Unknown field with tag 33434"), std::string::npos);
+    EXPECT_NE(lines[2].find("FreeImage: a message of FreeImage"), std::string::npos);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
 }
 
 TEST(RKFreeImage, IoCallbacksRefuseWhatDoesNotFit32Bits)
