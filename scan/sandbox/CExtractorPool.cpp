@@ -231,6 +231,12 @@ unsigned CExtractorPool::GetStartedCount() const
     return m_started;
 }
 
+unsigned CExtractorPool::GetMostAtOnce() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_mostAtWork;
+}
+
 CExtractorPool::ProcessPtr CExtractorPool::Acquire()
 {
     std::unique_lock lock(m_mutex);
@@ -391,8 +397,26 @@ HRESULT CExtractorPool::Run(const SMessage& request, int fd, const std::wstring&
     ProcessPtr process = DecodesInProcess() ? nullptr : Acquire();
     if (!process)
         return Fail(E_FAIL, L"The extractor cannot be started.");
+    struct SAtWork {
+        CExtractorPool& pool;
+        explicit SAtWork(CExtractorPool& p) : pool(p)
+        {
+            std::lock_guard lock(pool.m_mutex);
+            pool.m_mostAtWork = std::max(pool.m_mostAtWork, ++pool.m_atWork);
+        }
+        ~SAtWork()
+        {
+            std::lock_guard lock(pool.m_mutex);
+            --pool.m_atWork;
+        }
+    };
     std::string ending;
-    const HRESULT hr = Exchange(*process, request, fd, reply, cancel, ending);
+    HRESULT hr = E_FAIL;
+    {
+        // Counted while its extractor works for it, not while it is handed back or replaced.
+        const SAtWork atWork(*this);
+        hr = Exchange(*process, request, fd, reply, cancel, ending);
+    }
     if (hr == S_OK) {
         Release(std::move(process));
         return S_OK;

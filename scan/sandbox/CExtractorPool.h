@@ -95,9 +95,11 @@ public:
     HRESULT Run(const SMessage& request, int fd, const std::wstring& file, SMessage& reply,
                 const std::function<bool()>& cancelled = {});
 
-    // The processes running now (idle or busy), and how many were ever started.
+    // The processes running now (idle or busy), how many were ever started, and the most
+    // requests that ran at once.
     std::vector<pid_t> GetProcessIds() const;
     unsigned GetStartedCount() const;
+    unsigned GetMostAtOnce() const;
 
 private:
     struct SProcess;
@@ -119,6 +121,8 @@ private:
     std::vector<pid_t> m_running;
     std::vector<int> m_heldProcessors; // the processors requests of this pool keep to now
     unsigned m_started = 0;
+    unsigned m_atWork = 0;  // requests holding an extractor now
+    unsigned m_mostAtWork = 0;
 };
 
 } // namespace VQScan::Extractor

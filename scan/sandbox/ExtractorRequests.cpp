@@ -6,6 +6,7 @@
 #include "fulltext/extract/DocTextExtractors.h"
 #include "platform/win/StrConv.h"
 #include "scan/access/ScanElementAccess.h"
+#include "scan/sandbox/CExtractorReadAhead.h"
 #include "scan/sandbox/ExtractorReplies.h"
 #include "scan/sandbox/ExtractorWork.h"
 
@@ -44,9 +45,24 @@ private:
     int m_fd;
 };
 
-// Runs the request; a stopped extractor or a cancel is thrown, any other answer returned.
+// Runs the request, or takes its reply when the scan's read-ahead ran it for this file
+// (name, else the file of the thread's extractor scope); a stopped extractor or a cancel is
+// thrown, any other answer returned.
 SMessage RunOrThrow(CExtractorPool& pool, const SMessage& request, int fd, const std::wstring& name)
 {
+    if (CExtractorReadAhead* ahead = CExtractorReadAhead::Current(); ahead && ahead->GetPool() == &pool) {
+        const CExtractorScope* scope = CExtractorScope::Current();
+        const std::wstring file = name.empty() && scope ? scope->GetFileName() : name;
+        SReadAheadResult taken;
+        if (!file.empty() && ahead->Take(file, request, taken)) {
+            if (FAILED(taken.hr)) {
+                const CVQError failure(taken.hr, taken.failure);
+                CVQErrorGlobal::Store(failure);
+                throw failure;
+            }
+            return std::move(taken.reply);
+        }
+    }
     SMessage reply;
     const HRESULT hr = pool.Run(request, fd, name, reply);
     if (FAILED(hr))

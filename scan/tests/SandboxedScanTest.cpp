@@ -162,6 +162,8 @@ protected:
                                                                              VQ_E_EXTRACTOR_STOPPED)));
         EXPECT_EQ(std::size(kPoisoned), answers->asked.size());
         EXPECT_GE(pool->GetStartedCount(), std::size(kPoisoned) + 1);
+        // The files were read ahead: both extractors decoded at once.
+        EXPECT_EQ(2u, pool->GetMostAtOnce());
         EXPECT_EQ(S_OK, catalog->Save());
         const std::vector<pid_t> running = pool->GetProcessIds();
         EXPECT_FALSE(running.empty());
@@ -191,7 +193,12 @@ TEST_F(SandboxedScanTest, PicturePreviewsMadeOutsideAreThoseOfTheProgram)
     EXPECT_EQ((kGoodFiles - kVideos) / 2 + kVideos, previewCount); // pictures and videos
 }
 
-TEST_F(SandboxedScanTest, ACancelledScanEndsTheExtractorsWorkAtOnce)
+class CancelledSandboxedScanTest : public SandboxedScanTest, public ::testing::WithParamInterface<unsigned> {};
+
+// One extractor, and two: the file is then read ahead, and the scan waits for the worker.
+INSTANTIATE_TEST_SUITE_P(Extractors, CancelledSandboxedScanTest, ::testing::Values(1u, 2u));
+
+TEST_P(CancelledSandboxedScanTest, ACancelledScanEndsTheExtractorsWorkAtOnce)
 {
     const std::filesystem::path stuck = drive.Path() / "stuck";
     std::filesystem::create_directories(stuck);
@@ -201,7 +208,7 @@ TEST_F(SandboxedScanTest, ACancelledScanEndsTheExtractorsWorkAtOnce)
     }
     // A wall time far past what the test waits: only the cancel can end the decoder's loop.
     auto pool = std::make_shared<CExtractorPool>(
-        SPoolOptions{.program = kTestExtractor, .size = 1, .wallTime = std::chrono::milliseconds(120000)});
+        SPoolOptions{.program = kTestExtractor, .size = GetParam(), .wallTime = std::chrono::milliseconds(120000)});
     SetExtractorPool(pool);
     // The scan asks a few times before the file reaches its reader; the pool asks every few
     // milliseconds while the extractor works.
