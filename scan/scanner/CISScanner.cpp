@@ -5,6 +5,7 @@
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/queue/ScanQueueHelpers.h"
 #include "scan/base/CScanStat.h"
+#include "scan/sandbox/CExtractorReadAhead.h"
 #include "scan/scanner/ScanPathRoots.h"
 #include "scan/tasks/CScanTaskAddDiscEntryImpl.h"
 #include "scan/tasks/CScanTaskAddIntFolderImpl.h"
@@ -184,6 +185,8 @@ HRESULT CISScanner::_RunTask(const CScanTaskPtr& task, const std::wstring& store
 
 HRESULT CISScanner::_RunTasks(CScanTaskQueue& queue, const SScanParams& params)
 {
+    // Media files met on the way are decoded ahead by several extractors at once.
+    const Extractor::CExtractorReadAhead::CScope readAhead([&params] { return IsScanBreakRequested(params); });
     HRESULT hr = S_OK;
     while (!queue.IsEmpty()) {
         const SScanQueueElement element = queue.Front();
