@@ -117,8 +117,18 @@ TEST_F(ISAttrTextTest, RegisteredFormattersOverrideThePlainText)
         {Num<CVQISAttrWord>(L"MpYr", 1999), L"1999"},
         {Null(L"MpYr", ISATTR_WORD), L""},
         {Num<CVQISAttrWord>(L"MpTr", 0), L"0"}, // no formatter: plain form
-        {Num<CVQISAttrLong>(L"MpBtr", 128), L"128 kBps"},
+        {Num<CVQISAttrLong>(L"MpBtr", 128), L"128 kbit/s"},
         {Null(L"MpBtr", ISATTR_LONG), L""},
+        {Num<CVQISAttrDword>(L"MpSPS", 44100), L"44100 Hz"},
+        {Null(L"MpSPS", ISATTR_DWORD), L""},
+        {Num<CVQISAttrDword>(L"VidBtr", 1'499'500), L"1500 kbit/s"},
+        {Num<CVQISAttrDword>(L"VidBtr", 1'499'499), L"1499 kbit/s"},
+        {Num<CVQISAttrDouble>(L"VidFR", 25.0), L"25 fps"},
+        {Num<CVQISAttrDouble>(L"VidFR", 29.97002997), L"29.97 fps"},
+        {Num<CVQISAttrDouble>(L"VidFR", 12.5), L"12.5 fps"},
+        {Num<CVQISAttrDword>(L"SDACRC", 0x0A1B2C3Du), L"0A1B2C3D"},
+        {Num<CVQISAttrDword>(L"SDACRC", 0), L"00000000"},
+        {Null(L"SDACRC", ISATTR_DWORD), L""},
         {Num<CVQISAttrDword>(L"MpLen", 65), L"01:05"},
         {Num<CVQISAttrDword>(L"MpLen", 3599), L"59:59"},
         {Num<CVQISAttrDword>(L"MpLen", 3725), L"1:02:05"},
@@ -128,7 +138,7 @@ TEST_F(ISAttrTextTest, RegisteredFormattersOverrideThePlainText)
         {Num<CVQISAttrDate>(L"ModDate", std::numeric_limits<std::int64_t>::min()), L""},
         {Null(L"ModDate", ISATTR_DATE), L""},
         {Raw(L"RdOnly", ISATTR_BOOLEAN, {2}), L"Yes"},
-        {Num<CVQISAttrDouble>(L"VidFR", 2.5), L"2.50"},
+        {Num<CVQISAttrDouble>(L"VidFR", 2.5), L"2.5 fps"},
         {Raw(L"SDACtg", ISATTR_BLOB, {1, 2, 3}), L""},
         {Null(L"SDAAls", ISATTR_STRING), L""},
         // A web link's password never shows; the rest of the URL does.
@@ -149,7 +159,7 @@ TEST_F(ISAttrTextTest, FormatISAttrAnswersOnlyForRegisteredKeys)
     EXPECT_FALSE(FormatISAttr(Num<CVQISAttrWord>(L"MpTr", 3), out));
     EXPECT_FALSE(FormatISAttr(Num<CVQISAttrWord>(L"MpYr", 3), out)) << "a year other than 0 keeps the plain form";
     EXPECT_TRUE(FormatISAttr(Num<CVQISAttrLong>(L"MpBtr", -1), out));
-    EXPECT_EQ(out, L"-1 kBps");
+    EXPECT_EQ(out, L"-1 kbit/s");
 }
 
 TEST_F(ISAttrTextTest, TheFirstRegistrationForAKeyStays)
