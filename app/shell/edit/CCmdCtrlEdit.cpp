@@ -248,7 +248,7 @@ void CCmdCtrlEdit::OnMove()
             allMoved = false;
     }
     if (!allMoved)
-        ShowTaskMessageBox(m_env.frame, LoadResStringOrThrow(kNotAllMovedText), L"", GetAppTitleText(), TASKBOX_OK,
+        ShowTaskMessageBox(m_env.frame, LoadResStringOrThrow(kNotAllMovedText), L"", GetAppWindowTitle(), TASKBOX_OK,
                            qbui::kIconExclamation);
 }
 

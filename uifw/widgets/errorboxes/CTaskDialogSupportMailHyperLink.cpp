@@ -29,6 +29,11 @@ std::wstring GetAppTitleText()
     return LoadStringFromCommonRC(101) + L" " + LoadStringFromCommonRC(106);
 }
 
+std::wstring GetAppWindowTitle()
+{
+    return LoadStringFromCommonRC(101);
+}
+
 std::string BuildMailUrl(UINT subjectId, UINT bodyId)
 {
     return BuildMailUrl(LoadStringFromCommonRC(104), subjectId, bodyId);
