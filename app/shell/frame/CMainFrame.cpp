@@ -202,7 +202,8 @@ void CMainFrame::CreateStatusBar()
     m_statusBar = new qbui::CStatusBarPanes(this);
     m_statusBar->setObjectName(QStringLiteral("statusBar"));
     m_statusBar->AddLeftPane(kPaneState, 20, 0);
-    m_statusBar->AddLeftPane(kPaneFocusedItem, 250, 0);
+    // The focused item's name is shown whole: the pane is at least 250 wide and takes the room left.
+    m_statusBar->AddLeftPane(kPaneFocusedItem, 250, 1);
     m_statusBar->AddLeftPane(kPaneSelection, 500, 1);
     setStatusBar(m_statusBar);
 }
