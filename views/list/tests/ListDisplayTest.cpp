@@ -12,10 +12,22 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace QBUI;
 
 namespace {
+
+// Whether the control shows a name editor.
+bool Editing(const QAbstractItemView* control)
+{
+    for (const QLineEdit* edit : control->findChildren<QLineEdit*>())
+        if (edit->isVisible())
+            return true;
+    return false;
+}
+
 
 class ListDisplayTest : public ::testing::Test {
 protected:
@@ -186,6 +198,63 @@ TEST_F(ListDisplayTest, RenamesOnlyWithText)
     EXPECT_EQ(view.renames[0].second, L"new name");
     view.canRename = false;
     EXPECT_FALSE(display.EditLabel(SISKey(1, 0)));
+}
+
+// In-place rename starts with F2 or with a second, slow click on the row the user clicked;
+// the first click on a row the program chose (as the first row of a folder just opened)
+// only chooses it. The Return that ends the edit hands the name over and reaches the view
+// as no key (a key there would run the row's default command).
+TEST_F(ListDisplayTest, RenameStartsOnF2OrOnASecondClickOfTheUsersOwnRow)
+{
+    Attach(NumberedNames(5));
+    display.resize(400, 300);
+    display.show();
+    display.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&display));
+    const int settle = QApplication::doubleClickInterval() + 150;
+    for (UINT mode : {kViewModeDetails, kViewModeList}) {
+        SCOPED_TRACE(mode);
+        display.SetViewMode(mode);
+        auto* control = static_cast<QAbstractItemView*>(display.GetControl());
+        control->setFocus();
+        const auto click = [&](int row) {
+            QTest::mouseClick(control->viewport(), Qt::LeftButton, {},
+                              control->visualRect(display.GetModel()->index(row, 0)).center());
+            QTest::qWait(settle);
+        };
+        const auto editor = [&]() -> QLineEdit* {
+            for (QLineEdit* edit : control->findChildren<QLineEdit*>())
+                if (edit->isVisible())
+                    return edit;
+            return nullptr;
+        };
+
+        // New rows, the first one chosen by the program.
+        display.Reload();
+        display.SetItemSelFocus(SISKey(1, 0), true, true);
+        click(0);
+        EXPECT_FALSE(Editing(control)) << "the first click renamed";
+        click(0);
+        ASSERT_TRUE(Editing(control)) << "the second click did not rename";
+        ASSERT_NE(editor(), nullptr);
+        view.keys.clear();
+        editor()->setText(QStringLiteral("renamed"));
+        QTest::keyClick(editor(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(Editing(control));
+        ASSERT_FALSE(view.renames.empty());
+        EXPECT_EQ(view.renames.back(), (std::pair<SISKey, std::wstring>(SISKey(1, 0), L"renamed")));
+        EXPECT_TRUE(view.keys.empty()) << "the view got key " << view.keys.front();
+
+        // A click on another row chooses it; F2 renames it.
+        click(2);
+        EXPECT_FALSE(Editing(control));
+        QTest::keyClick(control, Qt::Key_F2);
+        ASSERT_TRUE(Editing(control));
+        QTest::keyClick(editor(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(Editing(control));
+    }
 }
 
 TEST_F(ListDisplayTest, DetachedRowsShowNothing)
