@@ -257,6 +257,38 @@ TEST_F(ListDisplayTest, RenameStartsOnF2OrOnASecondClickOfTheUsersOwnRow)
     }
 }
 
+// The name column grows to the names on screen when new rows show (at most half the list's
+// width) and never shrinks; a column the user dragged to a width keeps it.
+TEST_F(ListDisplayTest, TheNameColumnFitsTheNamesOnScreenUpToHalfTheWidth)
+{
+    std::vector<std::wstring> names = NumberedNames(3);
+    names[1] = L"holiday_photographs_from_the_summer_part_two.jpg";
+    Attach(names);
+    display.resize(800, 300);
+    display.show();
+    qbtest::PumpEvents(20);
+    QTreeView* tree = display.GetDetailsControl();
+    const int name = FindISListColumn(1);
+    const int wanted = tree->fontMetrics().horizontalAdvance(QString::fromStdWString(names[1]));
+    EXPECT_GE(tree->header()->sectionSize(name), wanted) << "the long name is cut";
+    EXPECT_LE(tree->header()->sectionSize(name), tree->viewport()->width() / 2);
+
+    // Longer names than half the width: half the width. Short ones: it stays as wide.
+    rows = std::make_shared<CTestRows>(std::vector<std::wstring>{std::wstring(200, L'w')});
+    view.rows = rows;
+    ASSERT_EQ(display.AttachDataAccess(rows), S_OK);
+    display.Reload();
+    qbtest::PumpEvents(20);
+    const int half = tree->viewport()->width() / 2;
+    EXPECT_EQ(tree->header()->sectionSize(name), half);
+    rows = std::make_shared<CTestRows>(NumberedNames(2));
+    view.rows = rows;
+    ASSERT_EQ(display.AttachDataAccess(rows), S_OK);
+    display.Reload();
+    qbtest::PumpEvents(20);
+    EXPECT_EQ(tree->header()->sectionSize(name), half);
+}
+
 TEST_F(ListDisplayTest, DetachedRowsShowNothing)
 {
     Attach(NumberedNames(3));
