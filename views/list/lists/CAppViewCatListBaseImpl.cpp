@@ -380,6 +380,8 @@ void CAppViewCatListBaseImpl::ShowItem(const SISKey& key, bool select)
     UpdateViewBarCaption();
     const unsigned count = GetItemCount();
     m_current->Reload();
+    if (count == 0 && select)
+        SyncSelection(true);
     if (count == 0 || !select)
         return;
     SISKey shown = key;
@@ -415,8 +417,15 @@ void CAppViewCatListBaseImpl::RefreshKeepFocus()
 
 void CAppViewCatListBaseImpl::SyncSelection(bool toModel)
 {
-    if (!IsActiveView() || GetItemCount() == 0)
+    if (!IsActiveView())
         return;
+    if (GetItemCount() == 0) {
+        // The rows went (results replaced by none, the last row deleted): the panes must not
+        // go on showing an item the view no longer lists.
+        if (const auto model = ISViewModel(); model && toModel)
+            model->SetSelection(SISKey(), SISKeyArray(), m_hint);
+        return;
+    }
     SISKey focused;
     SISKeyArray keys;
     VQVerify(GetSelection(focused, keys));

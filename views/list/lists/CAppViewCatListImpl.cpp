@@ -281,6 +281,20 @@ void CAppViewCatListImpl::OnItemsAdded(const CVQMVCMsgISAddedImpl& message)
 
 void CAppViewCatListImpl::OnItemsChanged(const CVQMVCMsgISChangedImpl& message)
 {
+    // The folder's own children changed (an item was moved into it or out of it): its rows
+    // are read again.
+    CVQISPtr folder;
+    SISKey own;
+    if (GetFolder(folder) && GetISRef(*folder, own) == 1) {
+        for (const SISChangeRecord& record : message.GetISRefs()) {
+            if (record.key == own && (record.value1 & CVQCatModuleISI::kDirtyChildren) != 0) {
+                RefreshKeepFocus();
+                UpdateViewBarCaption();
+                UpdateInManager();
+                return;
+            }
+        }
+    }
     if (UpdateChangedRows(message)) {
         UpdateViewBarCaption();
         UpdateInManager();
