@@ -1,4 +1,5 @@
 #include "app/shell/application/CVQApp.h"
+#include "uifw/widgets/errorboxes/CTaskDialogSupportMailHyperLink.h"
 
 #include "app/models/CVQAppModelCatSearchImpl.h"
 #include "app/models/CVQAppModelCatalogImpl.h"
@@ -230,6 +231,8 @@ void CVQApp::LoadResources()
     }
     LoadResourceModules();
     GetLangManager().LoadLanguages(GetRCDllFolder(), kFirstLanguageCommand);
+    // A window without a title of its own shows the application's name: the product's.
+    QCoreApplication::setApplicationName(QString::fromStdWString(::GetAppWindowTitle()));
 }
 
 void CVQApp::ConfigureCrashReports()

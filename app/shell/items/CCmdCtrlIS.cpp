@@ -2,6 +2,7 @@
 
 #include "app/commands/CVQCmdSetBuilderISImpl.h"
 #include "app/commands/ISCommandConditions.h"
+#include "app/commands/ISDeleteQuestion.h"
 #include "app/commands/VQItemCommandTables.h"
 #include "app/core/VQISRefHelpers.h"
 #include "app/models/CVQAppModelCatalogImpl.h"
@@ -456,10 +457,15 @@ void CCmdCtrlIS::ShowBkmFolder(ULONGLONG folderId)
 
 void CCmdCtrlIS::OnDelete()
 {
-    if (!AskYesNo(GetThreadMainWindow(), LoadResStringOrThrow(kDeleteText)))
-        return;
     VQVerifyNotNull(m_env.engine.get());
     VQVerifyNotNull(m_catalogModel.get());
+    // The question names what goes: the items asked about are the items deleted.
+    const CVQISColExPtr items = LoadSelection();
+    if (!items || items->GetCount() == 0)
+        return;
+    if (ShowTaskMessageBox(GetThreadMainWindow(), LoadResStringOrThrow(kDeleteText), DescribeISForDelete(*items),
+                           GetUICntxFactoryHolder().GetAppTitle(), TASKBOX_YES_NO, qbui::kIconExclamation) != qbui::kIdYes)
+        return;
     CVQUIEngine& engine = *m_env.engine;
     // The views hear of the deletion only when the queue is resumed: in every case.
     SuspendEngineEvents(engine);
@@ -471,7 +477,6 @@ void CCmdCtrlIS::OnDelete()
     const std::shared_ptr<CVQCatalog> catalog = m_catalogModel->GetCatalog();
     VQVerifyNotNull(catalog.get());
     const CVQCatModuleISPtr module = catalog->GetISModule();
-    const CVQISColExPtr items = LoadSelection();
     const HRESULT hr = RunWithWaitDialog(
         LoadResStringOrThrow(kDeleteWaitText),
         [module, items] {

@@ -58,6 +58,11 @@ std::wstring GetSupportMailAddress()
     }
 }
 
+std::wstring GetAppWindowTitle()
+{
+    return LoadStringFromCommonRC(101);
+}
+
 std::string BuildMailUrl(UINT subjectId, UINT bodyId)
 {
     const std::wstring address = GetSupportMailAddress();

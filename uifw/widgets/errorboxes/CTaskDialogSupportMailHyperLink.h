@@ -31,8 +31,11 @@ std::string BuildMailUrl(const std::wstring& address, UINT subjectId, UINT bodyI
 std::string PercentEncode(const std::wstring& text);
 
 // The application name (common string 101), a blank and the version text (common string
-// 106).
+// 106): the About box and the subject of a problem report.
 std::wstring GetAppTitleText();
+// The title of every window and box of the program that names no document: the
+// application name alone (common string 101).
+std::wstring GetAppWindowTitle();
 
 namespace VQAppHlpr {
 
