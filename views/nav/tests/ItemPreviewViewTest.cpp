@@ -33,6 +33,7 @@
 #include "testsupport/scan/TestMediaWriter.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "testsupport/uifw/CGuiExecutorManualImpl.h"
+#include "uifw/widgets/markup/CStaticMarkupCtrl.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 #include "views/list/previews/CItemPreviewDisplayImageImpl.h"
 #include "views/list/previews/CItemPreviewDisplayNotAvailImpl.h"
