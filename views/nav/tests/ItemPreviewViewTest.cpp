@@ -591,6 +591,12 @@ TEST_F(ItemPreviewViewTest, WithoutPlaybackTheFrameSheetAndALineShow)
 // The toolkit's player over a small video made here starts playing when its button is pressed.
 TEST_F(ItemPreviewViewTest, ARealVideoStartsPlayingWhenAsked)
 {
+#if defined(__SANITIZE_THREAD__)
+    // The media stack (GStreamer, its plugins, the sound server's client) runs threads of its
+    // own under locks the thread sanitizer does not see; the player's own code is checked by
+    // the other tests here, with the playback left out.
+    GTEST_SKIP() << "real playback runs uninstrumented media libraries";
+#endif
     if (!MediaPlaybackAvailable())
         GTEST_SKIP() << "this system has no media backend that plays videos (the GStreamer plugins of "
                         "scripts/install-deps)";
