@@ -49,7 +49,7 @@ inline constexpr const wchar_t* kISPDNameFSCharDev = L"DrvFSCharDev";
 
 // The driver of a file-system entry of that mode that holds no data of its own; null for a
 // folder, a regular file and any other kind.
-inline const wchar_t* FSSpecialISPDName(mode_t mode)
+inline const wchar_t* FSNodeKindISPDName(mode_t mode)
 {
     switch (mode & S_IFMT) {
     case S_IFLNK: return kISPDNameFSLink;

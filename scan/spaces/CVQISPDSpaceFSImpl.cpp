@@ -34,7 +34,7 @@ HRESULT CVQISPDSpaceFSImpl::FillISPDArray(const VQScan::SScanQueueElement& eleme
         drivers.push_back(RequireDriver(kISPDNameFSFile));
         if (S_ISREG(st.mode))
             AppendAcceptingDriver(PathGetFileName(path), drivers);
-        else if (const wchar_t* special = FSSpecialISPDName(st.mode)) {
+        else if (const wchar_t* special = FSNodeKindISPDName(st.mode)) {
             // Typed by its kind rather than its name, where the pool has that driver.
             if (CVQISPDPtr driver = GetISPDPool().GetByName(special))
                 drivers.push_back(std::move(driver));

@@ -18,7 +18,7 @@
 #include "scan/drivers/network/CISPDWNetRCImpl.h"
 #include "scan/drivers/fs/CVQISPDFSDirImpl.h"
 #include "scan/drivers/fs/CVQISPDFSFileImpl.h"
-#include "scan/drivers/fs/CVQISPDFSSpecialImpl.h"
+#include "scan/drivers/fs/CVQISPDFSNodeKindImpl.h"
 #include "scan/drivers/network/ScanNetworkProvider.h"
 #include "scan/previews/CISPreviewCreatorDSVidImpl.h"
 #include "scan/previews/CISPreviewCreatorGenImageImpl.h"
@@ -77,7 +77,7 @@ void RegisterDrivers()
     VQVerify(pool.Register(std::make_shared<CISPDCDATrackImpl>()));
     VQVerify(pool.Register(std::make_shared<VQScan::CISPDImgImpl>()));
     VQVerify(pool.Register(std::make_shared<VQScan::CISPDDSVidImpl>()));
-    for (const auto& special : CVQISPDFSSpecialImpl::MakeAll())
+    for (const auto& special : CVQISPDFSNodeKindImpl::MakeAll())
         VQVerify(pool.Register(special));
 }
 

@@ -12,13 +12,13 @@
 
 #include <vector>
 
-class CVQISPDFSSpecialImpl : public CVQISPDBaseImpl {
+class CVQISPDFSNodeKindImpl : public CVQISPDBaseImpl {
 public:
     // mode: the entry's kind (S_IFLNK, S_IFIFO, S_IFSOCK, S_IFBLK or S_IFCHR).
-    explicit CVQISPDFSSpecialImpl(mode_t kind);
+    explicit CVQISPDFSNodeKindImpl(mode_t kind);
 
-    // One driver of each kind (FSSpecialISPDName names them), as the start-up registers them.
-    static std::vector<std::shared_ptr<CVQISPDFSSpecialImpl>> MakeAll();
+    // One driver of each kind (FSNodeKindISPDName names them), as the start-up registers them.
+    static std::vector<std::shared_ptr<CVQISPDFSNodeKindImpl>> MakeAll();
 
     HRESULT Scan(const VQScan::SScanQueueElement&, const VQScan::SScanParams&) override { return S_OK; }
     bool IsContainer() const override { return false; }

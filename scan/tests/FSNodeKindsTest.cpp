@@ -26,11 +26,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FSSpecialEntriesTest : public CScannerFixture {};
+class FSNodeKindsTest : public CScannerFixture {};
 
 } // namespace
 
-TEST_F(FSSpecialEntriesTest, EntriesAreTypedByTheirKind)
+TEST_F(FSNodeKindsTest, EntriesAreTypedByTheirKind)
 {
     drive.Write("tree/page.html", "<html></html>");
     drive.Write("tree/notes.txt", "notes");

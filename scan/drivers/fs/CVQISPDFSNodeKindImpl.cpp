@@ -1,4 +1,4 @@
-#include "scan/drivers/fs/CVQISPDFSSpecialImpl.h"
+#include "scan/drivers/fs/CVQISPDFSNodeKindImpl.h"
 
 #include "model/drivers/ISPDCodes.h"
 
@@ -10,14 +10,14 @@
 
 namespace {
 
-struct SSpecialKind {
+struct SNodeKind {
     mode_t kind;
     std::uint32_t code;
     const char* contentType;
     UINT typeTextId; // when the desktop names no such type
 };
 
-const SSpecialKind kSpecialKinds[] = {
+const SNodeKind kNodeKinds[] = {
     {S_IFLNK, kISPDCodeFSLink, "inode/symlink", 46310},
     {S_IFIFO, kISPDCodeFSFifo, "inode/fifo", 46311},
     {S_IFSOCK, kISPDCodeFSSocket, "inode/socket", 46312},
@@ -25,9 +25,9 @@ const SSpecialKind kSpecialKinds[] = {
     {S_IFCHR, kISPDCodeFSCharDev, "inode/chardevice", 46314},
 };
 
-const SSpecialKind& KindOf(mode_t kind)
+const SNodeKind& KindOf(mode_t kind)
 {
-    for (const SSpecialKind& each : kSpecialKinds) {
+    for (const SNodeKind& each : kNodeKinds) {
         if (each.kind == (kind & S_IFMT))
             return each;
     }
@@ -36,23 +36,23 @@ const SSpecialKind& KindOf(mode_t kind)
 
 } // namespace
 
-CVQISPDFSSpecialImpl::CVQISPDFSSpecialImpl(mode_t kind)
-    : CVQISPDBaseImpl(FSSpecialISPDName(KindOf(kind).kind), KindOf(kind).code, 0x0100), m_kind(kind & S_IFMT)
+CVQISPDFSNodeKindImpl::CVQISPDFSNodeKindImpl(mode_t kind)
+    : CVQISPDBaseImpl(FSNodeKindISPDName(KindOf(kind).kind), KindOf(kind).code, 0x0100), m_kind(kind & S_IFMT)
 {
 }
 
-std::vector<std::shared_ptr<CVQISPDFSSpecialImpl>> CVQISPDFSSpecialImpl::MakeAll()
+std::vector<std::shared_ptr<CVQISPDFSNodeKindImpl>> CVQISPDFSNodeKindImpl::MakeAll()
 {
-    std::vector<std::shared_ptr<CVQISPDFSSpecialImpl>> drivers;
-    for (const SSpecialKind& each : kSpecialKinds)
-        drivers.push_back(std::make_shared<CVQISPDFSSpecialImpl>(each.kind));
+    std::vector<std::shared_ptr<CVQISPDFSNodeKindImpl>> drivers;
+    for (const SNodeKind& each : kNodeKinds)
+        drivers.push_back(std::make_shared<CVQISPDFSNodeKindImpl>(each.kind));
     return drivers;
 }
 
-std::wstring CVQISPDFSSpecialImpl::GetTypeText(const std::shared_ptr<CVQISI>& item)
+std::wstring CVQISPDFSNodeKindImpl::GetTypeText(const std::shared_ptr<CVQISI>& item)
 {
     (void)item;
-    const SSpecialKind& kind = KindOf(m_kind);
+    const SNodeKind& kind = KindOf(m_kind);
     std::wstring name;
     if (GetContentTypeName(kind.contentType, name) && !name.empty())
         return name;
