@@ -112,8 +112,10 @@ TEST_F(CopyISFileTest, AFileAndItsFolderAreTwoRecordsAndAFileIsCopiedUnderItsOwn
 // file is refused as a failure, and nothing is written outside the target.
 TEST_F(CopyISFileTest, ANameLeadingOutOfTheTargetFolderIsRefused)
 {
-    drive.Write("dir/a.txt", "A");
-    drive.Write("b.txt", "B");
+    // Names no other process uses: the target's parent is the shared temporary folder.
+    const std::string inner = "dir-" + DiscName(drive), outer = DiscName(drive) + ".txt";
+    drive.Write(inner + "/a.txt", "A");
+    drive.Write(outer, "B");
     const CVQISPtr disc = ScanDisc(drive);
     SetISAlias(disc, L"..");
     sink.fallback = kAnswerSkip;
@@ -126,10 +128,9 @@ TEST_F(CopyISFileTest, ANameLeadingOutOfTheTargetFolderIsRefused)
         EXPECT_EQ(asked.hr, HRESULT_FROM_WIN32(ERROR_INVALID_NAME));
     }
     EXPECT_TRUE(TargetFiles().empty());
-    // The target's parent is the shared temporary folder, which other processes change: look
-    // for what the disc would have put there rather than counting its entries.
-    EXPECT_FALSE(fs::exists(target.Path().parent_path() / "b.txt"));
-    EXPECT_FALSE(fs::exists(target.Path().parent_path() / "dir" / "a.txt"));
+    // Look for what the disc would have put beside the target rather than counting its entries.
+    EXPECT_FALSE(fs::exists(target.Path().parent_path() / outer));
+    EXPECT_FALSE(fs::exists(target.Path().parent_path() / inner));
 }
 
 // Two discs; the first file of the first one exists at the target. The answer to that
