@@ -257,6 +257,8 @@ HRESULT CISScanner::UpdateIS(const std::vector<SUpdateEntry>& entries, std::uint
         if (transaction)
             transaction->Rollback();
         hr = FAILED(error.GetCode()) ? error.GetCode() : E_FAIL;
+        // Why, for whoever runs the update.
+        CVQErrorGlobal::Store(CVQError(hr, error.GetDescription()));
     }
     return hr;
 }

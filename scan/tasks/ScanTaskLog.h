@@ -53,12 +53,16 @@ public:
         if (m_log)
             m_log->LogEntry(4, text);
     }
-    // Logs the error; its code (E_FAIL for a code that is no failure).
+    // Logs the error and leaves it, with the code answered, in the thread's last error, so
+    // that whoever runs the step can say why it failed; its code (E_FAIL for a code that is
+    // no failure).
     HRESULT Fail(const CVQError& error) const
     {
         if (m_log)
             m_log->LogVQError(m_operation, error);
-        return FAILED(error.GetCode()) ? error.GetCode() : E_FAIL;
+        const HRESULT code = FAILED(error.GetCode()) ? error.GetCode() : E_FAIL;
+        CVQErrorGlobal::Store(CVQError(code, error.GetDescription()));
+        return code;
     }
     void GPF() const
     {

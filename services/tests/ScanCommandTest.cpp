@@ -6,6 +6,7 @@
 #include "services/commands/scan/UpdateCleanerExclusions.h"
 
 #include "testsupport/model/CISPDTestDouble.h"
+#include "testsupport/model/CScanSvcTestDouble.h"
 #include "testsupport/scan/ScannerFixture.h"
 
 #include "scan/cdaudio/CVQCmdCDDBMultipleDisksInfo.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -97,6 +99,19 @@ public:
     std::vector<CVQScanLogRTUIPtr> sinks;
 };
 
+// A scan service whose preparation of the medium fails with words of its own while armed.
+class CFailingScanSvc : public CPlainScanSvcTestDouble {
+public:
+    static constexpr const wchar_t* kFailure = L"The test scan service could not prepare the medium.";
+    CFailingScanSvc() : CPlainScanSvcTestDouble(L"FailingTestScanService", 0x0100) {}
+    bool HasPreprocess() override { return armed; }
+    HRESULT Preprocess(const VQScan::SScanRootInfo&, LONG, const VQScan::SScanParams&) override
+    {
+        throw CVQError(E_FAIL, kFailure);
+    }
+    std::atomic<bool> armed{false};
+};
+
 class ScanCommandTest : public CScannerFixture {
 protected:
     static void SetUpTestSuite()
@@ -104,6 +119,7 @@ protected:
         CScannerFixture::SetUpTestSuite();
         static const bool registered = [] {
             VQVerify(GetISPDPool().Register(std::make_shared<CFailingDriver>()));
+            VQVerify(GetScanSvcPool().Register(FailingService()));
             return true;
         }();
         (void)registered;
@@ -127,6 +143,17 @@ protected:
     }
 
     virtual bool WithMediaReader() const { return true; }
+    // Registered once for the process, armed by the test that wants it to fail.
+    static const std::shared_ptr<CFailingScanSvc>& FailingService()
+    {
+        static const auto service = std::make_shared<CFailingScanSvc>();
+        return service;
+    }
+    void TearDown() override
+    {
+        FailingService()->armed = false;
+        CScannerFixture::TearDown();
+    }
     // The items of the catalogue as a save writes them.
     DWORD SavedItemCount()
     {
@@ -264,6 +291,76 @@ TEST_F(ScanCommandTest, AFailedScanWarnsAndOffersTheRepair)
     EXPECT_EQ(command->GetResultISID(), 0u);
     EXPECT_EQ(SessionCount(), 0u); // abandoned
     EXPECT_EQ(SavedItemCount(), items);
+}
+
+// The service's words travel from the worker to the caller of the run without windows, on
+// the calling thread or on a worker: kept in how the run ended and left as the caller's last
+// error, a failure and not a cancel.
+TEST_F(ScanCommandTest, AFailedRunKeepsTheWorkersWordsForTheCaller)
+{
+    drive.Write("a.txt", "alpha");
+    FailingService()->armed = true;
+    for (const bool onWorker : {false, true}) {
+        SCOPED_TRACE(onWorker);
+        CVQErrorGlobal::Store(CVQError(S_OK, L""));
+        SScanProgressRequest request;
+        request.status = std::make_shared<VQScan::CScanStat>();
+        request.callback = answers;
+        request.catalog = catalog;
+        request.uiContext = ui;
+        request.scanner = std::make_shared<VQScan::CISScanner>();
+        request.configurator = params.profile;
+        request.parentId = rootId;
+        request.paths = {At("")};
+        CScanProgressHeadlessImpl run(request, nullptr, onWorker);
+        run.DoModal();
+        EXPECT_FALSE(run.IsSucceeded());
+        EXPECT_FALSE(run.IsCancelled());
+        EXPECT_EQ(run.GetResult(), E_FAIL);
+        EXPECT_EQ(run.GetEnd().FailureText(), CFailingScanSvc::kFailure);
+        const CVQError last = CVQErrorGlobal::Snapshot();
+        EXPECT_EQ(last.GetCode(), E_FAIL);
+        EXPECT_EQ(last.GetDescription(), CFailingScanSvc::kFailure);
+    }
+}
+
+// One rule for how a run ended: a success stays a success whatever the user asked; a failure
+// is a cancel only when the user asked to stop.
+TEST(ScanRunEnd, SuccessCancelAndFailure)
+{
+    struct Case {
+        HRESULT result;
+        bool stopAsked;
+        bool succeeded, cancelled, failed;
+    };
+    const Case cases[] = {
+        {S_OK, false, true, false, false},   {S_FALSE, false, true, false, false},
+        {S_OK, true, true, false, false},    {E_ABORT, true, false, true, false},
+        {E_ABORT, false, false, false, true}, {E_FAIL, false, false, false, true},
+        {E_FAIL, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SScanRunEnd end;
+        end.result = c.result;
+        end.stopAsked = c.stopAsked;
+        EXPECT_EQ(end.Succeeded(), c.succeeded) << std::hex << c.result << " " << c.stopAsked;
+        EXPECT_EQ(end.Cancelled(), c.cancelled) << std::hex << c.result << " " << c.stopAsked;
+        EXPECT_EQ(end.Failed(), c.failed) << std::hex << c.result << " " << c.stopAsked;
+    }
+    // A run's words: thrown, or its thread's last error when that holds the answered code.
+    const SScanRunEnd thrown = RunScanWork([]() -> HRESULT { throw CVQError(E_ACCESSDENIED, L"denied"); });
+    EXPECT_EQ(thrown.result, E_ACCESSDENIED);
+    EXPECT_EQ(thrown.FailureText(), L"denied");
+    const SScanRunEnd answered =
+        RunScanWork([] { return CVQErrorGlobal::Store(CVQError(E_ACCESSDENIED, L"answered")); });
+    EXPECT_EQ(answered.FailureText(), L"answered");
+    const SScanRunEnd stale = RunScanWork([] {
+        CVQErrorGlobal::Store(CVQError(E_OUTOFMEMORY, L"another failure's"));
+        return E_FAIL;
+    });
+    EXPECT_EQ(stale.result, E_FAIL);
+    EXPECT_EQ(stale.FailureText(), L"");
+    EXPECT_FALSE(RunScanWork([] { return S_OK; }).failure);
 }
 
 TEST_F(ScanCommandTest, NothingIsScannedWithoutAReadyDrive)

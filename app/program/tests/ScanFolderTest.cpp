@@ -1,6 +1,7 @@
 // Scanning in the whole program: the scan command (161) opens the scan dialog over the open
 // catalogue; the dialog, answered as a user would, scans a temporary folder behind the
-// progress window, and the new entry is in the catalogue and becomes the current item.
+// progress window, and the new entry is in the catalogue and becomes the current item; a
+// scan that a scan service fails shows the service's words over the progress window.
 
 #include "app/program/tests/ProgramTestFixture.h"
 
@@ -15,11 +16,15 @@
 #include "catalog/catalog/CVQCatalog.h"
 #include "dialogs/scan/progress/CVQDlgScanProgress.h"
 #include "dialogs/scan/scan/CVQDlgScan.h"
+#include "core/errors/VQError.h"
+#include "model/coreobjects/CoreObjectPools.h"
+#include "model/coreobjects/CVQCoreObjectsPoolScanSvcImpl.h"
 #include "model/helpers/ISNameHelpers.h"
 #include "model/item/ISParentChain.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
+#include "testsupport/model/CScanSvcTestDouble.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/routing/VQCommandState.h"
 #include "uifw/views/CAppViewManager.h"
@@ -89,6 +94,19 @@ protected:
     }
 
     std::vector<std::wstring> boxes;
+};
+
+// A scan service whose preparation of the medium fails with words of its own while armed.
+class CFailingScanSvc : public CPlainScanSvcTestDouble {
+public:
+    static constexpr const wchar_t* kFailure = L"The test scan service could not prepare the medium.";
+    CFailingScanSvc() : CPlainScanSvcTestDouble(L"FailingTestScanService", 0x0100) {}
+    bool HasPreprocess() override { return armed; }
+    HRESULT Preprocess(const VQScan::SScanRootInfo&, LONG, const VQScan::SScanParams&) override
+    {
+        throw CVQError(E_FAIL, kFailure);
+    }
+    bool armed = true;
 };
 
 std::vector<std::wstring> ChildNames(const CVQISPtr& parent)
@@ -202,6 +220,60 @@ TEST_F(ScanFolderTest, TheScanCommandScansAFolderIntoTheCatalogue)
 
 // Scanning the same folder again: the scan dialog says that the catalogue holds its medium,
 // and the link "locate" closes the dialog and shows the entry in the catalogue list.
+TEST_F(ScanFolderTest, AScanThatAServiceFailsShowsTheServicesWordsOverTheProgressWindow)
+{
+    const std::filesystem::path source = dir.Path() / "source";
+    std::filesystem::create_directories(source);
+    std::ofstream(source / "readme.txt") << "never catalogued\n";
+
+    QWidget* progressWindow = nullptr;
+    int progressResult = -1;
+    SAppEnvironment env = ProgramEnv();
+    env.runModal = [&](QDialog& modal) {
+        if (auto* scan = qobject_cast<QBUI::CVQDlgScan*>(&modal)) {
+            const std::optional<SScanFields> fields = ShowScanDialog(*scan, source);
+            if (!fields)
+                return 0;
+            fields->eject->setChecked(false);
+            fields->chosenFolders->setChecked(true);
+            scan->accept();
+            return scan->result();
+        }
+        if (auto* progress = qobject_cast<QBUI::CVQDlgScanProgress*>(&modal)) {
+            progressWindow = progress;
+            progressResult = progress->exec();
+            return progressResult;
+        }
+        return 0;
+    };
+    QBUI::CMainFrame* frame = StartOnDemoCopy(std::move(env));
+    ASSERT_NE(frame, nullptr);
+    const auto service = std::make_shared<CFailingScanSvc>();
+    ASSERT_TRUE(GetScanSvcPool().Register(service));
+    std::vector<QWidget*> owners;
+    qbui::CTaskDialog::SetAutoAnswerHook([&](QMessageBox& box) {
+        boxes.push_back(box.text().toStdWString() + L" " + box.informativeText().toStdWString());
+        owners.push_back(box.parentWidget());
+        if (owners.size() == 1 && box.parentWidget())
+            qbtest::SaveScreenshot(box.parentWidget(), "program_scan_failed");
+        // The failure's box has OK alone; the offer to check the catalogue is answered No.
+        if (!qbui::ClickTaskDialogButton(box, qbui::kIdOk))
+            qbui::ClickTaskDialogButton(box, kAnswerNo);
+    });
+
+    frame->OnCmdMsg(VQItemCmd::kScan, CN_COMMAND, nullptr, nullptr);
+    service->armed = false; // the pool outlives the test's program
+    EXPECT_EQ(progressResult, 0);
+    // First the service's words over the progress window, then the command's offer to check
+    // the catalogue over the main window.
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(CFailingScanSvc::kFailure), std::wstring::npos) << qbwin::WideToUtf8(boxes[0]);
+    ASSERT_NE(progressWindow, nullptr);
+    EXPECT_EQ(owners[0], progressWindow);
+    for (std::size_t i = 1; i < boxes.size(); ++i)
+        EXPECT_EQ(boxes[i].find(CFailingScanSvc::kFailure), std::wstring::npos) << qbwin::WideToUtf8(boxes[i]);
+}
+
 TEST_F(ScanFolderTest, TheScanDialogLocatesTheEntryOfACataloguedMedium)
 {
     const std::filesystem::path catalogPath = dir.Path() / "demo.vqdb";

@@ -3,15 +3,18 @@
 #include "dialogs/scan/progress/VQScanLog.h"
 
 #include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
 #include "core/uicontext/CVQUICntxExI.h"
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
+#include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/commands/breakers/CVQWndBreaker.h"
 #include "services/commands/breakers/CWndCntxOpBrokenEvt.h"
 #include "services/commands/scan/CScanProgressHeadlessImpl.h"
 #include "uifw/widgets/dialogs/VQDialogIds.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
+#include "uifw/widgets/taskbox/VQTaskMessageBox.h"
 #include "uifw/widgets/wait/VQWaitAnimation.h"
 
 #include <QCloseEvent>
@@ -140,17 +143,9 @@ void CVQDlgScanProgress::OnInitDialog()
     m_start = m_lastElapsed = std::chrono::steady_clock::now();
     m_elapsed->setText(QString::fromStdWString(FormatElapsed(0)));
     m_worker = std::thread([this] {
-        HRESULT result = E_FAIL;
         std::uint64_t id = 0;
-        try {
-            result = m_run ? m_run(id) : E_POINTER;
-        } catch (const CVQError& error) {
-            result = FAILED(error.GetCode()) ? error.GetCode() : E_FAIL;
-        } catch (...) {
-            result = E_FAIL;
-        }
-        m_result = result;
-        m_resultId = SUCCEEDED(result) ? id : 0;
+        m_end = RunScanWork([this, &id] { return m_run ? m_run(id) : E_POINTER; });
+        m_resultId = m_end.Succeeded() ? id : 0;
         m_finished.store(true, std::memory_order_release);
     });
     m_timer->start();
@@ -161,8 +156,9 @@ void CVQDlgScanProgress::OnTick()
     const bool ended = m_finished.load(std::memory_order_acquire);
     if (ended) {
         m_timer->stop();
-        m_succeeded = m_result == S_OK;
-        m_cancelled = m_result == E_ABORT;
+        m_end.stopAsked = m_stopAsked;
+        m_succeeded = m_end.Succeeded();
+        m_cancelled = m_end.Cancelled();
     }
     ShowStatus();
     const auto now = std::chrono::steady_clock::now();
@@ -171,8 +167,27 @@ void CVQDlgScanProgress::OnTick()
         m_elapsed->setText(QString::fromStdWString(FormatElapsed(seconds)));
         m_lastElapsed = now;
     }
-    if (ended)
+    if (ended) {
+        if (m_end.Failed())
+            ShowFailure();
         done(m_succeeded ? 1 : 0);
+    }
+}
+
+void CVQDlgScanProgress::ShowFailure()
+{
+    const std::wstring text = m_end.FailureText();
+    if (text.empty())
+        return; // the command says that the scan failed
+    if (m_movie)
+        m_movie->stop();
+    m_state->setText(QString::fromStdWString(text));
+    m_errors->addItem(QString::fromStdWString(text));
+    try {
+        ShowTaskMessageBox(this, text, L"", L"", TASKBOX_OK, qbui::kIconHand);
+    } catch (const CVQError& error) {
+        CRKLog::Instance().LogVQError(L"CVQDlgScanProgress::ShowFailure", error);
+    }
 }
 
 void CVQDlgScanProgress::ShowStatus()
@@ -224,7 +239,7 @@ void CVQDlgScanProgress::reject()
 {
     if (m_movie)
         m_movie->stop();
-    m_cancelled = true;
+    m_stopAsked = true;
     FireCntxOpBroken(0);
 }
 
@@ -286,6 +301,9 @@ public:
         m_succeeded = dialog.IsSucceeded();
         m_cancelled = dialog.IsCancelled();
         m_resultId = dialog.GetResultISID();
+        // The worker's error is the command's to log.
+        if (dialog.GetEnd().failure)
+            CVQErrorGlobal::Store(*dialog.GetEnd().failure);
     }
     bool IsSucceeded() const override { return m_succeeded; }
     bool IsCancelled() const override { return m_cancelled; }

@@ -3,9 +3,12 @@
 // item being read, the two counters, the state, the elapsed time and the per-file errors,
 // and offers Cancel. Cancel breaks the run through the breaker of operation 0 and waits for
 // the worker: the window closes only once the worker has ended (a tick of 100 ms looks).
-// The modal result is 1 when the run answered S_OK, else 0.
+// How the run ended follows SScanRunEnd's rule (the user's stop is Cancel); a failed run's
+// text, which the worker's error carries, is shown over the window before it closes. The
+// modal result is 1 when the run succeeded, else 0.
 
 #include "services/commands/scan/CVQDlgScanProgressI.h"
+#include "services/commands/scan/ScanRunEnd.h"
 #include "uifw/widgets/dialogs/CRKDialog.h"
 
 #include <atomic>
@@ -54,7 +57,9 @@ public:
     // Its resource id in the common module (0 before the first).
     UINT GetAnimationId() const { return m_movie ? m_animationId : 0; }
     std::uint64_t GetResultISID() const { return m_resultId; }
-    HRESULT GetResult() const { return m_result; }
+    HRESULT GetResult() const { return m_end.result; }
+    // How the run ended, with the worker's error when it failed (once the window closed).
+    const SScanRunEnd& GetEnd() const { return m_end; }
 
     // While it is shown the window owns the questions its run asks (a medium to insert, a
     // file that cannot be read): push makes it the owner of the prompts, pop gives that
@@ -79,6 +84,7 @@ protected:
 
 private:
     void OnTick();
+    void ShowFailure();
     void PopOwner();
     void ShowStatus();
     void ShowState(std::int32_t state);
@@ -89,8 +95,9 @@ private:
     CVQScanLogRTUIPtr m_sink;
     std::thread m_worker;
     std::atomic<bool> m_finished{false};
-    HRESULT m_result = E_FAIL; // written by the worker before m_finished
+    SScanRunEnd m_end; // written by the worker before m_finished
     std::uint64_t m_resultId = 0;
+    bool m_stopAsked = false;
     bool m_succeeded = false;
     bool m_cancelled = false;
     std::int32_t m_lastState = -1;

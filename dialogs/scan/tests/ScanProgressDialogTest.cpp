@@ -1,13 +1,17 @@
 // The scan progress window with a fake run on its worker: how the run's answer becomes the
-// window's result, Cancel through the breaker of operation 0, the elapsed time past a day,
+// window's result, a failure's text shown over the window, Cancel through the breaker of
+// operation 0, the elapsed time past a day,
 // a long status path, the error list and the animation of the state; and a real scan of a
 // temporary folder through the window the commands make, with the scan log it writes.
 
 #include "dialogs/scan/progress/CVQDlgScanProgress.h"
 #include "dialogs/scan/progress/VQScanLog.h"
 
+#include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
 #include "core/uicontext/CVQUICntxBaseImpl.h"
+#include "platform/ui/taskdialog/CTaskDialog.h"
+#include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/win/StrConv.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/commands/breakers/CVQWndBreaker.h"
@@ -20,6 +24,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMovie>
 #include <QPushButton>
 
@@ -78,11 +83,12 @@ TEST_F(ScanProgressDialog, TheRunsAnswerDecidesTheResult)
         bool cancelled;
         std::uint64_t id;
     };
+    // Without the user's Cancel nothing is cancelled: a run stopped by an Abort answer failed.
     const Case cases[] = {
         {"ok", S_OK, false, 1, true, false, 42},
-        {"another success code", S_FALSE, false, 0, false, false, 42},
+        {"another success code", S_FALSE, false, 1, true, false, 42},
         {"failure", E_FAIL, false, 0, false, false, 0},
-        {"aborted", E_ABORT, false, 0, false, true, 0},
+        {"aborted by an answer", E_ABORT, false, 0, false, false, 0},
         {"throws", S_OK, true, 0, false, false, 0},
     };
     for (const Case& c : cases) {
@@ -99,6 +105,61 @@ TEST_F(ScanProgressDialog, TheRunsAnswerDecidesTheResult)
         EXPECT_EQ(dialog.IsSucceeded(), c.succeeded);
         EXPECT_EQ(dialog.IsCancelled(), c.cancelled);
         EXPECT_EQ(dialog.GetResultISID(), c.id);
+    }
+}
+
+// The worker's words reach the window: a failure thrown as a CVQError, or answered with the
+// worker's last error holding its code, is shown in a box over the window (and in its state
+// line and error list) before it closes; a failure without words shows no box.
+TEST_F(ScanProgressDialog, AFailedRunShowsTheWorkersTextOverTheWindow)
+{
+    const std::wstring text = L"The scan service could not read the disc's table of contents.";
+    struct Case {
+        const char* name;
+        std::function<HRESULT()> run;
+        std::wstring shown;
+    };
+    const Case cases[] = {
+        {"thrown", [&]() -> HRESULT { throw CVQError(E_ACCESSDENIED, text); }, text},
+        {"answered", [&]() -> HRESULT { return CVQErrorGlobal::Store(CVQError(E_ACCESSDENIED, text)); }, text},
+        // The thread's last error is another failure's: no words of this run.
+        {"another code", [&]() -> HRESULT {
+             CVQErrorGlobal::Store(CVQError(E_OUTOFMEMORY, text));
+             return E_FAIL;
+         }, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::wstring> boxes;
+        QWidget* boxOwner = nullptr;
+        QString state, listed;
+        CVQDlgScanProgress* shownOver = nullptr;
+        CVQDlgScanProgress dialog([&c](std::uint64_t&) { return c.run(); }, nullptr, nullptr);
+        qbui::CTaskDialog::SetAutoAnswerHook([&](QMessageBox& box) {
+            boxes.push_back(box.text().toStdWString() + box.informativeText().toStdWString());
+            boxOwner = box.parentWidget();
+            shownOver = &dialog;
+            state = Control<QLabel>(&dialog, CVQDlgScanProgress::kIdState)->text();
+            auto* errors = Control<QListWidget>(&dialog, CVQDlgScanProgress::kIdErrors);
+            listed = errors->count() ? errors->item(errors->count() - 1)->text() : QString();
+            if (boxes.size() == 1)
+                qbtest::SaveScreenshot(&dialog, "scan_progress_failed");
+            qbui::ClickTaskDialogButton(box, qbui::kIdOk);
+        });
+        EXPECT_EQ(dialog.exec(), 0);
+        qbui::CTaskDialog::SetAutoAnswerHook({});
+        EXPECT_FALSE(dialog.IsSucceeded());
+        EXPECT_FALSE(dialog.IsCancelled());
+        EXPECT_EQ(dialog.GetEnd().FailureText(), c.shown);
+        if (c.shown.empty()) {
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(text), std::wstring::npos) << qbwin::WideToUtf8(boxes[0]);
+        EXPECT_EQ(boxOwner, shownOver);
+        EXPECT_EQ(state.toStdWString(), text);
+        EXPECT_EQ(listed.toStdWString(), text);
     }
 }
 

@@ -138,6 +138,9 @@ bool CVQCommandScanImpl::RunProgressDialog(CVQDlgScanProgressI& dialog, CVQISMed
         sessionClosed = true;
         session.CancelSession();
         failed = !dialog.IsCancelled();
+        // The run left its error, the worker's own words, as this thread's last error.
+        if (failed)
+            CRKLog::Instance().LogVQError(kOperation, CVQErrorGlobal::Snapshot());
         return false;
     }
     if (dialog.IsCancelled())
