@@ -135,6 +135,75 @@ protected:
     int answer = qbui::kIdNo;
 };
 
+// F2, a new name, Enter: the row is renamed and keeps the keyboard focus, nothing is opened;
+// Del then asks about that item by its new name and deletes it alone, not its folder.
+TEST_F(ItemRenameDeleteTest, DelAfterARenameAsksAboutAndDeletesTheRenamedItem)
+{
+    const auto list = ListAt(disc);
+    ASSERT_NE(list, nullptr);
+    const CVQISPtr notes = Child(disc, L"notes.txt");
+    ASSERT_NE(notes, nullptr);
+    const SISKey notesKey(static_cast<LONGLONG>(notes->GetID()), 0);
+    ASSERT_TRUE(list->SelectItem(notesKey, true));
+    QAbstractItemView* control = Control(list);
+    ASSERT_NE(control, nullptr);
+    control->setFocus();
+    qbtest::PumpEvents(10);
+
+    launched.clear();
+    QTest::keyClick(control, Qt::Key_F2);
+    ASSERT_TRUE(Editing(control)) << "F2 did not start the rename";
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* edit : control->findChildren<QLineEdit*>())
+        editor = edit->isVisible() ? edit : editor;
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("minutes.txt"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    qbtest::PumpEvents(20);
+
+    EXPECT_EQ(Child(disc, L"notes.txt"), nullptr);
+    ASSERT_NE(Child(disc, L"minutes.txt"), nullptr);
+    EXPECT_TRUE(launched.empty()) << "Enter opened " << launched.front().back();
+    EXPECT_EQ(QApplication::focusWidget(), control) << "the focus left the list";
+    SISKey focused;
+    EXPECT_TRUE(list->GetFocusedIS(focused));
+    EXPECT_EQ(focused, notesKey);
+    qbtest::SaveScreenshot(frame, "program_renamed_row");
+
+    // No: nothing goes. Yes: the renamed item goes, its folder and the folder beside it stay.
+    const CVQISPtr docs = Child(disc, L"Docs");
+    ASSERT_NE(docs, nullptr);
+    answer = qbui::kIdNo;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find(L"'minutes.txt'"), std::wstring::npos) << qbwin::WideToUtf8(questions[0]);
+    EXPECT_EQ(questions[0].find(L"Docs"), std::wstring::npos) << qbwin::WideToUtf8(questions[0]);
+    EXPECT_NE(Child(disc, L"minutes.txt"), nullptr);
+
+    answer = qbui::kIdYes;
+    // The question over, the window manager gives the main window back its activation.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    ASSERT_EQ(QApplication::focusWidget(), control) << "the question took the focus away";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    qbtest::PumpEvents(20);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(Child(disc, L"minutes.txt"), nullptr);
+    EXPECT_NE(Child(disc, L"Docs"), nullptr);
+    EXPECT_EQ(GetISChildrenCol(docs)->GetCount(), 6u);
+
+    // A folder is named with what goes with it.
+    ASSERT_TRUE(list->SelectItem(SISKey(static_cast<LONGLONG>(docs->GetID()), 0), true));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    Control(list)->setFocus();
+    answer = qbui::kIdNo;
+    ASSERT_EQ(QApplication::focusWidget(), Control(list));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_NE(questions[2].find(L"'Docs' and the 6 items in it"), std::wstring::npos) << qbwin::WideToUtf8(questions[2]);
+}
+
 // Opening a folder chooses its first row; the first click on that row only chooses it, a
 // second, slow click renames it.
 TEST_F(ItemRenameDeleteTest, TheFirstClickAfterAFolderOpensDoesNotRename)

@@ -146,6 +146,16 @@ QIcon CGenTreeItemModel::IconOf(int image) const
         QPixmap pixmap;
         if (res && res->png && pixmap.loadFromData(res->png->data(), static_cast<uint>(res->png->size()), "PNG")) {
             icon = QIcon(pixmap);
+            // A picture drawn from the icon theme keeps the theme's name of it after the
+            // scheme ("theme:folder"). Where the theme has the same picture open
+            // ("folder-open"), an expanded node shows that: the view draws an expanded
+            // node's icon in its On state.
+            const std::size_t scheme = res->path.find(L':');
+            if (scheme != std::wstring::npos && res->path.compare(0, scheme, L"theme") == 0) {
+                const QString open = QString::fromStdWString(res->path.substr(scheme + 1)) + QStringLiteral("-open");
+                if (QIcon::hasThemeIcon(open))
+                    icon.addPixmap(QIcon::fromTheme(open).pixmap(pixmap.size()), QIcon::Normal, QIcon::On);
+            }
         }
     }
     return icon;

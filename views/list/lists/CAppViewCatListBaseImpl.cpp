@@ -405,12 +405,19 @@ void CAppViewCatListBaseImpl::RefreshKeepFocus()
     int row = -1;
     if (!m_current->GetFirstSelectedRow(row))
         row = -1;
-    ReloadContents();
+    // The focused item keeps the focus where it still is among the rows (renamed, it may
+    // have moved in the order); else the row at the same place is chosen.
+    SISKey focused;
+    if (!m_current->GetFocusedItem(focused))
+        focused = SISKey();
+    RereadContents();
     const int count = static_cast<int>(GetItemCount());
     if (count > 0 && row >= count)
         row = count - 1;
     SISKey key;
-    if (count == 0 || row < 0 || !GetDataAccess()->GetItemKey(static_cast<unsigned>(row), key))
+    if (!focused.IsNull() && GetDataAccess()->FindRow(focused) >= 0)
+        key = focused;
+    else if (count == 0 || row < 0 || !GetDataAccess()->GetItemKey(static_cast<unsigned>(row), key))
         key = SISKey();
     ShowItem(key, true);
 }
@@ -632,16 +639,42 @@ bool CAppViewCatListBaseImpl::CanRename(const SISKey& key)
 
 void CAppViewCatListBaseImpl::Rename(const SISKey& key, const std::wstring& text)
 {
+    // A display hands the new name over while its editor is still open. The new name
+    // reloads the rows, and rows reloaded under an open editor would take the keyboard
+    // focus away from the list (to whatever window comes next): the name is set once the
+    // editor has closed and given the focus back to its control.
+    if (m_wnd) {
+        QMetaObject::invokeMethod(m_wnd, [this, key, text] { ApplyRename(key, text); }, Qt::QueuedConnection);
+        return;
+    }
+    ApplyRename(key, text);
+}
+
+void CAppViewCatListBaseImpl::ApplyRename(const SISKey& key, const std::wstring& text)
+{
     try {
         CVQISPtr item;
         ThrowIfFailed(LoadISByRef(key, item));
         if (!item || !IsValidObjectName(text))
             return;
+        const bool focused = m_current && m_current->GetControl() && m_current->GetControl()->hasFocus();
         SetISAlias(item, text);
-        m_current->ClearSelection();
-        m_current->SetItemSelFocus(key, true, true);
+        // The change reaches the view later, through the engine's queue: the rows read
+        // again then keep this row focused.
+        RefocusRenamed(key, focused);
     } catch (const CVQError&) {
     }
+}
+
+void CAppViewCatListBaseImpl::RefocusRenamed(const SISKey& key, bool focus)
+{
+    if (!m_current)
+        return;
+    m_current->ClearSelection();
+    m_current->SetItemSelFocus(key, true, true);
+    m_current->EnsureVisible(key);
+    if (focus && m_current->GetControl() && !m_current->GetControl()->hasFocus())
+        m_current->GetControl()->setFocus();
 }
 
 void CAppViewCatListBaseImpl::ExecuteDisplayCommand(UINT command)

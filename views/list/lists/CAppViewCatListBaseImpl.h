@@ -155,6 +155,8 @@ protected:
     virtual CISListDataAccessPtr GetDataAccess() = 0;
     // Fills the rows from the view's source again.
     virtual void ReloadContents() {}
+    // Reads the rows the view shows again, of the same source (an item in them changed).
+    virtual void RereadContents() { ReloadContents(); }
     // True when the view opened the item itself (the default command then does not run).
     virtual bool OpenItem(const SISKey&) { return false; }
     virtual bool CanGoUp() { return false; }
@@ -219,6 +221,9 @@ private:
     friend class CCatListViewWnd;
     void LayoutDisplay();
     void SetUpViewBar();
+    void ApplyRename(const SISKey& key, const std::wstring& text);
+    // The renamed row chosen and focused again (the keyboard focus only when the list had it).
+    void RefocusRenamed(const SISKey& key, bool focus);
     void OnThemeChanged();
 
     SCatListViewEnv m_env;

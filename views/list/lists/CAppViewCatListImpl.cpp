@@ -132,6 +132,20 @@ void CAppViewCatListImpl::ReloadContents()
         m_rows->SetFolder(folder);
 }
 
+void CAppViewCatListImpl::RereadContents()
+{
+    CVQISPtr shown;
+    const auto catalogModel = CatalogModel();
+    const std::shared_ptr<CVQCatalog> catalog = catalogModel ? catalogModel->GetCatalog() : nullptr;
+    CVQISPtr folder;
+    if (m_pending || !catalog || !GetFolder(shown) || !shown || FAILED(catalog->GetISModule()->GetIS(shown->GetID(), folder))
+        || !folder) {
+        ReloadContents();
+        return;
+    }
+    m_rows->SetFolder(folder);
+}
+
 void CAppViewCatListImpl::SaveViewState(CVQCADataWriteI& out)
 {
     CVQISPtr folder;

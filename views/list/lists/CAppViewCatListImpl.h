@@ -52,6 +52,9 @@ public:
 protected:
     CISListDataAccessPtr GetDataAccess() override { return m_rows; }
     void ReloadContents() override;
+    // The folder the list shows, read again: not the current item, which another view may
+    // have moved elsewhere.
+    void RereadContents() override;
     void UpdateViewBarCaption() override;
     // Ctrl+Page Up and Backspace go up (handled even at the root).
     bool OnViewKey(int key, Qt::KeyboardModifiers modifiers, const SISKey& focused) override;

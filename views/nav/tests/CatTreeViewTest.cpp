@@ -20,6 +20,8 @@
 #include "app/shell/views/VQAppViewFactories.h"
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CVQCatalog.h"
+#include "model/helpers/ISAttrHelpers.h"
+#include "testsupport/ScopedTempDir.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "testsupport/uifw/CTestCommandBars.h"
 #include "testsupport/uifw/CTestViewContainer.h"
@@ -28,15 +30,21 @@
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QContextMenuEvent>
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
 #include <QWidget>
 
 using namespace QBUI;
 
 namespace {
+
+// The icon number that folders carry.
+constexpr WORD kFolderIconNumber = 102;
 
 // The hover timer, fired by the test.
 class CCatTreeTestTimer : public RKUIMFC::CDragHoverTimerI {
@@ -114,9 +122,15 @@ protected:
         OpenSmall();
         root = Catalog()->GetISModule();
         ASSERT_EQ(root->GetRootIS(CVQCatalog::kRootKindDiscs, rootItem), S_OK);
-        archive = MakeFolder(rootItem, L"Archive");
-        year = MakeFolder(archive, L"2020");
-        MakeFolder(year, L"January");
+        // Folders carry the folder icon number, as a scan or a new virtual folder gives them.
+        const auto folder = [this](const CVQISPtr& parent, const std::wstring& name) {
+            CVQISPtr made = MakeFolder(parent, name);
+            SetISWordAttr(made, L"SDAIcon", kFolderIconNumber);
+            return made;
+        };
+        archive = folder(rootItem, L"Archive");
+        year = folder(archive, L"2020");
+        folder(year, L"January");
         frame.resize(360, 420);
         RKUIMFC::CAppViewPtr view;
         ASSERT_TRUE(CreateAppView(*manager, Catalog(), kAppViewCatTree, view));
@@ -223,6 +237,73 @@ TEST_F(CatTreeViewTest, BoundItShowsBothRootsWithTheCataloguesRootExpandedAndSel
     // Nothing opened a list: the tree was not the active view.
     EXPECT_EQ(Lists(), 0);
     qbtest::SaveScreenshot(&frame, "cattree_both_roots");
+}
+
+// Under a theme with an open folder, a folder's node shows it while expanded: the node's
+// icon has a picture of its own for the open state.
+class CatTreeIconsTest : public CatTreeViewTest {
+protected:
+    void SetUp() override
+    {
+        themes.Write("QbFolders/index.theme",
+                     "[Icon Theme]\nName=QbFolders\nDirectories=16x16/places\n\n[16x16/places]\nSize=16\nType=Fixed\n");
+        const std::pair<const char*, Qt::GlobalColor> pictures[] = {{"folder", Qt::darkBlue}, {"folder-open", Qt::darkYellow}};
+        for (const auto& [name, colour] : pictures) {
+            QImage image(16, 16, QImage::Format_ARGB32);
+            image.fill(colour);
+            const auto file = themes.Path() / "QbFolders" / "16x16" / "places" / (std::string(name) + ".png");
+            std::filesystem::create_directories(file.parent_path());
+            ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+        }
+        paths = QIcon::themeSearchPaths();
+        themeName = QIcon::themeName();
+        QIcon::setThemeSearchPaths({QString::fromStdString(themes.Path().string())});
+        QIcon::setThemeName(QStringLiteral("QbFolders"));
+        CatTreeViewTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CatTreeViewTest::TearDown();
+        QIcon::setThemeName(themeName);
+        QIcon::setThemeSearchPaths(paths);
+    }
+    static QColor Centre(const QIcon& icon, QIcon::State state)
+    {
+        return icon.pixmap(16, 16, QIcon::Normal, state).toImage().pixelColor(8, 8);
+    }
+
+    ScopedTempDir themes;
+    QStringList paths;
+    QString themeName;
+};
+
+TEST_F(CatTreeIconsTest, AnExpandedFolderShowsTheOpenFolder)
+{
+    const QModelIndex folder = IndexOf(archive->GetID());
+    ASSERT_TRUE(folder.isValid());
+    const QIcon icon = folder.data(Qt::DecorationRole).value<QIcon>();
+    EXPECT_EQ(Centre(icon, QIcon::Off), QColor(Qt::darkBlue));
+    EXPECT_EQ(Centre(icon, QIcon::On), QColor(Qt::darkYellow));
+
+    // What the tree draws on the node's row, collapsed and expanded.
+    const auto drawn = [&](const QColor& colour) {
+        Ctrl().scrollTo(folder);
+        qbtest::PumpEvents(5);
+        const QImage shot = Ctrl().viewport()->grab().toImage();
+        const QRect row = Ctrl().visualRect(folder).intersected(shot.rect());
+        int count = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x <= row.right(); ++x)
+                count += shot.pixelColor(x, y) == colour ? 1 : 0;
+        return count;
+    };
+    Ctrl().collapse(folder);
+    EXPECT_GT(drawn(QColor(Qt::darkBlue)), 100);
+    EXPECT_EQ(drawn(QColor(Qt::darkYellow)), 0);
+    Ctrl().expand(folder);
+    EXPECT_GT(drawn(QColor(Qt::darkYellow)), 100) << "the expanded folder is drawn closed";
+    EXPECT_EQ(drawn(QColor(Qt::darkBlue)), 0);
+    qbtest::SaveScreenshot(&frame, "cattree_open_folder");
 }
 
 TEST_F(CatTreeViewTest, ClickingAFolderShowsItInAListAndCtrlClickOpensANewOne)
