@@ -100,6 +100,8 @@ inline const std::wstring kAttrNull = L"null";
 inline const std::wstring kAttrIDFolder = L"id_folder";
 inline const std::wstring kAttrIDIS = L"id_is";
 
+} // namespace Read
+
 // The wide name spells the written one.
 constexpr bool SameName(const char* written, std::wstring_view read)
 {
@@ -114,7 +116,5 @@ static_assert(SameName(kElemCatModule, Read::kElemCatModule) && SameName(kElemCa
               SameName(kElemIS, Read::kElemIS) && SameName(kElemISPD, Read::kElemISPD) &&
               SameName(kElemAttr, Read::kElemAttr) && SameName(kElemBookmark, Read::kElemBookmark) &&
               SameName(kElemNote, Read::kElemNote));
-
-} // namespace Read
 
 } // namespace VQCatXML
