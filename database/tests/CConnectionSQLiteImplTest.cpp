@@ -498,8 +498,9 @@ private:
             1,
             [](sqlite3_file* f) { return Real(f)->pMethods ? Real(f)->pMethods->xClose(Real(f)) : SQLITE_OK; },
             [](sqlite3_file* f, void* to, int amount, sqlite3_int64 offset) {
-                if (++s_reads == s_stopAt && s_stop)
-                    s_stop->store(true);
+                std::atomic<bool>* stop = s_stop.load();
+                if (++s_reads == s_stopAt.load() && stop)
+                    stop->store(true);
                 std::this_thread::sleep_for(s_perRead);
                 return Real(f)->pMethods->xRead(Real(f), to, amount, offset);
             },
