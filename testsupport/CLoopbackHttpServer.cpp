@@ -24,7 +24,7 @@ CLoopbackHttpServer::CLoopbackHttpServer(Responder responder, int pauseMs)
         ::listen(m_listen, 8) != 0 || ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
         return;
     m_port = ntohs(addr.sin_port);
-    m_thread = std::thread([this] { Run(); });
+    m_thread = std::jthread([this] { Run(); });
 }
 
 CLoopbackHttpServer::~CLoopbackHttpServer()

@@ -46,5 +46,5 @@ private:
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
     std::vector<SHttpTestRequest> m_requests;
-    std::thread m_thread;
+    std::jthread m_thread;
 };

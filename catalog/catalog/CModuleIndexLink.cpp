@@ -5,7 +5,7 @@
 #include "catalog/workspace/CSSLayout12Impl.h"
 #include "core/errors/VQError.h"
 #include "database/tablestorage/CStorageImpl.h"
-#include "fulltext/engine/IdxCodes.h"
+#include "fulltext/errors/IdxCodes.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"
 #include "model/searchconv/CCLSearchResFieldsConvCompImpl.h"

@@ -3,8 +3,8 @@
 // searches over every open full-text index of the catalogue.
 
 #include "catalog/module/CVQCatModuleI.h"
+#include "fulltext/parser/CQueryTermModifierI.h"
 #include "fulltext/query/CQueryI.h"
-#include "fulltext/search/CQueryTermModifierI.h"
 
 #include <cstdint>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "catalog/workspace/CSSLayout12Impl.h"
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
-#include "fulltext/engine/IdxCodes.h"
+#include "fulltext/errors/IdxCodes.h"
 #include "fulltext/items/CDocReaderISImpl.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"

@@ -2,7 +2,7 @@
 // The term modifier of a catalogue's searches: a category name typed in the category field
 // ("ctg:Music") becomes the id under which the catalogue's items are indexed.
 
-#include "fulltext/search/CQueryTermModifierI.h"
+#include "fulltext/parser/CQueryTermModifierI.h"
 
 class CVQCatalog;
 

@@ -3,7 +3,7 @@
 #include "catalog/catalog/CVQCatDataConsistencyKeeper.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
 #include "catalog/search/CatalogTermModifier.h"
-#include "fulltext/engine/IdxCodes.h"
+#include "fulltext/errors/IdxCodes.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"
 #include "model/attributes/CVQISAttrUInt64.h"

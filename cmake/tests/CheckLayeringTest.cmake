@@ -1,11 +1,14 @@
 # Tests the concern-folder order of cmake/CheckLayering.cmake on small trees of its own: a
-# library "model" whose README states the order "a < b, c < d", beside a library "core" that
-# states none and whose folders include each other. Each case adds one file to that tree and
-# tells whether the check passes, and what its failure says.
-# Usage: cmake -DQB_CHECK=<CheckLayering.cmake> -DQB_WORK_DIR=<empty scratch folder> -P CheckLayeringTest.cmake
+# library "model" whose README states the order "a < b, c < d", a window library "views/list"
+# whose README states "base < lists", beside "app/shell", the library named as the exception,
+# which states none and whose folders include each other. Each case adds one file to that tree
+# (a README.md gets the case's text) and tells whether the check passes, and what its failure
+# says. Then a copy of the real views/list passes, and fails once a loop is planted in it.
+# Usage: cmake -DQB_CHECK=<CheckLayering.cmake> -DQB_WORK_DIR=<empty scratch folder>
+#              -DQB_REAL_SOURCE_DIR=<the source tree> -P CheckLayeringTest.cmake
 cmake_minimum_required(VERSION 3.25)
-if(NOT QB_CHECK OR NOT QB_WORK_DIR)
-  message(FATAL_ERROR "QB_CHECK and QB_WORK_DIR must be set")
+if(NOT QB_CHECK OR NOT QB_WORK_DIR OR NOT QB_REAL_SOURCE_DIR)
+  message(FATAL_ERROR "QB_CHECK, QB_WORK_DIR and QB_REAL_SOURCE_DIR must be set")
 endif()
 
 set(_tree "${QB_WORK_DIR}/tree")
@@ -19,9 +22,14 @@ function(make_tree)
   file(WRITE "${_tree}/model/d/D.h" "#pragma once\n#include \"model/b/B.h\"\n#include \"model/c/C.h\"\n")
   file(WRITE "${_tree}/model/d/internal/DI.h" "#pragma once\n#include \"model/d/D.h\"\n")
   file(WRITE "${_tree}/model/tests/DTest.cpp" "#include \"model/d/internal/DI.h\"\n")
-  file(WRITE "${_tree}/core/x/X.h" "#pragma once\n#include \"core/y/Y.h\"\n")
-  file(WRITE "${_tree}/core/y/Y.h" "#pragma once\n#include \"core/x/X.h\"\n")
+  file(WRITE "${_tree}/views/list/README.md" "# views/list/\n\nInside the library the concerns build on each other in this order, without loops between files:\nbase < lists.\n")
+  file(WRITE "${_tree}/views/list/base/Base.h" "#pragma once\n")
+  file(WRITE "${_tree}/views/list/lists/List.h" "#pragma once\n#include \"views/list/base/Base.h\"\n")
+  file(WRITE "${_tree}/app/shell/x/X.h" "#pragma once\n#include \"app/shell/y/Y.h\"\n")
+  file(WRITE "${_tree}/app/shell/y/Y.h" "#pragma once\n#include \"app/shell/x/X.h\"\n")
 endfunction()
+
+set(_lead "Inside the library the concerns build on each other in this order, without loops between files:")
 
 # name | added file | its include ("" for none) | PASS or the text the failure holds
 set(_cases
@@ -31,7 +39,11 @@ set(_cases
   "an earlier folder includes a later one|model/a/A2.cpp|model/b/B.h|model/a/A2.cpp: includes model/b/B.h, but model/a/ may not include model/b/ (it comes later in the order of model/README.md)"
   "a folder includes one of its own rank|model/b/B2.cpp|model/c/C.h|model/b/B2.cpp: includes model/c/C.h, but model/b/ may not include model/c/ (they share a rank in the order of model/README.md)"
   "a folder the order does not name|model/e/E.h||model/README.md: the order of the concern folders does not name model/e/"
-  "a library without an order is not checked inside|core/x/X2.cpp|core/y/Y.h|PASS")
+  "a loop planted in a window library|views/list/base/Base2.cpp|views/list/lists/List.h|views/list/base/Base2.cpp: includes views/list/lists/List.h, but views/list/base/ may not include views/list/lists/ (it comes later in the order of views/list/README.md)"
+  "a library with two folders that states no order|views/list/README.md|# views/list/|views/list/README.md: states no order of the concern folders (base, lists)"
+  "a library with one folder needs no order|database/x/X.h||PASS"
+  "the named exception is not checked inside|app/shell/x/X2.cpp|app/shell/y/Y.h|PASS"
+  "the named exception states an order|app/shell/README.md|${_lead}\nx < y.|app/shell/README.md states the order of its concern folders, but app/shell is still named in QB_ORDER_EXCEPTIONS")
 
 set(_failed "")
 foreach(_case IN LISTS _cases)
@@ -42,7 +54,9 @@ foreach(_case IN LISTS _cases)
   list(GET _parts 3 _expect)
   make_tree()
   if(NOT _file STREQUAL "")
-    if(_inc STREQUAL "")
+    if(_file MATCHES "README\\.md$")
+      file(WRITE "${_tree}/${_file}" "${_inc}\n")
+    elseif(_inc STREQUAL "")
       file(WRITE "${_tree}/${_file}" "#pragma once\n")
     else()
       file(WRITE "${_tree}/${_file}" "#include \"${_inc}\"\n")
@@ -65,8 +79,32 @@ foreach(_case IN LISTS _cases)
 endforeach()
 file(REMOVE_RECURSE "${_tree}")
 
+# The real views/list: its README's order holds for its sources, and a loop planted between two
+# of its folders (base/ including a header of lists/, which includes base/) fails the check.
+file(COPY "${QB_REAL_SOURCE_DIR}/views/list" DESTINATION "${_tree}/views")
+file(GLOB _list_headers RELATIVE "${_tree}" "${_tree}/views/list/lists/*.h")
+list(GET _list_headers 0 _list_header)
+foreach(_planted FALSE TRUE)
+  if(_planted)
+    file(WRITE "${_tree}/views/list/base/PlantedLoop.cpp" "#include \"${_list_header}\"\n")
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DQB_SOURCE_DIR=${_tree} -P "${QB_CHECK}"
+                  RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+  set(_expect "views/list/base/PlantedLoop.cpp: includes ${_list_header}, but views/list/base/ may not include views/list/lists/")
+  string(FIND "${_err}" "${_expect}" _at)
+  if(NOT _planted AND NOT _rc EQUAL 0)
+    string(APPEND _failed "  the real views/list: the check failed:\n${_err}\n")
+  elseif(_planted AND _rc EQUAL 0)
+    string(APPEND _failed "  the real views/list with a planted loop: the check passed\n")
+  elseif(_planted AND _at EQUAL -1)
+    string(APPEND _failed "  the real views/list with a planted loop: the failure does not say \"${_expect}\":\n${_err}\n")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${_tree}")
+
 if(NOT _failed STREQUAL "")
   message(FATAL_ERROR "The layering check answered wrongly:\n${_failed}")
 endif()
 list(LENGTH _cases _n)
+math(EXPR _n "${_n} + 2")
 message(STATUS "Layering check: ${_n} cases as expected")

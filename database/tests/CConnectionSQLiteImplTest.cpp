@@ -1,6 +1,7 @@
 #include "database/sqlite/internal/CConnectionSQLiteImpl.h"
 #include "database/sqlite/CRecFinder.h"
 #include "database/sqlite/SQLiteFileCheck.h"
+#include "database/interfaces/SQLiteCodes.h"
 #include "core/errors/VQError.h"
 #include "testsupport/database/DbTestSupport.h"
 #include "testsupport/ScopedFileLimits.h"
@@ -449,7 +450,8 @@ std::string QueryFileText(const std::wstring& path, const char* sql)
 namespace {
 
 // The default file system of SQLite for a test's time, every read of a file's page slowed
-// down as on a failing drive: the check of a file of some thousand pages takes seconds.
+// down as on a failing drive: the check of a file of some thousand pages takes seconds. The
+// reads are counted, and a stop flag can be set at a given read.
 class ScopedSlowReads {
 public:
     explicit ScopedSlowReads(std::chrono::microseconds perRead)
@@ -470,6 +472,15 @@ public:
     ScopedSlowReads(const ScopedSlowReads&) = delete;
     ScopedSlowReads& operator=(const ScopedSlowReads&) = delete;
 
+    // Counts the reads from 0 again; the read numbered `at` sets *stop before it reads.
+    void StopAtRead(std::atomic<bool>& stop, int at)
+    {
+        s_reads = 0;
+        s_stopAt = at;
+        s_stop = &stop;
+    }
+    int Reads() const { return s_reads; }
+
 private:
     // The real file follows this one in the same allocation.
     struct SFile {
@@ -487,6 +498,9 @@ private:
             1,
             [](sqlite3_file* f) { return Real(f)->pMethods ? Real(f)->pMethods->xClose(Real(f)) : SQLITE_OK; },
             [](sqlite3_file* f, void* to, int amount, sqlite3_int64 offset) {
+                std::atomic<bool>* stop = s_stop.load();
+                if (++s_reads == s_stopAt.load() && stop)
+                    stop->store(true);
                 std::this_thread::sleep_for(s_perRead);
                 return Real(f)->pMethods->xRead(Real(f), to, amount, offset);
             },
@@ -517,12 +531,17 @@ private:
     sqlite3_vfs m_vfs{};
     static inline sqlite3_vfs* s_real = nullptr;
     static inline std::chrono::microseconds s_perRead{0};
+    static inline std::atomic<int> s_reads{0};
+    static inline std::atomic<int> s_stopAt{0};
+    static inline std::atomic<std::atomic<bool>*> s_stop{nullptr};
 };
 
 } // namespace
 
 // SQLite's checks of a file whose pages take seconds to read stop soon after they are asked
-// to: the close of a catalogue does not wait for the whole file to be read.
+// to: the close of a catalogue does not wait for the whole file to be read. The stop comes
+// at the check's 50th read; the check then reads a few pages more at the most, never the
+// rest of the file, and fails as interrupted.
 TEST(CConnectionSQLiteImplTest, AFileCheckStopsSoonWhileItReadsTheFilesPages)
 {
     dbtest::TempDir dir;
@@ -535,26 +554,22 @@ TEST(CConnectionSQLiteImplTest, AFileCheckStopsSoonWhileItReadsTheFilesPages)
     constexpr auto kPerRead = std::chrono::milliseconds(2);
     // Unstopped, each check would read every page: seconds.
     ASSERT_GE(pages * kPerRead, std::chrono::seconds(3));
-    const ScopedSlowReads slow(kPerRead);
+    ScopedSlowReads slow(kPerRead);
+    constexpr int kStopAt = 50;
     using Check = HRESULT (*)(const std::wstring&, std::wstring&, const std::atomic<bool>*);
     const std::pair<const char*, Check> checks[] = {{"quick check", &QuickCheckDatabaseFile},
                                                     {"integrity check", &IntegrityCheckDatabaseFile}};
     for (const auto& [what, check] : checks) {
         SCOPED_TRACE(what);
         std::atomic<bool> stop{false};
-        std::chrono::steady_clock::time_point stopped;
-        std::thread closing([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            stopped = std::chrono::steady_clock::now();
-            stop = true;
-        });
+        slow.StopAtRead(stop, kStopAt);
         std::wstring said;
         const HRESULT hr = check(path, said, &stop);
-        const auto returned = std::chrono::steady_clock::now();
-        closing.join();
         // Stopped, the check never says sound or damaged.
-        EXPECT_TRUE(FAILED(hr)) << std::hex << hr << " " << qbwin::WideToUtf8(said);
-        EXPECT_LT(returned - stopped, std::chrono::milliseconds(500));
+        EXPECT_EQ(SQLiteResultToHResult(SQLITE_INTERRUPT), hr) << std::hex << hr << " " << qbwin::WideToUtf8(said);
+        ASSERT_TRUE(stop);
+        const int readsAfterStop = slow.Reads() - kStopAt;
+        EXPECT_LT(readsAfterStop, pages / 2) << "pages: " << pages;
     }
 }
 

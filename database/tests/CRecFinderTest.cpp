@@ -124,7 +124,7 @@ TEST_F(FinderTest, RepeatedLookupOfOneKeyOnOneThreadRunsOnce)
     EXPECT_EQ(NameOf(rec), L"item5");
     EXPECT_EQ(log.CountOf(kLookup), 1u);
 
-    std::thread([&] {
+    std::jthread([&] {
         std::shared_ptr<CRecordI> other;
         EXPECT_TRUE(finder->FindRecord(I8(5), other));
     }).join();
@@ -180,7 +180,7 @@ TEST_F(FinderTest, ForgetDropsTheEntryWhicheverThreadCachedIt)
     std::shared_ptr<CRecordI> rec;
     ASSERT_TRUE(finder->FindRecord(I8(2), rec));
     Exec(*c, L"UPDATE tblItems SET STR_Name='changed' WHERE ID_Item=2");
-    std::thread([&] { finder->Forget(I8(2)); }).join();
+    std::jthread([&] { finder->Forget(I8(2)); }).join();
     ASSERT_TRUE(finder->FindRecord(I8(2), rec));
     EXPECT_EQ(NameOf(rec), L"changed");
     EXPECT_EQ(log.CountOf(kLookup), 2u);

@@ -4,9 +4,9 @@
 #include "fulltext/analysis/NameFieldText.h"
 #include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
 #include "fulltext/engine/IFieldValueReader.h"
-#include "fulltext/engine/IdxCodes.h"
 #include "fulltext/engine/internal/CFieldValueStream.h"
-#include "fulltext/engine/internal/CLuceneCalls.h"
+#include "fulltext/errors/IdxCodes.h"
+#include "fulltext/errors/internal/CLuceneCalls.h"
 #include "model/searchconv/CCLSearchResFieldsConvI.h"
 
 #include <cwctype>

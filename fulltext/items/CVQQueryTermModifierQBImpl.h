@@ -3,7 +3,7 @@
 // under which items are indexed. The categories come from the catalogue's categories
 // module, walked in its tree order; the first whose name matches (case-insensitively) wins.
 
-#include "fulltext/search/CQueryTermModifierI.h"
+#include "fulltext/parser/CQueryTermModifierI.h"
 
 #include <cstdint>
 #include <functional>

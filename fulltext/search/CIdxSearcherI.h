@@ -2,9 +2,9 @@
 // The reading side of one index.
 
 #include "core/query/CResultI.h"
+#include "fulltext/parser/CQueryTermModifierI.h"
+#include "fulltext/parser/CSearchFieldInfoI.h"
 #include "fulltext/query/CQueryI.h"
-#include "fulltext/search/CQueryTermModifierI.h"
-#include "fulltext/search/CSearchFieldInfoI.h"
 #include "platform/win/WinTypes.h"
 
 #include <memory>

@@ -4,8 +4,8 @@
 #include "core/query/CResultImpl.h"
 #include "fulltext/analysis/NameFieldText.h"
 #include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
-#include "fulltext/engine/IdxCodes.h"
-#include "fulltext/engine/internal/CLuceneCalls.h"
+#include "fulltext/errors/IdxCodes.h"
+#include "fulltext/errors/internal/CLuceneCalls.h"
 #include "fulltext/search/CCLSearchResCachedFieldI.h"
 #include "fulltext/parser/internal/CCLMTMFQueryParserEx.h"
 

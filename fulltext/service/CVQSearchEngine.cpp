@@ -5,7 +5,7 @@
 #include "core/resources/VQResources.h"
 #include "core/storage/VQStorageHelpers.h"
 #include "core/text/VQStrHelpers.h"
-#include "fulltext/engine/IdxCodes.h"
+#include "fulltext/errors/IdxCodes.h"
 #include "fulltext/engine/internal/CIdxEngineLucene.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/search/internal/CIdxSearcherLuceneImpl.h"

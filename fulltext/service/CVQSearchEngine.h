@@ -10,9 +10,9 @@
 
 #include "fulltext/engine/CDocReaderI.h"
 #include "fulltext/engine/SIndexOpenInfo.h"
+#include "fulltext/parser/CQueryTermModifierI.h"
+#include "fulltext/parser/CSearchFieldInfoI.h"
 #include "fulltext/query/CQueryI.h"
-#include "fulltext/search/CQueryTermModifierI.h"
-#include "fulltext/search/CSearchFieldInfoI.h"
 #include "model/item/CVQCatModuleISI.h"
 #include "platform/win/Guid.h"
 

@@ -4,8 +4,8 @@
 #include "core/files/VQFileHelpers.h"
 #include "core/log/CRKLog.h"
 #include "core/process/VQChildProcess.h"
-#include "fulltext/engine/IdxCodes.h"
-#include "fulltext/engine/internal/CLuceneCalls.h"
+#include "fulltext/errors/IdxCodes.h"
+#include "fulltext/errors/internal/CLuceneCalls.h"
 #include <CLucene/store/RAMDirectory.h>
 #include "fulltext/store/internal/IndexReadThrough.h"
 #include "platform/win/StrConv.h"

@@ -1,5 +1,5 @@
 #include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
-#include "fulltext/engine/internal/CLuceneCalls.h"
+#include "fulltext/errors/internal/CLuceneCalls.h"
 #include "fulltext/parser/internal/CCLMTMFQueryParserEx.h"
 #include "fulltext/parser/internal/CCLQueryLexer.h"
 #include "fulltext/parser/internal/CCLQueryParserEx.h"

@@ -1,5 +1,5 @@
 #include "fulltext/engine/IFieldValueReader.h"
-#include "fulltext/engine/IdxCodes.h"
+#include "fulltext/errors/IdxCodes.h"
 #include "fulltext/engine/internal/CIdxEngineLucene.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"

@@ -1,5 +1,5 @@
 #include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
-#include "fulltext/engine/IdxCodes.h"
+#include "fulltext/errors/IdxCodes.h"
 #include "fulltext/engine/internal/CIdxEngineLucene.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/parser/internal/CCLMTMFQueryParserEx.h"

@@ -1,6 +1,6 @@
 #include "fulltext/analysis/NameFieldText.h"
 #include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
-#include "fulltext/engine/IdxCodes.h"
+#include "fulltext/errors/IdxCodes.h"
 #include "fulltext/store/internal/CCLDirectoryImpl.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"

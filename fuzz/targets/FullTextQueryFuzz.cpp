@@ -4,7 +4,7 @@
 // the same text again gives the same query.
 
 #include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
-#include "fulltext/engine/internal/CLuceneCalls.h"
+#include "fulltext/errors/internal/CLuceneCalls.h"
 #include "fulltext/parser/internal/CCLMTMFQueryParserEx.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "platform/win/StrConv.h"

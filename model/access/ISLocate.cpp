@@ -99,6 +99,27 @@ std::wstring SafeElementName(const std::wstring& name)
     return name;
 }
 
+// The accessor of the item over the medium where Locate found it, its parent storage open:
+// the stored root becomes the drive's root unless samePaths (the medium is where it was
+// scanned). Throws CVQError where no accessor can be made.
+HRESULT OpenAccessorAt(const CVQISPtr& item, const SLocated& located, bool samePaths, VQAcc::CAccessorPtr& accessor,
+                       std::shared_ptr<CVQStorageI>& storage)
+{
+    CVQStrProcPtr processor;
+    if (samePaths || located.storedRoot.empty())
+        processor = std::make_shared<CVQStrProcNullImpl>();
+    else
+        processor = std::make_shared<VQAcc::CStrProcSubstDiscPathImpl>(located.storedRoot, located.driveRoot);
+    std::wstring code;
+    VQVerify(FindISAccessorCode(item, code));
+    VQAcc::CAccessorPtr made;
+    VQVerify(VQAcc::CAccessorFactory::Instance().CreateAccessor(code, item, processor, made));
+    const HRESULT hr = made->OpenParentStorage(storage);
+    if (SUCCEEDED(hr))
+        accessor = std::move(made);
+    return hr;
+}
+
 } // namespace
 
 bool LocateISFile(const CVQISPtr& item, std::wstring* path)
@@ -144,21 +165,7 @@ HRESULT OpenISAccessorOnMedia(const CVQISPtr& item, VQAcc::CAccessorPtr& accesso
         ThrowIfFailed(GetISPhysicalPath(item, nullptr, physical));
         SLocated located;
         VQVerify(Locate(item, located));
-
-        CVQStrProcPtr processor;
-        if (located.path == physical || located.storedRoot.empty())
-            processor = std::make_shared<CVQStrProcNullImpl>();
-        else
-            processor = std::make_shared<VQAcc::CStrProcSubstDiscPathImpl>(located.storedRoot, located.driveRoot);
-
-        std::wstring code;
-        VQVerify(FindISAccessorCode(item, code));
-        VQAcc::CAccessorPtr made;
-        VQVerify(VQAcc::CAccessorFactory::Instance().CreateAccessor(code, item, processor, made));
-        const HRESULT hr = made->OpenParentStorage(storage);
-        if (hr >= 0)
-            accessor = std::move(made);
-        return hr;
+        return OpenAccessorAt(item, located, located.path == physical, accessor, storage);
     } catch (const CVQError&) {
         return E_FAIL;
     }
@@ -197,19 +204,9 @@ HRESULT OpenISMemberStorage(const CVQISPtr& item, VQAcc::CAccessorPtr& accessor,
         SLocated located;
         if (!Locate(holder, located))
             return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-        CVQStrProcPtr processor;
-        if (located.storedRoot.empty())
-            processor = std::make_shared<CVQStrProcNullImpl>();
-        else
-            processor = std::make_shared<VQAcc::CStrProcSubstDiscPathImpl>(located.storedRoot, located.driveRoot);
-        std::wstring code;
-        VQVerify(FindISAccessorCode(item, code));
-        VQAcc::CAccessorPtr made;
-        VQVerify(VQAcc::CAccessorFactory::Instance().CreateAccessor(code, item, processor, made));
-        const HRESULT hr = made->OpenParentStorage(storage);
+        const HRESULT hr = OpenAccessorAt(item, located, false, accessor, storage);
         if (FAILED(hr))
             return hr;
-        accessor = std::move(made);
         if (archive)
             *archive = holder;
         return S_OK;

@@ -217,11 +217,11 @@ TEST(Event, DestructorWaitsForCallRunningOnAnotherThread)
     std::atomic<bool> destroyed{false};
     auto* h = new Blocking;
     h->destroyed = &destroyed;
-    std::thread firer([] { CVQEvent<E>::Fire(E{}); });
+    std::jthread firer([] { CVQEvent<E>::Fire(E{}); });
     while (!h->entered)
         std::this_thread::yield();
     std::atomic<bool> deleteReturned{false};
-    std::thread destroyer([&] {
+    std::jthread destroyer([&] {
         delete h;
         deleteReturned = true;
     });

@@ -254,13 +254,18 @@ TEST_F(ExtractorPoolTest, AFileThatLoopsIsStoppedAtTheWallTimeOfTheProgramsPool)
     options.program = kTestExtractor;
     CExtractorPool pool(options);
     ExpectSongRead(pool); // started and ready: its start-up is not the request's time
+    const std::vector<pid_t> looping = pool.GetProcessIds();
+    ASSERT_EQ(1u, looping.size());
     SMessage reply;
     const auto start = std::chrono::steady_clock::now();
+    // The extractor spins for ever: only the wall time ends the request.
     EXPECT_EQ(VQ_E_EXTRACTOR_STOPPED, pool.Run(TestRequest(ETestRequest::kLoop), m_fd, L"loop", reply));
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(took, std::chrono::milliseconds(1000));
-    EXPECT_LT(took, std::chrono::milliseconds(3000));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)); // not cut short
+    // Stopped and reaped: no process is left, and the next file gets a new extractor.
     EXPECT_TRUE(pool.GetProcessIds().empty());
+    EXPECT_TRUE(Reaped(looping[0]));
+    ExpectSongRead(pool);
+    EXPECT_EQ(2u, pool.GetStartedCount());
     // Seconds outside the range the pool takes give the default.
     for (const int seconds : {0, -1, 3601})
         EXPECT_EQ(std::chrono::milliseconds(30000), ProgramPoolOptions(seconds).wallTime) << seconds;

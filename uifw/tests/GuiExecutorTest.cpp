@@ -12,20 +12,6 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-// Joins the worker however the test ends.
-struct Worker {
-    std::thread thread;
-    ~Worker()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
-};
-
-} // namespace
-
 TEST(GuiExecutor, PostedTasksRunInOrderWhenTheGuiThreadDrains)
 {
     CGuiExecutorManualImpl executor;
@@ -48,14 +34,13 @@ TEST(GuiExecutor, ABlockingSendFromAWorkerWaitsForTheGuiThread)
     std::atomic<bool> ranOnGui{false};
     std::atomic<bool> answer{false};
     const std::thread::id gui = std::this_thread::get_id();
-    Worker worker;
-    worker.thread = std::thread([&] {
+    std::jthread worker([&] {
         EXPECT_FALSE(executor.IsGuiThread());
         answer = executor.Send([&] { ranOnGui = std::this_thread::get_id() == gui; });
         returned = true;
     });
     ASSERT_TRUE(executor.RunOne(10s));
-    worker.thread.join();
+    worker.join();
     EXPECT_TRUE(ranOnGui);
     EXPECT_TRUE(answer);
     EXPECT_TRUE(returned);
@@ -65,8 +50,7 @@ TEST(GuiExecutor, ASendWaitsUntilItsTaskHasRun)
 {
     CGuiExecutorManualImpl executor;
     std::atomic<bool> returned{false};
-    Worker worker;
-    worker.thread = std::thread([&] {
+    std::jthread worker([&] {
         executor.Send([] {});
         returned = true;
     });
@@ -75,7 +59,7 @@ TEST(GuiExecutor, ASendWaitsUntilItsTaskHasRun)
     std::this_thread::sleep_for(20ms);
     EXPECT_FALSE(returned);  // still waiting for the GUI thread
     executor.RunPending();
-    worker.thread.join();
+    worker.join();
     EXPECT_TRUE(returned);
 }
 
@@ -87,9 +71,8 @@ TEST(GuiExecutor, NotifyingSendsQueueFromWorkersAndRunAtOnceOnTheGuiThread)
     EXPECT_EQ(ran, 1);
     EXPECT_TRUE(executor.Send([&] { ++ran; }));  // a send on the GUI thread runs at once
     EXPECT_EQ(ran, 2);
-    Worker worker;
-    worker.thread = std::thread([&] { EXPECT_TRUE(executor.SendNotify([&] { ++ran; })); });
-    worker.thread.join();  // returned without the GUI thread running anything
+    std::jthread worker([&] { EXPECT_TRUE(executor.SendNotify([&] { ++ran; })); });
+    worker.join();  // returned without the GUI thread running anything
     EXPECT_EQ(ran, 2);
     EXPECT_EQ(executor.RunPending(), 1u);
     EXPECT_EQ(ran, 3);
@@ -100,12 +83,11 @@ TEST(GuiExecutor, StoppingReleasesAWaitingSenderAndRefusesNewTasks)
     CGuiExecutorManualImpl executor;
     std::atomic<int> answer{-1};
     bool ran = false;
-    Worker worker;
-    worker.thread = std::thread([&] { answer = executor.Send([&] { ran = true; }) ? 1 : 0; });
+    std::jthread worker([&] { answer = executor.Send([&] { ran = true; }) ? 1 : 0; });
     while (executor.GetPendingCount() == 0)
         std::this_thread::sleep_for(1ms);
     executor.Stop();
-    worker.thread.join();
+    worker.join();
     EXPECT_EQ(answer, 0);
     EXPECT_FALSE(ran);
     EXPECT_FALSE(executor.Post([] {}));

@@ -9,7 +9,7 @@
 
 #include "app/shell/search/VQSearchUI.h"
 #include "fulltext/query/CQueryI.h"
-#include "fulltext/search/CQueryTermModifierI.h"
+#include "fulltext/parser/CQueryTermModifierI.h"
 
 #include <cstdint>
 

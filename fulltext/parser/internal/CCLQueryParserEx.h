@@ -7,10 +7,10 @@
 // with separators ("a.jpg", "annual report.pdf") and every pattern are looked up among the
 // tails of names, apart from the analyzer (NameFieldText.h).
 
+#include "fulltext/parser/CQueryTermModifierI.h"
+#include "fulltext/parser/CSearchFieldInfoI.h"
 #include "fulltext/parser/internal/CCLConstantScoreQueryImpl.h"
 #include "fulltext/parser/internal/CCLQueryLexer.h"
-#include "fulltext/search/CQueryTermModifierI.h"
-#include "fulltext/search/CSearchFieldInfoI.h"
 
 #include <CLucene.h>
 

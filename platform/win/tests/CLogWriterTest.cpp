@@ -108,7 +108,7 @@ TEST(CLogWriter, ConcurrentWritersGiveWholeLines)
         qbwin::CLogWriter log(file.string());
         log.SetFlags(qbwin::LOG_FLAG_SHOW_LEVEL);
         log.SetMaxEntries(kThreads * kEntries);
-        std::vector<std::thread> threads;
+        std::vector<std::jthread> threads;
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([&log, t] {
                 const std::wstring pad(200 + t * 37, static_cast<wchar_t>(L'a' + t));

@@ -367,6 +367,25 @@ bool CCmdCopyISFileImpl::CCmdCopyOneOriginFiles::Execute(const CVQUICntxPtr& uiC
     std::wstring folder = m_params.targetFolder;
     PathSetTrailingSeparator(folder, 0, 0);
 
+    // The copy of one file, refusing a target outside the folder; it runs in a clone of the
+    // copy's UI context whose breaker is the window of the file.
+    const auto makeFileCopy = [&](const SFileRecord& record, const std::wstring& source,
+                                  const CVQProgressIndPtr& progress) {
+        const auto file = std::make_shared<CCmdCopyFileImpl>(source, folder + record.relativeTarget,
+                                                             m_params.wholeBreaker, m_params.parent, progress);
+        if (!std::all_of(record.targetParts.begin(), record.targetParts.end(), IsSafeTargetPart))
+            file->RefuseTarget();
+        return file;
+    };
+    const auto executeFileCopy = [&](CCmdCopyFileImpl& file) {
+        CVQUICntxPtr clone;
+        VQVerify(CloneUICntx(uiContext, clone));
+        const auto settable = std::dynamic_pointer_cast<CVQUICntxExI>(clone);
+        VQVerifyNotNull(settable);
+        settable->SetBreaker(std::make_shared<CVQWndBreaker>(m_params.fileContext));
+        return file.Execute(clone);
+    };
+
     std::size_t count = 0;
     const auto members = std::make_shared<CMemberStorages>();
     for (const SFileRecord& record : *m_params.files) {
@@ -378,22 +397,14 @@ bool CCmdCopyISFileImpl::CCmdCopyOneOriginFiles::Execute(const CVQUICntxPtr& uiC
 
         if (record.member || FAILED(record.refused)) {
             // Read through its archive, or not at all: the file copy tells the sink.
-            const auto file = std::make_shared<CCmdCopyFileImpl>(record.source, folder + record.relativeTarget,
-                                                                 m_params.wholeBreaker, m_params.parent, progress);
-            if (!std::all_of(record.targetParts.begin(), record.targetParts.end(), IsSafeTargetPart))
-                file->RefuseTarget();
+            const auto file = makeFileCopy(record, record.source, progress);
             if (FAILED(record.refused))
                 file->RefuseSource(record.refused);
             else
                 file->SetSourceOpener([members, member = record.member](std::shared_ptr<CVQFileI>& opened) {
                     return members->Open(member, opened);
                 });
-            CVQUICntxPtr clone;
-            VQVerify(CloneUICntx(uiContext, clone));
-            const auto settable = std::dynamic_pointer_cast<CVQUICntxExI>(clone);
-            VQVerifyNotNull(settable);
-            settable->SetBreaker(std::make_shared<CVQWndBreaker>(m_params.fileContext));
-            if (!file->Execute(clone))
+            if (!executeFileCopy(*file))
                 return false;
             ++count;
             continue;
@@ -418,16 +429,7 @@ bool CCmdCopyISFileImpl::CCmdCopyOneOriginFiles::Execute(const CVQUICntxPtr& uiC
         }
         VQVerifyNotNull(current);
 
-        const auto file = std::make_shared<CCmdCopyFileImpl>(source, folder + record.relativeTarget,
-                                                             m_params.wholeBreaker, m_params.parent, progress);
-        if (!std::all_of(record.targetParts.begin(), record.targetParts.end(), IsSafeTargetPart))
-            file->RefuseTarget();
-        CVQUICntxPtr clone;
-        VQVerify(CloneUICntx(uiContext, clone));
-        const auto settable = std::dynamic_pointer_cast<CVQUICntxExI>(clone);
-        VQVerifyNotNull(settable);
-        settable->SetBreaker(std::make_shared<CVQWndBreaker>(m_params.fileContext));
-        if (!file->Execute(clone))
+        if (!executeFileCopy(*makeFileCopy(record, source, progress)))
             return false;
         ++count;
     }

@@ -2,6 +2,7 @@
 
 #include "services/exchange/xml/CatalogXMLFormat.h"
 #include "services/exchange/xml/CatalogXMLValues.h"
+#include "services/exchange/xml/ImportHandlerOpening.h"
 
 #include "catalog/module/CatalogGuids.h"
 #include "core/log/CRKLog.h"
@@ -11,33 +12,15 @@
 
 using namespace VQCatXML;
 
-namespace {
-
-constexpr std::wstring_view kBkmISData = L"is_data";
-constexpr std::wstring_view kBkmBookmark = L"bookmark";
-constexpr std::wstring_view kBkmCatModule = L"catmodule";
-const std::wstring kBkmFolderAttr = L"id_folder";
-const std::wstring kBkmItemAttr = L"id_is";
-
-} // namespace
-
 CVQCatModImpXMLContentHandlerISBkmImpl::CVQCatModImpXMLContentHandlerISBkmImpl(
     CVQCatalogPtr catalog, DORAVOD::CSAXXMLReaderI& reader, std::shared_ptr<SCatalogXMLImportState> state,
     ItemsHandlerSink sink)
     : m_catalog(std::move(catalog)), m_reader(reader), m_state(std::move(state)), m_sink(std::move(sink))
 {
-    CVQCatModulePtr module;
-    if (!m_catalog->GetModule(kBookmarksModule, &module)) {
-        ThrowIfFailed(m_catalog->LoadModule(kBookmarksModule));
-        VQVerify(m_catalog->GetModule(kBookmarksModule, &module));
-    }
-    m_bookmarks = VQQueryInterface<VQBkmFolders::CCatModuleI>(module, IID_VQBkmFoldersCatModuleI);
-    if (!m_bookmarks)
-        throw CVQError(E_FAIL, L"The catalogue has no bookmark folders.");
+    m_bookmarks = LoadImportModule<VQBkmFolders::CCatModuleI>(*m_catalog, kBookmarksModule,
+                                                              IID_VQBkmFoldersCatModuleI, L"bookmark folders");
     CVQISPtr root;
-    ThrowIfFailed(m_bookmarks->GetRootFolder(root));
-    VQVerifyNotNull(root);
-    m_rootId = root->GetID();
+    m_rootId = ImportRootId(m_bookmarks->GetRootFolder(root), root);
 }
 
 HRESULT CVQCatModImpXMLContentHandlerISBkmImpl::StartElement(
@@ -45,7 +28,7 @@ HRESULT CVQCatModImpXMLContentHandlerISBkmImpl::StartElement(
     const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes)
 {
     try {
-        if (localName == kBkmISData) {
+        if (localName == Read::kElemISData) {
             // The folders are items: read as the items section, below the folders' root.
             auto items = std::make_shared<CVQCatModImpXMLContentHandlerISImpl>(m_catalog, m_reader, m_state,
                                                                                VQBkmFolders::kRootKindBookmarks);
@@ -56,7 +39,7 @@ HRESULT CVQCatModImpXMLContentHandlerISBkmImpl::StartElement(
                 hr = items->StartElement(uri, localName, qName, attributes);
             return hr;
         }
-        if (localName == kBkmBookmark)
+        if (localName == Read::kElemBookmark)
             OnBookmark(attributes);
         return S_OK;
     } catch (const CVQError& e) {
@@ -67,7 +50,7 @@ HRESULT CVQCatModImpXMLContentHandlerISBkmImpl::StartElement(
 HRESULT CVQCatModImpXMLContentHandlerISBkmImpl::EndElement(const std::wstring&, const std::wstring& localName,
                                                            const std::wstring&)
 {
-    if (localName == kBkmCatModule)
+    if (localName == Read::kElemCatModule)
         return m_reader.PopContentHandler();
     return S_OK;
 }
@@ -88,9 +71,9 @@ bool CVQCatModImpXMLContentHandlerISBkmImpl::IsFolder(ULONGLONG id) const
 
 void CVQCatModImpXMLContentHandlerISBkmImpl::OnBookmark(const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes)
 {
-    RequireAttr(attributes, kBkmBookmark.data(), kBkmFolderAttr, m_text);
+    RequireAttr(attributes, Read::kElemBookmark.data(), Read::kAttrIDFolder, m_text);
     const auto fileFolder = static_cast<ULONGLONG>(ParseID(m_text, L"bookmark folder id"));
-    RequireAttr(attributes, kBkmBookmark.data(), kBkmItemAttr, m_text);
+    RequireAttr(attributes, Read::kElemBookmark.data(), Read::kAttrIDIS, m_text);
     const auto fileItem = static_cast<ULONGLONG>(ParseID(m_text, L"bookmarked item id"));
     ULONGLONG folder = 0;
     ULONGLONG item = 0;

@@ -1,5 +1,6 @@
 #include "services/exchange/xml/CVQCatModImpXMLContentHandlerISCtgImpl.h"
 
+#include "services/exchange/xml/CatalogXMLFormat.h"
 #include "services/exchange/xml/CatalogXMLValues.h"
 
 #include "model/categories/CVQISCategoriesColROEx.h"
@@ -7,9 +8,6 @@
 using namespace VQCatXML;
 
 namespace {
-
-constexpr const wchar_t* kCategories = L"categories";
-constexpr const wchar_t* kCategory = L"category";
 
 // The child of that exact name; empty when there is none.
 CVQISCategoryPtr FindChild(const CVQISCategoryPtr& parent, const std::wstring& name)
@@ -40,13 +38,13 @@ HRESULT CVQCatModImpXMLContentHandlerISCtgImpl::StartElement(const std::wstring&
                                                              const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes)
 {
     try {
-        if (localName == kCategories) {
+        if (localName == Read::kElemCategories) {
             if (m_inside)
                 throw CVQError(E_FAIL, L"The element \"categories\" is nested in itself.");
             m_inside = true;
             return S_OK;
         }
-        if (localName == kCategory && m_inside) {
+        if (localName == Read::kElemCategory && m_inside) {
             OnCategory(attributes);
             return S_OK;
         }
@@ -58,7 +56,7 @@ HRESULT CVQCatModImpXMLContentHandlerISCtgImpl::StartElement(const std::wstring&
 
 void CVQCatModImpXMLContentHandlerISCtgImpl::OnCategory(const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes)
 {
-    const std::wstring name = RequireAttr(attributes, kCategory, L"text");
+    const std::wstring name = RequireAttr(attributes, Read::kElemCategory.data(), Read::kAttrText);
     const CVQISCategoryPtr& parent = m_stack.back();
     CVQISCategoryPtr category = FindChild(parent, name);
     if (!category)
@@ -66,7 +64,7 @@ void CVQCatModImpXMLContentHandlerISCtgImpl::OnCategory(const std::shared_ptr<DO
     if (!category)
         throw CVQError(E_FAIL, L"The category \"" + name + L"\" cannot be added.");
     std::wstring idText;
-    if (FindAttr(attributes, L"id", idText)) {
+    if (FindAttr(attributes, Read::kAttrID, idText)) {
         const LONGLONG fileId = ParseID(idText, L"category id");
         if (!m_state->categoryIds.emplace(fileId, category->GetID()).second)
             throw CVQError(E_FAIL, L"The category id " + idText + L" appears twice.");
@@ -79,14 +77,14 @@ void CVQCatModImpXMLContentHandlerISCtgImpl::OnCategory(const std::shared_ptr<DO
 HRESULT CVQCatModImpXMLContentHandlerISCtgImpl::EndElement(const std::wstring&, const std::wstring& localName,
                                                            const std::wstring&)
 {
-    if (localName == kCategories) {
+    if (localName == Read::kElemCategories) {
         m_reader.PopContentHandler();
         if (m_inside) {
             m_inside = false;
             m_state->categoryIdsKnown = m_allHaveIds;
             return S_OK;
         }
-    } else if (localName == kCategory && m_inside && m_stack.size() > 1) {
+    } else if (localName == Read::kElemCategory && m_inside && m_stack.size() > 1) {
         m_stack.pop_back();
         return S_OK;
     }

@@ -2,6 +2,7 @@
 
 #include "services/exchange/xml/CatalogXMLFormat.h"
 #include "services/exchange/xml/CatalogXMLValues.h"
+#include "services/exchange/xml/ImportHandlerOpening.h"
 
 #include "core/archive/VQArchive.h"
 #include "core/log/CRKLog.h"
@@ -13,25 +14,6 @@
 
 using namespace VQCatXML;
 
-namespace {
-
-// Views, so that a name of another length is told apart at once (every element of the file
-// is compared with them).
-constexpr std::wstring_view kIS = L"is";
-constexpr std::wstring_view kISPD = L"ispd";
-constexpr std::wstring_view kAttr = L"isattr";
-constexpr std::wstring_view kISData = L"is_data";
-
-// Attribute names, made once: every item and value looks them up.
-const std::wstring kIdAttr = L"id";
-const std::wstring kParentAttr = L"id_parent";
-const std::wstring kAccCodeAttr = L"acc_code";
-const std::wstring kDriverCodeAttr = L"ispd_code";
-const std::wstring kNameAttr = L"name";
-const std::wstring kNullAttr = L"null";
-
-} // namespace
-
 CVQCatModImpXMLContentHandlerISImpl::CVQCatModImpXMLContentHandlerISImpl(
     const CVQCatalogPtr& catalog, DORAVOD::CSAXXMLReaderI& reader, std::shared_ptr<SCatalogXMLImportState> state,
     UINT rootKind)
@@ -41,9 +23,7 @@ CVQCatModImpXMLContentHandlerISImpl::CVQCatModImpXMLContentHandlerISImpl(
     if (!m_module)
         throw CVQError(E_FAIL, L"The catalogue has no items module.");
     CVQISPtr root;
-    ThrowIfFailed(m_module->GetRootIS(rootKind, root));
-    VQVerifyNotNull(root);
-    m_targetId = root->GetID();
+    m_targetId = ImportRootId(m_module->GetRootIS(rootKind, root), root);
 }
 
 HRESULT CVQCatModImpXMLContentHandlerISImpl::StartElement(const std::wstring&, const std::wstring& localName,
@@ -52,11 +32,11 @@ HRESULT CVQCatModImpXMLContentHandlerISImpl::StartElement(const std::wstring&, c
 {
     m_collecting = false;
     try {
-        if (localName == kIS)
+        if (localName == Read::kElemIS)
             OnISStart(attributes);
-        else if (localName == kISPD)
+        else if (localName == Read::kElemISPD)
             OnISPDStart(attributes);
-        else if (localName == kAttr)
+        else if (localName == Read::kElemAttr)
             OnAttrStart(attributes);
         return S_OK;
     } catch (const CVQError& e) {
@@ -77,12 +57,12 @@ HRESULT CVQCatModImpXMLContentHandlerISImpl::EndElement(const std::wstring&, con
                                                         const std::wstring&)
 {
     try {
-        if (localName == kIS) {
+        if (localName == Read::kElemIS) {
             _OnISEnd();
-        } else if (localName == kISData) {
+        } else if (localName == Read::kElemISData) {
             AttachDeferredISs();
             m_reader.PopContentHandler();
-        } else if (localName == kAttr) {
+        } else if (localName == Read::kElemAttr) {
             OnAttrEnd();
         }
         return S_OK;
@@ -95,12 +75,12 @@ void CVQCatModImpXMLContentHandlerISImpl::OnISStart(const std::shared_ptr<DORAVO
 {
     if (m_current)
         throw CVQError(E_FAIL, L"An item element is nested in another.");
-    RequireAttr(attributes, kIS.data(), kIdAttr, m_text);
+    RequireAttr(attributes, Read::kElemIS.data(), Read::kAttrID, m_text);
     const auto oldId = static_cast<ULONGLONG>(ParseID(m_text, L"item id"));
-    RequireAttr(attributes, kIS.data(), kParentAttr, m_text);
+    RequireAttr(attributes, Read::kElemIS.data(), Read::kAttrIDParent, m_text);
     const auto oldParentId = static_cast<ULONGLONG>(ParseID(m_text, L"parent id"));
     std::wstring& accCode = m_text;
-    if (!FindAttr(attributes, kAccCodeAttr, accCode))
+    if (!FindAttr(attributes, Read::kAttrAccCode, accCode))
         accCode.clear();
     if (m_ids.Contains(oldId))
         throw CVQError(E_FAIL, L"The item id " + std::to_wstring(oldId) + L" appears twice.");
@@ -127,7 +107,7 @@ void CVQCatModImpXMLContentHandlerISImpl::OnISPDStart(const std::shared_ptr<DORA
     if (!m_current)
         return;
     const std::wstring& code = m_text;
-    RequireAttr(attributes, kISPD.data(), kDriverCodeAttr, m_text);
+    RequireAttr(attributes, Read::kElemISPD.data(), Read::kAttrISPDCode, m_text);
     const CVQISPDPtr driver = GetISPDPool().GetByName(code);
     if (!driver)
         throw CVQError(E_FAIL, L"The item kind \"" + code + L"\" is not known to this program.");
@@ -138,8 +118,8 @@ void CVQCatModImpXMLContentHandlerISImpl::OnAttrStart(const std::shared_ptr<DORA
 {
     if (!m_current)
         return;
-    RequireAttr(attributes, kAttr.data(), kNameAttr, m_attrName);
-    if (FindAttr(attributes, kNullAttr, m_text) && m_text == L"true") {
+    RequireAttr(attributes, Read::kElemAttr.data(), Read::kAttrName, m_attrName);
+    if (FindAttr(attributes, Read::kAttrNull, m_text) && m_text == L"true") {
         SAttrInfo info;
         if (!m_current->GetAttrInfo(m_attrName, info))
             throw CVQError(E_FAIL, L"The attribute \"" + m_attrName + L"\" does not belong to the item's kinds.");

@@ -2,6 +2,7 @@
 
 #include "services/exchange/xml/CatalogXMLFormat.h"
 #include "services/exchange/xml/CatalogXMLValues.h"
+#include "services/exchange/xml/ImportHandlerOpening.h"
 
 #include "catalog/module/CatalogGuids.h"
 #include "core/log/CRKLog.h"
@@ -11,26 +12,11 @@
 
 using namespace VQCatXML;
 
-namespace {
-
-constexpr std::wstring_view kNoteElement = L"note";
-constexpr std::wstring_view kCatModuleElement = L"catmodule";
-const std::wstring kNoteItemAttr = L"id_is";
-
-} // namespace
-
 CVQCatModImpXMLContentHandlerISNotesImpl::CVQCatModImpXMLContentHandlerISNotesImpl(
     const CVQCatalogPtr& catalog, DORAVOD::CSAXXMLReaderI& reader, std::shared_ptr<SCatalogXMLImportState> state)
     : m_reader(reader), m_state(std::move(state))
 {
-    CVQCatModulePtr module;
-    if (!catalog->GetModule(kNotesModule, &module)) {
-        ThrowIfFailed(catalog->LoadModule(kNotesModule));
-        VQVerify(catalog->GetModule(kNotesModule, &module));
-    }
-    m_notes = VQQueryInterface<CVQCatModuleISNotesI>(module, IID_CVQCatModuleISNotesI);
-    if (!m_notes)
-        throw CVQError(E_FAIL, L"The catalogue has no notes module.");
+    m_notes = LoadImportModule<CVQCatModuleISNotesI>(*catalog, kNotesModule, IID_CVQCatModuleISNotesI, L"notes module");
 }
 
 HRESULT CVQCatModImpXMLContentHandlerISNotesImpl::StartElement(
@@ -39,9 +25,9 @@ HRESULT CVQCatModImpXMLContentHandlerISNotesImpl::StartElement(
 {
     m_collecting = false;
     try {
-        if (localName != kNoteElement)
+        if (localName != Read::kElemNote)
             return S_OK;
-        RequireAttr(attributes, kNoteElement.data(), kNoteItemAttr, m_text);
+        RequireAttr(attributes, Read::kElemNote.data(), Read::kAttrIDIS, m_text);
         const auto fileId = static_cast<ULONGLONG>(ParseID(m_text, L"item id of a note"));
         m_itemId = 0;
         if (!m_state->itemIds.Find(fileId, m_itemId) || m_itemId == 0) {
@@ -75,9 +61,9 @@ HRESULT CVQCatModImpXMLContentHandlerISNotesImpl::EndElement(const std::wstring&
                                                              const std::wstring&)
 {
     try {
-        if (localName == kNoteElement)
+        if (localName == Read::kElemNote)
             OnNoteEnd();
-        else if (localName == kCatModuleElement)
+        else if (localName == Read::kElemCatModule)
             m_reader.PopContentHandler();
         return S_OK;
     } catch (const CVQError& e) {

@@ -16,10 +16,10 @@ HRESULT CVQCatalogImpXMLContentHandlerRootImpl::StartElement(const std::wstring&
                                                              const std::wstring&,
                                                              const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes)
 {
-    if (localName != L"catmodule")
+    if (localName != VQCatXML::Read::kElemCatModule)
         return S_OK;
     std::wstring text;
-    if (!VQCatXML::FindAttr(attributes, L"module_id", text))
+    if (!VQCatXML::FindAttr(attributes, VQCatXML::Read::kAttrModuleID, text))
         return S_OK;
     const auto module = qbwin::GuidFromString(text);
     if (!module)

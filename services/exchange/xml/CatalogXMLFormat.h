@@ -25,6 +25,9 @@
 
 #include "catalog/module/CatalogGuids.h"
 
+#include <string>
+#include <string_view>
+
 namespace VQCatXML {
 
 inline constexpr const char* kElemCatalog = "catalog";
@@ -69,5 +72,49 @@ inline constexpr const GUID& kItemsModule = GUID_CM_ISBase;
 inline constexpr const GUID& kCategoriesModule = GUID_CM_ISCtg;
 inline constexpr const GUID& kBookmarksModule = GUID_CM_ISBkmFolders;
 inline constexpr const GUID& kNotesModule = GUID_CM_ISNotes;
+
+// The names as the import compares them with what the SAX reader hands it (wide): element
+// names as views, so that a name of another length is told apart at once (every element of
+// the file is compared with them); attribute names as strings, made once, since every item
+// and value looks them up.
+namespace Read {
+
+inline constexpr std::wstring_view kElemCatModule = L"catmodule";
+inline constexpr std::wstring_view kElemCategories = L"categories";
+inline constexpr std::wstring_view kElemCategory = L"category";
+inline constexpr std::wstring_view kElemISData = L"is_data";
+inline constexpr std::wstring_view kElemIS = L"is";
+inline constexpr std::wstring_view kElemISPD = L"ispd";
+inline constexpr std::wstring_view kElemAttr = L"isattr";
+inline constexpr std::wstring_view kElemBookmark = L"bookmark";
+inline constexpr std::wstring_view kElemNote = L"note";
+
+inline const std::wstring kAttrModuleID = L"module_id";
+inline const std::wstring kAttrText = L"text";
+inline const std::wstring kAttrID = L"id";
+inline const std::wstring kAttrIDParent = L"id_parent";
+inline const std::wstring kAttrAccCode = L"acc_code";
+inline const std::wstring kAttrISPDCode = L"ispd_code";
+inline const std::wstring kAttrName = L"name";
+inline const std::wstring kAttrNull = L"null";
+inline const std::wstring kAttrIDFolder = L"id_folder";
+inline const std::wstring kAttrIDIS = L"id_is";
+
+} // namespace Read
+
+// The wide name spells the written one.
+constexpr bool SameName(const char* written, std::wstring_view read)
+{
+    std::size_t i = 0;
+    for (; written[i] != '\0'; ++i)
+        if (i == read.size() || static_cast<wchar_t>(written[i]) != read[i])
+            return false;
+    return i == read.size();
+}
+static_assert(SameName(kElemCatModule, Read::kElemCatModule) && SameName(kElemCategories, Read::kElemCategories) &&
+              SameName(kElemCategory, Read::kElemCategory) && SameName(kElemISData, Read::kElemISData) &&
+              SameName(kElemIS, Read::kElemIS) && SameName(kElemISPD, Read::kElemISPD) &&
+              SameName(kElemAttr, Read::kElemAttr) && SameName(kElemBookmark, Read::kElemBookmark) &&
+              SameName(kElemNote, Read::kElemNote));
 
 } // namespace VQCatXML

@@ -1,7 +1,7 @@
-#include "fulltext/engine/internal/CLuceneCalls.h"
+#include "fulltext/errors/internal/CLuceneCalls.h"
 
 #include "core/log/CRKLog.h"
-#include "fulltext/engine/IdxCodes.h"
+#include "fulltext/errors/IdxCodes.h"
 #include "platform/win/StrConv.h"
 
 namespace RKIdx {

@@ -1,4 +1,4 @@
-#include "fulltext/engine/IdxCodes.h"
+#include "fulltext/errors/IdxCodes.h"
 
 namespace RKIdx {
 
