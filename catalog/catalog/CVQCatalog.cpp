@@ -448,6 +448,19 @@ std::shared_ptr<RKDB::CConnectionI> CVQCatalog::GetConnection() const
     return layout ? layout->GetConnection() : nullptr;
 }
 
+int CVQCatalog::GetPageCacheKiB() const
+{
+    const auto connection = GetConnection();
+    if (!connection)
+        return 0;
+    try {
+        return CVQCatalogTransactionContext::PageCacheKiB(*connection);
+    } catch (const CVQError& e) {
+        CVQErrorGlobal::Store(e);
+        return 0;
+    }
+}
+
 HRESULT CVQCatalog::StartFileCheck(ULONGLONG moduleChecksFrom)
 {
     try {

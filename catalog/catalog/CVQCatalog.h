@@ -83,6 +83,9 @@ public:
     // A savepoint within the file's transaction ("CNTX_ScanIS", ...): its commit makes the
     // work part of the next save, its rollback undoes only its own work.
     HRESULT BeginTransaction(const std::wstring& name, std::shared_ptr<CVQCatalogTransactionContext>& context);
+    // How many KiB the file's page cache may hold now (see
+    // CVQCatalogTransactionContext::WidenPageCache); 0 for a catalogue without a file.
+    int GetPageCacheKiB() const;
 
     // The root of the storages inside the catalogue file (the data sources' storages and
     // what belongs to them but not inside them, such as the checksums of the search

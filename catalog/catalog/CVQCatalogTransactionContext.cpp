@@ -2,6 +2,22 @@
 
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/catalog/SearchIndexFlush.h"
+#include "database/interfaces/SqlHelpers.h"
+
+#include <limits>
+
+namespace {
+
+LONGLONG Scalar(RKDB::CConnectionI& connection, const std::wstring& text)
+{
+    VARIANT value;
+    ThrowIfFailed(RKDB::ExecuteScalar(connection, text, value));
+    VARIANT number;
+    ThrowIfFailed(VariantChangeType(&number, &value, VT_I8));
+    return number.llVal;
+}
+
+} // namespace
 
 CVQCatalogTransactionContext::CVQCatalogTransactionContext(std::shared_ptr<CVQCatalog> catalog,
                                                            std::shared_ptr<RKDB::CConnectionI> connection,
@@ -19,6 +35,10 @@ CVQCatalogTransactionContext::~CVQCatalogTransactionContext()
             // A destructor ends the savepoint as well as it can and never throws.
         }
     }
+    try {
+        RestorePageCache(); // when the end above did not
+    } catch (...) {
+    }
 }
 
 HRESULT CVQCatalogTransactionContext::Commit() { return End(true); }
@@ -33,10 +53,48 @@ HRESULT CVQCatalogTransactionContext::End(bool commit)
         m_catalog->FlushAll();
         const HRESULT hr = commit ? m_connection->Commit(m_name) : m_connection->Rollback(m_name);
         m_ended = true;
+        RestorePageCache();
         if (!commit)
             ReloadSearchIndexChecksums();
         return hr;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
     }
+}
+
+int CVQCatalogTransactionContext::PageCacheKiB(RKDB::CConnectionI& connection, LONGLONG* raw)
+{
+    const LONGLONG size = Scalar(connection, L"pragma cache_size");
+    if (raw)
+        *raw = size;
+    // Negative: KiB; positive: pages.
+    const LONGLONG kib = size < 0 ? -size : size * Scalar(connection, L"pragma page_size") / 1024;
+    return static_cast<int>(std::min<LONGLONG>(kib, std::numeric_limits<int>::max()));
+}
+
+HRESULT CVQCatalogTransactionContext::WidenPageCache(int kib)
+{
+    if (m_ended)
+        return E_UNEXPECTED;
+    try {
+        LONGLONG raw = 0;
+        if (kib <= PageCacheKiB(*m_connection, &raw))
+            return S_FALSE;
+        ThrowIfFailed(RKDB::ExecuteSQL(*m_connection, L"pragma cache_size = " + std::to_wstring(-LONGLONG{kib})));
+        if (m_restoreCacheSize == 0)
+            m_restoreCacheSize = raw;
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+void CVQCatalogTransactionContext::RestorePageCache()
+{
+    if (m_restoreCacheSize == 0)
+        return;
+    const LONGLONG raw = m_restoreCacheSize;
+    m_restoreCacheSize = 0;
+    // A pragma that only sets a limit: it fails only on a connection that is gone.
+    RKDB::ExecuteSQL(*m_connection, L"pragma cache_size = " + std::to_wstring(raw));
 }

@@ -89,4 +89,36 @@ TEST_F(CatalogTransaction, ModulesAreFlushedAtTheBeginAndTheEnd)
     EXPECT_EQ(items->flushes, before + 2);
 }
 
+TEST_F(CatalogTransaction, AWidenedPageCacheLastsAsLongAsTheSavepoint)
+{
+    const int usual = catalog->GetPageCacheKiB();
+    ASSERT_GT(usual, 0);
+    const int wide = usual * 8;
+    enum class End { Commit, Rollback, Destroyed };
+    for (const End end : {End::Commit, End::Rollback, End::Destroyed}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        auto context = Begin();
+        EXPECT_EQ(context->WidenPageCache(wide), S_OK);
+        EXPECT_EQ(catalog->GetPageCacheKiB(), wide);
+        // Never shrunk, and the size to restore is the first one.
+        EXPECT_EQ(context->WidenPageCache(usual), S_FALSE);
+        EXPECT_EQ(context->WidenPageCache(wide * 2), S_OK);
+        const std::wstring written = L"scanned" + std::to_wstring(static_cast<int>(end));
+        ASSERT_TRUE(WriteFile(*catalog, written, "s"));
+        if (end == End::Commit)
+            EXPECT_EQ(context->Commit(), S_OK);
+        else if (end == End::Rollback)
+            EXPECT_EQ(context->Rollback(), S_OK);
+        else
+            context.reset();
+        EXPECT_EQ(catalog->GetPageCacheKiB(), usual);
+        if (context) {
+            EXPECT_EQ(context->WidenPageCache(wide), E_UNEXPECTED);
+        }
+        context.reset();
+        EXPECT_EQ(catalog->GetPageCacheKiB(), usual);
+        EXPECT_EQ(ReadFile(*catalog, written), end == End::Commit ? "s" : "<none>");
+    }
+}
+
 } // namespace

@@ -1,6 +1,5 @@
 #include "scan/profiles/CProfilesManager.h"
 
-#include "core/archive/CVQCADataFeedFileImpl.h"
 #include "core/archive/VQArchive.h"
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
@@ -10,6 +9,7 @@
 #include "model/coreobjects/CCoreObjectsCol.h"
 #include "scan/profiles/CProfileSerializer.h"
 #include "scan/profiles/ProfileStreamFormat.h"
+#include "scan/profiles/internal/CProfileStreamInput.h"
 
 #include <stdexcept>
 
@@ -115,7 +115,7 @@ bool CProfilesManager::_ReadProfileHeader(const std::shared_ptr<CVQFileI>& file,
 {
     try {
         ThrowIfFailed(file->Seek(0, FILE_BEGIN));
-        CVQCADataFeedFileImpl in(file);
+        CProfileStreamInput in(file);
         DWORD signature = 0;
         WORD version = 0;
         ReadStreamDWord(in, signature);

@@ -134,6 +134,37 @@ TEST(ProfileStream, ABlockWithAnEmptyNameMergesIntoTheDefaultList)
     EXPECT_EQ(read.GetServiceAt(1).name, L"SS_CRC");
 }
 
+// The reader takes the file in blocks: profiles that end before, on and past a block's end,
+// and fields that straddle one, read back whole and rewrite byte-identical.
+TEST(ProfileStream, ProfilesOfEverySizeAroundTheReadBlockReadBackWhole)
+{
+    for (const std::size_t entries : {std::size_t{1}, std::size_t{60}, std::size_t{61}, std::size_t{62},
+                                      std::size_t{200}, std::size_t{700}}) {
+        SCOPED_TRACE(entries);
+        CProfile written;
+        written.SetName(L"Large");
+        written.SetDescription(std::wstring(entries % 7, L'd'));
+        for (std::size_t i = 0; i < entries; ++i) {
+            auto options = std::make_shared<CVQPropSetImpl>();
+            options->SetValue(1, PropValue(std::wstring(i % 13, L'o')));
+            written.AddServiceEntry(i % 2 ? L"ISPDSpaceFS" : L"",
+                                    SServiceEntry{L"SS_" + std::to_wstring(i), 0x0100, i % 3 == 0, options});
+        }
+        const Bytes bytes = Write(written);
+        CProfile read;
+        ASSERT_EQ(CProfileDeserializerImpl().Read(FileOf(bytes), read), S_OK);
+        EXPECT_EQ(read.GetName(), L"Large");
+        EXPECT_EQ(read.GetServiceCount(), (entries + 1) / 2);
+        EXPECT_EQ(Write(read), bytes);
+        SProfileInfo info;
+        ASSERT_TRUE(CProfileDeserializerImpl().ReadHeader(FileOf(bytes), info));
+        EXPECT_EQ(info.description, written.GetDescription());
+        // Cut one byte short, it is refused.
+        const Bytes cut(bytes.begin(), bytes.end() - 1);
+        EXPECT_TRUE(FAILED(CProfileDeserializerImpl().Read(FileOf(cut), read)));
+    }
+}
+
 // Lengths and counts that the bytes left cannot hold, or that pass the caps, are refused
 // before they are read; so are streams cut short.
 TEST(ProfileStream, OversizedLengthsAndCountsAreRefused)

@@ -458,8 +458,11 @@ TEST(CatalogXMLImport, RefusesWhatItCannotTakeAndAttachesNothingThen)
         ItemCatalogFixture f;
         f.Create();
         const auto file = dir.Write("case.xml", c.xml);
+        const int cache = f.Catalog()->GetPageCacheKiB();
         const HRESULT hr = ImportCatalogXML(qbwin::Utf8ToWide(file.string()), f.Catalog());
         EXPECT_EQ(SUCCEEDED(hr), c.ok) << std::hex << hr;
+        // The import's larger page cache ends with it, whether it failed or not.
+        EXPECT_EQ(f.Catalog()->GetPageCacheKiB(), cache);
         if (!c.ok) {
             EXPECT_FALSE(CVQErrorGlobal::Snapshot().GetDescription().empty());
         }

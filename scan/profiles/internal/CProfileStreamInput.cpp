@@ -25,6 +25,32 @@ CProfileStreamInput::CProfileStreamInput(std::shared_ptr<CVQFileI> file)
     if (FAILED(m_file->GetSize(size)) || FAILED(m_file->GetPosition(position)) || position > size)
         throw CVQBadArchiveError();
     m_left = static_cast<ULONGLONG>(size - position);
+    m_fileLeft = m_left;
+}
+
+bool CProfileStreamInput::ReadFile(BYTE* out, DWORD count, DWORD& got)
+{
+    got = 0;
+    while (got < count) {
+        if (m_blockAt == m_blockEnd) {
+            const DWORD want = static_cast<DWORD>(std::min<ULONGLONG>(kBlock, m_fileLeft));
+            if (want == 0)
+                return true;
+            DWORD read = 0;
+            if (FAILED(m_file->Read(m_block.data(), want, &read)))
+                return false;
+            if (read == 0)
+                return true;
+            m_blockAt = 0;
+            m_blockEnd = read;
+            m_fileLeft -= read;
+        }
+        const DWORD take = std::min(count - got, m_blockEnd - m_blockAt);
+        std::memcpy(out + got, m_block.data() + m_blockAt, take);
+        m_blockAt += take;
+        got += take;
+    }
+    return true;
 }
 
 bool CProfileStreamInput::Read(void* buffer, DWORD count, DWORD* read)
@@ -41,7 +67,7 @@ bool CProfileStreamInput::Read(void* buffer, DWORD count, DWORD* read)
     }
     DWORD got = 0;
     if (count > fromPeek) {
-        if (FAILED(m_file->Read(out + fromPeek, count - fromPeek, &got)))
+        if (!ReadFile(out + fromPeek, count - fromPeek, got))
             return false;
     }
     *read = fromPeek + got;

@@ -2,7 +2,8 @@
 // The reading side of a profile stream over a file, from the current position to its end.
 // Every read that asks for more bytes than are left is refused before anything is read
 // or allocated; counts and string lengths are checked against what is left.
-// Failures throw CVQBadArchiveError.
+// Failures throw CVQBadArchiveError. The file is read ahead in blocks (a profile is a few
+// hundred small fields): its position afterwards is past what was read ahead.
 
 #include "core/archive/CVQCADataReadI.h"
 #include "core/archive/CVQPropSetI.h"
@@ -34,12 +35,20 @@ public:
 private:
     // Reads the next 32-bit value without taking it: the next Read hands it out again.
     LONG Peek32();
+    // Up to count bytes of the file through the read-ahead block.
+    bool ReadFile(BYTE* out, DWORD count, DWORD& got);
 
     std::shared_ptr<CVQFileI> m_file;
     ULONGLONG m_left = 0;
     std::array<BYTE, 4> m_peeked{};
     DWORD m_peekedCount = 0;
     DWORD m_propertiesLeft;
+    static constexpr DWORD kBlock = 4096;
+    std::array<BYTE, kBlock> m_block{};
+    DWORD m_blockAt = 0;
+    DWORD m_blockEnd = 0;
+    // What the file holds past the read-ahead block.
+    ULONGLONG m_fileLeft = 0;
 };
 
 } // namespace VQScan

@@ -189,14 +189,14 @@ void CVQCatModImpXMLContentHandlerISImpl::_OnISEnd()
     try {
         ULONGLONG parentId = 0;
         VQVerify(m_ids.Find(m_currentOldParentId, parentId));
-        CVQISPtr parent;
-        ThrowIfFailed(m_module->GetIS(parentId, parent));
         // Only the catalogue's root was there before the import; every other parent was made
         // by it. (Its stored flag cannot tell: an item the module wrote out of its cache and
         // loaded again reads as stored.)
         if (parentId == m_targetId) {
-            m_deferred.emplace_back(item, parent);
+            m_deferred.push_back(item->GetID());
         } else {
+            CVQISPtr parent;
+            ThrowIfFailed(m_module->GetIS(parentId, parent));
             VQVerify(parent->AddChild(item));
             ThrowIfFailed(m_scanEvents.FireOnISScanned(item));
         }
@@ -211,9 +211,16 @@ void CVQCatModImpXMLContentHandlerISImpl::AttachDeferredISs()
 {
     auto deferred = std::move(m_deferred);
     m_deferred.clear();
+    if (deferred.empty())
+        return;
+    CVQISPtr root;
     for (std::size_t i = 0; i < deferred.size(); ++i) {
-        const auto& [item, parent] = deferred[i];
-        const HRESULT hr = m_module->AttachIS(parent, item);
+        CVQISPtr item;
+        HRESULT hr = root ? S_OK : m_module->GetIS(m_targetId, root);
+        if (SUCCEEDED(hr))
+            hr = m_module->GetIS(deferred[i], item);
+        if (SUCCEEDED(hr))
+            hr = m_module->AttachIS(root, item);
         if (FAILED(hr) || hr == S_FALSE) {
             // What is not attached yet is deleted with the rest by Discard.
             m_deferred.assign(deferred.begin() + static_cast<std::ptrdiff_t>(i), deferred.end());
@@ -232,9 +239,7 @@ void CVQCatModImpXMLContentHandlerISImpl::DropIS(const CVQISImplExPtr& item, con
 
 void CVQCatModImpXMLContentHandlerISImpl::Discard()
 {
-    std::vector<ULONGLONG> ids;
-    for (const auto& pending : m_deferred)
-        ids.push_back(pending.first->GetID());
+    std::vector<ULONGLONG> ids = m_deferred;
     if (m_current)
         ids.push_back(m_current->GetID());
     m_deferred.clear();

@@ -73,5 +73,7 @@ private:
     std::string m_digits; // base64 digits of the attribute being read
     bool m_collecting = false;
     std::vector<std::uint8_t> m_bytes; // reused for every attribute value
-    std::vector<std::pair<CVQISImplExPtr, CVQISPtr>> m_deferred; // {item, stored parent}
+    // The items that wait to be attached below the target root, by id: the module's cache
+    // keeps every item held elsewhere, and a large file has thousands of them.
+    std::vector<ULONGLONG> m_deferred;
 };

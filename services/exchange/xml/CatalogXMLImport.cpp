@@ -9,6 +9,10 @@
 
 namespace {
 
+// The page cache an import may fill before changed pages go to the file: about the pages of
+// a few hundred thousand items.
+constexpr int kImportPageCacheKiB = 64 * 1024;
+
 // Keeps the parser's first complaint, for the error text.
 class CFirstError : public DORAVOD::CSAXErrorHandlerI {
 public:
@@ -61,6 +65,9 @@ HRESULT ImportCatalogXML(const std::wstring& path, const CVQCatalogPtr& catalog)
 
         std::shared_ptr<CVQCatalogTransactionContext> transaction;
         ThrowIfFailed(catalog->BeginTransaction(L"CNTX_ImportXML", transaction));
+        // A large file writes far more pages than SQLite's default cache holds, all in this
+        // one savepoint; the cache grows only as far as the import needs.
+        ThrowIfFailed(transaction->WidenPageCache(kImportPageCacheKiB));
         hr = reader->Parse(stream);
         if (FAILED(hr)) {
             if (hr == DORAVOD::VQ_E_XML_NOT_WELL_FORMED)
