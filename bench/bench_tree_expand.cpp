@@ -102,7 +102,7 @@ SExpandedTree ExpandTree(std::size_t n)
     t.tree->show();
     t.tree->InitImageList();
     t.tree->SetRootItem(t.model);
-    t.tree->SelectItem(t.model->Item(1));  // loads the parent's children, one level ahead
+    t.tree->SelectItem(t.model->Item(1));  // loads the parent's children
     t.tree->SelectItem(t.model->Item(2));  // the expansion measured
     QApplication::processEvents();
     benchmark::DoNotOptimize(t.tree->ItemModel().rowCount(t.tree->IndexOfNode(t.tree->FindNode(QBUI::SGenTreeKey{{0, 0, 2, 0}}))));

@@ -14,6 +14,7 @@
 #include "model/groups/AttrGroupHelpers.h"
 #include "platform/win/Win32Error.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -302,6 +303,61 @@ HRESULT CISDSRKDBImpl::LoadIS(CVQISImplEx& item, DWORD columns)
         // An attribute group of a kind this program does not know.
         return CVQErrorGlobal::Store(CVQError(
             E_FAIL, L"Item " + std::to_wstring(item.GetID()) + L" holds attributes of a kind this program does not know."));
+    }
+}
+
+HRESULT CISDSRKDBImpl::ReadISDrivers(const std::vector<ULONGLONG>& ids,
+                                     std::map<ULONGLONG, std::vector<CVQISPDPtr>>& drivers)
+{
+    try {
+        CheckAttached();
+        const std::wstring prefix = std::wstring(L"select ") + kColIS + L", " + kColISPDName + L" from " +
+                                    kTblISData + L" where " + kColIS + L" in (";
+        const std::size_t perStatement = CVQISDSLowLevelAccessRKDBImpl::IdsPerStatement(
+            prefix.size(), static_cast<std::size_t>(std::max(m_connection->GetMaxSQLLength(), 0)));
+        if (perStatement == 0)
+            throw CVQError(E_FAIL, L"The database accepts no statement long enough for a list of items.");
+        std::wstring sql;
+        std::shared_ptr<RKDB::CRecordI> row;
+        for (std::size_t start = 0; start < ids.size(); start += perStatement) {
+            const std::size_t end = std::min(ids.size(), start + perStatement);
+            sql = prefix;
+            for (std::size_t i = start; i < end; ++i) {
+                if (i != start)
+                    sql += L',';
+                sql += std::to_wstring(static_cast<long long>(ids[i]));
+            }
+            sql += L')';
+            auto command = m_connection->CreateCommand();
+            command->SetText(sql);
+            std::shared_ptr<RKDB::CRecordSetI> rs;
+            ThrowIfFailed(command->Execute(rs));
+            for (ThrowIfFailed(rs->MoveFirst()); !rs->IsEOF(); ThrowIfFailed(rs->MoveNext())) {
+                ThrowIfFailed(rs->GetRecord(row));
+                std::int64_t id = 0;
+                RKDB::GetRecordInt64(*row, 0, id);
+                CVQIDBufSerializer rowIds;
+                try {
+                    ReadIdList(*row, kColISPDName, rowIds);
+                } catch (const CVQError&) {
+                    continue; // a damaged list: the item's own load reports it
+                }
+                std::vector<CVQISPDPtr> found;
+                bool known = true;
+                for (std::uint64_t driverId : rowIds.GetIDs()) {
+                    const auto it = m_drivers.find(driverId);
+                    known = known && it != m_drivers.end() && it->second.driver;
+                    if (!known)
+                        break;
+                    found.push_back(it->second.driver);
+                }
+                if (known)
+                    drivers[static_cast<ULONGLONG>(id)] = std::move(found);
+            }
+        }
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e.GetCode() == E_FAIL ? e : CVQError(E_FAIL, e.GetDescription()));
     }
 }
 

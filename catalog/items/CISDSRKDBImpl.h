@@ -54,6 +54,9 @@ public:
     // Fills accessor code (0x100), drivers (0x080) and attribute groups (0x004) of the item
     // whose id is set. E_FAIL for a missing row or damaged data.
     HRESULT LoadIS(CVQISImplEx& item, DWORD columns);
+    // The drivers of the rows of the ids, one query per statement's worth of ids (not a
+    // look-up per id); a row whose drivers cannot be read is left out. E_FAIL when a query fails.
+    HRESULT ReadISDrivers(const std::vector<ULONGLONG>& ids, std::map<ULONGLONG, std::vector<CVQISPDPtr>>& drivers);
     HRESULT ReadISChildren(ULONGLONG id, CVQIDBufSerializer& children);
     HRESULT WriteISChildren(ULONGLONG id, const std::vector<ULONGLONG>& children);
     // S_OK with the parent, or 1 with 0 when the row has none.

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <unordered_set>
 
 namespace {
@@ -206,6 +207,46 @@ HRESULT CVQCatModuleISImpl::GetIS(ULONGLONG id, std::shared_ptr<CVQISI>& item)
                 return hr;
         }
         item = std::move(found);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQCatModuleISImpl::GetISDrivers(const std::vector<ULONGLONG>& ids, std::vector<std::vector<CVQISPDPtr>>& drivers,
+                                         std::vector<bool>& found)
+{
+    drivers.assign(ids.size(), {});
+    found.assign(ids.size(), false);
+    try {
+        CheckAttached();
+        std::vector<ULONGLONG> stored;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (m_pendingDeleted.count(ids[i]))
+                continue;
+            CVQISImplExPtr cached;
+            if (m_cache->GetEntry(ids[i], &cached, nullptr) && cached) {
+                drivers[i] = cached->GetISPDs();
+                found[i] = true;
+            } else {
+                stored.push_back(ids[i]);
+            }
+        }
+        if (stored.empty())
+            return S_OK;
+        std::map<ULONGLONG, std::vector<CVQISPDPtr>> read;
+        const HRESULT hr = m_dataSource->ReadISDrivers(stored, read);
+        if (FAILED(hr))
+            return hr;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (found[i])
+                continue;
+            const auto it = read.find(ids[i]);
+            if (it != read.end()) {
+                drivers[i] = it->second;
+                found[i] = true;
+            }
+        }
         return S_OK;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);

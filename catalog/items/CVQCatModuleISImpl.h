@@ -49,6 +49,9 @@ public:
     HRESULT CreateRootIS(UINT rootKind, const SRootTexts& texts, const std::wstring& name, int iconIndex,
                          ULONGLONG* id) override;
     HRESULT GetIS(ULONGLONG id, std::shared_ptr<CVQISI>& item) override;
+    // Cached items answer from memory, the rest from one read of their rows.
+    HRESULT GetISDrivers(const std::vector<ULONGLONG>& ids, std::vector<std::vector<CVQISPDPtr>>& drivers,
+                         std::vector<bool>& found) override;
     HRESULT GetISParentID(ULONGLONG id, ULONGLONG& parentId) override;
     HRESULT GetRootIS(UINT kind, std::shared_ptr<CVQISI>& item) override;
     HRESULT CreateIS(std::shared_ptr<CVQISI>& item) override;

@@ -8,6 +8,7 @@ class CVQISFilterFoldingTypeImpl : public CVQISFilterI {
 public:
     explicit CVQISFilterFoldingTypeImpl(bool containers) : m_containers(containers) {}
     bool Accept(const CVQISPtr& item) override;
+    int AcceptDrivers(const std::vector<CVQISPDPtr>& drivers) override;
 
 private:
     bool m_containers;

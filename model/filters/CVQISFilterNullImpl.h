@@ -6,4 +6,5 @@
 class CVQISFilterNullImpl : public CVQISFilterI {
 public:
     bool Accept(const CVQISPtr& item) override;
+    int AcceptDrivers(const std::vector<CVQISPDPtr>& /*drivers*/) override { return 1; }
 };

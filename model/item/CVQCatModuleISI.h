@@ -10,6 +10,7 @@
 #include <vector>
 
 class CVQISI;
+class CVQISPDI;
 class CVQCatModuleISCtgI;
 
 class CVQCatModuleISI {
@@ -34,6 +35,12 @@ public:
     // The item of that id, from the module's cache or loaded into it. E_FAIL for an item
     // deleted in this session, the loader's code otherwise; item untouched on failure.
     virtual HRESULT GetIS(ULONGLONG id, std::shared_ptr<CVQISI>& item) = 0;
+    // The drivers (the kind) of each item of the ids, in their order, without loading the
+    // items: the module reads them for the whole list at once. found[i] is false for an id
+    // without an item (or deleted, or unreadable). This default loads each item.
+    virtual HRESULT GetISDrivers(const std::vector<ULONGLONG>& ids,
+                                 std::vector<std::vector<std::shared_ptr<CVQISPDI>>>& drivers,
+                                 std::vector<bool>& found);
     // The parent id (0 for a root) without loading the item. E_FAIL for a deleted id.
     virtual HRESULT GetISParentID(ULONGLONG id, ULONGLONG& parentId) = 0;
     HRESULT GetParentIDOf(ULONGLONG id, ULONGLONG& parentId) { return GetISParentID(id, parentId); }

@@ -23,11 +23,13 @@ public:
     void GetChildren(std::vector<QBUI::CGenUITreeItemPtr>& children) override
     {
         ++m_tree->getChildrenCalls;
+        m_tree->childrenRead.push_back(m_id);
         children.clear();
         for (const unsigned c : Node().children) {
             children.push_back(m_tree->Item(c));
         }
     }
+    bool HasChildren() override { return !Node().children.empty(); }
     void GetParent(QBUI::CGenUITreeItemPtr& parent) override
     {
         const unsigned p = Node().parent;

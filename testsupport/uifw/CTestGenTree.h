@@ -34,6 +34,8 @@ public:
     // Names the model refuses.
     std::wstring refusedName = L"<refused>";
     int getChildrenCalls = 0;
+    // The ids whose children the tree read, in order.
+    std::vector<unsigned> childrenRead;
     struct SMenuCall {
         unsigned id;
         void* owner;

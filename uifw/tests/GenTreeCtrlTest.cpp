@@ -1,4 +1,4 @@
-// The generic tree's logic over a control double: one level loaded ahead, the node index,
+// The generic tree's logic over a control double: children loaded on expansion, the node index,
 // SelectItem through missing levels, refreshing children, renaming and the context menu.
 
 #include "testsupport/uifw/CTestGenTree.h"
@@ -142,18 +142,29 @@ struct GenTreeFixture : ::testing::Test, SGenTreeSample {
 
 TEST_F(GenTreeFixture, NewRootShowsChildrenWithButtonsAndLoadsGrandchildrenOnlyOnExpansion)
 {
-    EXPECT_EQ(tree.ChildTexts(1), (std::vector<std::wstring>{L"Beta", L"Alpha", L"Gamma"}));
+    EXPECT_EQ(tree.ChildTexts(1), (std::vector<std::wstring>{L"Alpha", L"Beta", L"Gamma"}));
+    EXPECT_EQ(tree.N(beta).childCount, 1);
+    EXPECT_EQ(tree.N(alpha).childCount, 1);
+    EXPECT_EQ(tree.N(gamma).childCount, 0) << "the button comes from the model's answer";
     for (const unsigned id : {beta, alpha, gamma}) {
-        EXPECT_EQ(tree.N(id).childCount, 1) << id;
         EXPECT_TRUE(tree.N(id).kids.empty()) << id;
     }
     EXPECT_EQ(tree.GetNodeCount(), 4u);
 
     tree.SelectItem(model->Item(1));  // expands the root
-    EXPECT_EQ(tree.ChildTexts(1), (std::vector<std::wstring>{L"Alpha", L"Beta", L"Gamma"}));
-    EXPECT_TRUE(tree.Shown(b1));
-    EXPECT_TRUE(tree.Shown(a1));
-    EXPECT_FALSE(tree.Shown(b11)) << "only one level ahead of what is expanded";
+    EXPECT_FALSE(tree.Shown(b1)) << "no grandchild before its parent is expanded";
+    EXPECT_FALSE(tree.Shown(a1));
+    EXPECT_EQ(model->childrenRead, (std::vector<unsigned>{1}));
+
+    tree.SelectItem(model->Item(b1));  // expands beta and B1
+    EXPECT_TRUE(tree.Shown(b11));
+    EXPECT_FALSE(tree.Shown(b111));
+    EXPECT_FALSE(tree.Shown(a1));
+    EXPECT_EQ(model->childrenRead, (std::vector<unsigned>{1, beta, b1}));
+
+    tree.EnsureItemNode(model->Item(beta), false);
+    tree.EnsureItemNode(model->Item(beta), true);
+    EXPECT_EQ(model->childrenRead, (std::vector<unsigned>{1, beta, b1})) << "a second expansion reads nothing";
 }
 
 TEST_F(GenTreeFixture, NodeWithoutChildrenExpandsToNothing)
@@ -221,8 +232,19 @@ TEST_F(GenTreeFixture, RefreshChildrenRemovesDeletedAndInsertsNewAtSortedPlace)
     EXPECT_FALSE(tree.Shown(b111));
     EXPECT_TRUE(tree.Shown(bLast));
     EXPECT_TRUE(tree.Shown(bMid));
-    EXPECT_EQ(tree.ChildTexts(bNew), (std::vector<std::wstring>{L"B0 child"}));
+    EXPECT_TRUE(tree.N(bNew).kids.empty()) << "a new child's children wait for its expansion";
+    EXPECT_EQ(tree.N(bNew).childCount, 1);
+    EXPECT_EQ(tree.N(bMid).childCount, 0);
     EXPECT_EQ(tree.nodes.size(), tree.GetNodeCount()) << "control and index agree";
+
+    // A node never expanded: only its button follows the model.
+    const unsigned late = model->Add(gamma, L"Late");
+    const std::size_t before = tree.GetNodeCount();
+    tree.RefreshChildren(model->Item(gamma));
+    EXPECT_EQ(tree.N(gamma).childCount, 1);
+    EXPECT_EQ(tree.GetNodeCount(), before);
+    tree.SelectItem(model->Item(late));
+    EXPECT_TRUE(tree.Shown(late));
 }
 
 TEST_F(GenTreeFixture, RenameGoesThroughTheModel)

@@ -87,8 +87,8 @@ HGENNODE CGenTreeCtrlBase::InsertNode(const CGenUITreeItemPtr& item, HGENNODE pa
     item->GetText(text);
     const int image = m_images.GetIconIndex(item->GetIcon());
     const HGENNODE node = InsertItem(text, image, parent);
-    // An expand button before anything is known about the children.
-    SetItemChildren(node, 1);
+    // The expand button from the model's answer; the children come when it is expanded.
+    SetItemChildren(node, item->HasChildren() ? 1 : 0);
     const int overlay = item->GetOverlay();
     if (overlay != 0) {
         SetItemState(node, (static_cast<UINT>(overlay) << 8) & TVIS_OVERLAYMASK, TVIS_OVERLAYMASK);
@@ -104,16 +104,31 @@ HGENNODE CGenTreeCtrlBase::InsertNode(const CGenUITreeItemPtr& item, HGENNODE pa
 
 void CGenTreeCtrlBase::InsertChildren(const CGenUITreeItemPtr& item, HGENNODE node)
 {
+    const auto rec = m_byNode.find(node);
+    if (rec == m_byNode.end() || rec->second.childrenInserted) {
+        return;
+    }
     std::vector<CGenUITreeItemPtr> children;
     item->GetChildren(children);
+    rec->second.childrenInserted = true;
     if (children.empty()) {
+        SetItemChildren(node, 0);
         return;
     }
     m_byNode.reserve(m_byNode.size() + children.size());
     m_byKey.reserve(m_byKey.size() + children.size());
-    for (const auto& child : children) {
-        InsertNode(child, node);
+    m_known.reserve(children.size());
+    try {
+        for (const auto& child : children) {
+            // The sort below compares the items just read instead of fetching each again.
+            m_known.emplace(InsertNode(child, node), child);
+        }
+        SortNode(node);
+    } catch (...) {
+        m_known.clear();
+        throw;
     }
+    m_known.clear();
 }
 
 CGenUITreeItemPtr CGenTreeCtrlBase::FetchItem(HGENNODE node, CGenUITreePtr* model)
@@ -143,9 +158,7 @@ void CGenTreeCtrlBase::SetRootItem(const CGenUITreePtr& model)
         if (!root) {
             return;
         }
-        const HGENNODE node = InsertNode(root, GENTREE_ROOT);
-        m_byNode[node].childrenInserted = true;
-        InsertChildren(root, node);
+        InsertChildren(root, InsertNode(root, GENTREE_ROOT));
     } catch (const CVQError&) {
     }
 }
@@ -183,40 +196,18 @@ void CGenTreeCtrlBase::OnItemExpanding(HGENNODE node)
     if (m_sorting) {
         return;
     }
-    CWaitScope wait(m_uiCntx);
-    try {
-        const auto item = FetchItem(node);
-        if (!item) {
-            return;
-        }
-        std::vector<CGenUITreeItemPtr> children;
-        item->GetChildren(children);
-        m_known.reserve(children.size());
-        for (const auto& child : children) {
-            const HGENNODE childNode = FindNode(KeyOf(child));
-            const auto rec = m_byNode.find(childNode);
-            if (rec == m_byNode.end()) {
-                continue;
-            }
-            // The sort below compares the items just read instead of fetching each again.
-            m_known.emplace(childNode, child);
-            if (rec->second.childrenInserted) {
-                continue;
-            }
-            InsertChildren(child, childNode);
-            rec->second.childrenInserted = true;
-        }
-    } catch (const CVQError&) {
-        m_known.clear();
+    // Only the node's own children: each of them answers for its expand button itself.
+    const auto rec = m_byNode.find(node);
+    if (rec == m_byNode.end() || rec->second.childrenInserted) {
         return;
     }
+    CWaitScope wait(m_uiCntx);
     try {
-        SortNode(node);
-    } catch (...) {
-        m_known.clear();
-        throw;
+        if (const auto item = FetchItem(node)) {
+            InsertChildren(item, node);
+        }
+    } catch (const CVQError&) {
     }
-    m_known.clear();
 }
 
 void CGenTreeCtrlBase::EnsureItemNode(const CGenUITreeItemPtr& item, bool expand)
@@ -312,6 +303,12 @@ void CGenTreeCtrlBase::RefreshChildren(const CGenUITreeItemPtr& item)
         return;
     }
     try {
+        const auto own = m_byNode.find(node);
+        if (own == m_byNode.end() || !own->second.childrenInserted) {
+            // Not loaded yet: the next expansion reads them; only the button may change.
+            SetItemChildren(node, item->HasChildren() ? 1 : 0);
+            return;
+        }
         std::vector<CGenUITreeItemPtr> children;
         item->GetChildren(children);
         std::unordered_set<std::uint64_t> modelKeys;
@@ -320,9 +317,7 @@ void CGenTreeCtrlBase::RefreshChildren(const CGenUITreeItemPtr& item)
             const SGenTreeKey key = KeyOf(child);
             modelKeys.insert(key.Order());
             if (FindNode(key) == 0) {
-                const HGENNODE childNode = InsertNode(child, node);
-                InsertChildren(child, childNode);
-                m_byNode[childNode].childrenInserted = true;
+                InsertNode(child, node);
             }
         }
         std::vector<HGENNODE> gone;
@@ -335,7 +330,7 @@ void CGenTreeCtrlBase::RefreshChildren(const CGenUITreeItemPtr& item)
         for (const HGENNODE c : gone) {
             RemoveSubtree(c);
         }
-        m_byNode[node].childrenInserted = true;
+        SetItemChildren(node, children.empty() ? 0 : 1);
         SortNode(node);
     } catch (const CVQError&) {
     }

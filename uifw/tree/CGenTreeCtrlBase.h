@@ -1,6 +1,6 @@
 #pragma once
-// The logic of the generic tree: shows any tree model, one level loaded ahead of what is
-// expanded, with a two-way index between the control's nodes and the model's keys. It talks
+// The logic of the generic tree: shows any tree model, a node's children loaded when it is
+// first expanded (its expand button comes from the model's HasChildren), with a two-way index between the control's nodes and the model's keys. It talks
 // to the control only through the protected control operations, which a window binding
 // implements; the binding calls the On... handlers for the control's own events.
 
@@ -116,6 +116,7 @@ private:
     };
 
     HGENNODE InsertNode(const CGenUITreeItemPtr& item, HGENNODE parent);
+    // Inserts the item's children below its node, once, and sorts them.
     void InsertChildren(const CGenUITreeItemPtr& item, HGENNODE node);
     // Null when the node has no record or its model no longer gives the item.
     CGenUITreeItemPtr FetchItem(HGENNODE node, CGenUITreePtr* model = nullptr);

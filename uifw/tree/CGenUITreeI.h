@@ -53,6 +53,15 @@ public:
     // Overlay image index, 0 for none.
     virtual int GetOverlay() = 0;
     virtual void GetChildren(std::vector<CGenUITreeItemPtr>& children) = 0;
+    // Whether the node has children to show, for its expand button. A model answers it
+    // without reading the children (the tree asks it of every node it inserts); this
+    // default reads them.
+    virtual bool HasChildren()
+    {
+        std::vector<CGenUITreeItemPtr> children;
+        GetChildren(children);
+        return !children.empty();
+    }
     // Empty at the top.
     virtual void GetParent(CGenUITreeItemPtr& parent) = 0;
     virtual void GetTree(CGenUITreePtr& tree) = 0;

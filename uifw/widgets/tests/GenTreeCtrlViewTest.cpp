@@ -55,9 +55,8 @@ TEST_F(GenTreeView, ViewFetchesChildrenOnlyWhenItExpandsANode)
     tree.expand(root);  // as a click on the button does
     EXPECT_EQ(Rows(root), (QStringList{"Alpha", "Beta", "Gamma"}));
     EXPECT_TRUE(m.hasChildren(IndexOf(beta)));
-    EXPECT_TRUE(m.hasChildren(IndexOf(gamma))) << "a button before the children are known";
-    EXPECT_TRUE(tree.FindNode(CTestGenTree::KeyOf(b1)) != 0);
-    EXPECT_EQ(tree.FindNode(CTestGenTree::KeyOf(b11)), 0u) << "one level ahead only";
+    EXPECT_FALSE(m.hasChildren(IndexOf(gamma))) << "the button is the model's answer";
+    EXPECT_EQ(tree.FindNode(CTestGenTree::KeyOf(b1)), 0u) << "children only of what is expanded";
 
     tree.expand(IndexOf(gamma));
     EXPECT_FALSE(m.hasChildren(IndexOf(gamma))) << "a node without children expands to nothing";

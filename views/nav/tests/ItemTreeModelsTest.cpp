@@ -1,7 +1,8 @@
 // The item trees over a real catalogue: keys resolve only with both first words zero and
 // only to stored items, refused names beep and change nothing, the catalogue tree shows
 // only containers while a bookmark folder shows everything, and siblings really sort in
-// the generic tree's control.
+// the generic tree's control; and the tree over a counting items module loads a node's
+// children only when it is expanded, judging the containers by kinds read per folder.
 
 #include "views/nav/trees/CGenUITreeISBkmFoldersImpl.h"
 #include "views/nav/trees/CGenUITreeISImpl.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace QBUI;
 
@@ -207,6 +210,156 @@ TEST_F(ItemTrees, TheGenericTreeSortsSiblingsByTheModel)
         rows << tree.ItemModel().index(r, 0, root).data().toString();
     EXPECT_EQ(rows, (QStringList{"alpha", "bravo", "Charlie", "Delta"}));
     qbtest::SaveScreenshot(&tree, "nav-item-tree-sorted");
+}
+
+// The catalogue's items module, counting what the tree asks of it: the items it loads
+// and the reads of kinds.
+class CCountingISModule : public CVQCatModuleISI {
+public:
+    explicit CCountingISModule(std::shared_ptr<CVQCatModuleISI> inner) : m_inner(std::move(inner)) {}
+
+    std::set<ULONGLONG> loaded;
+    int kindReads = 0;
+    std::size_t kindsRead = 0;
+
+    HRESULT GetIS(ULONGLONG id, std::shared_ptr<CVQISI>& item) override
+    {
+        loaded.insert(id);
+        return m_inner->GetIS(id, item);
+    }
+    HRESULT GetISDrivers(const std::vector<ULONGLONG>& ids, std::vector<std::vector<CVQISPDPtr>>& drivers,
+                         std::vector<bool>& found) override
+    {
+        ++kindReads;
+        kindsRead += ids.size();
+        return m_inner->GetISDrivers(ids, drivers, found);
+    }
+    void SetISDirty(ULONGLONG id, UINT changes) override { m_inner->SetISDirty(id, changes); }
+    HRESULT CreateRootIS(UINT kind, const SRootTexts& texts, const std::wstring& name, int icon, ULONGLONG* id) override
+    {
+        return m_inner->CreateRootIS(kind, texts, name, icon, id);
+    }
+    HRESULT GetISParentID(ULONGLONG id, ULONGLONG& parentId) override { return m_inner->GetISParentID(id, parentId); }
+    HRESULT GetRootIS(UINT kind, std::shared_ptr<CVQISI>& item) override { return m_inner->GetRootIS(kind, item); }
+    HRESULT CreateIS(std::shared_ptr<CVQISI>& item) override { return m_inner->CreateIS(item); }
+    HRESULT AttachIS(const std::shared_ptr<CVQISI>& parent, const std::shared_ptr<CVQISI>& item) override
+    {
+        return m_inner->AttachIS(parent, item);
+    }
+    HRESULT DeleteIS(const std::vector<ULONGLONG>& ids) override { return m_inner->DeleteIS(ids); }
+    std::shared_ptr<CVQCatModuleISCtgI> GetCategoriesModule() const override { return m_inner->GetCategoriesModule(); }
+    bool CanMoveIS(const std::shared_ptr<CVQISI>& item) override { return m_inner->CanMoveIS(item); }
+    bool CanMoveISTo(const std::shared_ptr<CVQISI>& item, const std::shared_ptr<CVQISI>& target) override
+    {
+        return m_inner->CanMoveISTo(item, target);
+    }
+    HRESULT MoveIS(const std::shared_ptr<CVQISI>& item, const std::shared_ptr<CVQISI>& newParent) override
+    {
+        return m_inner->MoveIS(item, newParent);
+    }
+    HRESULT ResetISAttrs(const std::shared_ptr<CVQISI>& item) override { return m_inner->ResetISAttrs(item); }
+    HRESULT GetRootEntry(UINT kind, SRootTexts* texts, ULONGLONG* rootId) override
+    {
+        return m_inner->GetRootEntry(kind, texts, rootId);
+    }
+    HRESULT CollectISSubtree(ULONGLONG id, bool self, bool goOn, std::vector<ULONGLONG>& ids) override
+    {
+        return m_inner->CollectISSubtree(id, self, goOn, ids);
+    }
+    HRESULT GetISCount(DWORD& count) override { return m_inner->GetISCount(count); }
+
+private:
+    std::shared_ptr<CVQCatModuleISI> m_inner;
+};
+
+// The tree's rows below a node: text and whether it shows an expand button.
+std::vector<std::pair<QString, bool>> Rows(CGenTreeCtrlMFCImpl& tree, const QModelIndex& parent)
+{
+    std::vector<std::pair<QString, bool>> rows;
+    for (int r = 0; r < tree.ItemModel().rowCount(parent); ++r) {
+        const QModelIndex index = tree.ItemModel().index(r, 0, parent);
+        rows.emplace_back(index.data().toString(), tree.ItemModel().hasChildren(index));
+    }
+    return rows;
+}
+
+TEST_F(ItemTrees, TheTreeLoadsAFoldersChildrenOnlyWhenItIsExpanded)
+{
+    // Root: Discs (three folders, one with a subfolder) and Files (files only, more than the
+    // expand button looks at), a folder of files only, an empty folder and a file.
+    const CVQISPtr discs = MakeFolder(Root(), L"Discs");
+    std::vector<ULONGLONG> below; // everything two levels or more below the root
+    const CVQISPtr withSub = MakeFolder(discs, L"One");
+    const CVQISPtr sub = MakeFolder(withSub, L"Deep");
+    below.push_back(MakeFolder(sub, L"Deeper")->GetID());
+    below.push_back(MakeChild(withSub, L"a.txt")->GetID());
+    const CVQISPtr onlyFiles = MakeFolder(discs, L"Two");
+    below.push_back(MakeChild(onlyFiles, L"b.txt")->GetID());
+    const CVQISPtr empty = MakeFolder(discs, L"Three");
+    for (const auto& item : {withSub, sub, onlyFiles, empty})
+        below.push_back(item->GetID());
+    const CVQISPtr many = MakeFolder(Root(), L"Files");
+    const std::size_t manyFiles = CGenUITreeISImpl::kButtonLookAhead + 8;
+    for (std::size_t i = 0; i < manyFiles; ++i)
+        below.push_back(MakeChild(many, L"f" + std::to_wstring(i) + L".txt")->GetID());
+    MakeFolder(MakeFolder(Root(), L"Plain"), L"x"); // "Plain" has a subfolder: a button
+    MakeChild(MakeFolder(Root(), L"Some"), L"y.txt"); // "Some": files only, no button
+    MakeFolder(Root(), L"Void");
+    MakeChild(Root(), L"root.txt");
+    const ULONGLONG rootId = Root()->GetID();
+    Save();
+    Close();
+    Open();
+
+    const auto counting = std::make_shared<CCountingISModule>(Module());
+    const auto lazy = CGenUITreeISImpl::Create(counting);
+    CVQISPtr root;
+    ASSERT_EQ(Module()->GetIS(rootId, root), S_OK);
+    lazy->SetISFilter(root, std::make_shared<CVQISFilterFoldingTypeImpl>(true));
+    CGenTreeCtrlMFCImpl tree;
+    tree.resize(240, 300);
+    tree.InitImageList();
+    tree.SetRootItem(lazy);
+    CGenUITreeItemPtr rootNode;
+    lazy->GetRootItem(rootNode);
+    tree.EnsureItemNode(rootNode, true); // as the catalogue's tree opens
+    tree.show();
+    QApplication::processEvents();
+
+    const QModelIndex top = tree.IndexOfNode(tree.FindNode(CGenUITreeISImpl::MakeTreeItemKey(rootId)));
+    ASSERT_TRUE(top.isValid());
+    using Row = std::pair<QString, bool>;
+    EXPECT_EQ(Rows(tree, top), (std::vector<Row>{{"Discs", true},
+                                                  {"Files", true},
+                                                  {"Plain", true},
+                                                  {"Some", false},
+                                                  {"Void", false}}));
+    for (const ULONGLONG id : below)
+        EXPECT_EQ(counting->loaded.count(id), 0u) << "item " << id << " loaded before its parent was expanded";
+    // One read each: the root's button, its children's kinds, their buttons (the big
+    // folder's children are not read at all).
+    EXPECT_EQ(counting->kindReads, 3);
+    EXPECT_EQ(counting->kindsRead, 6u + 6u + 5u);
+    const std::size_t loadedAtOpen = counting->loaded.size();
+    EXPECT_LE(loadedAtOpen, 6u) << "the root and the five folders it shows";
+
+    const QModelIndex discsRow = tree.ItemModel().index(0, 0, top);
+    tree.expand(discsRow);
+    QApplication::processEvents();
+    EXPECT_EQ(Rows(tree, discsRow), (std::vector<Row>{{"One", true}, {"Three", false}, {"Two", false}}));
+    EXPECT_EQ(counting->loaded.count(sub->GetID()), 0u) << "a grandchild of the expanded folder";
+    EXPECT_EQ(counting->loaded.size(), loadedAtOpen + 3);
+    EXPECT_EQ(counting->kindReads, 5);
+
+    // The big folder of files: a button before (it has more children than are looked at),
+    // none once expanded, and none of its files loaded.
+    const QModelIndex filesRow = tree.ItemModel().index(1, 0, top);
+    tree.expand(filesRow);
+    QApplication::processEvents();
+    EXPECT_FALSE(tree.ItemModel().hasChildren(filesRow));
+    EXPECT_EQ(counting->loaded.size(), loadedAtOpen + 3) << "files are judged by their kinds, not loaded";
+    EXPECT_EQ(counting->kindReads, 6);
+    qbtest::SaveScreenshot(&tree, "nav-item-tree-lazy");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "model/helpers/ISNameHelpers.h"
 #include "views/nav/trees/CGenUITreeItemISImpl.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace QBUI {
@@ -78,6 +79,47 @@ CVQISPtr CGenUITreeISImpl::ReadIS(ULONGLONG id)
     ThrowIfFailed(hr);
     VQVerifyNotNull(item);
     return item;
+}
+
+std::vector<int> CGenUITreeISImpl::JudgeByKind(const std::vector<ULONGLONG>& ids, const CVQISFilterPtr& filter)
+{
+    std::vector<int> judged(ids.size(), -1);
+    if (!filter || !m_source || ids.empty())
+        return judged;
+    std::vector<std::vector<CVQISPDPtr>> drivers;
+    std::vector<bool> found;
+    if (FAILED(m_source->GetISDrivers(ids, drivers, found)))
+        return judged;
+    for (std::size_t i = 0; i < ids.size() && i < found.size(); ++i)
+        if (found[i])
+            judged[i] = filter->AcceptDrivers(drivers[i]);
+    return judged;
+}
+
+std::vector<bool> CGenUITreeISImpl::HaveShownChildren(const std::vector<CVQISPtr>& items, const CVQISFilterPtr& filter)
+{
+    std::vector<bool> answers(items.size(), false);
+    std::vector<ULONGLONG> judged;
+    std::vector<std::size_t> owner;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const ISIDArray& ids = items[i]->GetChildIDs();
+        if (ids.empty())
+            continue;
+        if (!filter || ids.size() > kButtonLookAhead) {
+            answers[i] = true;
+            continue;
+        }
+        judged.insert(judged.end(), ids.begin(), ids.end());
+        owner.insert(owner.end(), ids.size(), i);
+    }
+    const std::vector<int> kinds = JudgeByKind(judged, filter);
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        // A child whose kind does not decide counts as shown: a wrong button goes at the
+        // expansion, a missing one would hide the child.
+        if (kinds[k] != 0)
+            answers[owner[k]] = true;
+    }
+    return answers;
 }
 
 void CGenUITreeISImpl::Beep() const

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace QBUI {
 
@@ -43,6 +44,17 @@ public:
     bool GetISFromKey(const SGenTreeKey& key, CVQISPtr& item);
     // The item of the id; CVQError with the read's code and the last error's text.
     CVQISPtr ReadIS(ULONGLONG id);
+
+    // How many children of a node are judged for its expand button (see HaveShownChildren).
+    static constexpr std::size_t kButtonLookAhead = 32;
+    // For each id, what the filter says from the item's kind alone (the kinds are read for
+    // the whole list at once): 1 kept, 0 not kept, -1 the item itself decides (no filter, a
+    // filter that needs the item, or a kind that could not be read).
+    std::vector<int> JudgeByKind(const std::vector<ULONGLONG>& ids, const CVQISFilterPtr& filter);
+    // For each item, whether it has children the filter keeps, for its expand button: the
+    // first kButtonLookAhead children of every item are judged in one read. An item with more
+    // children, none of them kept among those, is answered yes (its expansion finds out).
+    std::vector<bool> HaveShownChildren(const std::vector<CVQISPtr>& items, const CVQISFilterPtr& filter);
 
     void SetBeepHook(BeepHook beep) { m_beep = std::move(beep); }
     void Beep() const;

@@ -2,7 +2,6 @@
 
 #include "core/errors/VQError.h"
 #include "core/text/VQPathText.h"
-#include "model/cursors/CVQISCursorIDArrayImpl.h"
 #include "model/filters/CVQISFilterNullImpl.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISNameHelpers.h"
@@ -13,9 +12,9 @@
 namespace QBUI {
 
 CGenUITreeItemISImpl::CGenUITreeItemISImpl(std::weak_ptr<CGenUITreeISImpl> tree, ULONGLONG id, CVQISFilterPtr filter,
-                                           CVQISPtr read)
+                                           CVQISPtr read, int hasChildren)
     : m_tree(std::move(tree)), m_key(CGenUITreeISImpl::MakeTreeItemKey(id)), m_filter(std::move(filter)),
-      m_read(std::move(read))
+      m_read(std::move(read)), m_hasChildren(hasChildren)
 {
 }
 
@@ -70,19 +69,35 @@ void CGenUITreeItemISImpl::GetChildren(std::vector<CGenUITreeItemPtr>& children)
     const CVQISPtr item = ReadItem();
     const ISIDArray& ids = item->GetChildIDs();
     if (!ids.empty()) {
-        CVQISCursorIDArrayImpl cursor(ids, tree->GetSource());
-        ThrowIfFailed(cursor.MoveFirst());
-        found.reserve(ids.size());
-        while (!cursor.IsEOF()) {
+        // Only the children the kinds keep (or leave to the item) are loaded.
+        const std::vector<int> kinds = tree->JudgeByKind(ids, m_filter);
+        std::vector<CVQISPtr> kept;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (kinds[i] == 0)
+                continue;
             CVQISPtr child;
-            if (SUCCEEDED(cursor.GetCurrent(child)) && child && (!m_filter || m_filter->Accept(child)))
-                found.push_back(std::make_shared<CGenUITreeItemISImpl>(m_tree, child->GetID(), m_filter, child));
-            if (cursor.MoveNext() != S_OK)
-                break;
+            if (FAILED(tree->GetSource()->GetIS(ids[i], child)) || !child)
+                continue;
+            if (kinds[i] == -1 && m_filter && !m_filter->Accept(child))
+                continue;
+            kept.push_back(std::move(child));
         }
-        found.shrink_to_fit();
+        const std::vector<bool> buttons = tree->HaveShownChildren(kept, m_filter);
+        found.reserve(kept.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const ULONGLONG id = kept[i]->GetID();
+            found.push_back(std::make_shared<CGenUITreeItemISImpl>(m_tree, id, m_filter, std::move(kept[i]),
+                                                                   buttons[i] ? 1 : 0));
+        }
     }
     children = std::move(found);
+}
+
+bool CGenUITreeItemISImpl::HasChildren()
+{
+    if (m_hasChildren < 0)
+        m_hasChildren = LockTree()->HaveShownChildren({ReadItem()}, m_filter).front() ? 1 : 0;
+    return m_hasChildren != 0;
 }
 
 void CGenUITreeItemISImpl::GetParent(CGenUITreeItemPtr& parent)

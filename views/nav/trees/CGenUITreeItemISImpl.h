@@ -17,8 +17,9 @@ class CGenUITreeISImpl;
 class CGenUITreeItemISImpl : public CGenUITreeItemI {
 public:
     // read: the item already read for the node (empty: each operation reads it).
+    // hasChildren: the answer of HasChildren when already known (-1: asked when needed).
     CGenUITreeItemISImpl(std::weak_ptr<CGenUITreeISImpl> tree, ULONGLONG id, CVQISFilterPtr filter,
-                         CVQISPtr read = {});
+                         CVQISPtr read = {}, int hasChildren = -1);
 
     ULONGLONG GetID() const;
     const CVQISFilterPtr& GetFilter() const { return m_filter; }
@@ -32,7 +33,11 @@ public:
     ImagePtr GetIcon() override;
     int GetOverlay() override;
     // The children the filter accepts, in stored order; unreadable children are left out.
+    // The filter judges them by their kinds, read for all of them at once; only the kept
+    // ones are loaded, and their expand buttons are answered together.
     void GetChildren(std::vector<CGenUITreeItemPtr>& children) override;
+    // Whether a child passes the filter (CGenUITreeISImpl::HaveShownChildren).
+    bool HasChildren() override;
     void GetParent(CGenUITreeItemPtr& parent) override;
     void GetTree(CGenUITreePtr& tree) override;
 
@@ -46,6 +51,7 @@ private:
     SGenTreeKey m_key;
     CVQISFilterPtr m_filter;
     CVQISPtr m_read;
+    int m_hasChildren;
 };
 
 // The node of a bookmark folder tree's root: it shows every child (the null filter).
