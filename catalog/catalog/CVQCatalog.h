@@ -14,6 +14,7 @@
 #include "model/item/CVQCatModuleISI.h"
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <utility>
 #include <vector>
@@ -34,9 +35,12 @@ public:
     // catalogue is complete.
     static HRESULT CreateNew(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog);
     // An existing catalogue file; 0x80070002 when nothing is at the path. The readers are
-    // for tests; the registry's by default.
+    // for tests; the registry's by default. beforeIndexes (may be empty) runs once the items
+    // and categories have loaded, before the first module that opens a search index of the
+    // process-wide engine: where a program closes the catalogue it had open, so that a file
+    // that does not open leaves that one open.
     static HRESULT Open(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog,
-                        const CDWSReadersTable* readers = nullptr);
+                        const CDWSReadersTable* readers = nullptr, const std::function<void()>& beforeIndexes = {});
     // The first halves of the two: the catalogue before any module is loaded.
     static HRESULT CreateCatalogFile(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog);
     static HRESULT OpenCatalogFile(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog,
@@ -53,6 +57,14 @@ public:
     HRESULT Close();
     bool IsModified();
     bool IsValid() const;
+    // A catalogue whose file cannot be written (a read-only file system, a file or folder this
+    // user may not write: the folder holds the journal of each save) is open read-only: Save
+    // refuses (E_ACCESSDENIED, saying why) and so does every change of its item tree.
+    bool IsReadOnly() const { return !m_readOnly.empty(); }
+    // Why, in words; empty when it can be written.
+    const std::wstring& GetReadOnlyReason() const { return m_readOnly; }
+    // E_ACCESSDENIED with the reason stored for a read-only catalogue, else S_OK.
+    HRESULT RefuseIfReadOnly() const;
 
     // 0x80830065 when loaded already, 0x80830066 when no factory is registered.
     HRESULT LoadModule(const GUID& module);
@@ -83,6 +95,9 @@ public:
     // Building the indexes again would hide it, and is refused for such a file; the mend gives
     // the tables their own pages back.
     HRESULT FindTablesReadingOtherTables(std::wstring& said) const;
+    // What QuickCheckFile said, in words: the parts of the catalogue it touches, SQLite's
+    // text as the details (FileDamageText).
+    std::wstring DescribeFileDamage(const std::wstring& said) const;
     // Rebuilds every index of the file from its tables (mends damage confined to indexes).
     HRESULT RebuildFileIndexes();
     // Mends the damage of the file's pages that QuickCheckFile finds, in place: every row
@@ -97,6 +112,10 @@ public:
     // refused (VQ_E_CAT_DAMAGED, what to tell the user in CVQErrorGlobal) and the file stays
     // exactly as it is.
     HRESULT MendFilePages(std::vector<std::wstring>& damaged, std::wstring& kept);
+    // The same for the catalogue file at the path, opened without its modules for it (a file
+    // whose modules cannot load, or whose check cannot run): S_OK when mended, S_FALSE when its
+    // pages are sound, else the failure (the file as it was).
+    static HRESULT MendFileOf(const std::wstring& path, std::vector<std::wstring>& damaged, std::wstring& kept);
     // Starts SQLite's integrity check of the file on a worker with a handle of its own, so that
     // the catalogue is used meanwhile (the check of a large file takes seconds). In a file
     // of moduleChecksFrom bytes or more, the checks of the modules that can check the file
@@ -113,6 +132,11 @@ public:
     static constexpr ULONGLONG kModuleChecksOnWorkerFrom = 8ull << 20;
     // Whether a file check started on a worker has not been answered to a save yet.
     bool IsFileCheckPending() const { return m_fileCheck.valid(); }
+    // Whether that check has its answer ready (taking it does not wait).
+    bool IsFileCheckAnswered() const;
+    // Takes the worker's answer now, as the first save would: what it found holds saves.
+    // Nothing when no check is pending.
+    void TakeFileCheck() const { FinishFileCheck(true); }
     // Whether the module's check runs on that worker and has not been answered yet.
     bool IsCheckedOnWorker(const CVQCatModuleRepairI* module) const;
     // The one asked when a save meets held saves; none: such saves are refused.
@@ -130,6 +154,8 @@ public:
         m_damage = hold ? std::move(why) : std::wstring();
     }
     bool AreSavesHeld() const { return m_savesHeld; }
+    // What was found that holds saves (empty when nothing holds them).
+    const std::wstring& GetDamage() const { return m_damage; }
     // What the user is told of a module's finding that came without a text of its own: it
     // counts all the same.
     static constexpr const wchar_t* kUndescribedDamage = L"A module of the catalogue found damage.";
@@ -175,6 +201,7 @@ private:
     std::shared_ptr<CVQCatModuleISCtgI> m_ctgModule;
     GUID m_catalogGuid{};
     bool m_valid = true;
+    std::wstring m_readOnly;
     mutable bool m_savesHeld = false;
     // What the file check said of the damage that holds saves.
     mutable std::wstring m_damage;

@@ -42,14 +42,16 @@ class CSaveDecisionDouble : public CCatalogSaveDecisionI {
 public:
     explicit CSaveDecisionDouble(bool save) : m_choice(save ? EChoice::kSaveAnyway : EChoice::kDontSave) {}
     explicit CSaveDecisionDouble(EChoice choice) : m_choice(choice) {}
-    EChoice SaveDamaged(const std::wstring& path, const std::wstring& damage) override
+    EChoice SaveDamaged(const std::wstring& path, const std::wstring& damage, bool canRepair) override
     {
         ++asked;
         askedPath = path;
         askedDamage = damage;
+        repairOffered = canRepair;
         return m_choice;
     }
     int asked = 0;
+    bool repairOffered = false;
     std::wstring askedPath;
     std::wstring askedDamage;
 

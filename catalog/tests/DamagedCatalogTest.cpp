@@ -10,6 +10,7 @@
 #include "catalog/repair/CatalogRepair.h"
 #include "catalog/search/CVQCatModuleISSearchImpl.h"
 #include "catalog/catalog/CatalogItemRoots.h"
+#include "catalog/workspace/CSSLayout12Impl.h"
 #include "core/files/CVQFileMemImpl.h"
 #include "core/process/VQChildProcess.h"
 #include "core/resources/VQResources.h"
@@ -17,14 +18,17 @@
 #include "fulltext/service/CVQSearchEngine.h"
 #include "model/attrinfo/AttrInfoRegistration.h"
 #include "model/categories/CISCtgIconHelper.h"
+#include "model/helpers/ISAttrHelpers.h"
 #include "model/walkers/CVQHorISTreeWalkerImpl.h"
 #include "platform/win/StrConv.h"
 #include "testsupport/database/DbTestSupport.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
 #include "testsupport/catalog/StoredFileBytes.h"
+#include "testsupport/catalog/StoredIndexSums.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -37,14 +41,13 @@
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
 // The disc root, a folder, three files and a virtual folder, the last item made (the
 // damage of one item's stored groups is done to it), and the bookmark folders' root.
 constexpr int kItems = 7;
-// The walk stopped at once with an error (the item that cannot be loaded is a child of the
-// root): refused, not crashed.
-constexpr int kWalkRefused = -1;
 
 // The optional modules the program loads into every catalogue it opens, in its order.
 const GUID* const kProgramModules[] = {&GUID_CM_AppStg,  &GUID_CM_ISNotes,   &GUID_CM_ISMediaReader,
@@ -66,13 +69,18 @@ struct SOutcome {
     int nameHits = -1;
     HRESULT save = E_FAIL;
     int problemsAfter = -1;
+    // The names in the folder of recovered items, in its order ("; " between them).
+    std::string recovered;
+    // What the check said (its findings, one per line), as the user is told.
+    std::string told;
 };
 
 std::string Encode(const SOutcome& o)
 {
     std::ostringstream out;
     out << o.open << ' ' << o.problems << ' ' << o.repair << ' ' << o.repaired << ' ' << o.items << ' ' << o.search
-        << ' ' << o.noteHits << ' ' << o.nameHits << ' ' << o.save << ' ' << o.problemsAfter;
+        << ' ' << o.noteHits << ' ' << o.nameHits << ' ' << o.save << ' ' << o.problemsAfter << '\n'
+        << o.recovered << '\n' << o.told;
     return out.str();
 }
 
@@ -83,6 +91,9 @@ SOutcome Decode(const std::string& text)
     in >> o.open >> o.problems >> o.repair >> o.repaired >> o.items >> o.search >> o.noteHits >> o.nameHits >>
         o.save >> o.problemsAfter;
     o.ran = static_cast<bool>(in);
+    in.ignore(1);
+    std::getline(in, o.recovered);
+    o.told.assign(std::istreambuf_iterator<char>(in), {});
     return o;
 }
 
@@ -99,13 +110,17 @@ SOutcome UseCatalogue(const std::wstring& path)
     SOutcome o;
     CVQCatalogPtr catalog;
     o.open = CVQCatalog::Open(path, catalog);
-    if (FAILED(o.open))
+    if (FAILED(o.open)) {
+        o.told = qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription());
         return o;
+    }
     for (const GUID* module : kProgramModules)
         catalog->LoadModule(*module);
     std::vector<SRepairProblem> problems;
     const HRESULT checked = CheckCatalogForRepair(*catalog, problems);
     o.problems = FAILED(checked) ? 1000 : problems.size();
+    for (const SRepairProblem& problem : problems)
+        o.told += (o.told.empty() ? "" : "\n") + qbwin::WideToUtf8(problem.text);
     if (o.problems > 0) {
         o.repair = kQuickRepair;
         o.repaired = SUCCEEDED(RepairCatalogProblems(*catalog, 0));
@@ -118,8 +133,19 @@ SOutcome UseCatalogue(const std::wstring& path)
         for (const CVQISPtr& root : GetCatalogRootItems(*catalog->GetISModule())) {
             CVQHorISTreeWalkerImpl walker;
             walker.Start(root, false);
-            for (CVQISPtr item = walker.GetNext(); item; item = walker.GetNext())
+            for (CVQISPtr item = walker.GetNext(); item; item = walker.GetNext()) {
                 ++o.items;
+                std::wstring name;
+                if (FindISStringAttr(item, L"SDAAls", name) && name == L"Recovered items") {
+                    for (ULONGLONG child : item->GetChildIDs()) {
+                        CVQISPtr kept;
+                        std::wstring keptName = L"?";
+                        if (SUCCEEDED(catalog->GetISModule()->GetIS(child, kept)))
+                            FindISStringAttr(kept, L"SDAAls", keptName);
+                        o.recovered += (o.recovered.empty() ? "" : "; ") + qbwin::WideToUtf8(keptName);
+                    }
+                }
+            }
         }
     } catch (const CVQError&) {
         o.items = -o.items - 1;
@@ -201,6 +227,38 @@ void ChangeChildList(sqlite3* db, const char* rowQuery, const std::function<void
     sqlite3_finalize(write);
 }
 
+// Changes the stored attribute data of the row the query names.
+void ChangeAttrData(sqlite3* db, const char* rowQuery, const std::function<void(std::string&)>& change)
+{
+    sqlite3_stmt* read = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, (std::string("select ID_IS, BIN_AttrData from tblISData where ID_IS=(") +
+                                      rowQuery + ")").c_str(),
+                                 -1, &read, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW) << rowQuery;
+    const std::int64_t row = sqlite3_column_int64(read, 0);
+    std::string bytes(static_cast<const char*>(sqlite3_column_blob(read, 1)),
+                      static_cast<std::size_t>(sqlite3_column_bytes(read, 1)));
+    sqlite3_finalize(read);
+    ASSERT_GE(bytes.size(), 12u);
+    change(bytes);
+    sqlite3_stmt* write = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "update tblISData set BIN_AttrData=?1 where ID_IS=?2", -1, &write, nullptr), SQLITE_OK);
+    sqlite3_bind_blob(write, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(write, 2, row);
+    EXPECT_EQ(sqlite3_step(write), SQLITE_DONE);
+    sqlite3_finalize(write);
+}
+
+std::uint32_t Le32(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+void PutLe32(std::string& bytes, std::size_t at, std::uint32_t value) { std::memcpy(bytes.data() + at, &value, 4); }
+
 std::function<void(const std::wstring&)> OnDatabase(const std::function<void(sqlite3*)>& change)
 {
     return [change](const std::wstring& path) {
@@ -278,10 +336,27 @@ std::function<void(const std::wstring&)> SwapRootPages(const std::string& table,
     };
 }
 
-// The root of the discs and the folder below it that holds files.
+// The root of the discs and the folder below it that holds files, and the item made last.
 constexpr const char* kRootRow = "select min(ID_IS) from tblISData where ID_Parent is null";
 constexpr const char* kFolderRow = "select min(ID_IS) from tblISData where ID_Parent=(select min(ID_IS) from tblISData "
                                    "where ID_Parent is null) and length(BIN_Children)>8";
+constexpr const char* kLastRow = "select max(ID_IS) from tblISData";
+
+std::int64_t RowOf(sqlite3* db, const char* query)
+{
+    std::int64_t id = -1;
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, query, -1, &q, nullptr);
+    if (sqlite3_step(q) == SQLITE_ROW)
+        id = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    return id;
+}
+
+void SetParent(sqlite3* db, std::int64_t row, std::int64_t parent)
+{
+    Exec(db, "update tblISData set ID_Parent=" + std::to_string(parent) + " where ID_IS=" + std::to_string(row));
+}
 
 class DamagedCatalog : public ::testing::Test, public ItemCatalogFixture {
 protected:
@@ -360,6 +435,7 @@ protected:
         damage(path);
         std::filesystem::copy_file(qbwin::WideToUtf8(path), qbwin::WideToUtf8(path) + ".as-damaged");
         const std::string report = qbwin::WideToUtf8(path) + ".outcome";
+        std::filesystem::remove(report);
         const SChildResult child = RunInChildProcess(
             [&] {
                 const SOutcome outcome = UseCatalogue(path);
@@ -370,9 +446,7 @@ protected:
         EXPECT_TRUE(child.Succeeded()) << name << ": the child ended " << static_cast<int>(child.end) << " ("
                                        << child.status << ")";
         std::ifstream in(report);
-        std::string line;
-        std::getline(in, line);
-        return Decode(line);
+        return Decode(std::string(std::istreambuf_iterator<char>(in), {}));
     }
 
     ScopedTempDir m_cases;
@@ -397,7 +471,7 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         std::function<void(const std::wstring&)> damage;
         bool opens;
         ERepair repair; // what the check's findings need
-        int items;      // items the walk reaches after the repair (kWalkRefused: it refuses)
+        int items;      // items the walk reaches after the repair
         // Damage of the file's pages: mended in place, a copy of the damaged file kept.
         bool pages = false;
         // The table whose rows the damage took (its only page zeroed).
@@ -408,6 +482,15 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         // Tables read each other's rows and one of them has no index to tell its pages by:
         // the repair refuses, the file stays exactly as found and its saves are refused.
         bool unmendable = false;
+        // What the check tells the user (a part of it), and the names kept in the folder of
+        // recovered items (a pattern).
+        const char* told = nullptr;
+        const char* recovered = "";
+        // Refused at the open: what the user is told starts so.
+        const char* refusedAs = "The file is damaged";
+    };
+    const auto unreadableLast = [](std::function<void(std::string&)> change) {
+        return OnDatabase([change](sqlite3* db) { ChangeAttrData(db, kLastRow, change); });
     };
     const std::vector<Case> cases = {
         {"intact", [](const std::wstring&) {}, true, kNoRepair, kItems},
@@ -449,12 +532,71 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         {"a child id without a row",
          OnDatabase([](sqlite3* db) { ChangeChildList(db, kFolderRow, [](auto& ids) { ids.push_back(100000); }); }),
          true, kQuickRepair, kItems},
-        {"a group of an unknown kind",
-         OnDatabase([](sqlite3* db) {
-             Exec(db, "update tblISData set BIN_AttrData=substr(BIN_AttrData,1,8)||x'63'||substr(BIN_AttrData,10) "
-                      "where ID_IS=(select max(ID_IS) from tblISData)");
+        // An item whose data does not load is counted, and kept with a name made from what
+        // can be read in the folder of recovered items (one more item).
+        {.name = "a group of an unknown kind",
+         .damage = unreadableLast([](std::string& bytes) { bytes[8] = '\x63'; }),
+         .opens = true,
+         .repair = kQuickRepair,
+         .items = kItems + 1,
+         .told = "1 items cannot be read",
+         .recovered = "Item [0-9]+ \\(could not be read\\)"},
+        {.name = "a group of a huge length",
+         .damage = unreadableLast([](std::string& bytes) { PutLe32(bytes, 4, 0xFFFFFFF0u); }),
+         .opens = true,
+         .repair = kQuickRepair,
+         .items = kItems + 1,
+         .told = "1 items cannot be read",
+         .recovered = "Item [0-9]+ \\(could not be read\\)"},
+        {.name = "a value of a huge size",
+         .damage = unreadableLast([](std::string& bytes) {
+             // The last length word of the first group's block is that of its last value of a
+             // size of its own.
+             const std::size_t end = 8 + Le32(bytes, 4);
+             ASSERT_LE(end, bytes.size());
+             PutLe32(bytes, end - 4, 0x7FFFFFF0u);
          }),
-         true, kNoRepair, kWalkRefused},
+         .opens = true,
+         .repair = kQuickRepair,
+         .items = kItems + 1,
+         .told = "1 items cannot be read",
+         .recovered = "Item [0-9]+ \\(could not be read\\)"},
+        // Two items that are each other's parent, one of them still listed by its folder: both
+        // are given back to the folder's tree, nothing is lost.
+        {.name = "a parent loop with a listed child",
+         .damage = OnDatabase([](sqlite3* db) {
+             const std::int64_t folder = RowOf(db, kFolderRow);
+             std::vector<std::uint64_t> listed;
+             ChangeChildList(db, kFolderRow, [&](auto& ids) {
+                 listed = ids;
+                 ids.resize(1);
+             });
+             ASSERT_EQ(listed.size(), 2u) << folder;
+             SetParent(db, static_cast<std::int64_t>(listed[0]), static_cast<std::int64_t>(listed[1]));
+             SetParent(db, static_cast<std::int64_t>(listed[1]), static_cast<std::int64_t>(listed[0]));
+         }),
+         .opens = true,
+         .repair = kQuickRepair,
+         .items = kItems,
+         .told = "2 items cannot be reached from a root"},
+        // The same loop that no folder lists any more: both are kept in the folder of
+        // recovered items, the one that closed the loop on top.
+        {.name = "a parent loop listed by no folder",
+         .damage = OnDatabase([](sqlite3* db) {
+             std::vector<std::uint64_t> listed;
+             ChangeChildList(db, kFolderRow, [&](auto& ids) {
+                 listed = ids;
+                 ids.clear();
+             });
+             ASSERT_EQ(listed.size(), 2u);
+             SetParent(db, static_cast<std::int64_t>(listed[0]), static_cast<std::int64_t>(listed[1]));
+             SetParent(db, static_cast<std::int64_t>(listed[1]), static_cast<std::int64_t>(listed[0]));
+         }),
+         .opens = true,
+         .repair = kQuickRepair,
+         .items = kItems + 1,
+         .told = "2 items cannot be reached from a root",
+         .recovered = "lighthouse.jpg"},
         {"zeroed page of the notes table", ZeroRootPage("tblCM_ISNotes_Data"), true, kFullRepair, kItems, true,
          "tblCM_ISNotes_Data"},
         {"zeroed page of the notes index", ZeroRootPage("IDX_ISNOTES_ID_IS"), true, kFullRepair, kItems, true},
@@ -481,11 +623,31 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         {"the notes and media-reader sessions tables' root pages swapped",
          SwapRootPages("tblCM_ISNotes_Data", "tblCM_ISMediaReader_Sessions"), true, kFullRepair, kItems, false, nullptr,
          false, true},
-        {"truncated file",
-         [](const std::wstring& path) {
-             std::filesystem::resize_file(qbwin::WideToUtf8(path), 3000);
+        // Called damaged, not "no catalogue": what it holds can still be copied.
+        {.name = "truncated file",
+         .damage = [](const std::wstring& path) { std::filesystem::resize_file(qbwin::WideToUtf8(path), 3000); },
+         .opens = false,
+         .repair = kNoRepair,
+         .items = 0,
+         .refusedAs = "The file is damaged: it ends early (3000 of "},
+        {.name = "truncated file, past its first pages",
+         .damage = [](const std::wstring& path) {
+             const std::string file = qbwin::WideToUtf8(path);
+             std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
          },
-         false, kNoRepair, 0},
+         .opens = false,
+         .repair = kNoRepair,
+         .items = 0,
+         .refusedAs = "The file is damaged: it ends early ("},
+        // The item table reads the notes' pages and the notes the items': the check of the
+        // items cannot run; the full repair gives both their own pages back.
+        {.name = "the item and notes tables' root pages swapped",
+         .damage = SwapRootPages("tblISData", "tblCM_ISNotes_Data"),
+         .opens = true,
+         .repair = kFullRepair,
+         .items = kItems,
+         .pages = true,
+         .told = "The file is damaged"},
     };
     const auto bytesOf = [](const std::string& name) {
         std::ifstream in(name, std::ios::binary);
@@ -496,14 +658,21 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         const SOutcome o = RunCase(c.name, c.damage);
         ASSERT_TRUE(o.ran);
         EXPECT_EQ(SUCCEEDED(o.open), c.opens) << std::hex << o.open;
-        if (!c.opens)
+        if (!c.opens) {
+            EXPECT_EQ(o.open, VQ_E_CAT_DAMAGED) << std::hex << o.open;
+            EXPECT_EQ(o.told.rfind(c.refusedAs, 0), 0u) << o.told;
             continue;
+        }
         EXPECT_EQ(o.problems > 0, c.repair != kNoRepair) << o.problems;
         EXPECT_EQ(o.repair, c.repair);
         const std::wstring path = m_cases.WPath(std::string(c.name) + ".vqdb");
         const std::string file = qbwin::WideToUtf8(path);
         EXPECT_EQ(o.repaired, c.repair != kNoRepair && !c.unmendable);
         EXPECT_EQ(o.items, c.items);
+        if (c.told) {
+            EXPECT_NE(o.told.find(c.told), std::string::npos) << o.told;
+        }
+        EXPECT_THAT(o.recovered, ::testing::MatchesRegex(c.recovered));
         EXPECT_EQ(o.search, S_OK) << std::hex << o.search;
         const bool notesLost = c.lost && std::string(c.lost) == "tblCM_ISNotes_Data";
         // Notes whose table reads another table's rows are not found while the file stays so.
@@ -545,6 +714,171 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
             EXPECT_TRUE(bytesOf(kept[0]) == bytesOf(file + ".as-damaged")) << "the kept copy is not the damaged file";
         }
     }
+}
+
+// Index files changed on purpose, with checksum records made again to agree with them (as
+// anyone can who changed them, except for this installation's key): each index of the
+// catalogue and each kind of its files. The index is read through by the helper process,
+// which finds what is wrong without harm to the program; the user is told that the index is
+// damaged, and the full repair builds it again from what it indexes, keeping every item,
+// note, category, preview and bookmark. An index sealed by another installation whose files
+// are whole is read through and trusted as it stands.
+TEST_F(DamagedCatalog, CraftedIndexFilesWithTheirSumsMadeAgainAreReadThroughNotTrusted)
+{
+    MakeCatalogue();
+    const auto notesBefore = QueryFileScalar("select count(*) from tblCM_ISNotes_Data");
+    const auto categoriesBefore = QueryFileScalar("select count(*) from tblCategories");
+    InstallationKey elsewhere{};
+    elsewhere.fill(0x5A);
+    struct SIndex {
+        const char* what;
+        GUID dataSource;
+        const char* told;
+        // Its kinds of files (the other indexes have no deleted documents).
+        bool deletions;
+    };
+    const SIndex indexes[] = {
+        {"item index", GUID_DS_ISAttrSrch, "The search index is damaged.", true},
+        {"notes index", GUID_DS_ISNotesIndex, "The index of the notes is damaged.", false},
+        {"preview index", GUID_DS_ISPreviewIndex, "The index of the previews' texts is damaged.", false},
+    };
+    const auto head = [](std::string& bytes) {
+        for (std::size_t i = 0; i < 4 && i < bytes.size(); ++i)
+            bytes[i] = '\xFF';
+    };
+    const auto cut = [](std::string& bytes) { bytes.resize(bytes.size() / 2); };
+    struct SDamage {
+        const char* what;
+        const char* suffix;
+        std::function<void(std::string&)> change;
+    };
+    // The head of each kind of file, and the files a search reads most cut in half (the first
+    // bytes of the norms are never read: they are cut instead).
+    const std::vector<SDamage> damages = {
+        {"segments file, head", "segments_%", head}, {"field names, head", ".fnm", head},
+        {"terms dictionary, head", ".tis", head},    {"terms dictionary, cut in half", ".tis", cut},
+        {"terms index, head", ".tii", head},         {"terms index, cut in half", ".tii", cut},
+        {"frequencies, head", ".frq", head},         {"frequencies, cut in half", ".frq", cut},
+        {"positions, head", ".prx", head},           {"positions, cut in half", ".prx", cut},
+        {"stored fields, head", ".fdt", head},       {"stored fields, cut in half", ".fdt", cut},
+        {"stored-field index, head", ".fdx", head},  {"norms, cut in half", ".nrm", cut},
+        {"deleted documents, head", ".del", head},
+    };
+    for (const SIndex& index : indexes) {
+        const std::string storage = qbwin::WideToUtf8(CSSLayout12Impl::MakeStorageName(index.dataSource));
+        for (const SDamage& damage : damages) {
+            if (std::string(damage.suffix) == ".del" && !index.deletions)
+                continue;
+            const std::string name = std::string(index.what) + ", " + damage.what;
+            SCOPED_TRACE(name);
+            const SOutcome o = RunCase(name, [&](const std::wstring& path) {
+                OnDatabase([&](sqlite3* db) { qbtest::ChangeStoredFileBytes(db, damage.suffix, storage, damage.change); })(
+                    path);
+                ASSERT_EQ(qbtest::SealStoredIndexSums(path, elsewhere), S_OK);
+            });
+            ASSERT_TRUE(o.ran);
+            EXPECT_EQ(o.open, S_OK) << std::hex << o.open;
+            EXPECT_EQ(o.told, index.told);
+            EXPECT_EQ(o.repair, kFullRepair);
+            EXPECT_TRUE(o.repaired);
+            EXPECT_EQ(o.items, kItems);
+            EXPECT_EQ(o.search, S_OK) << std::hex << o.search;
+            EXPECT_EQ(o.noteHits, 1);
+            EXPECT_EQ(o.nameHits, 1);
+            EXPECT_EQ(o.save, S_OK) << std::hex << o.save;
+            EXPECT_EQ(o.problemsAfter, 0);
+            const std::string file = qbwin::WideToUtf8(m_cases.WPath(name + ".vqdb"));
+            EXPECT_EQ(Scalar(file, "select count(*) from tblCM_ISNotes_Data"), notesBefore);
+            EXPECT_EQ(Scalar(file, "select count(*) from tblCategories"), categoriesBefore);
+            EXPECT_EQ(Scalar(file, "select count(*) from tblCM_ISPreview_Data"), 1);
+            EXPECT_EQ(Scalar(file, "select count(*) from tblCM_ISBkmFolders_Data"), 1);
+        }
+    }
+    // Whole files sealed elsewhere: read through, trusted, found, and sealed with this
+    // installation's key at the save.
+    const SOutcome o = RunCase("sealed elsewhere", [&](const std::wstring& path) {
+        ASSERT_EQ(qbtest::SealStoredIndexSums(path, elsewhere), S_OK);
+    });
+    ASSERT_TRUE(o.ran);
+    EXPECT_EQ(o.problems, 0u) << o.told;
+    EXPECT_EQ(o.noteHits, 1);
+    EXPECT_EQ(o.nameHits, 1);
+    EXPECT_EQ(o.save, S_OK) << std::hex << o.save;
+    // Saved here, the records are this installation's: a copy sealed elsewhere again with
+    // changed files would be read through again, this one is not (its record verifies).
+    const std::wstring saved = m_cases.WPath("sealed elsewhere.vqdb");
+    for (const auto& [dataSource, kind] : qbtest::kStoredSearchIndexes) {
+        RKDB::CDBEngineSQLiteImpl engine;
+        auto connection = engine.CreateConnection();
+        ASSERT_EQ(connection->Open(saved), S_OK);
+        RKIdx::SIndexOpenInfo info;
+        if (OpenStoredModuleIndex(connection, CSSLayout12Impl::MakeStorageName(dataSource), SearchIndexSumsName(kind),
+                                  info) == S_FALSE)
+            continue;
+        RKIdx::CIndexFileSums sums(info.storage, info.sumsStorage, info.sumsName);
+        EXPECT_EQ(sums.Load(), S_OK) << kind;
+        EXPECT_TRUE(sums.IsTrusted()) << kind;
+    }
+}
+
+// A catalogue that cannot be written opens read-only and says why; changes to its item tree
+// and its saves are refused at once, not accepted and lost at the save; it is read and
+// searched as any other, and the file is left exactly as it was.
+TEST_F(DamagedCatalog, AFileThatCannotBeWrittenOpensReadOnlyAndRefusesChanges)
+{
+    MakeCatalogue();
+    // This user may not write the file nor its folder (the superuser may write anything:
+    // the child gives that up first).
+    ScopedTempDir shared;
+    std::filesystem::permissions(shared.Path(), std::filesystem::perms(0755));
+    const std::filesystem::path file = shared.Path() / "read-only.vqdb";
+    std::filesystem::copy_file(qbwin::WideToUtf8(Path()), file);
+    std::filesystem::permissions(file, std::filesystem::perms(0444));
+    const auto bytesOf = [](const std::filesystem::path& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytesOf(file);
+    const std::string report = (m_cases.Path() / "read-only.outcome").string();
+    std::filesystem::permissions(m_cases.Path(), std::filesystem::perms(0777));
+    const SChildResult child = RunInChildProcess(
+        [&] {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                return 3;
+            std::ofstream out(report);
+            CVQCatalogPtr catalog;
+            out << (CVQCatalog::Open(qbwin::Utf8ToWide(file.string()), catalog) == S_OK) << '\n';
+            if (!catalog)
+                return 0;
+            out << catalog->IsReadOnly() << '\n' << qbwin::WideToUtf8(catalog->GetReadOnlyReason()) << '\n';
+            CVQISPtr root, made;
+            catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root);
+            out << std::hex << catalog->GetISModule()->CreateIS(made) << '\n';
+            out << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription()) << '\n';
+            out << catalog->Save() << '\n';
+            out << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription()) << '\n';
+            HRESULT searched = E_FAIL;
+            out << std::dec << Hits(L"lighthouse", L"SDAAls;SDADesc", searched) << '\n';
+            catalog->Close();
+            return 0;
+        },
+        SChildLimits{std::chrono::seconds(60), std::size_t{2} << 30});
+    ASSERT_TRUE(child.Succeeded()) << static_cast<int>(child.end) << " " << child.status;
+    std::ifstream in(report);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "1");
+    EXPECT_EQ(lines[1], "1");
+    EXPECT_EQ(lines[2], "the file may not be written by this user.");
+    EXPECT_EQ(lines[3], "80004005");
+    EXPECT_EQ(lines[4], "The catalog is read-only: the file may not be written by this user.");
+    EXPECT_EQ(lines[5], "80070005");
+    EXPECT_EQ(lines[6], "The catalog is read-only: the file may not be written by this user.");
+    EXPECT_EQ(lines[7], "1");
+    EXPECT_TRUE(bytesOf(file) == before) << "the read-only file was written";
+    EXPECT_FALSE(std::filesystem::exists(file.string() + "-journal"));
 }
 
 // A file whose storage index or categories table lost its root page is refused as damaged;
