@@ -685,6 +685,25 @@ HRESULT CVQCatalog::GetStorageRoot(std::shared_ptr<CVQStorageI>& root) const
     }
 }
 
+HRESULT CVQCatalog::FindUnreachableStorages(RKDB::SUnreachableStorageRows& found) const
+{
+    found = {};
+    const auto connection = GetConnection();
+    if (!connection)
+        return S_FALSE;
+    return RKDB::FindUnreachableStorageRows(*connection, kTblCMStorage, found);
+}
+
+HRESULT CVQCatalog::PlaceStorage(LONGLONG row, LONGLONG parent, const std::wstring& name)
+{
+    if (const HRESULT refused = RefuseUnlessValid(); FAILED(refused))
+        return refused;
+    const auto connection = GetConnection();
+    if (!connection)
+        return E_UNEXPECTED;
+    return RKDB::PlaceStorageRow(*connection, kTblCMStorage, row, parent, name);
+}
+
 HRESULT CVQCatalog::BeginTransaction(const std::wstring& name, std::shared_ptr<CVQCatalogTransactionContext>& context)
 {
     context.reset();

@@ -11,6 +11,7 @@
 #include "catalog/module/CVQCatModuleI.h"
 #include "catalog/module/CVQCatModuleRepairI.h"
 #include "catalog/files/SCatFileInfo.h"
+#include "database/tablestorage/StorageTableTree.h"
 #include "model/item/CVQCatModuleISI.h"
 
 #include <atomic>
@@ -84,6 +85,10 @@ public:
     // what belongs to them but not inside them, such as the checksums of the search
     // indexes' files); E_FAIL for a file without one.
     HRESULT GetStorageRoot(std::shared_ptr<CVQStorageI>& root) const;
+    // The rows of that storage tree that no storage reaches (RKDB::FindUnreachableStorageRows),
+    // and putting one back below a storage's row (0: the root) under a name.
+    HRESULT FindUnreachableStorages(RKDB::SUnreachableStorageRows& found) const;
+    HRESULT PlaceStorage(LONGLONG row, LONGLONG parent, const std::wstring& name);
 
     // SQLite's check of the file's pages, rows and indexes, each index compared with its
     // table (its integrity check: a table reading another table's pages shows only so): S_OK

@@ -1,6 +1,7 @@
 // Damaged catalogue files, made from a small real one: each is opened, checked, repaired
 // when the check asks for it, walked, searched, saved and closed the way the program does,
 // in a child process with a time limit, so that a crash or a hang fails only its own case.
+#include "catalog/appstorage/CVQCatModuleAppStgI.h"
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/module/CatalogCodes.h"
 #include "catalog/module/CatalogGuids.h"
@@ -69,6 +70,8 @@ struct SOutcome {
     int nameHits = -1;
     HRESULT save = E_FAIL;
     int problemsAfter = -1;
+    // The files in the application storage's "scanprofiles" after the repair.
+    int stored = -1;
     // The names in the folder of recovered items, in its order ("; " between them).
     std::string recovered;
     // What the check said (its findings, one per line), as the user is told.
@@ -79,7 +82,7 @@ std::string Encode(const SOutcome& o)
 {
     std::ostringstream out;
     out << o.open << ' ' << o.problems << ' ' << o.repair << ' ' << o.repaired << ' ' << o.items << ' ' << o.search
-        << ' ' << o.noteHits << ' ' << o.nameHits << ' ' << o.save << ' ' << o.problemsAfter << '\n'
+        << ' ' << o.noteHits << ' ' << o.nameHits << ' ' << o.save << ' ' << o.problemsAfter << ' ' << o.stored << '\n'
         << o.recovered << '\n' << o.told;
     return out.str();
 }
@@ -89,7 +92,7 @@ SOutcome Decode(const std::string& text)
     SOutcome o;
     std::istringstream in(text);
     in >> o.open >> o.problems >> o.repair >> o.repaired >> o.items >> o.search >> o.noteHits >> o.nameHits >>
-        o.save >> o.problemsAfter;
+        o.save >> o.problemsAfter >> o.stored;
     o.ran = static_cast<bool>(in);
     in.ignore(1);
     std::getline(in, o.recovered);
@@ -149,6 +152,15 @@ SOutcome UseCatalogue(const std::wstring& path)
         }
     } catch (const CVQError&) {
         o.items = -o.items - 1;
+    }
+    if (CVQCatModulePtr module; catalog->GetModule(GUID_CM_AppStg, &module)) {
+        std::shared_ptr<CVQStorageI> profiles;
+        auto storage = VQQueryInterface<CVQCatModuleAppStgI>(module, IID_CVQCatModuleAppStgI);
+        if (storage && SUCCEEDED(storage->OpenStorage(L"scanprofiles", profiles))) {
+            SElementInfoExList elements;
+            profiles->GetElementsInfo(0, elements);
+            o.stored = static_cast<int>(elements.size());
+        }
     }
     HRESULT names = S_OK;
     o.noteHits = Hits(L"harbour", L"IS_NOTE_BODY", o.search);
@@ -415,6 +427,15 @@ protected:
         const VQISPreview::CISPreviewDataVector preview{
             std::make_shared<VQISPreview::CISPreviewDataFileImpl>(VQISPreview::kPreviewText, text)};
         ASSERT_EQ(previews->SetPreviews(items[3]->GetID(), preview, true), S_OK);
+        // A file of the application storage, where the scan profiles live.
+        auto appStorage = LoadedModule<CVQCatModuleAppStgI>(GUID_CM_AppStg);
+        ASSERT_TRUE(appStorage);
+        std::shared_ptr<CVQStorageI> profiles;
+        ASSERT_EQ(appStorage->OpenStorage(L"scanprofiles", profiles), S_OK);
+        std::shared_ptr<CVQFileI> profile;
+        ASSERT_EQ(profiles->CreateFile(L"profile", VQSTG_ACCESS_WRITE, VQSTG_CREATE_ALWAYS, profile), S_OK);
+        profile->Write("a profile", 9);
+        profile->Close();
         auto bookmarks = LoadedModule<VQBkmFolders::CCatModuleI>(GUID_CM_ISBkmFolders);
         ASSERT_TRUE(bookmarks);
         CVQISPtr bookmarkRoot;
@@ -488,6 +509,7 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         const char* recovered = "";
         // Refused at the open: what the user is told starts so.
         const char* refusedAs = "The file is damaged";
+        int stored = 1;
     };
     const auto unreadableLast = [](std::function<void(std::string&)> change) {
         return OnDatabase([change](sqlite3* db) { ChangeAttrData(db, kLastRow, change); });
@@ -623,6 +645,16 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
         {"the notes and media-reader sessions tables' root pages swapped",
          SwapRootPages("tblCM_ISNotes_Data", "tblCM_ISMediaReader_Sessions"), true, kFullRepair, kItems, false, nullptr,
          false, true},
+        // The scan profiles' storage is its own parent: hidden, until the repair puts it back.
+        {.name = "a loop in the application storage",
+         .damage = OnDatabase([](sqlite3* db) {
+             Exec(db, "update tblCMStorage set ID_Parent = rowid where STR_Title = 'scanprofiles'");
+         }),
+         .opens = true,
+         .repair = kQuickRepair,
+         .items = kItems,
+         .told = "The storage inside the catalog is damaged: 2 of its parts (such as the scan profiles) cannot be "
+                 "reached."},
         // Called damaged, not "no catalogue": what it holds can still be copied.
         {.name = "truncated file",
          .damage = [](const std::wstring& path) { std::filesystem::resize_file(qbwin::WideToUtf8(path), 3000); },
@@ -673,6 +705,7 @@ TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIs
             EXPECT_NE(o.told.find(c.told), std::string::npos) << o.told;
         }
         EXPECT_THAT(o.recovered, ::testing::MatchesRegex(c.recovered));
+        EXPECT_EQ(o.stored, c.stored);
         EXPECT_EQ(o.search, S_OK) << std::hex << o.search;
         const bool notesLost = c.lost && std::string(c.lost) == "tblCM_ISNotes_Data";
         // Notes whose table reads another table's rows are not found while the file stays so.
