@@ -343,14 +343,15 @@ TEST_F(FileCheck, TheItemTreesDamageFoundOnTheWorkerIsRepairedWhenTheUserChooses
     made.reset();
     f.Close();
 
-    // The file holds the mended tree and the new item.
+    // The file holds the mended tree (the cut-off folder given back to the root that lists
+    // it) and the new item.
     RKDB::CConnectionPtr connection;
     ASSERT_EQ(RKDB::OpenDatabaseFileAsOnDisk(f.Path(), connection), S_OK);
     f.Open();
     SRepairProblem problem;
     EXPECT_EQ(f.Module()->PrepareFileCheck()(connection, kGoOn, problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
     const auto children = f.Root()->GetChildIDs();
-    EXPECT_EQ(children.size(), 2u);
+    EXPECT_EQ(children.size(), 3u);
     EXPECT_NE(std::find(children.begin(), children.end(), madeId), children.end());
 }
 
