@@ -7,10 +7,11 @@
 // query. The catalogue half: the same documents indexed into a real catalogue file through
 // the search engine's item index and saved, the file opened again, and the same queries run
 // through the attribute-search module (every open index searched, ids collected); its hit
-// ids must equal raw CLucene's too. And the open of that catalogue as the program runs it,
-// its notes' and document contents' indexes filled with the same documents, with the checks
-// of the file and its indexes against without. Run it from the benchmarks' build folder (it
-// reads the language strings).
+// ids must equal raw CLucene's too. The first query after one document was added (ours
+// against raw CLucene reopening its searcher), and through the module after a save. And the
+// open of that catalogue as the program runs it, its notes' and document contents' indexes
+// filled with the same documents, with the checks of the file and its indexes against
+// without. Run it from the benchmarks' build folder (it reads the language strings).
 // QB_FULLTEXT_DOCS sets another number of documents (e.g. 100000).
 
 #include "bench/support/BenchItems.h"
@@ -34,13 +35,14 @@
 #include "database/sqlite/CDBEngineSQLiteImpl.h"
 #include "database/tablestorage/CStorageImpl.h"
 #include "fulltext/analysis/NameFieldText.h"
+#include "core/text/VQStrHelpers.h"
 #include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
 #include "fulltext/engine/internal/CIdxEngineLucene.h"
-#include "fulltext/parser/internal/CCLConstantScoreQueryImpl.h"
 #include "fulltext/query/CQueryGenImpl.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/search/internal/CIdxSearcherLuceneImpl.h"
 
+#include <CLucene/search/ConstantScoreQuery.h>
 #include <CLucene/search/FieldCache.h>
 #include <CLucene/store/RAMDirectory.h>
 #include <benchmark/benchmark.h>
@@ -75,9 +77,11 @@ std::size_t DocumentCount()
 }
 
 // Words made of syllables, names and descriptions made of words: a deterministic corpus.
+// Each item is made from a random stream of its own when it is asked for, so that ten
+// million of them take no memory.
 struct SCorpus {
     std::vector<std::wstring> words;
-    std::vector<SItem> items;
+    std::size_t count = 0;
 
     SCorpus()
     {
@@ -95,21 +99,37 @@ struct SCorpus {
             if (seen.insert(word).second)
                 words.push_back(word);
         }
+        count = DocumentCount();
+    }
+
+    // The item of id index + 1.
+    SItem Item(std::size_t index) const
+    {
+        // splitmix64 from a state of the item's own.
+        std::uint64_t state = 42 + index * 0x2545F4914F6CDD1Dull;
+        const auto random = [&state] {
+            std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            return z ^ (z >> 31);
+        };
         const wchar_t* separators[] = {L"_", L"-", L".", L" "};
         const wchar_t* extensions[] = {L"jpg", L"mp3", L"txt", L"pdf", L"doc", L"avi"};
-        const std::size_t count = DocumentCount();
-        items.reserve(count);
-        for (std::size_t i = 1; i <= count; ++i) {
-            SItem item{i, {}, {}};
-            item.name = words[random() % words.size()] + separators[random() % 4];
-            item.name += (random() % 2) ? words[random() % words.size()] : std::to_wstring(random() % 10000);
-            item.name += L".";
-            item.name += extensions[random() % 6];
-            const int n = 3 + static_cast<int>(random() % 4);
-            for (int w = 0; w < n; ++w)
-                item.description += (w ? L" " : L"") + words[random() % words.size()];
-            items.push_back(std::move(item));
-        }
+        SItem item{index + 1, {}, {}};
+        item.name = words[random() % words.size()] + separators[random() % 4];
+        item.name += (random() % 2) ? words[random() % words.size()] : std::to_wstring(random() % 10000);
+        item.name += L".";
+        item.name += extensions[random() % 6];
+        const int n = 3 + static_cast<int>(random() % 4);
+        for (int w = 0; w < n; ++w)
+            item.description += (w ? L" " : L"") + words[random() % words.size()];
+        return item;
+    }
+    template <typename F>
+    void ForEach(F&& visit) const
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            visit(Item(i));
     }
 };
 
@@ -175,10 +195,10 @@ struct SOurs {
         const auto converter = std::make_shared<CCLSearchResFieldsConvISImpl>();
         if (engine.Open(SIndexOpenInfo{storage, converter, 0, false, 0, nullptr, {}}) != S_OK)
             throw std::runtime_error("engine not opened");
-        for (const SItem& item : Corpus().items) {
+        Corpus().ForEach([&](const SItem& item) {
             if (engine.AddDocument(std::make_shared<CItemDoc>(item)) != S_OK)
                 throw std::runtime_error("document not added");
-        }
+        });
         if (engine.Close() != S_OK || searcher.Attach(storage, converter) != S_OK)
             throw std::runtime_error("index not closed");
         built = true;
@@ -253,10 +273,10 @@ struct SCatalogSide {
         std::filesystem::remove(path);
         Load(true);
         auto& engine = CVQSearchEngine::Instance();
-        for (const SItem& item : Corpus().items) {
+        Corpus().ForEach([&](const SItem& item) {
             if (engine.AddDocument({}, IDX_KIND_ATTR_SEARCH, std::make_shared<CItemDoc>(item)) != S_OK)
                 throw std::runtime_error("document not added");
-        }
+        });
         if (catalog->Save() != S_OK || catalog->Close() != S_OK)
             throw std::runtime_error("catalogue not saved");
         module.reset();
@@ -285,13 +305,13 @@ struct SRaw {
         lucene::index::IndexWriter writer(&directory, &analyzer, true);
         writer.setMaxFieldLength(0x7FFFFFFF);
         writer.setUseCompoundFile(false);
-        for (const SItem& item : Corpus().items) {
+        Corpus().ForEach([&](const SItem& item) {
             lucene::document::Document doc;
             doc.add(*_CLNEW lucene::document::Field(L"IS_ID", std::to_wstring(item.id).c_str(), 1 | 64));
             doc.add(*_CLNEW lucene::document::Field(L"SDAAls", BreakNameText(item.name).c_str(), 2 | 32));
             doc.add(*_CLNEW lucene::document::Field(L"SDADesc", item.description.c_str(), 2 | 32));
             writer.addDocument(&doc);
-        }
+        });
         writer.close();
         searcher = std::make_unique<lucene::search::IndexSearcher>(&directory);
     }
@@ -299,7 +319,7 @@ struct SRaw {
     static lucene::search::Query* Prefix(const wchar_t* field, const std::wstring& prefix)
     {
         auto* term = _CLNEW lucene::index::Term(field, prefix.c_str());
-        auto* query = _CLNEW CCLConstantScoreQueryImpl(_CLNEW lucene::search::PrefixFilter(term), prefix);
+        auto* query = _CLNEW lucene::search::ConstantScoreQuery(_CLNEW lucene::search::PrefixFilter(term));
         _CLDECDELETE(term);
         return query;
     }
@@ -327,7 +347,7 @@ struct SRaw {
     std::set<std::uint64_t> NameWildcard(const std::wstring& pattern)
     {
         auto* term = _CLNEW lucene::index::Term(L"SDAAls", pattern.c_str());
-        auto* query = _CLNEW CCLConstantScoreQueryImpl(_CLNEW lucene::search::WildcardFilter(term), pattern);
+        auto* query = _CLNEW lucene::search::ConstantScoreQuery(_CLNEW lucene::search::WildcardFilter(term));
         _CLDECDELETE(term);
         return Run(query);
     }
@@ -364,11 +384,30 @@ void BM_Index(benchmark::State& state)
         default: Raw().Build(); break;
         }
     }
-    state.counters["docs"] = static_cast<double>(Corpus().items.size());
+    state.counters["docs"] = static_cast<double>(Corpus().count);
 }
 BENCHMARK(BM_Index)->ArgName("side")->Arg(OURS)->Arg(RAW)->Arg(CATALOG)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-enum EKind { WORD, PREFIX3, PREFIX5, WILDCARD };
+// WORD, PREFIX3, PREFIX5 and WILDCARD (*text*) as the quick search sends them; EXACT_NAME (a
+// whole name, quoted) and NAME_PATTERN ("*<word>.<extension>"), which match the tails of
+// names apart from the analyzer: for them the raw side is a scan of every name in memory,
+// the least that matching names apart from the index would cost (and what checks ours).
+enum EKind { WORD, PREFIX3, PREFIX5, WILDCARD, EXACT_NAME, NAME_PATTERN };
+
+std::set<std::uint64_t> ScanNames(EKind kind, const std::wstring& text)
+{
+    const std::wstring wanted = NameTailQueryText(kind == EXACT_NAME ? text.substr(1, text.size() - 2) : text);
+    std::set<std::uint64_t> ids;
+    Corpus().ForEach([&](const SItem& item) {
+        for (const std::wstring& tail : NameTails(item.name)) {
+            if (kind == EXACT_NAME ? tail.compare(0, wanted.size(), wanted) == 0 : StrMatchesSpec(tail, wanted)) {
+                ids.insert(item.id);
+                break;
+            }
+        }
+    });
+    return ids;
+}
 
 std::set<std::uint64_t> RawIds(EKind kind, const std::wstring& text)
 {
@@ -376,7 +415,8 @@ std::set<std::uint64_t> RawIds(EKind kind, const std::wstring& text)
     case WORD: return Raw().Word(text);
     case PREFIX3:
     case PREFIX5: return Raw().NamePrefix(text);
-    default: return Raw().NameWildcard(L"*" + text + L"*");
+    case WILDCARD: return Raw().NameWildcard(L"*" + text + L"*");
+    default: return ScanNames(kind, text);
     }
 }
 
@@ -387,18 +427,23 @@ void RunQueries(benchmark::State& state, EKind kind, ESide side)
         Ours().Build();
     if (side == CATALOG && !Catalog().built)
         Catalog().Build();
-    if (!Raw().searcher)
+    const bool names = kind == EXACT_NAME || kind == NAME_PATTERN;
+    if (!names && !Raw().searcher)
         Raw().Build();
     std::mt19937_64 random(7 + kind);
     const auto& words = Corpus().words;
+    const wchar_t* extensions[] = {L"jpg", L"mp3", L"txt", L"pdf", L"doc", L"avi"};
     std::vector<std::wstring> texts;
-    for (int i = 0; i < 1000; ++i) {
+    // A scan of every name checks each name query: fewer of them.
+    for (int i = 0; i < (names ? 50 : 1000); ++i) {
         const std::wstring& w = words[random() % words.size()];
         switch (kind) {
         case WORD: texts.push_back(w); break;
         case PREFIX3: texts.push_back(w.substr(0, 3)); break;
         case PREFIX5: texts.push_back(w.substr(0, 5)); break;
         case WILDCARD: texts.push_back(w.substr(1, 4)); break;
+        case EXACT_NAME: texts.push_back(L"\"" + Corpus().Item(random() % Corpus().count).name + L"\""); break;
+        case NAME_PATTERN: texts.push_back(L"*" + w.substr(1) + L"." + extensions[random() % 6]); break;
         }
     }
     std::vector<double> ms;
@@ -420,6 +465,8 @@ void RunQueries(benchmark::State& state, EKind kind, ESide side)
                 case PREFIX3:
                 case PREFIX5: ids = search(text + L"*", L"SDAAls"); break;
                 case WILDCARD: ids = search(L"*" + text + L"*", L"SDAAls"); break;
+                case EXACT_NAME:
+                case NAME_PATTERN: ids = search(text, L"SDAAls"); break;
                 }
             }
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -442,33 +489,95 @@ void BM_Query(benchmark::State& state)
 }
 BENCHMARK(BM_Query)
     ->ArgNames({"kind", "side"})
-    ->ArgsProduct({{WORD, PREFIX3, PREFIX5, WILDCARD}, {OURS, RAW, CATALOG}})
+    ->ArgsProduct({{WORD, PREFIX3, PREFIX5, WILDCARD, EXACT_NAME, NAME_PATTERN}, {OURS, RAW, CATALOG}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The first query after the index changed (the service closes its searchers before every
-// write): the reader opens and the hits' ids are read anew.
+// Ids of the documents the benchmarks add, after the corpus's.
+std::uint64_t NextAddedId()
+{
+    static std::uint64_t next = Corpus().count + 1;
+    return next++;
+}
+
+// The first query after the index changed: one document added (timed apart), the searcher
+// closed as the service closes it before every write, then a word searched. Ours reads the
+// ids of only the segments the write made; raw CLucene opens its searcher anew (and reads
+// every id).
+// Counter docs_read: the documents whose ids ours read for the query.
 void BM_FirstQuery(benchmark::State& state)
 {
-    if (!Ours().built)
+    const bool ours = state.range(0) != 0;
+    if (ours && !Ours().built)
         Ours().Build();
-    if (!Raw().searcher)
+    if (!ours && !Raw().searcher)
         Raw().Build();
     const std::wstring& word = Corpus().words.front();
-    const bool ours = state.range(0) != 0;
     std::size_t hits = 0;
+    double read = 0;
+    // The searcher has read every id once before (as after the earlier queries of a session).
+    if (ours)
+        Ours().Search(word, L"SDAAls;SDADesc");
     for (auto _ : state) {
+        state.PauseTiming();
+        const SItem added{NextAddedId(), word + L"_added.txt", L"added " + word};
         if (ours) {
+            CIdxEngineLucene engine;
+            const auto converter = std::make_shared<CCLSearchResFieldsConvISImpl>();
+            if (engine.Open(SIndexOpenInfo{Ours().storage, converter, 0, false, 0, nullptr, {}}) != S_OK ||
+                engine.AddDocument(std::make_shared<CItemDoc>(added)) != S_OK || engine.Close() != S_OK)
+                throw std::runtime_error("document not added");
             Ours().searcher.Close();
+        } else {
+            Raw().searcher.reset();
+            lucene::index::IndexWriter writer(&Raw().directory, &Raw().analyzer, false);
+            lucene::document::Document doc;
+            doc.add(*_CLNEW lucene::document::Field(L"IS_ID", std::to_wstring(added.id).c_str(), 1 | 64));
+            doc.add(*_CLNEW lucene::document::Field(L"SDAAls", BreakNameText(added.name).c_str(), 2 | 32));
+            doc.add(*_CLNEW lucene::document::Field(L"SDADesc", added.description.c_str(), 2 | 32));
+            writer.addDocument(&doc);
+            writer.close();
+        }
+        state.ResumeTiming();
+        if (ours) {
             hits += Ours().Search(word, L"SDAAls;SDADesc").size();
+            read += static_cast<double>(Ours().searcher.GetIdCacheDocumentsRead());
         } else {
             Raw().searcher = std::make_unique<lucene::search::IndexSearcher>(&Raw().directory);
             hits += Raw().Word(word).size();
         }
     }
     state.counters["hits_per_query"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["docs_read"] = read / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FirstQuery)->ArgName("ours")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The first query through the attribute-search module after one document was added and the
+// catalogue saved (timed apart): the save closes the catalogue's indexes and opens them again.
+// Counter docs_read: the documents whose ids the query read.
+void BM_FirstQueryAfterSave(benchmark::State& state)
+{
+    if (!Catalog().built)
+        Catalog().Build();
+    auto& engine = CVQSearchEngine::Instance();
+    const std::wstring& word = Corpus().words.front();
+    Catalog().Search(word, L"SDAAls;SDADesc");
+    std::size_t hits = 0;
+    double read = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const SItem added{NextAddedId(), word + L"_saved.txt", L"saved " + word};
+        if (engine.AddDocument({}, IDX_KIND_ATTR_SEARCH, std::make_shared<CItemDoc>(added)) != S_OK ||
+            Catalog().catalog->Save() != S_OK)
+            throw std::runtime_error("document not added and saved");
+        state.ResumeTiming();
+        hits += Catalog().Search(word, L"SDAAls;SDADesc").size();
+        read += static_cast<double>(engine.GetIdCacheDocumentsRead(IDX_KIND_ATTR_SEARCH));
+    }
+    state.counters["hits_per_query"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["docs_read"] = read / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FirstQueryAfterSave)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The attribute-search module's part of the component check that every open runs, on the
 // catalogue half: the index's checksums and reader, then every document's item id against
@@ -489,7 +598,7 @@ void BM_SearchModuleCheck(benchmark::State& state)
         SRepairProblem problem;
         benchmark::DoNotOptimize(repair->CheckModule(problem));
     }
-    state.counters["docs"] = static_cast<double>(Corpus().items.size());
+    state.counters["docs"] = static_cast<double>(Corpus().count);
 }
 BENCHMARK(BM_SearchModuleCheck)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -519,7 +628,7 @@ void BM_SearchModuleFileCheck(benchmark::State& state)
         SRepairProblem problem;
         benchmark::DoNotOptimize(check(connection, goOn, problem));
     }
-    state.counters["docs"] = static_cast<double>(Corpus().items.size());
+    state.counters["docs"] = static_cast<double>(Corpus().count);
 }
 BENCHMARK(BM_SearchModuleFileCheck)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -556,7 +665,7 @@ void BM_SearchIndexCheck(benchmark::State& state)
         }
     }
     state.counters["index_MB"] = static_cast<double>(bytes) / (1 << 20);
-    state.counters["docs"] = static_cast<double>(Corpus().items.size());
+    state.counters["docs"] = static_cast<double>(Corpus().count);
 }
 BENCHMARK(BM_SearchIndexCheck)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -575,9 +684,10 @@ void FillModuleIndexes()
                                        std::pair{GUID_CM_ISFTIndex, IDX_KIND_FILE_CONTENTS}}) {
         if (Catalog().catalog->LoadModule(module) != S_OK)
             throw std::runtime_error("module not loaded");
-        for (const SItem& item : Corpus().items)
+        Corpus().ForEach([&](const SItem& item) {
             if (engine.AddDocument({}, kind, std::make_shared<CItemDoc>(item)) != S_OK)
                 throw std::runtime_error("document not added");
+        });
     }
     if (Catalog().catalog->Save() != S_OK)
         throw std::runtime_error("catalogue not saved");
@@ -634,7 +744,7 @@ void BM_CatalogueOpenWithFullIndexes(benchmark::State& state)
     }
     if (check)
         state.counters["ms_first_save"] = worker / std::max<double>(1, static_cast<double>(state.iterations()));
-    state.counters["docs"] = static_cast<double>(Corpus().items.size());
+    state.counters["docs"] = static_cast<double>(Corpus().count);
     Catalog().Load(false);
 }
 BENCHMARK(BM_CatalogueOpenWithFullIndexes)->ArgName("checks")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);

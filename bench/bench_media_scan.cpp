@@ -8,9 +8,11 @@
 // also scans once more each way for the CPU time spent: "cpu_ratio" is the program's and a
 // fresh pool's extractors' CPU time (start-up included) over the program's alone.
 //
-// - BM_MediaFilesThroughThePool: 2,000 small media files (JPEG and PNG pictures, tagged MP3
-//   songs, a few short videos), the preview module loaded, so that the pictures get their
-//   thumbnails and the videos their frame sheets. Goal: a ratio of at most 1.2.
+// - BM_MediaFilesThroughThePool/<n>: 2,000 small media files (JPEG and PNG pictures, tagged
+//   MP3 songs, a few short videos), the preview module loaded, so that the pictures get their
+//   thumbnails and the videos their frame sheets, through a pool of n extractors (1, 2, 4):
+//   with more than one, the scan reads the files ahead and n extractors decode at once
+//   ("most_at_once"). Goal: a ratio of at most 1.2 with one extractor, falling with more.
 // - BM_PlainFilesThroughThePool: 20,000 text files in 200 folders, which no decoder reads: the
 //   pool must cost nothing there (it starts no extractor). Goal: a ratio of at most 1.02.
 //
@@ -126,10 +128,11 @@ const SFixture& Fixture()
     return fixture;
 }
 
-// A pool of the build tree's extractor, as the program makes it.
-std::shared_ptr<CExtractorPool> ExtractorPool()
+// A pool of the build tree's extractor, as the program makes it (one per processor), or of
+// so many extractors.
+std::shared_ptr<CExtractorPool> ExtractorPool(unsigned size = DefaultPoolSize())
 {
-    return std::make_shared<CExtractorPool>(SPoolOptions{.program = QB_EXTRACTOR_PROGRAM, .size = DefaultPoolSize()});
+    return std::make_shared<CExtractorPool>(SPoolOptions{.program = QB_EXTRACTOR_PROGRAM, .size = size});
 }
 
 struct SScanPair {
@@ -158,8 +161,8 @@ double ScanSeconds(const std::shared_ptr<CExtractorPool>& pool, const fs::path& 
 
 // The CPU time of one scan in this process, and of one through a new pool of extractors,
 // ended and reaped after it so that their time is counted as this process's children's.
-SScanPair ScanCpuSeconds(const std::shared_ptr<CExtractorPool>& inProcess, const fs::path& catalogPath,
-                         const fs::path& scanned, std::initializer_list<GUID> modules)
+SScanPair ScanCpuSeconds(const std::shared_ptr<CExtractorPool>& inProcess, unsigned poolSize,
+                         const fs::path& catalogPath, const fs::path& scanned, std::initializer_list<GUID> modules)
 {
     SScanPair cpu;
     double self = CpuSeconds(RUSAGE_SELF);
@@ -169,7 +172,7 @@ SScanPair ScanCpuSeconds(const std::shared_ptr<CExtractorPool>& inProcess, const
     const double children = CpuSeconds(RUSAGE_CHILDREN);
     std::weak_ptr<CExtractorPool> gone;
     {
-        const auto pool = ExtractorPool();
+        const auto pool = ExtractorPool(poolSize);
         gone = pool;
         ScanSeconds(pool, catalogPath, scanned, modules);
     }
@@ -194,7 +197,7 @@ void RunPair(benchmark::State& state, const std::shared_ptr<CExtractorPool>& poo
         total.pool += ScanSeconds(pool, catalogPath, scanned, modules);
         total.pool += ScanSeconds(pool, catalogPath, scanned, modules);
         total.inProcess += ScanSeconds(inProcess, catalogPath, scanned, modules);
-        const SScanPair cpu = ScanCpuSeconds(inProcess, catalogPath, scanned, modules);
+        const SScanPair cpu = ScanCpuSeconds(inProcess, pool->GetOptions().size, catalogPath, scanned, modules);
         totalCpu.inProcess += cpu.inProcess;
         totalCpu.pool += cpu.pool;
     }
@@ -207,12 +210,13 @@ void RunPair(benchmark::State& state, const std::shared_ptr<CExtractorPool>& poo
     state.counters["pool_cpu_s"] = benchmark::Counter(totalCpu.pool, benchmark::Counter::kAvgIterations);
     state.counters["cpu_ratio"] = totalCpu.inProcess > 0 ? totalCpu.pool / totalCpu.inProcess : 0;
     state.counters["extractors_started"] = static_cast<double>(pool->GetStartedCount());
+    state.counters["most_at_once"] = static_cast<double>(pool->GetMostAtOnce());
 }
 
 void BM_MediaFilesThroughThePool(benchmark::State& state)
 {
     const SFixture& fixture = Fixture();
-    const auto pool = ExtractorPool();
+    const auto pool = ExtractorPool(static_cast<unsigned>(state.range(0)));
     RunPair(state, pool, fixture.media, fixture.mediaFiles, {GUID_CM_ISPreview});
     if (pool->GetStartedCount() == 0) // else the ratio measures nothing
         state.SkipWithError("the scan started no extractor");
@@ -226,7 +230,7 @@ void BM_PlainFilesThroughThePool(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_MediaFilesThroughThePool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_MediaFilesThroughThePool)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PlainFilesThroughThePool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();

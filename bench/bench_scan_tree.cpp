@@ -1,19 +1,38 @@
 // Scanning a folder tree into a new catalogue with the default profile and saving it,
 // against `find <root> -printf '%s %T@ %p\n'` over the same tree in the same run. Both are
-// warm: each runs once untimed before it is measured. The goal is at most twice find's
-// time. Sizes: 100,000 files in 10,000 folders (a thousandth under QB_BENCH_SMOKE).
+// warm: each runs once untimed before it is measured. Two trees (a thousandth of their
+// sizes under QB_BENCH_SMOKE):
+// - the plain tree: 100,000 small text files in 10,000 folders. Goal: at most 1.5 times
+//   find's time.
+// - the manual-shaped tree, as a system's share folder holds it: 20,000 compressed manual
+//   pages (".1.gz" ... ".8.gz") in 20 section folders, and 2,000 package documentation
+//   folders each with a copyright and a README (plain) and a change log and news
+//   (compressed): 30,023 items, two thirds of them ".gz" files. Goal: at most 3 times.
 //
 // Counters: items per second of the scan, and the peak resident memory of the process per
 // scanned item (after the scan; the tree's making holds little).
 #include "support/BenchScan.h"
 #include "support/BenchSupport.h"
 
+#include "scan/errors/ScanErrors.h"
+#include "scan/sandbox/CExtractorPool.h"
+#include "scan/sandbox/ExtractorRequests.h"
+
+#include "catalog/module/CatalogGuids.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -41,10 +60,12 @@ const STree& Tree()
         const std::size_t perTop = std::max<std::size_t>(1, folders / top);
         t.items = 1;
         for (std::size_t i = 0; i < top; ++i) {
-            const fs::path upper = t.root / ("d" + std::to_string(i));
+            // Path concatenation, not "d" + std::to_string(i): GCC 12's -Wrestrict misreads
+            // the latter once inlined into this lambda.
+            const fs::path upper = (t.root / "d") += std::to_string(i);
             ++t.items;
             for (std::size_t j = 0; j < perTop; ++j) {
-                const fs::path folder = upper / ("s" + std::to_string(j));
+                const fs::path folder = (upper / "s") += std::to_string(j);
                 fs::create_directories(folder);
                 ++t.items;
                 for (int k = 0; k < 10; ++k) {
@@ -52,6 +73,90 @@ const STree& Tree()
                     ++t.items;
                 }
             }
+        }
+        return t;
+    }();
+    return tree;
+}
+
+// A gzip stream of the bytes, stored without compression (which the scan never unpacks for
+// these names anyway): header, stored deflate blocks, CRC-32 and size.
+std::string Gzip(const std::string& bytes)
+{
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes)
+        crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+    crc ^= 0xFFFFFFFFu;
+    const auto le = [](std::string& out, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    std::string out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min<std::size_t>(bytes.size() - at, 65535);
+        out += static_cast<char>(at + n == bytes.size() ? 1 : 0);
+        le(out, static_cast<std::uint32_t>(n), 2);
+        le(out, static_cast<std::uint32_t>(~n & 0xFFFF), 2);
+        out.append(bytes, at, n);
+        at += n;
+    } while (at < bytes.size());
+    le(out, crc, 4);
+    le(out, static_cast<std::uint32_t>(bytes.size()), 4);
+    return out;
+}
+
+// The manual-shaped tree (see the top of the file).
+const STree& ManTree()
+{
+    static const STree tree = [] {
+        STree t;
+        t.dir = fs::temp_directory_path() / ("qb_bench_scan_" + std::to_string(::getpid())); // one drive for both
+        t.root = t.dir / "share";
+        const std::size_t sections = 20;
+        const std::size_t pages = std::max<std::size_t>(1, qbbench::Scaled(20000) / sections);
+        const std::size_t packages = qbbench::Scaled(2000);
+        t.items = 1;
+        const auto write = [&t](const fs::path& file, const std::string& bytes) {
+            std::ofstream(file, std::ios::binary) << bytes;
+            ++t.items;
+        };
+        const fs::path man = t.root / "man";
+        fs::create_directories(man);
+        ++t.items;
+        for (std::size_t s = 0; s < sections; ++s) {
+            const std::string section = std::to_string(s % 8 + 1);
+            const fs::path folder = man / (s < 8 ? "man" + section : "locale" + std::to_string(s) + "_man" + section);
+            fs::create_directories(folder);
+            ++t.items;
+            for (std::size_t p = 0; p < pages; ++p) {
+                const std::string name = "command" + std::to_string(p);
+                write(folder / (name + "." + section + ".gz"),
+                      Gzip(".TH " + name + " " + section + "\n.SH NAME\n" + name + " \\- does one thing\n" +
+                           std::string(1500 + p % 700, 'x') + "\n"));
+            }
+        }
+        const fs::path doc = t.root / "doc";
+        fs::create_directories(doc);
+        ++t.items;
+        for (std::size_t p = 0; p < packages; ++p) {
+            const fs::path folder = doc / ("package" + std::to_string(p));
+            fs::create_directories(folder);
+            ++t.items;
+            write(folder / "copyright", "Copyright: someone\nLicense: some licence\n" + std::string(900 + p % 300, 'c'));
+            write(folder / "README", "About package " + std::to_string(p) + "\n");
+            write(folder / "changelog.Debian.gz", Gzip(std::string(2000 + p % 900, 'l')));
+            write(folder / "NEWS.gz", Gzip(std::string(400 + p % 200, 'n')));
         }
         return t;
     }();
@@ -69,9 +174,9 @@ struct SRemoveTree {
     }
 };
 
-void RunFind()
+void RunFind(const STree& tree)
 {
-    const std::string root = Tree().root.string();
+    const std::string root = tree.root.string();
     const char* argv[] = {"find", root.c_str(), "-printf", "%s %T@ %p\\n", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -85,11 +190,9 @@ void RunFind()
     VQVerify(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-void BM_ScanTreeIntoNewCatalog(benchmark::State& state)
+void ScanIntoNewCatalog(benchmark::State& state, const STree& tree)
 {
-    static SRemoveTree cleanup{Tree().dir};
-    qbbench::StartScanning(Tree().dir);
-    const STree& tree = Tree();
+    qbbench::StartScanning(tree.dir);
     const fs::path catalogPath = tree.dir / "scan.vqdb";
     qbbench::ScanIntoNewCatalog(catalogPath, tree.root); // warm
     for (auto _ : state)
@@ -103,20 +206,129 @@ void BM_ScanTreeIntoNewCatalog(benchmark::State& state)
         static_cast<double>(usage.ru_maxrss) * 1024.0 / static_cast<double>(tree.items);
 }
 
-void BM_FindOverTheSameTree(benchmark::State& state)
+void Find(benchmark::State& state, const STree& tree)
 {
-    static SRemoveTree cleanup{Tree().dir};
-    const STree& tree = Tree();
-    RunFind(); // warm
+    RunFind(tree); // warm
     for (auto _ : state)
-        RunFind();
+        RunFind(tree);
     state.counters["items_per_s"] =
         benchmark::Counter(static_cast<double>(tree.items), benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_FindOverTheSameTree(benchmark::State& state)
+{
+    static SRemoveTree cleanup{Tree().dir};
+    Find(state, Tree());
+}
+
+void BM_ScanTreeIntoNewCatalog(benchmark::State& state)
+{
+    static SRemoveTree cleanup{Tree().dir};
+    ScanIntoNewCatalog(state, Tree());
+}
+
+void BM_FindOverTheManShapedTree(benchmark::State& state)
+{
+    static SRemoveTree cleanup{ManTree().dir};
+    Find(state, ManTree());
+}
+
+void BM_ScanManShapedTreeIntoNewCatalog(benchmark::State& state)
+{
+    static SRemoveTree cleanup{ManTree().dir};
+    ScanIntoNewCatalog(state, ManTree());
+}
+
+// Answers every scan question "skip" and keeps the lines the scan log shows for them.
+class CSkippingScanLog : public CVQCmdCallbackI {
+public:
+    void OnBreak() override {}
+    LONG Notify(const SCmdCallbackInfo& info) override
+    {
+        if (info.kind != VQScan::kScanQuestionKind)
+            return 0;
+        VQScan::SScanErrorDisplay line;
+        VQScan::FillScanErrorRecord(info, line);
+        lines.push_back(L"File: " + line.itemPath + L", scan service: " + line.origin + L", error: " + line.message);
+        return VQScan::kScanAnswerSkip;
+    }
+    std::vector<std::wstring> lines;
+};
+
+// The folder of QB_BENCH_SCAN_PATH (such as /usr) scanned as the program scans it, with the
+// file-content index and the previews and the build tree's extractors (one per processor),
+// against find over it. Run it alone (--benchmark_filter=Folder): its drive is the file
+// system's root. Counters: the scan log's lines (the first ones go to standard error) and
+// the items catalogued.
+void BM_ScanOfAFolderAgainstFind(benchmark::State& state, const fs::path& folder)
+{
+    qbbench::StartScanning(fs::path());
+    VQScan::Extractor::SetExtractorPool(std::make_shared<VQScan::Extractor::CExtractorPool>(VQScan::Extractor::SPoolOptions{
+        .program = QB_EXTRACTOR_PROGRAM, .size = VQScan::Extractor::DefaultPoolSize()}));
+    const fs::path catalogPath = fs::temp_directory_path() / ("qb_bench_scan_folder_" + std::to_string(::getpid()) + ".vqdb");
+    const STree tree{fs::path(), folder, 0};
+    const auto findSeconds = [&tree] {
+        const auto start = std::chrono::steady_clock::now();
+        RunFind(tree);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::size_t lines = 0;
+    DWORD items = 0;
+    const auto scanSeconds = [&] {
+        std::error_code ignored;
+        fs::remove(catalogPath, ignored);
+        const qbbench::SNewScanCatalog made = qbbench::NewScanCatalog(catalogPath, {GUID_CM_ISFTIndex, GUID_CM_ISPreview});
+        auto log = std::make_shared<CSkippingScanLog>();
+        VQScan::SScanParams params;
+        params.status = std::make_shared<VQScan::CScanStat>();
+        params.catalog = made.catalog;
+        params.profile = made.profile;
+        params.callback = log;
+        const auto start = std::chrono::steady_clock::now();
+        std::uint64_t entry = 0;
+        ThrowIfFailed(VQScan::CISScanner().ScanIS({qbwin::Utf8ToWide(folder.string())}, false, made.rootId, params, entry));
+        ThrowIfFailed(made.catalog->Save());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        made.catalog->GetISModule()->GetISCount(items);
+        ThrowIfFailed(made.catalog->Close());
+        fs::remove(catalogPath, ignored);
+        fs::remove(fs::path(catalogPath).concat("-journal"), ignored);
+        if (lines == 0)
+            for (std::size_t i = 0; i < std::min<std::size_t>(log->lines.size(), 40); ++i)
+                std::fprintf(stderr, "%s\n", qbwin::WideToUtf8(log->lines[i]).c_str());
+        lines = log->lines.size();
+        return seconds;
+    };
+    findSeconds(); // warm
+    scanSeconds();
+    double find = 0;
+    double scan = 0;
+    for (auto _ : state) {
+        find += findSeconds();
+        scan += scanSeconds();
+    }
+    state.counters["find_s"] = benchmark::Counter(find, benchmark::Counter::kAvgIterations);
+    state.counters["scan_s"] = benchmark::Counter(scan, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = find > 0 ? scan / find : 0;
+    state.counters["log_lines"] = static_cast<double>(lines);
+    state.counters["items"] = static_cast<double>(items);
+    VQScan::Extractor::SetExtractorPool(nullptr);
+}
+
+[[maybe_unused]] const bool g_folderBenchmark = [] {
+    if (const char* folder = std::getenv("QB_BENCH_SCAN_PATH"); folder && *folder)
+        benchmark::RegisterBenchmark("BM_ScanOfAFolderAgainstFind", BM_ScanOfAFolderAgainstFind, fs::path(folder))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(3);
+    return true;
+}();
 
 } // namespace
 
 BENCHMARK(BM_FindOverTheSameTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScanTreeIntoNewCatalog)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindOverTheManShapedTree)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScanManShapedTreeIntoNewCatalog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -31,8 +31,15 @@ public:
     std::size_t GetNoteCount() const;
     bool GetNoteAt(std::size_t index, CVQISNotePtr& note) const;
     bool GetNotesModule(CVQCatModuleISNotesPtr& module) const;
-    // Set by the notes view while a note is being edited.
-    void SetModified() { m_modified = true; }
+    // Set by the notes view while a note is being edited. Its observers hear of it once
+    // (without a message), so that the main window's modified mark shows at the first edit.
+    void SetModified()
+    {
+        if (m_modified)
+            return;
+        m_modified = true;
+        Notify(0, nullptr);
+    }
 
     // Each answers whether the module did it; a failure leaves the notes as they were.
     // A new note of the current item, appended and handed out.

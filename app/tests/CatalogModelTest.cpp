@@ -20,11 +20,15 @@
 #include "services/startup/ServicesStartup.h"
 #include "testsupport/database/DbTestSupport.h"
 #include "testsupport/ScopedTempDir.h"
+#include "platform/win/StrConv.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -347,5 +351,33 @@ TEST_F(CatalogModelTest, AProblemFoundOnOpenIsOfferedForRepair)
         const HRESULT again = model->OpenCatalog(path);
         EXPECT_EQ(again, c.result == S_OK ? S_OK : S_FALSE);
         model->OnAppExit();
+    }
+}
+
+// An open that changes nothing leaves the catalogue unmodified: a file made by the program
+// (every module's tables in it) is not written at all; one that lacks the tables of the
+// optional modules gets them for the session, which is no change of the user's: the file is
+// left as it was when the catalogue closes unsaved.
+TEST_F(CatalogModelTest, AnOpenThatChangesNothingLeavesTheCatalogueUnmodified)
+{
+    const auto bytesOf = [](const std::wstring& path) {
+        std::ifstream in(std::filesystem::path(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::wstring bare = MakeCatalogFile("bare.vqdb");
+    const std::wstring whole = dir.WPath("whole.vqdb");
+    ASSERT_EQ(model->CreateCatalog(whole), S_OK);
+    ASSERT_EQ(model->GetCatalog()->Save(), S_OK);
+    ASSERT_EQ(model->CloseCatalog(), S_OK);
+    for (const std::wstring& path : {bare, whole}) {
+        SCOPED_TRACE(qbwin::WideToUtf8(path));
+        const std::string before = bytesOf(path);
+        ASSERT_EQ(model->OpenCatalog(path), S_OK);
+        EXPECT_FALSE(model->IsModified());
+        if (path == whole) {
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path + L"-journal")));
+        }
+        ASSERT_EQ(model->CloseCatalog(), S_OK);
+        EXPECT_TRUE(bytesOf(path) == before);
     }
 }

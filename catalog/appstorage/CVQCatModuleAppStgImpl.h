@@ -25,7 +25,7 @@ public:
     HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
     HRESULT Detach() override;
     HRESULT Compact() override { return S_OK; }
-    void Flush() override {} // the storage writes through
+    void Flush() override { m_modified = false; } // the storage writes through
     bool IsModified() override { return m_modified; }
     void ClearModified() override { m_modified = false; }
     void DumpStatistics(const CatStatWriter&) override {}

@@ -22,7 +22,8 @@ public:
     HRESULT Attach(const std::weak_ptr<CVQCatalog>& catalog) override;
     HRESULT Detach() override;
     HRESULT Compact() override { return S_OK; }
-    void Flush() override {}
+    // The links are written as they change.
+    void Flush() override { m_modified = false; }
     bool IsModified() override { return m_modified; }
     void ClearModified() override { m_modified = false; }
     void DumpStatistics(const CatStatWriter&) override {}

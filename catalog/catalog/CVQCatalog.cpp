@@ -200,8 +200,24 @@ bool CVQCatalog::IsValid() const { return m_valid && (!m_fileMgr || m_fileMgr->I
 
 void CVQCatalog::CheckValid() const
 {
+    CVQError lost;
+    if (IsTransactionLost(&lost))
+        throw lost;
     if (!IsValid() || !m_fileMgr)
         throw MakeNoLongerValidError(E_UNEXPECTED);
+}
+
+bool CVQCatalog::IsTransactionLost(CVQError* why) const
+{
+    CVQError error;
+    if (!m_fileMgr || !m_fileMgr->IsTransactionLost(&error))
+        return false;
+    if (why) {
+        std::wstring path;
+        m_fileMgr->GetPath(&path);
+        *why = MakeChangesLostError(path, error);
+    }
+    return true;
 }
 
 HRESULT CVQCatalog::RefuseUnlessValid() const
@@ -236,6 +252,9 @@ void CVQCatalog::DetachAll(std::vector<CVQCatModulePtr>* detached)
             detached->push_back(module);
     }
     FlushSearchIndexes();
+    // Modules detached to be attached again find their indexes' item ids kept.
+    if (!detached)
+        ForgetClosedSearchIndexes();
 }
 
 void CVQCatalog::AttachAll(const std::vector<CVQCatModulePtr>& modules)
@@ -289,9 +308,11 @@ HRESULT CVQCatalog::Save()
         // The user chose to save it as it is.
         HoldSaves(false);
     }
+    // A file that cannot take the save is told before anything is written for it.
+    if (FAILED(m_fileMgr->BeginSave()))
+        return E_FAIL;
     std::vector<CVQCatModulePtr> detached;
     try {
-        m_fileMgr->BeginSave();
         FlushAll();
         ThrowIfFailed(m_workspace->Save());
         DetachAll(&detached);
@@ -306,7 +327,34 @@ HRESULT CVQCatalog::Save()
         m_fileMgr->Rollback();
         ReloadSearchIndexChecksums();
         RecoverAttach(detached);
+        // The reason stays the one stored above.
+        CVQErrorGlobal::Store(e);
         return E_FAIL;
+    }
+}
+
+HRESULT CVQCatalog::SaveCopyAs(const std::wstring& path)
+{
+    if (const HRESULT refused = RefuseUnlessValid(); FAILED(refused))
+        return refused;
+    std::vector<CVQCatModulePtr> detached;
+    try {
+        // Everything reaches the file's transaction as for a save, which the copy reads.
+        FlushAll();
+        ThrowIfFailed(m_workspace->Save());
+        DetachAll(&detached);
+        const HRESULT written = m_fileMgr->WriteCopy(path);
+        const CVQError why = CVQErrorGlobal::Snapshot();
+        AttachAll(detached);
+        if (FAILED(written))
+            return CVQErrorGlobal::Store(CVQError(written, why.GetDescription()));
+        return S_OK;
+    } catch (const CVQError& e) {
+        const HRESULT hr = CVQErrorGlobal::Store(e);
+        ReloadSearchIndexChecksums();
+        RecoverAttach(detached);
+        CVQErrorGlobal::Store(e);
+        return hr;
     }
 }
 
@@ -353,7 +401,9 @@ bool CVQCatalog::IsModified()
     for (const auto& [guid, module] : m_modules)
         if (module->IsModified())
             return true;
-    return false;
+    // What the modules wrote already, whatever module or operation wrote it.
+    const auto connection = GetConnection();
+    return connection && connection->HasChanges();
 }
 
 HRESULT CVQCatalog::LoadModule(const GUID& moduleGuid)
@@ -366,6 +416,9 @@ HRESULT CVQCatalog::LoadModule(const GUID& moduleGuid)
         auto factory = CCatalogRegistry::Instance().FindModuleFactory(moduleGuid);
         if (!factory)
             return VQ_E_CAT_NO_FACTORY;
+        // What a module adds to a file that lacks it (its tables, its storage, its root item)
+        // is made again the same at every open: it is no change of the catalogue's.
+        const bool unchanged = !IsModified();
         CVQCatModulePtr module;
         HRESULT hr = factory->CreateModule(m_workspace, m_fileMgr, shared_from_this(), module);
         if (FAILED(hr))
@@ -389,6 +442,11 @@ HRESULT CVQCatalog::LoadModule(const GUID& moduleGuid)
             m_isModule = std::move(is);
         if (ctg)
             m_ctgModule = std::move(ctg);
+        if (unchanged) {
+            FlushAll();
+            if (const auto connection = GetConnection())
+                connection->ForgetChanges();
+        }
         return S_OK;
     } catch (const CVQError& e) {
         if (inserted)
@@ -615,9 +673,18 @@ HRESULT CVQCatalog::RebuildFileIndexes()
         auto connection = GetConnection();
         if (!connection)
             return S_FALSE;
+        static constexpr const wchar_t* kSavepoint = L"CNTX_RebuildIndexes";
+        ThrowIfFailed(connection->BeginTransaction(RKDB::kTransDeferred, kSavepoint));
         auto command = connection->CreateCommand();
         command->SetText(L"reindex");
-        return command->Execute();
+        const HRESULT hr = command->Execute();
+        std::wstring said;
+        if (SUCCEEDED(hr) && QuickCheckFile(said) == S_OK)
+            return connection->Commit(kSavepoint);
+        // Taken back and ended, as far as the damage lets it; what is left is for the full repair.
+        if (SUCCEEDED(connection->Rollback(kSavepoint)))
+            connection->Commit(kSavepoint);
+        return FAILED(hr) ? hr : S_FALSE;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
     }

@@ -47,15 +47,25 @@ public:
     static HRESULT OpenCatalogFile(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog,
                                    const CDWSReadersTable* readers = nullptr);
 
-    // S_OK or E_FAIL (the reason left in CVQErrorGlobal); VQ_E_CAT_DAMAGED while the
+    // S_OK or E_FAIL (the reason left in CVQErrorGlobal: why the file cannot take the save,
+    // in words, with the system's error code; a save refused so leaves every change as it
+    // is, to be saved again or under another name); VQ_E_CAT_DAMAGED while the
     // check's findings hold saves (HoldSaves) and the save decision (when set) did not
     // choose to save anyway, VQ_E_CAT_REPAIR_FIRST when it chose to repair first (the
     // caller repairs and saves again). Waits for the answer of a file check started on a
     // worker.
     HRESULT Save();
+    // Writes the catalogue, everything not saved yet with it, into a new file at the path
+    // (refused when anything is there), for the user to go on with when its own file cannot
+    // take a save: the catalogue itself stays as it is, its file untouched and its changes
+    // unsaved. Whole or nothing: a failure leaves nothing at the path.
+    HRESULT SaveCopyAs(const std::wstring& path);
     // E_UNEXPECTED while modified: save first.
     HRESULT Compact();
     HRESULT Close();
+    // Whether anything is not saved yet: a change a module holds, or one written into the
+    // file's transaction since the last save (taken back with the operation that made it,
+    // when that is undone).
     bool IsModified();
     bool IsValid() const;
     // A catalogue whose file cannot be written (a read-only file system, a file or folder this
@@ -66,8 +76,14 @@ public:
     const std::wstring& GetReadOnlyReason() const { return m_readOnly; }
     // E_ACCESSDENIED with the reason stored for a read-only catalogue, else S_OK.
     HRESULT RefuseIfReadOnly() const;
+    // Whether the database engine undid the file's transaction by itself (after a full disk
+    // or an I/O error): every change since the last save is gone and the catalogue is no
+    // longer valid; why (when given) says so, with the error that caused it.
+    bool IsTransactionLost(CVQError* why) const;
 
-    // 0x80830065 when loaded already, 0x80830066 when no factory is registered.
+    // 0x80830065 when loaded already, 0x80830066 when no factory is registered. What the
+    // module adds to a file that lacks it (its tables, its root item) leaves a catalogue
+    // that was not modified unmodified: it is made again the same at every open.
     HRESULT LoadModule(const GUID& module);
     bool GetModule(const GUID& module, CVQCatModulePtr* out = nullptr) const;
     unsigned GetModuleCount() const { return static_cast<unsigned>(m_modules.size()); }
@@ -104,6 +120,8 @@ public:
     // text as the details (FileDamageText).
     std::wstring DescribeFileDamage(const std::wstring& said) const;
     // Rebuilds every index of the file from its tables (mends damage confined to indexes).
+    // Kept only when the file is sound after it (S_OK); otherwise taken back (S_FALSE), so
+    // that what did not mend the file leaves nothing unsaved behind.
     HRESULT RebuildFileIndexes();
     // Mends the damage of the file's pages that QuickCheckFile finds, in place: every row
     // that can still be read is kept, every index is built anew from them, and the modules

@@ -26,6 +26,12 @@ void ReloadSearchIndexChecksums()
         CVQSearchEngine::Instance().ReloadChecksums();
 }
 
+void ForgetClosedSearchIndexes()
+{
+    if (g_indexesInUse)
+        CVQSearchEngine::Instance().ForgetClosedIndexes();
+}
+
 std::wstring SearchIndexSumsName(std::int32_t kind) { return L"IdxSums" + std::to_wstring(kind); }
 
 HRESULT OpenModuleIndex(const std::weak_ptr<CVQCatalog>& catalog,

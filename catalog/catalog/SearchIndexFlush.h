@@ -20,6 +20,9 @@ void FlushSearchIndexes();
 // After a rollback of the catalogue's file (flushed before it): the indexes' checksums are
 // read again, as their files went back with them.
 void ReloadSearchIndexChecksums();
+// After the catalogue closed its indexes for good (not to open them again after a save):
+// what the engine kept of them to open them again goes.
+void ForgetClosedSearchIndexes();
 
 // The name of the record of the checksums of the index of the kind's files, in the root of
 // the storages (outside the index's own storage).

@@ -127,6 +127,7 @@ void CVQCatModuleISCtgImpl::Flush()
         VQVerify(m_dataSource->DeleteCategory(*m_deleted.begin()));
         m_deleted.erase(m_deleted.begin());
     }
+    m_modified = false; // all of it is in the file's transaction now
 }
 
 CVQISCategoryPtr CVQCatModuleISCtgImpl::AddCategory(const std::wstring& name,

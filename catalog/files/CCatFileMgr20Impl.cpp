@@ -1,6 +1,7 @@
 #include "catalog/files/CCatFileMgr20Impl.h"
 
 #include "catalog/module/CatalogErrors.h"
+#include "catalog/module/CatalogCodes.h"
 #include "catalog/files/CDWSReader20Impl.h"
 #include "catalog/schema/CatalogTableDescs.h"
 #include "catalog/workspace/CDWSFilesLayout20Impl.h"
@@ -261,21 +262,46 @@ void CCatFileMgr20Impl::GiveUpFile()
     m_connection->Close();
 }
 
+bool CCatFileMgr20Impl::IsTransactionLost(CVQError* why) const
+{
+    if (m_lost) {
+        if (why)
+            *why = *m_lost;
+        return true;
+    }
+    // The engine may have undone the transaction at a statement of any operation.
+    return m_valid && m_connection && m_connection->IsTransactionLost(why);
+}
+
+HRESULT CCatFileMgr20Impl::BeginSave()
+{
+    if (!m_valid)
+        return CVQErrorGlobal::Store(MakeNoLongerValidError(E_UNEXPECTED));
+    if (FAILED(m_connection->CheckFileWritable()))
+        return CVQErrorGlobal::Store(MakeFileNotWritableError(m_path, CVQErrorGlobal::Snapshot()));
+    return S_OK;
+}
+
 HRESULT CCatFileMgr20Impl::CommitAndHoldAgain(bool compact)
 {
+    // The engine undoes a commit that fails half-way as a whole: what can be found out
+    // before it is, and refuses with the transaction as it is.
+    if (FAILED(m_connection->CheckFileWritable()) || FAILED(m_connection->ReserveCommitSpace()))
+        return CVQErrorGlobal::Store(MakeFileNotWritableError(m_path, CVQErrorGlobal::Snapshot()));
     DetachAll();
     const HRESULT committed = m_connection->Commit(L"");
     if (FAILED(committed)) {
-        // The engine may have rolled the transaction back itself (a full disk, an I/O
-        // error). Beginning one tells: inside a transaction only a named savepoint could
-        // begin, so an unnamed begin is refused there, while outside it takes the file.
-        const HRESULT probe = m_connection->BeginTransaction(RKDB::kTransExclusive, L"");
-        if (SUCCEEDED(probe) || probe == RKDB::RKDB_E_BUSY) {
+        const CVQError failure = CVQErrorGlobal::Snapshot();
+        CVQError why;
+        if (m_connection->IsTransactionLost(&why)) {
+            // The file is as it was last saved; nothing may go on writing without its
+            // transaction.
+            m_lost = why;
             GiveUpFile();
-            throw MakeNoLongerValidError(committed);
+            throw MakeChangesLostError(m_path, why);
         }
         ReattachAll();
-        return committed;
+        return CVQErrorGlobal::Store(MakeFileNotWritableError(m_path, failure));
     }
     HRESULT result = S_OK;
     if (compact)
@@ -296,10 +322,9 @@ HRESULT CCatFileMgr20Impl::Commit()
         return CVQErrorGlobal::Store(MakeNoLongerValidError(E_UNEXPECTED));
     try {
         const HRESULT hr = CommitAndHoldAgain(false);
-        return FAILED(hr) ? E_FAIL : S_OK;
+        return FAILED(hr) ? hr : S_OK;
     } catch (const CVQError& e) {
-        CVQErrorGlobal::Store(e);
-        return E_FAIL;
+        return CVQErrorGlobal::Store(e);
     }
 }
 
@@ -312,6 +337,14 @@ HRESULT CCatFileMgr20Impl::Compact()
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
     }
+}
+
+HRESULT CCatFileMgr20Impl::WriteCopy(const std::wstring& path)
+{
+    if (!m_valid)
+        return CVQErrorGlobal::Store(MakeNoLongerValidError(E_UNEXPECTED));
+    // Read through this connection: the file is held, and its transaction holds the changes.
+    return RKDB::CopyDatabase(*m_connection, path);
 }
 
 HRESULT CCatFileMgr20Impl::MendFile(std::vector<std::wstring>& damaged, std::wstring& kept)

@@ -11,6 +11,7 @@
 #include "catalog/workspace/CCatFileMgrI.h"
 #include "database/interfaces/CDBEngineI.h"
 
+#include <optional>
 #include <set>
 
 class CCatFileMgr20Impl : public CCatFileMgrI {
@@ -28,13 +29,15 @@ public:
     bool RegisterRKDBDataSource(const std::shared_ptr<CDSTypeRKDBI>& dataSource) override;
     bool RegisterFSExtDataSource(const std::shared_ptr<CDSTypeFSExtI>& dataSource) override;
     HRESULT GetSettings(std::shared_ptr<CVQSettingsFileI>& settings) override;
-    void BeginSave() override {}
+    HRESULT BeginSave() override;
     HRESULT Commit() override;
     void Rollback() override {}
     HRESULT Compact() override;
     HRESULT MendFile(std::vector<std::wstring>& damaged, std::wstring& kept) override;
+    HRESULT WriteCopy(const std::wstring& path) override;
     void FinishCreate() override;
-    bool IsValid() const override { return m_valid; }
+    bool IsValid() const override { return m_valid && !IsTransactionLost(nullptr); }
+    bool IsTransactionLost(CVQError* why) const override;
 
     // How often, and how far apart, the exclusive transaction is begun again after a commit
     // before the file is given up.
@@ -68,4 +71,6 @@ private:
     std::wstring m_oldFileAside; // the replaced file until FinishCreate
     bool m_createPending = false;
     bool m_valid = true;
+    // The error after which the engine undid a commit as a whole (the file was given up).
+    std::optional<CVQError> m_lost;
 };

@@ -84,7 +84,10 @@ HRESULT CCatModuleImpl::IndexScannedFile(const CScanItemSourceI& source)
             if (!factory || !factory->Accepts(source.GetItem(), name))
                 continue;
             std::shared_ptr<RKIdx::CDocReaderI> reader;
-            result = factory->CreateReader(source, reader);
+            const HRESULT created = factory->CreateReader(source, reader);
+            if (created == VQ_E_DOC_NOT_TAKEN)
+                continue; // no failure: the file is no document of that factory's types
+            result = created;
             if (SUCCEEDED(result) && reader && reader->GetFieldCount() > 0)
                 result = Engine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS, reader);
             if (SUCCEEDED(result))

@@ -106,6 +106,7 @@ void CVQCatModuleISImpl::Flush()
     m_cache->WriteDirty();
     m_cache->RemoveAll();
     m_pendingDeleted.clear();
+    m_modified = false; // all of it is in the file's transaction now
 }
 
 void CVQCatModuleISImpl::DumpStatistics(const CatStatWriter& writer)

@@ -23,6 +23,9 @@ public:
     virtual HRESULT Compact() = 0;
     // Writes what the module holds in memory into the file; throws CVQError.
     virtual void Flush() = 0;
+    // Whether the module holds a change that is not in the file's transaction yet: Flush
+    // writes it there, where the catalogue counts it as unsaved itself (and a rollback of the
+    // operation that made it takes it back).
     virtual bool IsModified() = 0;
     virtual void ClearModified() = 0;
     virtual void DumpStatistics(const CatStatWriter& writer) = 0;

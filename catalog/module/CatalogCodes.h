@@ -28,3 +28,10 @@ constexpr UINT IDS_CAT_ENGINE12_NOT_SUPPORTED = 8201;
 constexpr UINT IDS_CAT_NO_LONGER_VALID = 8202;
 // A data source of the file is newer than the module that reads it.
 constexpr UINT IDS_CAT_DS_VERSION_NEWER = 8203;
+// Why a save cannot reach the catalogue file (%1 its path), each followed by the system's text.
+constexpr UINT IDS_CAT_FILE_NOT_WRITABLE = 46000;
+constexpr UINT IDS_CAT_FOLDER_GONE = 46001;
+constexpr UINT IDS_CAT_FILE_GONE = 46002;
+constexpr UINT IDS_CAT_NO_ROOM = 46003;
+// The database engine undid the file's transaction after an error (%1 the path).
+constexpr UINT IDS_CAT_CHANGES_LOST = 46004;

@@ -20,6 +20,9 @@ public:
     virtual bool GetISNotes(std::uint64_t itemId, std::vector<CVQISNotePtr>& notes) = 0;
     virtual bool DeleteISNotes(std::uint64_t itemId) = 0;
     virtual bool HasISNotes(std::uint64_t itemId) = 0;
+    // The ids of the items that have notes, ascending, each once (one pass over the notes
+    // table); false when the notes cannot be listed.
+    virtual bool GetNotedISIDs(std::vector<std::uint64_t>& itemIds) = 0;
 };
 
 using CVQCatModuleISNotesPtr = std::shared_ptr<CVQCatModuleISNotesI>;

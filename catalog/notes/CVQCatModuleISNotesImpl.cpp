@@ -9,6 +9,8 @@
 #include "core/resources/VQResources.h"
 #include "fulltext/service/CVQSearchEngine.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT kStrRebuildingNotesIndex = 11005;
@@ -80,7 +82,11 @@ HRESULT CVQCatModuleISNotesImpl::Detach()
 
 HRESULT CVQCatModuleISNotesImpl::Compact() { return m_link.Optimize(); }
 
-void CVQCatModuleISNotesImpl::Flush() { m_link.Flush(); }
+void CVQCatModuleISNotesImpl::Flush()
+{
+    m_link.Flush();
+    m_modified = false; // the notes themselves are written as they change
+}
 
 void CVQCatModuleISNotesImpl::DeleteNoteDocument(std::uint64_t rowId)
 {
@@ -184,6 +190,18 @@ bool CVQCatModuleISNotesImpl::DeleteISNotes(std::uint64_t itemId)
 }
 
 bool CVQCatModuleISNotesImpl::HasISNotes(std::uint64_t itemId) { return m_table->HasNotes(itemId); }
+
+bool CVQCatModuleISNotesImpl::GetNotedISIDs(std::vector<std::uint64_t>& itemIds)
+{
+    std::vector<std::uint64_t> rowIds;
+    std::vector<std::uint64_t> ids;
+    if (!m_table->ListNotes(rowIds, ids))
+        return false;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    itemIds = std::move(ids);
+    return true;
+}
 
 HRESULT CVQCatModuleISNotesImpl::CheckModule(SRepairProblem& problem)
 {

@@ -46,6 +46,7 @@ public:
     bool GetISNotes(std::uint64_t itemId, std::vector<CVQISNotePtr>& notes) override;
     bool DeleteISNotes(std::uint64_t itemId) override;
     bool HasISNotes(std::uint64_t itemId) override;
+    bool GetNotedISIDs(std::vector<std::uint64_t>& itemIds) override;
 
     // S_FALSE when the index is sound.
     HRESULT CheckModule(SRepairProblem& problem) override;

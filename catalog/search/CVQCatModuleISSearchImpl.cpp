@@ -9,6 +9,7 @@
 #include "catalog/schema/CatalogTableDescs.h"
 #include "catalog/catalog/CatalogItemRoots.h"
 #include "catalog/workspace/CSSLayout12Impl.h"
+#include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
 #include "fulltext/engine/IdxCodes.h"
 #include "fulltext/items/CDocReaderISImpl.h"
@@ -109,7 +110,9 @@ HRESULT CVQCatModuleISSearchImpl::Attach(const std::weak_ptr<CVQCatalog>& catalo
     const HRESULT hr = OpenModuleIndex(catalog, [this] { return MakeOpenInfo(); }, items);
     if (SUCCEEDED(hr)) {
         m_items = items;
+        m_catalog = catalog;
         m_attached = true;
+        m_checkFormat = true;
     }
     return hr;
 }
@@ -119,7 +122,9 @@ HRESULT CVQCatModuleISSearchImpl::Detach()
     if (m_attached)
         Engine().CloseIndex(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH);
     m_attached = false;
+    m_checkFormat = false;
     m_items.reset();
+    m_catalog.reset();
     return S_OK;
 }
 
@@ -135,6 +140,10 @@ HRESULT CVQCatModuleISSearchImpl::Search(const RKGenSearch::CQueryPtr& query, co
                                          std::vector<std::uint64_t>& ids)
 {
     try {
+        if (m_checkFormat) {
+            m_checkFormat = false;
+            RebuildEarlierFormat();
+        }
         std::set<std::uint64_t> found;
         HRESULT hr = Engine().SearchAll(query, modifier, found);
         if (hr == RKIdx::IDX_E_NO_SEGMENTS)
@@ -145,6 +154,23 @@ HRESULT CVQCatModuleISSearchImpl::Search(const RKGenSearch::CQueryPtr& query, co
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
     }
+}
+
+void CVQCatModuleISSearchImpl::RebuildEarlierFormat()
+{
+    if (Engine().CheckDocumentFormat(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH) != S_FALSE)
+        return;
+    const std::shared_ptr<CVQCatalog> catalog = m_catalog.lock();
+    if (!catalog)
+        return;
+    CRKLog::Instance().LogFormat(RKLOG_LEVEL_INFO, L"%s", L"CVQCatModuleISSearchImpl: the search index was written "
+                                                          L"without the tails of names; it is rebuilt.");
+    const HRESULT hr = Repair(catalog, nullptr);
+    if (SUCCEEDED(hr))
+        m_rebuilt = true;
+    else
+        CRKLog::Instance().LogFormat(RKLOG_LEVEL_ERROR, L"CVQCatModuleISSearchImpl: the rebuild failed with %s",
+                                     GetHResultLogText(hr).c_str());
 }
 
 HRESULT CVQCatModuleISSearchImpl::FindHitsWithoutItems(std::vector<std::uint64_t>& gone)

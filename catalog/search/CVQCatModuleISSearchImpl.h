@@ -40,9 +40,13 @@ public:
     HRESULT Compact() override;
     // Closes the index's writer and searcher so that the changes reach the storage.
     void Flush() override;
-    bool IsModified() override { return false; }
-    void ClearModified() override {}
+    // True after the index was rebuilt to answer names (see Search), until saved.
+    bool IsModified() override { return m_rebuilt; }
+    void ClearModified() override { m_rebuilt = false; }
     void DumpStatistics(const CatStatWriter&) override {}
+    // The first search after the module attached rebuilds an index whose documents an
+    // earlier program wrote without the tails of names (CVQSearchEngine::CheckDocumentFormat),
+    // so that names typed with separators and name patterns find every item.
     HRESULT Search(const RKGenSearch::CQueryPtr& query, const RKIdx::CQueryTermModifierPtr& modifier,
                    std::vector<std::uint64_t>& ids) override;
 
@@ -78,13 +82,21 @@ public:
 private:
     RKIdx::SIndexOpenInfo MakeOpenInfo() const;
     bool IsOwnItemsModule(const CVQCatModuleISPtr& module) const;
+    // Rebuilds the index when its documents predate the tails of names; a failure is logged
+    // and the search goes on over the index as it is.
+    void RebuildEarlierFormat();
     // The ids that the index's documents name and the catalogue holds no item of (sorted).
     HRESULT FindHitsWithoutItems(std::vector<std::uint64_t>& gone);
 
     std::shared_ptr<CDSISSearchImpl> m_dataSource;
     // The items module of the catalogue while attached: the index's identity in the engine.
     std::weak_ptr<CVQCatModuleISI> m_items;
+    std::weak_ptr<CVQCatalog> m_catalog;
     bool m_attached = false;
+    // Whether the format of the index's documents is still to be checked (once per attach),
+    // and whether it was rebuilt since the last save.
+    bool m_checkFormat = false;
+    bool m_rebuilt = false;
 };
 
 // The item as an index document: its indexed attributes, id and category ids.

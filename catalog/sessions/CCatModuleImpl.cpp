@@ -62,6 +62,16 @@ bool CCatModuleImpl::CISMediaReaderCallbackImpl::OnItemRead(const CVQISPtr& item
     }
 }
 
+HRESULT CCatModuleImpl::CISMediaReaderCallbackImpl::AddEntries(const std::vector<SSessionEntry>& entries)
+{
+    for (const SSessionEntry& entry : entries) {
+        const HRESULT hr = m_dataSource->AddEntry(m_sessionId, entry);
+        if (FAILED(hr))
+            return hr;
+    }
+    return S_OK;
+}
+
 HRESULT CCatModuleImpl::CISMediaReaderCallbackImpl::EndSession(const CSessionInfo& info)
 {
     return m_dataSource->UpdateSession(info);

@@ -50,6 +50,7 @@ public:
         // False (the reading ends) once the UI context's breaker is set or an entry could
         // not be recorded.
         bool OnItemRead(const CVQISPtr& item, const SISReadingRecord& record) override;
+        HRESULT AddEntries(const std::vector<SSessionEntry>& entries) override;
         HRESULT EndSession(const CSessionInfo& info) override;
         HRESULT CancelSession() override;
 

@@ -56,6 +56,11 @@ public:
     }
     HRESULT Rollback(const std::wstring& savepoint) override { return m_inner->Rollback(savepoint); }
     int GetMaxSQLLength() override { return m_inner->GetMaxSQLLength(); }
+    bool HasChanges() override { return m_inner->HasChanges(); }
+    void ForgetChanges() override { m_inner->ForgetChanges(); }
+    bool IsTransactionLost(CVQError* why) override { return m_inner->IsTransactionLost(why); }
+    HRESULT CheckFileWritable() override { return m_inner->CheckFileWritable(); }
+    HRESULT ReserveCommitSpace() override { return m_inner->ReserveCommitSpace(); }
 
     bool committed = false;
     int failBegins = 0;

@@ -86,7 +86,8 @@ TEST_F(AppStorageModule, WhatMarksTheCatalogueModified)
          },
          false},
         {"create a new storage", [](const Storage& s) { return Sub(s, L"sub2", VQSTG_CREATE_NEW); }, true},
-        {"open always a new storage", [](const Storage& s) { return Sub(s, L"sub2", VQSTG_OPEN_ALWAYS); }, false},
+        // The file holds one more storage then, empty as it is.
+        {"open always a new storage", [](const Storage& s) { return Sub(s, L"sub2", VQSTG_OPEN_ALWAYS); }, true},
         {"create always an existing storage", [](const Storage& s) { return Sub(s, L"sub", VQSTG_CREATE_ALWAYS); },
          false},
         {"create always a new storage", [](const Storage& s) { return Sub(s, L"sub2", VQSTG_CREATE_ALWAYS); }, true},

@@ -132,6 +132,8 @@ TEST_F(AttrSearch, FindsItemsByAliasPrefixDescriptionAndCategoryAcrossSaveAndOpe
     check("open since creation");
     Save();
     check("after save");
+    // The index was closed and opened again by the save: its item ids were kept.
+    EXPECT_EQ(CVQSearchEngine::Instance().GetIdCacheDocumentsRead(RKIdx::IDX_KIND_ATTR_SEARCH), 0u);
     Close();
     Open();
     check("after reopening");
@@ -154,9 +156,10 @@ TEST_F(AttrSearch, RolledBackTransactionLeavesTheIndexWithoutItsItems)
     EXPECT_EQ(Find(L"dropped"), Ids{dropped->GetID()});
     ASSERT_EQ(scan->Rollback(), S_OK);
 
+    // Written before any search: the index's next segment takes the name the dropped one had.
+    auto later = ScannedChild(Root(), L"later.txt");
     EXPECT_EQ(Find(L"dropped"), Ids{});
     EXPECT_EQ(Find(L"kept"), Ids{kept->GetID()});
-    auto later = ScannedChild(Root(), L"later.txt");
     EXPECT_EQ(Find(L"later OR kept"), (Ids{kept->GetID(), later->GetID()}));
 }
 

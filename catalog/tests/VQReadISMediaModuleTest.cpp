@@ -285,6 +285,7 @@ TEST(MediaResultText, EachResultKindHasItsString)
     const std::vector<std::pair<std::uint32_t, UINT>> cases = {
         {0x00000000u, 7142}, {0x80004005u, 7143}, {0x80041703u, 7143},
         {0x808D0065u, 7144}, {0x80040154u, 7146}, {0x80070005u, 7142},
+        {0x00860091u, 46103}, {0x00860092u, 46104}, {0x00860093u, 46105}, {0x00860094u, 46106},
     };
     for (const auto& [result, id] : cases) {
         std::wstring text;

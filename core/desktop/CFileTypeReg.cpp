@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -118,6 +120,30 @@ bool WriteFileAtomically(const std::string& path, const std::string& content)
     return true;
 }
 
+// Whether the file already holds exactly the content.
+bool HoldsContent(const std::string& path, const std::string& content)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !in.bad() && held == content;
+}
+
+// Whether a desktop database must be rebuilt for a source file: the file was just written,
+// or the database is missing or older than the file (an earlier rebuild did not run).
+bool NeedsRebuild(bool written, const std::string& source, const std::string& database)
+{
+    if (written)
+        return true;
+    std::error_code error;
+    const auto built = std::filesystem::last_write_time(database, error);
+    if (error)
+        return true;
+    const auto changed = std::filesystem::last_write_time(source, error);
+    return error || built < changed;
+}
+
 bool EnsureFolder(const std::wstring& path)
 {
     const HRESULT hr = CreateFolderTree(path);
@@ -172,7 +198,9 @@ bool CFileTypeReg::Register(const std::wstring& extension, const std::wstring& d
                                 "</mime-info>\n";
     const std::string mimeFile = qbwin::WideToUtf8(packages) + "/" +
                                  FileNamePart(m_programName, true) + "-" + FileNamePart(ext, true) + ".xml";
-    if (!WriteFileAtomically(mimeFile, mimeXml))
+    // A start that finds the same files leaves them, and the databases, as they are.
+    const bool mimeWritten = !HoldsContent(mimeFile, mimeXml);
+    if (mimeWritten && !WriteFileAtomically(mimeFile, mimeXml))
         return false;
 
     const std::string desktop = "[Desktop Entry]\n"
@@ -185,14 +213,19 @@ bool CFileTypeReg::Register(const std::wstring& extension, const std::wstring& d
                                 "NoDisplay=true\n";
     const std::string desktopFile =
         qbwin::WideToUtf8(applications) + "/" + FileNamePart(GetProgID(extension), false) + ".desktop";
-    if (!WriteFileAtomically(desktopFile, desktop))
+    const bool desktopWritten = !HoldsContent(desktopFile, desktop);
+    if (desktopWritten && !WriteFileAtomically(desktopFile, desktop))
         return false;
 
     // The desktop learns of the new association from its databases; like the shell's
     // change notification this has no answer to wait for.
     if (m_launcher) {
-        m_launcher({"update-mime-database", qbwin::WideToUtf8(mimeFolder)});
-        m_launcher({"update-desktop-database", qbwin::WideToUtf8(applications)});
+        const std::string mimeUtf8 = qbwin::WideToUtf8(mimeFolder);
+        const std::string applicationsUtf8 = qbwin::WideToUtf8(applications);
+        if (NeedsRebuild(mimeWritten, mimeFile, mimeUtf8 + "/mime.cache"))
+            m_launcher({"update-mime-database", mimeUtf8});
+        if (NeedsRebuild(desktopWritten, desktopFile, applicationsUtf8 + "/mimeinfo.cache"))
+            m_launcher({"update-desktop-database", applicationsUtf8});
     }
     return true;
 }

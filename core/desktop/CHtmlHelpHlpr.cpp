@@ -24,10 +24,13 @@ bool CHtmlHelpHlpr::DisplayContext(DWORD contextId)
 
 bool CHtmlHelpHlpr::Show(const DWORD* contextId)
 {
-    if (m_helpFile.empty() || !m_launcher)
+    if (m_helpFile.empty())
         return false;
+    const std::string uri = MakeHelpUri(m_helpFile, contextId);
+    if (m_viewer)
+        return m_viewer(uri);
     // A URI always starts with "file:", so the opener never takes it for an option.
-    return m_launcher({"xdg-open", MakeHelpUri(m_helpFile, contextId)});
+    return m_launcher && m_launcher({"xdg-open", uri});
 }
 
 std::string CHtmlHelpHlpr::MakeHelpUri(const std::wstring& helpFile, const DWORD* contextId)

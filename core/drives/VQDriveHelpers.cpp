@@ -6,6 +6,7 @@
 #include "platform/win/StrConv.h"
 
 #include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -124,6 +125,16 @@ bool IsMediaPresent(const std::wstring& path, qbdrv::CDriveDeviceI& device)
     } catch (const CVQError&) {
         return false;
     }
+}
+
+bool IsPseudoFileSystemPath(const std::wstring& path)
+{
+    for (const std::wstring_view folder : {L"/proc", L"/sys", L"/dev", L"/run"}) {
+        if (path.compare(0, folder.size(), folder) == 0 &&
+            (path.size() == folder.size() || path[folder.size()] == L'/'))
+            return true;
+    }
+    return false;
 }
 
 bool IsMediaPresent(const std::wstring& path)

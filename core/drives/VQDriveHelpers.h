@@ -42,3 +42,7 @@ bool EjectMedia(const std::wstring& path);
 void GetLogicalDriveList(bool onlyOfOneType, UINT driveType, std::vector<std::wstring>& list,
                          qbdrv::CDriveDeviceI& device);
 void GetLogicalDriveList(bool onlyOfOneType, UINT driveType, std::vector<std::wstring>& list);
+// The folders of the system's pseudo file systems (/proc, /sys, /dev, /run), which hold no
+// files of a medium: a scan is never offered them. True for those folders and anything
+// below them (a trailing '/' does not count).
+bool IsPseudoFileSystemPath(const std::wstring& path);

@@ -99,10 +99,13 @@ void CRKLog::LogExitResult(const wchar_t* operation, HRESULT hr)
 
 void CRKLog::LogVQError(const wchar_t* operation, const CVQError& error)
 {
-    const std::wstring& description = error.GetDescription();
+    // The system's message texts end in a line break; a log entry is one line.
+    std::wstring_view description = error.GetDescription();
+    while (!description.empty() && (description.back() == L'\n' || description.back() == L'\r'))
+        description.remove_suffix(1);
     LogEntry(RKLOG_LEVEL_ERROR, L"CVQError object logged. Function: " + std::wstring(operation ? operation : L"") +
                                     L".  Code: " + Hex010(error.GetCode()) + L".  Description: " +
-                                    (description.empty() ? std::wstring(L"<no description set>") : description));
+                                    (description.empty() ? std::wstring(L"<no description set>") : std::wstring(description)));
 }
 
 void OpenApplicationLog(const std::wstring& fileName, const std::wstring& folder)

@@ -2,8 +2,8 @@
 // The application log and operation tracing. One process-wide log ("quillbrook.log",
 // CRKLog::Instance) plus plain CRKLog objects for other logs (the scan log); all write
 // through the crash reporter's log functions, so every log travels with crash reports.
-// Levels: 1 error, 2 warning, 4 information; an entry is kept when its level is not
-// above the log's level. Writing never fails and never throws.
+// Levels: 1 error, 2 warning, 4 information, 8 debug; an entry is kept when its level is
+// not above the log's level (4 unless raised). Writing never fails and never throws.
 
 #include "core/errors/VQError.h"
 #include "platform/win/CrashLog.h"
@@ -15,6 +15,7 @@ enum : DWORD {
     RKLOG_LEVEL_ERROR = 1,
     RKLOG_LEVEL_WARNING = 2,
     RKLOG_LEVEL_INFO = 4,
+    RKLOG_LEVEL_DEBUG = 8,
 };
 
 class CRKLog {

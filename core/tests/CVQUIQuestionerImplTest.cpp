@@ -97,7 +97,7 @@ TEST_F(QuestionerFixture, QuestionWithoutCheckBoxGetsNoVerification)
 
 TEST_F(QuestionerFixture, UnknownQuestionLeavesAnswerAndAsksNothing)
 {
-    SUIAnswer a = Ask(11);
+    SUIAnswer a = Ask(12);
     EXPECT_EQ(a.answer, 99u);
     EXPECT_TRUE(exec->calls.empty());
     EXPECT_EQ(Ask(0).answer, 99u);
@@ -106,8 +106,8 @@ TEST_F(QuestionerFixture, UnknownQuestionLeavesAnswerAndAsksNothing)
 TEST(QuestionTable, LookUps)
 {
     const SUIQuestionDef* table = GetUIQuestionTable();
-    const UINT kinds[] = {3, 1, 1, 1, 1, 2, 1, 1, 3, 3};
-    for (UINT id = 1; id <= 10; ++id) {
+    const UINT kinds[] = {3, 1, 1, 1, 1, 2, 1, 1, 3, 3, 6};
+    for (UINT id = 1; id <= 11; ++id) {
         UINT kind = 77;
         ASSERT_TRUE(GetQuestionKind(id, table, kind)) << id;
         EXPECT_EQ(kind, kinds[id - 1]) << id;
@@ -116,7 +116,7 @@ TEST(QuestionTable, LookUps)
         EXPECT_EQ(GetQuestionVerification(id, table, text, may), id == 1) << id;
     }
     UINT kind = 77;
-    EXPECT_FALSE(GetQuestionKind(11, table, kind));
+    EXPECT_FALSE(GetQuestionKind(12, table, kind));
     EXPECT_EQ(kind, 77u);
 
     for (UINT answer = 0; answer <= 8; ++answer)

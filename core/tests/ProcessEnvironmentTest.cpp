@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -183,6 +186,49 @@ TEST_F(ProcessEnvironment, FileTypeRegistrationWritesMimeTypeAndDesktopEntry)
     for (const auto& e : fs::recursive_directory_iterator(data))
         files += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 2u);
+}
+
+TEST_F(ProcessEnvironment, FileTypeRegistrationUpdatesTheDatabasesOnlyWhenSomethingChanged)
+{
+    CRecordingLauncher rec;
+    CFileTypeReg reg(L"Quillbrook", 0x0200, L"/usr/bin/quillbrook", rec.Launcher());
+    const fs::path data = m_root / "data";
+    const fs::path mimeCache = data / "mime" / "mime.cache";
+    const fs::path desktopCache = data / "applications" / "mimeinfo.cache";
+    const fs::path desktopFile = data / "applications" / "Quillbrook.qbc.2.0.desktop";
+    // What the database tools leave behind, written after the files they index.
+    const auto built = [](const fs::path& cache) {
+        std::ofstream(cache) << "cache";
+        fs::last_write_time(cache, fs::file_time_type::clock::now() + std::chrono::seconds(5));
+    };
+    struct SCase {
+        const char* what;
+        std::function<void()> before;
+        const wchar_t* description;
+        std::vector<std::string> tools;
+    };
+    const std::vector<SCase> cases = {
+        {"first registration", [] {}, L"Catalogue", {"update-mime-database", "update-desktop-database"}},
+        {"same files, databases never built", [] {}, L"Catalogue", {"update-mime-database", "update-desktop-database"}},
+        {"same files, databases built", [&] { built(mimeCache); built(desktopCache); }, L"Catalogue", {}},
+        {"description changed", [] {}, L"Catalogue file", {"update-mime-database", "update-desktop-database"}},
+        {"desktop entry newer than its database",
+         [&] {
+             built(mimeCache);
+             fs::last_write_time(desktopCache, fs::last_write_time(desktopFile) - std::chrono::seconds(5));
+         },
+         L"Catalogue file",
+         {"update-desktop-database"}},
+    };
+    for (const SCase& c : cases) {
+        c.before();
+        rec.calls.clear();
+        ASSERT_TRUE(reg.Register(L".qbc", c.description, 1)) << c.what;
+        std::vector<std::string> tools;
+        for (const auto& call : rec.calls)
+            tools.push_back(call.at(0));
+        EXPECT_EQ(tools, c.tools) << c.what;
+    }
 }
 
 TEST_F(ProcessEnvironment, FileTypeRegistrationRefusesBadExtensions)

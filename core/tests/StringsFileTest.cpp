@@ -94,6 +94,32 @@ TEST(CTextFileRead, EncodingDetection)
     }
 }
 
+TEST(CTextFileRead, WithoutAMarkValidUtf8ReadsAsUtf8)
+{
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::size_t sample;
+        LONG encoding;
+        std::wstring line;
+    } cases[] = {
+        {"utf8", {'G', 'd', 'a', 0xC5, 0x84, 's', 'k'}, 64, TEXT_ENC_UTF8, L"Gda\u0144sk"},
+        {"a character cut at the sample's end", {'a', 'b', 0xE2, 0x82, 0xAC}, 4, TEXT_ENC_UTF8, L"ab\u20ac"},
+        {"latin-1", {'n', 0xE9, 'e'}, 64, TEXT_ENC_ANSI, L"n\u00e9e"},
+        {"windows-1252", {0x80, ' ', 0x93, 'q', 0x94}, 64, TEXT_ENC_ANSI, L"\u20ac \u201cq\u201d"},
+        {"an overlong form is no UTF-8", {0xC0, 0xAF}, 64, TEXT_ENC_ANSI, L"\u00c0\u00af"},
+        {"a lone continuation byte at the sample's end", {'a', 0xA9}, 2, TEXT_ENC_ANSI, L"a\u00a9"},
+        {"the mark comes first", {0xFF, 0xFE, 'h', 0, 'i', 0}, 64, TEXT_ENC_UTF16LE, L"hi"},
+        // Stored files written in the ANSI code page keep reading so.
+        {"no sample", {'G', 'd', 'a', 0xC5, 0x84, 's', 'k'}, 0, TEXT_ENC_ANSI, L"Gda\u00c5\u201esk"},
+    };
+    for (const auto& c : cases) {
+        CTextFileRead reader(MemFile(c.bytes), c.sample);
+        EXPECT_EQ(reader.GetEncoding(), c.encoding) << c.name;
+        EXPECT_EQ(ReadAll(reader), std::vector<std::wstring>{c.line}) << c.name;
+    }
+}
+
 TEST(CTextFileRead, AnsiRewindsToStart)
 {
     auto file = MemFile({'a', 'b', 0x0A, 'c'});

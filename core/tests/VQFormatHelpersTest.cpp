@@ -2,6 +2,7 @@
 #include "core/errors/VQError.h"
 #include "core/text/VQFormatHelpers.h"
 #include "core/resources/VQResources.h"
+#include "platform/win/StrConv.h"
 #include "testsupport/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ TEST(VQFormatHelpers, DoublesAndDates)
     EXPECT_EQ(FormatDouble2(3.14159), L"3.14");
     EXPECT_EQ(FormatDouble2(-0.005), L"-0.01");
     EXPECT_EQ(FormatDouble2(1e300).size(), 301u + 3u);
-    // 2024-03-05 14:07 in the C locale's %x form.
+    // 2024-03-05 14:07 in the C locale's date form, the year in four digits; 0 is no date.
     SYSTEMTIME st{};
     st.wYear = 2024;
     st.wMonth = 3;
@@ -105,7 +106,27 @@ TEST(VQFormatHelpers, DoublesAndDates)
     st.wMinute = 7;
     DATE date = 0;
     ASSERT_TRUE(qbwin::SystemTimeToVariantTime(st, date));
-    EXPECT_EQ(FormatDateTimeShort(date), L"03/05/24 14:07");
+    EXPECT_EQ(FormatDateTimeShort(date), L"03/05/2024 14:07");
+    EXPECT_EQ(FormatDateTimeShort(0.0), L"");
+}
+
+// The locales' date forms (as glibc gives them) keep their order and separators; only the
+// year gets its four digits.
+TEST(VQFormatHelpers, LocaleDateFormsGetFourDigitYears)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"%m/%d/%y", L"%m/%d/%Y"},             // C, POSIX
+        {L"%d/%m/%y", L"%d/%m/%Y"},             // en_GB
+        {L"%d.%m.%Y", L"%d.%m.%Y"},             // de_DE: four digits already
+        {L"%Y-%m-%d", L"%Y-%m-%d"},             // sv_SE
+        {L"%D", L"%m/%d/%Y"},                   // the short form of %m/%d/%y
+        {L"%y年%m月%d日", L"%Y年%m月%d日"},     // ja_JP
+        {L"%%y %y", L"%%y %Y"},                 // a literal percent sign stays one
+        {L"%y%", L"%Y%"},
+        {L"", L""},
+    };
+    for (const auto& [form, expected] : cases)
+        EXPECT_EQ(DateFormatWithFullYear(form), expected) << qbwin::WideToUtf8(form);
 }
 
 // String resources come from a small string table made for the test.

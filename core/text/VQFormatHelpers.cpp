@@ -1,6 +1,9 @@
 #include "core/text/VQFormatHelpers.h"
 
 #include "core/errors/VQError.h"
+#include "platform/win/StrConv.h"
+
+#include <langinfo.h>
 
 #include <limits>
 #include <cwchar>
@@ -32,16 +35,44 @@ std::wstring FormatDouble2(double value)
     }
 }
 
+std::wstring DateFormatWithFullYear(std::wstring_view localeForm)
+{
+    std::wstring format;
+    format.reserve(localeForm.size() + 8);
+    for (std::size_t i = 0; i < localeForm.size(); ++i) {
+        const wchar_t c = localeForm[i];
+        if (c != L'%' || i + 1 >= localeForm.size()) {
+            format += c;
+            continue;
+        }
+        const wchar_t k = localeForm[++i];
+        if (k == L'y')
+            format += L"%Y";
+        else if (k == L'D')
+            format += L"%m/%d/%Y";
+        else {
+            format += L'%';
+            format += k;
+        }
+    }
+    return format;
+}
+
 std::wstring FormatDateTimeShort(DATE date)
 {
+    // 0 is the date of no date (the first day of the OLE calendar).
     SYSTEMTIME st{};
-    if (!qbwin::VariantTimeToSystemTime(date, st))
+    if (date == 0.0 || !qbwin::VariantTimeToSystemTime(date, st))
         return std::wstring();
     const std::tm tm = qbwin::SystemTimeToTm(st);
+    // The locale's own date form (what "%x" writes), with the year in four digits.
+    const char* localeForm = nl_langinfo(D_FMT);
+    const std::wstring format =
+        DateFormatWithFullYear(qbwin::Utf8ToWide(localeForm && *localeForm ? localeForm : "%m/%d/%y")) + L" %H:%M";
     // wcsftime answers 0 for a short buffer: grow it (a locale's date form has no fixed limit).
     std::wstring text(64, L'\0');
     while (text.size() <= 4096) {
-        const std::size_t n = std::wcsftime(text.data(), text.size(), L"%x %H:%M", &tm);
+        const std::size_t n = std::wcsftime(text.data(), text.size(), format.c_str(), &tm);
         if (n > 0) {
             text.resize(n);
             return text;

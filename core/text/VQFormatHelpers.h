@@ -14,8 +14,12 @@ std::wstring FormatInt64(std::int64_t value);
 std::wstring Int64ToString(std::uint64_t value);
 // "%.2f" (decimal mark of the current C locale, as the C runtime writes it).
 std::wstring FormatDouble2(double value);
-// A local-time OLE date as "%x %H:%M" in the current C locale; empty for an invalid date.
+// A local-time OLE date as the current C locale's date form ("%x") with the year in four
+// digits, then " %H:%M"; empty for an invalid date and for 0 (no date).
 std::wstring FormatDateTimeShort(DATE date);
+// A locale's date form (nl_langinfo(D_FMT), as "%x" writes it) with every two-digit year
+// ("%y", and the "%y" of "%D") made a four-digit one ("%Y").
+std::wstring DateFormatWithFullYear(std::wstring_view localeForm);
 
 // The message formatter: %1..%99 take inserts[n-1] (an optional "!s!"-style printf
 // spec after the number is accepted for strings); %% gives %, %n a line break, %0 ends

@@ -8,16 +8,19 @@ constexpr int kCR = 0x0D;
 constexpr int kLF = 0x0A;
 } // namespace
 
-CTextFileRead::CTextFileRead(std::shared_ptr<CVQFileI> file) : CTextFileBase(std::move(file), TEXT_ENC_ANSI)
+CTextFileRead::CTextFileRead(std::shared_ptr<CVQFileI> file) : CTextFileRead(std::move(file), 0) {}
+
+CTextFileRead::CTextFileRead(std::shared_ptr<CVQFileI> file, std::size_t utf8Sample)
+    : CTextFileBase(std::move(file), TEXT_ENC_ANSI)
 {
     if (!m_file) {
         m_eof = true;
         return;
     }
-    DetectEncoding();
+    DetectEncoding(utf8Sample);
 }
 
-void CTextFileRead::DetectEncoding()
+void CTextFileRead::DetectEncoding(std::size_t utf8Sample)
 {
     BYTE b0 = 0, b1 = 0, b2 = 0;
     if (NextByte(b0) && NextByte(b1)) {
@@ -36,6 +39,32 @@ void CTextFileRead::DetectEncoding()
     }
     m_encoding = TEXT_ENC_ANSI;
     Rewind();
+    if (utf8Sample > 0 && SampleIsUtf8(utf8Sample))
+        m_encoding = TEXT_ENC_UTF8;
+}
+
+bool CTextFileRead::SampleIsUtf8(std::size_t sample)
+{
+    std::string bytes;
+    BYTE b = 0;
+    while (bytes.size() < sample && NextByte(b))
+        bytes.push_back(static_cast<char>(b));
+    const bool whole = m_eof;
+    Rewind();
+    if (!whole) {
+        // The sample may end inside a character: its last lead byte and what follows are
+        // left out when they are fewer than the lead byte announces.
+        std::size_t lead = bytes.size();
+        while (lead > 0 && bytes.size() - lead < 4 && (static_cast<BYTE>(bytes[lead - 1]) & 0xC0) == 0x80)
+            --lead;
+        if (lead > 0) {
+            const auto first = static_cast<BYTE>(bytes[lead - 1]);
+            const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+            if (bytes.size() - (lead - 1) < length)
+                bytes.resize(lead - 1);
+        }
+    }
+    return qbwin::IsValidUtf8(bytes);
 }
 
 void CTextFileRead::Rewind()

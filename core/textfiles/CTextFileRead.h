@@ -1,6 +1,7 @@
 #pragma once
 // Reads a text file line by line. The encoding comes from the byte-order mark (none:
-// ANSI, read from the file's start). CR, LF and CR LF all end a line; a line end at the
+// ANSI, read from the file's start; or, for a file whose encoding is stored nowhere, UTF-8
+// when its start is valid UTF-8). CR, LF and CR LF all end a line; a line end at the
 // very start of the file is taken for the end of a line before it and so yields no line.
 // A lone surrogate of a UTF-16 file reads as U+FFFD; a byte that is not valid UTF-8, or
 // that the ANSI code page does not define, reads as its byte escape (platform/win/StrConv.h).
@@ -14,6 +15,10 @@ public:
     // Detects the encoding at the file's position; throws CVQError when the file fails.
     // Without a file the reader is at its end.
     explicit CTextFileRead(std::shared_ptr<CVQFileI> file);
+    // The same for a file of any origin: without a mark, its first utf8Sample bytes decide
+    // between UTF-8 (when they are valid UTF-8, a character cut at the sample's end
+    // included) and the ANSI code page. 0 reads as the form above.
+    CTextFileRead(std::shared_ptr<CVQFileI> file, std::size_t utf8Sample);
 
     // S_OK and the line without its end; STRSAFE_E_END_OF_FILE and an empty line at the
     // end; a failing file read's code (its text stored in CVQErrorGlobal).
@@ -23,7 +28,9 @@ public:
     HRESULT ReadLine(std::string& line);
 
 private:
-    void DetectEncoding();
+    void DetectEncoding(std::size_t utf8Sample);
+    // Whether the bytes from the current position up to sample are valid UTF-8.
+    bool SampleIsUtf8(std::size_t sample);
     void Rewind();
     bool NextByte(BYTE& b);
     bool NextUnit(int& unit);

@@ -15,6 +15,9 @@ constexpr SUIQuestionDef kQuestionTable[] = {
     {8, 1, 0, 0},
     {9, 3, 0, 0},
     {10, 3, 0, 0},
+    // Question 11 (items that an update would remove carry the user's notes or
+    // categories) is answered Yes, No or Cancel.
+    {11, 6, 0, 0},
     {0, 0, 0, 0},
 };
 

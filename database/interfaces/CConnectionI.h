@@ -1,6 +1,7 @@
 #pragma once
 // A connection to one database file.
 
+#include "core/errors/VQError.h"
 #include "database/interfaces/CCatalogI.h"
 #include "database/interfaces/CCommandI.h"
 #include "database/interfaces/CRecordI.h"
@@ -44,6 +45,32 @@ public:
     virtual HRESULT Rollback(const std::wstring& savepoint) = 0;
     // The longest statement text the engine accepts, in bytes; 0 while closed.
     virtual int GetMaxSQLLength() = 0;
+
+    // Whether the outer transaction holds changes: set by a statement that changed rows or
+    // the schema, taken back by a rollback to a savepoint begun before it, cleared when the
+    // transaction ends. False outside a transaction.
+    virtual bool HasChanges() = 0;
+    // What the transaction holds so far counts as no change (HasChanges false): for what a
+    // caller adds that is made again the same whenever it is missing (the tables a module
+    // needs), while the transaction holds nothing else.
+    virtual void ForgetChanges() = 0;
+    // Whether the engine ended the outer transaction by itself. After a full disk or an I/O
+    // error SQLite may roll all of it back: then every change since it began is gone, why
+    // (when given) gets the error that ended it, and until a transaction is begun again
+    // (BeginTransaction without a savepoint name) every statement that would write is
+    // refused with that error, so that nothing reaches the file outside a transaction, and
+    // so is a savepoint.
+    virtual bool IsTransactionLost(CVQError* why) = 0;
+    // Whether a commit can reach the file: it is still the file at its path (not deleted,
+    // moved or replaced since it was opened), and it and its folder (where the engine keeps
+    // its journal) can be written. The system's error when not (in CVQErrorGlobal).
+    virtual HRESULT CheckFileWritable() = 0;
+    // Makes room in the file for everything the open transaction holds, so that the commit
+    // writes only where the file has room already: a commit that runs out of space is
+    // rolled back by the engine as a whole, while a failure here (the disk is full) leaves
+    // the transaction as it is, with the system's error in CVQErrorGlobal. S_OK outside a
+    // transaction.
+    virtual HRESULT ReserveCommitSpace() = 0;
 };
 
 using CConnectionPtr = std::shared_ptr<CConnectionI>;

@@ -58,6 +58,11 @@ HRESULT SalvageDatabase(CConnectionI& from, const std::wstring& to, std::vector<
 // whose rows match their indexes, or whose indexes list rows no table reads (damaged
 // indexes, lost pages), are not named. Fails only when the schema cannot be read.
 HRESULT FindTablesReadingOtherTables(CConnectionI& connection, std::vector<std::wstring>& tables);
+// Writes a new database file at to (refused when anything is there) with the schema and every
+// row of the database the connection has open, as the connection sees it: inside its
+// transaction, what that wrote is copied too. Whole or nothing: a failure leaves nothing at
+// to, and says why (the system's error where the new file could not be made or written).
+HRESULT CopyDatabase(CConnectionI& from, const std::wstring& to);
 // Replaces every page of the database the connection has open with the database file at from
 // (SQLite's backup, one transaction of its own: whole or not at all). The connection must be
 // outside a transaction (E_UNEXPECTED).

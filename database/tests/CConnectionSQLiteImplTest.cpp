@@ -3,7 +3,9 @@
 #include "database/sqlite/SQLiteFileCheck.h"
 #include "core/errors/VQError.h"
 #include "testsupport/database/DbTestSupport.h"
+#include "testsupport/ScopedFileLimits.h"
 #include "platform/win/StrConv.h"
+#include "platform/win/Win32Error.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -12,6 +14,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -425,6 +429,21 @@ std::int64_t FileScalar(const std::wstring& path, const char* sql)
     return value;
 }
 
+std::string QueryFileText(const std::wstring& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    std::string value = "<none>";
+    if (sqlite3_open_v2(qbwin::WideToUtf8(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+            if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
+                value = text;
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
 } // namespace
 
 namespace {
@@ -738,4 +757,197 @@ TEST(FindTablesReadingOtherTables, NamesTablesWhoseRootPagesWereSwapped)
         EXPECT_EQ(named, c.named);
         connection->Close();
     }
+}
+
+// Whether the outer transaction holds changes: rows or the schema changed, taken back with
+// a rollback to the savepoint before them, never a statement that changed nothing.
+TEST(CConnectionSQLiteImpl, HasChangesFollowsWhatTheTransactionHolds)
+{
+    auto c = dbtest::OpenMemory();
+    Exec(*c, L"CREATE TABLE t ( v BIGINT PRIMARY KEY )");
+    Exec(*c, L"INSERT INTO t VALUES (1)");
+    EXPECT_FALSE(c->HasChanges()); // outside a transaction everything is written at once
+    ASSERT_EQ(c->BeginTransaction(kTransExclusive, L""), S_OK);
+    struct Step {
+        const wchar_t* sql; // or a transaction call
+        bool changes;
+    };
+    const Step steps[] = {
+        {L"SELECT count(*) FROM t", false},
+        {L"INSERT OR IGNORE INTO t VALUES (1)", false},
+        {L"UPDATE t SET v = 5 WHERE v = 99", false},
+        {L"DELETE FROM t WHERE v = 99", false},
+        {L"begin sp", false},
+        {L"INSERT INTO t VALUES (2)", true},
+        {L"rollback sp", false},
+        {L"commit sp", false},
+        {L"UPDATE t SET v = 3 WHERE v = 1", true},
+        {L"begin sp", true},
+        {L"DELETE FROM t", true},
+        {L"rollback sp", true}, // what came before the savepoint stays
+        {L"commit", false},
+        {L"begin", false},
+        {L"CREATE INDEX ix ON t(v)", true},
+        {L"rollback", false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(qbwin::WideToUtf8(step.sql));
+        const std::wstring sql = step.sql;
+        if (sql == L"begin sp")
+            ASSERT_EQ(c->BeginTransaction(kTransDeferred, L"sp"), S_OK);
+        else if (sql == L"rollback sp")
+            ASSERT_EQ(c->Rollback(L"sp"), S_OK);
+        else if (sql == L"commit sp")
+            ASSERT_EQ(c->Commit(L"sp"), S_OK);
+        else if (sql == L"commit")
+            ASSERT_EQ(c->Commit(L""), S_OK);
+        else if (sql == L"rollback")
+            ASSERT_EQ(c->Rollback(L""), S_OK);
+        else if (sql == L"begin")
+            ASSERT_EQ(c->BeginTransaction(kTransExclusive, L""), S_OK);
+        else
+            Exec(*c, sql);
+        EXPECT_EQ(c->HasChanges(), step.changes);
+    }
+    EXPECT_EQ(CountRows(*c, L"t"), 1);
+}
+
+// When a write cannot reach the file (the disk is full), SQLite undoes the whole outer
+// transaction: the connection says so with the system's reason, refuses every write and
+// savepoint until a transaction is begun again (nothing may reach the file outside one),
+// still reads, and works again once begun.
+TEST(CConnectionSQLiteImpl, ATransactionTheEngineUndidRefusesWritesUntilOneIsBegun)
+{
+    dbtest::TempDir dir;
+    const std::wstring path = dir.File("full.qbc");
+    auto c = CreateFileDb(path);
+    Exec(*c, L"CREATE TABLE t ( v BLOB )");
+    Exec(*c, L"INSERT INTO t VALUES (randomblob(100))");
+    ASSERT_EQ(sqlite3_exec(dbtest::Handle(*c), "pragma cache_size=4", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(c->BeginTransaction(kTransExclusive, L""), S_OK);
+    CVQError why;
+    {
+        // A small cache writes changed pages into the file long before the commit.
+        ScopedFileSizeLimit full(std::filesystem::file_size(qbwin::WideToUtf8(path)) + 4096);
+        HRESULT hr = S_OK;
+        for (int i = 0; i < 1000 && SUCCEEDED(hr); ++i) {
+            auto insert = c->CreateCommand();
+            insert->SetText(L"INSERT INTO t VALUES (randomblob(2000))");
+            hr = insert->Execute();
+        }
+        ASSERT_TRUE(FAILED(hr));
+        ASSERT_TRUE(c->IsTransactionLost(&why));
+    }
+    EXPECT_EQ(why.GetCode(), HRESULT_FROM_WIN32(ERROR_DISK_FULL));
+    EXPECT_EQ(why.GetDescription(), L"There is not enough space on the disk.");
+    EXPECT_FALSE(c->HasChanges());
+
+    auto write = c->CreateCommand();
+    write->SetText(L"INSERT INTO t VALUES (x'00')");
+    EXPECT_EQ(write->Execute(), why.GetCode());
+    EXPECT_EQ(c->BeginTransaction(kTransDeferred, L"sp"), why.GetCode());
+    EXPECT_EQ(c->Commit(L""), why.GetCode());
+    EXPECT_EQ(sqlite3_get_autocommit(dbtest::Handle(*c)), 1);
+    EXPECT_EQ(CountRows(*c, L"t"), 1); // as last committed
+
+    ASSERT_EQ(c->BeginTransaction(kTransExclusive, L""), S_OK)
+        << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription());
+    EXPECT_FALSE(c->IsTransactionLost(nullptr));
+    EXPECT_EQ(write->Execute(), S_OK);
+    ASSERT_EQ(c->Commit(L""), S_OK);
+    c->Close();
+    EXPECT_EQ(FileScalar(path, "select count(*) from t"), 2);
+}
+
+// What would make a commit fail half-way (and SQLite undo all of it) is found before it:
+// the file gone, moved or replaced, its folder gone, either read-only, no room for what the
+// transaction holds. Each is refused with the system's reason and leaves the transaction as
+// it is; where it can be mended, the commit then keeps every change.
+TEST(CConnectionSQLiteImpl, ACommitThatCannotReachTheFileIsRefusedBeforeItBegins)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& file)> spoil;
+        std::function<void(const fs::path& file)> mend; // empty: the file is lost to the connection
+        DWORD code;
+    };
+    const Case cases[] = {
+        {"folder gone", [](const fs::path& file) { fs::remove_all(file.parent_path()); }, {}, ERROR_PATH_NOT_FOUND},
+        {"file deleted", [](const fs::path& file) { fs::remove(file); }, {}, ERROR_FILE_NOT_FOUND},
+        {"file replaced",
+         [](const fs::path& file) {
+             fs::rename(file, file.string() + ".old");
+             std::ofstream(file) << "another file";
+         },
+         {}, ERROR_FILE_NOT_FOUND},
+        {"file read-only", [](const fs::path& file) { fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove); },
+         [](const fs::path& file) { fs::permissions(file, fs::perms::owner_write, fs::perm_options::add); },
+         ERROR_ACCESS_DENIED},
+        {"folder read-only",
+         [](const fs::path& file) { fs::permissions(file.parent_path(), fs::perms::owner_write, fs::perm_options::remove); },
+         [](const fs::path& file) { fs::permissions(file.parent_path(), fs::perms::owner_write, fs::perm_options::add); },
+         ERROR_ACCESS_DENIED},
+        {"no room", {}, {}, ERROR_DISK_FULL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dbtest::TempDir dir;
+        fs::create_directories(dir.Path() / "in");
+        const fs::path file = dir.Path() / "in" / "a.qbc";
+        auto connection = CreateFileDb(file.wstring());
+        Exec(*connection, L"CREATE TABLE t ( v BLOB )");
+        ASSERT_EQ(sqlite3_exec(dbtest::Handle(*connection), "pragma cache_size=-8000", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(connection->BeginTransaction(kTransExclusive, L""), S_OK);
+        // Held in the cache: the file grows only at the commit.
+        Exec(*connection, L"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                          L"INSERT INTO t SELECT randomblob(1000) FROM n");
+        ScopedNoPermissionOverride honoured;
+        std::optional<ScopedFileSizeLimit> full;
+        if (c.spoil)
+            c.spoil(file);
+        else
+            full.emplace(fs::file_size(file));
+        HRESULT hr = connection->CheckFileWritable();
+        if (SUCCEEDED(hr))
+            hr = connection->ReserveCommitSpace();
+        EXPECT_EQ(hr, HRESULT_FROM_WIN32(c.code));
+        EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription() + L"\r\n", qbwin::SystemMessageText(c.code));
+        EXPECT_FALSE(connection->IsTransactionLost(nullptr));
+        EXPECT_TRUE(connection->HasChanges());
+        if (!c.mend && c.spoil)
+            continue;
+        if (c.mend)
+            c.mend(file);
+        full.reset();
+        EXPECT_EQ(connection->CheckFileWritable(), S_OK);
+        EXPECT_EQ(connection->ReserveCommitSpace(), S_OK);
+        ASSERT_EQ(connection->Commit(L""), S_OK);
+        connection->Close();
+        EXPECT_EQ(FileScalar(file.wstring(), "select count(*) from t"), 200);
+    }
+}
+
+// The copy of a database through a connection inside its transaction holds what the
+// transaction wrote; the transaction goes on as it was. A file at the target is refused.
+TEST(CopyDatabase, CopiesWhatTheTransactionHoldsAndLeavesItOpen)
+{
+    dbtest::TempDir dir;
+    auto c = CreateFileDb(dir.File("a.qbc"));
+    Exec(*c, L"CREATE TABLE t ( v BIGINT )");
+    Exec(*c, L"CREATE INDEX ix ON t(v)");
+    Exec(*c, L"INSERT INTO t VALUES (1)");
+    ASSERT_EQ(c->BeginTransaction(kTransExclusive, L""), S_OK);
+    Exec(*c, L"INSERT INTO t VALUES (2)");
+    const std::wstring copy = dir.File("copy.qbc");
+    ASSERT_EQ(CopyDatabase(*c, copy), S_OK);
+    EXPECT_EQ(CopyDatabase(*c, copy), HRESULT_FROM_WIN32(ERROR_FILE_EXISTS));
+    EXPECT_EQ(CopyDatabase(*c, dir.File("none/copy.qbc")), HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
+    EXPECT_TRUE(c->HasChanges());
+    ASSERT_EQ(c->Rollback(L""), S_OK);
+    c->Close();
+    EXPECT_EQ(QueryFileText(copy, "select group_concat(v) from (select v from t order by v)"), "1,2");
+    EXPECT_EQ(QueryFileText(copy, "select name from sqlite_master where type = 'index'"), "ix");
+    EXPECT_EQ(FileScalar(dir.File("a.qbc"), "select count(*) from t"), 1);
 }

@@ -75,6 +75,11 @@ public:
     HRESULT Commit(const std::wstring& sp) override { return m_inner->Commit(sp); }
     HRESULT Rollback(const std::wstring& sp) override { return m_inner->Rollback(sp); }
     int GetMaxSQLLength() override { return m_inner->GetMaxSQLLength(); }
+    bool HasChanges() override { return m_inner->HasChanges(); }
+    void ForgetChanges() override { m_inner->ForgetChanges(); }
+    bool IsTransactionLost(CVQError* why) override { return m_inner->IsTransactionLost(why); }
+    HRESULT CheckFileWritable() override { return m_inner->CheckFileWritable(); }
+    HRESULT ReserveCommitSpace() override { return m_inner->ReserveCommitSpace(); }
 
 private:
     std::shared_ptr<CConnectionI> m_inner;

@@ -27,6 +27,7 @@
 namespace {
 
 constexpr UINT kIconWarning = 32515;
+constexpr UINT kIconQuestion = 32514;
 constexpr int kAnswerYes = 6;
 
 QPushButton* MakeButton(const char* text, UINT id, QWidget* parent)
@@ -268,7 +269,7 @@ void CVQDlgISCtgBase::reject()
     QBUI::GuardedCommand(L"CVQDlgISCtgBase::OnCancel", [this] {
         if (m_control->GetManager().IsModified() &&
             ShowTaskMessageBox(this, LoadResStringOrThrow(kIdsAskDiscard), {}, GetUICntxFactoryHolder().GetAppTitle(),
-                               TASKBOX_YES_NO, kIconWarning) != kAnswerYes)
+                               TASKBOX_YES_NO, kIconQuestion) != kAnswerYes)
             return;
         StoreNestedOption();
         QDialog::reject();

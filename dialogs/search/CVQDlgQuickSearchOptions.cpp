@@ -7,6 +7,7 @@
 #include "fulltext/service/CVQSearchEngine.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "uifw/widgets/containers/VQContainerSupport.h"
+#include "uifw/widgets/dialogs/VQDialogHelp.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
 #include "uifw/widgets/lists/CCheckComboBox.h"
 
@@ -87,7 +88,7 @@ CVQDlgQuickSearchOptions::CVQDlgQuickSearchOptions(std::shared_ptr<CVQAppModelCa
     m_reuseBox = new QCheckBox(QStringLiteral("&Reuse the results view"), this);
     qbui::SetWidgetId(m_reuseBox, static_cast<int>(kCtlReuse));
     m_help = MakeToolButton("?", kIconHelp, kBtnHelp, this);
-    m_help->setEnabled(false); // no help document
+    m_help->setToolTip(QStringLiteral("Help"));
 
     auto* limitRow = new QHBoxLayout;
     limitRow->addWidget(new QLabel(QStringLiteral("Show at most"), this));
@@ -108,6 +109,7 @@ CVQDlgQuickSearchOptions::CVQDlgQuickSearchOptions(std::shared_ptr<CVQAppModelCa
         m_fieldList->ToggleCheckAll();
         OnChanged();
     });
+    connect(m_help, &QPushButton::clicked, this, [] { ShowDialogHelp(kHelpTopic); });
 }
 
 CVQDlgQuickSearchOptions::~CVQDlgQuickSearchOptions() = default;
@@ -165,6 +167,7 @@ void CVQDlgQuickSearchOptions::OnInitDialog()
     SelectLimitFromModel();
     CRKDialog::OnInitDialog();
     CheckFieldsFromText(m_model->GetTermProperties());
+    UpdateFieldsTooltip();
 }
 
 bool CVQDlgQuickSearchOptions::UpdateData(bool save)
@@ -235,8 +238,21 @@ std::wstring CVQDlgQuickSearchOptions::StoreCheckedFields() const
     return text;
 }
 
+void CVQDlgQuickSearchOptions::UpdateFieldsTooltip()
+{
+    // Every checked field by name, also when all are ("<all>" on the face).
+    QStringList names;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fieldList->GetCheck(static_cast<int>(i)))
+            names.push_back(QString::fromStdWString(m_fields[i].displayName));
+    }
+    m_fieldList->setToolTip(names.isEmpty() ? m_fieldList->Text()
+                                            : names.join(XTPExt::CCheckComboBox::ListSeparator(m_fieldList->locale())));
+}
+
 void CVQDlgQuickSearchOptions::UpdateTermControls()
 {
+    m_help->setEnabled(IsDialogHelpAvailable());
     const bool terms = m_typeGroup->checkedId() != 1;
     for (QAbstractButton* radio : m_kindGroup->buttons())
         radio->setEnabled(terms);
@@ -246,6 +262,8 @@ void CVQDlgQuickSearchOptions::UpdateTermControls()
 
 void CVQDlgQuickSearchOptions::OnChanged()
 {
+    // The closed list shows the checked fields cut short: its tooltip names them all.
+    UpdateFieldsTooltip();
     UpdateTermControls();
     ApplyToModel(false);
 }

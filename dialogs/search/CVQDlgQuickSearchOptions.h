@@ -7,7 +7,8 @@
 //
 // The popup is made once and hidden, never destroyed, between showings: the model is read
 // into it when it is made, and its controls keep their own state afterwards. The help
-// button stays off (there is no help document). GUI thread only.
+// button shows the help's topic of the quick search (while the program has its help); the
+// field list's tooltip names every checked field. GUI thread only.
 
 #include "uifw/widgets/dialogs/CRKDialog.h"
 
@@ -45,6 +46,8 @@ public:
     // The icons of the check-all and help buttons.
     static constexpr UINT kIconCheckAll = 286;
     static constexpr UINT kIconHelp = 201;
+    // The help topic of the quick search.
+    static constexpr UINT kHelpTopic = 5006;
     // The model's search types.
     static constexpr DWORD kTypeTerms = 1;
     static constexpr DWORD kTypeQuery = 3;
@@ -89,6 +92,7 @@ private:
     void CheckFieldsFromText(const std::wstring& text);
     std::wstring StoreCheckedFields() const;
     void UpdateTermControls();
+    void UpdateFieldsTooltip();
     void OnChanged();
 
     std::shared_ptr<CVQAppModelCatSearchImpl> m_model;

@@ -68,6 +68,8 @@ void FillItemDialogSeams(CMainFrame& frame)
         VQVerifyNotNull(catalogModel.get());
         CVQDlgSelectISBkmFolder dialog(catalogModel->GetCatalog(), &frame);
         dialog.SetCaption(LoadResStringOrThrow(titleId));
+        dialog.SetRunModal([](QDialog& prompt) { return RunItemDialog(prompt); });
+        dialog.SetViewModel(FindAppModel<CVQAppModelISViewImpl>());
         if (RunItemDialog(dialog) != QDialog::Accepted)
             return false;
         const CVQISPtr folder = dialog.GetChosenFolder();

@@ -1,6 +1,7 @@
 // The bookmark-folder picker over a real catalogue (the root unless another is picked, the
-// caption given or the template's) and the web-link editor: what it takes from the
-// clipboard, when OK is enabled and what address it hands back.
+// caption given or the template's, a new folder made in the picked one under the name typed)
+// and the web-link editor: what it takes from the clipboard, when OK is enabled and what
+// address it hands back.
 
 #include "dialogs/bookmarks/CVQDlgSelectISBkmFolder.h"
 #include "dialogs/weblinks/CVQDlgWLinkEdit.h"
@@ -9,6 +10,8 @@
 #include "catalog/module/CatalogGuids.h"
 #include "core/desktop/CClipboardHlpr.h"
 #include "core/resources/VQResources.h"
+#include "model/helpers/ISNameHelpers.h"
+#include "model/helpers/ISTreeHelpers.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
 #include "testsupport/ui/WidgetShots.h"
@@ -95,6 +98,62 @@ TEST_F(BookmarkPicker, OkUntouchedGivesTheRootAndAPickedFolderReplacesIt)
     dialog.accept();
     EXPECT_EQ(dialog.GetChosenFolder()->GetID(), favourites->GetID());
     EXPECT_TRUE(dialog.GetOpenFolder());
+}
+
+// New Folder asks for a name (OK only for a name a folder may have) and makes that folder in
+// the folder the combo shows, which then shows the new one; Cancel makes nothing.
+TEST_F(BookmarkPicker, NewFolderMakesTheTypedFolderInThePickedOneAndPicksIt)
+{
+    struct SCase {
+        const char* what;
+        QString typed;
+        bool confirm;
+        bool made;
+    };
+    const SCase cases[] = {
+        {"a name", QStringLiteral("  Trips 2024 "), true, true},
+        {"cancelled", QStringLiteral("Never"), false, false},
+        {"a name no folder may have", QStringLiteral("a/b"), true, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVQDlgSelectISBkmFolder dialog(Catalog());
+        bool okEnabled = true;
+        QString proposed;
+        dialog.SetRunModal([&](QDialog& prompt) {
+            auto* edit = prompt.findChild<QLineEdit*>();
+            auto* ok = prompt.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            proposed = edit->text();
+            edit->setText(c.typed);
+            okEnabled = ok->isEnabled();
+            return static_cast<int>(c.confirm && okEnabled ? QDialog::Accepted : QDialog::Rejected);
+        });
+        dialog.show();
+        QApplication::processEvents();
+        QBUI::CGenUITreePtr model;
+        QBUI::SGenTreeKey key;
+        ASSERT_TRUE(dialog.GetCombo()->GetSelection(model, key));
+        QBUI::CGenUITreeItemPtr node;
+        ASSERT_TRUE(model->GetItem(QBUI::CGenUITreeISImpl::MakeTreeItemKey(favourites->GetID()), node));
+        dialog.GetCombo()->SelectItem(node);
+        const std::size_t before = favourites->GetChildIDs().size();
+        auto* button = qobject_cast<QPushButton*>(qbui::FindWidgetById(&dialog, CVQDlgSelectISBkmFolder::kNewFolderButton));
+        ASSERT_NE(button, nullptr);
+        button->click();
+        EXPECT_EQ(proposed, QStringLiteral("New Folder"));
+        EXPECT_EQ(okEnabled, c.made || !c.confirm);
+        dialog.accept();
+        ASSERT_NE(dialog.GetChosenFolder(), nullptr);
+        if (!c.made) {
+            EXPECT_EQ(favourites->GetChildIDs().size(), before);
+            EXPECT_EQ(dialog.GetChosenFolder()->GetID(), favourites->GetID());
+            continue;
+        }
+        EXPECT_EQ(favourites->GetChildIDs().size(), before + 1);
+        EXPECT_EQ(GetISDisplayName(dialog.GetChosenFolder()), L"Trips 2024");
+        EXPECT_EQ(dialog.GetChosenFolder()->GetParentID(), favourites->GetID());
+        qbtest::SaveScreenshot(&dialog, "dialogs-select-bookmark-folder-new");
+    }
 }
 
 class WebLinkEditor : public ::testing::Test {

@@ -1,6 +1,7 @@
 // The quick-search options popup: what it shows of the search model, what a change stores
-// (limits the list does not offer, search types, fields by exact name, check-all), saving
-// when it closes, and where it goes under its bar.
+// (limits the list does not offer, search types, fields by exact name, check-all), the field
+// list's tooltip naming the checked fields, its help button, saving when it closes, and
+// where it goes under its bar.
 
 #include "dialogs/search/CVQDlgQuickSearchOptions.h"
 
@@ -10,6 +11,7 @@
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/ui/InputEvents.h"
 #include "testsupport/ui/WidgetShots.h"
+#include "uifw/widgets/dialogs/VQDialogHelp.h"
 #include "uifw/widgets/lists/CCheckComboBox.h"
 
 #include <QApplication>
@@ -126,19 +128,42 @@ TEST_F(QuickSearchOptions, FieldsAreCheckedByTheirExactNames)
     qbtest::SaveScreenshot(popup.get(), "dialogs-quick-search-options");
     Change();
     EXPECT_EQ(model->GetTermProperties(), L"SDADesc,SDACtg") << "in the list's order";
+    // The closed list is too narrow for many names: its tooltip names every checked field.
+    EXPECT_EQ(Fields().toolTip(), QStringLiteral("Description, Categories"));
 
     auto* checkAll = Control<QPushButton>(CVQDlgQuickSearchOptions::kBtnCheckAll);
     checkAll->click();
     EXPECT_EQ(model->GetTermProperties(), L"SDAAls,SDADesc,SDACtg");
+    EXPECT_EQ(Fields().toolTip(), QStringLiteral("Name, Description, Categories"));
     checkAll->click();
     EXPECT_EQ(model->GetTermProperties(), L"");
-    EXPECT_FALSE(Control<QPushButton>(CVQDlgQuickSearchOptions::kBtnHelp)->isEnabled()) << "no help document";
+    EXPECT_EQ(Fields().toolTip(), QStringLiteral("<none>"));
+    EXPECT_FALSE(Control<QPushButton>(CVQDlgQuickSearchOptions::kBtnHelp)->isEnabled()) << "no help installed";
     // Both small buttons show the icons of the resources, not their fallback texts.
     for (const UINT id : {CVQDlgQuickSearchOptions::kBtnCheckAll, CVQDlgQuickSearchOptions::kBtnHelp}) {
         const auto* button = Control<QPushButton>(id);
         EXPECT_FALSE(button->icon().isNull()) << id;
         EXPECT_TRUE(button->text().isEmpty()) << id;
     }
+}
+
+// With the program's help there, the help button shows the quick search's topic.
+TEST_F(QuickSearchOptions, TheHelpButtonShowsTheQuickSearchTopic)
+{
+    std::vector<std::string> shown;
+    auto help = std::make_shared<CHtmlHelpHlpr>(VQLauncher{});
+    help->SetViewer([&shown](const std::string& uri) {
+        shown.push_back(uri);
+        return true;
+    });
+    help->Initialize(L"/usr/share/quillbrook/help/quillbrook.html", nullptr);
+    SetDialogHelp(help);
+    MakePopup();
+    auto* button = Control<QPushButton>(CVQDlgQuickSearchOptions::kBtnHelp);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    SetDialogHelp(nullptr);
+    EXPECT_EQ(shown, std::vector<std::string>{"file:///usr/share/quillbrook/help/quillbrook.html#5006"});
 }
 
 TEST_F(QuickSearchOptions, ClosingHidesThePopupAndSavesTheSettings)

@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -385,6 +386,48 @@ TEST_F(SearchForm, TheThemeChangeMessageGivesThePanelTheNewLook)
     send(QBUI::CMainFrame::kMsgThemeChanged);
     EXPECT_EQ(look().toInt(), baseLook);
     EXPECT_TRUE(panel->styleSheet().isEmpty());
+}
+
+// Whatever the theme, the controls of the form are drawn by the style: the indicators of the
+// check box and the radio buttons and the field of the limit are never filled black (a look
+// given to the panel must not reach its controls).
+TEST_F(SearchForm, UnderEachThemeTheControlsAreDrawnByTheStyle)
+{
+    QBUI::CAppThemeInfoBase base;
+    QBUI::CAppThemeInfoOffice2007 office;
+    auto* reuse = Control<QCheckBox>(CVQDlgISSearchStart::kCtlReuse);
+    auto* limit = Control<QComboBox>(CVQDlgISSearchStart::kCtlLimit);
+    ASSERT_TRUE(reuse && limit);
+    std::vector<QRadioButton*> radios;
+    for (int id : {CVQDlgISSearchStart::kCtlFieldsAll, CVQDlgISSearchStart::kCtlFieldsAny,
+                   CVQDlgISSearchStart::kCtlTermsAll, CVQDlgISSearchStart::kCtlTermsAny})
+        radios.push_back(Control<QRadioButton>(id));
+    ASSERT_EQ(std::count(radios.begin(), radios.end(), nullptr), 0);
+    for (QBUI::CAppThemeInfoBase* shown : {&base, static_cast<QBUI::CAppThemeInfoBase*>(&office)}) {
+        SCOPED_TRACE(shown == &base ? "base theme" : "Office 2007 theme");
+        theme = shown;
+        qbui::CWndMessageEvent event(QBUI::CMainFrame::kMsgThemeChanged);
+        QApplication::sendEvent(widget, &event);
+        QApplication::processEvents();
+        const QImage image = widget->grab().toImage();
+        // The middle of a control's part, in the form's pixels.
+        const auto colourAt = [&](QWidget* control, const QRect& part) {
+            return image.pixelColor(control->mapTo(widget, part.center()) * image.devicePixelRatio());
+        };
+        const auto black = [](const QColor& c) { return c.red() < 48 && c.green() < 48 && c.blue() < 48; };
+        QStyleOptionButton option;
+        option.initFrom(reuse);
+        EXPECT_FALSE(black(colourAt(reuse, reuse->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, reuse))))
+            << "check box";
+        for (QRadioButton* radio : radios) {
+            option.initFrom(radio);
+            EXPECT_FALSE(black(colourAt(radio, radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio))))
+                << radio->text().toStdString();
+        }
+        EXPECT_FALSE(black(colourAt(limit, limit->rect().adjusted(4, 4, -limit->height(), -4)))) << "limit";
+        if (shown == &office)
+            qbtest::SaveScreenshot(widget, "search_form_office_theme");
+    }
 }
 
 } // namespace

@@ -479,8 +479,19 @@ HRESULT CIdxEngineLucene::BuildDocument(CDocReaderI& source, lucene::document::D
                 streamed = true;
             document.add(*field);
             added = true;
+            std::wstring name;
+            if (IsNameField(info->name) && value.vt != VT_UNKNOWN && ValueAsText(value, name)) {
+                for (const std::wstring& tail : NameTails(name))
+                    document.add(*_CLNEW Field(kNameTailsField, tail.c_str(), kTermNotStored));
+                // Only ever matched, never scored: no norms.
+                auto* reversed = _CLNEW Field(kNameReversedField, ReversedNameText(name).c_str(), kTermNotStored);
+                reversed->setOmitNorms(true);
+                document.add(*reversed);
+            }
         }
     }
+    if (added)
+        document.add(*_CLNEW Field(kDocFormatField, kDocFormat, kTermNotStored));
     return added ? S_OK : S_FALSE;
 }
 

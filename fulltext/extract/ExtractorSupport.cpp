@@ -19,7 +19,7 @@ namespace qbextract {
 
 HRESULT OpenDiskFile(const std::wstring& path, CVQFilePtr& out)
 {
-    int fd = ::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    int fd = ::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         const HRESULT hr = qbwin::HResultFromErrno(errno);
         return CVQErrorGlobal::Store(CVQError(hr, L"The document cannot be opened: " + path));

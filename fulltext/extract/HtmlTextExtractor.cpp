@@ -66,6 +66,31 @@ std::string CollectText(xmlNode* root)
     return text;
 }
 
+// libxml2 reads no UTF-32: a page that begins with a UTF-32 byte-order mark is turned into
+// UTF-8 here (code points no character can have become U+FFFD). False for any other page.
+bool Utf32PageToUtf8(std::string& bytes)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() < 4)
+        return false;
+    const bool little = b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0;
+    const bool big = b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF;
+    if (!little && !big)
+        return false;
+    std::string utf8;
+    utf8.reserve(bytes.size() / 4);
+    for (std::size_t at = 4; at + 4 <= bytes.size(); at += 4) {
+        const char32_t cp = little ? char32_t{b[at]} | char32_t{b[at + 1]} << 8 | char32_t{b[at + 2]} << 16 |
+                                         char32_t{b[at + 3]} << 24
+                                   : char32_t{b[at + 3]} | char32_t{b[at + 2]} << 8 | char32_t{b[at + 1]} << 16 |
+                                         char32_t{b[at]} << 24;
+        const bool character = cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+        qbwin::AppendUtf8(utf8, character ? cp : char32_t{0xFFFD});
+    }
+    bytes = std::move(utf8);
+    return true;
+}
+
 class CHtmlTextExtractor : public CDocTextExtractorBase {
 public:
     using CDocTextExtractorBase::CDocTextExtractorBase;
@@ -75,7 +100,8 @@ public:
         const HRESULT hr = qbextract::ReadDiskFile(diskPath, kMaxHtmlBytes, bytes);
         if (FAILED(hr))
             return hr;
-        htmlDocPtr doc = htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+        const char* encoding = Utf32PageToUtf8(bytes) ? "UTF-8" : nullptr;
+        htmlDocPtr doc = htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
                                         HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                                             HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED);
         if (doc == nullptr)

@@ -20,7 +20,7 @@ HRESULT StartsWithOneOf(const std::string& path, const std::vector<std::string>&
     std::size_t longest = 0;
     for (const std::string& s : signatures)
         longest = std::max(longest, s.size());
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
         return qbwin::HResultFromErrno(errno);
     std::string head(longest, '\0');

@@ -3,8 +3,6 @@
 #include "fulltext/analysis/NameFieldText.h"
 #include "fulltext/parser/internal/CCLConstantScoreQueryImpl.h"
 
-#include <CLucene/search/ConstantScoreQuery.h>
-#include <CLucene/search/RangeFilter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -339,6 +337,8 @@ CLQueryPtr CCLQueryParserEx::TermQueryStep(const std::wstring& field, const std:
 CLQueryPtr CCLQueryParserEx::FieldQueryOf(const std::wstring& field, const std::wstring& text, int slop,
                                           bool modifierAsked)
 {
+    if (IsNameField(field) && HasNameSeparator(text))
+        return NameTailsQueryOf(field, text, STermSelection::PREFIX);
     const std::vector<SAnalysedToken> tokens =
         Analyse(*m_analyzer, field, IsNameField(field) ? BreakNameText(text) : text);
     if (tokens.empty())
@@ -370,41 +370,40 @@ CLQueryPtr CCLQueryParserEx::FieldQueryOf(const std::wstring& field, const std::
 
 CLQueryPtr CCLQueryParserEx::PrefixQueryOf(const std::wstring& field, const std::wstring& text)
 {
+    // A name typed with its separators is looked up whole, among the tails of names.
+    if (IsNameField(field) && HasNameSeparator(text))
+        return NameTailsQueryOf(field, text, STermSelection::PREFIX);
     const std::wstring prefix = Lower(text);
-    if (IsNameField(field)) {
-        // The words of a name were indexed apart: "img_12" is the word img followed by a
-        // word that begins with 12.
-        std::vector<std::wstring> words;
-        std::wstring broken = BreakNameText(prefix);
-        for (std::size_t at = 0; at < broken.size();) {
-            const std::size_t end = std::min(broken.find(L' ', at), broken.size());
-            if (end > at)
-                words.push_back(broken.substr(at, end - at));
-            at = end + 1;
-        }
-        if (words.empty())
-            return nullptr;
-        if (words.size() == 1 && words.front() != prefix)
-            return PrefixQueryOf(field, words.front());
-        if (words.size() > 1) {
-            auto boolean = std::make_unique<BooleanQuery>();
-            for (std::size_t i = 0; i + 1 < words.size(); ++i) {
-                CTermRef term(field, words[i]);
-                boolean->add(_CLNEW TermQuery(term.get()), true, true, false);
-            }
-            boolean->add(PrefixQueryOf(field, words.back()).release(), true, true, false);
-            return boolean;
-        }
-    }
-    CTermRef term(field, prefix);
-    return std::make_unique<CCLConstantScoreQueryImpl>(_CLNEW PrefixFilter(term.get()), field + L":" + prefix + L"*");
+    return std::make_unique<CCLConstantScoreQueryImpl>(STermSelection{STermSelection::PREFIX, field, prefix, {}, true},
+                                                       field + L":" + prefix + L"*");
 }
 
 CLQueryPtr CCLQueryParserEx::WildcardQueryOf(const std::wstring& field, const std::wstring& text)
 {
+    // A pattern with separators describes a name, not the words the analyzer makes of it.
+    if (IsNameField(field) && HasNameSeparator(text))
+        return NameTailsQueryOf(field, text, STermSelection::WILDCARD);
     const std::wstring pattern = Lower(text);
-    CTermRef term(field, pattern);
-    return std::make_unique<CCLConstantScoreQueryImpl>(_CLNEW WildcardFilter(term.get()), field + L":" + pattern);
+    return std::make_unique<CCLConstantScoreQueryImpl>(STermSelection{STermSelection::WILDCARD, field, pattern, {}, true},
+                                                       field + L":" + pattern);
+}
+
+CLQueryPtr CCLQueryParserEx::NameTailsQueryOf(const std::wstring& field, const std::wstring& text,
+                                              STermSelection::EKind kind)
+{
+    const std::wstring tail = NameTailQueryText(text);
+    if (tail.empty())
+        return nullptr;
+    // A pattern with no literal start ("*.jpg") would read every tail; its literal end is a
+    // start among the reversed names.
+    if (kind == STermSelection::WILDCARD && tail.find_first_of(L"*?") == 0 &&
+        tail.find_last_of(L"*?") + 1 < tail.size()) {
+        return std::make_unique<CCLConstantScoreQueryImpl>(
+            STermSelection{STermSelection::NAME_END, kNameReversedField, tail, {}, true}, field + L":\"" + tail + L"\"");
+    }
+    return std::make_unique<CCLConstantScoreQueryImpl>(
+        STermSelection{kind, kNameTailsField, tail, {}, true},
+        field + L":\"" + tail + (kind == STermSelection::PREFIX ? L"\"*" : L"\""));
 }
 
 CLQueryPtr CCLQueryParserEx::FuzzyQueryOf(const std::wstring& field, const std::wstring& text)
@@ -439,7 +438,7 @@ CLQueryPtr CCLQueryParserEx::RangeQueryOf(const std::wstring& field, const std::
     from = Lower(trim(DiscardEscapes(from)));
     to = Lower(trim(DiscardEscapes(to)));
     return std::make_unique<CCLConstantScoreQueryImpl>(
-        _CLNEW RangeFilter(field.c_str(), from.c_str(), to.c_str(), inclusive, inclusive),
+        STermSelection{STermSelection::RANGE, field, from, to, inclusive},
         field + (inclusive ? L":[" : L":{") + from + L" TO " + to + (inclusive ? L"]" : L"}"));
 }
 

@@ -37,9 +37,11 @@ HRESULT CDocReaderFactoryIFilterImpl::CreateReader(const CScanItemSourceI& sourc
             name = path;
         const auto extractor = m_registry.FindForFile(name);
         if (!extractor)
-            return FilterNotLoaded(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+            return VQ_E_DOC_NOT_TAKEN;
         CTextChunkSourcePtr text;
         hr = extractor->Open(path, text);
+        if (hr == VQ_E_DOC_NOT_TAKEN)
+            return hr; // a file of another format under the type's name
         if (FAILED(hr))
             return FilterNotLoaded(hr);
         reader = std::make_shared<CDocReaderIFilterImpl>(std::move(item), std::move(holder),

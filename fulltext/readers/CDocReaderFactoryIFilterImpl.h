@@ -20,8 +20,9 @@ public:
     {
     }
 
-    // The element's disk path goes to the filter of its type; no filter, or one that cannot read
-    // the document, leaves string 7136 as the last error and answers a failure.
+    // The element's disk path goes to the filter of its type. No filter for the type, or a
+    // filter that finds a file of another format, answers VQ_E_DOC_NOT_TAKEN; a filter that
+    // cannot read the document leaves string 7136 as the last error and answers a failure.
     HRESULT CreateReader(const CScanItemSourceI& source, std::shared_ptr<RKIdx::CDocReaderI>& reader) override;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "core/text/VQStrHelpers.h"
 #include "core/query/CResultImpl.h"
+#include "fulltext/analysis/NameFieldText.h"
 #include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
 #include "fulltext/engine/IdxCodes.h"
 #include "fulltext/engine/internal/CLuceneCalls.h"
@@ -12,6 +13,7 @@
 #include <CLucene/search/Scorer.h>
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 namespace RKIdx {
@@ -88,7 +90,7 @@ HRESULT CIdxSearcherLuceneImpl::Close()
     });
     m_searcher.reset();
     m_analyzer.reset();
-    m_idCache.Clear();
+    // The ids of the segments that stay are read again only if the index lost them.
     m_idCacheState = EIdCache::NotBuilt;
     return hr;
 }
@@ -96,9 +98,29 @@ HRESULT CIdxSearcherLuceneImpl::Close()
 void CIdxSearcherLuceneImpl::Detach()
 {
     Close();
+    m_idCache->Clear();
     m_directory.reset();
     m_sums.reset();
     m_converter.reset();
+}
+
+std::shared_ptr<CCLResultIdCache> CIdxSearcherLuceneImpl::TakeIdCache()
+{
+    std::shared_ptr<CCLResultIdCache> ids = std::exchange(m_idCache, std::make_shared<CCLResultIdCache>());
+    m_idCacheState = EIdCache::NotBuilt;
+    return ids->IsEmpty() ? nullptr : ids;
+}
+
+void CIdxSearcherLuceneImpl::AdoptIdCache(std::shared_ptr<CCLResultIdCache> ids)
+{
+    m_idCache = ids ? std::move(ids) : std::make_shared<CCLResultIdCache>();
+    m_idCacheState = EIdCache::NotBuilt;
+}
+
+void CIdxSearcherLuceneImpl::ForgetIds()
+{
+    m_idCache->Clear();
+    m_idCacheState = EIdCache::NotBuilt;
 }
 
 HRESULT CIdxSearcherLuceneImpl::BuildQuery(const RKGenSearch::CQueryI& query, CSearchFieldInfoI* fieldInfo,
@@ -189,7 +211,7 @@ void CIdxSearcherLuceneImpl::ConvertHits(const std::vector<SHit>& hits, RKGenSea
     auto* cachedField = dynamic_cast<CCLSearchResCachedFieldI*>(m_converter.get());
     if (m_idCacheState == EIdCache::NotBuilt) {
         const bool usable = cachedField && cachedField->GetOnlyResultField(onlyField) &&
-                            m_idCache.Build(*m_searcher->getReader(), onlyField, *m_converter);
+                            m_idCache->Update(*m_searcher->getReader(), m_directory.get(), onlyField, *m_converter);
         m_idCacheState = usable ? EIdCache::Built : EIdCache::Unusable;
     }
     if (m_idCacheState != EIdCache::Built) {
@@ -202,7 +224,7 @@ void CIdxSearcherLuceneImpl::ConvertHits(const std::vector<SHit>& hits, RKGenSea
     for (const SHit& hit : hits) {
         std::int32_t field = 0;
         std::int64_t value = 0;
-        if (!m_idCache.Find(hit.doc, field, value)) {
+        if (!m_idCache->Find(hit.doc, field, value)) {
             result.AddRow(empty);
             continue;
         }
@@ -292,6 +314,29 @@ HRESULT CIdxSearcherLuceneImpl::Search(const RKGenSearch::CQueryPtr& query, CSea
     });
 }
 
+HRESULT CIdxSearcherLuceneImpl::CheckDocumentFormat()
+{
+    if (!m_searcher) {
+        const HRESULT hr = Open();
+        if (hr != S_OK)
+            return hr;
+    }
+    return CallCLucene(L"RKIdx::CIdxSearcherLuceneImpl::CheckDocumentFormat", [&]() -> HRESULT {
+        lucene::index::IndexReader* reader = m_searcher->getReader();
+        // Deleted documents count on both sides until a merge drops them from both.
+        lucene::index::Term* format = _CLNEW lucene::index::Term(kDocFormatField, kDocFormat);
+        std::int32_t carrying = 0;
+        try {
+            carrying = reader->docFreq(format);
+        } catch (...) {
+            _CLDECDELETE(format);
+            throw;
+        }
+        _CLDECDELETE(format);
+        return carrying >= reader->maxDoc() ? S_OK : S_FALSE;
+    });
+}
+
 HRESULT CIdxSearcherLuceneImpl::CollectItemIDs(std::vector<std::uint64_t>& ids, const std::atomic<bool>* stop)
 {
     ids.clear();
@@ -320,7 +365,7 @@ HRESULT CIdxSearcherLuceneImpl::CollectItemIDs(std::vector<std::uint64_t>& ids, 
                 for (int32_t doc = first; doc < end; ++doc) {
                     std::int32_t field = 0;
                     std::int64_t value = 0;
-                    if (!reader->isDeleted(doc) && m_idCache.Find(doc, field, value) &&
+                    if (!reader->isDeleted(doc) && m_idCache->Find(doc, field, value) &&
                         field == RKGenSearch::kFieldItemID)
                         ids.push_back(static_cast<std::uint64_t>(value));
                 }

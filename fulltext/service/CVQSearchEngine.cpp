@@ -135,10 +135,15 @@ HRESULT CVQSearchEngine::FlushIndexes()
 
 void CVQSearchEngine::ReloadChecksums()
 {
-    for (SEntry& entry : m_entries)
+    m_keptIds.clear();
+    for (SEntry& entry : m_entries) {
         if (entry.sums)
             entry.sums->Load();
+        entry.searcher->ForgetIds();
+    }
 }
+
+void CVQSearchEngine::ForgetClosedIndexes() { m_keptIds.clear(); }
 
 HRESULT CVQSearchEngine::OpenIndex(const CVQCatModuleISPtr& catalogItems, const RKIdx::SIndexOpenInfo& info)
 {
@@ -161,6 +166,16 @@ HRESULT CVQSearchEngine::OpenIndex(const CVQCatModuleISPtr& catalogItems, const 
         engine->Close();
         return hr;
     }
+    // The ids this catalogue's searcher read before it closed the index (a save); those of a
+    // catalogue that is gone, or of another one, go.
+    for (auto kept = m_keptIds.begin(); kept != m_keptIds.end();) {
+        if (kept->kind == info.kind && !kept->module.expired() && kept->module.lock() == catalogItems)
+            searcher->AdoptIdCache(kept->ids);
+        if (kept->kind == info.kind || kept->module.expired())
+            kept = m_keptIds.erase(kept);
+        else
+            ++kept;
+    }
     m_entries.push_back(
         SEntry{catalogItems, info.storage, std::move(engine), std::move(searcher), std::move(sums), info.kind});
     return S_OK;
@@ -172,6 +187,9 @@ void CVQSearchEngine::CloseIndex(const GUID&, std::int32_t kind)
     if (found == m_entries.end())
         return;
     found->engine->Close();
+    std::erase_if(m_keptIds, [&](const SKeptIds& kept) { return kept.kind == kind || kept.module.expired(); });
+    if (auto ids = found->searcher->TakeIdCache())
+        m_keptIds.push_back(SKeptIds{found->module, kind, std::move(ids)});
     found->searcher->Detach();
     m_entries.erase(found);
 }
@@ -205,6 +223,7 @@ HRESULT CVQSearchEngine::RecreateIndex(const GUID&, const RKIdx::SIndexOpenInfo&
     SEntry* entry = Find(info.kind);
     if (!entry)
         return E_FAIL;
+    std::erase_if(m_keptIds, [&](const SKeptIds& kept) { return kept.kind == info.kind; });
     entry->searcher->Detach();
     HRESULT hr = entry->engine->Close();
     if (FAILED(hr))
@@ -350,6 +369,25 @@ HRESULT CVQSearchEngine::CollectItemIDs(const GUID&, std::int32_t kind, std::vec
         return hr;
     hr = entry->searcher->CollectItemIDs(ids);
     return hr == RKIdx::IDX_E_NO_SEGMENTS ? S_FALSE : hr;
+}
+
+HRESULT CVQSearchEngine::CheckDocumentFormat(const GUID&, std::int32_t kind)
+{
+    SEntry* entry = Find(kind);
+    if (!entry)
+        return S_OK;
+    // Documents still queued in a writer are part of the index too.
+    HRESULT hr = CloseWriters();
+    if (FAILED(hr))
+        return hr;
+    hr = entry->searcher->CheckDocumentFormat();
+    return hr == RKIdx::IDX_E_NO_SEGMENTS ? S_OK : hr;
+}
+
+std::size_t CVQSearchEngine::GetIdCacheDocumentsRead(std::int32_t kind)
+{
+    const SEntry* entry = Find(kind);
+    return entry ? entry->searcher->GetIdCacheDocumentsRead() : 0;
 }
 
 bool CVQSearchEngine::IsIndexTrusted(const GUID&, std::int32_t kind)

@@ -26,6 +26,7 @@
 class CVQAttrInfoRegistry;
 
 namespace RKIdx {
+class CCLResultIdCache;
 class CIndexFileSums;
 class CIdxEngineLucene;
 class CIdxSearcherLuceneImpl;
@@ -49,7 +50,13 @@ public:
     // catalogItems: the item module of the catalogue that opens the index. A kind already
     // open for another catalogue is refused (E_ACCESSDENIED).
     HRESULT OpenIndex(const CVQCatModuleISPtr& catalogItems, const RKIdx::SIndexOpenInfo& info);
+    // The item ids the searcher read are kept, so that the same catalogue opening the index
+    // again (a save closes and opens every index) does not read them again; they go when
+    // another catalogue opens the kind, when the storages roll back (ReloadChecksums) and
+    // with ForgetClosedIndexes.
     void CloseIndex(const GUID& catalog, std::int32_t kind);
+    // Drops what was kept of the closed indexes: their catalogue is closing.
+    void ForgetClosedIndexes();
     HRESULT OptimizeIndex(const GUID& catalog, std::int32_t kind);
     // A damaged index fails (IDX_E_DAMAGED when its files do not match their checksums or
     // it does not read through); one never written answers S_FALSE.
@@ -66,7 +73,8 @@ public:
     // Closes every writer, reader and searcher.
     HRESULT FlushIndexes();
     // After the storages rolled back to an earlier state (flushed before): the checksums of
-    // every index are read again from their records.
+    // every index are read again from their records, and the item ids read of every index,
+    // open or closed, are forgotten.
     void ReloadChecksums();
     // The union of the item ids found by every open index that answered. Fails when no
     // index answered (E_FAIL with none open), or with IDX_E_DAMAGED when an index is
@@ -78,6 +86,15 @@ public:
     // each once: S_FALSE and none for an index not open or never written; a damaged index
     // fails as a search does.
     HRESULT CollectItemIDs(const GUID& catalog, std::int32_t kind, std::vector<std::uint64_t>& ids);
+    // How many documents' item ids the searcher of the index of the kind read when it last
+    // opened (tests and benchmarks): all of them at first, then only what changed.
+    std::size_t GetIdCacheDocumentsRead(std::int32_t kind);
+    // S_OK when every document of the index of the kind carries what this program writes
+    // into each (an index not open or never written too); S_FALSE when some documents were
+    // written by an earlier program, which left out the tails of names: such an index finds
+    // no name typed with separators and no name pattern among them until it is rebuilt.
+    // A damaged index fails as a search does.
+    HRESULT CheckDocumentFormat(const GUID& catalog, std::int32_t kind);
     // Whether the index of the kind is open and a checksum record vouches for its files
     // (each is checked when it is first read): false for one not open, one that is unknown
     // (it is read through in a child process before it is used) and one whose record is
@@ -130,8 +147,16 @@ private:
     HRESULT PrepareWrite(std::int32_t kind, SEntry*& entry);
     HRESULT CloseWriters();
 
+    // What the searcher of a closed index read, for the catalogue that closed it.
+    struct SKeptIds {
+        std::weak_ptr<CVQCatModuleISI> module;
+        std::int32_t kind = 0;
+        std::shared_ptr<RKIdx::CCLResultIdCache> ids;
+    };
+
     std::vector<SSearchField> m_fields;
     std::vector<SEntry> m_entries;
+    std::vector<SKeptIds> m_keptIds;
 };
 
 // The folder beside the catalogue file named after it with the extension ".vqidx".

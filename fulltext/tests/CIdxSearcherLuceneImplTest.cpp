@@ -325,4 +325,60 @@ TEST_F(SearcherTest, CommonThreeLetterPrefixOverTenThousandNamesAnswers)
     EXPECT_EQ(Ids(fttest::TextQuery(L"abc1*", L"SDAAls")).size(), 1112u); // 1, 10-19, ..., 1000-1999, 10000
 }
 
+// Prefix, wildcard and range clauses over documents that span several 64-bit words of the
+// bit vector (the first and last bits of words, the last document), alone and inside boolean
+// queries whose other clauses make the walk skip ahead; a deleted document never comes back.
+TEST_F(SearcherTest, ConstantScoreClausesFindTheirDocumentsAcrossWords)
+{
+    // Ids 1..200 are documents 0..199; "even"/"odd" descriptions, names "n<id>.dat", and a
+    // few "k<id>.key" names at word edges.
+    const std::set<std::uint64_t> keys{1, 63, 64, 65, 128, 190, 200};
+    std::vector<std::shared_ptr<CDocReaderI>> docs;
+    for (std::uint64_t id = 1; id <= 200; ++id)
+        docs.push_back(fttest::ItemDoc(id, (keys.count(id) ? L"k" : L"n") + std::to_wstring(id) + L".dat",
+                                       id % 2 ? L"odd" : L"even"));
+    Index(docs);
+    const auto range = [](std::int64_t from, std::int64_t to, auto keep) {
+        std::set<std::int64_t> ids;
+        for (std::int64_t id = from; id <= to; ++id)
+            if (keep(id))
+                ids.insert(id);
+        return ids;
+    };
+    const std::set<std::int64_t> keyIds(keys.begin(), keys.end());
+    struct SCase {
+        const wchar_t* text;
+        const wchar_t* fields;
+        std::set<std::int64_t> expected;
+    };
+    const SCase cases[] = {
+        {L"k", L"SDAAls", keyIds},
+        {L"k*", L"SDAAls", keyIds},
+        {L"k?.dat", L"SDAAls", {1}},
+        {L"k?", L"SDAAls", {1}},
+        {L"k??? OR k1*", L"SDAAls", {1, 128, 190, 200}},
+        {L"?1*.dat", L"SDAAls", range(1, 200, [](std::int64_t id) { return std::to_wstring(id)[0] == L'1'; })},
+        {L"k???.dat OR k1*", L"SDAAls", {1, 128, 190, 200}},
+        {L"+n1* +SDADesc:odd", L"SDAAls", range(1, 199, [&](std::int64_t id) {
+             return id % 2 && !keys.count(static_cast<std::uint64_t>(id)) && std::to_wstring(id)[0] == L'1';
+         })},
+        {L"+SDADesc:even -n*", L"SDAAls", {64, 128, 190, 200}},
+        {L"+k* +SDADesc:even", L"SDAAls", {64, 128, 190, 200}},
+        {L"[k128 TO k65]", L"SDAAls", {128, 190, 200, 63, 64, 65}},
+        {L"{k128 TO k65}", L"SDAAls", {190, 200, 63, 64}},
+        {L"n*", L"SDAAls", range(1, 200, [&](std::int64_t id) { return !keys.count(static_cast<std::uint64_t>(id)); })},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Ids(fttest::TextQuery(c.text, c.fields, 1)), c.expected) << qbwin::WideToUtf8(c.text);
+
+    CIdxEngineLucene engine;
+    ASSERT_EQ(engine.Open(SIndexOpenInfo{m_storage, m_converter, 0, false, 0, nullptr, {}}), S_OK);
+    ASSERT_EQ(engine.DeleteByTerm(TERM_KIND_ITEM_ID, std::int64_t{200}), S_OK);
+    ASSERT_EQ(engine.DeleteByTerm(TERM_KIND_ITEM_ID, std::int64_t{64}), S_OK);
+    ASSERT_EQ(engine.Close(), S_OK);
+    ASSERT_EQ(m_searcher.Close(), S_OK);
+    EXPECT_EQ(Ids(fttest::TextQuery(L"k", L"SDAAls")), (std::set<std::int64_t>{1, 63, 65, 128, 190}));
+    EXPECT_EQ(Ids(fttest::TextQuery(L"+k* +SDADesc:even", L"SDAAls", 1)), (std::set<std::int64_t>{128, 190}));
+}
+
 } // namespace

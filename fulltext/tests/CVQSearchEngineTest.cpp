@@ -1,4 +1,7 @@
+#include "fulltext/analysis/NameFieldText.h"
+#include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
 #include "fulltext/engine/IdxCodes.h"
+#include "fulltext/store/internal/CCLDirectoryImpl.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"
 #include "testsupport/database/DbTestSupport.h"
@@ -12,6 +15,8 @@
 #include "model/attrinfo/CVQAttrInfoRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace RKIdx;
 
@@ -234,3 +239,139 @@ TEST_F(SearchEngineTest, AnIndexInACatalogueFileIsFoundAgainAfterReopening)
 }
 
 } // namespace
+
+namespace {
+
+// Documents named "<word>_<id>.dat" with the word in the description too: a table of
+// documents by id stands for the catalogue, the index follows it.
+struct SDocTable {
+    std::map<std::uint64_t, std::wstring> words;
+    std::shared_ptr<CDocReaderI> Doc(std::uint64_t id) const
+    {
+        const std::wstring& word = words.at(id);
+        return fttest::ItemDoc(id, word + L"_" + std::to_wstring(id) + L".dat", L"about " + word);
+    }
+};
+
+const wchar_t* const kChangeQueries[] = {L"red", L"green", L"blue", L"re*", L"*ee*", L"gre", L"+blue +about",
+                                         L"about", L"red_7.dat", L"_1*", L"*_7.dat"};
+
+// The ids every query finds, one set per query.
+std::vector<std::set<std::uint64_t>> AnswerAll(CVQSearchEngine& engine)
+{
+    std::vector<std::set<std::uint64_t>> answers;
+    for (const wchar_t* text : kChangeQueries) {
+        std::set<std::uint64_t> ids;
+        EXPECT_EQ(engine.SearchAll(fttest::TextQuery(text), nullptr, ids), S_OK) << qbwin::WideToUtf8(text);
+        answers.push_back(std::move(ids));
+    }
+    return answers;
+}
+
+} // namespace
+
+// The searcher keeps what it read of the index across writes, and the engine across a close
+// and an open by the same catalogue (a save): after every kind of change (documents added in
+// several writes, so that the library merges segments; deleted; renamed; the index
+// optimised; closed and opened again) a search finds exactly what a search of a fresh index
+// of the same documents finds; opened again by the same catalogue, it reads no id again.
+TEST_F(SearchEngineTest, ASearchAfterAChangeFindsWhatAFreshIndexFinds)
+{
+    auto storage = std::make_shared<fttest::CTestMemStorage>();
+    ASSERT_EQ(m_engine->OpenIndex(m_catalog, Info(storage, 0)), S_OK);
+    SDocTable table;
+    const wchar_t* const words[] = {L"red", L"green", L"blue"};
+    const auto add = [&](std::uint64_t from, std::uint64_t to) {
+        for (std::uint64_t id = from; id <= to; ++id) {
+            table.words[id] = words[id % 3];
+            ASSERT_EQ(m_engine->AddDocument(kNoCatalog, 0, table.Doc(id)), S_OK);
+        }
+    };
+    const auto check = [&](const char* step) {
+        const auto answers = AnswerAll(*m_engine);
+        auto fresh = CVQSearchEngine::CreateInstance();
+        ASSERT_EQ(fresh->OpenIndex(m_catalog, Info(std::make_shared<fttest::CTestMemStorage>(), 0)), S_OK);
+        for (const auto& [id, word] : table.words)
+            ASSERT_EQ(fresh->AddDocument(kNoCatalog, 0, table.Doc(id)), S_OK);
+        const auto expected = AnswerAll(*fresh);
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(answers[i], expected[i]) << step << ": " << qbwin::WideToUtf8(kChangeQueries[i]);
+        fresh->CloseIndex(kNoCatalog, 0);
+    };
+
+    add(1, 40);
+    check("first search");
+    // Twelve writes, each searched after: the library merges the small segments on the way.
+    for (std::uint64_t round = 0; round < 12; ++round) {
+        add(41 + round * 3, 43 + round * 3);
+        ASSERT_EQ(m_engine->DeleteISDocument(kNoCatalog, 0, 2 + round * 3), S_OK);
+        table.words.erase(2 + round * 3);
+        check("added and deleted");
+    }
+    // Renamed: the item's document replaced by one with another word.
+    for (std::uint64_t id : {7u, 41u, 76u}) {
+        table.words[id] = L"blue";
+        ASSERT_EQ(m_engine->UpdateISDocument(kNoCatalog, 0, id, table.Doc(id)), S_OK);
+    }
+    check("renamed");
+    ASSERT_EQ(m_engine->OptimizeIndex(kNoCatalog, 0), S_OK);
+    check("optimised");
+    const auto read = [&] { return m_engine->GetIdCacheDocumentsRead(0); };
+
+    // As a save does it: the same catalogue closes the index and opens it again.
+    m_engine->CloseIndex(kNoCatalog, 0);
+    ASSERT_EQ(m_engine->OpenIndex(m_catalog, Info(storage, 0)), S_OK);
+    check("opened again");
+    EXPECT_EQ(read(), 0u);
+    add(90, 91);
+    check("added after opening again");
+    // The ids are read again for another catalogue, and after the storage rolled back.
+    m_engine->CloseIndex(kNoCatalog, 0);
+    ASSERT_EQ(m_engine->OpenIndex(std::make_shared<CCatalogItems>(), Info(storage, 0)), S_OK);
+    check("opened by another catalogue");
+    EXPECT_EQ(read(), table.words.size());
+    m_engine->ReloadChecksums();
+    check("rolled back");
+    EXPECT_EQ(read(), table.words.size());
+    m_engine->CloseIndex(kNoCatalog, 0);
+}
+
+// An index whose documents an earlier build wrote (the item id and the words of the name,
+// no tails of names) answers names typed with separators only for the documents written
+// since; the engine tells so until the index is rebuilt.
+TEST_F(SearchEngineTest, AnIndexWrittenWithoutNameTailsAsksForARebuild)
+{
+    auto storage = std::make_shared<fttest::CTestMemStorage>();
+    {
+        CCLDirectoryPtr directory = MakeCLDirectory(storage);
+        CCLAnalyzerImpl analyzer;
+        lucene::index::IndexWriter writer(directory.get(), &analyzer, true);
+        for (const auto& [id, name] : {std::pair{1, L"a.jpg"}, std::pair{2, L"b.jpg"}}) {
+            lucene::document::Document document;
+            document.add(*_CLNEW lucene::document::Field(L"IS_ID", std::to_wstring(id).c_str(), 1 | 64));
+            document.add(*_CLNEW lucene::document::Field(L"SDAAls", BreakNameText(name).c_str(), 2 | 32));
+            writer.addDocument(&document);
+        }
+        writer.close();
+    }
+    EXPECT_EQ(m_engine->CheckDocumentFormat(kNoCatalog, 0), S_OK); // not open
+    ASSERT_EQ(m_engine->OpenIndex(m_catalog, Info(storage, 0)), S_OK);
+    EXPECT_EQ(m_engine->CheckDocumentFormat(kNoCatalog, 0), S_FALSE);
+    EXPECT_EQ(Search(L"jpg"), (std::set<std::uint64_t>{1, 2}));
+    EXPECT_EQ(Search(L"a.jpg"), (std::set<std::uint64_t>{}));
+
+    ASSERT_EQ(m_engine->AddDocument(kNoCatalog, 0, fttest::ItemDoc(3, L"c.jpg")), S_OK);
+    EXPECT_EQ(m_engine->CheckDocumentFormat(kNoCatalog, 0), S_FALSE); // two documents still lack them
+    EXPECT_EQ(Search(L"c.jpg"), (std::set<std::uint64_t>{3}));
+
+    ASSERT_EQ(m_engine->RecreateIndex(kNoCatalog, Info(storage, 0)), S_OK);
+    EXPECT_EQ(m_engine->CheckDocumentFormat(kNoCatalog, 0), S_OK); // never written
+    for (const auto& [id, name] : {std::pair{1, L"a.jpg"}, std::pair{2, L"b.jpg"}, std::pair{3, L"c.jpg"}})
+        ASSERT_EQ(m_engine->AddDocument(kNoCatalog, 0, fttest::ItemDoc(id, name)), S_OK);
+    EXPECT_EQ(m_engine->CheckDocumentFormat(kNoCatalog, 0), S_OK);
+    EXPECT_EQ(Search(L"a.jpg"), (std::set<std::uint64_t>{1}));
+    EXPECT_EQ(Search(L"*.jpg"), (std::set<std::uint64_t>{1, 2, 3}));
+    ASSERT_EQ(m_engine->DeleteISDocument(kNoCatalog, 0, 2), S_OK);
+    EXPECT_EQ(m_engine->CheckDocumentFormat(kNoCatalog, 0), S_OK); // a deleted document counts on both sides
+    m_engine->CloseIndex(kNoCatalog, 0);
+}

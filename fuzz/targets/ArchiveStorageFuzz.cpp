@@ -1,7 +1,7 @@
-// Whole archives from bytes: 7z (libarchive) and compiled help files (chmlib), opened as the
-// archive storage, listed folder by folder and every small item read. A damaged archive either
-// fails to open or gives items that read back whole or fail; an item never reads back with a
-// length other than the one its listing gives.
+// Whole archives from bytes: 7z and single compressed streams (libarchive) and compiled help
+// files (chmlib), opened as the archive storage, listed folder by folder and every small item
+// read. A damaged archive either fails to open or gives items that read back whole or fail; an
+// item never reads back with a length other than the one its listing gives.
 
 #include "database/archives/C7ZStorageImpl.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
@@ -91,6 +91,34 @@ std::string SevenZip(const char* compression)
     return bytes;
 }
 
+// A single compressed stream (what a ".gz" file holds): an archive of one member.
+std::string GzipStream()
+{
+    std::string bytes;
+    archive* a = archive_write_new();
+    archive_write_add_filter_gzip(a);
+    archive_write_set_format_raw(a);
+    archive_write_set_bytes_in_last_block(a, 1);
+    archive_write_open(
+        a, &bytes, nullptr,
+        [](archive*, void* client, const void* buffer, size_t length) -> la_ssize_t {
+            static_cast<std::string*>(client)->append(static_cast<const char*>(buffer), length);
+            return static_cast<la_ssize_t>(length);
+        },
+        nullptr);
+    const std::string content = "Notes of the summer: discs 12, 13 and the spare one.\n";
+    archive_entry* e = archive_entry_new();
+    archive_entry_set_pathname(e, "data");
+    archive_entry_set_filetype(e, AE_IFREG);
+    archive_entry_set_size(e, static_cast<la_int64_t>(content.size()));
+    archive_write_header(a, e);
+    archive_write_data(a, content.data(), content.size());
+    archive_entry_free(e);
+    archive_write_close(a);
+    archive_write_free(a);
+    return bytes;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -114,6 +142,7 @@ void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
     sink.Add("store.7z", SevenZip("store"));
     sink.Add("lzma2.7z", SevenZip("lzma2"));
     sink.Add("deflate.7z", SevenZip("deflate"));
+    sink.Add("notes.gz", GzipStream());
     qbtest::CChmWriter chm;
     chm.Add("/", "");
     chm.Add("/#SYSTEM", std::string("\x03\x00\x00\x00", 4));

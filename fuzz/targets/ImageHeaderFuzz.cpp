@@ -1,4 +1,4 @@
-// Image headers read without decoding (PNG, JPEG, BMP, GIF): every input either fails or gives
+// Image headers read without decoding (PNG, JPEG, BMP, GIF, XBM): every input either fails or gives
 // sides and a depth that are not zero; the first byte picks the format so that every reader
 // sees every input.
 
@@ -7,9 +7,12 @@
 
 #include "core/files/CVQFileMemImpl.h"
 
+#include <iterator>
+#include <string>
+
 namespace {
 
-const FREE_IMAGE_FORMAT kFormats[] = {FIF_PNG, FIF_JPEG, FIF_BMP, FIF_GIF};
+const FREE_IMAGE_FORMAT kFormats[] = {FIF_PNG, FIF_JPEG, FIF_BMP, FIF_GIF, FIF_XBM};
 
 std::vector<std::uint8_t> Encode(FREE_IMAGE_FORMAT format, int bpp)
 {
@@ -29,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const FREE_IMAGE_FORMAT format = kFormats[data[0] % 4];
+    const FREE_IMAGE_FORMAT format = kFormats[data[0] % std::size(kFormats)];
     CVQFileMemImpl file;
     file.Write(data + 1, static_cast<DWORD>(size - 1));
     file.Seek(0, FILE_BEGIN);
@@ -48,4 +51,9 @@ void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
         seed.insert(seed.end(), bytes.begin(), bytes.end());
         sink.Add("image" + std::to_string(i), seed);
     }
+    // The library writes no X bitmaps: one as other programs write it.
+    const std::string xbm = "#define icon_width 21\n#define icon_height 13\nstatic char icon_bits[] = {\n  0xFF, 0x1F };\n";
+    std::vector<std::uint8_t> seed{4};
+    seed.insert(seed.end(), xbm.begin(), xbm.end());
+    sink.Add("image4", seed);
 }

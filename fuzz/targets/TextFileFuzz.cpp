@@ -1,6 +1,8 @@
 // Text files in their four encodings (byte-order mark or ANSI) read line by line, and the
 // web-link list read from their lines. Lines that read are written back in the same
-// encoding and must read the same again.
+// encoding and must read the same again. Without a mark, a reader that looks at the whole
+// file takes UTF-8 exactly when the bytes are valid UTF-8; one that looks at a few bytes
+// reads to the end all the same.
 
 #include "core/errors/VQError.h"
 #include "core/files/CVQFileMemImpl.h"
@@ -9,6 +11,7 @@
 #include "core/textfiles/CVQStringsFileStrImpl.h"
 #include "core/textfiles/VQTextFileHelpers.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "platform/win/StrConv.h"
 
 #include "testsupport/core/WebAddressPattern.h"
 
@@ -23,10 +26,11 @@ std::shared_ptr<CVQFileMemImpl> MemoryFile(const std::uint8_t* data, std::size_t
     return file;
 }
 
-bool ReadLines(const std::shared_ptr<CVQFileI>& file, LONG& encoding, std::vector<std::wstring>& lines)
+bool ReadLines(const std::shared_ptr<CVQFileI>& file, LONG& encoding, std::vector<std::wstring>& lines,
+               std::size_t utf8Sample = 0)
 {
     try {
-        CTextFileRead reader(file);
+        CTextFileRead reader(file, utf8Sample);
         encoding = reader.GetEncoding();
         std::wstring line;
         HRESULT hr;
@@ -78,8 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ReadLines(MemoryFile(data, size), encoding, lines))
         return 0;
     CheckWebLinks(lines);
-    if (encoding == TEXT_ENC_ANSI)
+    if (encoding == TEXT_ENC_ANSI) {
+        LONG sampled = TEXT_ENC_ANSI;
+        std::vector<std::wstring> sampledLines;
+        QB_FUZZ_CHECK(ReadLines(MemoryFile(data, size), sampled, sampledLines, size + 1));
+        const bool utf8 = qbwin::IsValidUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
+        QB_FUZZ_CHECK(sampled == (utf8 ? TEXT_ENC_UTF8 : TEXT_ENC_ANSI));
+        LONG few = TEXT_ENC_ANSI;
+        sampledLines.clear();
+        QB_FUZZ_CHECK(ReadLines(MemoryFile(data, size), few, sampledLines, 7));
         return 0; // the code page need not map every byte back
+    }
 
     auto written = std::make_shared<CVQFileMemImpl>(1024);
     {

@@ -10,8 +10,9 @@
 
 #include <vector>
 
-std::wstring GetISCatalogLocation(const CVQISPtr& item)
+std::wstring GetISCatalogLocation(const CVQISPtr& item, wchar_t separator)
 {
+    const std::wstring sep(1, separator);
     std::wstring result;
     try {
         CISChainGuard guard;
@@ -20,7 +21,7 @@ std::wstring GetISCatalogLocation(const CVQISPtr& item)
             guard.Visit(current->GetID());
             const std::wstring name = GetISDisplayName(current);
             if (!first && !name.empty())
-                PathSetLeadingSeparator(result, L"\\", 0);
+                PathSetLeadingSeparator(result, sep, 0);
             CVQISPtr parent = GetISParent(current);
             if (!first && parent)
                 result.insert(0, name);
@@ -32,12 +33,12 @@ std::wstring GetISCatalogLocation(const CVQISPtr& item)
     return result;
 }
 
-std::wstring GetISCatalogPath(const CVQISPtr& item)
+std::wstring GetISCatalogPath(const CVQISPtr& item, wchar_t separator)
 {
     if (!item || item->GetParentID() == 0)
         return std::wstring();
-    std::wstring path = GetISCatalogLocation(item);
-    PathSetTrailingSeparator(path, 1, 0);
+    std::wstring path = GetISCatalogLocation(item, separator);
+    EnsureTrailingSeparator(path, std::wstring(1, separator), 0);
     return path + GetISDisplayName(item);
 }
 

@@ -7,6 +7,7 @@
 #include "model/access/ISPhysicalPath.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISNameHelpers.h"
+#include "model/item/ISParentChain.h"
 #include "model/item/VQISAttrNames.h"
 #include "model/origins/CVQVolumeServiceI.h"
 #include "model/origins/ISInfoOrigin.h"
@@ -173,6 +174,58 @@ HRESULT OpenISFile(const CVQISPtr& item, VQAcc::CAccessorPtr& accessor, std::sha
         return storage->CreateFile(SafeElementName(GetISPathPart(item)), VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file);
     } catch (const CVQError& e) {
         return e.GetCode();
+    }
+}
+
+HRESULT OpenISMemberStorage(const CVQISPtr& item, VQAcc::CAccessorPtr& accessor, std::shared_ptr<CVQStorageI>& storage,
+                            CVQISPtr* archive)
+{
+    try {
+        VQVerifyNotNull(item.get());
+        // The nearest item up the chain that a direct medium reaches holds the archive.
+        CVQISPtr holder;
+        CISChainGuard guard;
+        for (CVQISPtr current = GetISParent(item); current; current = GetISParent(current)) {
+            guard.Visit(current->GetID());
+            if (IsISDirectFile(current)) {
+                holder = current;
+                break;
+            }
+        }
+        if (!holder || HasDirectAccessorUpChain(item, false))
+            return E_FAIL;
+        SLocated located;
+        if (!Locate(holder, located))
+            return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+        CVQStrProcPtr processor;
+        if (located.storedRoot.empty())
+            processor = std::make_shared<CVQStrProcNullImpl>();
+        else
+            processor = std::make_shared<VQAcc::CStrProcSubstDiscPathImpl>(located.storedRoot, located.driveRoot);
+        std::wstring code;
+        VQVerify(FindISAccessorCode(item, code));
+        VQAcc::CAccessorPtr made;
+        VQVerify(VQAcc::CAccessorFactory::Instance().CreateAccessor(code, item, processor, made));
+        const HRESULT hr = made->OpenParentStorage(storage);
+        if (FAILED(hr))
+            return hr;
+        accessor = std::move(made);
+        if (archive)
+            *archive = holder;
+        return S_OK;
+    } catch (const CVQError& e) {
+        return FAILED(e.GetCode()) ? e.GetCode() : E_FAIL;
+    }
+}
+
+HRESULT OpenISMemberFile(const CVQISPtr& item, const std::shared_ptr<CVQStorageI>& storage,
+                         std::shared_ptr<CVQFileI>& file)
+{
+    try {
+        VQVerifyNotNull(storage.get());
+        return storage->CreateFile(SafeElementName(GetISPathPart(item)), VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file);
+    } catch (const CVQError& e) {
+        return FAILED(e.GetCode()) ? e.GetCode() : E_FAIL;
     }
 }
 

@@ -32,6 +32,16 @@ HRESULT OpenISAccessorOnMedia(const CVQISPtr& item, VQAcc::CAccessorPtr& accesso
                               std::shared_ptr<CVQStorageI>& storage);
 // OpenISAccessorOnMedia, then the item's element opened for reading in that storage.
 HRESULT OpenISFile(const CVQISPtr& item, VQAcc::CAccessorPtr& accessor, std::shared_ptr<CVQFileI>& file);
+// For a member of an archive (an item no direct medium reaches, below a file one does):
+// the archive file is found as LocateISFile finds a file, and the member's accessor made to
+// read it from there; the storage that holds the member, and the item that holds the
+// archive. HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) when no present medium holds the
+// archive, E_FAIL for an item inside no archive, else the failing step's code.
+HRESULT OpenISMemberStorage(const CVQISPtr& item, VQAcc::CAccessorPtr& accessor, std::shared_ptr<CVQStorageI>& storage,
+                            CVQISPtr* archive = nullptr);
+// The member's element in that storage opened for reading.
+HRESULT OpenISMemberFile(const CVQISPtr& item, const std::shared_ptr<CVQStorageI>& storage,
+                         std::shared_ptr<CVQFileI>& file);
 // Empty when the storage is empty or cannot name disk paths.
 std::shared_ptr<CVQFSBindableStorageI> QueryFSBindableStorage(const std::shared_ptr<CVQStorageI>& storage);
 // The disk path of the storage itself (self) or of the item's element in it; E_FAIL on a

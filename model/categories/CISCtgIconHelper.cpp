@@ -97,6 +97,23 @@ std::vector<std::wstring> CISCtgIconHelper::DriveIconNames(DWORD driveKind)
     }
 }
 
+std::vector<std::wstring> CISCtgIconHelper::OwnIconStandIns(WORD iconId)
+{
+    switch (iconId) {
+    case 102: // folders and disc roots
+    case 103: // virtual folders
+        return {L"folder"};
+    case 124: // web links
+        return {L"text-html", L"applications-internet", L"text-x-generic"};
+    case 127: // audio-CD tracks
+        return {L"audio-x-generic"};
+    case 128: // bookmark folders
+        return {L"user-bookmarks", L"folder"};
+    default:
+        return {};
+    }
+}
+
 SISIcon CISCtgIconHelper::GetIcon(int sizeKind)
 {
     SISIcon icon;
@@ -110,7 +127,14 @@ SISIcon CISCtgIconHelper::GetIcon(int sizeKind)
     VQVerify(m_item->GetAttribute(kIconAttr, attr) && attr);
     std::shared_ptr<CVQISAttrWord> own;
     if (!attr->IsNull() && AsISAttrWord(attr, own) && own->GetValue() != 0) {
-        icon.image = LoadIconFromCommonRC(own->GetValue(), sizeKind == kSmallIcon ? 1 : 2);
+        try {
+            icon.image = LoadIconFromCommonRC(own->GetValue(), sizeKind == kSmallIcon ? 1 : 2);
+        } catch (const CVQRCError&) {
+            const std::vector<std::wstring> standIns = OwnIconStandIns(own->GetValue());
+            if (standIns.empty())
+                throw;
+            icon.themeName = FirstInTheme(standIns, standIns.back());
+        }
         return icon;
     }
     std::wstring name;

@@ -5,7 +5,10 @@
 // The icon, in this order:
 //   1. an item with its own information origin (a disc entry): the drive icon of the
 //      origin's drive kind, by freedesktop name;
-//   2. else, when "SDAIcon" is set and not 0, the program's own icon of that number;
+//   2. else, when "SDAIcon" is set and not 0, the program's own icon of that number; for
+//      the numbers the scan and the catalogue give (folders 102, virtual folders 103, web
+//      links 124, audio-CD tracks 127, bookmark folders 128) the theme's icon of that kind
+//      stands in when the program has no picture of its own;
 //   3. else the icon of the file type of its "SDARPart" text taken as a file name.
 // A themed name that the installed icon theme lacks gives way to a generic one of the same
 // family, and in the end to a generic name the program always shows ("drive-harddisk",
@@ -44,12 +47,16 @@ public:
     // length, or when no categories module can be reached. One of the item's groups must
     // know "SDACtg" (CVQError otherwise).
     std::shared_ptr<CVQISCtgColWeak> GetCategories();
-    // sizeKind: kSmallIcon or kLargeIcon. A missing own icon raises CVQRCError; an origin
+    // sizeKind: kSmallIcon or kLargeIcon. A missing own icon without a stand-in raises
+    // CVQRCError; an origin
     // that cannot be read, or an item whose groups do not know "SDAIcon", CVQError.
     SISIcon GetIcon(int sizeKind);
 
     // The freedesktop names of a drive kind's icon, most specific first.
     static std::vector<std::wstring> DriveIconNames(DWORD driveKind);
+    // The freedesktop names that stand in for an own icon number, most specific first (the
+    // last one the family's generic name); none for a number without a stand-in.
+    static std::vector<std::wstring> OwnIconStandIns(WORD iconId);
 
 private:
     CVQISPtr m_item;

@@ -4,5 +4,6 @@
 
 std::wstring CVQISFieldTextGenCatLocationImpl::GetText(const CVQISPtr& item)
 {
-    return m_folder ? GetISCatalogLocation(item) : GetISCatalogPath(item);
+    // Shown to the user: the folders are separated as paths are on this system.
+    return m_folder ? GetISCatalogLocation(item, kShownCatalogSeparator) : GetISCatalogPath(item, kShownCatalogSeparator);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The item's place in the catalogue: its catalogue path, or (folder flag set) the path of
-// the folder holding it.
+// the folder holding it, with "/" between the folders as the user reads paths.
 
 #include "model/displayfields/CVQISFieldTextStringTypeBaseImpl.h"
 

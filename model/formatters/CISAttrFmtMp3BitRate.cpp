@@ -14,6 +14,6 @@ bool CISAttrFmtMp3BitRate::Format(const CVQISAttributePtr& attr, std::wstring& o
     }
     const auto* rate = dynamic_cast<const CVQISAttrLong*>(attr.get());
     VQVerifyNotNull(rate);
-    out = FormatInt64(rate->GetValue()) + L" kBps";
+    out = FormatInt64(rate->GetValue()) + L" kbit/s";
     return true;
 }

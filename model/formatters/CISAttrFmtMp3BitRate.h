@@ -1,5 +1,5 @@
 #pragma once
-// Bit rates (Long) as the decimal number followed by " kBps".
+// Bit rates (Long, in kilobits per second) as the decimal number followed by " kbit/s".
 
 #include "model/formatters/CVQISAttrFormatterI.h"
 

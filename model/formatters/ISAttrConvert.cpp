@@ -121,8 +121,10 @@ bool UnixTimeToLocalOleDate(std::int64_t seconds, DATE& out)
 
 std::wstring FormatUnixTimeShort(std::int64_t seconds)
 {
+    // 0 is what a reader gives for a time it does not know (an archive member's creation
+    // time): no date, never the first of January 1970.
     DATE date = 0.0;
-    if (!UnixTimeToLocalOleDate(seconds, date))
+    if (seconds == 0 || !UnixTimeToLocalOleDate(seconds, date))
         return {};
     return FormatDateTimeShort(date);
 }

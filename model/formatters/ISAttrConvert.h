@@ -32,5 +32,6 @@ void RKAttrVariantToVariant(const RKAttrVariant& value, VARIANT* out);
 
 // Seconds since 1970 (UTC) as an OLE date in local time; false when out of range.
 bool UnixTimeToLocalOleDate(std::int64_t seconds, DATE& out);
-// Seconds since 1970 (UTC) as "%x %H:%M" in local time; empty when out of range.
+// Seconds since 1970 (UTC) as FormatDateTimeShort writes it, in local time; empty when out
+// of range and for 0 (a time the reader did not know).
 std::wstring FormatUnixTimeShort(std::int64_t seconds);

@@ -126,6 +126,12 @@ TEST_F(ISAccessTest, CatalogPathsNameTheAncestorsBelowTheRoot)
     EXPECT_EQ(GetISCatalogPath(disc), L"\\My disc");
     EXPECT_EQ(GetISCatalogLocation(root), L"");
     EXPECT_EQ(GetISCatalogPath(root), L"");
+    // Shown to the user with "/"; a name holding a backslash keeps it.
+    auto odd = tree.Add(b->GetID(), L"x\\y");
+    EXPECT_EQ(GetISCatalogLocation(file, kShownCatalogSeparator), L"/My disc/A/B/");
+    EXPECT_EQ(GetISCatalogPath(odd, kShownCatalogSeparator), L"/My disc/A/B/x\\y");
+    EXPECT_EQ(GetISCatalogLocation(disc, kShownCatalogSeparator), L"/");
+    EXPECT_EQ(GetISCatalogPath(root, kShownCatalogSeparator), L"");
 
     std::wstring relative;
     ASSERT_TRUE(GetISRelativePath(a, file, relative));

@@ -45,7 +45,7 @@ CVQISAttributePtr Null(const wchar_t* name, std::uint32_t type)
     return CreateISAttribute(name, type);
 }
 
-// Dates are shown in local time with the C locale's "%x": pin both.
+// Dates are shown in local time with the C locale's date form (four-digit years): pin both.
 class ISAttrTextTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -72,8 +72,9 @@ TEST_F(ISAttrTextTest, PlainTextPerClass)
         {Text(L"K", L""), L"", true},
         {Num<CVQISAttrLong>(L"K", -5), L"-5", true},
         {Num<CVQISAttrLong>(L"K", std::numeric_limits<std::int32_t>::min()), L"-2147483648", true},
-        {Num<CVQISAttrDate>(L"K", kFeb2009), L"02/13/09 23:31", true},
-        {Num<CVQISAttrDate>(L"K", 0), L"01/01/70 00:00", true},
+        {Num<CVQISAttrDate>(L"K", kFeb2009), L"02/13/2009 23:31", true},
+        {Num<CVQISAttrDate>(L"K", 0), L"", true}, // a time the reader did not know
+        {Num<CVQISAttrDate>(L"K", -86400), L"12/31/1969 00:00", true},
         {Num<CVQISAttrDate>(L"K", std::numeric_limits<std::int64_t>::max()), L"", true},
         {Num<CVQISAttrDouble>(L"K", 2.5), L"2.50", true},
         {Num<CVQISAttrDouble>(L"K", 3.14159), L"3.14", true},
@@ -116,17 +117,28 @@ TEST_F(ISAttrTextTest, RegisteredFormattersOverrideThePlainText)
         {Num<CVQISAttrWord>(L"MpYr", 1999), L"1999"},
         {Null(L"MpYr", ISATTR_WORD), L""},
         {Num<CVQISAttrWord>(L"MpTr", 0), L"0"}, // no formatter: plain form
-        {Num<CVQISAttrLong>(L"MpBtr", 128), L"128 kBps"},
+        {Num<CVQISAttrLong>(L"MpBtr", 128), L"128 kbit/s"},
         {Null(L"MpBtr", ISATTR_LONG), L""},
+        {Num<CVQISAttrDword>(L"MpSPS", 44100), L"44100 Hz"},
+        {Null(L"MpSPS", ISATTR_DWORD), L""},
+        {Num<CVQISAttrDword>(L"VidBtr", 1'499'500), L"1500 kbit/s"},
+        {Num<CVQISAttrDword>(L"VidBtr", 1'499'499), L"1499 kbit/s"},
+        {Num<CVQISAttrDouble>(L"VidFR", 25.0), L"25 fps"},
+        {Num<CVQISAttrDouble>(L"VidFR", 29.97002997), L"29.97 fps"},
+        {Num<CVQISAttrDouble>(L"VidFR", 12.5), L"12.5 fps"},
+        {Num<CVQISAttrDword>(L"SDACRC", 0x0A1B2C3Du), L"0A1B2C3D"},
+        {Num<CVQISAttrDword>(L"SDACRC", 0), L"00000000"},
+        {Null(L"SDACRC", ISATTR_DWORD), L""},
         {Num<CVQISAttrDword>(L"MpLen", 65), L"01:05"},
         {Num<CVQISAttrDword>(L"MpLen", 3599), L"59:59"},
         {Num<CVQISAttrDword>(L"MpLen", 3725), L"1:02:05"},
         {Num<CVQISAttrDword>(L"VidLen", 3600), L"1:00:00"},
-        {Num<CVQISAttrDate>(L"CrtDate", kFeb2009), L"02/13/09 23:31"},
+        {Num<CVQISAttrDate>(L"CrtDate", kFeb2009), L"02/13/2009 23:31"},
+        {Num<CVQISAttrDate>(L"CrtDate", 0), L""}, // an archive member's unknown creation time
         {Num<CVQISAttrDate>(L"ModDate", std::numeric_limits<std::int64_t>::min()), L""},
         {Null(L"ModDate", ISATTR_DATE), L""},
         {Raw(L"RdOnly", ISATTR_BOOLEAN, {2}), L"Yes"},
-        {Num<CVQISAttrDouble>(L"VidFR", 2.5), L"2.50"},
+        {Num<CVQISAttrDouble>(L"VidFR", 2.5), L"2.5 fps"},
         {Raw(L"SDACtg", ISATTR_BLOB, {1, 2, 3}), L""},
         {Null(L"SDAAls", ISATTR_STRING), L""},
         // A web link's password never shows; the rest of the URL does.
@@ -147,7 +159,7 @@ TEST_F(ISAttrTextTest, FormatISAttrAnswersOnlyForRegisteredKeys)
     EXPECT_FALSE(FormatISAttr(Num<CVQISAttrWord>(L"MpTr", 3), out));
     EXPECT_FALSE(FormatISAttr(Num<CVQISAttrWord>(L"MpYr", 3), out)) << "a year other than 0 keeps the plain form";
     EXPECT_TRUE(FormatISAttr(Num<CVQISAttrLong>(L"MpBtr", -1), out));
-    EXPECT_EQ(out, L"-1 kBps");
+    EXPECT_EQ(out, L"-1 kbit/s");
 }
 
 TEST_F(ISAttrTextTest, TheFirstRegistrationForAKeyStays)
@@ -184,7 +196,7 @@ TEST_F(ISAttrTextTest, SearchResultValuesAsText)
     } cases[] = {
         {std::int64_t{42}, L"42"},
         {std::int64_t{-1}, L"18446744073709551615"},
-        {RKGenSearch::STime{kFeb2009}, L"02/13/09 23:31"},
+        {RKGenSearch::STime{kFeb2009}, L"02/13/2009 23:31"},
         {RKGenSearch::STime{std::numeric_limits<std::int64_t>::max()}, L""},
         {std::wstring(L"note text"), L"note text"},
         {true, L"Yes"},

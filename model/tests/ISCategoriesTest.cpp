@@ -208,6 +208,19 @@ TEST_F(ISCategoriesTest, IconsComeFromTheThemeWithGenericFallbacks)
     EXPECT_EQ(own.image->width, 16);
     ASSERT_TRUE(folder->PutAttribute(attrtest::MakeAttr<CVQISAttrWord>(L"SDAIcon", WORD{999})));
     EXPECT_THROW(CISCtgIconHelper(folder).GetIcon(CISCtgIconHelper::kSmallIcon), CVQRCError);
+
+    // The numbers the scan and the catalogue write have the theme's icon of their kind when
+    // the program has no picture of its own; the first name the theme has, else the generic.
+    theme->icons.insert({L"folder", L"applications-internet"});
+    const std::pair<WORD, const wchar_t*> standIns[] = {
+        {102, L"folder"}, {124, L"applications-internet"}, {127, L"audio-x-generic"}, {128, L"folder"},
+    };
+    for (const auto& [id, name] : standIns) {
+        ASSERT_TRUE(folder->PutAttribute(attrtest::MakeAttr<CVQISAttrWord>(L"SDAIcon", id)));
+        const SISIcon icon = CISCtgIconHelper(folder).GetIcon(CISCtgIconHelper::kLargeIcon);
+        EXPECT_EQ(icon.themeName, name) << id;
+        EXPECT_FALSE(icon.image) << id;
+    }
     SetRCDllFolder(L"");
 }
 

@@ -17,6 +17,7 @@ namespace QBUI::ItemPropsView {
 namespace {
 
 const wchar_t* const kGeneralAttrs[] = {L"SDAAls", L"SDADesc", L"SDAScanDate", L"SDACtg", L"SDARPart"};
+constexpr const wchar_t* kChecksumAttr = L"SDACRC";
 
 const std::pair<const wchar_t*, UINT> kDriverCategories[] = {
     {L"DrvFSGenericFile", 5552}, {L"DrvFSDirectory", 5552}, {L"DrvMp3", 5553}, {L"DrvWLnk", 5554},
@@ -143,6 +144,11 @@ void CViewModelItemPropsImpl::AddGeneralRows(const CVQISPtr& item)
 {
     for (const wchar_t* name : kGeneralAttrs)
         AddRow(item, name, kCategoryGeneral);
+    // The checksum a scan profile computed is shown where there is one (files scanned with
+    // the checksum service); items without keep the rows above alone.
+    CVQISAttributePtr checksum;
+    if (item->GetAttribute(kChecksumAttr, checksum) && checksum && !checksum->IsNull())
+        AddRow(item, kChecksumAttr, kCategoryGeneral);
 }
 
 void CViewModelItemPropsImpl::AddDriverRows(const CVQISPtr& item)

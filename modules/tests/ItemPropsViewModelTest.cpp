@@ -7,6 +7,8 @@
 #include "app/messages/CVQMVCMsgISBaseImpl.h"
 #include "app/models/CVQAppModelISViewImpl.h"
 #include "core/errors/VQError.h"
+#include "model/helpers/ISAttrHelpers.h"
+#include "model/item/CVQISImpl.h"
 #include "modules/itemprops/CPropItemISAttrImpl.h"
 #include "testsupport/catalog/DrivenItemsFixture.h"
 
@@ -28,6 +30,8 @@ protected:
         folder = Make(catalog.Root(), L"Music", {L"DrvFSDirectory"});
         song = Make(folder, L"song.mp3", {L"DrvFSGenericFile", L"DrvMp3"});
         disc = Make(catalog.Root(), L"Audio CD", {L"DrvCDARoot"});
+        summed = Make(folder, L"notes.txt", {L"DrvFSGenericFile"});
+        PutISDwordAttr(*std::dynamic_pointer_cast<CVQISImpl>(summed), L"SDACRC", 0x0A1B2C3Du);
         connections.emplace_back(model->ConnectRowsRebuilt([this] { ++rebuilt; }));
         connections.emplace_back(model->ConnectChanged([this] { ++changed; }));
         connections.emplace_back(model->ConnectCurrentColChanged([this] { ++collections; }));
@@ -55,6 +59,7 @@ protected:
     CVQISPtr folder;
     CVQISPtr song;
     CVQISPtr disc;
+    CVQISPtr summed;
     std::shared_ptr<CVQAppModelISViewImpl> isView = std::make_shared<CVQAppModelISViewImpl>();
     int loads = 0;
     std::unique_ptr<CViewModelItemPropsImpl> model = std::make_unique<CViewModelItemPropsImpl>(
@@ -90,6 +95,8 @@ TEST_F(ItemPropsViewModelTest, AnItemGetsTheGeneralRowsThenThoseOfEachDriver)
         {"mp3 file", song,
          With(kGeneral, {{L"FileSize", 5552}, {L"ModDate", 5552}, {L"MpTitle", 5553}, {L"MpArt", 5553}, {L"MpLen", 5553}})},
         {"audio CD", disc, With(kGeneral, {{L"MpAlb", 5557}})},
+        // A checksum a scan computed follows the general rows.
+        {"checksummed file", summed, With(kGeneral, {{L"SDACRC", 5551}, {L"FileSize", 5552}, {L"ModDate", 5552}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

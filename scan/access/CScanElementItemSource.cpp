@@ -5,8 +5,33 @@
 #include "model/collections/ISDriverLookups.h"
 
 #include "core/errors/VQError.h"
+#include "platform/win/StrConv.h"
+#include "platform/win/Win32Error.h"
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace VQScan {
+
+namespace {
+
+// Only a regular file's content is read. A symbolic link is an item of its own: the file
+// it leads to may lie outside what was scanned, and its words or picture must not reach
+// the catalogue under the link's name; a FIFO or a device could block or never end.
+// Looked at without following the entry (an archive member has no disk entry: its archive
+// lists no links as files).
+HRESULT CheckRegularDiskFile(const SScanQueueElement& element)
+{
+    std::wstring path;
+    if (FAILED(GetISFullPathDirect(element, nullptr, path)))
+        return S_OK;
+    struct stat st {};
+    if (::lstat(qbwin::WideToUtf8(path).c_str(), &st) != 0)
+        return qbwin::HResultFromErrno(errno);
+    return S_ISREG(st.st_mode) ? S_OK : VQ_E_SCAN_STEP_NOT_APPLICABLE;
+}
+
+} // namespace
 
 CScanElementItemSource::CScanElementItemSource(const SScanQueueElement& element) : m_element(element) {}
 
@@ -33,9 +58,12 @@ HRESULT CScanElementItemSource::GetFullPath(std::wstring& path) const
 
 HRESULT CScanElementItemSource::OpenFile(CVQFilePtr& file, std::shared_ptr<void>& holder) const
 {
+    HRESULT hr = CheckRegularDiskFile(m_element);
+    if (FAILED(hr))
+        return hr;
     VQAcc::CAccessorPtr accessor;
     std::shared_ptr<CVQFileI> opened;
-    const HRESULT hr = OpenScanItemFile(m_element, accessor, opened);
+    hr = OpenScanItemFile(m_element, accessor, opened);
     if (FAILED(hr))
         return hr;
     file = std::move(opened);
@@ -45,9 +73,12 @@ HRESULT CScanElementItemSource::OpenFile(CVQFilePtr& file, std::shared_ptr<void>
 
 HRESULT CScanElementItemSource::GetDiskPath(std::wstring& path, std::shared_ptr<void>& holder) const
 {
+    HRESULT hr = CheckRegularDiskFile(m_element);
+    if (FAILED(hr))
+        return hr;
     VQAcc::CAccessorPtr accessor;
     std::wstring found;
-    const HRESULT hr = GetScanItemDiskPath(m_element, accessor, found);
+    hr = GetScanItemDiskPath(m_element, accessor, found);
     if (FAILED(hr))
         return hr;
     path = std::move(found);
@@ -57,6 +88,9 @@ HRESULT CScanElementItemSource::GetDiskPath(std::wstring& path, std::shared_ptr<
 
 HRESULT CScanElementItemSource::GetFileDiskPath(std::wstring& path) const
 {
+    const HRESULT hr = CheckRegularDiskFile(m_element);
+    if (FAILED(hr))
+        return hr;
     VQAcc::CAccessorPtr accessor;
     return GetScanFileDiskPath(m_element, accessor, path);
 }

@@ -4,7 +4,7 @@
 // the text of language string 7105 (its one insert empty), which the scan shows the user.
 // The reader itself answers the code of the error it caught. A file on which the extractor
 // reading it stopped (crashed, killed at a limit, timed out) keeps its own error instead:
-// VQ_E_EXTRACTOR_STOPPED, "The reader stopped on this file."; so does a cancelled scan's
+// VQ_E_EXTRACTOR_STOPPED, "The reader stopped on the file "<path>"."; so does a cancelled scan's
 // E_ABORT.
 
 #include "core/errors/VQError.h"

@@ -18,6 +18,13 @@ constexpr const wchar_t* kNoObjectOrigin = L"Scan service";
 
 } // namespace
 
+std::wstring WithoutLineEnd(std::wstring text)
+{
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r'))
+        text.pop_back();
+    return text;
+}
+
 SScanError MakeInternalScanError()
 {
     return SScanError{E_FAIL, kInternalScanErrorText, nullptr};
@@ -27,11 +34,8 @@ std::wstring ScanFailureText(HRESULT code)
 {
     const CVQError last = CVQErrorGlobal::Snapshot();
     if (last.GetCode() == code && !last.GetDescription().empty())
-        return last.GetDescription();
-    std::wstring text = FormatSystemMessage(static_cast<DWORD>(code));
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r'))
-        text.pop_back();
-    return text;
+        return WithoutLineEnd(last.GetDescription());
+    return WithoutLineEnd(FormatSystemMessage(static_cast<DWORD>(code)));
 }
 
 SScanError MakeScanErrorFromLastError(HRESULT code)
@@ -46,7 +50,7 @@ SCmdCallbackInfo MakeScanQuestion(const CVQISPtr& item, const ScanErrorList& err
     SCmdCallbackInfo question(kScanQuestionKind, std::make_shared<CScanErrorInfo>(item, first.failingObject));
     question.code = kScanQuestionCode;
     question.hr = first.code;
-    question.text = first.text;
+    question.text = WithoutLineEnd(first.text);
     return question;
 }
 
@@ -67,7 +71,7 @@ void LogScanTaskErrors(const ScanErrorList& errors, const SScanParams& params)
     RKLogEnterFunction scope(*log, kOperation);
     for (const SScanError& error : errors) {
         log->LogExitResult(kOperation, error.code);
-        log->LogEntry(2, L"description: " + error.text);
+        log->LogEntry(2, L"description: " + WithoutLineEnd(error.text));
         log->LogEntry(2, std::wstring(L"object code: ") + (error.failingObject ? error.failingObject->GetName() : L"<none>"));
     }
 }
@@ -90,7 +94,8 @@ void FillScanErrorRecord(const SCmdCallbackInfo& question, SScanErrorDisplay& di
 
         display.itemId = item->GetID();
         display.hr = question.hr;
-        display.message = question.text.empty() ? kNoTextMessage : question.text;
+        const std::wstring text = WithoutLineEnd(question.text);
+        display.message = text.empty() ? kNoTextMessage : text;
     } catch (const CVQError&) {
     }
 }

@@ -23,6 +23,9 @@ struct SScanErrorDisplay {
     std::wstring itemPath; // the item's physical path; empty when it has none
 };
 
+// The text without the line end that the system's message texts carry ("...\r\n"): a scan
+// error's text is one line wherever it is shown or logged.
+std::wstring WithoutLineEnd(std::wstring text);
 // The error of an unknown exception in a scanning phase.
 SScanError MakeInternalScanError();
 // The text of a failure with that code: the description left in the last-error object when

@@ -4,11 +4,43 @@
 #include "platform/win/StrConv.h"
 #include "scan/imaging/internal/RKFreeImageIO.h"
 
+#include <tiffio.h>
+
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
 
 namespace RKFreeImage {
 
 namespace {
+
+// The image libraries' own messages (FreeImage's, and libtiff's warnings and errors: 58
+// lines for every TIFF that ImageMagick writes, "TIFFFieldWithTag: Internal error, unknown
+// tag") go to the program's log at debug level, never to the standard error of the program
+// or of an extractor (whose log writes nowhere). A picture that does not load still answers
+// its failure.
+void LogLibraryMessage(const char* module, const char* format, va_list args)
+{
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    std::string line = module ? std::string(module) + ": " : std::string();
+    line += text;
+    CRKLog::Instance().LogEntry(RKLOG_LEVEL_DEBUG, qbwin::Utf8ToWide(line));
+}
+
+void LogFreeImageMessage(FREE_IMAGE_FORMAT, const char* message)
+{
+    CRKLog::Instance().LogEntry(RKLOG_LEVEL_DEBUG, L"FreeImage: " + qbwin::Utf8ToWide(message ? message : ""));
+}
+
+// Installed when the library is loaded, before any picture is read.
+[[maybe_unused]] const bool g_libraryMessagesRouted = [] {
+    TIFFSetWarningHandler(&LogLibraryMessage);
+    TIFFSetErrorHandler(&LogLibraryMessage);
+    FreeImage_SetOutputMessage(&LogFreeImageMessage);
+    return true;
+}();
 
 // The bitmap of a load, or the failure: an exception inside the library's call is turned into
 // a CVQError by the caller.

@@ -3,7 +3,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -160,13 +162,75 @@ bool ReadJpegHeader(FreeImageIO* io, fi_handle h, RKFreeImage::SBasicBitmapInfo*
     return false;
 }
 
+// One "#define <name> <decimal>" line: its name and value; false for any other line or a
+// value of more than seven digits.
+bool ParseDefine(std::string_view line, std::string_view& name, std::int64_t& value)
+{
+    const auto skipBlanks = [&line] {
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '\r'))
+            line.remove_prefix(1);
+    };
+    const auto token = [&line] {
+        std::size_t n = 0;
+        while (n < line.size() && line[n] != ' ' && line[n] != '\t' && line[n] != '\r')
+            ++n;
+        const std::string_view t = line.substr(0, n);
+        line.remove_prefix(n);
+        return t;
+    };
+    skipBlanks();
+    if (token() != "#define")
+        return false;
+    skipBlanks();
+    name = token();
+    skipBlanks();
+    const std::string_view digits = token();
+    if (digits.empty() || digits.size() > 7)
+        return false;
+    value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+// An X bitmap is C source: "#define <name>_width 16" and "#define <name>_height 16" before
+// the array of its bits; one bit per pixel. Only the head of the text is read.
+bool ReadXbmHeader(FreeImageIO* io, fi_handle h, RKFreeImage::SBasicBitmapInfo* info)
+{
+    constexpr unsigned kHeadBytes = 4096;
+    char head[kHeadBytes];
+    const unsigned got = io->read_proc(head, 1, kHeadBytes, h);
+    std::string_view rest(head, got);
+    std::int64_t width = -1;
+    std::int64_t height = -1;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (line.find('{') != std::string_view::npos)
+            break; // the bits begin
+        std::string_view name;
+        std::int64_t value = 0;
+        if (!ParseDefine(line, name, value))
+            continue;
+        if (name == "width" || name.ends_with("_width"))
+            width = value;
+        else if (name == "height" || name.ends_with("_height"))
+            height = value;
+    }
+    return width > 0 && height > 0 && Store(info, width, height, 1);
+}
+
 } // namespace
 
 FreeImageIO* RKFreeImage::GetFileIO() { return &g_io; }
 
 bool RKFreeImage_IsBasicBitmapInfoSupported(FREE_IMAGE_FORMAT format)
 {
-    return format == FIF_PNG || format == FIF_JPEG || format == FIF_BMP || format == FIF_GIF;
+    return format == FIF_PNG || format == FIF_JPEG || format == FIF_BMP || format == FIF_GIF || format == FIF_XBM;
 }
 
 HRESULT RKFreeImage_LoadBasicImageInfoFromHandle(FREE_IMAGE_FORMAT format, FreeImageIO* io, fi_handle handle,
@@ -181,6 +245,7 @@ HRESULT RKFreeImage_LoadBasicImageInfoFromHandle(FREE_IMAGE_FORMAT format, FreeI
     case FIF_JPEG: ok = ReadJpegHeader(io, handle, &read); break;
     case FIF_BMP: ok = ReadBmpHeader(io, handle, &read); break;
     case FIF_GIF: ok = ReadGifHeader(io, handle, &read); break;
+    case FIF_XBM: ok = ReadXbmHeader(io, handle, &read); break;
     default: break;
     }
     if (!ok)

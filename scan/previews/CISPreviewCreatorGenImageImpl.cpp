@@ -67,10 +67,18 @@ HRESULT CISPreviewCreatorGenImageImpl::CreatePreviews(const CScanItemSourceI& so
         int boxWidth = 0;
         int boxHeight = 0;
         GetBoxSize(boxWidth, boxHeight);
-        SImageThumbnail thumbnail;
-        ThrowIfFailed(VQScan::Extractor::MakeImageThumbnail(content, format, boxWidth, boxHeight, thumbnail));
         const auto target = std::dynamic_pointer_cast<CVQISImpl>(item);
         VQVerifyNotNull(target);
+        SImageThumbnail thumbnail;
+        const HRESULT made = VQScan::Extractor::MakeImageThumbnail(content, format, boxWidth, boxHeight, thumbnail);
+        if (FAILED(made)) {
+            // A picture the image library cannot load (a BMP with a version 5 header) still
+            // has the size and depth its header gives, which the driver left to this pass.
+            const CVQError failure = CVQErrorGlobal::Snapshot();
+            VQScan::CISPDImgImpl::WriteHeaderAttributes(*target, content, format);
+            CVQErrorGlobal::Store(failure);
+            ThrowIfFailed(made);
+        }
         VQScan::CISPDImgImpl::WriteImageAttributes(*target, thumbnail.attributes);
         auto out = std::make_shared<CVQFileMemImpl>(kMemFileGrowStep);
         ThrowIfFailed(SaveImageThumbnail(thumbnail, out));

@@ -2,11 +2,14 @@
 
 #include "core/files/CVQFileMemImpl.h"
 #include "core/text/VQStrHelpers.h"
+#include "core/errors/VQError.h"
 #include "core/textfiles/CTextFileBase.h"
+#include "core/textfiles/CTextFileRead.h"
 #include "core/textfiles/CVQStringsFileFileImpl.h"
 
 #include <algorithm>
 #include <cwctype>
+#include <optional>
 
 namespace VQISPreview {
 
@@ -39,15 +42,22 @@ HRESULT CISPreviewCreatorGenPlainTextImpl::CreatePreviews(const CScanItemSourceI
         return hr;
     const LONG limit = std::min(OptionInt(kOptMaxChars, kDefaultMaxChars), kMaxChars);
 
-    // The reader takes the encoding from the byte-order mark.
-    CVQStringsFileFileImpl reader(file, TEXT_ENC_ANSI);
+    // The encoding comes from the byte-order mark, else from the bytes the preview can take
+    // (up to four per character): UTF-8 when they are valid UTF-8, the ANSI code page
+    // otherwise.
+    std::optional<CTextFileRead> reader;
+    try {
+        reader.emplace(file, static_cast<std::size_t>(std::max<LONG>(limit, 0)) * 4 + 1024);
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
     auto out = std::make_shared<CVQFileMemImpl>(kMemFileGrowStep);
     CVQStringsFileFileImpl writer(out, TEXT_ENC_UTF8);
     LONG total = 0;
     HRESULT written = S_OK;
     for (;;) {
         std::wstring line;
-        hr = reader.ReadLine(line);
+        hr = reader->ReadLine(line);
         if (hr == STRSAFE_E_END_OF_FILE)
             break;
         if (FAILED(hr))

@@ -3,6 +3,7 @@
 #include "core/errors/VQError.h"
 #include "core/files/VQPathHelpers.h"
 #include "core/log/CRKLog.h"
+#include "core/resources/VQResources.h"
 #include "platform/win/StrConv.h"
 #include "scan/sandbox/ExtractorChannel.h"
 #include "scan/sandbox/ExtractorLimits.h"
@@ -34,6 +35,7 @@ constexpr int kChildChannel = 3;
 constexpr int kCancelPollMs = 20;
 // The longest a new extractor may take to get ready.
 constexpr std::chrono::milliseconds kStartTime{60000};
+constexpr UINT kIdsReaderStopped = 46700;
 
 // CPU seconds the process has used (one system call, nothing to read or parse); 0 when unknown.
 double CpuSecondsOf(clockid_t clock)
@@ -53,6 +55,21 @@ std::string DescribeStatus(int status)
     if (WIFEXITED(status))
         return "exit code " + std::to_string(WEXITSTATUS(status));
     return "status " + std::to_string(status);
+}
+
+// What every reader says of a file its extractor stopped on: one sentence that names it.
+std::wstring StoppedText(const std::wstring& file)
+{
+    if (file.empty())
+        return L"The reader stopped on this file.";
+    try {
+        const std::wstring text = FormatStringID(kIdsReaderStopped, file);
+        if (!text.empty())
+            return text;
+    } catch (const CVQRCError&) {
+        // No string table (a test without the program's data): the same sentence.
+    }
+    return L"The reader stopped on the file \"" + file + L"\".";
 }
 
 HRESULT Fail(HRESULT hr, const std::wstring& text)
@@ -212,6 +229,12 @@ unsigned CExtractorPool::GetStartedCount() const
 {
     std::lock_guard lock(m_mutex);
     return m_started;
+}
+
+unsigned CExtractorPool::GetMostAtOnce() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_mostAtWork;
 }
 
 CExtractorPool::ProcessPtr CExtractorPool::Acquire()
@@ -374,8 +397,26 @@ HRESULT CExtractorPool::Run(const SMessage& request, int fd, const std::wstring&
     ProcessPtr process = DecodesInProcess() ? nullptr : Acquire();
     if (!process)
         return Fail(E_FAIL, L"The extractor cannot be started.");
+    struct SAtWork {
+        CExtractorPool& pool;
+        explicit SAtWork(CExtractorPool& p) : pool(p)
+        {
+            std::lock_guard lock(pool.m_mutex);
+            pool.m_mostAtWork = std::max(pool.m_mostAtWork, ++pool.m_atWork);
+        }
+        ~SAtWork()
+        {
+            std::lock_guard lock(pool.m_mutex);
+            --pool.m_atWork;
+        }
+    };
     std::string ending;
-    const HRESULT hr = Exchange(*process, request, fd, reply, cancel, ending);
+    HRESULT hr = E_FAIL;
+    {
+        // Counted while its extractor works for it, not while it is handed back or replaced.
+        const SAtWork atWork(*this);
+        hr = Exchange(*process, request, fd, reply, cancel, ending);
+    }
     if (hr == S_OK) {
         Release(std::move(process));
         return S_OK;
@@ -387,7 +428,7 @@ HRESULT CExtractorPool::Run(const SMessage& request, int fd, const std::wstring&
     const std::wstring name = file.empty() && scope ? scope->GetFileName() : file;
     CRKLog::Instance().LogEntry(RKLOG_LEVEL_ERROR, L"The reader stopped on \"" + name + L"\": " +
                                                        qbwin::Utf8ToWide(ending) + L", " + qbwin::Utf8ToWide(status));
-    return Fail(VQ_E_EXTRACTOR_STOPPED, L"The reader stopped on this file.");
+    return Fail(VQ_E_EXTRACTOR_STOPPED, StoppedText(name));
 }
 
 } // namespace VQScan::Extractor

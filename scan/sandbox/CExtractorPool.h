@@ -5,8 +5,9 @@
 //
 // An extractor that crashes, is stopped by one of its limits, outlasts the wall time of a
 // request or answers something that is no reply is killed, reaped and forgotten: that
-// request answers VQ_E_EXTRACTOR_STOPPED ("The reader stopped on this file."), the log names
-// the file and how the extractor ended, and the next request starts a new extractor.
+// request answers VQ_E_EXTRACTOR_STOPPED with one text for every reader that names the file
+// ("The reader stopped on the file "<path>"."), the log names the file and how the extractor
+// ended, and the next request starts a new extractor.
 // Cancelling a request kills its extractor too, so that its work ends at once.
 //
 // While a request runs, its thread and its extractor keep to the processor the thread ran on
@@ -94,9 +95,11 @@ public:
     HRESULT Run(const SMessage& request, int fd, const std::wstring& file, SMessage& reply,
                 const std::function<bool()>& cancelled = {});
 
-    // The processes running now (idle or busy), and how many were ever started.
+    // The processes running now (idle or busy), how many were ever started, and the most
+    // requests that ran at once.
     std::vector<pid_t> GetProcessIds() const;
     unsigned GetStartedCount() const;
+    unsigned GetMostAtOnce() const;
 
 private:
     struct SProcess;
@@ -118,6 +121,8 @@ private:
     std::vector<pid_t> m_running;
     std::vector<int> m_heldProcessors; // the processors requests of this pool keep to now
     unsigned m_started = 0;
+    unsigned m_atWork = 0;  // requests holding an extractor now
+    unsigned m_mostAtWork = 0;
 };
 
 } // namespace VQScan::Extractor

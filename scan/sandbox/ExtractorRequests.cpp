@@ -6,6 +6,7 @@
 #include "fulltext/extract/DocTextExtractors.h"
 #include "platform/win/StrConv.h"
 #include "scan/access/ScanElementAccess.h"
+#include "scan/sandbox/CExtractorReadAhead.h"
 #include "scan/sandbox/ExtractorReplies.h"
 #include "scan/sandbox/ExtractorWork.h"
 
@@ -44,9 +45,24 @@ private:
     int m_fd;
 };
 
-// Runs the request; a stopped extractor or a cancel is thrown, any other answer returned.
+// Runs the request, or takes its reply when the scan's read-ahead ran it for this file
+// (name, else the file of the thread's extractor scope); a stopped extractor or a cancel is
+// thrown, any other answer returned.
 SMessage RunOrThrow(CExtractorPool& pool, const SMessage& request, int fd, const std::wstring& name)
 {
+    if (CExtractorReadAhead* ahead = CExtractorReadAhead::Current(); ahead && ahead->GetPool() == &pool) {
+        const CExtractorScope* scope = CExtractorScope::Current();
+        const std::wstring file = name.empty() && scope ? scope->GetFileName() : name;
+        SReadAheadResult taken;
+        if (!file.empty() && ahead->Take(file, request, taken)) {
+            if (FAILED(taken.hr)) {
+                const CVQError failure(taken.hr, taken.failure);
+                CVQErrorGlobal::Store(failure);
+                throw failure;
+            }
+            return std::move(taken.reply);
+        }
+    }
     SMessage reply;
     const HRESULT hr = pool.Run(request, fd, name, reply);
     if (FAILED(hr))
@@ -136,7 +152,7 @@ HRESULT FileForDecoding(const CVQFilePtr& file, CVQFilePtr& out)
 bool ReadAudioTagsOutside(CExtractorPool& pool, const std::wstring& path, SMp3Info& info)
 {
     info.mask = 0;
-    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.Get() < 0)
         return false;
     const SMessage reply = RunOrThrow(pool, MakeAudioTagsRequest(path), fd.Get(), path);
@@ -175,7 +191,7 @@ HRESULT MakeImageThumbnailOutside(CExtractorPool& pool, const CVQFilePtr& file, 
 
 HRESULT ReadPdfTextOutside(CExtractorPool& pool, const std::wstring& path, std::vector<std::wstring>& pages)
 {
-    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.Get() < 0)
         return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The PDF document cannot be read: " + path));
     const SMessage reply = RunOrThrow(pool, MakePdfTextRequest(), fd.Get(), path);
@@ -204,7 +220,7 @@ HRESULT ThrowIfRefused(HRESULT hr)
 
 HRESULT ReadMediaStreamsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SMediaStreamInfo>& streams)
 {
-    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.Get() < 0)
         return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The media file cannot be opened: " + path));
     const SMessage reply = RunOrThrow(pool, MakeMediaStreamsRequest(), fd.Get(), path);
@@ -218,7 +234,7 @@ HRESULT GrabFrameOutside(CExtractorPool& pool, const std::wstring& path, double 
     if (width < 1 || height < 1 || width > kMaxMediaFrameSide || height > kMaxMediaFrameSide ||
         static_cast<std::int64_t>(width) * height * 3 + 64 > kMaxFrameBytes || !std::isfinite(seconds))
         return E_INVALIDARG;
-    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.Get() < 0)
         return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The media file cannot be opened: " + path));
     const SMessage reply = RunOrThrow(pool, MakeMediaFrameRequest(seconds, width, height), fd.Get(), path);
@@ -239,7 +255,7 @@ HRESULT GrabFramesOutside(CExtractorPool& pool, const std::wstring& path, const 
             kMaxFrameBytes ||
         !std::all_of(seconds.begin(), seconds.end(), [](double t) { return std::isfinite(t); }))
         return E_INVALIDARG;
-    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.Get() < 0)
         return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The media file cannot be opened: " + path));
     const SMessage reply = RunOrThrow(pool, MakeMediaFramesRequest(seconds, width, height), fd.Get(), path);
@@ -262,7 +278,7 @@ HRESULT GrabFramesOutside(CExtractorPool& pool, const std::wstring& path, const 
 
 HRESULT ListChmUnitsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SChmUnit>& units)
 {
-    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.Get() < 0)
         return E_FAIL;
     const SMessage reply = RunOrThrow(pool, MakeChmListingRequest(), fd.Get(), path);

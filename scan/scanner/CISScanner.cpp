@@ -5,11 +5,13 @@
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/queue/ScanQueueHelpers.h"
 #include "scan/base/CScanStat.h"
+#include "scan/sandbox/CExtractorReadAhead.h"
 #include "scan/scanner/ScanPathRoots.h"
 #include "scan/tasks/CScanTaskAddDiscEntryImpl.h"
 #include "scan/tasks/CScanTaskAddIntFolderImpl.h"
 #include "scan/tasks/CScanTaskAddUpdateOpImpl.h"
 #include "scan/tasks/CScanTaskUpdBaseImpl.h"
+#include "scan/tasks/CUpdateVanished.h"
 #include "scan/tasks/ScanTaskLog.h"
 
 #include "catalog/catalog/CVQCatalog.h"
@@ -183,6 +185,8 @@ HRESULT CISScanner::_RunTask(const CScanTaskPtr& task, const std::wstring& store
 
 HRESULT CISScanner::_RunTasks(CScanTaskQueue& queue, const SScanParams& params)
 {
+    // Media files met on the way are decoded ahead by several extractors at once.
+    const Extractor::CExtractorReadAhead::CScope readAhead([&params] { return IsScanBreakRequested(params); });
     HRESULT hr = S_OK;
     while (!queue.IsEmpty()) {
         const SScanQueueElement element = queue.Front();
@@ -235,11 +239,15 @@ HRESULT CISScanner::UpdateIS(const std::vector<SUpdateEntry>& entries, std::uint
         // An update goes on whatever the services' preprocessing answered.
         (void)_PreprocessServices(info, true, params);
         hr = S_OK;
+        CUpdateVanished vanished(params);
         for (const SUpdateEntry& entry : entries) {
-            hr = _UpdateEntry(entry, parent, flags, keep, deleted, added, changed, params);
+            hr = _UpdateEntry(entry, parent, flags, keep, deleted, added, changed, vanished, params);
             if (FAILED(hr))
                 break;
         }
+        // What carries the user's notes or categories is kept or removed once all is known.
+        if (SUCCEEDED(hr))
+            hr = vanished.Settle(&deleted);
         if (SUCCEEDED(hr))
             hr = transaction->Commit();
         else
@@ -256,10 +264,10 @@ HRESULT CISScanner::UpdateIS(const std::vector<SUpdateEntry>& entries, std::uint
 HRESULT CISScanner::_UpdateEntry(const SUpdateEntry& entry, const CVQISPtr& parent, LONG flags,
                                  const std::vector<std::wstring>& keep, std::vector<std::uint64_t>& deleted,
                                  std::vector<std::uint64_t>& added, std::vector<std::uint64_t>& changed,
-                                 const SScanParams& params)
+                                 CUpdateVanished& vanished, const SScanParams& params)
 {
     try {
-        const CScanTaskUpdBaseImpl::SLists lists{&keep, &deleted, &added, &changed};
+        const CScanTaskUpdBaseImpl::SLists lists{&keep, &deleted, &added, &changed, &vanished};
         if (entry.itemId != 0) {
             const std::wstring name =
                 IsScanPathRoot(entry.path) ? std::wstring() : PathGetFileName(WithoutTrailingSeparator(entry.path));

@@ -16,6 +16,7 @@
 namespace VQScan {
 
 class CScanTaskAddBaseImpl;
+class CUpdateVanished;
 
 // One entry of an update: a path and its catalogued item (0: not catalogued yet).
 struct SUpdateEntry {
@@ -31,7 +32,9 @@ public:
     HRESULT ScanIS(const std::vector<std::wstring>& paths, bool entryOnly, std::uint64_t parentId,
                    const SScanParams& params, std::uint64_t& newEntryId);
     // Brings the entries up to date (update flags 1, 2 and 4 of the update task); the three
-    // lists receive the ids deleted, added and changed.
+    // lists receive the ids deleted, added and changed. Items gone from the medium that
+    // carry the user's notes or categories are settled at the end (CUpdateVanished): kept
+    // as the params' keep options say, else as the user answers notification 136.
     HRESULT UpdateIS(const std::vector<SUpdateEntry>& entries, std::uint64_t parentId, LONG flags,
                      const std::vector<std::wstring>& keep, std::vector<std::uint64_t>& deleted,
                      std::vector<std::uint64_t>& added, std::vector<std::uint64_t>& changed, const SScanParams& params);
@@ -57,7 +60,7 @@ private:
     HRESULT _UpdateEntry(const SUpdateEntry& entry, const CVQISPtr& parent, LONG flags,
                          const std::vector<std::wstring>& keep, std::vector<std::uint64_t>& deleted,
                          std::vector<std::uint64_t>& added, std::vector<std::uint64_t>& changed,
-                         const SScanParams& params);
+                         CUpdateVanished& vanished, const SScanParams& params);
     HRESULT _RunUpdateTask(const SUpdateEntry& entry, const CScanTaskPtr& task, const SScanParams& params);
 };
 

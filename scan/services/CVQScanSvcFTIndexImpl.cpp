@@ -34,7 +34,8 @@ HRESULT CVQScanSvcFTIndexImpl::_Process(const SScanQueueElement& element, CScanT
         return S_OK;
     const CScanStateScope state(params.status, kIndexingState);
     const HRESULT hr = module->IndexScannedFile(CScanElementItemSource(element));
-    return hr == VQISFTIndex::VQ_S_FTINDEX_NO_DOCUMENT ? S_OK : hr;
+    // An entry without content (a link, a FIFO) is no document either.
+    return hr == VQISFTIndex::VQ_S_FTINDEX_NO_DOCUMENT || hr == VQ_E_SCAN_STEP_NOT_APPLICABLE ? S_OK : hr;
 }
 
 } // namespace VQScan

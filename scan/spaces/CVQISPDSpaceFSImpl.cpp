@@ -3,6 +3,7 @@
 #include "scan/access/ScanElementAccess.h"
 #include "scan/base/FSItemStatus.h"
 
+#include "model/coreobjects/CoreObjectPools.h"
 #include "model/drivers/ISPDCodes.h"
 
 #include "core/errors/VQError.h"
@@ -33,5 +34,10 @@ HRESULT CVQISPDSpaceFSImpl::FillISPDArray(const VQScan::SScanQueueElement& eleme
         drivers.push_back(RequireDriver(kISPDNameFSFile));
         if (S_ISREG(st.mode))
             AppendAcceptingDriver(PathGetFileName(path), drivers);
+        else if (const wchar_t* special = FSNodeKindISPDName(st.mode)) {
+            // Typed by its kind rather than its name, where the pool has that driver.
+            if (CVQISPDPtr driver = GetISPDPool().GetByName(special))
+                drivers.push_back(std::move(driver));
+        }
     });
 }

@@ -18,6 +18,7 @@
 #include "scan/drivers/network/CISPDWNetRCImpl.h"
 #include "scan/drivers/fs/CVQISPDFSDirImpl.h"
 #include "scan/drivers/fs/CVQISPDFSFileImpl.h"
+#include "scan/drivers/fs/CVQISPDFSNodeKindImpl.h"
 #include "scan/drivers/network/ScanNetworkProvider.h"
 #include "scan/previews/CISPreviewCreatorDSVidImpl.h"
 #include "scan/previews/CISPreviewCreatorGenImageImpl.h"
@@ -54,8 +55,9 @@ namespace {
 
 // The drivers of the item kinds, into the driver pool; each registration must succeed.
 // The file-system folder and file, the virtual folder, the web link, the archive drivers
-// of both families, the network container, the audio-CD root and track, and the audio,
-// image and video drivers that read a file's media content.
+// of both families, the network container, the audio-CD root and track, the audio,
+// image and video drivers that read a file's media content, and the drivers that type
+// links, FIFOs, sockets and devices.
 void RegisterDrivers()
 {
     auto& pool = GetISPDPool();
@@ -75,6 +77,8 @@ void RegisterDrivers()
     VQVerify(pool.Register(std::make_shared<CISPDCDATrackImpl>()));
     VQVerify(pool.Register(std::make_shared<VQScan::CISPDImgImpl>()));
     VQVerify(pool.Register(std::make_shared<VQScan::CISPDDSVidImpl>()));
+    for (const auto& special : CVQISPDFSNodeKindImpl::MakeAll())
+        VQVerify(pool.Register(special));
 }
 
 // The scan services into the scan-service pool, in the order a space runs them: the

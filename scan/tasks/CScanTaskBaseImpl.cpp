@@ -1,6 +1,7 @@
 #include "scan/tasks/CScanTaskBaseImpl.h"
 
 #include "scan/access/ScanElementAccess.h"
+#include "scan/errors/MediaReadError.h"
 #include "scan/errors/ScanErrors.h"
 #include "scan/provider/CVQCatEventsISScanCol.h"
 #include "scan/profiles/CActiveProfile.h"
@@ -19,6 +20,26 @@
 #include "core/uicontext/CVQUICntxI.h"
 
 namespace VQScan {
+
+namespace {
+
+// A driver's failure says what its reader left in the last-error object: under the code it
+// answered (a file its extractor stopped on, a damaged archive), or the media read error of
+// the audio and video readers. A driver that left nothing has no text of its own. The last
+// error is forgotten before each driver, so that no earlier failure's text is taken.
+void ForgetLastError()
+{
+    CVQErrorGlobal::Store(CVQError());
+}
+
+std::wstring DriverFailureText(HRESULT code)
+{
+    const CVQError last = CVQErrorGlobal::Snapshot();
+    return last.GetCode() == code || last.GetCode() == VQ_E_MEDIA_READ ? WithoutLineEnd(last.GetDescription())
+                                                                       : std::wstring();
+}
+
+} // namespace
 
 bool IsScanBreakRequested(const SScanParams& params)
 {
@@ -149,9 +170,10 @@ bool CScanTaskBaseImpl::_RunDriverPhase(const std::vector<CVQISPDPtr>& drivers, 
     for (auto it = drivers.begin(); it != drivers.end() && !cancelled; ++it) {
         const CVQISPDPtr& driver = *it;
         if (IsScanObjectEnabled(params, *driver)) {
+            ForgetLastError();
             const HRESULT hr = driver->Scan(element, params);
             if (FAILED(hr) && hr != kScanStepNotApplicable)
-                m_errors.push_back(SScanError{hr, std::wstring(), driver});
+                m_errors.push_back(SScanError{hr, DriverFailureText(hr), driver});
         }
         cancelled = IsScanBreakRequested(params);
     }
@@ -167,9 +189,10 @@ bool CScanTaskBaseImpl::_RunNestedPhase(const std::vector<CVQISPDPtr>& drivers, 
         const CVQISPDPtr& driver = *it;
         if (IsScanObjectEnabled(params, *driver)) {
             NestedElementArray found;
+            ForgetLastError();
             const HRESULT hr = driver->ScanChildrenInfo(element, params, found);
             if (FAILED(hr) && hr != kScanStepNotApplicable) {
-                m_errors.push_back(SScanError{hr, std::wstring(), driver});
+                m_errors.push_back(SScanError{hr, DriverFailureText(hr), driver});
             } else {
                 if (params.status)
                     params.status->AddNestedFound(static_cast<std::int32_t>(found.size()));

@@ -7,6 +7,7 @@
 #include "scan/base/CScanStat.h"
 #include "scan/tasks/CScanTaskAddUpdateOpImpl.h"
 #include "scan/tasks/ScanTaskLog.h"
+#include "scan/tasks/CUpdateVanished.h"
 
 #include "catalog/catalog/CVQCatalog.h"
 
@@ -84,7 +85,7 @@ HRESULT CScanTaskUpdBaseImpl::Execute(const SScanQueueElement& element, CScanTas
             if (m_kindChanged || _IsChanged(info))
                 result = _Update(element, queue, params);
         } else if (found == S_FALSE) {
-            result = module->DeleteIS({m_itemId});
+            result = _RemoveVanished(m_item ? m_item->GetParentID() : 0, {m_itemId}, module);
         } else {
             // Skipped: the item stays as it is; abort ends the update.
             result = reached;
@@ -323,15 +324,24 @@ HRESULT CScanTaskUpdBaseImpl::_MergeChildren(const SScanQueueElement& element, C
                 if (left.count(id))
                     vanished.push_back(id);
             }
-            ThrowIfFailed(module->DeleteIS(vanished));
-            if (m_lists.deleted)
-                m_lists.deleted->insert(m_lists.deleted->end(), vanished.begin(), vanished.end());
+            ThrowIfFailed(_RemoveVanished(m_itemId, vanished, module));
             childrenChanged = true;
         }
         return S_OK;
     } catch (const CVQError& error) {
         return FAILED(error.GetCode()) ? error.GetCode() : E_FAIL;
     }
+}
+
+HRESULT CScanTaskUpdBaseImpl::_RemoveVanished(ULONGLONG parentId, const std::vector<ULONGLONG>& ids,
+                                              const CVQCatModuleISPtr& module)
+{
+    if (m_lists.vanished)
+        return m_lists.vanished->Remove(parentId, ids, m_lists.deleted);
+    const HRESULT hr = module->DeleteIS(ids);
+    if (SUCCEEDED(hr) && m_lists.deleted)
+        m_lists.deleted->insert(m_lists.deleted->end(), ids.begin(), ids.end());
+    return hr;
 }
 
 void CScanTaskUpdBaseImpl::_QueueUpdateChild(const SScanQueueElement& element, CScanTaskQueue& queue,

@@ -10,10 +10,14 @@
 // (a link as itself). An element whose kind changed (a file that became a folder, or the
 // other way round) is rescanned whatever the flags, and its children are matched as with
 // flag 1, so that the item becomes what a new scan would make of it.
+// Items that are gone go to the update's vanished items when it has them (they hold back
+// what carries the user's notes or categories); their ids end in the deleted-ids list once
+// deleted.
 
 #include "scan/tasks/CScanTaskBaseImpl.h"
 
 #include "model/coreobjects/CVQISPDSpaceI.h"
+#include "model/item/CVQCatModuleISI.h"
 #include "model/item/CVQISImpl.h"
 
 #include "core/storage/CVQStorageI.h"
@@ -22,6 +26,8 @@
 #include <vector>
 
 namespace VQScan {
+
+class CUpdateVanished;
 
 // Update flags.
 inline constexpr LONG kUpdateAddAndDelete = 1; // add new elements, delete vanished children
@@ -39,6 +45,8 @@ public:
         std::vector<std::uint64_t>* deleted = nullptr;
         std::vector<std::uint64_t>* added = nullptr;
         std::vector<std::uint64_t>* changed = nullptr;
+        // Where an item whose element is gone goes; null: it is deleted at once.
+        CUpdateVanished* vanished = nullptr;
     };
 
     CScanTaskUpdBaseImpl(std::uint64_t itemId, std::wstring name, LONG flags, const SLists& lists);
@@ -62,6 +70,9 @@ private:
     HRESULT _DoChildrenScanning(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params);
     HRESULT _MergeChildren(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params,
                            bool& childrenChanged);
+    // Items below parentId whose element is gone: deleted (and listed as deleted), or held
+    // by the update's vanished items.
+    HRESULT _RemoveVanished(ULONGLONG parentId, const std::vector<ULONGLONG>& ids, const CVQCatModuleISPtr& module);
     void _QueueUpdateChild(const SScanQueueElement& element, CScanTaskQueue& queue, const CVQISPtr& child,
                            const std::wstring& name);
     void _QueueAddChild(const SScanQueueElement& element, CScanTaskQueue& queue, const SNestedElementInfo& nested);

@@ -89,10 +89,31 @@ TEST(ArchiveDriverHelpers, TypesAreListedWholeWithoutRegardToCase)
         {L"7z, rar", L"a.7", false},            {L"ZIP", L"a.zip", true},
         {L"zip\ttar  ,,gz", L"a.tar", true},    {L"zip\ttar  ,,gz", L"a.gz", true},
         {L"", L"a.zip", false},                 {L" , ", L"a.zip", false},
+        // A compressed tarball's short form counts as its compression; the compressions the
+        // list has no type for are always listed.
+        {L"gz", L"a.tgz", true},                {L"tar", L"a.tgz", false},
+        {L"bz2", L"a.TBZ2", true},              {L"zip", L"a.taz", false},
+        {L"", L"a.tar.xz", true},               {L"", L"a.txz", true},
+        {L"", L"notes.zst", true},              {L"", L"a.lz", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ArchiveTypeListed(c.list, c.file), c.listed)
             << qbwin::WideToUtf8(c.list) << " / " << qbwin::WideToUtf8(c.file);
+}
+
+TEST(ArchiveDriverHelpers, ASingleCompressedFileHoldsItsNameWithoutTheSuffix)
+{
+    const struct {
+        const wchar_t* file;
+        const wchar_t* content; // empty: no single compressed stream
+    } cases[] = {
+        {L"ls.1.gz", L"ls.1"},        {L"notes.txt.BZ2", L"notes.txt"}, {L"a.tar.xz", L"a.tar"},
+        {L"data.zst", L"data"},       {L"old.Z", L"old"},               {L"x.lzma", L"x"},
+        {L"y.lz", L"y"},              {L"a.tgz", L""},                  {L"a.zip", L""},
+        {L".gz", L""},                {L"gz", L""},                     {L"notes.txt", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CompressedStreamContentName(c.file), c.content) << qbwin::WideToUtf8(c.file);
 }
 
 TEST(ArchiveDriverHelpers, ElementsAreListedWithTheirFolderAsContext)

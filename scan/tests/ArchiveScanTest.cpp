@@ -30,6 +30,8 @@
 
 #include <deque>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 
 using namespace VQScan;
@@ -271,4 +273,91 @@ TEST_F(AudioCDScanIntoCatalogTest, CancellingTheLookUpEndsTheScanBeforeAnyItem)
         EXPECT_EQ(ISAttrTestValue<CVQISAttrString>(first, L"MpTitle"), std::nullopt);
         EXPECT_EQ(ISAttrTestValue<CVQISAttrWord>(first, L"MpTr"), 1);
     }
+}
+
+namespace {
+
+// What one compressed file becomes: the names of its children, the size of a single
+// stream's member, the word whose text is indexed under the member (or found nowhere), and
+// the text the scan log gives the file (none: it is not logged).
+struct SCompressedCase {
+    std::string file;
+    std::string bytes;
+    Names children;
+    std::optional<ULONGLONG> memberSize;
+    const char* word;
+    const wchar_t* logged;
+};
+
+} // namespace
+
+TEST_F(ArchiveScanTest, CompressedFilesAreReadForWhatTheyHoldAndTheRestStayPlainFilesQuietly)
+{
+    using qbtest::CompressStream;
+    using qbtest::ECompression;
+    const auto text = [](const char* word) { return std::string("some notes about the ") + word + " seen today\n"; };
+    const std::string gzipNotes = CompressStream(ECompression::Gzip, text("egret"));
+    const std::string manPage = CompressStream(ECompression::Gzip, ".TH LS 1\n.SH NAME\nls \\- wren\n");
+    std::vector<SCompressedCase> cases = {
+        {"notes.txt.gz", gzipNotes, {L"notes.txt"}, text("egret").size(), "egret", nullptr},
+        {"notes.txt.bz2", CompressStream(ECompression::Bzip2, text("ibis")), {L"notes.txt"}, text("ibis").size(), "ibis", nullptr},
+        {"notes.txt.xz", CompressStream(ECompression::Xz, text("crane")), {L"notes.txt"}, text("crane").size(), "crane", nullptr},
+        // A manual page: no reader takes what it holds, so it is not unpacked.
+        {"ls.1.gz", manPage, {}, std::nullopt, nullptr, nullptr},
+        {"a.tar.xz", qbtest::BuildArchive(EArchiveFormat::TarXz, {{"inside.txt", "a heron"}}), {L"inside.txt"}, std::nullopt, "heron", nullptr},
+        {"b.txz", qbtest::BuildArchive(EArchiveFormat::TarXz, {{"inside.txt", "a plover"}}), {L"inside.txt"}, std::nullopt, "plover", nullptr},
+        {"c.tgz", qbtest::BuildArchive(EArchiveFormat::TarGz, {{"inside.txt", "a curlew"}}), {L"inside.txt"}, std::nullopt, "curlew", nullptr},
+        // Cut off halfway, and a text file under a compressed file's name: real failures.
+        {"cut.txt.gz", gzipNotes.substr(0, gzipNotes.size() / 2), {}, std::nullopt, nullptr,
+         L"The archive or compressed file is damaged or incomplete."},
+        {"plain.txt.gz", text("stilt"), {}, std::nullopt, nullptr,
+         L"The file is not an archive or a compressed file of a type the program reads."},
+    };
+    // zstd where this libarchive writes it.
+    if (const std::string zstd = CompressStream(ECompression::Zstd, text("stork")); !zstd.empty()) {
+        cases.push_back({"notes.txt.zst", zstd, {L"notes.txt"}, text("stork").size(), "stork", nullptr});
+        cases.push_back({"d.tar.zst", qbtest::BuildArchive(EArchiveFormat::TarZstd, {{"inside.txt", "a snipe"}}),
+                         {L"inside.txt"}, std::nullopt, "snipe", nullptr});
+    }
+    for (const SCompressedCase& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.file;
+        drive.Write("arc/" + c.file, c.bytes);
+    }
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISFTIndex), S_OK);
+    std::uint64_t entryId = 0;
+    ASSERT_EQ(Scan({At("arc")}, entryId), S_OK);
+    ASSERT_EQ(catalog->Save(), S_OK);
+    const CVQISPtr folder = Walk(Item(entryId), {L"arc"});
+    ASSERT_NE(folder, nullptr);
+
+    std::map<std::wstring, std::wstring> logged;
+    for (const SScanErrorDisplay& record : answers->logged)
+        logged[record.itemPath] = record.message;
+    for (const SCompressedCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CVQISPtr file = Child(folder, qbwin::Utf8ToWide(c.file));
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(file, L"FileSize"), c.bytes.size()) << "catalogued as a file";
+        EXPECT_EQ(ChildNames(file), c.children);
+        const CVQISPtr member = c.children.empty() ? nullptr : Child(file, c.children.front());
+        if (c.memberSize) {
+            ASSERT_NE(member, nullptr);
+            EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(member, L"FileSize"), *c.memberSize);
+        }
+        if (c.word) {
+            ASSERT_NE(member, nullptr);
+            std::set<std::uint64_t> found;
+            ASSERT_EQ(CVQSearchEngine::Instance().SearchAll(
+                          fttest::TextQuery(qbwin::Utf8ToWide(c.word), L"IS_DOCUMENT_BODY"), nullptr, found),
+                      S_OK);
+            EXPECT_EQ(found, std::set<std::uint64_t>{member->GetID()});
+        }
+        const auto line = logged.find(At("arc/" + c.file));
+        if (c.logged)
+            EXPECT_TRUE(line != logged.end() && line->second == c.logged)
+                << (line == logged.end() ? std::string("not logged") : qbwin::WideToUtf8(line->second));
+        else
+            EXPECT_TRUE(line == logged.end()) << qbwin::WideToUtf8(line->second);
+    }
+    EXPECT_EQ(logged.size(), 2u);
 }

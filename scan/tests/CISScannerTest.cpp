@@ -220,6 +220,69 @@ TEST_F(CISScannerTest, AWordInsideEachKindOfDocumentFindsItsFile)
     }
 }
 
+TEST_F(CISScannerTest, FilesOfATypeNoReaderTakesAreSkippedQuietly)
+{
+    // A Graphviz source under a Word template's name, and a page in UTF-32 (read after all).
+    drive.Write("docs/graph.dot", "digraph flow { start -> end; }\n");
+    std::string page = "\xFF\xFE";
+    page += std::string("\0\0", 2);
+    for (char c : std::string("<html><body><p>a pelican</p></body></html>"))
+        page += std::string(1, c) + std::string("\0\0\0", 3);
+    drive.Write("docs/page.html", page);
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISFTIndex), S_OK);
+
+    std::uint64_t entryId = 0;
+    ASSERT_EQ(Scan({At("docs")}, entryId), S_OK);
+    EXPECT_TRUE(answers->asked.empty()) << (answers->logged.empty() ? std::string()
+                                                                    : qbwin::WideToUtf8(answers->logged[0].message));
+    ASSERT_EQ(catalog->Save(), S_OK);
+    const CVQISPtr docs = Walk(Item(entryId), {L"docs"});
+    ASSERT_NE(docs, nullptr);
+    EXPECT_NE(Child(docs, L"graph.dot"), nullptr);
+    std::set<std::uint64_t> found;
+    ASSERT_EQ(CVQSearchEngine::Instance().SearchAll(fttest::TextQuery(L"pelican", L"IS_DOCUMENT_BODY"), nullptr, found),
+              S_OK);
+    EXPECT_EQ(Ids(found.begin(), found.end()), Ids{Child(docs, L"page.html")->GetID()});
+}
+
+TEST_F(CISScannerTest, ALinkToAFileOutsideTheScannedFolderGivesNoneOfItsWords)
+{
+    // Files beside the scanned folder, reached only through links inside it: read as plain
+    // text (opened) and as a page (by its path). The links are catalogued as themselves.
+    drive.Write("elsewhere/secret.txt", "the password is quokka");
+    drive.Write("elsewhere/secret.htm", "<p>the key is numbat</p>");
+    drive.Write("docs/own.txt", "a note about wombats");
+    fs::create_symlink(drive.Path() / "elsewhere" / "secret.txt", drive.Path() / "docs" / "secret.txt");
+    fs::create_symlink(drive.Path() / "elsewhere" / "secret.htm", drive.Path() / "docs" / "secret.htm");
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISFTIndex), S_OK);
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISPreview), S_OK);
+
+    std::uint64_t entryId = 0;
+    ASSERT_EQ(Scan({At("docs")}, entryId), S_OK);
+    EXPECT_TRUE(answers->asked.empty());
+    ASSERT_EQ(catalog->Save(), S_OK);
+    const CVQISPtr docs = Walk(Item(entryId), {L"docs"});
+    ASSERT_NE(docs, nullptr);
+    const auto found = [](const wchar_t* word) {
+        std::set<std::uint64_t> ids;
+        EXPECT_EQ(CVQSearchEngine::Instance().SearchAll(fttest::TextQuery(word, L"IS_DOCUMENT_BODY"), nullptr, ids), S_OK);
+        return Ids(ids.begin(), ids.end());
+    };
+    EXPECT_EQ(found(L"wombats"), Ids{Child(docs, L"own.txt")->GetID()});
+    EXPECT_EQ(found(L"quokka"), Ids{});
+    EXPECT_EQ(found(L"numbat"), Ids{});
+    CVQCatModulePtr module;
+    ASSERT_TRUE(catalog->GetModule(GUID_CM_ISPreview, &module));
+    const auto previews = std::dynamic_pointer_cast<VQISPreview::CCatModuleI>(module);
+    ASSERT_NE(previews, nullptr);
+    for (const wchar_t* link : {L"secret.txt", L"secret.htm"}) {
+        const CVQISPtr item = Child(docs, link);
+        ASSERT_NE(item, nullptr) << qbwin::WideToUtf8(link);
+        EXPECT_FALSE(previews->HasPreviews(item->GetID())) << qbwin::WideToUtf8(link);
+    }
+    EXPECT_TRUE(previews->HasPreviews(Child(docs, L"own.txt")->GetID()));
+}
+
 TEST_F(CISScannerTest, ASparseFileOverFourGiBKeepsItsSize)
 {
     constexpr ULONGLONG kSparse = 5ull << 30;

@@ -89,11 +89,14 @@ TEST_F(CoreObjectsStartupTest, RegistersWhatExists)
 
     // The drivers of the item kinds that exist, in pool order: the file-system folder and
     // file first, then virtual folders, audio files and web links, the archives of both
-    // families, the network container, the audio CD, pictures and videos.
+    // families, the network container, the audio CD, pictures and videos, and last the kinds
+    // of file-system entries that hold no data (links, FIFOs, sockets, devices).
     const wchar_t* const drivers[] = {L"DrvFSDirectory", L"DrvFSGenericFile", L"DrvVD",      L"DrvMp3",
                                       L"DrvWLnk",        L"7Z",               L"7ZF",        L"7ZE",
                                       L"DrvCHM",         L"CHMF",             L"CHME",       L"DrvWNet",
-                                      L"DrvCDARoot",     L"DrvCDATrack",      L"DrvImg",     L"DrvDSVid"};
+                                      L"DrvCDARoot",     L"DrvCDATrack",      L"DrvImg",     L"DrvDSVid",
+                                      L"DrvFSLink",      L"DrvFSFifo",        L"DrvFSSocket", L"DrvFSBlockDev",
+                                      L"DrvFSCharDev"};
     ASSERT_EQ(GetISPDPool().GetCount(), std::size(drivers));
     for (std::size_t i = 0; i < std::size(drivers); ++i)
         EXPECT_EQ(std::wstring(GetISPDPool().GetAt(i)->GetName()), drivers[i]);

@@ -2,6 +2,7 @@
 #include "scan/extractor/ExtractorTestRequests.h"
 #include "scan/sandbox/CDSMediaDetWrapper.h"
 #include "scan/sandbox/CExtractorPool.h"
+#include "scan/sandbox/CExtractorReadAhead.h"
 #include "scan/sandbox/ExtractorCpuWatch.h"
 #include "scan/sandbox/ExtractorReplies.h"
 #include "scan/sandbox/ExtractorRequests.h"
@@ -114,7 +115,7 @@ TEST_F(ExtractorPoolTest, APoisonedFileCostsOneFileAndItsExtractorIsReplaced)
             ASSERT_EQ(1u, before.size());
             SMessage reply;
             EXPECT_EQ(VQ_E_EXTRACTOR_STOPPED, pool.Run(TestRequest(poison), m_fd, L"poison", reply));
-            EXPECT_EQ(L"The reader stopped on this file.", CVQErrorGlobal::Snapshot().GetDescription());
+            EXPECT_EQ(L"The reader stopped on the file \"poison\".", CVQErrorGlobal::Snapshot().GetDescription());
             EXPECT_TRUE(pool.GetProcessIds().empty());
             EXPECT_TRUE(Reaped(before[0])); // no zombie left behind
             ExpectSongRead(pool);
@@ -624,4 +625,60 @@ TEST_F(ExtractorPoolTest, HelpFileListingsReadOutsideAsInTheProgram)
     std::ofstream(junk, std::ios::binary) << std::string(200, 'j');
     EXPECT_EQ(ListChmUnitsHere(junk.wstring(), here), ListChmUnitsOutside(pool, junk.wstring(), outside));
     EXPECT_EQ(1u, pool.GetStartedCount());
+}
+
+TEST_F(ExtractorPoolTest, RequestsReadAheadAreHandedOutOnceInTheOrderPlanned)
+{
+    const auto pool = std::make_shared<CExtractorPool>(Options(kTestExtractor, 2));
+    const auto path = [this](const char* name) { return qbwin::Utf8ToWide((m_dir.Path() / name).string()); };
+    for (unsigned track : {1u, 2u, 3u})
+        qbtest::WriteTestMp3(m_dir.Path() / ("song" + std::to_string(track) + ".mp3"),
+                             {.frames = 20, .tag = qbtest::SMp3Spec::ETag::Id3v2Utf8, .track = track});
+    {
+        std::ofstream out(m_dir.Path() / "poisoned.mp3", std::ios::binary);
+        out << VQExtractor::kPoisonMarker << static_cast<char>(ETestRequest::kAbort) << std::string(100, 'x');
+    }
+    const char* planned[] = {"song1.mp3", "song2.mp3", "missing.mp3", "poisoned.mp3", "song3.mp3"};
+    CExtractorReadAhead ahead(pool, 2, {});
+    for (const char* name : planned) {
+        ahead.Request(path(name), MakeAudioTagsRequest(path(name)));
+        ahead.Request(path(name), MakeAudioTagsRequest(path(name))); // counted once
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ahead.GetDone() < std::size(planned) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(ahead.GetDone(), std::size(planned));
+    EXPECT_EQ(ahead.GetWorkerCount(), 2u);
+
+    // In the order the readers ask: a file passed by is dropped, one that could not be opened
+    // is left to its reader, a stopped extractor is told as the pool tells it.
+    const struct {
+        const char* name;
+        bool taken;
+        HRESULT hr;
+        int track;
+    } takes[] = {
+        {"song2.mp3", true, S_OK, 2},        {"song1.mp3", false, S_OK, 0},     {"missing.mp3", false, S_OK, 0},
+        {"poisoned.mp3", true, VQ_E_EXTRACTOR_STOPPED, 0}, {"song3.mp3", true, S_OK, 3},
+        {"song3.mp3", false, S_OK, 0},
+    };
+    for (const auto& t : takes) {
+        SCOPED_TRACE(t.name);
+        SReadAheadResult result;
+        ASSERT_EQ(ahead.Take(path(t.name), MakeAudioTagsRequest(path(t.name)), result), t.taken);
+        if (!t.taken)
+            continue;
+        EXPECT_EQ(result.hr, t.hr);
+        if (FAILED(t.hr)) {
+            EXPECT_EQ(result.failure, L"The reader stopped on the file \"" + path(t.name) + L"\".");
+            continue;
+        }
+        SMp3Info info;
+        ASSERT_EQ(S_OK, ReadAudioTagsReply(result.reply, info));
+        EXPECT_EQ(info.track, t.track);
+    }
+    // Another request for a planned file was never planned.
+    SReadAheadResult other;
+    EXPECT_FALSE(ahead.Take(path("song3.mp3"), MakeImageInfoRequest(FIF_PNG), other));
+    EXPECT_EQ(ahead.GetTaken(), 3u);
 }

@@ -127,3 +127,60 @@ TEST_F(MediaScanTest, WithoutPreviewsTheImageDriverReadsPictureHeaders)
     EXPECT_EQ(Value<CVQISAttrString>(media, L"песня.mp3", L"MpTitle"), L"Звезда по имени Солнце");
     EXPECT_EQ(Value<CVQISAttrDword>(media, L"clip.avi", L"VidLen"), 12u);
 }
+
+namespace {
+
+void PutLe(std::string& bytes, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A 24-bit BMP with a version 5 header (124 bytes), as ImageMagick writes it: the image
+// library does not load it.
+std::string BmpV5(std::uint32_t width, std::uint32_t height)
+{
+    const std::uint32_t row = (width * 3 + 3) / 4 * 4;
+    std::string bytes = "BM";
+    PutLe(bytes, 14 + 124 + row * height, 4);
+    PutLe(bytes, 0, 4);
+    PutLe(bytes, 14 + 124, 4);
+    PutLe(bytes, 124, 4);
+    PutLe(bytes, width, 4);
+    PutLe(bytes, height, 4);
+    PutLe(bytes, 1, 2);  // planes
+    PutLe(bytes, 24, 2); // bits per pixel
+    PutLe(bytes, 0, 4);  // no compression
+    PutLe(bytes, row * height, 4);
+    PutLe(bytes, 2835, 4);
+    PutLe(bytes, 2835, 4);
+    bytes.append(124 - 24 - 16, '\0'); // colours, masks, colour space, intent, profile
+    bytes.append(row * height, '\x7F');
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(MediaScanTest, PicturesTheImageLibraryCannotLoadKeepTheSizeTheirHeaderGives)
+{
+    drive.Write("odd/v5.bmp", BmpV5(21, 13));
+    // An icon as GTK and X programs write it (the image library refuses "const" bits).
+    drive.Write("odd/icon.xbm", "#define icon_width 8\n#define icon_height 2\n"
+                                "static const unsigned char icon_bits[] = {\n  0xff, 0x00 };\n");
+    for (const bool previews : {false, true}) {
+        SCOPED_TRACE(previews ? "with previews" : "without previews");
+        if (previews) { // the second scan, into the same catalogue
+            ASSERT_EQ(catalog->LoadModule(GUID_CM_ISPreview), S_OK);
+        }
+        std::uint64_t entryId = 0;
+        ASSERT_EQ(Scan({At("odd")}, entryId), S_OK);
+        const CVQISPtr odd = Walk(Item(entryId), {L"odd"});
+        ASSERT_NE(odd, nullptr);
+        EXPECT_EQ(Value<CVQISAttrWord>(odd, L"v5.bmp", L"ImgX"), 21);
+        EXPECT_EQ(Value<CVQISAttrWord>(odd, L"v5.bmp", L"ImgY"), 13);
+        EXPECT_EQ(Value<CVQISAttrWord>(odd, L"v5.bmp", L"ImgBPP"), 24);
+        EXPECT_EQ(Value<CVQISAttrWord>(odd, L"icon.xbm", L"ImgX"), 8);
+        EXPECT_EQ(Value<CVQISAttrWord>(odd, L"icon.xbm", L"ImgY"), 2);
+        EXPECT_EQ(Value<CVQISAttrWord>(odd, L"icon.xbm", L"ImgBPP"), 1);
+    }
+}

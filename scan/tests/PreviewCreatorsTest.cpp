@@ -19,6 +19,7 @@
 #include "core/archive/CVQPropSetImpl.h"
 #include "core/files/CVQFileMemImpl.h"
 #include "core/log/CRKLog.h"
+#include "core/textfiles/CVQStringsFileFileImpl.h"
 #include "platform/win/StrConv.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,37 @@ TEST_F(PreviewCreatorsTest, TextPreviewIsUtf8WhateverTheFileAndTheLimitIsCapped)
     std::filesystem::remove(m_files.Path() / "gone.txt");
     EXPECT_TRUE(FAILED(creator.CreatePreviews(gone, previews)));
     EXPECT_TRUE(previews.empty());
+}
+
+TEST_F(PreviewCreatorsTest, TextPreviewDecodesTheFileByItsEncoding)
+{
+    // The first line as the preview display reads the stored preview back.
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::wstring first;
+    } cases[] = {
+        {"utf-8", "Gda\xC5\x84sk \xE2\x80\x93 Z\xC3\xBCrich\nline 2\n", L"Gda\u0144sk \u2013 Z\u00fcrich"},
+        {"utf-8 with its mark", "\xEF\xBB\xBFGda\xC5\x84sk\r\n", L"Gda\u0144sk"},
+        {"utf-16le", std::string("\xFF\xFEG\0d\0a\0\x44\x01s\0k\0\n\0", 16), L"Gda\u0144sk"},
+        {"utf-16be", std::string("\xFE\xFF\0G\0d\0a\x01\x44\0s\0k", 14), L"Gda\u0144sk"},
+        {"latin-1", "Caf\xE9 cr\xE8me br\xFBl\xE9" "e\n", L"Caf\u00e9 cr\u00e8me br\u00fbl\u00e9e"},
+        {"windows-1252", "\x80 5 \x96 \x84quoted\x93\x85\n", L"\u20ac 5 \u2013 \u201equoted\u201c\u2026"},
+        {"ascii", "plain text\n", L"plain text"},
+    };
+    CISPreviewCreatorGenPlainTextImpl creator;
+    for (const auto& c : cases) {
+        CISPreviewDataVector previews;
+        ASSERT_EQ(creator.CreatePreviews(Source("enc.txt", c.bytes), previews), S_OK) << c.name;
+        ASSERT_EQ(previews.size(), 1u) << c.name;
+        CVQFilePtr stored;
+        ASSERT_EQ(previews[0]->GetData(stored), S_OK);
+        stored->Seek(0, FILE_BEGIN);
+        CVQStringsFileFileImpl reader(stored, 0);
+        std::wstring first;
+        ASSERT_EQ(reader.ReadLine(first), S_OK) << c.name;
+        EXPECT_EQ(first, c.first) << c.name;
+    }
 }
 
 TEST_F(PreviewCreatorsTest, AVideoBecomesAFrameSheetOnlyWhenItIsAFileOnItsMedium)

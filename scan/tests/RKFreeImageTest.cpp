@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <tiffio.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <regex>
+#include <unistd.h>
 
 using namespace RKFreeImage;
 
@@ -201,6 +207,71 @@ TEST(RKFreeImage, BasicInfoFromHeaders)
     SBasicBitmapInfo info;
     EXPECT_FALSE(IsBasicBitmapInfoSupported(FIF_TIFF));
     EXPECT_EQ(LoadBasicBitmapInfoHere(std::make_shared<CVQFileMemImpl>(), kFormatUnknown, info), E_FAIL);
+}
+
+TEST(RKFreeImage, XBitmapSizesFromTheirDefines)
+{
+    struct Case {
+        const char* text;
+        int width; // 0: the header cannot be read
+        int height;
+    };
+    const Case cases[] = {
+        {"#define icon_width 16\n#define icon_height 9\nstatic char icon_bits[] = {\n 0x00 };\n", 16, 9},
+        {"/* made by hand */\r\n#define width 4\r\n  #define\theight   3\r\n#define x_hot 1\r\n", 4, 3},
+        {"#define a_height 2\n#define a_width 8\n", 8, 2},
+        {"#define icon_width 16\nstatic char icon_bits[] = {\n#define icon_height 9\n", 0, 0}, // after the bits
+        {"#define icon_width 16\n", 0, 0},
+        {"#define icon_width 0\n#define icon_height 9\n", 0, 0},
+        {"#define icon_width 12345678\n#define icon_height 9\n", 0, 0},
+        {"#define icon_width 70000\n#define icon_height 9\n", 0, 0},
+        {"#define icon_width 0x10\n#define icon_height 9\n", 0, 0},
+        {"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SBasicBitmapInfo info;
+        const HRESULT hr = LoadBasicBitmapInfoHere(MemFileOf(reinterpret_cast<const BYTE*>(c.text), std::strlen(c.text)),
+                                                   FIF_XBM, info);
+        if (c.width == 0) {
+            EXPECT_EQ(hr, E_FAIL);
+            continue;
+        }
+        ASSERT_EQ(hr, S_OK);
+        EXPECT_EQ(info.width, c.width);
+        EXPECT_EQ(info.height, c.height);
+        EXPECT_EQ(info.bpp, 1);
+    }
+}
+
+TEST(RKFreeImage, LibraryMessagesGoToTheLogAtDebugLevelNeverToStandardError)
+{
+    ScopedTempDir dir;
+    CRKLog::Instance().Open(L"app.log", dir.WPath());
+    BT_SetLogLevel(CRKLog::Instance().GetHandle(), RKLOG_LEVEL_DEBUG);
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int captured = ::open((dir.Path() / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(captured, 0);
+    ::dup2(captured, STDERR_FILENO);
+    // What libtiff and FreeImage say of a TIFF that ImageMagick wrote.
+    TIFFError("TIFFFieldWithTag", "Internal error, unknown tag 0x%x.", 0x829a);
+    TIFFWarning("TIFFReadDirectory", "Unknown field with tag %d (0x%x) encountered", 33434, 33434);
+    FreeImage_OutputMessageProc(FIF_TIFF, "a message of %s", "FreeImage");
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(captured);
+    CRKLog::Instance().Close();
+
+    EXPECT_EQ(ScopedTempDir::Read(dir.Path() / "stderr.txt"), "");
+    const std::vector<std::string> lines = qbtest::ReadLogEntries(dir.Path() / "app.log");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("TIFFFieldWithTag: Internal error, unknown tag 0x829a."), std::string::npos);
+    EXPECT_NE(lines[1].find("TIFFReadDirectory: Unknown field with tag 33434"), std::string::npos);
+    EXPECT_NE(lines[2].find("FreeImage: a message of FreeImage"), std::string::npos);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
 }
 
 TEST(RKFreeImage, IoCallbacksRefuseWhatDoesNotFit32Bits)

@@ -32,6 +32,7 @@ public:
         records.push_back(record);
         return limit < 0 || static_cast<int>(records.size()) < limit;
     }
+    HRESULT AddEntries(const std::vector<VQReadISMedia::SSessionEntry>&) override { return E_NOTIMPL; }
     HRESULT EndSession(const VQReadISMedia::CSessionInfo&) override { return S_OK; }
     HRESULT CancelSession() override { return S_OK; }
 

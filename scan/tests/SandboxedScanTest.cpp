@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sys/wait.h>
 
 using namespace VQScan::Extractor;
@@ -161,6 +162,8 @@ protected:
                                                                              VQ_E_EXTRACTOR_STOPPED)));
         EXPECT_EQ(std::size(kPoisoned), answers->asked.size());
         EXPECT_GE(pool->GetStartedCount(), std::size(kPoisoned) + 1);
+        // The files were read ahead: both extractors decoded at once.
+        EXPECT_EQ(2u, pool->GetMostAtOnce());
         EXPECT_EQ(S_OK, catalog->Save());
         const std::vector<pid_t> running = pool->GetProcessIds();
         EXPECT_FALSE(running.empty());
@@ -190,7 +193,12 @@ TEST_F(SandboxedScanTest, PicturePreviewsMadeOutsideAreThoseOfTheProgram)
     EXPECT_EQ((kGoodFiles - kVideos) / 2 + kVideos, previewCount); // pictures and videos
 }
 
-TEST_F(SandboxedScanTest, ACancelledScanEndsTheExtractorsWorkAtOnce)
+class CancelledSandboxedScanTest : public SandboxedScanTest, public ::testing::WithParamInterface<unsigned> {};
+
+// One extractor, and two: the file is then read ahead, and the scan waits for the worker.
+INSTANTIATE_TEST_SUITE_P(Extractors, CancelledSandboxedScanTest, ::testing::Values(1u, 2u));
+
+TEST_P(CancelledSandboxedScanTest, ACancelledScanEndsTheExtractorsWorkAtOnce)
 {
     const std::filesystem::path stuck = drive.Path() / "stuck";
     std::filesystem::create_directories(stuck);
@@ -200,7 +208,7 @@ TEST_F(SandboxedScanTest, ACancelledScanEndsTheExtractorsWorkAtOnce)
     }
     // A wall time far past what the test waits: only the cancel can end the decoder's loop.
     auto pool = std::make_shared<CExtractorPool>(
-        SPoolOptions{.program = kTestExtractor, .size = 1, .wallTime = std::chrono::milliseconds(120000)});
+        SPoolOptions{.program = kTestExtractor, .size = GetParam(), .wallTime = std::chrono::milliseconds(120000)});
     SetExtractorPool(pool);
     // The scan asks a few times before the file reaches its reader; the pool asks every few
     // milliseconds while the extractor works.
@@ -216,4 +224,34 @@ TEST_F(SandboxedScanTest, ACancelledScanEndsTheExtractorsWorkAtOnce)
     // The extractor at work was killed and reaped.
     EXPECT_EQ(1u, pool->GetStartedCount());
     EXPECT_TRUE(pool->GetProcessIds().empty());
+}
+
+TEST_F(SandboxedScanTest, EveryReaderSaysTheSameOfAFileItsExtractorStoppedOn)
+{
+    // A picture (its preview), a song (its driver) and a PDF (its text), each stopping the
+    // extractor that reads it.
+    const std::filesystem::path stopped = drive.Path() / "stopped";
+    std::filesystem::create_directories(stopped);
+    for (const char* name : {"picture.png", "song.mp3", "paper.pdf"}) {
+        std::ofstream out(stopped / name, std::ios::binary);
+        out << VQExtractor::kPoisonMarker << static_cast<char>(VQExtractor::ETestRequest::kAbort) << std::string(4000, 'x');
+    }
+    ASSERT_EQ(S_OK, catalog->LoadModule(GUID_CM_ISPreview));
+    ASSERT_EQ(S_OK, catalog->LoadModule(GUID_CM_ISFTIndex));
+    for (const unsigned extractors : {1u, 2u}) {
+        SCOPED_TRACE(extractors);
+        answers->asked.clear();
+        answers->logged.clear();
+        SetExtractorPool(std::make_shared<CExtractorPool>(
+            SPoolOptions{.program = kTestExtractor, .size = extractors, .wallTime = std::chrono::milliseconds(5000)}));
+        std::uint64_t entry = 0;
+        EXPECT_EQ(S_OK, Scan({At("stopped")}, entry));
+        std::set<std::wstring> files;
+        for (const VQScan::SScanErrorDisplay& line : answers->logged) {
+            files.insert(std::filesystem::path(qbwin::WideToUtf8(line.itemPath)).filename().wstring());
+            EXPECT_EQ(line.message, L"The reader stopped on the file \"" + line.itemPath + L"\".");
+            EXPECT_EQ(line.hr, VQ_E_EXTRACTOR_STOPPED);
+        }
+        EXPECT_EQ(files, (std::set<std::wstring>{L"picture.png", L"song.mp3", L"paper.pdf"}));
+    }
 }

@@ -170,4 +170,35 @@ TEST_F(ScanErrorsTest, OneQuestionAboutTheFirstErrorThenThreeLogLinesPerError)
     EXPECT_TRUE(LogEntries(dir.Path() / "quiet.log").empty());
 }
 
+TEST_F(ScanErrorsTest, ErrorTextsAreOneLineWhereverTheyAreShown)
+{
+    // A failure thrown without a stored text carries the system's message text, which ends
+    // in a line break.
+    CVQErrorGlobal::Store(CVQError());
+    try {
+        ThrowIfFailed(E_FAIL);
+    } catch (const CVQError& error) {
+        CVQErrorGlobal::Store(error);
+    }
+    ASSERT_EQ(CVQErrorGlobal::Snapshot().GetDescription(), L"Unspecified error\r\n");
+    const ScanErrorList cases = {MakeScanErrorFromLastError(E_FAIL), {E_FAIL, L"Unspecified error\r\n", driver},
+                                 {E_FAIL, L"Unspecified error\r", nullptr}};
+    for (const SScanError& error : cases) {
+        EXPECT_EQ(Display({error}).message, L"Unspecified error");
+        EXPECT_EQ(MakeScanQuestion(file, {error}).text, L"Unspecified error");
+    }
+    ScopedTempDir dir;
+    CRKLog log;
+    log.Open(L"scan.log", dir.WPath());
+    SScanParams params;
+    params.log = &log;
+    params.logging = true;
+    LogScanTaskErrors(cases, params);
+    log.Close();
+    const std::vector<std::string> lines = LogEntries(dir.Path() / "scan.log");
+    EXPECT_EQ(lines.size(), 2 + 3 * cases.size()); // entering, three lines an error, exiting
+    for (const std::string& line : lines)
+        EXPECT_TRUE(line.find('\r') == std::string::npos && !line.starts_with("<unexpected>")) << line;
+}
+
 } // namespace

@@ -31,9 +31,13 @@ void ToVariant(const RKAttrVariant& tagged, VARIANT& value)
     case RKAV_UINT32: value.vt = VT_UI4; value.ulVal = std::get<RKAV_UINT32>(tagged); break;
     case RKAV_DOUBLE: value.vt = VT_R8; value.dblVal = std::get<RKAV_DOUBLE>(tagged); break;
     case RKAV_TIME: {
+        // A time the reader did not know (0) or that cannot be shown is no date: an empty
+        // cell, never 1970 or 1899.
         DATE date = 0.0;
-        if (!UnixTimeToLocalOleDate(std::get<RKAV_TIME>(tagged), date))
-            date = 0.0;
+        if (std::get<RKAV_TIME>(tagged) == 0 || !UnixTimeToLocalOleDate(std::get<RKAV_TIME>(tagged), date)) {
+            value.vt = VT_NULL;
+            break;
+        }
         value.vt = VT_DATE;
         value.date = date;
         break;

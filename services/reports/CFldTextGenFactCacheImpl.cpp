@@ -9,16 +9,19 @@ namespace ISReport {
 
 namespace {
 
-constexpr std::array<std::wstring_view, 14> kAttributeFields = {
-    L"SDAAls", L"SDADesc", L"FileSize", L"ModDate", L"MpTitle", L"MpArt", L"MpAlb",
-    L"MpGnr",  L"MpYr",    L"MpCmt",    L"MpBtr",   L"MpLen",   L"WLnkURL", L"SDARPart"};
+constexpr std::array<std::wstring_view, 13> kAttributeFields = {
+    L"SDADesc", L"FileSize", L"ModDate", L"MpTitle", L"MpArt", L"MpAlb", L"MpGnr",
+    L"MpYr",    L"MpCmt",    L"MpBtr",   L"MpLen",   L"WLnkURL", L"SDARPart"};
 
 struct SComputedField {
     std::wstring_view name;
     CVQISFieldTextGenPtr (*create)();
 };
 
-const std::array<SComputedField, 9> kComputedFields = {{
+const std::array<SComputedField, 10> kComputedFields = {{
+    // The name column: the alias the user gave, else the item's own name, as the lists show
+    // it. Most items have no alias attribute at all; its value alone left their names out.
+    {L"SDAAls", [] { return CreateFieldTextGenISAlias(); }},
     {L"SDACtg", [] { return CreateFieldTextGenISCtg(); }},
     {L"RptFldCustCatLocation", [] { return CreateFieldTextGenCatLocation(0); }},
     {L"RptFldCustCatParentLocation", [] { return CreateFieldTextGenCatLocation(1); }},

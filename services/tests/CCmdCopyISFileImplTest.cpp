@@ -5,12 +5,17 @@
 #include "services/commands/copy/CVQDlgCopyProgressNoUIImpl.h"
 #include "services/commands/copy/CopyFileCodes.h"
 
+#include "testsupport/database/ArchiveTestFiles.h"
 #include "testsupport/scan/ScannerFixture.h"
 #include "testsupport/services/CopyTestDoubles.h"
+
+#include "scan/drivers/archives/CISPD7ZImpl.h"
+#include "scan/profiles/CActiveProfile.h"
 
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISNameHelpers.h"
 
+#include "core/archive/CVQPropSetImpl.h"
 #include "core/uicontext/CVQUICntxBaseImpl.h"
 
 #include <filesystem>
@@ -234,6 +239,78 @@ TEST_F(CopyISFileTest, ADiscNowInAnotherDriveIsFoundThereWithoutAPrompt)
     ASSERT_EQ(first->texts.size(), 1u);
     EXPECT_EQ(first->texts[0], other.WPath("dir/a.txt"));
     EXPECT_EQ(Copied(name + "/dir/a.txt"), "from the other drive");
+}
+
+// A folder made in the catalogue stands for the discs it holds.
+TEST_F(CopyISFileTest, AFolderOfTheCatalogueIsCopiedAsTheDiscsItHolds)
+{
+    drive.Write("dir/a.txt", "A");
+    const CVQISPtr disc = ScanDisc(drive);
+    ASSERT_NE(disc, nullptr);
+
+    EXPECT_TRUE(Copy({Item(rootId)}));
+
+    EXPECT_EQ(TargetFiles(), std::vector<std::string>{DiscName(drive) + "/dir/a.txt"});
+}
+
+// Members of a zip are read through it: a folder of the archive, one member, the archive
+// itself (its members then go with it); a member whose archive is gone from the medium is
+// a failure the user is told of, never nothing.
+TEST_F(CopyISFileTest, MembersOfAnArchiveAreReadThroughItOrTheUserIsToldWhyNot)
+{
+    // The profile reads zips as item trees.
+    auto profile = std::make_shared<VQScan::CProfile>();
+    profile->CopyFrom(*profiles.GetDefaultProfile());
+    VQScan::SServiceEntry entry;
+    ASSERT_TRUE(profile->FindServiceEntry(L"7Z", entry));
+    auto options = std::make_shared<CVQPropSetImpl>();
+    options->SetValue(VQScan::CISPD7ZImpl::kOptTypes, PropValue(std::wstring(L"zip")));
+    entry.options = options;
+    profile->AddServiceEntry(L"", entry);
+    params.profile = std::make_shared<VQScan::CActiveProfile>(profile);
+    const std::string zip = qbtest::BuildArchive(qbtest::EArchiveFormat::Zip,
+                                                 {{"in/", "", true}, {"in/x.txt", "xx"}, {"y.txt", "yyy"}});
+    drive.Write("pack.zip", zip);
+    const CVQISPtr disc = ScanDisc(drive);
+    const CVQISPtr archive = Walk(disc, {L"pack.zip"});
+    const CVQISPtr folder = Walk(disc, {L"pack.zip", L"in"});
+    const CVQISPtr member = Walk(disc, {L"pack.zip", L"y.txt"});
+    ASSERT_TRUE(archive && folder && member);
+
+    struct Case {
+        const char* what;
+        CVQISPtr item;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"a folder of the archive", folder, {"in/x.txt"}},
+        {"a member", member, {"y.txt"}},
+        {"the archive", archive, {"pack.zip"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(target.Path());
+        fs::create_directories(target.Path());
+        sink.asked.clear();
+        EXPECT_TRUE(Copy({c.item}));
+        EXPECT_TRUE(sink.asked.empty()) << std::hex << (sink.asked.empty() ? 0 : sink.asked[0].hr);
+        EXPECT_EQ(TargetFiles(), c.files);
+    }
+    EXPECT_EQ(Copied("in/x.txt"), "<none>");
+    EXPECT_EQ(Copied("pack.zip"), zip);
+
+    // The archive is gone from the medium: the member's copy fails, and the user is told.
+    fs::remove_all(target.Path());
+    fs::create_directories(target.Path());
+    fs::remove(drive.Path() / "pack.zip");
+    sink.asked.clear();
+    sink.fallback = kAnswerSkip;
+    EXPECT_TRUE(Copy({member}));
+    ASSERT_EQ(sink.asked.size(), 1u);
+    EXPECT_EQ(sink.asked[0].kind, kKindFailure);
+    EXPECT_EQ(sink.asked[0].hr, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(sink.asked[0].source, drive.WPath("pack.zip") + L"/y.txt") << "the member as the user knows it";
+    EXPECT_TRUE(TargetFiles().empty());
 }
 
 TEST_F(CopyISFileTest, AnEmptySelectionCopiesNothingAndSucceeds)

@@ -6,11 +6,15 @@
 #include "services/exchange/xml/CatalogXMLExport.h"
 #include "services/exchange/xml/CatalogXMLImport.h"
 
+#include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/module/CatalogGuids.h"
+#include "catalog/notes/CVQCatModuleISNotesI.h"
 #include "core/archive/VQArchive.h"
 #include "core/files/CVQFileMemImpl.h"
 #include "core/xml/VQXmlDataTypes.h"
 #include "model/attributes/ISAttrFactory.h"
+#include "model/attrinfo/AttrInfoRegistration.h"
+#include "core/resources/VQResources.h"
 #include "model/categories/CVQCatModuleISCtgI.h"
 #include "model/categories/CVQCtgIDBufSerializer.h"
 #include "model/categories/CVQISCategoriesColROEx.h"
@@ -26,6 +30,7 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -521,4 +526,184 @@ TEST(CatalogXMLImport, ItemCategoriesFollowTheFilesCategoryIds)
         EXPECT_EQ(!attr->IsNull(), c.hasList);
         EXPECT_EQ(CategoryPaths(f.Catalog(), item), c.categories);
     }
+}
+
+namespace {
+
+// The notes of the items in walk order below the root: each item's texts in their order.
+std::vector<std::vector<std::wstring>> NotesByPlace(const CVQCatalogPtr& catalog, const CVQISPtr& root,
+                                                    const std::shared_ptr<CVQCatModuleISNotesI>& notes)
+{
+    std::vector<std::vector<std::wstring>> texts;
+    CVQHorISTreeWalkerImpl walk;
+    walk.Start(root, true);
+    for (auto item = walk.GetNext(); item; item = walk.GetNext()) {
+        std::vector<CVQISNotePtr> list;
+        EXPECT_TRUE(notes->GetISNotes(item->GetID(), list));
+        std::vector<std::wstring> own;
+        for (const auto& note : list)
+            own.push_back(note->GetText());
+        texts.push_back(std::move(own));
+    }
+    (void)catalog;
+    return texts;
+}
+
+// The bookmark folders by name, each with the places (walk order below the discs' root)
+// of its items.
+std::map<std::wstring, std::vector<long>> BookmarksByPlace(const CVQCatalogPtr& catalog, const CVQISPtr& discs,
+                                                           const std::shared_ptr<VQBkmFolders::CCatModuleI> bookmarks)
+{
+    std::map<ULONGLONG, long> place;
+    CVQHorISTreeWalkerImpl walk;
+    walk.Start(discs, true);
+    for (auto item = walk.GetNext(); item; item = walk.GetNext())
+        place.emplace(item->GetID(), static_cast<long>(place.size()));
+    CVQISPtr root;
+    EXPECT_EQ(bookmarks->GetRootFolder(root), S_OK);
+    std::map<std::wstring, std::vector<long>> folders;
+    CVQHorISTreeWalkerImpl folderWalk;
+    folderWalk.Start(root, true);
+    for (auto folder = folderWalk.GetNext(); folder; folder = folderWalk.GetNext()) {
+        std::vector<ULONGLONG> ids;
+        EXPECT_EQ(bookmarks->GetFolderItems(folder->GetID(), ids), S_OK);
+        auto& places = folders[GetISStringAttr(folder, L"SDAAls")];
+        for (ULONGLONG id : ids)
+            places.push_back(place.count(id) ? place.at(id) : -1);
+        std::sort(places.begin(), places.end());
+    }
+    (void)catalog;
+    return folders;
+}
+
+// The notes module indexes its notes by the program's attributes.
+class CatalogXMLNotesAndBookmarks : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
+        RegisterISAttributes();
+    }
+    static void TearDownTestSuite() { SetRCDllFolder(L""); }
+};
+
+} // namespace
+
+// Items, categories, a web link, notes (one with every kind of character a note may hold)
+// and bookmark folders with their items go out and come back into an empty catalogue; a
+// file written before notes and bookmarks were kept still reads.
+TEST_F(CatalogXMLNotesAndBookmarks, ComeBackWithTheItems)
+{
+    SSmallCatalog source;
+    const auto link = source.f.MakeChild(source.disc, L"home page", L"DrvWLnk");
+    const auto notes = source.f.LoadedModule<CVQCatModuleISNotesI>(GUID_CM_ISNotes);
+    const auto bookmarks = source.f.LoadedModule<VQBkmFolders::CCatModuleI>(GUID_CM_ISBkmFolders);
+    ASSERT_TRUE(notes && bookmarks);
+    const std::wstring texts[] = {L"first words", L"line one\nline <two> & \"three\"\t\u00e9\u4e2d\U0001F600", L""};
+    const std::vector<std::pair<CVQISPtr, std::wstring>> written = {
+        {source.a, texts[0]}, {source.a, texts[1]}, {source.sub, texts[2]}, {link, texts[0]}};
+    for (const auto& [item, text] : written) {
+        CVQISNotePtr note;
+        ASSERT_TRUE(notes->AddISNote(item->GetID(), note));
+        note->SetText(text);
+        ASSERT_TRUE(notes->UpdateISNote(note));
+    }
+    CVQISPtr bookmarkRoot;
+    ASSERT_EQ(bookmarks->GetRootFolder(bookmarkRoot), S_OK);
+    const auto favourites = source.f.MakeFolder(bookmarkRoot, L"Favourites");
+    const auto inner = source.f.MakeFolder(favourites, L"Inner");
+    ASSERT_EQ(bookmarks->AddItems(favourites->GetID(), {source.a->GetID(), link->GetID()}), S_OK);
+    ASSERT_EQ(bookmarks->AddItems(inner->GetID(), {source.sub->GetID()}), S_OK);
+    source.f.Save();
+
+    ScopedTempDir dir;
+    const std::wstring file = dir.WPath("exchange.xml");
+    ASSERT_EQ(ExportCatalogXML(file, source.f.Catalog()), S_OK)
+        << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription());
+    const std::string text = ReadFile(dir.Path() / "exchange.xml");
+    EXPECT_NE(text.find("<note id_is=\""), std::string::npos);
+    EXPECT_NE(text.find("<bookmark id_folder=\""), std::string::npos);
+    // What comes back must be this; the source goes (one catalogue's notes index at a time).
+    const auto expectedShape = Shape(source.f.Catalog(), source.f.Root());
+    const auto expectedCategories = CategoryTree(source.f.Catalog());
+    const auto expectedNotes = NotesByPlace(source.f.Catalog(), source.f.Root(), notes);
+    const auto expectedBookmarks = BookmarksByPlace(source.f.Catalog(), source.f.Root(), bookmarks);
+    EXPECT_EQ(expectedBookmarks.at(L"Favourites").size(), 2u);
+    source.f.Close();
+
+    ItemCatalogFixture target;
+    target.Create();
+    const auto targetNotes = target.LoadedModule<CVQCatModuleISNotesI>(GUID_CM_ISNotes);
+    const auto targetBookmarks = target.LoadedModule<VQBkmFolders::CCatModuleI>(GUID_CM_ISBkmFolders);
+    ASSERT_TRUE(targetNotes && targetBookmarks);
+    ASSERT_EQ(ImportCatalogXML(file, target.Catalog()), S_OK)
+        << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription());
+    target.Save();
+    target.Close();
+    target.Open();
+    const auto reopenedNotes = target.LoadedModule<CVQCatModuleISNotesI>(GUID_CM_ISNotes);
+    const auto reopenedBookmarks = target.LoadedModule<VQBkmFolders::CCatModuleI>(GUID_CM_ISBkmFolders);
+
+    EXPECT_EQ(Shape(target.Catalog(), target.Root()), expectedShape);
+    EXPECT_EQ(CategoryTree(target.Catalog()), expectedCategories);
+    EXPECT_EQ(NotesByPlace(target.Catalog(), target.Root(), reopenedNotes), expectedNotes);
+    EXPECT_EQ(BookmarksByPlace(target.Catalog(), target.Root(), reopenedBookmarks), expectedBookmarks);
+    target.Close();
+
+    // The same file without the later sections reads as before: items, no notes.
+    const std::size_t cut = text.find("<catmodule module_id=\"" + qbwin::WideToUtf8(qbwin::GuidToString(GUID_CM_ISBkmFolders)));
+    ASSERT_NE(cut, std::string::npos);
+    const auto old = dir.Write("old.xml", text.substr(0, cut) + "</catalog>\n");
+    ItemCatalogFixture plain;
+    plain.Create();
+    ASSERT_EQ(ImportCatalogXML(qbwin::Utf8ToWide(old.string()), plain.Catalog()), S_OK)
+        << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription());
+    EXPECT_EQ(Shape(plain.Catalog(), plain.Root()), expectedShape);
+}
+
+// A crafted notes or bookmarks section: a note of an item the file does not give and a
+// bookmark into a folder that is no bookmark folder are left out; the rest is read.
+TEST_F(CatalogXMLNotesAndBookmarks, OfItemsTheFileDoesNotGiveAreLeftOut)
+{
+    const std::string alias = "<isattr name=\"SDAAls\" dt:dt=\"bin.base64\">QQA=</isattr>";
+    const std::string xml =
+        kHead + "<catalog><catmodule module_id=\"{005F5FEC-891F-4A5F-BD6B-19CD991DC752}\"><is_data>"
+                "<is id=\"1\" id_parent=\"0\"/>" +
+        Item(2, 1, alias) +
+        "</is_data></catmodule>"
+        "<catmodule module_id=\"" +
+        qbwin::WideToUtf8(qbwin::GuidToString(GUID_CM_ISBkmFolders)) +
+        "\"><is_data><is id=\"7\" id_parent=\"0\"/>" + Item(8, 7, alias) +
+        "</is_data><bookmarks><bookmark id_folder=\"8\" id_is=\"2\"/><bookmark id_folder=\"2\" id_is=\"2\"/>"
+        "<bookmark id_folder=\"8\" id_is=\"99\"/></bookmarks></catmodule>"
+        "<catmodule module_id=\"" +
+        qbwin::WideToUtf8(qbwin::GuidToString(GUID_CM_ISNotes)) +
+        "\"><is_notes><note id_is=\"2\" dt:dt=\"bin.base64\">aGk=</note>"
+        "<note id_is=\"42\" dt:dt=\"bin.base64\">aGk=</note></is_notes></catmodule></catalog>";
+    ScopedTempDir dir;
+    const auto file = dir.Write("crafted.xml", xml);
+    ItemCatalogFixture f;
+    f.Create();
+    const auto notes = f.LoadedModule<CVQCatModuleISNotesI>(GUID_CM_ISNotes);
+    const auto bookmarks = f.LoadedModule<VQBkmFolders::CCatModuleI>(GUID_CM_ISBkmFolders);
+    ASSERT_EQ(ImportCatalogXML(qbwin::Utf8ToWide(file.string()), f.Catalog()), S_OK)
+        << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription());
+    ASSERT_EQ(f.Root()->GetChildIDs().size(), 1u);
+    const ULONGLONG item = f.Root()->GetChildIDs().front();
+    std::vector<CVQISNotePtr> list;
+    ASSERT_TRUE(notes->GetISNotes(item, list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->GetText(), L"hi");
+    std::vector<std::uint64_t> noted;
+    ASSERT_TRUE(notes->GetNotedISIDs(noted));
+    EXPECT_EQ(noted, std::vector<std::uint64_t>{item});
+    CVQISPtr root;
+    ASSERT_EQ(bookmarks->GetRootFolder(root), S_OK);
+    ASSERT_EQ(root->GetChildIDs().size(), 1u);
+    std::vector<ULONGLONG> inFolder;
+    ASSERT_EQ(bookmarks->GetFolderItems(root->GetChildIDs().front(), inFolder), S_OK);
+    EXPECT_EQ(inFolder, std::vector<ULONGLONG>{item});
+    std::vector<ULONGLONG> inItem;
+    ASSERT_EQ(bookmarks->GetFolderItems(item, inItem), S_OK);
+    EXPECT_TRUE(inItem.empty());
 }

@@ -106,9 +106,9 @@ TEST_F(ReportRendering, AllItems)
 <table>
 <thead><tr><th>Name</th><th>Type</th><th>Size</th><th>Modified</th><th>Catalog folder</th><th>Description</th></tr></thead>
 <tbody>
-<tr><td>Music</td><td></td><td></td><td></td><td>\</td><td></td></tr>
-<tr><td>Tom &amp; &quot;Jerry&quot; &lt;live&gt;.mp3</td><td>MP3 audio</td><td></td><td></td><td>\Music\</td><td></td></tr>
-<tr><td>notes.txt</td><td>Document</td><td>2.00 KB</td><td>2023-11-14 22:13:20</td><td>\Music\</td><td>&lt;script&gt;alert(1)&lt;/script&gt;</td></tr>
+<tr><td>Music</td><td></td><td></td><td></td><td>/</td><td></td></tr>
+<tr><td>Tom &amp; &quot;Jerry&quot; &lt;live&gt;.mp3</td><td>MP3 audio</td><td></td><td></td><td>/Music/</td><td></td></tr>
+<tr><td>notes.txt</td><td>Document</td><td>2.00 KB</td><td>2023-11-14 22:13:20</td><td>/Music/</td><td>&lt;script&gt;alert(1)&lt;/script&gt;</td></tr>
 </tbody>
 </table>
 <p class="summary">End of report</p>
@@ -134,11 +134,11 @@ TEST_F(ReportRendering, WebLinksAreLinksOnlyForSafeSchemes)
 <table>
 <thead><tr><th>Name</th><th>Address</th><th>Description</th><th>Catalog folder</th></tr></thead>
 <tbody>
-<tr><td>site</td><td><a href="https://example.org/a?b=1&amp;c=&quot;2&quot;">https://example.org/a?b=1&amp;c=&quot;2&quot;</a></td><td></td><td>\Links\</td></tr>
-<tr><td>script</td><td>javascript:alert(document.cookie)</td><td></td><td>\Links\</td></tr>
-<tr><td>spaced</td><td> http://example.org/</td><td></td><td>\Links\</td></tr>
-<tr><td>login</td><td><a href="ftp://user:***@files.example.org/">ftp://user:***@files.example.org/</a></td><td></td><td>\Links\</td></tr>
-<tr><td>mail</td><td><a href="MAILTO:someone@example.org">MAILTO:someone@example.org</a></td><td></td><td>\Links\</td></tr>
+<tr><td>site</td><td><a href="https://example.org/a?b=1&amp;c=&quot;2&quot;">https://example.org/a?b=1&amp;c=&quot;2&quot;</a></td><td></td><td>/Links/</td></tr>
+<tr><td>script</td><td>javascript:alert(document.cookie)</td><td></td><td>/Links/</td></tr>
+<tr><td>spaced</td><td> http://example.org/</td><td></td><td>/Links/</td></tr>
+<tr><td>login</td><td><a href="ftp://user:***@files.example.org/">ftp://user:***@files.example.org/</a></td><td></td><td>/Links/</td></tr>
+<tr><td>mail</td><td><a href="MAILTO:someone@example.org">MAILTO:someone@example.org</a></td><td></td><td>/Links/</td></tr>
 </tbody>
 </table>
 <p class="summary">End of report</p>

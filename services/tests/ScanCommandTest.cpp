@@ -16,6 +16,11 @@
 #include "catalog/notes/CVQCatModuleISNotesI.h"
 #include "catalog/sessions/CCatModuleI.h"
 
+#include "model/attributes/ISAttrFactory.h"
+#include "model/categories/CVQCatModuleISCtgI.h"
+#include "model/categories/CVQCtgIDBufSerializer.h"
+#include "core/archive/VQArchive.h"
+
 #include "model/coreobjects/CoreObjectPools.h"
 #include "model/helpers/ISAttrHelpers.h"
 
@@ -25,6 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -145,7 +153,7 @@ protected:
     }
     // An update of the whole disc entry below the root, built without its dialog.
     std::shared_ptr<CVQCommandUpdateImpl> UpdateCommand(std::uint64_t entryId, LONG options,
-                                                        const std::wstring& exclusions)
+                                                        const std::wstring& exclusions, bool suppress = false)
     {
         CVQAppSettings settings;
         settings.m_strUpdateCleanerExclusions = exclusions;
@@ -155,6 +163,7 @@ protected:
         update.paths = {At("")};
         update.options = options;
         update.parentId = rootId;
+        update.suppressWarnings = suppress;
         return std::make_shared<CVQCommandUpdateImpl>(catalog, update, settings, seams);
     }
     // The command as the shell runs it without a user: the scan's questions answered Ignore.
@@ -455,3 +464,126 @@ TEST_F(ScanCommandTest, AUserNoteSurvivesAnUpdateWithTheDefaultSetting)
 }
 
 } // namespace
+
+namespace {
+
+// A disc whose scanned tree holds a folder with a noted file, a file with a category and a
+// plain file; then the three are gone from the medium.
+class ScanCommandVanishedTest : public ScanCommandTest {
+protected:
+    void SetUp() override
+    {
+        ScanCommandTest::SetUp();
+        ASSERT_EQ(catalog->LoadModule(GUID_CM_ISNotes), S_OK);
+        CVQCatModulePtr module;
+        ASSERT_TRUE(catalog->GetModule(GUID_CM_ISNotes, &module));
+        notes = VQQueryInterface<CVQCatModuleISNotesI>(module, IID_CVQCatModuleISNotesI);
+        ASSERT_NE(notes, nullptr);
+        const auto categories = catalog->GetCategoriesModule();
+        mine = categories->AddCategory(L"Mine", categories->GetRoot());
+        ASSERT_NE(mine, nullptr);
+    }
+
+    // A new scan of the tree, marked as above; then the three leave the medium.
+    void ScanAndRemove()
+    {
+        for (const char* file : {"noted/a.txt", "b.txt", "c.txt", "d.txt"})
+            drive.Write(file, file);
+        ASSERT_EQ(Scan({At("")}, entryId), S_OK);
+        const CVQISPtr entry = Item(entryId);
+        noted = Child(entry, L"noted")->GetID();
+        categorised = Child(entry, L"b.txt")->GetID();
+        plain = Child(entry, L"c.txt")->GetID();
+        // The note is on a file inside the folder that goes: the folder carries it.
+        CVQISNotePtr note;
+        ASSERT_TRUE(notes->AddISNote(Walk(entry, {L"noted", L"a.txt"})->GetID(), note));
+        note->SetText(L"my own words");
+        ASSERT_TRUE(notes->UpdateISNote(note));
+        CVQCtgIDBufSerializer list;
+        list.Add(mine->GetID());
+        std::vector<BYTE> bytes;
+        std::size_t size = 0;
+        SaveBufSerializable(list, bytes, size);
+        Item(categorised)
+            ->SetAttribute(CreateISAttribute(L"SDACtg", ISATTR_BLOB, bytes.data(), static_cast<std::uint32_t>(size)));
+        ASSERT_EQ(catalog->Save(), S_OK);
+        fs::remove_all(drive.Path() / "noted");
+        fs::remove(drive.Path() / "b.txt");
+        fs::remove(drive.Path() / "c.txt");
+    }
+
+    // Whether the entry still holds the item.
+    bool Exists(std::uint64_t id)
+    {
+        const std::vector<ULONGLONG> children = Item(entryId)->GetChildIDs();
+        return std::find(children.begin(), children.end(), id) != children.end();
+    }
+
+    std::shared_ptr<CVQCatModuleISNotesI> notes;
+    CVQISCategoryPtr mine;
+    std::uint64_t entryId = 0;
+    std::uint64_t noted = 0;
+    std::uint64_t categorised = 0;
+    std::uint64_t plain = 0;
+};
+
+} // namespace
+
+// The plain file always goes; the folder with the noted file and the file with a category
+// stay when the update keeps their kind of data, and are otherwise put to the user once,
+// before anything is lost.
+TEST_F(ScanCommandVanishedTest, ItemsCarryingNotesOrCategoriesAreRemovedOnlyWhenTheUserSaysSo)
+{
+    constexpr const wchar_t* kKeepNotes = L"cleaner:{B2B7AFFE-862D-497D-A40A-C3AF6F445AA4}";
+    constexpr const wchar_t* kKeepBoth = L"cleaner:{B2B7AFFE-862D-497D-A40A-C3AF6F445AA4},attr:SDACtg";
+    struct Case {
+        const char* name;
+        const wchar_t* exclusions;
+        UINT reply;
+        std::size_t listed; // items the question names; 0: not asked
+        bool succeeded;
+        bool notedStays;
+        bool categorisedStays;
+        bool suppress = false; // "SuppressWarnings" (skip unreadable files) asks this all the same
+    };
+    const Case cases[] = {
+        {"nothing kept, remove", L"", UIANSWER_YES, 2, true, false, false},
+        {"nothing kept, keep", L"", UIANSWER_NO, 2, true, true, true},
+        {"nothing kept, cancel", L"", UIANSWER_CANCEL, 2, false, true, true},
+        {"notes kept, remove", kKeepNotes, UIANSWER_YES, 1, true, true, false},
+        {"both kept", kKeepBoth, UIANSWER_CANCEL, 0, true, true, true},
+        {"warnings suppressed", L"", UIANSWER_YES, 2, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScanAndRemove();
+        questioner->asked.clear();
+        questioner->reply = c.reply;
+        const auto command = UpdateCommand(entryId, 3, c.exclusions, c.suppress);
+        EXPECT_EQ(RunHeadless(*command), c.succeeded);
+        ASSERT_EQ(questioner->asked.size(), c.listed ? 1u : 0u);
+        if (c.listed) {
+            EXPECT_EQ(questioner->asked[0].id, CVQCmdCallbackScanImpl::kVanishedQuestion);
+            const std::wstring& detail = questioner->asked[0].detail;
+            EXPECT_EQ(detail.find(L"noted") != std::wstring::npos, c.listed == 2) << qbwin::WideToUtf8(detail);
+            EXPECT_NE(detail.find(L"b.txt"), std::wstring::npos) << qbwin::WideToUtf8(detail);
+            EXPECT_EQ(detail.find(L"c.txt"), std::wstring::npos) << qbwin::WideToUtf8(detail);
+            EXPECT_NE(questioner->asked[0].message.find(std::to_wstring(c.listed)), std::wstring::npos);
+        }
+        EXPECT_EQ(Exists(noted), c.notedStays);
+        EXPECT_EQ(Exists(categorised), c.categorisedStays);
+        EXPECT_EQ(Exists(plain), !c.succeeded);
+        if (c.succeeded) {
+            std::vector<std::uint64_t> kept;
+            if (c.notedStays)
+                kept.push_back(noted);
+            if (c.categorisedStays)
+                kept.push_back(categorised);
+            std::vector<std::uint64_t> got = command->GetKept();
+            std::sort(got.begin(), got.end());
+            std::sort(kept.begin(), kept.end());
+            EXPECT_EQ(got, kept);
+            EXPECT_EQ(std::count(command->GetDeleted().begin(), command->GetDeleted().end(), plain), 1);
+        }
+    }
+}

@@ -42,6 +42,14 @@ std::string BuildArchive(EArchiveFormat format, const std::vector<SArchiveMember
             Check(a, archive_write_set_format_pax_restricted(a));
             Check(a, archive_write_add_filter_gzip(a));
             break;
+        case EArchiveFormat::TarXz:
+            Check(a, archive_write_set_format_pax_restricted(a));
+            Check(a, archive_write_add_filter_xz(a));
+            break;
+        case EArchiveFormat::TarZstd:
+            Check(a, archive_write_set_format_pax_restricted(a));
+            Check(a, archive_write_add_filter_zstd(a));
+            break;
         }
         if (!password.empty()) {
             Check(a, archive_write_set_options(a, "zip:encryption=zipcrypt"));
@@ -70,6 +78,43 @@ std::string BuildArchive(EArchiveFormat format, const std::vector<SArchiveMember
     }
     archive_write_free(a);
     return bytes;
+}
+
+std::string CompressStream(ECompression compression, const std::string& bytes)
+{
+    std::string out;
+    archive* a = archive_write_new();
+    int filter = ARCHIVE_FATAL;
+    switch (compression) {
+    case ECompression::Gzip: filter = archive_write_add_filter_gzip(a); break;
+    case ECompression::Bzip2: filter = archive_write_add_filter_bzip2(a); break;
+    case ECompression::Xz: filter = archive_write_add_filter_xz(a); break;
+    case ECompression::Zstd: filter = archive_write_add_filter_zstd(a); break;
+    }
+    // The raw format writes one entry's data as it is: the stream of a single compressed file.
+    if (filter != ARCHIVE_OK || archive_write_set_format_raw(a) != ARCHIVE_OK) {
+        archive_write_free(a);
+        return {};
+    }
+    archive_write_set_bytes_in_last_block(a, 1);
+    try {
+        Check(a, archive_write_open(a, &out, nullptr, &Append, nullptr));
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, "data");
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
+        const int header = archive_write_header(a, e);
+        archive_entry_free(e);
+        Check(a, header);
+        if (!bytes.empty() && archive_write_data(a, bytes.data(), bytes.size()) != static_cast<la_ssize_t>(bytes.size()))
+            throw std::runtime_error("libarchive: the data was not written");
+        Check(a, archive_write_close(a));
+    } catch (...) {
+        archive_write_free(a);
+        throw;
+    }
+    archive_write_free(a);
+    return out;
 }
 
 } // namespace qbtest

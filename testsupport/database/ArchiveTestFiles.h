@@ -18,10 +18,16 @@ struct SArchiveMember {
     std::optional<std::time_t> mtime = std::time_t{1262304000}; // 2010-01-01; none: no time
 };
 
-enum class EArchiveFormat { Zip, SevenZip, TarGz };
+enum class EArchiveFormat { Zip, SevenZip, TarGz, TarXz, TarZstd };
 
 // The archive's bytes; a non-empty password encrypts every zip member.
 std::string BuildArchive(EArchiveFormat format, const std::vector<SArchiveMember>& members,
                          const std::string& password = std::string());
+
+enum class ECompression { Gzip, Bzip2, Xz, Zstd };
+
+// The bytes compressed as one stream (what a ".gz", ".bz2", ".xz" or ".zst" file holds);
+// empty when this libarchive cannot write that compression.
+std::string CompressStream(ECompression compression, const std::string& bytes);
 
 } // namespace qbtest

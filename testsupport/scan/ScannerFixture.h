@@ -5,6 +5,7 @@
 // breaker can stop it after so many polls. Items are found by their relative parts.
 
 #include "scan/errors/SScanError.h"
+#include "scan/errors/ScanErrors.h"
 #include "scan/profiles/CProfilesManager.h"
 #include "scan/base/SScanParams.h"
 #include "testsupport/ScopedTempDir.h"
@@ -27,17 +28,22 @@
 
 class CScannerFixture : public ::testing::Test {
 protected:
-    // Answers every question and notification with the same answer, and keeps their codes.
+    // Answers every question and notification with the same answer, and keeps their codes
+    // and the scan log's record of each (the file, the reader, the text).
     class CAnswers : public CVQCmdCallbackI {
     public:
         void OnBreak() override {}
         LONG Notify(const SCmdCallbackInfo& info) override
         {
             asked.push_back(info.hr);
+            VQScan::SScanErrorDisplay record;
+            VQScan::FillScanErrorRecord(info, record);
+            logged.push_back(std::move(record));
             return answer;
         }
         LONG answer = VQScan::kScanAnswerSkip;
         std::vector<HRESULT> asked;
+        std::vector<VQScan::SScanErrorDisplay> logged;
     };
     class CBreakAfter : public CVQBreakerI {
     public:

@@ -6,6 +6,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libavutil/samplefmt.h>
 }
 
 #include <cstring>
@@ -28,6 +30,9 @@ bool Drain(AVFormatContext* out, Encoder& enc, AVFrame* frame)
     AVPacket* packet = av_packet_alloc();
     int got = 0;
     while ((got = avcodec_receive_packet(enc.ctx, packet)) == 0) {
+        // A frame lasts one tick of the frame rate, the last one too (as a camera writes it).
+        if (enc.ctx->codec_type == AVMEDIA_TYPE_VIDEO && packet->duration == 0)
+            packet->duration = 1;
         av_packet_rescale_ts(packet, enc.ctx->time_base, enc.stream->time_base);
         packet->stream_index = enc.stream->index;
         if (av_interleaved_write_frame(out, packet) < 0) {
@@ -55,9 +60,17 @@ void WriteTestMedia(const std::filesystem::path& file, const SMediaSpec& spec)
     Encoder video;
     Encoder audio;
     if (spec.video) {
-        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-        ASSERT_NE(codec, nullptr);
+        const AVCodec* codec =
+            spec.videoCodec ? avcodec_find_encoder_by_name(spec.videoCodec) : avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+        ASSERT_NE(codec, nullptr) << spec.videoCodec;
         video.ctx = avcodec_alloc_context3(codec);
+        // One thread and the quickest settings: the frames are flat colours.
+        video.ctx->thread_count = 1;
+        if (video.ctx->priv_data) {
+            av_opt_set(video.ctx->priv_data, "preset", "ultrafast", 0);  // libx264
+            av_opt_set(video.ctx->priv_data, "deadline", "realtime", 0); // libvpx
+            av_opt_set_int(video.ctx->priv_data, "cpu-used", 8, 0);
+        }
         video.ctx->width = spec.width;
         video.ctx->height = spec.height;
         video.ctx->time_base = AVRational{1, spec.fps};
@@ -73,14 +86,18 @@ void WriteTestMedia(const std::filesystem::path& file, const SMediaSpec& spec)
         avcodec_parameters_from_context(video.stream->codecpar, video.ctx);
     }
     if (spec.audio) {
-        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MP2);
-        ASSERT_NE(codec, nullptr);
+        const AVCodec* codec =
+            spec.audioCodec ? avcodec_find_encoder_by_name(spec.audioCodec) : avcodec_find_encoder(AV_CODEC_ID_MP2);
+        ASSERT_NE(codec, nullptr) << spec.audioCodec;
+        ASSERT_NE(codec->sample_fmts, nullptr);
         audio.ctx = avcodec_alloc_context3(codec);
-        audio.ctx->sample_fmt = AV_SAMPLE_FMT_S16;
+        audio.ctx->sample_fmt = codec->sample_fmts[0];
         audio.ctx->sample_rate = spec.sampleRate;
         av_channel_layout_default(&audio.ctx->ch_layout, spec.channels);
         audio.ctx->bit_rate = spec.audioBitRate;
         audio.ctx->time_base = AVRational{1, spec.sampleRate};
+        if (out->oformat->flags & AVFMT_GLOBALHEADER)
+            audio.ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         ASSERT_GE(avcodec_open2(audio.ctx, codec, nullptr), 0);
         audio.stream = avformat_new_stream(out, nullptr);
         audio.stream->time_base = audio.ctx->time_base;
@@ -111,14 +128,15 @@ void WriteTestMedia(const std::filesystem::path& file, const SMediaSpec& spec)
     }
     if (spec.audio) {
         frame->format = audio.ctx->sample_fmt;
-        frame->nb_samples = audio.ctx->frame_size;
+        // An encoder that takes any frame size names none.
+        frame->nb_samples = audio.ctx->frame_size > 0 ? audio.ctx->frame_size : 1024;
         av_channel_layout_copy(&frame->ch_layout, &audio.ctx->ch_layout);
         frame->sample_rate = spec.sampleRate;
         ASSERT_GE(av_frame_get_buffer(frame, 0), 0);
         const std::int64_t total = static_cast<std::int64_t>(spec.seconds) * spec.sampleRate;
         for (std::int64_t at = 0; at < total; at += frame->nb_samples) {
             ASSERT_GE(av_frame_make_writable(frame), 0);
-            std::memset(frame->data[0], 0, static_cast<std::size_t>(frame->nb_samples) * spec.channels * 2);
+            av_samples_set_silence(frame->data, 0, frame->nb_samples, spec.channels, audio.ctx->sample_fmt);
             frame->pts = at;
             ASSERT_TRUE(Drain(out, audio, frame));
         }

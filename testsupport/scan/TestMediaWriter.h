@@ -1,7 +1,8 @@
 #pragma once
-// Small media files made by the test with FFmpeg's own encoders: a video (MPEG-4 part 2 in
-// AVI) whose frames are flat colours that tell their time, with or without a silent MP2 audio
-// track, or the audio track alone.
+// Small media files made by the test with FFmpeg's encoders: a video (MPEG-4 part 2 unless
+// another encoder is named) whose frames are flat colours that tell their time, with or
+// without a silent audio track (MP2 unless another encoder is named), or the audio track
+// alone.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,10 +19,13 @@ struct SMediaSpec {
     int sampleRate = 44100;
     int channels = 2;
     std::int64_t audioBitRate = 128000;
+    // FFmpeg's encoder names ("libx264", "libvpx", "aac", "libopus", ...); null for the defaults.
+    const char* videoCodec = nullptr;
+    const char* audioCodec = nullptr;
 };
 
-// Writes the file (the container comes from the extension: ".avi", ".mkv", ".mp2", ...);
-// fails the current test when FFmpeg refuses.
+// Writes the file (the container comes from the extension: ".avi", ".mkv", ".mp4", ".webm",
+// ".mp2", ...); fails the current test when FFmpeg refuses.
 void WriteTestMedia(const std::filesystem::path& file, const SMediaSpec& spec);
 
 // The grey level (0..255) of every pixel of the frame shown at a second; frames of seconds

@@ -28,6 +28,21 @@ std::vector<SEntry> MakeEntries(const CAppCommandSet& set)
 
 } // namespace
 
+bool FindCommandCaption(CCommandBarsI& commandBars, UINT commandId, std::wstring& caption)
+{
+    if (commandBars.FindControlCaption(commandId, caption))
+        return true;
+    // A command that no menu or toolbar carries: its string, whose tooltip follows a line break.
+    std::wstring text;
+    if (!LoadResString(commandId, text))
+        return false;
+    text.erase(std::min(text.find(L'\n'), text.size()));
+    if (text.empty())
+        return false;
+    caption = std::move(text);
+    return true;
+}
+
 bool FillCommandMenu(CCommandBarsI& commandBars, const CAppCommandSet& set, CMenuDesc& menu)
 {
     if (set.empty())
@@ -58,7 +73,7 @@ bool FillCommandMenu(CCommandBarsI& commandBars, const CAppCommandSet& set, CMen
             continue;
         }
         std::wstring caption;
-        if (commandBars.FindControlCaption(entry.commandId, caption))
+        if (FindCommandCaption(commandBars, entry.commandId, caption))
             CMenuDesc::AppendCommand(*target, entry.commandId, caption);
     }
 

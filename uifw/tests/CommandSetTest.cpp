@@ -194,6 +194,23 @@ TEST_F(CommandMenu, ACommandWithoutAControlLeavesNoGap)
     EXPECT_EQ(second.Items()[0].text, L"B");
 }
 
+TEST_F(CommandMenu, ACommandWithoutAControlTakesTheTextOfItsString)
+{
+    // 101 has a control and a string: the control's caption wins. 102 has only a string (its
+    // tooltip after the line break), 103 neither.
+    ScopedStringTable texts{{{7001, "Send to"}, {101, "Not this"}, {102, "New Folder&#10;Make a folder"}}};
+    CTestCommandBars sparse;
+    sparse.AddControl(101, L"A");
+    CMenuDesc menu;
+    ASSERT_TRUE(FillCommandMenu(sparse, Set({{101, 102, 103}}), menu));
+    const auto& items = menu.Items();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].id, 102u);
+    EXPECT_EQ(items[0].text, L"New Folder");
+    EXPECT_EQ(items[1].kind, SMenuItem::Kind::Separator);
+    EXPECT_EQ(items[2].text, L"A");
+}
+
 TEST_F(CommandMenu, AnUnknownSubmenuTitleLeavesItsCommandsInTheMenu)
 {
     const SAppCommandInfo commands[] = {{101, 7999, 20, 2}, {103, 0, 20, 1}, {kEnd, 0, 0, 0}};

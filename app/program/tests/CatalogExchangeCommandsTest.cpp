@@ -1,7 +1,7 @@
 // The catalogue exchange wizard in the whole program: Export Catalog to XML writes the demo
 // catalogue into a file through the wizard, Import Catalog from XML reads it back below the
-// discs root; an export to a folder that is not there and a damaged import file each end in
-// a warning, with the catalogue's items as they were.
+// discs root, notes included; an export to a folder that is not there and a damaged import
+// file each end in a warning, with the catalogue's items as they were.
 
 #include "app/program/tests/ProgramTestFixture.h"
 
@@ -10,6 +10,8 @@
 #include "app/shell/catalog/CCmdCtrlCatalog.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "catalog/catalog/CVQCatalog.h"
+#include "catalog/module/CatalogGuids.h"
+#include "catalog/notes/CVQCatModuleISNotesI.h"
 #include "core/resources/VQResources.h"
 #include "dialogs/exchange/CVQPropPageCatExp.h"
 #include "model/helpers/ISNameHelpers.h"
@@ -130,6 +132,30 @@ protected:
         return count;
     }
 
+    std::shared_ptr<CVQCatModuleISNotesI> Notes() const
+    {
+        CVQCatModulePtr module;
+        if (!catalog->GetModule(GUID_CM_ISNotes, &module))
+            return nullptr;
+        return VQQueryInterface<CVQCatModuleISNotesI>(module, IID_CVQCatModuleISNotesI);
+    }
+
+    // The texts of every note of the catalogue, sorted.
+    std::vector<std::wstring> NoteTexts() const
+    {
+        std::vector<std::wstring> texts;
+        std::vector<std::uint64_t> ids;
+        EXPECT_TRUE(Notes()->GetNotedISIDs(ids));
+        for (const std::uint64_t id : ids) {
+            std::vector<CVQISNotePtr> list;
+            EXPECT_TRUE(Notes()->GetISNotes(id, list));
+            for (const CVQISNotePtr& note : list)
+                texts.push_back(note->GetText());
+        }
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
+
     static std::string ReadText(const fs::path& path)
     {
         std::ifstream in(path);
@@ -155,6 +181,19 @@ TEST_F(CatalogExchangeCommandsTest, TheDemoCatalogueGoesOutToXmlAndComesBackIn)
     const std::size_t below = CountBelowDiscs();
     ASSERT_GT(below, discs.size());
 
+    // A note of the user's own goes out and comes back with its item.
+    const auto notes = Notes();
+    ASSERT_NE(notes, nullptr);
+    CVQISPtr root;
+    ASSERT_EQ(catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
+    const CVQISPtr firstDisc = GetISChildrenCol(root)->GetAt(0);
+    CVQISNotePtr note;
+    ASSERT_TRUE(notes->AddISNote(firstDisc->GetID(), note));
+    note->SetText(L"Kept in the drawer.\nSecond line: <\u00e9> & more");
+    ASSERT_TRUE(notes->UpdateISNote(note));
+    const std::vector<std::wstring> notesBefore = NoteTexts();
+    ASSERT_FALSE(notesBefore.empty());
+
     const fs::path file = dir.Path() / "exchange" / "demo.xml";
     fs::create_directories(file.parent_path());
     ASSERT_TRUE(RunWizard(QBUI::CCmdCtrlCatalog::kCmdExportXml, file, "program_exchange_export"));
@@ -179,6 +218,12 @@ TEST_F(CatalogExchangeCommandsTest, TheDemoCatalogueGoesOutToXmlAndComesBackIn)
     EXPECT_EQ(CountBelowDiscs(), 2 * below);
     EXPECT_EQ(ItemCount(), items + below);
     EXPECT_TRUE(catalog->IsModified());
+    // Every note is there twice now: on its item and on the item's copy.
+    std::vector<std::wstring> notesTwice;
+    for (const std::wstring& text : notesBefore)
+        notesTwice.insert(notesTwice.end(), {text, text});
+    std::sort(notesTwice.begin(), notesTwice.end());
+    EXPECT_EQ(NoteTexts(), notesTwice);
 }
 
 TEST_F(CatalogExchangeCommandsTest, FailuresAreShownAndLeaveTheItemsAsTheyWere)

@@ -1,11 +1,13 @@
 // The catalogue tree in the whole program, opened on the demo catalogue: the default layout
 // shows it beside the folder list, a click on a folder node fills the list with the folder's
 // children, a click on a bookmark folder lists it and makes it the list folder (2101, 2102),
-// and the item commands' selection in the tree (2102) reaches it.
+// the item commands' selection in the tree (2102) reaches it, and a bookmark folder's menu
+// makes a folder in it, into which an item is then moved.
 
 #include "app/program/tests/ProgramTestFixture.h"
 
 #include "app/commands/VQItemCommandTables.h"
+#include "app/core/VQISRefHelpers.h"
 #include "app/messages/CVQMVCMsgISBaseImpl.h"
 #include "app/models/CVQAppModelCatalogImpl.h"
 #include "app/models/CVQAppModelISViewImpl.h"
@@ -24,7 +26,10 @@
 #include "catalog/vfolders/UserItems.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "scan/services/ItemCatalogModules.h"
+#include "dialogs/bookmarks/CVQDlgSelectISBkmFolder.h"
+#include "testsupport/ui/ModalDriver.h"
 #include "testsupport/ui/WidgetShots.h"
+#include "uifw/widgets/combos/CComboBoxTree.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 #include "views/list/helpers/VQListViewHelpers.h"
@@ -33,8 +38,11 @@
 #include "views/nav/views/CAppViewCatTreeImpl.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -52,9 +60,13 @@ protected:
         ProgramTestFixture::TearDown();
         qbui::CTaskDialog::SetAutoAnswerHook({});
     }
-    void StartOnDemo()
+    // dialogs: modal dialogs run (a ModalDriver answers them) instead of ending at once.
+    void StartOnDemo(bool dialogs = false)
     {
-        frame = StartOnDemoCopy(ProgramEnv(), QSize(1024, 700));
+        SAppEnvironment env = ProgramEnv();
+        if (dialogs)
+            env.runModal = [](QDialog& dialog) { return dialog.exec(); };
+        frame = StartOnDemoCopy(std::move(env), QSize(1024, 700));
         ASSERT_NE(frame, nullptr);
         manager = app->GetUIEngine()->GetViewManager();
         tree = std::dynamic_pointer_cast<QBUI::CAppViewCatTreeImpl>(
@@ -81,6 +93,38 @@ protected:
         QApplication::sendEvent(ctrl.viewport(), &press);
         QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(ctrl.viewport(), &release);
+    }
+    // The user's right click on the node; menu gets the popup menu that it opens (the
+    // commands' ids and texts) and says which command to choose, 0 for none.
+    void RightClick(const QModelIndex& node, const std::function<int(QMenu&)>& menu)
+    {
+        CGenTreeCtrlMFCImpl& ctrl = *tree->GetTree();
+        ASSERT_TRUE(node.isValid());
+        ctrl.scrollTo(node);
+        const QPoint at = ctrl.visualRect(node).center();
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!popup)
+                return;
+            poll.stop();
+            shown = true;
+            const int chosen = menu(*popup);
+            QAction* action = nullptr;
+            for (QAction* a : popup->actions()) {
+                if (chosen != 0 && a->data().toInt() == chosen)
+                    action = a;
+            }
+            popup->close();
+            if (action)
+                action->trigger();
+        });
+        poll.start();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, ctrl.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(ctrl.viewport(), &event);
+        EXPECT_TRUE(shown) << "no menu was shown";
     }
     // The folder the bookmark-folder list shows; 0 when there is no such list. Only when
     // that list is the active view, with active.
@@ -191,6 +235,75 @@ TEST_F(CatalogTreeTest, ABookmarkFolderOpenedInTheTreeIsTheListFolder)
     ASSERT_EQ(BkmListFolder(true), 0u) << "the tree is the active view";
     frame->OnCmdMsg(VQItemCmd::kShowListFolder, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(BkmListFolder(true), later->GetID());
+}
+
+// A bookmark folder's menu offers Show and New Folder (commands with no menu or toolbar of
+// their own, captioned by their strings); New Folder makes a folder in the folder whose menu
+// it was, and an item of that folder is then moved into the new one.
+TEST_F(CatalogTreeTest, ABookmarkFoldersMenuMakesASubfolderThatAnItemIsMovedInto)
+{
+    StartOnDemo(true);
+    const auto bookmarks = VQScan::FindCatalogModule<VQBkmFolders::CCatModuleI>(*catalog, GUID_CM_ISBkmFolders,
+                                                                                IID_VQBkmFoldersCatModuleI);
+    ASSERT_NE(bookmarks, nullptr);
+    CVQISPtr bkmRoot;
+    ASSERT_EQ(bookmarks->GetRootFolder(bkmRoot), S_OK);
+    const CVQISPtr disc = FirstContainer(root);
+    ASSERT_NE(disc, nullptr);
+    ASSERT_EQ(bookmarks->AddItems(bkmRoot->GetID(), {disc->GetID()}), S_OK);
+
+    std::vector<std::wstring> texts;
+    RightClick(IndexOf(bkmRoot->GetID()), [&](QMenu& menu) {
+        for (QAction* action : menu.actions()) {
+            if (!action->isSeparator())
+                texts.push_back(action->text().remove(QLatin1Char('&')).toStdWString());
+        }
+        qbtest::SaveScreenshot(&menu, "program_bookmark_folder_menu");
+        return static_cast<int>(VQItemCmd::kNewVirtualFolderInListFolder);
+    });
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Show"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"New Folder"), texts.end());
+    qbtest::PumpEvents(20);
+    CVQISPtr made;
+    const CVQISColExPtr folders = GetISChildrenCol(bkmRoot);
+    for (const CVQISPtr& child : *folders) {
+        if (GetISDisplayName(child) == L"New Folder")
+            made = child;
+    }
+    ASSERT_NE(made, nullptr) << "no folder was made in the bookmark root";
+    EXPECT_TRUE(IndexOf(made->GetID()).isValid()) << "the tree shows the new folder";
+
+    // The new folder is selected (to be renamed) and so listed. The root's item, in the
+    // root's list, goes to the new folder through the picker.
+    EXPECT_EQ(BkmListFolder(), made->GetID());
+    const QBUI::SItemViewSeams& seams = frame->GetItemController().GetViewSeams();
+    ASSERT_TRUE(seams.showListFolder);
+    seams.showListFolder(bkmRoot->GetID());
+    ASSERT_EQ(BkmListFolder(true), bkmRoot->GetID());
+    const QBUI::CAppViewISBkmFolderPtr list = QBUI::QueryAppViewISBkmFolderI(QBUI::FindAppViewByKind(*manager, QBUI::kAppViewISBkmFolder));
+    ASSERT_NE(list, nullptr);
+    const auto view = FindAppModel<CVQAppModelISViewImpl>();
+    SISKey key;
+    ASSERT_EQ(GetISRef(*disc, key), 1);
+    view->SetSelection(key, SISKeyArray{key}, 0);
+    qbtest::ModalDriver picker([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QBUI::CVQDlgSelectISBkmFolder*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        QBUI::CGenUITreePtr model;
+        QBUI::SGenTreeKey selected;
+        ASSERT_TRUE(dialog->GetCombo()->GetSelection(model, selected));
+        QBUI::CGenUITreeItemPtr node;
+        ASSERT_TRUE(model->GetItem(QBUI::CGenUITreeISImpl::MakeTreeItemKey(made->GetID()), node));
+        dialog->GetCombo()->SelectItem(node);
+        dialog->accept();
+    });
+    frame->OnCmdMsg(VQItemCmd::kMoveToBkmFolder, CN_COMMAND, nullptr, nullptr);
+    ASSERT_TRUE(picker.Acted());
+    std::vector<ULONGLONG> ids;
+    ASSERT_EQ(bookmarks->GetFolderItems(made->GetID(), ids), S_OK);
+    EXPECT_EQ(ids, std::vector<ULONGLONG>{disc->GetID()});
+    ASSERT_EQ(bookmarks->GetFolderItems(bkmRoot->GetID(), ids), S_OK);
+    EXPECT_TRUE(ids.empty());
 }
 
 TEST_F(CatalogTreeTest, TheItemCommandsSelectAFolderInTheTree)

@@ -12,6 +12,7 @@
 #include "catalog/catalog/CVQCatalog.h"
 #include "model/helpers/ISNameHelpers.h"
 #include "model/helpers/ISTreeHelpers.h"
+#include "model/item/ISParentChain.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/views/CAppViewManager.h"
@@ -49,6 +50,7 @@
 #include "testsupport/app/StopApp.h"
 
 #include <QDialog>
+#include <QHeaderView>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -300,6 +302,59 @@ TEST_F(ItemListViewsTest, TheQuickSearchShowsItsResultsInAResultsList)
     search->SetReuseResultView(true);
     quickSearch("Sunrise");
     qbtest::SaveScreenshot(frame, "program_search_results");
+}
+
+// The results come from anywhere in the catalogue: the list's own columns say where each is,
+// its folder written with "/" as paths are here.
+TEST_F(ItemListViewsTest, TheResultsListShowsTheFolderOfEachItem)
+{
+    QBUI::CMainFrame* frame = StartOnDemoCatalog();
+    ASSERT_NE(frame, nullptr);
+    const auto manager = app->GetUIEngine()->GetViewManager();
+    const auto search = FindAppModel<CVQAppModelCatSearchImpl>();
+    ASSERT_NE(search, nullptr);
+    search->SetSearchType(0);
+    search->SetTermProperties(L"SDAAls");
+    frame->GetFrameCommandBars().GetQuickSearchEdit()->setText(QStringLiteral("Sunrise"));
+    frame->OnCmdMsg(QBUI::CCmdCtrlSearch::kCmdQuickSearch, CN_COMMAND, nullptr, nullptr);
+    RKUIMFC::CAppViewPtr active;
+    ASSERT_TRUE(manager->GetActiveView(active));
+    const auto results = VQQueryInterface<QBUI::CAppViewISSearchResLImpl>(active, QBUI::CAppViewISSearchResLImpl::GetIID());
+    ASSERT_NE(results, nullptr);
+    results->SetViewMode(234); // details
+    qbtest::PumpEvents(20);
+    auto* details = qbui::CWidgetHostWnd::WidgetOf(results->GetWnd())->findChild<QTreeView*>();
+    ASSERT_NE(details, nullptr);
+    ASSERT_EQ(details->model()->rowCount(), 1);
+    QStringList shown;
+    int location = -1;
+    for (int section = 0; section < details->header()->count(); ++section) {
+        const int logical = details->header()->logicalIndex(section);
+        if (details->header()->isSectionHidden(logical))
+            continue;
+        const QString title = details->model()->headerData(logical, Qt::Horizontal).toString();
+        shown << title;
+        if (title == QLatin1String("Catalog folder"))
+            location = logical;
+    }
+    EXPECT_EQ(shown, (QStringList{"Name", "Catalog folder", "Type", "Size", "Categories", "Description", "Source disc"}));
+    ASSERT_GE(location, 0);
+    SISKey focused;
+    SISKeyArray keys;
+    results->SelectAll();
+    ASSERT_TRUE(results->GetSelection(focused, keys));
+    ASSERT_EQ(keys.size(), 1u);
+    CVQISPtr found;
+    ASSERT_EQ(LoadISByRef(keys[0], found), S_OK);
+    const std::wstring folder = details->model()->index(0, location).data().toString().toStdWString();
+    // "/<disc>/.../" down to the folder that holds the picture.
+    std::wstring expected = L"/";
+    for (CVQISPtr up = GetISParent(found); up && up->GetParentID() != 0; up = GetISParent(up))
+        expected.insert(1, GetISDisplayName(up) + L"/");
+    EXPECT_EQ(folder, expected);
+    EXPECT_GT(expected.size(), 2u);
+    EXPECT_EQ(folder.find(L'\\'), std::wstring::npos);
+    qbtest::SaveScreenshot(frame, "program_search_results_details");
 }
 
 // 2101 brings up the bookmark-folder list on a folder and activates it; 219 and 220 then

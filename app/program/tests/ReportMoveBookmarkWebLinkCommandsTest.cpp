@@ -1,6 +1,7 @@
-// The report (187), move (140), bookmark-folder (218, 220, 221) and web-link (137) commands
-// in the running program on the demo catalogue: enabled by the dialogs the program installs,
-// each run with its real dialog answered as a user would, and what it did to the catalogue.
+// The report (187), move (140), bookmark-folder (218, 220, 221) and web-link (137, 213)
+// commands in the running program on the demo catalogue: enabled by the dialogs the program
+// installs, each run with its real dialog answered as a user would, and what it did to the
+// catalogue; a link the desktop cannot open is told.
 // And the frame's update pass over every command that runs one of the dialogs of this
 // library: none stays disabled for want of its window.
 
@@ -33,6 +34,7 @@
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "scan/services/ItemCatalogModules.h"
+#include "testsupport/ScopedEnv.h"
 #include "testsupport/ui/ModalDriver.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/views/CAppViewManager.h"
@@ -325,6 +327,44 @@ TEST_F(ItemDialogCommandsTest, MovingOutOfTheShownBookmarkFolderOpensTheTarget)
     EXPECT_EQ(FolderItems(later), std::vector<ULONGLONG>{disc->GetID()});
     EXPECT_EQ(ActiveBkmList(), later->GetID());
     qbtest::SaveScreenshot(frame, "program-moved-to-bookmark-folder");
+}
+
+// Open Web Links hands the address to the desktop's opener; an opener that finds no program
+// for it (xdg-open ends with 3 and says so on its error output) is told in a box that names
+// the address and says why.
+TEST_F(ItemDialogCommandsTest, AWebLinkTheDesktopCannotOpenIsTold)
+{
+    const fs::path bin = dir.Path() / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/asked\"\n"
+                                       "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    ScopedEnv searched("PATH", bin.string() + ":" + (path ? path : ""));
+    StartOnDemo();
+    CVQISPtr folder;
+    ASSERT_EQ(AddVirtualFolder(L"Links", root, &folder), S_OK);
+    CVQISPtr link;
+    ASSERT_EQ(CreateWebLinkIS(L"https://example.org/find?q=1&x=2", std::nullopt, folder, &link), S_OK);
+    const std::wstring address = GetISStringAttr(link, L"WLnkURL");
+    ASSERT_FALSE(address.empty());
+    Select({link});
+    ASSERT_TRUE(Enabled(VQItemCmd::kOpenWebLinks));
+    boxes.clear();
+    Command(VQItemCmd::kOpenWebLinks);
+    for (int i = 0; i < 400 && boxes.empty(); ++i)
+        qbtest::PumpEvents(25);
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::wstring& text = boxes[0];
+    for (const std::wstring& part : {address + L" could not be opened", std::wstring(L"status 3"),
+                                     std::wstring(L"no program is set up to open it"),
+                                     L"xdg-open: no method available for opening '" + address + L"'"})
+        EXPECT_NE(text.find(part), std::wstring::npos) << qbwin::WideToUtf8(part) << " in: " << qbwin::WideToUtf8(text);
+    // The address reached the opener as one argument.
+    std::ifstream asked(bin / "asked");
+    std::string line;
+    std::getline(asked, line);
+    EXPECT_EQ(line, qbwin::WideToUtf8(address));
 }
 
 // The commands whose dialogs or wizards are windows of the program's libraries, each with

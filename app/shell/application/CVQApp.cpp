@@ -1,4 +1,5 @@
 #include "app/shell/application/CVQApp.h"
+#include "uifw/widgets/errorboxes/CTaskDialogSupportMailHyperLink.h"
 
 #include "app/models/CVQAppModelCatSearchImpl.h"
 #include "app/models/CVQAppModelCatalogImpl.h"
@@ -40,7 +41,9 @@
 #include "services/startup/ServicesStartup.h"
 #include "services/update/CSystemImpl.h"
 #include "uifw/recent/CRecentFileListEx.h"
+#include "uifw/widgets/dialogs/CHelpWindow.h"
 #include "uifw/widgets/dialogs/VQDialogHelp.h"
+#include "uifw/widgets/errorboxes/CTaskDialogSupportMailHyperLink.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
 #include "uifw/widgets/executor/CGuiExecutorQtImpl.h"
 #include "uifw/widgets/password/CRKGetPasswordDlgImpl.h"
@@ -55,6 +58,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -227,6 +231,8 @@ void CVQApp::LoadResources()
     }
     LoadResourceModules();
     GetLangManager().LoadLanguages(GetRCDllFolder(), kFirstLanguageCommand);
+    // A window without a title of its own shows the application's name: the product's.
+    QCoreApplication::setApplicationName(QString::fromStdWString(::GetAppWindowTitle()));
 }
 
 void CVQApp::ConfigureCrashReports()
@@ -356,11 +362,15 @@ bool CVQApp::CreateMainFrame()
     catalog->SetSaveDecision(std::make_shared<QBUI::CCatalogSaveDecisionShellImpl>(m_frame.get()));
     m_frame->SetUpdateCheck([this] { CheckForUpdate(false); });
     m_frame->SetSaveHandler([env] { return QBUI::SaveCatalogUI(env) == S_OK; });
+    m_frame->SetAfterCommandHandler([env] { QBUI::RecoverLostCatalogUI(env); });
     // Help is opened by the dialogs and the help commands, not by a command of its own.
     m_frame->GetFrameMsgMap().AddCommand(kHelpCommand, [] {});
 
     m_help = std::make_shared<CHtmlHelpHlpr>(m_env.launcher);
-    // Without its document (none ships yet) help stays off: F1 shows nothing.
+    // The help document shows in a window of the program, at the anchor of its topic.
+    m_help->SetViewer(
+        [](const std::string& uri) { return CHelpWindow::ShowPage(QUrl(QString::fromStdString(uri))); });
+    // Without its document (a build that did not install it) help stays off: F1 shows nothing.
     std::wstring helpFile;
     if (LoadResString(kHelpFileString, helpFile) && PathExistsEx(GetDataSubfolder(helpFile))) {
         m_help->Initialize(GetDataSubfolder(helpFile), m_frame.get());
@@ -386,6 +396,9 @@ void CVQApp::ConnectCommands()
     commands.settingsPlaces = m_env.settingsPlaces;
     commands.launcher = m_env.linkLauncher;
     commands.addresses = m_env.addresses;
+    commands.help = m_helpShown ? m_help : nullptr;
+    // The error boxes' "let us know" link writes to the build's support mail (none: no link).
+    SetSupportMailAddress(m_env.addresses.mail);
     commands.checkForUpdate = [this](bool manual) { CheckForUpdate(manual); };
     // The tips' links run the frame's commands; their help links only while a help
     // document is there.
@@ -515,6 +528,7 @@ int CVQApp::ExitInstance()
             m_models.clear();
             ClearAppModels();
             SetDialogHelp(nullptr);
+            SetSupportMailAddress(L"");
             CClipboardHlpr::SetBackend(nullptr);
             SetAppMainWindow(nullptr);
             m_frame.reset();

@@ -68,7 +68,7 @@ bool CCatalogRepairOfferShellImpl::AskRepair(std::uintptr_t, const std::wstring&
     int answer = kDeclineButton;
     RunBoxOnGuiThread(L"The repair question", [&] {
         qbui::CTaskDialog dialog(owner.data());
-        dialog.SetWindowTitle(QString::fromStdWString(GetAppTitleText()));
+        dialog.SetWindowTitle(QString::fromStdWString(GetAppWindowTitle()));
         dialog.SetMainIcon(qbui::CTaskDialog::Icon::Warning);
         dialog.SetMainInstruction(instruction);
         dialog.SetContent(content);

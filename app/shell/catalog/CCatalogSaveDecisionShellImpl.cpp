@@ -33,7 +33,7 @@ CCatalogSaveDecisionI::EChoice CCatalogSaveDecisionShellImpl::SaveDamaged(const 
     int answer = kCancel;
     RunBoxOnGuiThread(L"The damaged-catalog save question", [&] {
         qbui::CTaskDialog dialog(owner.data());
-        dialog.SetWindowTitle(QString::fromStdWString(GetAppTitleText()));
+        dialog.SetWindowTitle(QString::fromStdWString(GetAppWindowTitle()));
         dialog.SetMainIcon(qbui::CTaskDialog::Icon::Warning);
         dialog.SetMainInstruction(instruction);
         dialog.SetContent(content);

@@ -25,7 +25,7 @@ int RunCatalogBox(qbui::CTaskDialog::Icon icon, UINT instructionId, UINT content
     dialog.SetMainIcon(icon);
     dialog.SetMainInstruction(LoadResQString(instructionId));
     dialog.SetContent(LoadResQString(contentId));
-    dialog.SetWindowTitle(QString::fromStdWString(GetAppTitleText()));
+    dialog.SetWindowTitle(QString::fromStdWString(GetAppWindowTitle()));
     dialog.EnableHyperlinks(true);
     return dialog.DoModal();
 }

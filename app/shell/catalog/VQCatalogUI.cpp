@@ -23,11 +23,16 @@
 #include "uifw/recent/CRecentFileListEx.h"
 #include "uifw/views/CAppViewContainerI.h"
 #include "uifw/views/CAppViewManager.h"
+#include "uifw/widgets/errorboxes/CTaskDialogSupportMailHyperLink.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
 #include "uifw/widgets/wait/CDlgLongOpWait.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "uifw/widgets/taskbox/VQTaskMessageBox.h"
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
+#include "platform/ui/taskdialog/CTaskDialog.h"
+
+#include <QPointer>
+#include <QString>
 
 #include <filesystem>
 #include <system_error>
@@ -40,6 +45,17 @@ constexpr ULONGLONG kRootItemId = 1;
 constexpr UINT kOpenCatalogFailedText = 7110;
 constexpr UINT kNotACatalogText = 7132;
 constexpr HRESULT kFileNotFound = static_cast<HRESULT>(0x80070002u);
+constexpr UINT kCancelText = 2;
+// The texts of a failed save and of saving under another name.
+constexpr UINT kFreeSpaceOrSaveAsText = 46010;
+constexpr UINT kSaveAsToKeepText = 46011;
+constexpr UINT kSaveAsButtonText = 46012;
+constexpr UINT kSaveAsTitle = 46013;
+constexpr UINT kChangesLostText = 46014;
+constexpr UINT kOpenedAgainText = 46015;
+constexpr UINT kSaveAsFailedText = 46016;
+constexpr UINT kSaveAsOverItselfText = 46017;
+constexpr UINT kSaveAsWaitText = 46018;
 
 std::shared_ptr<CVQAppModelCatalogImpl> CatalogModel()
 {
@@ -199,6 +215,43 @@ HRESULT OpenCatalogUI(const SCatalogUIEnv& env, const std::wstring& path, bool r
     }
 }
 
+namespace {
+
+// The warning of a save that failed with hr (why: its reason): while the catalogue keeps its
+// changes it offers to save them under another name. S_OK when that was done, else hr.
+HRESULT ReportNotSaved(const SCatalogUIEnv& env, CVQCatalog& catalog, const CVQError& why, HRESULT hr)
+{
+    if (!catalog.IsValid()) {
+        ShowTaskMessageBox(env.frame, kCatalogNotSavedText, why.GetDescription(), L"", TASKBOX_OK,
+                           qbui::kIconExclamation);
+        return hr;
+    }
+    const bool noRoom = why.GetCode() == HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+    const QString content = QString::fromStdWString(
+        why.GetDescription() + L"\n\n" + LoadResStringOrThrow(noRoom ? kFreeSpaceOrSaveAsText : kSaveAsToKeepText));
+    const QString saveAs = QString::fromStdWString(LoadResStringOrThrow(kSaveAsButtonText));
+    const QString close = QString::fromStdWString(LoadResStringOrThrow(kCancelText));
+    const QPointer<QWidget> owner(env.frame);
+    int answer = kNotSavedCloseButton;
+    RunBoxOnGuiThread(L"The failed save", [&] {
+        qbui::CTaskDialog dialog(owner.data());
+        dialog.SetWindowTitle(QString::fromStdWString(GetAppTitleText()));
+        dialog.SetMainIcon(qbui::CTaskDialog::Icon::Warning);
+        dialog.SetMainInstruction(QString::fromStdWString(kCatalogNotSavedText));
+        dialog.SetContent(content);
+        dialog.AddButton(saveAs, kSaveAsButton);
+        dialog.AddButton(close, kNotSavedCloseButton);
+        dialog.SetDefaultButton(kSaveAsButton);
+        answer = dialog.DoModal();
+    });
+    if (answer != kSaveAsButton)
+        return hr;
+    const HRESULT saved = SaveCatalogAsUI(env);
+    return saved == S_OK ? S_OK : hr;
+}
+
+} // namespace
+
 HRESULT SaveCatalogUI(const SCatalogUIEnv& env)
 {
     try {
@@ -223,12 +276,14 @@ HRESULT SaveCatalogUI(const SCatalogUIEnv& env)
             hr = catalog->AreSavesHeld() ? VQ_E_CAT_DAMAGED : catalog->Save();
         }
         if (FAILED(hr)) {
-            const std::wstring why = CVQErrorGlobal::Snapshot().GetDescription();
-            CRKLog::Instance().LogPair(RKLOG_LEVEL_ERROR, L"The catalogue was not saved", why);
+            const CVQError why = CVQErrorGlobal::Snapshot();
+            CRKLog::Instance().LogPair(RKLOG_LEVEL_ERROR, L"The catalogue was not saved", why.GetDescription());
             // A damaged catalogue that the user chose not to save over was not saved on
             // purpose; any other failure is told, or the user would think the work safe.
+            if (RecoverLostCatalogUI(env))
+                return hr;
             if (hr != VQ_E_CAT_DAMAGED || !catalog->HasSaveDecision())
-                ShowTaskMessageBox(env.frame, kCatalogNotSavedText, why, L"", TASKBOX_OK, qbui::kIconExclamation);
+                hr = ReportNotSaved(env, *catalog, why, hr);
         }
         env.frame->UpdateTitle();
         return hr;
@@ -236,6 +291,53 @@ HRESULT SaveCatalogUI(const SCatalogUIEnv& env)
         CRKLog::Instance().LogVQError(L"SaveCatalogUI", error);
         return error.GetCode();
     }
+}
+
+HRESULT SaveCatalogAsUI(const SCatalogUIEnv& env)
+{
+    const std::shared_ptr<CVQCatalog> catalog = CatalogModel()->GetCatalog();
+    VQVerifyNotNull(catalog.get());
+    const std::wstring path = env.engine->GetCatalogDocInfo()->GetPath();
+    std::wstring target;
+    if (!env.engine->GetCatalogDocInfo()->BrowseSave(true, target, LoadResStringOrThrow(kSaveAsTitle)))
+        return E_ABORT;
+    std::error_code error;
+    if (std::filesystem::equivalent(qbwin::WideToUtf8(path), qbwin::WideToUtf8(target), error)) {
+        ShowTaskMessageBox(env.frame, LoadResStringOrThrow(kSaveAsFailedText), LoadResStringOrThrow(kSaveAsOverItselfText),
+                           L"", TASKBOX_OK, qbui::kIconExclamation);
+        return E_INVALIDARG;
+    }
+    // The dialog asked before the file there is replaced.
+    std::filesystem::remove(std::filesystem::path(qbwin::WideToUtf8(target)), error);
+    const HRESULT written = RunWithWaitDialog(
+        LoadResStringOrThrow(kSaveAsWaitText), [&] { return catalog->SaveCopyAs(target); }, env.frame);
+    if (FAILED(written)) {
+        const std::wstring why = CVQErrorGlobal::Snapshot().GetDescription();
+        CRKLog::Instance().LogPair(RKLOG_LEVEL_ERROR, L"The catalogue was not saved under a new name", why);
+        ShowTaskMessageBox(env.frame, LoadResStringOrThrow(kSaveAsFailedText), why, L"", TASKBOX_OK,
+                           qbui::kIconExclamation);
+        return written;
+    }
+    // The new file holds everything: it is the catalogue from now on, and the old one keeps
+    // what it had at its last save.
+    CloseCatalogUI(env);
+    return OpenCatalogUI(env, target, true, {});
+}
+
+bool RecoverLostCatalogUI(const SCatalogUIEnv& env)
+{
+    const std::shared_ptr<CVQCatalog> catalog = CatalogModel()->GetCatalog();
+    CVQError why;
+    if (!catalog || !catalog->IsTransactionLost(&why))
+        return false;
+    const std::wstring path = env.engine->GetCatalogDocInfo()->GetPath();
+    CRKLog::Instance().LogPair(RKLOG_LEVEL_ERROR, L"The catalogue's unsaved changes were lost", why.GetDescription());
+    ShowTaskMessageBox(env.frame, LoadResStringOrThrow(kChangesLostText),
+                       why.GetDescription() + L"\n\n" + LoadResStringOrThrow(kOpenedAgainText), L"", TASKBOX_OK,
+                       qbui::kIconExclamation);
+    CloseCatalogUI(env);
+    OpenCatalogUI(env, path, true, {});
+    return true;
 }
 
 void ShowCatalogList(const SCatalogUIEnv& env)

@@ -66,10 +66,29 @@ inline constexpr const wchar_t* kSalvagePartlyText = L"These parts of the catalo
 // The before-save hook of every view that takes part in the catalogue, then of every
 // application model in list order, then the save of the open catalogue; the frame's title
 // follows. The save's result; S_OK when no catalogue is open (nothing to save). A failure is
-// shown as a warning with its reason, unless the user chose not to save over a damaged file.
+// shown as a warning with its reason in words, unless the user chose not to save over a
+// damaged file. While the catalogue keeps its changes, the warning offers to save it under
+// another name (SaveCatalogAsUI), whose success answers S_OK. When the database engine
+// undid the changes instead, the warning says so and the file is opened again as it was
+// last saved (RecoverLostCatalogUI).
 HRESULT SaveCatalogUI(const SCatalogUIEnv& env);
 // The instruction of the warning a failed save shows (its content says why).
 inline constexpr const wchar_t* kCatalogNotSavedText = L"The catalog was not saved.";
+// The warning's button that saves under another name, and the answers of the warning.
+inline constexpr int kSaveAsButton = 1;
+inline constexpr int kNotSavedCloseButton = 2;
+
+// Asks for a new file (the save dialog) and writes the open catalogue there with all its
+// unsaved changes, under the wait dialog; the new file then becomes the open catalogue, and
+// the old file stays as it was last saved. S_OK once the new file is open; a failure is
+// shown (the catalogue stays as it was, its changes unsaved); E_ABORT when the dialog was
+// cancelled. The catalogue's own file is refused as the new one.
+HRESULT SaveCatalogAsUI(const SCatalogUIEnv& env);
+
+// When the database engine undid the open catalogue's transaction by itself (a full disk, an
+// I/O error), every change since the last save is gone and the catalogue refuses to go on:
+// the user is told why, and the file is opened again as it was last saved. Whether it was.
+bool RecoverLostCatalogUI(const SCatalogUIEnv& env);
 
 // Closes the frame's catalogue layout and the open catalogue (when one is), and refreshes
 // the title. The close's result.

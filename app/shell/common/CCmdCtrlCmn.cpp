@@ -5,6 +5,7 @@
 #include "app/models/VQAppModels.h"
 #include "app/shell/common/CReportPresenterQt.h"
 #include "app/shell/common/VQCommonCommandEnv.h"
+#include "app/shell/common/VQDesktopOpen.h"
 #include "app/shell/common/VQGuardedCommand.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
@@ -26,7 +27,6 @@
 #include "uifw/widgets/wndhelpers/VQFileDialogs.h"
 
 #include <QFileDialog>
-#include <QProcess>
 
 #include <optional>
 
@@ -34,7 +34,6 @@ namespace QBUI {
 
 namespace {
 
-constexpr UINT kOpenFailedText = 7154;
 constexpr UINT kLinkFilesText = 5211;
 constexpr UINT kLinkFilesPattern = 5212;
 constexpr UINT kAllFilesText = 5201;
@@ -48,33 +47,6 @@ struct SMailTexts {
     UINT body;
 };
 constexpr SMailTexts kMailTexts[] = {{10049, 10050}, {10047, 10048}, {10051, 10052}};
-
-// Runs xdg-open on the address as a child process and shows the failure when it cannot be
-// started or ends with a code other than 0 (no program for the address, say).
-void OpenWithDesktop(const std::string& address, QWidget* owner)
-{
-    auto* process = new QProcess(owner);
-    const QString shown = QString::fromStdString(address);
-    auto failed = [process, shown] {
-        process->deleteLater();
-        ShowAppWarning(FormatStringID(kOpenFailedText, shown.toStdWString()));
-    };
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            failed();
-        else
-            process->deleteLater();
-    });
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, failed](int code, QProcess::ExitStatus status) {
-                         if (status != QProcess::NormalExit || code != 0)
-                             failed();
-                         else
-                             process->deleteLater();
-                     });
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(QStringLiteral("xdg-open"), {shown});
-}
 
 void Enable(CCmdUI& cmdUI, bool on)
 {
@@ -112,8 +84,11 @@ void CCmdCtrlCmn::AddHandlers()
     map.AddUpdate(kCmdReport, [this](CCmdUI& ui) {
         Enable(ui, CommonEnv().reportDialog && m_catalogModel && m_catalogModel->GetCatalog());
     });
-    // No help document ships with the program.
-    map.AddUpdate(kCmdHelpContents, [](CCmdUI& ui) { Enable(ui, false); });
+    map.AddCommand(kCmdHelpContents, [this] {
+        if (const auto& help = CommonEnv().help)
+            help->DisplayContents();
+    });
+    map.AddUpdate(kCmdHelpContents, [this](CCmdUI& ui) { Enable(ui, static_cast<bool>(CommonEnv().help)); });
     map.AddCommand(kCmdAbout, [this] {
         if (const auto& about = CommonEnv().aboutBox)
             about(m_env.frame);
@@ -227,11 +202,11 @@ void CCmdCtrlCmn::OpenAddress(const std::string& address) const
     const VQLauncher& launcher = CommonEnv().launcher;
     // The address is one argument of the opener, never a command line.
     if (!launcher) {
-        OpenWithDesktop(address, m_env.frame);
+        OpenOnDesktopWatched(qbwin::Utf8ToWide(address), m_env.frame);
         return;
     }
     if (!launcher({"xdg-open", address}))
-        ShowAppWarning(FormatStringID(kOpenFailedText, qbwin::Utf8ToWide(address)));
+        ShowAppWarning(DesktopOpenFailureText(qbwin::Utf8ToWide(address), kOpenerNotStarted, {}));
 }
 
 void CCmdCtrlCmn::OnMail(UINT id) const

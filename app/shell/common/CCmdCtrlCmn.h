@@ -3,8 +3,8 @@
 // catalogue's items: options (181), web links imported from a text file below the current
 // virtual folder (185), reports (187), the about box (202), the web site (203) and its
 // support page (205), the tip of the day (206), the update check (207), the three mail
-// links (208-210) and the user-interface language (301-400). 186 and 281 only open
-// drop-downs. Help (201) stays disabled: no help document ships.
+// links (208-210), the user-interface language (301-400) and the help document's contents
+// (201). 186 and 281 only open drop-downs.
 //
 // A command whose dialog the application has not given (SCommonCommandEnv) is disabled.
 // A failed report and a failed import are shown; other errors end a command quietly

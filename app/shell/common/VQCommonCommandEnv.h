@@ -9,6 +9,7 @@
 // only.
 
 #include "app/shell/tips/VQDayTip.h"
+#include "core/desktop/CHtmlHelpHlpr.h"
 #include "core/desktop/VQLaunch.h"
 #include "services/reports/CVQDlgGenerateReportI.h"
 #include "services/reports/engine/CReportPresenterI.h"
@@ -56,6 +57,8 @@ struct SCommonCommandEnv {
     std::function<void(QWidget* owner)> aboutBox;
     // What the tip of the day's links run.
     SDayTipLinks dayTipLinks;
+    // The help document (Help Contents, 201); none: the command is disabled.
+    std::shared_ptr<CHtmlHelpHlpr> help;
 };
 
 } // namespace QBUI

@@ -1,4 +1,5 @@
 #include "app/shell/edit/CCmdCtrlEdit.h"
+#include "app/shell/viewcmds/VQAppViewHelpers.h"
 
 #include "app/messages/CVQMVCMsgISBaseImpl.h"
 #include "app/models/CVQAppModelCatalogImpl.h"
@@ -197,13 +198,25 @@ void CCmdCtrlEdit::OnSelectAll()
 {
     if (!m_env.engine || !m_env.engine->GetViewManager())
         return;
-    const RKUIMFC::CAppViewManager& manager = *m_env.engine->GetViewManager();
-    for (std::size_t i = 0; i < manager.GetViewCount(); ++i) {
-        const std::shared_ptr<CAppViewISI> view = QueryAppViewISI(manager.GetViewAt(i));
-        if (view && view->CanSelectAll()) {
-            view->SelectAll();
-            return;
-        }
+    RKUIMFC::CAppViewManager& manager = *m_env.engine->GetViewManager();
+    // The view the user works in first; else the first in the manager's order that can. The
+    // view whose rows get selected becomes the active one, so that the commands that follow
+    // act on the rows the user sees selected, not on the selection of another view.
+    RKUIMFC::CAppViewPtr active;
+    manager.GetActiveView(active);
+    std::vector<RKUIMFC::CAppViewPtr> candidates;
+    if (active)
+        candidates.push_back(active);
+    for (std::size_t i = 0; i < manager.GetViewCount(); ++i)
+        candidates.push_back(manager.GetViewAt(i));
+    for (const RKUIMFC::CAppViewPtr& candidate : candidates) {
+        const std::shared_ptr<CAppViewISI> view = QueryAppViewISI(candidate);
+        if (!view || !view->CanSelectAll())
+            continue;
+        if (candidate != active)
+            ActivateAppView(manager, candidate, true);
+        view->SelectAll();
+        return;
     }
 }
 
@@ -248,7 +261,7 @@ void CCmdCtrlEdit::OnMove()
             allMoved = false;
     }
     if (!allMoved)
-        ShowTaskMessageBox(m_env.frame, LoadResStringOrThrow(kNotAllMovedText), L"", GetAppTitleText(), TASKBOX_OK,
+        ShowTaskMessageBox(m_env.frame, LoadResStringOrThrow(kNotAllMovedText), L"", GetAppWindowTitle(), TASKBOX_OK,
                            qbui::kIconExclamation);
 }
 

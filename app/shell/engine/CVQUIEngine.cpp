@@ -120,7 +120,7 @@ void CVQUIEngine::CreateContextWindow()
     factory->SetQuestionTable(GetUIQuestionTable());
     CVQUICntxFactoryHolder& holder = GetUICntxFactoryHolder();
     holder.SetFactory(factory);
-    holder.SetAppTitle(GetAppTitleText());
+    holder.SetAppTitle(GetAppWindowTitle());
     m_cntxFactory = factory;
 
     CVQUICntxPtr context;

@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace QBUI {
 
 namespace {
@@ -50,6 +52,20 @@ QAction* ButtonAction(QAction* action)
     if (!action->iconText().isEmpty())
         action->setToolTip(action->iconText());
     return action;
+}
+
+// A button whose command no menu carries (the quick-search options, say) takes its text, and
+// so its tooltip, from the command's string (up to a line break).
+QAction* ButtonTextFromString(QAction* action, UINT id)
+{
+    std::wstring text;
+    if (!action->text().isEmpty() || !LoadUIString(id, text))
+        return action;
+    text.erase(std::min(text.find(L'\n'), text.size()));
+    if (text.empty())
+        return action;
+    action->setText(QString::fromStdWString(text));
+    return ButtonAction(action);
 }
 
 const SMenuItem* FindCommand(const std::vector<SMenuItem>& items, UINT id)
@@ -142,7 +158,7 @@ void CFrameCommandBars::LoadToolBar(SToolBar& toolbar)
         else if (button.id == kViewModeButton)
             AddViewModeButton(bar);
         else
-            bar->addAction(ButtonAction(m_actions.Action(static_cast<int>(button.id))));
+            bar->addAction(ButtonTextFromString(ButtonAction(m_actions.Action(static_cast<int>(button.id))), button.id));
     }
     // Options of the quick search: a drop-down arrow beside the box.
     if (QAction* options = m_actions.FindAction(static_cast<int>(kQuickSearchOptions))) {

@@ -202,7 +202,8 @@ void CMainFrame::CreateStatusBar()
     m_statusBar = new qbui::CStatusBarPanes(this);
     m_statusBar->setObjectName(QStringLiteral("statusBar"));
     m_statusBar->AddLeftPane(kPaneState, 20, 0);
-    m_statusBar->AddLeftPane(kPaneFocusedItem, 250, 0);
+    // The focused item's name is shown whole: the pane is at least 250 wide and takes the room left.
+    m_statusBar->AddLeftPane(kPaneFocusedItem, 250, 1);
     m_statusBar->AddLeftPane(kPaneSelection, 500, 1);
     setStatusBar(m_statusBar);
 }
@@ -223,7 +224,14 @@ void CMainFrame::CreateControllers()
     AddController(std::make_shared<CCmdCtrlCmn>(SCatalogUIEnv{this, m_engine}));
     m_catalogController = std::make_shared<CCmdCtrlCatalog>(SCatalogUIEnv{this, m_engine});
     AddController(m_catalogController);
-    m_viewController = std::make_shared<CCmdCtrlView>(SViewCmdEnv{m_engine, m_engine->GetExecutor(), {}});
+    SViewCmdEnv viewEnv{m_engine, m_engine->GetExecutor(), {}, {}};
+    viewEnv.openPane = [this](int kind) -> RKUIMFC::CAppViewPtr {
+        const std::shared_ptr<CVQCatalog> catalog = m_catalogModel ? m_catalogModel->GetCatalog() : nullptr;
+        if (!m_layout || !m_catalogOpen || !catalog)
+            return nullptr;
+        return m_layout->OpenDefaultPane(kind, catalog);
+    };
+    m_viewController = std::make_shared<CCmdCtrlView>(std::move(viewEnv));
     // Locating a found item goes through the scan commands' locating (catalogue list).
     m_viewController->SetLocateIS([this](const SISKey& key) {
         LocateIS(MakeScanUIEnv(SCatalogUIEnv{this, m_engine}, *m_scanDialogs), key);
@@ -340,6 +348,31 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* r
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, SCmdHandlerInfo* info)
+{
+    ++m_commandDepth;
+    BOOL handled = FALSE;
+    try {
+        handled = RouteCmdMsg(id, code, extra, info);
+    } catch (...) {
+        --m_commandDepth;
+        throw;
+    }
+    --m_commandDepth;
+    // Only once the outermost command is done: one that runs inside another must not have
+    // the catalogue closed under the other.
+    if (handled && code == CN_COMMAND && m_commandDepth == 0) {
+        try {
+            if (m_afterCommand)
+                m_afterCommand();
+            UpdateTitle();
+        } catch (const CVQError& error) {
+            CRKLog::Instance().LogVQError(L"CMainFrame::OnCmdMsg", error);
+        }
+    }
+    return handled;
+}
+
+BOOL CMainFrame::RouteCmdMsg(UINT id, int code, void* extra, SCmdHandlerInfo* info)
 {
     if (BOOL handled = CMFCViewport::OnCmdMsg(id, code, extra, info))
         return handled;

@@ -141,6 +141,10 @@ public:
     // Saves the open catalogue when the user answers Yes to the close prompt; false when it
     // was not saved (the window then stays open). Without one, nothing can be saved.
     void SetSaveHandler(std::function<bool()> save) { m_save = std::move(save); }
+    // Run after every command the frame handled: finds a catalogue whose unsaved changes the
+    // database engine undid (and opens it again); none by default. The title follows after
+    // it, so that the modified mark shows what the command left unsaved.
+    void SetAfterCommandHandler(std::function<void()> check) { m_afterCommand = std::move(check); }
     // The automatic update check that 0x8070 runs; none by default.
     void SetUpdateCheck(std::function<void()> check) { m_updateCheck = std::move(check); }
 
@@ -153,6 +157,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    // The command's way through the frame: its viewport, the active view, its own handlers.
+    BOOL RouteCmdMsg(UINT id, int code, void* extra, SCmdHandlerInfo* info);
     class CTitleObserver;
 
     void CreateStatusBar();
@@ -195,6 +201,8 @@ private:
     bool m_catalogOpen = false;
     std::wstring m_title;
     std::function<bool()> m_save;
+    std::function<void()> m_afterCommand;
+    int m_commandDepth = 0; // commands running inside OnCmdMsg now
     std::function<void()> m_updateCheck;
     std::unique_ptr<CTitleObserver> m_titleObserver;
 };

@@ -2,6 +2,7 @@
 
 #include "app/commands/CVQCmdSetBuilderISImpl.h"
 #include "app/commands/ISCommandConditions.h"
+#include "app/commands/ISDeleteQuestion.h"
 #include "app/commands/VQItemCommandTables.h"
 #include "app/core/VQISRefHelpers.h"
 #include "app/models/CVQAppModelCatalogImpl.h"
@@ -331,7 +332,7 @@ void CCmdCtrlIS::OnOpenFile()
     // A program or a desktop entry from a disc runs code when opened: the user decides.
     if (MayRunCode(path) && !AskYesNo(m_env.frame, FormatStringID(kRunsCodeText, path)))
         return;
-    OpenOnDesktop(m_launcher, path);
+    OpenOnDesktop(m_launcher, path, m_env.frame);
 }
 
 void CCmdCtrlIS::OnOpenFolder()
@@ -341,7 +342,7 @@ void CCmdCtrlIS::OnOpenFolder()
     VQVerifyNotNull(item.get());
     std::wstring path;
     if (VQCopy::GetISFolderForOpen(access, item, path))
-        OpenOnDesktop(m_launcher, path);
+        OpenOnDesktop(m_launcher, path, m_env.frame);
 }
 
 void CCmdCtrlIS::OnOpenWebLinks()
@@ -358,7 +359,7 @@ void CCmdCtrlIS::OnOpenWebLinks()
         // program: only after the user said yes.
         if (!IsDirectLinkScheme(url) && !AskYesNo(m_env.frame, FormatStringID(kOtherSchemeText, url)))
             continue;
-        OpenOnDesktop(m_launcher, url);
+        OpenOnDesktop(m_launcher, url, m_env.frame);
     }
 }
 
@@ -456,10 +457,15 @@ void CCmdCtrlIS::ShowBkmFolder(ULONGLONG folderId)
 
 void CCmdCtrlIS::OnDelete()
 {
-    if (!AskYesNo(GetThreadMainWindow(), LoadResStringOrThrow(kDeleteText)))
-        return;
     VQVerifyNotNull(m_env.engine.get());
     VQVerifyNotNull(m_catalogModel.get());
+    // The question names what goes: the items asked about are the items deleted.
+    const CVQISColExPtr items = LoadSelection();
+    if (!items || items->GetCount() == 0)
+        return;
+    if (ShowTaskMessageBox(GetThreadMainWindow(), LoadResStringOrThrow(kDeleteText), DescribeISForDelete(*items),
+                           GetUICntxFactoryHolder().GetAppTitle(), TASKBOX_YES_NO, qbui::kIconExclamation) != qbui::kIdYes)
+        return;
     CVQUIEngine& engine = *m_env.engine;
     // The views hear of the deletion only when the queue is resumed: in every case.
     SuspendEngineEvents(engine);
@@ -471,7 +477,6 @@ void CCmdCtrlIS::OnDelete()
     const std::shared_ptr<CVQCatalog> catalog = m_catalogModel->GetCatalog();
     VQVerifyNotNull(catalog.get());
     const CVQCatModuleISPtr module = catalog->GetISModule();
-    const CVQISColExPtr items = LoadSelection();
     const HRESULT hr = RunWithWaitDialog(
         LoadResStringOrThrow(kDeleteWaitText),
         [module, items] {
@@ -498,10 +503,10 @@ void CCmdCtrlIS::OnDesktopAction(UINT id)
     case CDynamicMenuItemsShell::kOpen:
         if (MayRunCode(path) && !AskYesNo(m_env.frame, FormatStringID(kRunsCodeText, path)))
             return;
-        OpenOnDesktop(m_launcher, path);
+        OpenOnDesktop(m_launcher, path, m_env.frame);
         break;
     case CDynamicMenuItemsShell::kOpenContainingFolder:
-        OpenOnDesktop(m_launcher, PathGetParent(path));
+        OpenOnDesktop(m_launcher, PathGetParent(path), m_env.frame);
         break;
     case CDynamicMenuItemsShell::kCopyPath:
         QGuiApplication::clipboard()->setText(QString::fromStdWString(path));

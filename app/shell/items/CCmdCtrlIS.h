@@ -70,7 +70,7 @@ class CCmdCtrlIS : public RKMVC::CController {
 public:
     // The models are taken from the application's model list. The settings record receives
     // the copy's target folder (none: the application's). The launcher starts the desktop
-    // opener (none: LaunchDetached).
+    // opener (none: xdg-open watched, its failure shown).
     CCmdCtrlIS(SCatalogUIEnv env, std::shared_ptr<CVQAppSettings> settings = {}, VQLauncher launcher = {});
     ~CCmdCtrlIS() override;
 
@@ -86,7 +86,7 @@ public:
     const SItemDialogSeams& GetDialogSeams() const { return m_dialogs; }
     // The record that keeps the copy's target folder; none: the application's.
     void SetSettings(std::shared_ptr<CVQAppSettings> settings) { m_settings = std::move(settings); }
-    // None: LaunchDetached.
+    // None: xdg-open watched, its failure shown.
     void SetLauncher(VQLauncher launcher) { m_launcher = std::move(launcher); }
 
     // Forgets the cached enabled states: the selection changed.

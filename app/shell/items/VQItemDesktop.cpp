@@ -1,5 +1,8 @@
 #include "app/shell/items/VQItemDesktop.h"
 
+#include "app/shell/common/VQDesktopOpen.h"
+#include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
+
 #include "platform/win/StrConv.h"
 
 #include <algorithm>
@@ -42,12 +45,16 @@ bool MayRunCode(const std::wstring& path)
     return (status.permissions() & exec) != fs::perms::none;
 }
 
-bool OpenOnDesktop(const VQLauncher& launcher, const std::wstring& target)
+bool OpenOnDesktop(const VQLauncher& launcher, const std::wstring& target, QWidget* owner)
 {
     if (target.empty())
         return false;
-    const std::vector<std::string> argv{"xdg-open", qbwin::WideToUtf8(target)};
-    return launcher ? launcher(argv) : LaunchDetached(argv);
+    if (!launcher)
+        return OpenOnDesktopWatched(target, owner);
+    if (launcher({"xdg-open", qbwin::WideToUtf8(target)}))
+        return true;
+    ShowAppWarning(DesktopOpenFailureText(target, kOpenerNotStarted, {}));
+    return false;
 }
 
 } // namespace QBUI

@@ -97,9 +97,15 @@ void WriteText(const std::shared_ptr<CVQFileI>& preview, const std::wstring& pat
 bool CreateVirtualFolderUI(const CVQISPtr& parent, CVQISPtr& made, UINT nameId, WORD iconIndex,
                            CVQAppModelISViewImpl* viewModel)
 {
+    return CreateVirtualFolderUI(parent, made, LoadResStringOrThrow(nameId), iconIndex, viewModel);
+}
+
+bool CreateVirtualFolderUI(const CVQISPtr& parent, CVQISPtr& made, const std::wstring& name, WORD iconIndex,
+                           CVQAppModelISViewImpl* viewModel)
+{
     try {
         VQVerifyNotNull(parent.get());
-        ThrowIfFailed(AddVirtualFolder(LoadResStringOrThrow(nameId), parent, &made, iconIndex));
+        ThrowIfFailed(AddVirtualFolder(name, parent, &made, iconIndex));
         if (viewModel) {
             CVQMVCMsgISAddedImpl added(*made);
             viewModel->Notify(0, &added);

@@ -19,6 +19,9 @@ namespace QBUI {
 // 5001 for the new item. False on an error.
 bool CreateVirtualFolderUI(const CVQISPtr& parent, CVQISPtr& made, UINT nameId, WORD iconIndex,
                            CVQAppModelISViewImpl* viewModel);
+// The same with the name given (false as well for a name IsValidObjectName refuses).
+bool CreateVirtualFolderUI(const CVQISPtr& parent, CVQISPtr& made, const std::wstring& name, WORD iconIndex,
+                           CVQAppModelISViewImpl* viewModel);
 
 // The bookmark-folder picker: true with the chosen folder and whether the user asked to
 // open it afterwards; false when cancelled.

@@ -165,6 +165,27 @@ void CLayoutFile::BuildDefaultLayout(const std::shared_ptr<CVQCatalog>& catalog)
     SizeDefaultPanes();
 }
 
+RKUIMFC::CAppViewPtr CLayoutFile::OpenDefaultPane(int kind, const std::shared_ptr<CVQCatalog>& catalog)
+{
+    for (const SDefaultPane& row : kDefaultPanes) {
+        if (row.kind != kind)
+            continue;
+        std::size_t index = 0;
+        const bool besideNeighbour = row.neighbour == -1 || (row.neighbour > 0 && m_manager.FindViewIndex(row.neighbour, index));
+        // The view id of the arrangement, unless another view took it meanwhile.
+        const int viewId = m_manager.FindViewIndex(row.viewId, index) ? 0 : row.viewId;
+        RKUIMFC::CAppViewPtr view;
+        const SRect rect{0, 0, row.width, row.height};
+        if (!m_manager.CreateDockedView(row.kind, row.state, viewId, rect, besideNeighbour ? row.direction : 0,
+                                        besideNeighbour ? row.neighbour : 0, &view))
+            return nullptr;
+        if (catalog)
+            BindToCatalog(view, catalog);
+        return view;
+    }
+    return nullptr;
+}
+
 void CLayoutFile::SizeDefaultPanes()
 {
     // The toolkit lays out new panes only when the window's layout runs next, and gives the

@@ -9,6 +9,7 @@
 // view manager's block (uifw/layout/VQAppViewLayout.h).
 
 #include "core/settings/CVQSettingsFileI.h"
+#include "uifw/views/CAppViewI.h"
 #include "platform/win/WinTypes.h"
 
 #include <memory>
@@ -58,6 +59,10 @@ public:
     // preview share one pane and the search form is auto-hidden. Throws CVQError when the
     // catalogue list cannot be opened.
     void BuildDefaultLayout(const std::shared_ptr<CVQCatalog>& catalog);
+    // The pane of the kind as the default arrangement docks it (beside its neighbour when
+    // that is open, else at the frame), bound to the catalogue: how a pane the user closed
+    // comes back. Empty for a kind the arrangement has no pane of, or when it cannot be made.
+    RKUIMFC::CAppViewPtr OpenDefaultPane(int kind, const std::shared_ptr<CVQCatalog>& catalog);
 
 private:
     bool SavePlacement();

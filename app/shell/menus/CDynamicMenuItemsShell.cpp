@@ -17,7 +17,8 @@ void CDynamicMenuItemsShell::operator()(std::vector<SMenuItem>& menu) const
             return;
         if (!LocateISFile(item))
             return;
-        for (UINT id : {kOpen, kOpenContainingFolder, kCopyPath})
+        CMenuDesc::AppendCommand(menu, kOpen, LoadResStringOrThrow(kOpenText));
+        for (UINT id : {kOpenContainingFolder, kCopyPath})
             CMenuDesc::AppendCommand(menu, id, LoadResStringOrThrow(id));
     } catch (const std::exception&) {
         // The run keeps what was added.

@@ -2,7 +2,8 @@
 // The run of desktop actions on the selected item (entry 11101 of the Edit menu): "Open",
 // "Open containing folder" and "Copy path" on the command ids 11102 to 11104, offered only
 // while the item-view model's selection item names a file that can be found on a present
-// medium. The item controller carries out the chosen action.
+// medium. The item controller carries out the chosen action. The texts are strings of
+// their own: the string with the first id is the title of the run's submenu ("Shell").
 
 #include "uifw/menus/CMenuDesc.h"
 
@@ -21,6 +22,8 @@ public:
     static constexpr UINT kOpen = 11102;
     static constexpr UINT kOpenContainingFolder = 11103;
     static constexpr UINT kCopyPath = 11104;
+    // The text of kOpen (its id's string titles the submenu).
+    static constexpr UINT kOpenText = 46500;
 
     using ModelFn = std::function<std::shared_ptr<CVQAppModelISViewImpl>()>;
 

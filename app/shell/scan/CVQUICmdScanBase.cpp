@@ -54,9 +54,10 @@ void CVQUICmdScanBase::RunPass(bool& again)
     VQVerifyNotNull(dialog);
     if (dialog->DoModal() != kIdOk)
         return;
-    // Saved now, before the drive is asked for and the scan runs; nothing is saved after it.
-    if (dialog->IsAutoSaveCatalog())
-        ThrowIfFailed(SaveCatalogUI(m_env.ui));
+    // Saved now, before the drive is asked for and the scan runs, and again when the scan is
+    // done. A save that fails has told the user why: nothing is scanned then.
+    if (dialog->IsAutoSaveCatalog() && FAILED(SaveCatalogUI(m_env.ui)))
+        return;
     const std::shared_ptr<VQScan::CProfile> profile = dialog->GetProfile();
     const std::wstring path = dialog->GetScanPath();
     VQVerifyNotNull(m_env.drivePreparer.get());
@@ -72,6 +73,10 @@ void CVQUICmdScanBase::RunPass(bool& again)
     VQVerifyNotNull(command.get());
     if (command->Execute(context)) {
         AfterScan(*dialog, *command);
+        // What the scan added is saved with it, in one commit: a failure says why and keeps
+        // it unsaved; then the dialog does not come again.
+        if (dialog->IsAutoSaveCatalog() && FAILED(SaveCatalogUI(m_env.ui)))
+            return;
         again = IsShowAgain(*dialog);
     }
 }

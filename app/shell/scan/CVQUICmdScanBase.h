@@ -2,8 +2,10 @@
 // The loop that the scan and update commands share (Run): show the dialog; save the
 // catalogue when the dialog asks for it; make the chosen path's drive ready; build the
 // engine command from the dialog and run it with the engine-event queue suspended; after a
-// successful run eject the medium, play the end sound, forget the archive passwords and
-// tell the models what changed; then, when the command allows it, show the dialog again.
+// successful run eject the medium, play the end sound, forget the archive passwords, tell
+// the models what changed and, when the dialog asks for it, save the catalogue again; then,
+// when the command allows it, show the dialog again. A save that fails shows why (and
+// offers to save under another name) and ends the loop.
 // The queue is resumed at the end of every pass that suspended it, whatever happened. An
 // error in a pass ends the loop with the critical-error box. Made on the stack of a command
 // handler for one Run. GUI thread.

@@ -6,6 +6,8 @@
 #include "app/shell/engine/CVQUIEngine.h"
 #include "core/errors/VQError.h"
 #include "services/commands/scan/CVQCommandUpdateImpl.h"
+#include "services/commands/scan/EntryFolders.h"
+#include "core/log/CRKLog.h"
 
 namespace QBUI {
 
@@ -80,6 +82,19 @@ void CVQUICmdUpdateBase::OnScanDone(CVQDlgScanBaseI&, CVQCommandI& command)
     }
     if (!records.empty())
         events->Enqueue(std::make_shared<CVQMVCMsgISChangedImpl>(std::move(records)), false);
+
+    // The entry updated as a whole or by its folders keeps them for its next update.
+    std::vector<std::wstring> folders;
+    if (m_dialog->GetEntryFolders(folders)) {
+        const HRESULT hr = WriteEntryFolders(*GetCatalog(), m_dialog->GetParentISID(), folders);
+        if (FAILED(hr))
+            CRKLog::Instance().LogPair(RKLOG_LEVEL_WARNING, L"The updated folders of the entry were not kept",
+                                       GetHResultLogText(hr));
+    }
+
+    // The user is told what the update changed.
+    if (m_env.tellUpdate)
+        m_env.tellUpdate(update->DescribeAccount());
 }
 
 } // namespace QBUI

@@ -12,7 +12,9 @@ LONG CVQUICmdUpdateFolderImpl::OptionsOfMode(int mode)
 {
     switch (mode) {
     case 0: return 1;
-    case 1: return 2;
+    // "New, removed and changed items": new ones added, vanished ones removed, changed
+    // ones read again.
+    case 1: return 3;
     default: return 7;
     }
 }

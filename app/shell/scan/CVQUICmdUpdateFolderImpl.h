@@ -1,6 +1,6 @@
 #pragma once
 // The update of selected folders (169 on folders and discs): the update-folder dialog; its
-// update-mode choice 0 stands for the scanner's options 1, 1 for 2, any other for 7.
+// update-mode choice 0 stands for the scanner's options 1, 1 for 3, any other for 7.
 
 #include "app/shell/scan/CVQUICmdUpdateBase.h"
 

@@ -73,6 +73,10 @@ public:
     // "UpdateModeFile" / "UpdateModeFolder": 0, 1 or 2.
     virtual int GetUpdateMode() const = 0;
     virtual std::uint64_t GetParentISID() const = 0;
+    // The folders the entry (GetParentISID) is to keep for its next update when the run
+    // succeeds: true with the folders below the medium's root (none: the whole medium);
+    // false when the dialog was not about the entry as a whole.
+    virtual bool GetEntryFolders(std::vector<std::wstring>& /*folders*/) const { return false; }
 };
 
 using CVQDlgScanPtr = std::shared_ptr<CVQDlgScanI>;

@@ -18,6 +18,10 @@
 #include "model/access/CAccessorFactory.h"
 #include "model/item/ISParentChain.h"
 #include "uifw/widgets/password/CRKGetPasswordDlgImpl.h"
+#include "uifw/widgets/taskbox/VQTaskMessageBox.h"
+#include "core/uicontext/CVQUICntxFactoryHolder.h"
+#include "platform/ui/taskdialog/TaskDialogIds.h"
+#include "app/shell/frame/CMainFrame.h"
 
 namespace QBUI {
 
@@ -35,6 +39,12 @@ SScanUIEnv MakeScanUIEnv(const SCatalogUIEnv& ui, SScanDialogSeams dialogs)
             std::dynamic_pointer_cast<CRKGetPasswordDlgImpl>(VQAcc::CAccessorFactory::Instance().GetPasswordPrompt());
         if (prompt)
             prompt->ClearPasswords();
+    };
+    env.tellUpdate = [frame = ui.frame](const std::wstring& account) {
+        const std::size_t heading = account.find(L'\n');
+        ShowTaskMessageBox(frame, account.substr(0, heading),
+                           heading == std::wstring::npos ? std::wstring() : account.substr(heading + 1),
+                           GetUICntxFactoryHolder().GetAppTitle(), TASKBOX_OK, qbui::kIconAsterisk);
     };
     return env;
 }

@@ -30,10 +30,13 @@ struct SScanUIEnv {
     CScanSoundPlayerPtr sound;
     // Forgets the archive passwords given during the scan.
     std::function<void()> clearPasswords;
+    // Tells the user what an update changed (the text in lines, the first a heading).
+    std::function<void(const std::wstring& account)> tellUpdate;
 };
 
 // The program's forms around the dialogs: the drive prompt, the main window's repair offer,
-// the volume layer's eject, the toolkit's sound and the archive password prompt's cache.
+// the volume layer's eject, the toolkit's sound, the archive password prompt's cache and an
+// information box over the main window for the update's account.
 SScanUIEnv MakeScanUIEnv(const SCatalogUIEnv& ui, SScanDialogSeams dialogs);
 
 // The scan needs its dialog and the progress; the update its two dialogs and the progress.

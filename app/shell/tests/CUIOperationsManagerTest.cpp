@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <memory>
 
 using VQAppCore::CUIOperationPtr;
@@ -52,6 +55,11 @@ TEST_F(CUIOperationsManagerTest, OnlyTheFirstOperationBindsTheStatusBar)
     EXPECT_NE(bound->GetBreaker(), window->GetBreaker());
     bound->GetProgressInd()->Start(0, 10);
     bound->GetProgressInd()->SetPos(4);
+    // The bar is redrawn at a bounded rate: the position shows within a frame or two.
+    QElapsedTimer waited;
+    waited.start();
+    while (host.Progress()->value() != 4 && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(host.Progress()->maximum(), 10);
     EXPECT_EQ(host.Progress()->value(), 4);
 

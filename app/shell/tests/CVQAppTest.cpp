@@ -433,7 +433,7 @@ TEST_F(CVQAppTest, TheMenusHoldTheCommandsWithTheirUpdateState)
         {161, false},  // scan: its dialog is not part of the program yet
         {214, false},  // copy files: nothing selected
         {135, false},  // delete: nothing selected
-        {201, false},  // help: no help document ships
+        {201, true},   // help: the document ships with the program
         {905, false},  // back: no history yet
         {906, false},  // forward
     };
@@ -449,7 +449,7 @@ TEST_F(CVQAppTest, TheTipsLinksRunTheFramesLinkCommands)
     SetFirstStartDone(true);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(app->GetMainFrame()->GetCommonCommandEnv().dayTipLinks.runCommand);
-    EXPECT_FALSE(app->GetMainFrame()->GetCommonCommandEnv().dayTipLinks.help); // no help document ships
+    EXPECT_TRUE(app->GetMainFrame()->GetCommonCommandEnv().dayTipLinks.help); // the help document ships
     launched.clear();
     for (const wchar_t* tag : {L"homepage", L"mailsupport"})
         QBUI::OnDayTipLink(tag, app->GetMainFrame()->GetCommonCommandEnv().dayTipLinks);

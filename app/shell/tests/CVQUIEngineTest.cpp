@@ -209,7 +209,8 @@ TEST_F(CVQUIEngineTest, AttachToFrame)
         ASSERT_NE(attached.GetContextWindow(), nullptr);
         EXPECT_NE(attached.GetContextWindow()->GetQuestioner(), nullptr);
         EXPECT_NE(GetUICntxFactoryHolder().GetFactory(), nullptr);
-        EXPECT_EQ(GetUICntxFactoryHolder().GetAppTitle(), L"Quillbrook 2.0");
+        // Boxes and windows that name no document are titled with the product name alone.
+        EXPECT_EQ(GetUICntxFactoryHolder().GetAppTitle(), L"Quillbrook");
 
         auto manager = attached.GetViewManager();
         ASSERT_NE(manager, nullptr);

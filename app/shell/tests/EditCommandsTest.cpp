@@ -161,7 +161,7 @@ TEST_F(EditCommandsTest, APartialMoveMovesWhatItCanAndWarnsOnce)
     EXPECT_FALSE(Enabled(CCmdCtrlEdit::kCmdMove));
 }
 
-TEST_F(EditCommandsTest, SelectAllReachesTheFirstViewThatCan)
+TEST_F(EditCommandsTest, SelectAllReachesTheActiveViewElseTheFirstThatCanAndActivatesIt)
 {
     Command(CCmdCtrlEdit::kCmdSelectAll); // no item view open: nothing happens
     const auto manager = engine->GetViewManager();
@@ -178,6 +178,16 @@ TEST_F(EditCommandsTest, SelectAllReachesTheFirstViewThatCan)
     EXPECT_EQ(can->views[1]->selectAlls, 1);
     EXPECT_EQ(can->views[0]->selectAlls, 0);
     EXPECT_EQ(cannot->views[0]->selectAlls, 0);
+    // The view selected in becomes the active one: what the user sees selected is what the
+    // next command acts on.
+    RKUIMFC::CAppViewPtr active;
+    ASSERT_TRUE(manager->GetActiveView(active));
+    EXPECT_EQ(active, can->views[1]);
+    // The active view that can select all is the one that does.
+    manager->SetActiveView(can->views[0]);
+    Command(CCmdCtrlEdit::kCmdSelectAll);
+    EXPECT_EQ(can->views[0]->selectAlls, 1);
+    EXPECT_EQ(can->views[1]->selectAlls, 1);
 
     // Rename goes to the active view with the focused item.
     Select({});

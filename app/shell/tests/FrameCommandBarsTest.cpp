@@ -1,5 +1,8 @@
 #include "app/shell/frame/CFrameCommandBars.h"
 
+#include "app/commands/VQItemCommandTables.h"
+#include "uifw/commands/VQCommandMenu.h"
+
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
 #include "platform/ui/commands/CCommandActions.h"
@@ -103,6 +106,8 @@ TEST_F(FrameCommandBarsTest, BarsComeFromTheirResourcesWithTheProgramsOwnControl
     EXPECT_EQ(edit->parentWidget(), bars.FindToolBar(20266));
     auto* options = qobject_cast<QToolButton*>(bars.FindToolBar(20266)->widgetForAction(actions.FindAction(774)));
     ASSERT_NE(options, nullptr);
+    // No menu carries it: its tooltip is its string's.
+    EXPECT_EQ(options->toolTip(), "Search Options");
 
     // What the user typed survives a reload of the texts.
     edit->setText("holiday");
@@ -155,6 +160,55 @@ TEST_F(FrameCommandBarsTest, CaptionsAreLookedForInTheContextMenusFirst)
         EXPECT_TRUE(bars.FindControlCaption(c.id, caption)) << c.id;
         EXPECT_EQ(caption, c.caption) << c.id;
     }
+}
+
+// Every command of the item menus (the items', the bookmark folders', and the bookmark-folder
+// and results views' own) has a caption in the bars of an open catalogue or a string of its
+// own, and every submenu title a string: a command without one would be left out of the
+// menus. The desktop actions' submenu is not called "Open" as the item's own Open is.
+TEST_F(FrameCommandBarsTest, EveryCommandOfTheItemMenusHasACaption)
+{
+    for (UINT id : {20260u, 20261u, 20266u, 20262u, 20263u, 20264u, 20265u})
+        bars.AddToolBar(id, id >= 20263u);
+    bars.AddContextMenu(11308);
+    bars.AddContextMenu(11309);
+    bars.ReloadTexts(11301);
+    const struct {
+        const char* table;
+        std::unique_ptr<RKUIMFC::CAppCommandsInfoImpl> info;
+    } tables[] = {
+        {"items", CreateItemCommandsInfo()},
+        {"bookmark folders", CreateBookmarkCommandsInfo()},
+        {"bookmark-folder view", CreateBkmFolderViewCommandsInfo()},
+        {"results view", CreateSearchViewCommandsInfo()},
+    };
+    std::size_t commands = 0;
+    for (const auto& t : tables) {
+        for (std::size_t i = 0; i < t.info->GetCommandCount(); ++i) {
+            RKUIMFC::SAppCommandInfo command;
+            ASSERT_TRUE(t.info->GetCommand(i, command));
+            std::wstring caption;
+            EXPECT_TRUE(RKUIMFC::FindCommandCaption(bars, command.commandId, caption) && !caption.empty())
+                << t.table << ": command " << command.commandId;
+            if (command.submenuTitleId != 0) {
+                std::wstring title;
+                EXPECT_TRUE(LoadResString(command.submenuTitleId, title) && !title.empty())
+                    << t.table << ": submenu title " << command.submenuTitleId;
+            }
+            ++commands;
+        }
+    }
+    EXPECT_GT(commands, 25u);
+
+    std::wstring open;
+    ASSERT_TRUE(RKUIMFC::FindCommandCaption(bars, VQItemCmd::kOpenFile, open));
+    std::wstring shell;
+    ASSERT_TRUE(LoadResString(11102, shell));
+    const auto plain = [](std::wstring text) {
+        text.erase(std::remove(text.begin(), text.end(), L'&'), text.end());
+        return text.substr(0, text.find(L'\t'));
+    };
+    EXPECT_NE(plain(open), plain(shell));
 }
 
 TEST_F(FrameCommandBarsTest, ADynamicEntryIsReplacedByItsRunEachTimeItsMenuOpens)

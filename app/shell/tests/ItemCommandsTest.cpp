@@ -411,7 +411,8 @@ TEST_F(ItemCommandsTest, DeleteAsksWaitsAndTheViewsHearOfItWhenTheQueueResumes)
     answers = {qbui::kIdNo};
     Command(kDelete);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, LoadResStringOrThrow(9501));
+    // The question names what would go.
+    EXPECT_EQ(boxes[0].text, LoadResStringOrThrow(9501) + L"'notes.txt'\n'run.sh'");
     EXPECT_NE(Doc(L"notes.txt"), nullptr);
 
     SISKeyArray delivered;

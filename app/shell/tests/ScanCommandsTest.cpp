@@ -365,7 +365,7 @@ TEST_F(ScanCommandsTest, TheUpdateModeChoiceBecomesTheScannersOptions)
         LONG options;
     };
     for (const SCase& c : {SCase{true, 0, 2}, SCase{true, 1, 7}, SCase{true, 2, 0}, SCase{false, 0, 1},
-                           SCase{false, 1, 2}, SCase{false, 2, 7}}) {
+                           SCase{false, 1, 3}, SCase{false, 2, 7}}) {
         SCOPED_TRACE(std::string(c.isFile ? "file" : "folder") + " mode " + std::to_string(c.mode));
         CVQISCol items;
         items.Add(c.isFile ? file : entry);

@@ -62,7 +62,7 @@ TEST_F(ViewCommandsTest, ABurstOfSelectionChangesFiresOneSelectionEventAfterItsL
     }
 }
 
-TEST_F(ViewCommandsTest, ActivatingCommandsNeedAnOpenViewAndShowingCommandsOpenATab)
+TEST_F(ViewCommandsTest, ActivatingCommandsBringBackAClosedPaneAndShowingCommandsOpenATab)
 {
     OpenWithFolders(1);
     RKUIMFC::CAppViewManager& manager = Manager();
@@ -70,12 +70,15 @@ TEST_F(ViewCommandsTest, ActivatingCommandsNeedAnOpenViewAndShowingCommandsOpenA
         manager.CloseView(tree->GetId(), true);
     ASSERT_EQ(ViewsOfKind(kAppViewCatTree), 0u);
     ASSERT_EQ(ViewsOfKind(kAppViewScanLog), 0u);
+    const std::size_t closed = manager.GetViewCount();
+
+    Command(903); // the closed tree comes back, once
+    EXPECT_EQ(manager.GetViewCount(), closed + 1);
+    EXPECT_EQ(ViewsOfKind(kAppViewCatTree), 1u);
+    Command(903);
+    EXPECT_EQ(ViewsOfKind(kAppViewCatTree), 1u);
     const std::size_t views = manager.GetViewCount();
     const RKUIMFC::CAppViewPtr before = ActiveView();
-
-    Command(903); // the tree is closed: nothing happens
-    EXPECT_EQ(manager.GetViewCount(), views);
-    EXPECT_EQ(ActiveView(), before);
 
     Command(910); // the scan log is made, as a tab with the command's id
     ASSERT_EQ(manager.GetViewCount(), views + 1);

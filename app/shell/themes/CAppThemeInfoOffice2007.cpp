@@ -123,7 +123,11 @@ void CAppThemeInfoOffice2007::ApplyToButton(QAbstractButton& button)
 void CAppThemeInfoOffice2007::ApplyToTaskPanel(QWidget& panel)
 {
     const QColor face = GetSystemColor(kColorButtonFace2007, QApplication::palette());
-    SetLook(panel, kLookOffice2007Own, QStringLiteral("background: %1;").arg(GradientCss(face, face)));
+    // The panel and the area its groups lie on, by name: a rule without a selector would
+    // reach every control in the groups, whose check marks, radio marks and fields were
+    // then filled black instead of drawn by the style.
+    SetLook(panel, kLookOffice2007Own,
+            QStringLiteral("#taskPanel, #taskPanelInner { background: %1; }").arg(GradientCss(face, face)));
 }
 
 void CAppThemeInfoOffice2007::ApplyToHeader(QHeaderView& header)

@@ -97,10 +97,15 @@ void CCmdCtrlView::AddHandlers()
             else
                 GuardedCommandAny(L"CCmdCtrlView::OnActivateView", [&] { OnViewCommand(command); });
         });
-    }
-    for (const SLendingViewCommand& command : kLendingViewCommands) {
-        map.AddUpdate(command.id, [this, &command](CCmdUI& cmdUI) {
-            cmdUI.Enable(HasCatalogModule(m_catalogModel.get(), command.module, command.iid));
+        // Checked while a view of the kind is open (a closed pane is not); the lending views
+        // also need their module.
+        const SLendingViewCommand* lending = nullptr;
+        for (const SLendingViewCommand& candidate : kLendingViewCommands)
+            lending = candidate.id == command.id ? &candidate : lending;
+        map.AddUpdate(command.id, [this, &command, lending](CCmdUI& cmdUI) {
+            if (lending)
+                cmdUI.Enable(HasCatalogModule(m_catalogModel.get(), lending->module, lending->iid));
+            cmdUI.SetCheck(IsViewOpen(command.kind) ? 1 : 0);
         });
     }
     map.AddCommand(kCmdNewCatalogList, [this] { GuardedCommand(L"CCmdCtrlView::OnNewCatalogList", [this] { OnNewCatalogList(); }); });
@@ -153,8 +158,18 @@ void CCmdCtrlView::OnViewCommand(const SViewCommand& command)
         ShowAppViewByKind(manager, command.kind, static_cast<int>(command.id));
         return;
     }
-    if (RKUIMFC::CAppViewPtr view = FindAppViewByKind(manager, command.kind))
+    RKUIMFC::CAppViewPtr view = FindAppViewByKind(manager, command.kind);
+    // A pane the user closed comes back where the default arrangement docks it.
+    if (!view && m_env.openPane)
+        view = m_env.openPane(command.kind);
+    if (view)
         ActivateAppView(manager, view, true);
+}
+
+bool CCmdCtrlView::IsViewOpen(int kind) const
+{
+    const auto manager = m_env.engine ? m_env.engine->GetViewManager() : nullptr;
+    return manager && FindAppViewByKind(*manager, kind) != nullptr;
 }
 
 void CCmdCtrlView::OnNewCatalogList()

@@ -18,6 +18,7 @@
 #include "model/item/SISKey.h"
 #include "uifw/executor/CGuiExecutorI.h"
 #include "uifw/mvc/CController.h"
+#include "uifw/views/CAppViewI.h"
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,9 @@ struct SViewCmdEnv {
     CGuiExecutorPtr executor;
     // Locating an item in its folder (the scan commands'); empty: 165 is disabled.
     std::function<void(const SISKey&)> locateIS;
+    // Brings back the pane of a kind the user closed, docked where the default arrangement
+    // has it (the frame's layout); empty, or an empty answer: the command does nothing.
+    std::function<RKUIMFC::CAppViewPtr(int kind)> openPane;
 };
 
 class CCmdCtrlView : public RKMVC::CController {
@@ -52,7 +56,8 @@ public:
     struct SViewCommand {
         UINT id;
         int kind;
-        // Made when none is open (else only an open one is activated).
+        // Made in a tab when none is open (else only an open one is activated, or a pane
+        // of the default arrangement brought back through openPane).
         bool create;
     };
     static const SViewCommand kViewCommands[11];
@@ -70,6 +75,8 @@ private:
 
     void AddHandlers();
     void OnViewCommand(const SViewCommand& command);
+    // A view of the kind is open.
+    bool IsViewOpen(int kind) const;
     void OnNewCatalogList();
     void OnUp();
     bool CanGoUp() const;

@@ -1,17 +1,23 @@
 #include "database/archives/internal/CArchiveReader7zImpl.h"
 
 #include "database/archives/internal/VQ7zzTool.h"
+#include "core/errors/VQError.h"
+#include "core/resources/VQResources.h"
 #include "platform/win/StrConv.h"
 #include "platform/win/ThreadLocale.h"
+#include "platform/win/Win32Error.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr std::size_t kMax7zEntries = 5000000;
+constexpr UINT kIdsNotAnArchive = 46701;
+constexpr UINT kIdsDamagedArchive = 46702;
 constexpr DWORD kFileAttributeReadOnly = 0x01;
 constexpr DWORD kFileAttributeDirectory = 0x10;
 constexpr DWORD kFileAttributeArchive = 0x20;
@@ -20,13 +26,38 @@ archive* NewReader()
 {
     archive* a = archive_read_new();
     // Every format and compression libarchive reads (7z, zip, tar and its compressed
-    // forms, cpio, ISO 9660, cab, lha, rar, ...); a single compressed file that holds no
-    // archive is not one.
+    // forms, cpio, ISO 9660, cab, lha, rar, ...), and a single compressed stream that holds
+    // no archive (a ".gz", ".bz2", ".xz", ...) as an archive of one member. The raw reader
+    // bids lowest, so a compressed tar is still read as a tar.
     if (a) {
         archive_read_support_filter_all(a);
         archive_read_support_format_all(a);
+        archive_read_support_format_raw(a);
     }
     return a;
+}
+
+// Whether the header just read is the one member of a single compressed stream. The raw
+// reader takes any bytes: without a compression filter they are no archive at all.
+bool IsCompressedStream(archive* a)
+{
+    return archive_format(a) == ARCHIVE_FORMAT_RAW;
+}
+
+HRESULT NotAnArchive()
+{
+    std::wstring text;
+    if (!LoadResString(kIdsNotAnArchive, text))
+        text = L"The file is not an archive or a compressed file of a type the program reads.";
+    return CVQErrorGlobal::Store(CVQError(E_FAIL, text));
+}
+
+HRESULT DamagedArchive()
+{
+    std::wstring text;
+    if (!LoadResString(kIdsDamagedArchive, text))
+        text = L"The archive or compressed file is damaged or incomplete.";
+    return CVQErrorGlobal::Store(CVQError(VQ_E_ARC_DATA_ERROR, text));
 }
 
 FILETIME EntryTime(time_t sec, long nsec)
@@ -60,6 +91,21 @@ std::string StoredPath(const std::wstring& path)
     return qbwin::WideToUtf8(p);
 }
 
+// Reads the current member to its end: its size, or the damage found on the way.
+HRESULT CountData(archive* a, ULONGLONG& size)
+{
+    char buffer[65536];
+    size = 0;
+    for (;;) {
+        const la_ssize_t n = archive_read_data(a, buffer, sizeof buffer);
+        if (n == 0)
+            return S_OK;
+        if (n < 0)
+            return DamagedArchive();
+        size += static_cast<ULONGLONG>(n);
+    }
+}
+
 } // namespace
 
 HRESULT CArchiveReader7zImpl::Open(const std::wstring& path, C7ZOpenCallbackGUI& openCallback,
@@ -83,14 +129,39 @@ HRESULT CArchiveReader7zImpl::Open(const std::wstring& path, C7ZOpenCallbackGUI&
         // Not a 7z archive, or one whose listing is encrypted.
         const char* msg = archive_error_string(a);
         const bool encryptedHeader = msg && std::string(msg).find("ncrypt") != std::string::npos;
-        if (!encryptedHeader)
-            return E_FAIL;
+        if (!encryptedHeader) {
+            // The open recognises the compression only: a failure now is a file that cannot
+            // be read, or a compressed stream cut off or damaged.
+            const int err = archive_errno(a);
+            if (err > 0)
+                return CVQErrorGlobal::Store(CVQError(qbwin::HResultFromErrno(err), qbwin::Utf8ToWide(msg ? msg : "")));
+            return DamagedArchive();
+        }
     } else {
         archive_entry* e = nullptr;
         int rc = ARCHIVE_OK;
         while ((rc = archive_read_next_header(a, &e)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
             if (r->m_entries.size() >= kMax7zEntries)
                 return E_FAIL;
+            if (IsCompressedStream(a)) {
+                // A file of bytes that no filter unpacked is no archive at all.
+                if (archive_filter_code(a, 0) == ARCHIVE_FILTER_NONE)
+                    return NotAnArchive();
+                // Its one member is named after the file without the compression's suffix
+                // (an empty path), and its size is known once the stream was read to its
+                // end, which also finds a damaged or cut-off stream now.
+                SArchiveEntry entry;
+                entry.attributes = kFileAttributeArchive;
+                ULONGLONG size = 0;
+                const HRESULT counted = CountData(a, size);
+                if (FAILED(counted))
+                    return counted;
+                entry.size = size;
+                r->m_storedPaths.emplace_back();
+                r->m_entries.push_back(std::move(entry));
+                r->m_propFlags &= ~(VQ_ARC_PROP_CTIME | VQ_ARC_PROP_MTIME | VQ_ARC_PROP_ATIME);
+                continue;
+            }
             SArchiveEntry entry;
             entry.path = EntryPath(e);
             const mode_t type = archive_entry_filetype(e);
@@ -118,7 +189,7 @@ HRESULT CArchiveReader7zImpl::Open(const std::wstring& path, C7ZOpenCallbackGUI&
         }
         const char* msg = archive_error_string(a);
         if (!(msg && std::string(msg).find("ncrypt") != std::string::npos))
-            return E_FAIL; // a damaged listing
+            return r->m_entries.empty() ? NotAnArchive() : DamagedArchive(); // a damaged listing
         r->m_entries.clear();
         r->m_storedPaths.clear();
     }

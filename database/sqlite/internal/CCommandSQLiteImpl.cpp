@@ -42,6 +42,23 @@ void CCommandSQLiteImpl::AddRowIdColumn(std::string& sql)
     }
 }
 
+CCommandSQLiteImpl::EKind CCommandSQLiteImpl::KindOf(const std::string& sql)
+{
+    std::size_t start = 0;
+    while (start < sql.size() && std::isspace(static_cast<unsigned char>(sql[start])))
+        ++start;
+    std::string word;
+    for (std::size_t i = start; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(sql[i])));
+    // A statement that starts with a WITH clause writes rows too.
+    if (word == "insert" || word == "update" || word == "delete" || word == "replace" || word == "with")
+        return EKind::kRows;
+    if (word == "begin" || word == "commit" || word == "end" || word == "rollback" || word == "savepoint" ||
+        word == "release")
+        return EKind::kTransaction;
+    return EKind::kOther;
+}
+
 HRESULT CCommandSQLiteImpl::PrepareImpl()
 {
     std::string sql = qbwin::WideToUtf8(m_text);
@@ -57,6 +74,11 @@ HRESULT CCommandSQLiteImpl::PrepareImpl()
     StmtPtr stmt = MakeStmtPtr(raw);
     // The schema is made before anything is replaced, so a failure keeps the old statement.
     auto schema = std::make_shared<CTableSchemaSQLiteImpl>(GetManager(), stmt);
+    // A transaction's own statements write nothing themselves (SQLite counts a BEGIN that
+    // takes the file's lock as writing).
+    const EKind kind = KindOf(sql);
+    m_writes = raw && !sqlite3_stmt_readonly(raw) && kind != EKind::kTransaction;
+    m_writesRows = m_writes && kind == EKind::kRows;
     m_stmt = std::move(stmt);
     m_schema = std::move(schema);
     m_columns.reset();
@@ -153,10 +175,23 @@ HRESULT CCommandSQLiteImpl::Execute()
         return hr;
     if (!m_stmt)
         return S_OK;
+    const auto& manager = GetManager();
+    if (!m_writes) {
+        const int rc = sqlite3_step(m_stmt.get());
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+            return S_OK;
+        manager->AfterStep(rc, false);
+        return SQLiteResultToHResult(rc);
+    }
+    if (const HRESULT refused = manager->BeforeWrite(); FAILED(refused))
+        return refused;
+    sqlite3* db = sqlite3_db_handle(m_stmt.get());
+    const sqlite3_int64 before = sqlite3_total_changes64(db);
     const int rc = sqlite3_step(m_stmt.get());
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
-        return S_OK;
-    return SQLiteResultToHResult(rc);
+    // A statement on rows changed something only when it counted rows; one on the schema
+    // always did.
+    manager->AfterStep(rc, !m_writesRows || sqlite3_total_changes64(db) != before);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? S_OK : SQLiteResultToHResult(rc);
 }
 
 std::shared_ptr<const SRecordColumns> CCommandSQLiteImpl::GetRecordColumns()

@@ -29,6 +29,10 @@ public:
 
     // Inserts ", rowid " before the first " from " of a select text.
     static void AddRowIdColumn(std::string& sql);
+    // What a statement text does by its first word: changes rows (INSERT, UPDATE, DELETE,
+    // REPLACE or one led by WITH), controls the transaction, or anything else.
+    enum class EKind { kRows, kTransaction, kOther };
+    static EKind KindOf(const std::string& sql);
 
 private:
     HRESULT PrepareImpl();
@@ -38,6 +42,9 @@ private:
     std::shared_ptr<CConnectionI> m_connection;
     StmtPtr m_stmt;
     bool m_prepared = false; // an empty text prepares to no statement
+    // What the prepared statement may do: write at all, and change rows (not the schema).
+    bool m_writes = false;
+    bool m_writesRows = false;
     std::shared_ptr<CTableSchemaSQLiteImpl> m_schema;
     std::shared_ptr<const SRecordColumns> m_columns;
     std::string m_textBuffer; // reused for bound texts

@@ -11,8 +11,15 @@
 #include "database/interfaces/RecordColumns.h"
 #include "database/interfaces/TableHelpers.h"
 #include "platform/win/StrConv.h"
+#include "platform/win/Win32Error.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -162,6 +169,45 @@ private:
     std::thread m_watcher;
 };
 
+// The system's text of a Win32 code without the line break the table keeps.
+std::wstring SystemText(DWORD code)
+{
+    std::wstring text = qbwin::SystemMessageText(code);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r'))
+        text.pop_back();
+    return text;
+}
+
+CVQError SystemError(DWORD code, const std::wstring& otherwise = std::wstring())
+{
+    const std::wstring text = SystemText(code);
+    return CVQError(HRESULT_FROM_WIN32(static_cast<long>(code)), text.empty() ? otherwise : text);
+}
+
+// The error of a statement that failed with rc on the handle: where the file itself failed
+// (a full disk, an I/O error, a file that cannot be opened or written) the system's error
+// and its text, else SQLite's code and message.
+CVQError SQLiteFailure(sqlite3* db, int rc)
+{
+    const std::wstring said = qbwin::Utf8ToWide(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    const int primary = rc & 0xFF;
+    DWORD code = 0;
+    if (primary == SQLITE_FULL) {
+        code = ERROR_DISK_FULL;
+    } else if (rc == SQLITE_READONLY_DBMOVED) {
+        code = ERROR_FILE_NOT_FOUND; // the file was deleted or moved while open
+    } else if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) {
+        const int err = db ? sqlite3_system_errno(db) : 0;
+        if (err != 0)
+            code = qbwin::Win32FromErrno(err);
+        else if (primary == SQLITE_READONLY)
+            code = ERROR_ACCESS_DENIED;
+    }
+    if (code == 0)
+        return CVQError(SQLiteResultToHResult(rc), said);
+    return SystemError(code, said);
+}
+
 void LogCloseFailure(int rc)
 {
     try {
@@ -223,6 +269,9 @@ HRESULT CConnectionSQLiteImpl::TakeHandle(int rc, sqlite3* db)
         return SQLiteResultToHResult(rc);
     m_catalog = std::make_shared<CCatalogSQLiteImpl>(std::weak_ptr<CConnectionI>(shared_from_this()));
     m_db = db;
+    OuterEnded();
+    m_loss.reset();
+    m_lastFailure.reset();
     return S_OK;
 }
 
@@ -239,6 +288,8 @@ void CConnectionSQLiteImpl::Close()
         m_db = nullptr;
     }
     m_catalog.reset();
+    OuterEnded();
+    m_loss.reset();
 }
 
 void CConnectionSQLiteImpl::Register(CSQLiteResourceHolder* holder)
@@ -336,8 +387,83 @@ void CConnectionSQLiteImpl::Exec(const std::wstring& text)
     command->SetText(text);
     std::lock_guard lock(m_lock); // the error message belongs to this statement
     const HRESULT hr = command->Execute();
-    if (FAILED(hr))
-        throw CVQError(hr, qbwin::Utf8ToWide(m_db ? sqlite3_errmsg(m_db) : ""));
+    if (FAILED(hr)) {
+        // A statement refused before it ran left its reason; one that ran failed in SQLite.
+        if (m_loss && hr == m_loss->GetCode())
+            throw *m_loss;
+        throw m_db ? SQLiteFailure(m_db, sqlite3_extended_errcode(m_db)) : CVQError(hr, std::wstring());
+    }
+}
+
+void CConnectionSQLiteImpl::OuterBegun()
+{
+    m_inTransaction = true;
+    m_changed = false;
+    m_savepoints.clear();
+    m_loss.reset();
+}
+
+void CConnectionSQLiteImpl::OuterEnded()
+{
+    m_inTransaction = false;
+    m_changed = false;
+    m_savepoints.clear();
+}
+
+void CConnectionSQLiteImpl::CheckTransactionKept()
+{
+    // Every transaction begins here, so one begun here that is gone without being ended
+    // here was ended by the engine.
+    if (!m_inTransaction || !m_db || !sqlite3_get_autocommit(m_db))
+        return;
+    OuterEnded();
+    CVQError why = m_lastFailure ? *m_lastFailure
+                                 : CVQError(SQLiteResultToHResult(SQLITE_IOERR), L"The transaction was rolled back.");
+    m_loss = std::move(why);
+}
+
+HRESULT CConnectionSQLiteImpl::BeforeWrite()
+{
+    std::lock_guard lock(m_lock);
+    CheckTransactionKept();
+    return m_loss ? CVQErrorGlobal::Store(*m_loss) : S_OK;
+}
+
+void CConnectionSQLiteImpl::AfterStep(int rc, bool changed)
+{
+    std::lock_guard lock(m_lock);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        if (changed && m_inTransaction)
+            m_changed = true;
+        return;
+    }
+    if (m_db)
+        m_lastFailure = SQLiteFailure(m_db, sqlite3_extended_errcode(m_db));
+    CheckTransactionKept();
+}
+
+bool CConnectionSQLiteImpl::HasChanges()
+{
+    std::lock_guard lock(m_lock);
+    CheckTransactionKept();
+    return m_inTransaction && m_changed;
+}
+
+void CConnectionSQLiteImpl::ForgetChanges()
+{
+    std::lock_guard lock(m_lock);
+    m_changed = false;
+    for (SSavepoint& savepoint : m_savepoints)
+        savepoint.changed = false;
+}
+
+bool CConnectionSQLiteImpl::IsTransactionLost(CVQError* why)
+{
+    std::lock_guard lock(m_lock);
+    CheckTransactionKept();
+    if (m_loss && why)
+        *why = *m_loss;
+    return m_loss.has_value();
 }
 
 HRESULT CConnectionSQLiteImpl::BeginTransaction(int mode, const std::wstring& savepoint)
@@ -345,8 +471,14 @@ HRESULT CConnectionSQLiteImpl::BeginTransaction(int mode, const std::wstring& sa
     std::lock_guard lock(m_lock);
     if (!m_db)
         return E_UNEXPECTED;
+    CheckTransactionKept();
     std::wstring text;
-    if (sqlite3_get_autocommit(m_db)) {
+    const bool outer = sqlite3_get_autocommit(m_db) != 0;
+    if (outer) {
+        // A savepoint of the transaction the engine ended would begin a new one of its own,
+        // which nobody holds or commits.
+        if (!savepoint.empty() && m_loss)
+            return CVQErrorGlobal::Store(*m_loss);
         if (mode == kTransDeferred)
             text = L"BEGIN DEFERRED";
         else if (mode == kTransExclusive)
@@ -359,6 +491,11 @@ HRESULT CConnectionSQLiteImpl::BeginTransaction(int mode, const std::wstring& sa
     }
     try {
         Exec(text);
+        // A mode of neither kind begins nothing.
+        if (outer && !sqlite3_get_autocommit(m_db))
+            OuterBegun();
+        else if (!outer)
+            m_savepoints.push_back({savepoint, m_changed});
         return S_OK;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
@@ -369,8 +506,9 @@ HRESULT CConnectionSQLiteImpl::EndTransaction(const std::wstring& savepoint, con
                                               const char* savepointVerb)
 {
     std::lock_guard lock(m_lock);
+    CheckTransactionKept();
     if (!m_db || sqlite3_get_autocommit(m_db))
-        return E_UNEXPECTED;
+        return m_loss ? CVQErrorGlobal::Store(*m_loss) : E_UNEXPECTED;
     if (!savepoint.empty() && !IsSqlIdentifier(savepoint))
         return E_INVALIDARG;
     WalkHolders(false);
@@ -378,10 +516,97 @@ HRESULT CConnectionSQLiteImpl::EndTransaction(const std::wstring& savepoint, con
         savepoint.empty() ? qbwin::Utf8ToWide(outerText) : qbwin::Utf8ToWide(savepointVerb) + savepoint;
     try {
         Exec(text);
-        return S_OK;
     } catch (const CVQError& e) {
+        // A commit that fails can take the transaction with it.
+        m_lastFailure = e;
+        CheckTransactionKept();
         return CVQErrorGlobal::Store(e);
     }
+    if (savepoint.empty()) {
+        OuterEnded();
+        return S_OK;
+    }
+    // SQLite matches savepoint names without case: the latest of that name is meant.
+    const auto named = std::find_if(m_savepoints.rbegin(), m_savepoints.rend(), [&](const SSavepoint& entry) {
+        return sqlite3_stricmp(qbwin::WideToUtf8(entry.name).c_str(), qbwin::WideToUtf8(savepoint).c_str()) == 0;
+    });
+    if (named == m_savepoints.rend())
+        return S_OK;
+    const auto at = std::prev(named.base());
+    if (std::string_view(savepointVerb).rfind("ROLLBACK", 0) == 0) {
+        // Rolled back to where the savepoint began, which stays open.
+        m_changed = at->changed;
+        m_savepoints.erase(std::next(at), m_savepoints.end());
+    } else {
+        m_savepoints.erase(at, m_savepoints.end());
+    }
+    return S_OK;
+}
+
+HRESULT CConnectionSQLiteImpl::CheckFileWritable()
+{
+    std::lock_guard lock(m_lock);
+    if (!m_db)
+        return E_UNEXPECTED;
+    const char* file = sqlite3_db_filename(m_db, "main");
+    if (!file || !*file)
+        return S_OK; // a database in memory
+    const std::filesystem::path path(file);
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty())
+        folder = ".";
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return CVQErrorGlobal::Store(SystemError(ERROR_PATH_NOT_FOUND));
+    int moved = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        return CVQErrorGlobal::Store(SystemError(ERROR_FILE_NOT_FOUND));
+    // The journal is made and deleted in the folder; the file is written in place.
+    for (const std::filesystem::path& written : {folder, path})
+        if (::faccessat(AT_FDCWD, written.c_str(), W_OK, AT_EACCESS) != 0)
+            return CVQErrorGlobal::Store(SystemError(qbwin::Win32FromErrno(errno)));
+    return S_OK;
+}
+
+HRESULT CConnectionSQLiteImpl::ReserveCommitSpace()
+{
+    std::lock_guard lock(m_lock);
+    if (!m_db)
+        return E_UNEXPECTED;
+    if (sqlite3_get_autocommit(m_db))
+        return S_OK;
+    sqlite3_int64 pages = 0;
+    sqlite3_int64 pageSize = 0;
+    for (auto [pragma, value] : {std::pair{"pragma main.page_count", &pages}, std::pair{"pragma main.page_size", &pageSize}}) {
+        sqlite3_stmt* read = nullptr;
+        if (sqlite3_prepare_v2(m_db, pragma, -1, &read, nullptr) == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW)
+            *value = sqlite3_column_int64(read, 0);
+        sqlite3_finalize(read);
+    }
+    if (pages <= 0 || pageSize <= 0)
+        return S_OK;
+    // SQLite grows a file to a size it is told of only in steps of its chunk size: one page,
+    // for this request alone (every later write would grow the file in steps otherwise).
+    int chunk = static_cast<int>(pageSize);
+    sqlite3_int64 size = pages * pageSize;
+    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
+    errno = 0;
+    const int rc = sqlite3_file_control(m_db, "main", SQLITE_FCNTL_SIZE_HINT, &size);
+    const int err = errno;
+    chunk = 0;
+    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
+    if (rc == SQLITE_OK)
+        return S_OK;
+    // The engine does not keep the reason; where it is not left in errno, the free space
+    // of the file system tells whether it was room.
+    DWORD code = err != 0 ? qbwin::Win32FromErrno(err) : ERROR_WRITE_FAULT;
+    const char* file = sqlite3_db_filename(m_db, "main");
+    struct stat now {};
+    struct statvfs space {};
+    if (err == 0 && file && ::stat(file, &now) == 0 && ::statvfs(file, &space) == 0 &&
+        static_cast<sqlite3_int64>(space.f_bavail * space.f_frsize) < size - now.st_size)
+        code = ERROR_DISK_FULL;
+    return CVQErrorGlobal::Store(SystemError(code, qbwin::Utf8ToWide(sqlite3_errstr(rc))));
 }
 
 HRESULT CConnectionSQLiteImpl::Commit(const std::wstring& savepoint)
@@ -605,8 +830,9 @@ private:
 // Copies every row of one table that can still be read, each with its rowid (other rows,
 // and the files' own records, name rows by it). Damage in the table's pages is stepped
 // over: the rows behind it are reached again by seeking past it. False when any row could
-// not be read or written.
-bool CopyRows(sqlite3* from, sqlite3* to, const std::string& table)
+// not be read or written; writeFailure gets the new file's own failure (a full disk, an I/O
+// error), after which nothing more is written (the engine undoes its transaction then).
+bool CopyRows(sqlite3* from, sqlite3* to, const std::string& table, int& writeFailure)
 {
     // A table without rowids cannot be sought past damage: it is read up to it.
     sqlite3_stmt* probe = nullptr;
@@ -661,9 +887,14 @@ bool CopyRows(sqlite3* from, sqlite3* to, const std::string& table)
                 last = sqlite3_column_int64(read, 0);
             readSinceStart = true;
             // A row the new file refuses (a constraint the damage broke) is left out.
-            if (sqlite3_step(write) != SQLITE_DONE)
+            const int written = sqlite3_step(write);
+            if (written != SQLITE_DONE)
                 whole = false;
             sqlite3_reset(write);
+            if (written != SQLITE_DONE && (written & 0xFF) != SQLITE_CONSTRAINT) {
+                writeFailure = written;
+                break;
+            }
             continue;
         }
         if (rc == SQLITE_DONE)
@@ -772,7 +1003,8 @@ bool Holds(sqlite3* db, const std::string& sql)
 
 // Writes the schema and every readable row of the database open on source into a new file
 // at to (see SalvageDatabaseFile), each table read through its schema entry as it is.
-HRESULT SalvageRowsFrom(sqlite3* source, const std::wstring& to, std::vector<std::wstring>& damaged)
+HRESULT SalvageRowsFrom(sqlite3* source, const std::wstring& to, std::vector<std::wstring>& damaged,
+                        bool compareIndexes = true)
 {
     damaged.clear();
     std::error_code error;
@@ -831,17 +1063,22 @@ HRESULT SalvageRowsFrom(sqlite3* source, const std::wstring& to, std::vector<std
                 damaged.push_back(qbwin::Utf8ToWide(entry.name));
             continue;
         }
-        if (table && (!CopyRows(source, target, entry.name) || !RowsMatchIndexes(source, entry.name)))
+        int writeFailure = SQLITE_OK;
+        if (table && (!CopyRows(source, target, entry.name, writeFailure) ||
+                      (compareIndexes && !RowsMatchIndexes(source, entry.name))))
             damaged.push_back(qbwin::Utf8ToWide(entry.name));
+        rc = writeFailure;
     }
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(target, "commit", nullptr, nullptr, nullptr);
+    // Why the new file failed, while its handle can tell.
+    const CVQError failure = rc == SQLITE_OK ? CVQError() : SQLiteFailure(target, rc);
     if (target)
         sqlite3_close_v2(target);
     if (rc != SQLITE_OK) {
         std::filesystem::remove(std::filesystem::path(qbwin::WideToUtf8(to)), error);
         damaged.clear();
-        return SQLiteResultToHResult(rc);
+        return CVQErrorGlobal::Store(failure);
     }
     return S_OK;
 }
@@ -1097,6 +1334,43 @@ HRESULT SalvageDatabase(CConnectionI& from, const std::wstring& to, std::vector<
     if (!source)
         return E_UNEXPECTED;
     return SalvageFrom(source, to, damaged);
+}
+
+HRESULT CopyDatabase(CConnectionI& from, const std::wstring& to)
+{
+    auto* manager = dynamic_cast<CSQLiteResourceManagerI*>(&from);
+    if (!manager)
+        return E_INVALIDARG;
+    // The new file's folder first: SQLite says no more than that it cannot open the file.
+    std::filesystem::path folder = std::filesystem::path(qbwin::WideToUtf8(to)).parent_path();
+    if (folder.empty())
+        folder = ".";
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return CVQErrorGlobal::Store(SystemError(ERROR_PATH_NOT_FOUND));
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)
+        return CVQErrorGlobal::Store(SystemError(qbwin::Win32FromErrno(errno)));
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::path(qbwin::WideToUtf8(to)), error))
+        return CVQErrorGlobal::Store(SystemError(ERROR_FILE_EXISTS));
+    // The connection's statements stay off the handle meanwhile.
+    const auto lock = manager->LockHolders();
+    sqlite3* source = manager->GetDBHandle();
+    if (!source)
+        return E_UNEXPECTED;
+    std::vector<std::wstring> damaged;
+    const HRESULT hr = SalvageRowsFrom(source, to, damaged, false);
+    if (FAILED(hr))
+        return hr;
+    if (damaged.empty())
+        return S_OK;
+    // A copy keeps every row or is not made.
+    std::filesystem::remove(std::filesystem::path(qbwin::WideToUtf8(to)), error);
+    std::wstring names;
+    for (const std::wstring& name : damaged)
+        names += (names.empty() ? L"" : L", ") + name;
+    return CVQErrorGlobal::Store(
+        CVQError(SQLiteResultToHResult(SQLITE_CORRUPT), L"These parts of the catalogue could not be read whole: " + names));
 }
 
 HRESULT FindTablesReadingOtherTables(CConnectionI& connection, std::vector<std::wstring>& tables)

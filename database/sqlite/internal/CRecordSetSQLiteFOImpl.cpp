@@ -30,6 +30,8 @@ HRESULT CRecordSetSQLiteFOImpl::Step()
 {
     const int rc = sqlite3_step(m_stmt.get());
     m_lastStep = rc;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE && GetManager())
+        GetManager()->AfterStep(rc, false);
     switch (rc) {
     case SQLITE_ROW: m_eof = false; return S_OK;
     case SQLITE_DONE: m_eof = true; return S_OK;

@@ -66,6 +66,46 @@ bool AskOkCancel(QWidget* owner, const std::wstring& text)
     return ShowTaskMessageBox(owner, text, L"", L"", TASKBOX_OK_CANCEL, qbui::kIconExclamation) == qbui::kIdOk;
 }
 
+
+// The widgets that take the focus by Tab, in the order the layout shows them: rows of a
+// form from the top, a box's widgets in order, into a container that does not take the
+// focus itself (a group box, the button row).
+void CollectTabWidgets(QLayout* layout, std::vector<QWidget*>& widgets);
+
+void CollectTabWidget(QWidget* widget, std::vector<QWidget*>& widgets)
+{
+    if (!widget || widget->isHidden())
+        return;
+    if (widget->focusPolicy() & Qt::TabFocus) {
+        widgets.push_back(widget);
+        return;
+    }
+    if (widget->layout())
+        CollectTabWidgets(widget->layout(), widgets);
+}
+
+void CollectTabItem(QLayoutItem* item, std::vector<QWidget*>& widgets)
+{
+    if (!item)
+        return;
+    if (QWidget* widget = item->widget())
+        CollectTabWidget(widget, widgets);
+    else if (QLayout* inner = item->layout())
+        CollectTabWidgets(inner, widgets);
+}
+
+void CollectTabWidgets(QLayout* layout, std::vector<QWidget*>& widgets)
+{
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        for (int row = 0; row < form->rowCount(); ++row)
+            for (const auto role : {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
+                CollectTabItem(form->itemAt(row, role), widgets);
+        return;
+    }
+    for (int i = 0; i < layout->count(); ++i)
+        CollectTabItem(layout->itemAt(i), widgets);
+}
+
 } // namespace
 
 CVQDlgScanBase::CVQDlgScanBase(UINT templateId, const SScanBaseEnv& env, QWidget* parent)
@@ -228,6 +268,7 @@ void CVQDlgScanBase::OnInitDialog()
     }
     UpdateData(false);
     ShowDriveInfo();
+    OrderTabsByLayout();
     if (m_failed)
         // Ended once the modal loop runs (ending before it would leave it waiting).
         QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
@@ -352,6 +393,16 @@ void CVQDlgScanBase::accept()
         return; // stays open
     }
     QDialog::accept();
+}
+
+void CVQDlgScanBase::OrderTabsByLayout()
+{
+    if (!layout())
+        return;
+    std::vector<QWidget*> widgets;
+    CollectTabWidgets(layout(), widgets);
+    for (std::size_t i = 1; i < widgets.size(); ++i)
+        setTabOrder(widgets[i - 1], widgets[i]);
 }
 
 } // namespace QBUI

@@ -116,6 +116,8 @@ protected:
     // Whether the whole drive of the path to scan may be scanned: asked for a fixed or
     // network drive's root, any other path passes.
     bool ConfirmDriveScan();
+    // Tab follows the layout: the form's rows from the top, then the boxes below them.
+    void OrderTabsByLayout();
     qbdrv::CDriveDeviceI& Drives() const;
     // The widget with its control id.
     template <typename T>

@@ -1,5 +1,6 @@
 #include "dialogs/scan/folders/CVQDlgSelectFSFolders.h"
 
+#include "core/drives/VQDriveHelpers.h"
 #include "core/errors/VQError.h"
 #include "core/text/VQStrHelpers.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
@@ -71,6 +72,8 @@ void CVQDlgSelectFSFolders::OnInitDialog()
         } catch (const CVQRCError&) {
             // The tree draws its own marks.
         }
+        // The system's pseudo file systems hold nothing of a medium.
+        m_tree->SetFolderFilter([](const std::wstring& path) { return !IsPseudoFileSystemPath(path); });
         m_tree->SetRootPath(m_rootPath);
         QTreeWidgetItem* top = m_tree->RootItem();
         VQVerifyNotNull(top);
@@ -79,9 +82,17 @@ void CVQDlgSelectFSFolders::OnInitDialog()
             return;
         }
         m_tree->SetCheckState(top, XTPExt::CShellSelectTreeCtrl::kStateUnchecked);
+        QTreeWidgetItem* first = nullptr;
         for (const std::wstring& folder : m_folders) {
-            if (QTreeWidgetItem* item = LocateFolder(folder))
+            if (QTreeWidgetItem* item = LocateFolder(folder)) {
                 m_tree->SetCheckState(item, XTPExt::CShellSelectTreeCtrl::kStateChecked);
+                first = first ? first : item;
+            }
+        }
+        // The tree opens on the first marked folder.
+        if (first) {
+            m_tree->setCurrentItem(first);
+            m_tree->scrollToItem(first);
         }
     } catch (const CVQError&) {
         // Ended once the modal loop runs (ending before it would leave it waiting).
@@ -116,9 +127,16 @@ QTreeWidgetItem* CVQDlgSelectFSFolders::LocateFolder(const std::wstring& folder)
 
 std::vector<std::wstring> CVQDlgSelectFSFolders::CollectFolders() const
 {
-    if (m_tree->IsRootChecked())
-        return {m_rootPath};
     std::vector<std::wstring> folders;
+    if (m_tree->IsRootChecked()) {
+        if (!m_tree->HasHiddenBelowRoot())
+            return {m_rootPath};
+        // The root stands for what it shows: the folders left out stay out of the scan.
+        const QTreeWidgetItem* top = m_tree->RootItem();
+        for (int i = 0; i < top->childCount(); ++i)
+            folders.push_back(m_tree->GetFolderPath(top->child(i)));
+        return folders;
+    }
     m_tree->GetCheckedFolders(folders);
     return folders;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The folder picker: the folder tree of the path to scan with tri-state check marks, in
 // which the user marks the folders a scan or an update restricts itself to. The owner hands
-// it the folders chosen before (marked at the start; none marks the whole path) and takes
-// the marked folders back after OK: the path alone when its top folder is marked, else the
-// topmost marked folders in tree order.
+// it the folders chosen before (marked at the start, the tree opened on the first of them;
+// none marks the whole path) and takes the marked folders back after OK: the path alone
+// when its top folder is marked, else the topmost marked folders in tree order. The
+// system's pseudo file systems (/proc, /sys, /dev, /run) are never shown; a marked top
+// folder that holds one of them gives the folders shown below it instead of itself, so
+// that they stay out of the scan.
 //
 // A failure while collecting the marked folders keeps the dialog open with a warning: an
 // empty list would silently stand for the whole drive.

@@ -100,6 +100,20 @@ CVQDlgScanProgress::~CVQDlgScanProgress()
     // The worker always ends before the window goes.
     if (m_worker.joinable())
         m_worker.join();
+    PopOwner();
+}
+
+void CVQDlgScanProgress::PopOwner()
+{
+    if (m_ownerPushed && m_popOwner)
+        m_popOwner();
+    m_ownerPushed = false;
+}
+
+void CVQDlgScanProgress::done(int result)
+{
+    PopOwner();
+    CRKDialog::done(result);
 }
 
 std::wstring CVQDlgScanProgress::FormatElapsed(std::int64_t seconds)
@@ -118,6 +132,11 @@ void CVQDlgScanProgress::OnInitDialog()
     LocalizeDialogControls(this);
     for (QLabel* label : {m_path, m_files, m_nested, m_elapsed, m_state})
         label->clear();
+    // The run's questions open over this window, not over the one behind it.
+    if (m_pushOwner && !m_ownerPushed) {
+        m_pushOwner(this);
+        m_ownerPushed = true;
+    }
     m_start = m_lastElapsed = std::chrono::steady_clock::now();
     m_elapsed->setText(QString::fromStdWString(FormatElapsed(0)));
     m_worker = std::thread([this] {
@@ -229,8 +248,9 @@ namespace {
 class CScanProgressDlgRun : public CVQDlgScanProgressI {
 public:
     CScanProgressDlgRun(SScanProgressRequest request, CVQScanLogRTUIPtr sink,
-                        CScanProgressFactoryDlgImpl::ModalRunner runner)
-        : m_request(std::move(request)), m_sink(std::move(sink)), m_runner(std::move(runner))
+                        CScanProgressFactoryDlgImpl::ModalRunner runner, CScanProgressFactoryDlgImpl::SOwnerStack owners)
+        : m_request(std::move(request)), m_sink(std::move(sink)), m_runner(std::move(runner)),
+          m_owners(std::move(owners))
     {
         if (!m_request.status)
             m_request.status = std::make_shared<VQScan::CScanStat>();
@@ -258,6 +278,7 @@ public:
                 return run.GetResult();
             },
             m_request.status, m_sink);
+        dialog.SetOwnerStack(m_owners.push, m_owners.pop);
         if (m_runner)
             m_runner(dialog);
         else
@@ -275,6 +296,7 @@ private:
     SScanProgressRequest m_request;
     CVQScanLogRTUIPtr m_sink;
     CScanProgressFactoryDlgImpl::ModalRunner m_runner;
+    CScanProgressFactoryDlgImpl::SOwnerStack m_owners;
     bool m_succeeded = false;
     bool m_cancelled = false;
     std::uint64_t m_resultId = 0;
@@ -285,7 +307,7 @@ private:
 std::unique_ptr<CVQDlgScanProgressI> CScanProgressFactoryDlgImpl::Create(const SScanProgressRequest& request,
                                                                         const CVQScanLogRTUIPtr& sink)
 {
-    return std::make_unique<CScanProgressDlgRun>(request, sink, m_runner);
+    return std::make_unique<CScanProgressDlgRun>(request, sink, m_runner, m_owners);
 }
 
 } // namespace QBUI

@@ -56,9 +56,19 @@ public:
     std::uint64_t GetResultISID() const { return m_resultId; }
     HRESULT GetResult() const { return m_result; }
 
+    // While it is shown the window owns the questions its run asks (a medium to insert, a
+    // file that cannot be read): push makes it the owner of the prompts, pop gives that
+    // back. Set before it is shown.
+    void SetOwnerStack(std::function<void(QWidget*)> push, std::function<void()> pop)
+    {
+        m_pushOwner = std::move(push);
+        m_popOwner = std::move(pop);
+    }
+
     // Cancel and Escape: the run is asked to stop; the window stays until it has.
     void reject() override;
     void accept() override {}
+    void done(int result) override;
 
     // "hh:mm:ss" with the hours counted on past a day.
     static std::wstring FormatElapsed(std::int64_t seconds);
@@ -69,6 +79,7 @@ protected:
 
 private:
     void OnTick();
+    void PopOwner();
     void ShowStatus();
     void ShowState(std::int32_t state);
     void ToggleDetails();
@@ -98,6 +109,9 @@ private:
     QPushButton* m_details;
     QPushButton* m_cancel;
     QTimer* m_timer;
+    std::function<void(QWidget*)> m_pushOwner;
+    std::function<void()> m_popOwner;
+    bool m_ownerPushed = false;
 };
 
 // Makes the window for the scan and update commands: the run is the scanner's (through the
@@ -106,12 +120,21 @@ class CScanProgressFactoryDlgImpl : public CScanProgressFactoryI {
 public:
     // Runs a made window modally; empty: QDialog::exec.
     using ModalRunner = std::function<int(QDialog&)>;
-    explicit CScanProgressFactoryDlgImpl(ModalRunner runner = {}) : m_runner(std::move(runner)) {}
+    // The owner of the prompts, made and given back (CVQDlgScanProgress::SetOwnerStack).
+    struct SOwnerStack {
+        std::function<void(QWidget*)> push;
+        std::function<void()> pop;
+    };
+    explicit CScanProgressFactoryDlgImpl(ModalRunner runner = {}, SOwnerStack owners = {})
+        : m_runner(std::move(runner)), m_owners(std::move(owners))
+    {
+    }
     std::unique_ptr<CVQDlgScanProgressI> Create(const SScanProgressRequest& request,
                                                 const CVQScanLogRTUIPtr& sink) override;
 
 private:
     ModalRunner m_runner;
+    SOwnerStack m_owners;
 };
 
 } // namespace QBUI

@@ -94,6 +94,18 @@ CVQDlgScan::CVQDlgScan(SScanDialogEnv env, QWidget* parent)
         TakeScanPath(FromQt(m_pathEdit->text()));
         ShowDriveInfo();
     });
+    // A typed folder is what is scanned: "The whole drive" gives way to the path, and comes
+    // back when the text is a drive's root again (unless the user chose meanwhile).
+    connect(m_pathEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const bool folder = IsTypedFolder(FromQt(text));
+        const int wanted = folder ? 1 : 0;
+        if (folder ? m_restrictions->checkedId() != 0 : !m_typingChoseFolders)
+            return;
+        if (QAbstractButton* radio = m_restrictions->button(wanted))
+            radio->setChecked(true);
+        m_typingChoseFolders = folder;
+    });
+    connect(m_restrictions, &QButtonGroup::idClicked, this, [this] { m_typingChoseFolders = false; });
     connect(m_drives, qOverload<int>(&QComboBox::activated), this, &CVQDlgScan::OnDriveChosen);
     connect(m_foldersButton, &QPushButton::clicked, this, &CVQDlgScan::OnSelectFolders);
     m_driveTip->SetHyperlinkHandler([this](const std::wstring& tag) { return OnEntryLink(tag); });
@@ -251,6 +263,16 @@ void CVQDlgScan::OnSelectFolders()
     const int result = m_env.runModal ? m_env.runModal(picker) : picker.exec();
     if (result == QDialog::Accepted)
         m_folders = picker.GetFolders();
+}
+
+bool CVQDlgScan::IsTypedFolder(const std::wstring& path) const
+{
+    if (path.empty())
+        return false;
+    // A drive is its root, with or without the trailing separator.
+    std::wstring root;
+    const std::wstring folder = path.back() == L'/' ? path : path + L'/';
+    return !Drives().GetRootOf(path, root) || root != folder;
 }
 
 bool CVQDlgScan::IsWholePathChosen() const

@@ -5,7 +5,8 @@
 // and writes them; the scan command then reads the choices through CVQDlgScanI.
 //
 // The entry name follows the chosen drive until the user types one. Scanning a whole fixed
-// or network drive is confirmed first.
+// or network drive is confirmed first. Typing a folder into the path turns "The whole
+// drive" into "The chosen folders" (with none chosen: the path). Tab follows the layout.
 
 #include "dialogs/scan/base/CVQDlgScanBase.h"
 
@@ -86,6 +87,8 @@ private:
     void OnSelectFolders();
     // No folders chosen, or only the path to scan itself.
     bool IsWholePathChosen() const;
+    // A path that is no drive root (a folder of one, or no drive's at all).
+    bool IsTypedFolder(const std::wstring& path) const;
     void ProposeEntryName();
     // A link of the drive tip: the dialog closes and the found entry is updated or shown.
     bool OnEntryLink(const std::wstring& tag);
@@ -96,6 +99,8 @@ private:
     bool m_nameEdited = false;
     bool m_showAgain = false;
     int m_restriction = 0;
+    // The path typed turned "The whole drive" into "The chosen folders".
+    bool m_typingChoseFolders = false;
     std::vector<std::wstring> m_folders;
     CVQISPtr m_target;
     // The catalogue's disc entries, read on first use, and the one of the medium shown.

@@ -19,6 +19,7 @@
 #include "dialogs/scan/scan/CVQDlgScan.h"
 #include "dialogs/scan/update/CVQDlgUpdateFile.h"
 #include "dialogs/scan/update/CVQDlgUpdateFolder.h"
+#include "services/commands/scan/EntryFolders.h"
 #include "services/settings/VQAppSettingsFile.h"
 
 #include <QTimer>
@@ -142,6 +143,12 @@ CVQDlgUpdatePtr MakeUpdateDialog(QWidget* owner, const CVQISCol& items, const CV
         folders = picker.GetFolders();
         return true;
     };
+    // The folders the open catalogue keeps for its disc entries.
+    env.entryFolders = [](std::uint64_t entryId, std::vector<std::wstring>& folders) {
+        const std::shared_ptr<CVQAppModelCatalogImpl> model = FindAppModel<CVQAppModelCatalogImpl>();
+        const std::shared_ptr<CVQCatalog> catalog = model ? model->GetCatalog() : nullptr;
+        return catalog ? ReadEntryFolders(*catalog, entryId, folders) : E_UNEXPECTED;
+    };
     return std::make_shared<CVQDlgUpdateAppImpl<Dialog>>(std::move(env), items, module, owner);
 }
 
@@ -154,7 +161,17 @@ void RegisterScanDialogViewFactories() {}
 void FillScanDialogSeams(CMainFrame& frame)
 {
     SScanDialogSeams dialogs = frame.GetScanDialogs();
-    dialogs.progress = std::make_shared<CScanProgressFactoryDlgImpl>(RunModal);
+    // The progress window owns the questions of its scan while it is shown.
+    CScanProgressFactoryDlgImpl::SOwnerStack owners;
+    owners.push = [](QWidget* window) {
+        if (CVQApp* app = ::GetApp(); app && app->GetUIEngine())
+            app->GetUIEngine()->PushOwnerWindow(window);
+    };
+    owners.pop = [] {
+        if (CVQApp* app = ::GetApp(); app && app->GetUIEngine())
+            app->GetUIEngine()->PopOwnerWindow();
+    };
+    dialogs.progress = std::make_shared<CScanProgressFactoryDlgImpl>(RunModal, std::move(owners));
     QWidget* owner = &frame;
     dialogs.scanDialog = [&frame] { return MakeScanDialog(&frame); };
     dialogs.updateFileDialog = [owner](const CVQISCol& items, const CVQCatModuleISPtr& module) {

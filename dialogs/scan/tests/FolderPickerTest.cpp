@@ -10,6 +10,7 @@
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/widgets/tree/CShellSelectTreeCtrl.h"
+#include "platform/win/StrConv.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -111,6 +113,18 @@ TEST_F(FolderPicker, MarksTheGivenFoldersAndGivesBackTheTopmostMarked)
         SCOPED_TRACE(c.name);
         Open(c.given);
         EXPECT_EQ(Checked(), c.marked);
+        // The tree opens on the first folder given that it holds.
+        if (!c.given.empty() && !c.marked.empty()) {
+            const QTreeWidgetItem* current = dialog->Tree()->currentItem();
+            ASSERT_NE(current, nullptr);
+            EXPECT_EQ(dialog->Tree()->GetFolderPath(current), c.marked.front());
+            for (const QTreeWidgetItem* above = current->parent(); above; above = above->parent())
+                EXPECT_TRUE(above->isExpanded()) << "shown: " << dialog->Tree()->GetFolderPath(above);
+        }
+        if (std::string(c.name) == "a folder gone from the drive") {
+            dialog->resize(360, 300);
+            qbtest::SaveScreenshot(dialog.get(), "scan_folder_picker_opened");
+        }
         ClickOk();
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(dialog->GetFolders(), c.result);
@@ -147,6 +161,33 @@ TEST_F(FolderPicker, AFailureCollectingTheMarksKeepsItOpenWithAWarning)
     EXPECT_NE(boxes.front().find(L"could not be collected"), std::wstring::npos);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->GetFolders(), std::vector<std::wstring>{Path("F")});
+}
+
+} // namespace
+
+namespace {
+
+// The machine's own root: its pseudo file systems are never shown, and marking the root
+// gives the folders shown (never "/" itself, which would take them in).
+TEST(FolderPickerOnTheSystemRoot, LeavesThePseudoFileSystemsOut)
+{
+    CVQDlgSelectFSFolders dialog(L"/");
+    dialog.show();
+    qbtest::PumpEvents();
+    Tree& tree = *dialog.Tree();
+    ASSERT_NE(tree.RootItem(), nullptr);
+    std::vector<std::wstring> shown;
+    for (int i = 0; i < tree.RootItem()->childCount(); ++i)
+        shown.push_back(tree.GetFolderPath(tree.RootItem()->child(i)));
+    ASSERT_FALSE(shown.empty());
+    for (const wchar_t* pseudo : {L"/proc", L"/sys", L"/dev", L"/run"})
+        EXPECT_EQ(std::find(shown.begin(), shown.end(), pseudo), shown.end()) << qbwin::WideToUtf8(pseudo);
+    EXPECT_EQ(tree.GetCheckState(tree.RootItem()), Tree::kStateChecked) << "nothing given: all that is shown";
+    qobject_cast<QAbstractButton*>(qbui::FindWidgetById(&dialog, qbui::kIdOk))->click();
+    qbtest::PumpEvents();
+    if (std::filesystem::exists("/proc/self")) {
+        EXPECT_EQ(dialog.GetFolders(), shown);
+    }
 }
 
 } // namespace

@@ -531,3 +531,74 @@ TEST_F(ScanDialog, TheSoundFileIsChosenTriedAndStored)
 }
 
 } // namespace
+
+namespace {
+
+// The widgets that Tab visits from the first one, by control id, until it comes round.
+std::vector<int> TabChain(QWidget* first, std::size_t limit)
+{
+    std::vector<int> ids;
+    QWidget* widget = first;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled() &&
+            qbui::WidgetId(widget) != 0)
+            ids.push_back(qbui::WidgetId(widget));
+        widget = widget->nextInFocusChain();
+    } while (widget && widget != first && ids.size() < limit);
+    return ids;
+}
+
+} // namespace
+
+// Tab goes down the form as it is laid out: drive, path, name, target folder, profile and
+// its manager, before the boxes below.
+TEST_F(ScanDialog, TabFollowsTheLayout)
+{
+    Open();
+    const std::vector<int> chain = TabChain(DrivesCombo(), 6);
+    EXPECT_EQ(chain, (std::vector<int>{CVQDlgScan::kIdDrives, CVQDlgScan::kIdScanPath, CVQDlgScan::kIdEntryName,
+                                       CVQDlgScan::kIdTarget, CVQDlgScan::kIdProfile,
+                                       CVQDlgScan::kIdManageProfiles}));
+}
+
+// Typing a folder chooses the path ("The chosen folders" with none chosen: the path alone),
+// never "The whole drive"; a drive's root typed leaves the choice as it was.
+TEST_F(ScanDialog, TypingAFolderChoosesThePath)
+{
+    struct Case {
+        const char* what;
+        std::wstring typed;
+        int restriction;
+    };
+    const Case cases[] = {
+        {"a folder of a drive", discA + L"Photos", 1},
+        {"a drive's root", discB, 0},
+        {"a drive's root without its slash", discB.substr(0, discB.size() - 1), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings->m_nScanRestriction = 0;
+        Open();
+        ASSERT_TRUE(Control<QRadioButton>(CVQDlgScan::kIdRestrictFirst)->isChecked());
+        auto* path = Control<QLineEdit>(CVQDlgScan::kIdScanPath);
+        ASSERT_NE(path, nullptr);
+        // As the keyboard types it: every character an edit.
+        path->clear();
+        for (const wchar_t ch : c.typed) {
+            path->insert(QString::fromStdWString(std::wstring(1, ch)));
+            emit path->textEdited(path->text());
+        }
+        emit path->editingFinished();
+        EXPECT_TRUE(Control<QRadioButton>(CVQDlgScan::kIdRestrictFirst + c.restriction)->isChecked());
+        if (c.restriction == 1) {
+            answer = qbui::kIdCancel; // a whole-drive question would keep the dialog open
+            boxes.clear();
+            Control<QAbstractButton>(kIdOk)->click();
+            qbtest::PumpEvents();
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(dialog->GetScanPaths(), std::vector<std::wstring>{c.typed});
+            answer = qbui::kIdOk;
+        }
+    }
+}

@@ -333,7 +333,7 @@ TEST_F(UpdateDialogs, TheModeChoiceBecomesTheScannersOptions)
     };
     const Case cases[] = {
         {true, 0, 0, 2},  {true, 1, 1, 7},  {true, 2, 0, 2},  {true, -1, 0, 2},
-        {false, 0, 0, 1}, {false, 1, 1, 2}, {false, 2, 2, 7}, {false, 3, 0, 1},
+        {false, 0, 0, 1}, {false, 1, 1, 3}, {false, 2, 2, 7}, {false, 3, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file ? "file " : "folder ") + std::to_string(c.setting));

@@ -31,6 +31,9 @@ struct SUpdateDialogEnv : SScanBaseEnv {
     // Lets the user mark folders below the drive root, starting with those given; true with
     // the marked folders. Without it the folder dialog's folders come from the selection only.
     std::function<bool(QWidget* owner, const std::wstring& root, std::vector<std::wstring>& folders)> pickFolders;
+    // The folders a disc entry keeps (below its medium's root; none: the whole medium):
+    // S_OK, S_FALSE when it keeps none, or a failure. Empty: nothing is kept.
+    std::function<HRESULT(std::uint64_t entryId, std::vector<std::wstring>& folders)> entryFolders;
 };
 
 class CVQDlgUpdateBase : public CVQDlgScanBaseT<CVQDlgUpdateI> {

@@ -3,8 +3,11 @@
 // phrases with slop, prefix*, wild?cards, fuzzy~, [ranges], boosts^2) over the lexer,
 // with field aliases, a prefix field and a term modifier. Prefixes and wildcards run as
 // constant-score filters, so no expansion ever meets the clause limit; a text that
-// analyses to one term is a term query, never a phrase of one term.
+// analyses to one term is a term query, never a phrase of one term. In a name field a text
+// with separators ("a.jpg", "annual report.pdf") and every pattern are looked up among the
+// tails of names, apart from the analyzer (NameFieldText.h).
 
+#include "fulltext/parser/internal/CCLConstantScoreQueryImpl.h"
 #include "fulltext/parser/internal/CCLQueryLexer.h"
 #include "fulltext/search/CQueryTermModifierI.h"
 #include "fulltext/search/CSearchFieldInfoI.h"
@@ -50,6 +53,8 @@ protected:
     CLQueryPtr WildcardQueryOf(const std::wstring& field, const std::wstring& text);
     CLQueryPtr FuzzyQueryOf(const std::wstring& field, const std::wstring& text);
     CLQueryPtr RangeQueryOf(const std::wstring& field, const std::wstring& text, bool inclusive);
+    // A name or name pattern of a name field among the tails of names (NameFieldText.h).
+    CLQueryPtr NameTailsQueryOf(const std::wstring& field, const std::wstring& text, STermSelection::EKind kind);
 
 private:
     struct SClause {

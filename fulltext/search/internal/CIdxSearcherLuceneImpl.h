@@ -41,7 +41,25 @@ public:
     // written, IDX_E_DAMAGED or the library's failure.
     HRESULT OpenSearcher() { return m_searcher ? S_OK : Open(); }
 
+    // S_OK when every document of the index carries what this program writes into each
+    // (the tails of names among them), S_FALSE when some were written before (a rebuild
+    // makes names answer); IDX_E_NO_SEGMENTS for an index never written, failures as a search.
+    HRESULT CheckDocumentFormat();
+
     bool IsOpen() const { return m_analyzer != nullptr; }
+    // How many documents' ids the last search read (all of them on the first search, only
+    // the segments a write made after that).
+    std::size_t GetIdCacheDocumentsRead() const { return m_idCache->GetDocumentsRead(); }
+
+    // The ids read so far, handed over before the searcher is detached so that a searcher
+    // attached to the same index again (after a save) starts from them; this one starts
+    // empty after. Null when nothing was read.
+    std::shared_ptr<CCLResultIdCache> TakeIdCache();
+    // Starts from the ids another searcher of the same index read (null: nothing).
+    void AdoptIdCache(std::shared_ptr<CCLResultIdCache> ids);
+    // Forgets every id read: the index's files went back to an earlier state, in which a
+    // segment name may come again for other documents.
+    void ForgetIds();
 
 private:
     HRESULT Open();
@@ -63,10 +81,11 @@ private:
     CCLDirectoryPtr m_directory;
     CIndexFileSumsPtr m_sums;
     CCLSearchResFieldsConvPtr m_converter;
-    // Built on the first hits after the searcher opened; dropped when it closes.
+    // Brought up to date on the first hits after the searcher opened; what it read of the
+    // segments that stay is kept until the searcher is detached.
     enum class EIdCache { NotBuilt, Built, Unusable };
     EIdCache m_idCacheState = EIdCache::NotBuilt;
-    CCLResultIdCache m_idCache;
+    std::shared_ptr<CCLResultIdCache> m_idCache = std::make_shared<CCLResultIdCache>();
 };
 
 } // namespace RKIdx

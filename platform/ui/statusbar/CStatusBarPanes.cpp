@@ -34,7 +34,7 @@ int CStatusBarPanes::AddPane(int id, int width)
         addWidget(label, 1);
     else
         addPermanentWidget(label);
-    m_panes.push_back({id, label, nullptr, label});
+    m_panes.push_back({id, label, nullptr, label, false});
     return GetPaneCount() - 1;
 }
 
@@ -43,8 +43,13 @@ int CStatusBarPanes::AddLeftPane(int id, int width, int stretch)
     QLabel* label = MakeTextPane(this, id, width);
     if (width > 0 && stretch == 0)
         label->setFixedWidth(width);
+    if (stretch > 0) {
+        // The share of the width decides, not the length of the text.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        label->hide();
+    }
     addWidget(label, stretch);
-    m_panes.push_back({id, label, nullptr, label});
+    m_panes.push_back({id, label, nullptr, label, stretch > 0});
     return GetPaneCount() - 1;
 }
 
@@ -56,7 +61,7 @@ int CStatusBarPanes::AddProgressPane(int id, int width)
     bar->setTextVisible(false);
     bar->hide();
     addPermanentWidget(bar);
-    m_panes.push_back({id, nullptr, bar, bar});
+    m_panes.push_back({id, nullptr, bar, bar, false});
     return GetPaneCount() - 1;
 }
 
@@ -68,7 +73,7 @@ int CStatusBarPanes::AddWidgetPane(int id, QWidget* widget, int width)
         widget->setFixedWidth(width);
     addPermanentWidget(widget);
     widget->show();
-    m_panes.push_back({id, nullptr, nullptr, widget});
+    m_panes.push_back({id, nullptr, nullptr, widget, false});
     return GetPaneCount() - 1;
 }
 
@@ -97,7 +102,10 @@ bool CStatusBarPanes::SetPaneText(int index, const QString& text)
 {
     if (index < 0 || index >= GetPaneCount() || !m_panes[static_cast<std::size_t>(index)].label)
         return false;
-    m_panes[static_cast<std::size_t>(index)].label->setText(text);
+    const SPane& pane = m_panes[static_cast<std::size_t>(index)];
+    pane.label->setText(text);
+    if (pane.hiddenWhileEmpty)
+        pane.label->setVisible(!text.isEmpty());
     return true;
 }
 

@@ -24,7 +24,9 @@ public:
     int AddPane(int id, int width = 0);
     // Appends a text pane to the left part of the bar, after the panes put there before;
     // the panes with a stretch share the width left over in proportion to it (0 keeps the
-    // pane's width). The panes added by the other calls stay at the right end.
+    // pane's width). A pane with a stretch is never narrower than its width, its text never
+    // widens the window, and while it has no text it is hidden and leaves its room to the
+    // others. The panes added by the other calls stay at the right end.
     int AddLeftPane(int id, int width, int stretch);
     // Appends a pane holding a progress bar (hidden until shown). Answers its index.
     int AddProgressPane(int id, int width);
@@ -51,6 +53,7 @@ private:
         QLabel* label;
         QProgressBar* progress;
         QWidget* widget;
+        bool hiddenWhileEmpty = false;
     };
     std::vector<SPane> m_panes;
 };

@@ -57,6 +57,7 @@ TEST(StatusBarPanes, LeftPanesShareTheWidthByTheirStretch)
     EXPECT_EQ(bar->AddLeftPane(2, 250, 0), 1);
     EXPECT_EQ(bar->AddLeftPane(3, 100, 1), 2);
     EXPECT_EQ(bar->AddPane(4, 60), 3);
+    EXPECT_TRUE(bar->SetPaneText(2, "3 items selected"));
     frame.resize(900, 120);
     frame.show();
     QWidget* panes[4];
@@ -68,6 +69,42 @@ TEST(StatusBarPanes, LeftPanesShareTheWidthByTheirStretch)
     EXPECT_LT(panes[0]->x(), panes[1]->x());
     EXPECT_LT(panes[1]->x(), panes[2]->x());
     EXPECT_LT(panes[2]->x(), panes[3]->x());
+}
+
+// Two stretched panes (the focused item, the selection): a long text in the first is shown
+// whole while the second is empty and hidden; with both shown each keeps at least its
+// width; a text longer than the window never widens it.
+TEST(StatusBarPanes, AStretchedPaneShowsItsWholeTextWhileTheOtherIsEmpty)
+{
+    QMainWindow frame;
+    auto* bar = new qbui::CStatusBarPanes(&frame);
+    frame.setStatusBar(bar);
+    bar->AddLeftPane(1, 20, 0);
+    bar->AddLeftPane(2, 250, 1);
+    bar->AddLeftPane(3, 500, 1);
+    frame.resize(1200, 120);
+    frame.show();
+    auto* item = static_cast<QLabel*>(qbui::FindWidgetById(bar, 2));
+    auto* selection = static_cast<QLabel*>(qbui::FindWidgetById(bar, 3));
+    const QString longText = QStringLiteral("holiday_photographs_from_the_summer_of_2019_part_two.jpg (JPEG image), 4.2 MB");
+    ASSERT_GT(item->fontMetrics().horizontalAdvance(longText), 250);
+
+    bar->SetPaneText(1, longText);
+    bar->SetPaneText(2, QString());
+    qbtest::PumpEvents(10);
+    EXPECT_FALSE(selection->isVisible());
+    EXPECT_GE(item->width(), item->fontMetrics().horizontalAdvance(longText)) << "the text is cut";
+
+    bar->SetPaneText(2, QStringLiteral("2 items selected"));
+    qbtest::PumpEvents(10);
+    EXPECT_TRUE(selection->isVisible());
+    EXPECT_GE(item->width(), 250);
+    EXPECT_GE(selection->width(), 500);
+
+    bar->SetPaneText(1, QString(3000, QLatin1Char('x')));
+    qbtest::PumpEvents(10);
+    EXPECT_LE(frame.minimumSizeHint().width(), 1200);
+    EXPECT_EQ(frame.width(), 1200);
 }
 
 TEST(StatusBarPanes, WidgetPanesComeAndGoAndTheLaterPanesMoveDown)

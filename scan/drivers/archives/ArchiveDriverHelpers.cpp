@@ -11,6 +11,7 @@
 #include "core/text/VQStrHelpers.h"
 #include "platform/win/TimeConv.h"
 
+#include <algorithm>
 #include <ctime>
 #include <cwctype>
 
@@ -19,6 +20,42 @@ namespace VQScan {
 namespace {
 
 bool IsTypeSeparator(wchar_t c) { return c == L',' || std::iswspace(c); }
+
+std::wstring LowerCase(std::wstring_view text)
+{
+    std::wstring lower(text);
+    for (wchar_t& c : lower)
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return lower;
+}
+
+// The extension of the name without its dot, in lower case; empty when it has none.
+std::wstring LowerExtension(const std::wstring& fileName)
+{
+    const std::size_t dot = fileName.rfind(L'.');
+    if (dot == std::wstring::npos || dot + 1 == fileName.size())
+        return {};
+    return LowerCase(std::wstring_view(fileName).substr(dot + 1));
+}
+
+// The type a profile's list names for an extension: a compressed tarball's short form
+// counts as its compression.
+std::wstring_view ListedTypeOf(std::wstring_view extension)
+{
+    if (extension == L"tgz")
+        return L"gz";
+    if (extension == L"tbz" || extension == L"tbz2")
+        return L"bz2";
+    if (extension == L"taz")
+        return L"z";
+    return extension;
+}
+
+bool IsUnnamedCompression(std::wstring_view extension)
+{
+    static constexpr std::wstring_view kUnnamed[] = {L"xz", L"txz", L"lzma", L"tlz", L"lz", L"zst", L"tzst"};
+    return std::find(std::begin(kUnnamed), std::end(kUnnamed), extension) != std::end(kUnnamed);
+}
 
 
 bool IsInternalName(const std::wstring& name) { return name.empty() || name[0] == L'$' || name[0] == L'#'; }
@@ -31,10 +68,12 @@ constexpr DWORD kAttrHidden = 2;
 
 bool ArchiveTypeListed(const std::wstring& typeList, const std::wstring& fileName)
 {
-    const std::size_t dot = fileName.rfind(L'.');
-    if (dot == std::wstring::npos || dot + 1 == fileName.size())
+    const std::wstring lower = LowerExtension(fileName);
+    if (lower.empty())
         return false;
-    const std::wstring_view extension = std::wstring_view(fileName).substr(dot + 1);
+    if (IsUnnamedCompression(lower))
+        return true;
+    const std::wstring_view extension = ListedTypeOf(lower);
     std::size_t at = 0;
     while (at < typeList.size()) {
         while (at < typeList.size() && IsTypeSeparator(typeList[at]))
@@ -47,6 +86,18 @@ bool ArchiveTypeListed(const std::wstring& typeList, const std::wstring& fileNam
         at = end;
     }
     return false;
+}
+
+std::wstring CompressedStreamContentName(const std::wstring& fileName)
+{
+    static constexpr std::wstring_view kSuffixes[] = {L"gz", L"bz2", L"xz", L"lzma", L"lz", L"zst", L"z"};
+    const std::wstring extension = LowerExtension(fileName);
+    if (std::find(std::begin(kSuffixes), std::end(kSuffixes), extension) == std::end(kSuffixes))
+        return {};
+    const std::size_t stem = fileName.size() - extension.size() - 1;
+    if (stem == 0)
+        return {};
+    return fileName.substr(0, stem);
 }
 
 void ListContainerElements(const std::shared_ptr<CVQStorageI>& folder, const VQAcc::CAccessorPtr& accessor,

@@ -18,8 +18,17 @@ namespace VQScan {
 
 // Whether the file's extension (without its dot) is one of the types of the list: the
 // list is split at commas and blanks and each type compared whole, without regard to
-// case ("z" does not list ".7z"; "ZIP" lists ".zip").
+// case ("z" does not list ".7z"; "ZIP" lists ".zip"). The short forms of compressed
+// tarballs count as their compression (".tgz" as "gz", ".tbz2" as "bz2", ".taz" as "z").
+// The compressions a profile's list has no type for (xz, lzma, lzip, zstd, alone or as
+// ".txz", ".tlz", ".tzst") are always listed: a profile cannot leave them out.
 bool ArchiveTypeListed(const std::wstring& typeList, const std::wstring& fileName);
+
+// What a single compressed stream holds is named after its file without the compression's
+// suffix (".gz", ".bz2", ".xz", ".lzma", ".lz", ".zst", ".z"): "ls.1.gz" holds "ls.1",
+// "a.tar.xz" holds "a.tar". Empty for any other name, for a suffix without a stem, and for
+// the short forms of compressed tarballs (".tgz"), which always hold a tar.
+std::wstring CompressedStreamContentName(const std::wstring& fileName);
 
 // Which element names a family lists: every one, or (CHM) none that is empty or begins
 // with "$" or "#" (the help file's own entries).

@@ -1,5 +1,6 @@
 #include "scan/drivers/archives/CISPD7ZImpl.h"
 
+#include "model/coreobjects/CoreObjectPools.h"
 #include "model/drivers/ISPDCodes.h"
 #include "model/helpers/ISAttrHelpers.h"
 
@@ -10,9 +11,29 @@ namespace VQScan {
 
 namespace {
 
-const wchar_t* const k7ZExtensions[] = {L".7z",  L".arj", L".bz2", L".cab", L".cpio", L".deb", L".gz", L".iso",
-                                        L".lzh", L".rar", L".rpm", L".tar", L".z",    L".zip", nullptr};
+const wchar_t* const k7ZExtensions[] = {
+    L".7z",  L".arj", L".bz2", L".cab", L".cpio", L".deb", L".gz",  L".iso",  L".lzh",  L".rar", L".rpm", L".tar",
+    L".z",   L".zip",
+    // The compressions and compressed tarballs libarchive reads besides them.
+    L".xz",  L".lzma", L".lz", L".zst", L".tgz", L".tbz", L".tbz2", L".taz", L".txz", L".tlz", L".tzst", nullptr};
 constexpr PropID kOptionIds[] = {CISPD7ZImpl::kOptTypes};
+
+// Whether a driver, a document reader or a preview creator takes a file of this name.
+bool IsReadByTheScan(const std::wstring& fileName)
+{
+    CVQISPDPtr driver;
+    if (SUCCEEDED(GetISPDPool().FindForFile(fileName, driver)))
+        return true;
+    const auto& readers = GetDocReaderFactPool();
+    for (std::size_t i = 0, n = readers.GetCount(); i < n; ++i)
+        if (readers.GetAt(i)->Accepts(nullptr, fileName))
+            return true;
+    const auto& previews = GetISPreviewCrtPool();
+    for (std::size_t i = 0, n = previews.GetCount(); i < n; ++i)
+        if (previews.GetAt(i)->Accepts(nullptr, fileName))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -26,7 +47,14 @@ bool CISPD7ZImpl::ListsArchive(const CVQISPtr& item)
     std::wstring types;
     if (!GetPropString(GetProps(), kOptTypes, types))
         types = kDefaultTypes;
-    return ArchiveTypeListed(types, GetISStringAttr(item, L"SDARPart"));
+    const std::wstring name = GetISStringAttr(item, L"SDARPart");
+    if (!ArchiveTypeListed(types, name))
+        return false;
+    // A single compressed file is unpacked only when the scan reads what it holds (a
+    // document, a picture, a tar): a manual page or a change log would cost its
+    // decompression and give a member no reader looks into.
+    const std::wstring content = CompressedStreamContentName(name);
+    return content.empty() || IsReadByTheScan(content);
 }
 
 bool CISPD7ZImpl::GetOptionIDs(const PropID*& ids, std::size_t& count)

@@ -4,6 +4,7 @@
 #include "scan/accessors/ScanAccessors.h"
 #include "scan/base/CFSFolderListing.h"
 #include "scan/drivers/fs/CFSFolderReadAhead.h"
+#include "scan/drivers/media/MediaReadAhead.h"
 #include "scan/base/FSItemStatus.h"
 #include "scan/queue/CScanCntxContainerStorageHolderImpl.h"
 #include "scan/base/SScanParams.h"
@@ -111,6 +112,8 @@ HRESULT CVQISPDFSDirImpl::ScanChildrenInfo(const VQScan::SScanQueueElement& elem
         const HRESULT read = ReadListing(element, path, *listing);
         std::shared_ptr<CVQStorageI> folder;
         if (SUCCEEDED(read)) {
+            // Its media files are decoded ahead while the scan goes on.
+            VQScan::PlanMediaReadAhead(params, item, *listing);
             // Opened as a folder just now: the storage need not look at it again.
             folder = std::make_shared<CVQStorageFSImpl>(path, CVQStorageFSImpl::SSeenFolder{});
         } else {

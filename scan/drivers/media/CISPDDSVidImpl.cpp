@@ -20,7 +20,12 @@ const SProvAttrTableEntry kVideoAttrs[] = {
     {L"VidLen", 0}, {L"VidBtr", 0}, {L"VidFR", 0},  {L"VidACName", 1}, {L"VidVCName", 1},
 };
 
-const wchar_t* const kVideoExtensions[] = {L".avi", L".wmv", L".mpeg", L".mpg", L".asf", L".3gp", L".flv", L".mkv", nullptr};
+// The first eight are the classic list; the rest are the other video containers the media
+// probe reads (".ts" is left out: it names TypeScript sources as often as MPEG streams).
+const wchar_t* const kVideoExtensions[] = {
+    L".avi", L".wmv", L".mpeg", L".mpg", L".asf", L".3gp", L".flv", L".mkv",
+    L".mp4", L".m4v", L".mov", L".qt", L".webm", L".ogv", L".ogm", L".m2ts", L".mts", L".m2v", L".vob",
+    L".divx", L".3g2", L".f4v", L".rm", L".rmvb", L".dv", L".mxf", nullptr};
 
 WORD ToWord(LONG value) { return static_cast<WORD>(std::clamp<LONG>(value, 0, 0xFFFF)); }
 
@@ -51,15 +56,19 @@ HRESULT CISPDDSVidImpl::Scan(const SScanQueueElement& element, const SScanParams
         if (FAILED(hr))
             return hr;
         PutISDwordAttr(*item, L"VidLen", ToDword(probe.GetLength()));
+        // A bit rate the container does not tell (Matroska and WebM rarely do) stays empty
+        // rather than showing as 0.
         if (probe.HasAudio()) {
             PutISWordAttr(*item, L"MpChan", ToWord(probe.GetAudioChannels()));
-            PutISLongAttr(*item, L"MpBtr", ToKilobits(probe.GetAudioAvgBytesPerSec()));
+            if (probe.GetAudioAvgBytesPerSec() > 0)
+                PutISLongAttr(*item, L"MpBtr", ToKilobits(probe.GetAudioAvgBytesPerSec()));
             PutISDwordAttr(*item, L"MpSPS", ToDword(probe.GetAudioSamplesPerSec()));
         }
         if (probe.HasVideo()) {
             PutISWordAttr(*item, L"ImgX", ToWord(probe.GetVideoWidth()));
             PutISWordAttr(*item, L"ImgY", ToWord(probe.GetVideoHeight()));
-            PutISDwordAttr(*item, L"VidBtr", ToDword(probe.GetVideoBitRate()));
+            if (probe.GetVideoBitRate() > 0)
+                PutISDwordAttr(*item, L"VidBtr", ToDword(probe.GetVideoBitRate()));
             PutISDoubleAttr(*item, L"VidFR", probe.GetFrameRate());
         }
         return S_OK;

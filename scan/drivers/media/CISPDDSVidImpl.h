@@ -1,7 +1,7 @@
 #pragma once
 // The video driver ("DrvDSVid", code "DVID", 1.0): length, frame size, frame rate and sound
-// format of videos (".avi", ".wmv", ".mpeg", ".mpg", ".asf", ".3gp", ".flv", ".mkv") through
-// the media probe. Only files lying directly on their medium are read (0x80860066 for the
+// format of videos (".avi", ".wmv", ".mpeg", ".mpg", ".asf", ".3gp", ".flv", ".mkv", ".mp4",
+// ".mov", ".webm" and the other containers the media probe reads) through the media probe. Only files lying directly on their medium are read (0x80860066 for the
 // others). The sound's "MpBtr" is in kilobits per second, as an audio file's. Switchable in
 // a profile.
 

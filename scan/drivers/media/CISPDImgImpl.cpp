@@ -41,15 +41,28 @@ HRESULT CISPDImgImpl::Scan(const SScanQueueElement& element, const SScanParams& 
         ThrowIfFailed(OpenScanItemFile(element, accessor, file));
         CVQFilePtr content;
         ThrowIfFailed(Extractor::FileForDecoding(file, content));
-        RKFreeImage::SBasicBitmapInfo info;
-        const HRESULT hr = Extractor::ReadImageInfo(content, format, info);
+        const HRESULT hr = WriteHeaderAttributes(*item, content, format);
         if (FAILED(hr))
             throw CVQError(hr, L"The picture's header cannot be read.");
-        PutISWordAttr(*item, L"ImgX", info.width);
-        PutISWordAttr(*item, L"ImgY", info.height);
-        PutISWordAttr(*item, L"ImgBPP", info.bpp);
         return S_OK;
     });
+}
+
+HRESULT CISPDImgImpl::WriteHeaderAttributes(CVQISImpl& item, const CVQFilePtr& content, int format)
+{
+    if (!RKFreeImage::IsBasicBitmapInfoSupported(format))
+        return E_FAIL;
+    HRESULT hr = content->Seek(0, FILE_BEGIN);
+    if (FAILED(hr))
+        return hr;
+    RKFreeImage::SBasicBitmapInfo info;
+    hr = Extractor::ReadImageInfo(content, format, info);
+    if (FAILED(hr))
+        return hr;
+    PutISWordAttr(item, L"ImgX", info.width);
+    PutISWordAttr(item, L"ImgY", info.height);
+    PutISWordAttr(item, L"ImgBPP", info.bpp);
+    return S_OK;
 }
 
 void CISPDImgImpl::WriteImageAttributes(CVQISImpl& item, const RKFreeImage::CFIBitmap& bitmap)

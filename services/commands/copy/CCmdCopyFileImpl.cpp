@@ -141,8 +141,9 @@ bool CCmdCopyFileImpl::Execute(const CVQUICntxPtr& uiContext)
         settable->SetProgressInd(m_progress);
         m_uiContext = clone;
 
-        if (m_targetRefused) {
-            while (Raise(kKindFailure, HRESULT_FROM_WIN32(ERROR_INVALID_NAME)) == kAnswerRetry) {
+        if (m_targetRefused || FAILED(m_sourceRefused)) {
+            const HRESULT why = m_targetRefused ? HRESULT_FROM_WIN32(ERROR_INVALID_NAME) : m_sourceRefused;
+            while (Raise(kKindFailure, why) == kAnswerRetry) {
             }
         } else if (MakeTargetFolder()) {
             bool replace = false;
@@ -209,16 +210,79 @@ void CCmdCopyFileImpl::CopyWithRetries(bool replace)
 {
     for (;;) {
         int err = 0;
+        m_failure = S_OK;
         const ECopy result = CopyOnce(replace, err);
         if (result != ECopy::Failed)
             return;
-        if (Raise(kKindFailure, qbwin::HResultFromErrno(err)) != kAnswerRetry)
+        if (Raise(kKindFailure, FAILED(m_failure) ? m_failure : qbwin::HResultFromErrno(err)) != kAnswerRetry)
             return;
     }
 }
 
+CCmdCopyFileImpl::ECopy CCmdCopyFileImpl::CopyFromOpener(bool replace, int& err)
+{
+    std::string target;
+    if (!ToNativePath(m_target, target)) {
+        err = EINVAL;
+        return ECopy::Failed;
+    }
+    std::shared_ptr<CVQFileI> in;
+    const HRESULT opened = m_opener(in);
+    if (FAILED(opened) || !in) {
+        m_failure = FAILED(opened) ? opened : HRESULT_FROM_WIN32(ERROR_READ_FAULT);
+        return ECopy::Failed;
+    }
+    LONGLONG size = 0;
+    if (SUCCEEDED(in->GetSize(size)) && size > 0) {
+        m_shift = ProgressShift(static_cast<std::uint64_t>(size));
+        m_progress->Start(0, ToProgress(static_cast<std::uint64_t>(size), m_shift));
+    }
+    const std::size_t slash = target.rfind('/');
+    CTempTarget temp;
+    if ((err = temp.Create(slash == std::string::npos ? std::string() : target.substr(0, slash + 1), 0666)) != 0)
+        return ECopy::Failed;
+    std::vector<char> buffer(kChunk);
+    std::uint64_t done = 0;
+    OnProgress(0);
+    for (;;) {
+        if (m_cancel.load() != 0)
+            return ECopy::Cancelled;
+        DWORD read = 0;
+        const HRESULT hr = in->Read(buffer.data(), static_cast<DWORD>(buffer.size()), &read);
+        if (hr == STRSAFE_E_END_OF_FILE)
+            break;
+        if (FAILED(hr)) {
+            // A damaged member or archive: a read fault for the user.
+            m_failure = HRESULT_FROM_WIN32(ERROR_READ_FAULT);
+            return ECopy::Failed;
+        }
+        if (read == 0)
+            break;
+        for (DWORD written = 0; written < read;) {
+            const ssize_t w = ::write(temp.fd, buffer.data() + written, read - written);
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                err = errno;
+                return ECopy::Failed;
+            }
+            written += static_cast<DWORD>(w);
+        }
+        done += read;
+        OnProgress(done);
+    }
+    if (m_cancel.load() != 0)
+        return ECopy::Cancelled;
+    if ((err = temp.Close()) != 0 || (err = MoveIntoPlace(temp.path, target, replace)) != 0)
+        return ECopy::Failed;
+    temp.Keep();
+    return ECopy::Done;
+}
+
 CCmdCopyFileImpl::ECopy CCmdCopyFileImpl::CopyOnce(bool replace, int& err)
 {
+    if (m_opener)
+        return CopyFromOpener(replace, err);
     std::string source;
     std::string target;
     if (!ToNativePath(m_source, source) || !ToNativePath(m_target, target)) {

@@ -11,10 +11,12 @@
 
 #include "model/events/CVQCmdCallbackI.h"
 
+#include "core/files/CVQFileI.h"
 #include "core/uicontext/CVQCommandI.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +37,14 @@ public:
     // The target was refused by the caller (a name that would leave the target folder):
     // every attempt is a failure of kind 8 with ERROR_INVALID_NAME instead of a copy.
     void RefuseTarget() { m_targetRefused = true; }
+    // The source is read from the file the opener gives (a member of an archive) instead
+    // of from the source path, which then only names it; the opener's failure is the
+    // copy's (a Win32 HRESULT).
+    using SourceOpener = std::function<HRESULT(std::shared_ptr<CVQFileI>& file)>;
+    void SetSourceOpener(SourceOpener opener) { m_opener = std::move(opener); }
+    // The source cannot be read (the caller knows why): every attempt is a failure of
+    // kind 8 with that Win32 HRESULT.
+    void RefuseSource(HRESULT hr) { m_sourceRefused = hr; }
 
 private:
     enum class ECopy { Done, Cancelled, Failed };
@@ -49,6 +59,8 @@ private:
     void CopyWithRetries(bool replace);
     ECopy CopyOnce(bool replace, int& err);
     ECopy CopyBytes(int from, int to, int& err);
+    // CopyOnce for a source given by the opener.
+    ECopy CopyFromOpener(bool replace, int& err);
     // The progress routine: called before the first chunk and after each.
     void OnProgress(std::uint64_t transferred);
     void MoveProgressToEnd();
@@ -62,4 +74,7 @@ private:
     std::atomic<LONG> m_cancel{0};
     int m_shift = 0;
     bool m_targetRefused = false;
+    SourceOpener m_opener;
+    HRESULT m_sourceRefused = S_OK;
+    HRESULT m_failure = S_OK; // the opener's or the source file's failure of the last attempt
 };

@@ -8,6 +8,7 @@
 #include "services/commands/copy/ISFileOnMedia.h"
 
 #include "model/access/ISAccessHelpers.h"
+#include "model/access/ISLocate.h"
 #include "model/access/ISPhysicalPath.h"
 #include "model/attributes/CVQISAttrUInt64.h"
 #include "model/collections/ISDriverLookups.h"
@@ -79,6 +80,66 @@ std::vector<std::wstring> PartsBelow(const CVQISPtr& top, const CVQISPtr& item)
     return {parts.rbegin(), parts.rend()};
 }
 
+// What the copy does with an item that is no file of a medium itself.
+enum class EMemberCopy { Copy, InCopiedArchive, NoArchive };
+
+// An item below a file that a direct medium reaches (an archive on a disc) is copied from
+// it, unless the walk from top copies that archive file itself. shown: how the user sees
+// the member, the archive's path and the member's path inside it ('/' between them all).
+EMemberCopy MemberCopyOf(const CVQISPtr& item, const CVQISPtr& top, std::wstring& shown)
+{
+    CISChainGuard guard;
+    bool topPassed = item->GetID() == top->GetID();
+    std::wstring inside;
+    FindISStringAttr(item, kPathPartAttr, inside);
+    for (CVQISPtr current = GetISParent(item); current; current = GetISParent(current)) {
+        guard.Visit(current->GetID());
+        if (IsISDirectFile(current)) {
+            std::wstring archive;
+            GetISPhysicalPathChecked(current, nullptr, archive);
+            shown = archive + L'/' + inside;
+            return topPassed ? EMemberCopy::Copy : EMemberCopy::InCopiedArchive;
+        }
+        std::wstring part;
+        FindISStringAttr(current, kPathPartAttr, part);
+        inside = part + L'/' + inside;
+        topPassed = topPassed || current->GetID() == top->GetID();
+    }
+    return EMemberCopy::NoArchive;
+}
+
+// The archive storages opened for the members of one medium: the last one is kept, so that
+// the members of one folder of an archive open it once.
+class CMemberStorages {
+public:
+    HRESULT Open(const CVQISPtr& member, std::shared_ptr<CVQFileI>& file)
+    {
+        const ULONGLONG parent = member->GetParentID();
+        if (!m_storage || parent != m_parent) {
+            m_storage.reset();
+            m_accessor.reset();
+            const HRESULT hr = OpenISMemberStorage(member, m_accessor, m_storage);
+            if (FAILED(hr))
+                return AsWin32(hr);
+            m_parent = parent;
+        }
+        return AsWin32(OpenISMemberFile(member, m_storage, file));
+    }
+
+private:
+    // The sink tells a Win32 failure in words; the archive's own codes become a read fault.
+    static HRESULT AsWin32(HRESULT hr)
+    {
+        if (SUCCEEDED(hr) || ((static_cast<DWORD>(hr) >> 16) & 0x1FFF) == 7)
+            return hr;
+        return HRESULT_FROM_WIN32(ERROR_READ_FAULT);
+    }
+
+    ULONGLONG m_parent = 0;
+    VQAcc::CAccessorPtr m_accessor;
+    std::shared_ptr<CVQStorageI> m_storage;
+};
+
 std::uint64_t FileSizeOf(const CVQISPtr& item)
 {
     CVQISAttributePtr attr;
@@ -127,7 +188,9 @@ void CCmdCopyISFileImpl::AddExpanded(const CVQISPtr& item, int depth)
     }
     if (depth >= kMaxExpandDepth)
         throw CVQError(E_FAIL, L"The catalogue is damaged: its folders nest without end.");
-    for (const CVQISPtr& child : *GetISChildrenCol(item))
+    // The collection is held for the loop: the range of a temporary's contents would not be.
+    const CVQISColExPtr children = GetISChildrenCol(item);
+    for (const CVQISPtr& child : *children)
         AddExpanded(child, depth + 1);
 }
 
@@ -153,10 +216,26 @@ void CCmdCopyISFileImpl::CollectFiles(const CVQISPtr& top, CInfOriginsCol& pool,
     CVQHorISTreeWalkerImpl walker;
     walker.Start(top, false);
     for (CVQISPtr item = walker.GetNext(); item; item = walker.GetNext()) {
-        if (IsContainerAtLevel(item, 0) || !HasDirectAccessorUpChain(item, false))
+        if (IsContainerAtLevel(item, 0))
             continue;
         SFileRecord record;
-        GetISPhysicalPathChecked(item, nullptr, record.source);
+        if (HasDirectAccessorUpChain(item, false)) {
+            GetISPhysicalPathChecked(item, nullptr, record.source);
+        } else {
+            // Not on a medium as a file of its own: a member of an archive, or nothing that
+            // a copy can read.
+            const EMemberCopy how = MemberCopyOf(item, top, record.source);
+            if (how == EMemberCopy::InCopiedArchive)
+                continue; // it goes with its archive
+            if (how == EMemberCopy::NoArchive)
+                GetISPhysicalPath(item, nullptr, record.source);
+            if (record.source.empty())
+                record.source = GetISDisplayName(item);
+            if (how == EMemberCopy::Copy)
+                record.member = item;
+            else
+                record.refused = HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED);
+        }
         if (item->GetID() == top->GetID()) {
             record.targetParts.push_back(TopPartOf(item));
         } else {
@@ -289,12 +368,36 @@ bool CCmdCopyISFileImpl::CCmdCopyOneOriginFiles::Execute(const CVQUICntxPtr& uiC
     PathSetTrailingSeparator(folder, 0, 0);
 
     std::size_t count = 0;
+    const auto members = std::make_shared<CMemberStorages>();
     for (const SFileRecord& record : *m_params.files) {
         if (medium.IsBroken())
             break;
         const CVQProgressIndPtr progress = files->GetChild(count);
         VQVerifyNotNull(progress);
         progress->SetListener(m_params.firstListener);
+
+        if (record.member || FAILED(record.refused)) {
+            // Read through its archive, or not at all: the file copy tells the sink.
+            const auto file = std::make_shared<CCmdCopyFileImpl>(record.source, folder + record.relativeTarget,
+                                                                 m_params.wholeBreaker, m_params.parent, progress);
+            if (!std::all_of(record.targetParts.begin(), record.targetParts.end(), IsSafeTargetPart))
+                file->RefuseTarget();
+            if (FAILED(record.refused))
+                file->RefuseSource(record.refused);
+            else
+                file->SetSourceOpener([members, member = record.member](std::shared_ptr<CVQFileI>& opened) {
+                    return members->Open(member, opened);
+                });
+            CVQUICntxPtr clone;
+            VQVerify(CloneUICntx(uiContext, clone));
+            const auto settable = std::dynamic_pointer_cast<CVQUICntxExI>(clone);
+            VQVerifyNotNull(settable);
+            settable->SetBreaker(std::make_shared<CVQWndBreaker>(m_params.fileContext));
+            if (!file->Execute(clone))
+                return false;
+            ++count;
+            continue;
+        }
 
         int answer = 0;
         std::wstring source;

@@ -10,6 +10,11 @@
 // Target paths are built from catalogue data (the items' path parts): a part that is
 // empty, "." or "..", or holds '/' or NUL, would place the file outside the target
 // folder; such a file is a failure (kind 8, ERROR_INVALID_NAME) for the sink to answer.
+//
+// A member of an archive is read through the archive, found on the media present now (no
+// prompt asks for it; a missing archive is a failure, ERROR_FILE_NOT_FOUND). An item that
+// no way reads (an audio-CD track) is a failure too (ERROR_NOT_SUPPORTED): the sink tells
+// the user, nothing is passed over silently.
 
 #include "services/commands/copy/CCmdISAccessI.h"
 #include "services/commands/copy/CCopyFileErrorUII.h"
@@ -41,6 +46,8 @@ public:
         std::wstring relativeTarget;          // the parts joined by '/'
         std::wstring displayName;             // the name of its disc, for the access prompt
         std::uint64_t size = 0;
+        CVQISPtr member;                      // a member of an archive, read through it
+        HRESULT refused = S_OK;               // why it cannot be read at all (a Win32 HRESULT)
     };
     // Case-insensitive by source, then by target; names that differ only in case stay
     // two files (the file systems here tell them apart).

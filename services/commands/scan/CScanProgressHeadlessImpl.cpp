@@ -35,7 +35,11 @@ HRESULT CScanProgressHeadlessImpl::Run()
             return hr;
         }
         params.clearDataModules = m_request.clearDataModules;
-        std::vector<std::uint64_t> deleted, added, changed;
+        params.keepNotes = m_request.keepNotes;
+        params.keepCategories = m_request.keepCategories;
+        std::vector<std::uint64_t> deleted, added, changed, kept, removedFrom;
+        params.keptVanished = &kept;
+        params.removedFrom = &removedFrom;
         const HRESULT hr = m_request.scanner->UpdateIS(m_request.entries, m_request.parentId, m_request.options,
                                                       m_request.keptAttributes, deleted, added, changed, params);
         if (m_request.deleted)
@@ -44,6 +48,10 @@ HRESULT CScanProgressHeadlessImpl::Run()
             *m_request.added = std::move(added);
         if (m_request.changed)
             *m_request.changed = std::move(changed);
+        if (m_request.kept)
+            *m_request.kept = std::move(kept);
+        if (m_request.removedFrom)
+            *m_request.removedFrom = std::move(removedFrom);
         if (SUCCEEDED(hr))
             m_resultId = m_request.parentId;
         return hr;

@@ -2,6 +2,7 @@
 
 #include "scan/cdaudio/CVQCmdCDDBMultipleDisksInfo.h"
 #include "scan/errors/SScanError.h"
+#include "scan/tasks/CUpdateVanished.h"
 
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
@@ -20,6 +21,8 @@ LONG CVQCmdCallbackScanImpl::Notify(const SCmdCallbackInfo& info)
         return OnScanError(info);
     case kCmdNotifyCDDBMultipleDiscs:
         return OnSeveralDiscs(info);
+    case VQScan::CVanishedUserDataInfo::kNotify:
+        return OnVanishedUserData(info);
     default:
         return 0;
     }
@@ -79,4 +82,44 @@ LONG CVQCmdCallbackScanImpl::OnSeveralDiscs(const SCmdCallbackInfo& info)
     }
     discs->SetSelectedIndex(choice);
     return 0;
+}
+
+LONG CVQCmdCallbackScanImpl::OnVanishedUserData(const SCmdCallbackInfo& info)
+{
+    using VQScan::CVanishedUserDataInfo;
+    const auto vanished = VQQueryInterface<CVanishedUserDataInfo>(info.object, VQScan::IID_CVanishedUserDataInfo);
+    // Nothing to show: what the user wrote stays. (Skipping unreadable files without asking
+    // says nothing about removing what the user wrote: this is asked all the same.)
+    if (!vanished)
+        return CVanishedUserDataInfo::kAnswerKeep;
+    SUIQuestion question;
+    question.id = kVanishedQuestion;
+    SUIAnswer answer;
+    answer.answer = UIANSWER_CANCEL;
+    try {
+        std::wstring paths;
+        for (const std::wstring& path : vanished->GetPaths())
+            paths += path + L'\n';
+        if (vanished->GetCount() > vanished->GetPaths().size())
+            paths += FormatStringID(kVanishedMoreId, std::to_wstring(vanished->GetCount() - vanished->GetPaths().size())) +
+                     L'\n';
+        question.message = FormatStringID(kVanishedTextId, std::to_wstring(vanished->GetCount()));
+        question.detail = FormatStringID(kVanishedDetailId, paths);
+        const CVQUIQuestionerPtr questioner = m_uiContext ? m_uiContext->GetQuestioner() : nullptr;
+        if (!questioner)
+            return CVanishedUserDataInfo::kAnswerKeep;
+        questioner->Ask(question, answer);
+    } catch (const CVQError& error) {
+        // Without its texts the question cannot be put: the update stops, nothing is lost.
+        CRKLog::Instance().LogVQError(L"CVQCmdCallbackScanImpl::Notify", error);
+        answer.answer = UIANSWER_CANCEL;
+    }
+    switch (answer.answer) {
+    case UIANSWER_YES:
+        return CVanishedUserDataInfo::kAnswerRemove;
+    case UIANSWER_NO:
+        return CVanishedUserDataInfo::kAnswerKeep;
+    default:
+        return VQScan::kScanAnswerAbort;
+    }
 }

@@ -1,9 +1,11 @@
 #include "services/commands/scan/CVQCommandScanImpl.h"
 
+#include "services/commands/scan/EntryFolders.h"
 #include "services/commands/scan/ScanErrorFacts.h"
 
 #include "scan/scanner/ScanPathRoots.h"
 
+#include "catalog/catalog/CVQCatalogTransactionContext.h"
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/sessions/CCatModuleI.h"
 #include "catalog/sessions/CCmdCallbackScanImpl.h"
@@ -55,12 +57,18 @@ bool CVQCommandScanImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& 
 bool CVQCommandScanImpl::Execute(const CVQUICntxPtr& uiContext)
 {
     bool result = false;
+    bool failed = false;
     CVQISMediaReaderCallbackPtr session;
     bool sessionClosed = false;
+    // All the command writes (its items, its session's record) is one operation: kept when
+    // the run succeeded, else taken back, so that a cancelled or failed command leaves the
+    // catalogue as it found it.
+    std::shared_ptr<CVQCatalogTransactionContext> operation;
     try {
         VQVerifyNotNull(m_catalog);
         VQVerifyNotNull(m_common.profile);
         VQVerify(m_seams.progress && m_seams.drivePreparer && m_seams.repairOffer);
+        ThrowIfFailed(m_catalog->BeginTransaction(L"CNTX_ScanCommand", operation));
         const auto configurator = std::make_shared<VQScan::CActiveProfile>(m_common.profile);
         const auto sink = std::make_shared<CVQScanLogRTUI>();
         const auto callback =
@@ -85,12 +93,13 @@ bool CVQCommandScanImpl::Execute(const CVQUICntxPtr& uiContext)
         if (isFile)
             root = PathGetParent(root);
         if (m_seams.drivePreparer->PrepareDrive(m_common.parentWindow, root)) {
-            result = RunProgressDialog(*dialog, *session, sessionId, sessionClosed);
+            result = RunProgressDialog(*dialog, *session, sessionId, sessionClosed, failed);
             if (result)
                 OnScanSucceeded();
         }
     } catch (const CVQError& error) {
         CRKLog::Instance().LogVQError(kOperation, error);
+        result = false;
     }
     // A session that no run filled (the drive was not ready, the run was cancelled, the
     // command failed on the way) is not kept as if a scan had happened.
@@ -101,28 +110,45 @@ bool CVQCommandScanImpl::Execute(const CVQUICntxPtr& uiContext)
             CRKLog::Instance().LogVQError(kOperation, error);
         }
     }
+    if (operation) {
+        const HRESULT ended = result ? operation->Commit() : operation->Rollback();
+        if (FAILED(ended)) {
+            CRKLog::Instance().LogPair(RKLOG_LEVEL_ERROR, L"The scan's changes could not be kept or taken back",
+                                       CVQErrorGlobal::Snapshot().GetDescription());
+            result = false;
+        }
+    }
+    // Offered over the catalogue as it was before the command, which a repair may mend.
+    if (failed) {
+        try {
+            m_seams.repairOffer->OnScanFailed(m_common.parentWindow, LoadResStringOrThrow(kScanFailedTextId),
+                                              m_catalog);
+        } catch (const CVQError& error) {
+            CRKLog::Instance().LogVQError(kOperation, error);
+        }
+    }
     return result;
 }
 
 bool CVQCommandScanImpl::RunProgressDialog(CVQDlgScanProgressI& dialog, CVQISMediaReaderCallbackI& session,
-                                           std::uint64_t sessionId, bool& sessionClosed)
+                                           std::uint64_t sessionId, bool& sessionClosed, bool& failed)
 {
     dialog.DoModal();
     if (!dialog.IsSucceeded()) {
         sessionClosed = true;
         session.CancelSession();
-        if (dialog.IsCancelled())
-            return false;
-        m_seams.repairOffer->OnScanFailed(m_common.parentWindow, LoadResStringOrThrow(kScanFailedTextId), m_catalog);
+        failed = !dialog.IsCancelled();
         return false;
     }
     if (dialog.IsCancelled())
         return false;
 
     m_resultId = dialog.GetResultISID();
-    VQReadISMedia::CSessionInfo info(sessionId);
     const auto& status = dialog.GetScanStat();
-    info.SetFilesScanned(status ? static_cast<std::uint32_t>(status->GetFilesScanned()) : 0);
+    const std::uint32_t files = status ? static_cast<std::uint32_t>(status->GetFilesScanned()) : 0;
+    OnSessionEnding(session, files);
+    VQReadISMedia::CSessionInfo info(sessionId);
+    info.SetFilesScanned(files);
     info.SetRootIS(m_resultId);
     info.SetScanPath(GetRootPath());
     info.SetType(VQReadISMedia::kSessionScan);
@@ -173,6 +199,7 @@ std::wstring CVQCommandScanImpl::GetRootPath()
 
 void CVQCommandScanImpl::OnScanSucceeded()
 {
+    RememberEntryFolders();
     try {
         std::wstring name = m_params.entryName;
         if (name.empty() && !VQScan::GetDefaultEntryName(GetRootPath(), name))
@@ -197,4 +224,26 @@ std::vector<CVQCatModuleClearDataPtr> CVQCommandScanImpl::CollectClearDataModule
             modules.push_back(std::move(module));
     }
     return modules;
+}
+
+void CVQCommandScanImpl::RememberEntryFolders()
+{
+    try {
+        std::vector<std::wstring> folders;
+        // A drive root scanned as a whole keeps no folder: the entry holds its whole medium.
+        const bool whole = m_params.paths.size() == 1 && VQScan::IsScanPathRoot(m_params.paths.front());
+        for (const std::wstring& path : whole ? std::vector<std::wstring>() : m_params.paths) {
+            std::wstring below;
+            for (const std::wstring& part : VQScan::SplitPathBelowRoot(path, VQScan::GetScanPathRoot(path)))
+                below += (below.empty() ? L"" : L"/") + part;
+            if (!below.empty())
+                folders.push_back(below);
+        }
+        const HRESULT hr = WriteEntryFolders(*m_catalog, m_resultId, folders);
+        if (FAILED(hr))
+            CRKLog::Instance().LogPair(RKLOG_LEVEL_WARNING, L"The scanned folders of the entry were not kept",
+                                       GetHResultLogText(hr));
+    } catch (const CVQError& error) {
+        CRKLog::Instance().LogVQError(L"CVQCommandScanImpl::RememberEntryFolders", error);
+    }
 }

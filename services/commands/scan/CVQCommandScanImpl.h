@@ -1,10 +1,12 @@
 #pragma once
 // The scan command: adds a new entry for a drive, a folder or a set of folders. Execute
 // opens a media-reading session in the catalogue, makes the drive ready, runs the scan
-// through the progress display and, when it succeeded, records the session and names the
-// new entry. A failed run (not a cancelled one) abandons the session and is followed by the
-// warning and the catalogue-repair offer. Execute runs on the caller's thread; the command
-// is made for one run and may run again.
+// through the progress display and, when it succeeded, records the session, names the
+// new entry and, for a scan of folders, keeps them with the entry (EntryFolders.h). All it
+// writes is one operation within the catalogue's transaction: a run that did not succeed
+// takes all of it back (the session's record too), leaving the catalogue as it was. A failed
+// run (not a cancelled one) is followed by the warning and the catalogue-repair offer.
+// Execute runs on the caller's thread; the command is made for one run and may run again.
 
 #include "services/commands/scan/CVQCmdCallbackScanImpl.h"
 #include "services/commands/scan/SScanCommandSeams.h"
@@ -48,6 +50,9 @@ protected:
     // The mount point of the first path; empty when there is no path.
     virtual std::wstring GetRootPath();
     virtual void OnScanSucceeded();
+    // A run succeeded (filesScanned: the scan status's count) and its session is about to
+    // be closed: entries of the command's own.
+    virtual void OnSessionEnding(CVQISMediaReaderCallbackI&, std::uint32_t /*filesScanned*/) {}
 
     // The request fields both commands fill alike.
     void FillCommonRequest(SScanProgressRequest& request, const std::shared_ptr<VQScan::CISScanner>& scanner,
@@ -58,11 +63,14 @@ protected:
     SScanCommandSeams m_seams;
 
 private:
+    // A scan of folders: the entry keeps them, for its updates (EntryFolders.h).
+    void RememberEntryFolders();
     // Every loaded module of the catalogue, in load order, that keeps data of its own per item.
     std::vector<CVQCatModuleClearDataPtr> CollectClearDataModules() const;
     // The display's run and what follows it; ends or abandons the session.
+    // failed: the run failed (not cancelled), for the repair offer.
     bool RunProgressDialog(CVQDlgScanProgressI& dialog, CVQISMediaReaderCallbackI& session, std::uint64_t sessionId,
-                           bool& sessionClosed);
+                           bool& sessionClosed, bool& failed);
 
     SScanCommonParams m_common;
     SScanCommandParams m_params;

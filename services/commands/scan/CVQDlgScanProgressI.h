@@ -49,6 +49,13 @@ struct SScanProgressRequest {
     std::shared_ptr<std::vector<std::uint64_t>> added;
     std::shared_ptr<std::vector<std::uint64_t>> changed;
     std::vector<CVQCatModuleClearDataPtr> clearDataModules;
+    // Items gone from the medium that carry notes or categories: kept without asking when
+    // the update keeps notes or categories; the ids of the items kept.
+    bool keepNotes = false;
+    bool keepCategories = false;
+    std::shared_ptr<std::vector<std::uint64_t>> kept;
+    // For each id of deleted, the id of the item it was removed from.
+    std::shared_ptr<std::vector<std::uint64_t>> removedFrom;
 };
 
 class CVQDlgScanProgressI {

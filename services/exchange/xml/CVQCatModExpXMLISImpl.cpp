@@ -27,13 +27,18 @@ void WriteID(DORAVOD::CXMLStreamWriter& writer, const char* name, ULONGLONG id)
 HRESULT CVQCatModExpXMLISImpl::Export(DORAVOD::CXMLStreamWriter& writer, const CVQCatalogPtr& catalog)
 {
     try {
-        writer.StartElement(kElemISData);
-        _ExportISTree(writer, catalog);
-        writer.EndElement();
+        WriteISData(writer, catalog);
         return S_OK;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
     }
+}
+
+void CVQCatModExpXMLISImpl::WriteISData(DORAVOD::CXMLStreamWriter& writer, const CVQCatalogPtr& catalog)
+{
+    writer.StartElement(kElemISData);
+    _ExportISTree(writer, catalog);
+    writer.EndElement();
 }
 
 void CVQCatModExpXMLISImpl::GetModuleGUID(GUID& module) { module = kItemsModule; }
@@ -45,7 +50,7 @@ void CVQCatModExpXMLISImpl::_ExportISTree(DORAVOD::CXMLStreamWriter& writer, con
     if (!module)
         throw CVQError(E_FAIL, L"The catalogue has no items module.");
     CVQISPtr root;
-    ThrowIfFailed(module->GetRootIS(CVQCatalog::kRootKindDiscs, root));
+    ThrowIfFailed(module->GetRootIS(m_rootKind, root));
     VQVerifyNotNull(root);
     _ExportIS(writer, *root);
     // Breadth-first by ids: only the ids of items with children wait in the queue, and each

@@ -9,8 +9,14 @@
 
 class CVQCatModExpXMLISImpl : public CVQCatModExpXMLBaseImpl {
 public:
+    // rootKind: the tree written, the discs' by default (the bookmark folders' for their
+    // section).
+    explicit CVQCatModExpXMLISImpl(UINT rootKind = CVQCatalog::kRootKindDiscs) : m_rootKind(rootKind) {}
+
     HRESULT Export(DORAVOD::CXMLStreamWriter& writer, const CVQCatalogPtr& catalog) override;
     void GetModuleGUID(GUID& module) override;
+    // "is_data" with the tree, as Export writes it; throws CVQError.
+    void WriteISData(DORAVOD::CXMLStreamWriter& writer, const CVQCatalogPtr& catalog);
 
 private:
     void _ExportISTree(DORAVOD::CXMLStreamWriter& writer, const CVQCatalogPtr& catalog);
@@ -18,6 +24,7 @@ private:
     void _ExportISPDs(DORAVOD::CXMLStreamWriter& writer, CVQISI& item);
     void _ExportAttributes(DORAVOD::CXMLStreamWriter& writer, CVQISI& item);
 
+    UINT m_rootKind;
     // Reused from item to item.
     std::vector<SAttrInfo> m_infos;
 };

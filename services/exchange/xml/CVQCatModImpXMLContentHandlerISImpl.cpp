@@ -33,13 +33,15 @@ const std::wstring kNullAttr = L"null";
 } // namespace
 
 CVQCatModImpXMLContentHandlerISImpl::CVQCatModImpXMLContentHandlerISImpl(
-    const CVQCatalogPtr& catalog, DORAVOD::CSAXXMLReaderI& reader, std::shared_ptr<SCatalogXMLImportState> state)
-    : m_reader(reader), m_module(catalog->GetISModule()), m_scanEvents(*catalog), m_state(std::move(state))
+    const CVQCatalogPtr& catalog, DORAVOD::CSAXXMLReaderI& reader, std::shared_ptr<SCatalogXMLImportState> state,
+    UINT rootKind)
+    : m_reader(reader), m_module(catalog->GetISModule()), m_scanEvents(*catalog), m_state(std::move(state)),
+      m_ids(m_state->itemIds)
 {
     if (!m_module)
         throw CVQError(E_FAIL, L"The catalogue has no items module.");
     CVQISPtr root;
-    ThrowIfFailed(m_module->GetRootIS(CVQCatalog::kRootKindDiscs, root));
+    ThrowIfFailed(m_module->GetRootIS(rootKind, root));
     VQVerifyNotNull(root);
     m_targetId = root->GetID();
 }

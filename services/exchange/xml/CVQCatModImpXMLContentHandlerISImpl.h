@@ -5,7 +5,8 @@
 // come earlier in the file). Items whose parent is already in the catalogue wait until the
 // end of "is_data" and are then attached with everything below them, so a file that stops
 // half-way attaches nothing; Discard then deletes what was made. Pops itself off the
-// reader at the end of "is_data".
+// reader at the end of "is_data". The items of the bookmark folders' section are read the
+// same way below the bookmark folders' root.
 //
 // The items' category lists ("SDACtg") are mapped through the file's category ids; ids the
 // file does not map are dropped, and so is the whole list when the file gave no ids.
@@ -27,8 +28,11 @@ public:
     // The longest base64 text of one attribute value (64 MiB of digits).
     static constexpr std::size_t kMaxAttrDigits = std::size_t(64) << 20;
 
+    // rootKind: the tree the items go into, the discs' by default (the bookmark folders'
+    // for their section).
     CVQCatModImpXMLContentHandlerISImpl(const CVQCatalogPtr& catalog, DORAVOD::CSAXXMLReaderI& reader,
-                                        std::shared_ptr<SCatalogXMLImportState> state);
+                                        std::shared_ptr<SCatalogXMLImportState> state,
+                                        UINT rootKind = CVQCatalog::kRootKindDiscs);
 
     HRESULT StartElement(const std::wstring& uri, const std::wstring& localName, const std::wstring& qName,
                          const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes) override;
@@ -59,7 +63,7 @@ private:
     CVQCatEventsISScanCol m_scanEvents;
     std::shared_ptr<SCatalogXMLImportState> m_state;
     ULONGLONG m_targetId = 0;
-    CImportIDMap m_ids; // file id -> catalogue id
+    CImportIDMap& m_ids; // file id -> catalogue id, the state's
 
     CVQISImplExPtr m_current;
     ULONGLONG m_currentOldId = 0;

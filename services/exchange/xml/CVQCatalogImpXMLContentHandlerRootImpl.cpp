@@ -1,6 +1,8 @@
 #include "services/exchange/xml/CVQCatalogImpXMLContentHandlerRootImpl.h"
 
+#include "services/exchange/xml/CVQCatModImpXMLContentHandlerISBkmImpl.h"
 #include "services/exchange/xml/CVQCatModImpXMLContentHandlerISCtgImpl.h"
+#include "services/exchange/xml/CVQCatModImpXMLContentHandlerISNotesImpl.h"
 #include "services/exchange/xml/CatalogXMLFormat.h"
 #include "services/exchange/xml/CatalogXMLValues.h"
 
@@ -31,6 +33,15 @@ HRESULT CVQCatalogImpXMLContentHandlerRootImpl::StartElement(const std::wstring&
         if (*module == VQCatXML::kCategoriesModule)
             return m_reader.PushContentHandler(
                 std::make_shared<CVQCatModImpXMLContentHandlerISCtgImpl>(m_catalog, m_reader, m_state));
+        if (*module == VQCatXML::kBookmarksModule)
+            return m_reader.PushContentHandler(std::make_shared<CVQCatModImpXMLContentHandlerISBkmImpl>(
+                m_catalog, m_reader, m_state,
+                [this](const std::shared_ptr<CVQCatModImpXMLContentHandlerISImpl>& items) {
+                    m_itemHandlers.push_back(items);
+                }));
+        if (*module == VQCatXML::kNotesModule)
+            return m_reader.PushContentHandler(
+                std::make_shared<CVQCatModImpXMLContentHandlerISNotesImpl>(m_catalog, m_reader, m_state));
         return S_OK;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);

@@ -1,6 +1,6 @@
 #pragma once
 // The base handler of an import: for each "catmodule" of a module it knows (items,
-// categories) it pushes that module's handler onto the reader, which pops itself at the end
+// categories, bookmark folders, notes) it pushes that module's handler onto the reader, which pops itself at the end
 // of its section; a section of any other module is passed over.
 
 #include "services/exchange/xml/CVQCatModImpXMLContentHandlerISImpl.h"

@@ -1,7 +1,9 @@
 #include "services/exchange/xml/CatalogXMLExport.h"
 
 #include "services/exchange/xml/CVQCatModExpXMLISCtgImpl.h"
+#include "services/exchange/xml/CVQCatModExpXMLISBkmImpl.h"
 #include "services/exchange/xml/CVQCatModExpXMLISImpl.h"
+#include "services/exchange/xml/CVQCatModExpXMLISNotesImpl.h"
 #include "services/exchange/xml/CatalogXMLFormat.h"
 
 #include "catalog/workspace/CVQDataWorkspaceInfoI.h"
@@ -77,6 +79,19 @@ HRESULT WriteCatalogXML(CVQFileI& file, const CVQCatalogPtr& catalog)
         hr = ExportCatalogXMLModule(writer, items, catalog);
         if (FAILED(hr))
             return hr;
+        // The bookmark folders, then the notes (of items of both trees), when there are any.
+        if (CVQCatModExpXMLISBkmImpl::HasFolders(catalog)) {
+            CVQCatModExpXMLISBkmImpl bookmarks;
+            hr = ExportCatalogXMLModule(writer, bookmarks, catalog);
+            if (FAILED(hr))
+                return hr;
+        }
+        if (CVQCatModExpXMLISNotesImpl::HasNotes(catalog)) {
+            CVQCatModExpXMLISNotesImpl notes;
+            hr = ExportCatalogXMLModule(writer, notes, catalog);
+            if (FAILED(hr))
+                return hr;
+        }
         writer.EndDocument();
         return S_OK;
     } catch (const CVQError& e) {

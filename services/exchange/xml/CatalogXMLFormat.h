@@ -12,6 +12,16 @@
 //             ispd (ispd_code, ispd_ver) ...
 //           is_attributes
 //             isattr (name, null="true" | dt:dt="bin.base64" with the value's bytes) ...
+//     catmodule (module_id, module_ver)      the bookmark-folders module, when it has folders
+//       is_data                              the folders' items, as above (their root first)
+//       bookmarks
+//         bookmark (id_folder, id_is) ...    an item in a folder, both by their "is" ids
+//     catmodule (module_id, module_ver)      the notes module, when there are notes
+//       is_notes
+//         note (id_is, dt:dt="bin.base64" with the note's text in UTF-8) ...
+//
+// The last two sections came later: a reader that does not know them skips them by their
+// module id, and a file without them reads as before.
 
 #include "catalog/module/CatalogGuids.h"
 
@@ -27,6 +37,10 @@ inline constexpr const char* kElemISPDs = "is_ispd";
 inline constexpr const char* kElemISPD = "ispd";
 inline constexpr const char* kElemAttributes = "is_attributes";
 inline constexpr const char* kElemAttr = "isattr";
+inline constexpr const char* kElemBookmarks = "bookmarks";
+inline constexpr const char* kElemBookmark = "bookmark";
+inline constexpr const char* kElemNotes = "is_notes";
+inline constexpr const char* kElemNote = "note";
 
 inline constexpr const char* kAttrEngVer = "eng_ver";
 inline constexpr const char* kAttrDTNamespace = "xmlns:dt";
@@ -41,6 +55,8 @@ inline constexpr const char* kAttrISPDVer = "ispd_ver";
 inline constexpr const char* kAttrName = "name";
 inline constexpr const char* kAttrNull = "null";
 inline constexpr const char* kAttrDataType = "dt:dt";
+inline constexpr const char* kAttrIDFolder = "id_folder";
+inline constexpr const char* kAttrIDIS = "id_is";
 
 inline constexpr const char* kDataTypesURI = "urn:schemas-microsoft-com:datatypes";
 inline constexpr const char* kDataTypeBase64 = "bin.base64";
@@ -51,5 +67,7 @@ inline constexpr const wchar_t* kCategoriesAttr = L"SDACtg";
 
 inline constexpr const GUID& kItemsModule = GUID_CM_ISBase;
 inline constexpr const GUID& kCategoriesModule = GUID_CM_ISCtg;
+inline constexpr const GUID& kBookmarksModule = GUID_CM_ISBkmFolders;
+inline constexpr const GUID& kNotesModule = GUID_CM_ISNotes;
 
 } // namespace VQCatXML

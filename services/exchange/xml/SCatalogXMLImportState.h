@@ -1,7 +1,10 @@
 #pragma once
 // What the module handlers of one import share: the file's category ids mapped to the
 // catalogue's categories, so that the items' category lists ("SDACtg") keep naming the same
-// categories.
+// categories; the file's item ids mapped to the catalogue's, so that bookmarks and notes
+// find the items made for them.
+
+#include "services/exchange/xml/CImportIDMap.h"
 
 #include "platform/win/WinTypes.h"
 
@@ -15,4 +18,6 @@ struct SCatalogXMLImportState {
     bool categoryIdsKnown = false;
     // The one warning for category lists that could not be mapped was logged.
     bool unmappedCategoriesLogged = false;
+    // File id -> catalogue id of every item read (of every items section).
+    CImportIDMap itemIds;
 };

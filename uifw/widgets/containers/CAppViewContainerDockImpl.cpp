@@ -28,7 +28,15 @@ const SRect kNewPaneRect{0, 0, 250, 250};
 // A view's dock widget: reports the user's close and a right click on its title bar.
 class CViewDockWidget : public QDockWidget {
 public:
-    CViewDockWidget(const QString& title, QWidget* parent) : QDockWidget(title, parent) {}
+    CViewDockWidget(const QString& title, QWidget* parent) : QDockWidget(title, parent)
+    {
+        // A pane taken out of its dock gets at least the room its view asks for: docked it
+        // may have been squeezed by its neighbours.
+        connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+            if (floating)
+                resize(size().expandedTo(sizeHint()));
+        });
+    }
 
     std::function<void()> onClose;
     std::function<void(const QPoint&)> onTitleMenu;

@@ -1,9 +1,11 @@
 #include "uifw/widgets/containers/CAppViewContainerTabImpl.h"
 
+#include "core/archive/VQArchive.h"
 #include "core/resources/VQResources.h"
 #include "uifw/commands/CCmdSwitchAppViewState.h"
 #include "uifw/widgets/containers/CCmdCloseAllTabs.h"
 #include "uifw/widgets/containers/CCmdCloseAllTabsButThis.h"
+#include "uifw/layout/VQAppViewLayout.h"
 #include "uifw/widgets/containers/VQContainerSupport.h"
 
 #include <QTabBar>
@@ -20,6 +22,7 @@ namespace {
 constexpr UINT kCmdTabbed = 10301;
 constexpr UINT kCmdCloseAll = 10308;
 constexpr UINT kCmdCloseAllButThis = 10309;
+constexpr DWORD kTabOrderTag = 0x42544251;
 
 
 } // namespace
@@ -191,10 +194,64 @@ int CAppViewContainerTabImpl::GetViewState(int viewId)
     return kViewStateTabbed;
 }
 
-// The tabs keep no bytes of their own: their views come back from the view records.
-void CAppViewContainerTabImpl::SaveLayout(CVQCADataWriteI&) {}
+// The views come back from the view records, in the order they were last brought to the
+// front; the tabs' own bytes put them back in the order the user left them and bring the
+// tab that was in front to the front again: the tag (bytes "QBTB"), the number of tabs, the
+// view id of each tab from the left, the view id of the tab in front (0 for none).
+void CAppViewContainerTabImpl::SaveLayout(CVQCADataWriteI& out)
+{
+    std::vector<int> order;
+    for (int index = 0; m_tabs && index < m_tabs->count(); ++index) {
+        if (const int id = ViewAtTab(index))
+            order.push_back(id);
+    }
+    WriteStreamDWord(out, kTabOrderTag);
+    WriteStreamDWord(out, static_cast<DWORD>(order.size()));
+    for (int id : order)
+        WriteStreamDWord(out, static_cast<LONG>(id));
+    WriteStreamDWord(out, static_cast<LONG>(m_tabs ? ViewAtTab(m_tabs->currentIndex()) : 0));
+}
 
-void CAppViewContainerTabImpl::LoadLayout(CVQCADataReadI&) {}
+void CAppViewContainerTabImpl::LoadLayout(CVQCADataReadI& in)
+{
+    // A block written before the tabs kept their order ends here: the tabs stay in the
+    // order of the records.
+    DWORD tag = 0;
+    DWORD read = 0;
+    in.Read(&tag, sizeof(tag), &read);
+    if (read == 0)
+        return;
+    VQVerify(read == sizeof(tag) && tag == kTabOrderTag);
+    DWORD count = 0;
+    ReadStreamDWord(in, count);
+    VQVerify(count <= kAppViewLayoutMaxViews);
+    std::vector<int> order;
+    for (DWORD i = 0; i < count; ++i) {
+        LONG id = 0;
+        ReadStreamDWord(in, id);
+        order.push_back(id);
+    }
+    LONG front = 0;
+    ReadStreamDWord(in, front);
+    if (!m_tabs)
+        return;
+    // Ids of views that did not come back are passed over.
+    int place = 0;
+    for (int id : order) {
+        auto it = m_entries.find(id);
+        if (it == m_entries.end() || !it->second.page)
+            continue;
+        const int from = m_tabs->indexOf(it->second.page.data());
+        if (from < 0)
+            continue;
+        if (from != place)
+            m_tabs->tabBar()->moveTab(from, place);
+        ++place;
+    }
+    auto it = m_entries.find(front);
+    if (it != m_entries.end() && it->second.page)
+        m_tabs->setCurrentWidget(it->second.page.data());
+}
 
 void CAppViewContainerTabImpl::BuildContextMenu(const CAppViewPtr& view, CMenuDesc& menu)
 {

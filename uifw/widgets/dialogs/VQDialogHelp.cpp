@@ -24,3 +24,9 @@ bool ShowDialogHelp(UINT templateId)
     }
     return help && help->DisplayContext(templateId);
 }
+
+bool IsDialogHelpAvailable()
+{
+    std::lock_guard lock(g_mutex);
+    return static_cast<bool>(g_help);
+}

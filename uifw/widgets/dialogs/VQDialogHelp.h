@@ -12,3 +12,5 @@
 void SetDialogHelp(std::shared_ptr<CHtmlHelpHlpr> help);
 // False when no helper is installed or the page cannot be shown.
 bool ShowDialogHelp(UINT templateId);
+// Whether a helper is installed (help buttons are enabled only then).
+bool IsDialogHelpAvailable();

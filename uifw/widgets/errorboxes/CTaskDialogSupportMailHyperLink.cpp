@@ -4,6 +4,8 @@
 #include "core/resources/VQResources.h"
 #include "platform/win/StrConv.h"
 
+#include <mutex>
+
 std::string PercentEncode(const std::wstring& text)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -29,9 +31,44 @@ std::wstring GetAppTitleText()
     return LoadStringFromCommonRC(101) + L" " + LoadStringFromCommonRC(106);
 }
 
+namespace {
+
+std::mutex g_supportMailMutex;
+std::wstring g_supportMail;
+
+} // namespace
+
+void SetSupportMailAddress(std::wstring address)
+{
+    std::lock_guard lock(g_supportMailMutex);
+    g_supportMail = std::move(address);
+}
+
+std::wstring GetSupportMailAddress()
+{
+    {
+        std::lock_guard lock(g_supportMailMutex);
+        if (!g_supportMail.empty())
+            return g_supportMail;
+    }
+    try {
+        return LoadStringFromCommonRC(104);
+    } catch (const CVQRCError&) {
+        return {};
+    }
+}
+
+std::wstring GetAppWindowTitle()
+{
+    return LoadStringFromCommonRC(101);
+}
+
 std::string BuildMailUrl(UINT subjectId, UINT bodyId)
 {
-    return BuildMailUrl(LoadStringFromCommonRC(104), subjectId, bodyId);
+    const std::wstring address = GetSupportMailAddress();
+    if (address.empty())
+        throw CVQRCError();
+    return BuildMailUrl(address, subjectId, bodyId);
 }
 
 std::string BuildMailUrl(const std::wstring& address, UINT subjectId, UINT bodyId)

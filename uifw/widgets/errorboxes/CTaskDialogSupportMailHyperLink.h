@@ -10,9 +10,15 @@
 
 #include <string>
 
-// "mailto:" and the support address (common string 104), then "?subject=" with language
+// The support address the mail links write to: the one the application set (the build's
+// support mail), else common string 104; empty when neither is there.
+void SetSupportMailAddress(std::wstring address);
+std::wstring GetSupportMailAddress();
+
+// "mailto:" and the support address (GetSupportMailAddress), then "?subject=" with language
 // string 10062 formatted with the application title and "&body=" with language string
-// 10063; subject and body percent-encoded as UTF-8. CVQRCError when a string is missing.
+// 10063; subject and body percent-encoded as UTF-8. CVQRCError when a string or the address
+// is missing.
 std::string BuildSupportMailUrl();
 // The same address with language string subjectId (formatted with the application title)
 // as subject and language string bodyId as body.
@@ -25,8 +31,11 @@ std::string BuildMailUrl(const std::wstring& address, UINT subjectId, UINT bodyI
 std::string PercentEncode(const std::wstring& text);
 
 // The application name (common string 101), a blank and the version text (common string
-// 106).
+// 106): the About box and the subject of a problem report.
 std::wstring GetAppTitleText();
+// The title of every window and box of the program that names no document: the
+// application name alone (common string 101).
+std::wstring GetAppWindowTitle();
 
 namespace VQAppHlpr {
 

@@ -108,9 +108,13 @@ void ShowCriticalError()
         dialog.SetMainIcon(qbui::CTaskDialog::Icon::Error);
         dialog.SetMainInstruction(QStringLiteral("Critical error occurred"));
         // The link needs a target for the toolkit to show it as one; any link writes the mail.
+        // Without a support address there is nobody to write to: no link.
+        const bool mail = !GetSupportMailAddress().empty();
         dialog.SetContent(QStringLiteral(
             "Sorry, but serious internal error occurred and catalog in memory is no valid anymore. Please, close "
-            "application and launch it again. Also please <a href=\"#support\">let us know</a> about this. Thanks!"));
+            "application and launch it again.%1 Thanks!")
+                              .arg(mail ? QStringLiteral(" Also please <a href=\"#support\">let us know</a> about this.")
+                                        : QString()));
         dialog.SetWindowTitle(QString::fromStdWString(kProductName));
         dialog.EnableHyperlinks(true);
         dialog.DoModal();

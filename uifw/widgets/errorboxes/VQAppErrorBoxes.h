@@ -21,7 +21,8 @@ void ShowAppWarning(const std::wstring& text);
 // type: buttons, icon and default button as message-box type flags (kMb* of
 // platform/ui/taskdialog/TaskDialogIds.h). Answers the id of the button pressed.
 int ShowAppMessage(const std::wstring& text, UINT type);
-// The critical-error task dialog, whose link writes a mail to the support address.
+// The critical-error task dialog, whose link writes a mail to the support address
+// (GetSupportMailAddress); without an address it has no link.
 void ShowCriticalError();
 // (VerifyResourceLoaded, the check that a resource was found, is core's: VQError.h.)
 

@@ -28,17 +28,17 @@ constexpr int kItemRole = Qt::UserRole + 1;
 QString ValueText(const CPropGridItem& item) { return QString::fromStdWString(item.GetValueText()); }
 
 // A cell of an item's row. What follows from the item (its pointer, the caption's tooltip,
-// the flags, the read-only colour) is answered from it when asked instead of being stored
-// role by role: a rebuild makes two cells per item, and each stored role costs.
+// the flags) is answered from it when asked instead of being stored role by role: a rebuild
+// makes two cells per item, and each stored role costs. Values are written in the normal text
+// colour, read-only ones too: they are what the grid is read for.
 class CPropGridCell : public QStandardItem {
 public:
-    // readOnlyText: the grid's brush for read-only values, living as long as the grid.
-    CPropGridCell(const CPropGridItem& item, bool value, const QBrush& readOnlyText)
+    CPropGridCell(const CPropGridItem& item, bool value)
         : QStandardItem(value ? (item.GetKind() == EPropGridItemKind::Check || item.GetKind() == EPropGridItemKind::CheckGroup
                                      ? QString()
                                      : ValueText(item))
                               : QString::fromStdWString(item.GetCaption())),
-          m_item(item), m_value(value), m_readOnlyText(readOnlyText)
+          m_item(item), m_value(value)
     {
     }
 
@@ -50,8 +50,6 @@ public:
         case Qt::ToolTipRole:
             return m_value || m_item.GetDescription().empty() ? QVariant()
                                                               : QVariant(QString::fromStdWString(m_item.GetDescription()));
-        case Qt::ForegroundRole:
-            return m_value && m_item.IsReadOnly() ? QVariant(m_readOnlyText) : QStandardItem::data(role);
         case Qt::UserRole - 1: // the flags
             return static_cast<int>(Flags());
         default:
@@ -77,7 +75,6 @@ private:
 
     const CPropGridItem& m_item;
     bool m_value;
-    const QBrush& m_readOnlyText;
 };
 
 } // namespace
@@ -228,7 +225,6 @@ void CPropertyGridWnd::Rebuild()
     // with their span and expansion, and only their items are replaced.
     m_rebuilding = true;
     m_tree->setUpdatesEnabled(false);
-    m_readOnlyText = m_tree->palette().brush(QPalette::Disabled, QPalette::Text);
     const std::vector<QBUI::CPropGridModel::SCategory>& categories = m_model.GetCategories();
     int kept = 0;
     while (kept < m_items->rowCount() && kept < static_cast<int>(categories.size()) &&
@@ -296,8 +292,8 @@ void CPropertyGridWnd::Rebuild()
 
 QList<QStandardItem*> CPropertyGridWnd::MakeRow(const QBUI::CPropGridItemPtr& item)
 {
-    auto* caption = new CPropGridCell(*item, false, m_readOnlyText);
-    auto* value = new CPropGridCell(*item, true, m_readOnlyText);
+    auto* caption = new CPropGridCell(*item, false);
+    auto* value = new CPropGridCell(*item, true);
     if (item->GetKind() == EPropGridItemKind::Check)
         value->setCheckState(item->GetCheck() ? Qt::Checked : Qt::Unchecked);
     return {caption, value};

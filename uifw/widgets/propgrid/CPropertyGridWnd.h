@@ -8,7 +8,6 @@
 
 #include "uifw/propgrid/CPropGridModel.h"
 
-#include <QBrush>
 #include <QPointer>
 #include <QWidget>
 
@@ -69,8 +68,6 @@ private:
     QPointer<QWidget> m_owner;
     double m_divider = 0.3;
     bool m_rebuilding = false;
-    // The text of read-only values, taken from the palette once per rebuild.
-    QBrush m_readOnlyText;
     // The items the tree shows, kept alive while it shows them.
     std::vector<QBUI::CPropGridItemPtr> m_shown;
 };

@@ -52,6 +52,7 @@ qbui::CTaskDialog::Icon IconOf(UINT iconId)
 {
     switch (iconId) {
     case qbui::kIconHand: return qbui::CTaskDialog::Icon::Error;
+    case qbui::kIconQuestion: return qbui::CTaskDialog::Icon::Question;
     case qbui::kIconExclamation: return qbui::CTaskDialog::Icon::Warning;
     case qbui::kIconAsterisk: return qbui::CTaskDialog::Icon::Information;
     default: return qbui::CTaskDialog::Icon::None;

@@ -31,7 +31,8 @@ enum : UINT {
 
 // owner: the window the box belongs to, or null. A non-empty content makes text the main
 // instruction and content the content; otherwise text is the content. An empty title keeps
-// the default title. iconId: 32513 error, 32515 warning, 32516 information, any other none.
+// the default title. iconId: 32513 error, 32514 question, 32515 warning, 32516 information,
+// any other none.
 // With verification set, the check box shows the language string verificationTextId (a
 // missing string throws CVQRCError before anything is shown) and *verificationChecked, when
 // given, receives its state; without it *verificationChecked is left alone.

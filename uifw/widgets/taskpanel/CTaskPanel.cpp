@@ -1,5 +1,6 @@
 #include "uifw/widgets/taskpanel/CTaskPanel.h"
 
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,6 +75,7 @@ void CTaskPanelGroup::Show()
 CTaskPanel::CTaskPanel(QWidget* parent) : QScrollArea(parent), m_inner(new QWidget), m_layout(new QVBoxLayout(m_inner))
 {
     setObjectName(QStringLiteral("taskPanel"));
+    m_inner->setObjectName(QStringLiteral("taskPanelInner"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -87,6 +89,9 @@ CTaskPanelGroup* CTaskPanel::AddGroup(const QString& caption, QWidget* control)
     // Before the closing stretch.
     m_layout->insertWidget(m_layout->count() - 1, group);
     m_groups.push_back(group);
+    // The room the panel asks for follows the groups that show their controls.
+    connect(group, &CTaskPanelGroup::expandedChanged, this, [this] { updateGeometry(); });
+    updateGeometry();
     return group;
 }
 
@@ -94,6 +99,21 @@ void CTaskPanel::SetMargins(int margin)
 {
     m_layout->setContentsMargins(margin, margin, margin, margin);
     m_layout->setSpacing(margin);
+}
+
+QSize CTaskPanel::sizeHint() const
+{
+    // All the groups show: a folded group gives its room back, an unfolded one takes it.
+    const int frame = 2 * frameWidth();
+    return m_inner->sizeHint().expandedTo(m_inner->minimumSizeHint()) + QSize(frame, frame);
+}
+
+QSize CTaskPanel::minimumSizeHint() const
+{
+    // As wide as the groups need, beside the scroll bar; as short as a scroll area may be.
+    const int frame = 2 * frameWidth();
+    const int scrollBar = verticalScrollBar()->sizeHint().width();
+    return {m_inner->minimumSizeHint().width() + frame + scrollBar, QScrollArea::minimumSizeHint().height()};
 }
 
 } // namespace XTPExt

@@ -2,7 +2,10 @@
 // A task panel: groups stacked from the top in a scrolling area, each a caption bar over one
 // control. A group may hide its caption and may be kept from collapsing; the caption of an
 // expandable group folds its control away and back (mouse, or Space/Return on the caption).
-// The panel's look is the theme's (CAppThemeInfoBase::ApplyToTaskPanel). GUI thread only.
+// The panel asks for the room its groups need (its size hint is theirs) and is never
+// narrower than they are, so that the window holding it, a dock or a floating pane, shows
+// every control across; held lower than they need, it scrolls. The panel's look is the
+// theme's (CAppThemeInfoBase::ApplyToTaskPanel). GUI thread only.
 
 #include <QScrollArea>
 #include <QWidget>
@@ -55,6 +58,9 @@ public:
     CTaskPanelGroup* GetGroup(std::size_t index) const { return index < m_groups.size() ? m_groups[index] : nullptr; }
     // Space around the groups and between them, in pixels.
     void SetMargins(int margin);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
     QWidget* m_inner;

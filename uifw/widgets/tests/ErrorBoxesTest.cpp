@@ -164,17 +164,33 @@ TEST(ErrorBoxes, MessageTypesPickButtonsIconAndDefault)
     }
 }
 
-TEST(ErrorBoxes, TheCriticalErrorOffersTheSupportLink)
+TEST(ErrorBoxes, TheCriticalErrorOffersTheSupportLinkOnlyWithAnAddress)
 {
-    BoxHook hook;
-    hook.screenshot = "errorbox-critical";
-    ShowCriticalError();
-    EXPECT_EQ(hook.shown.title, "Quillbrook");
-    EXPECT_EQ(hook.shown.text, "Critical error occurred");
-    EXPECT_TRUE(hook.shown.informative.contains(">let us know</a> about this. Thanks!"));
-    EXPECT_EQ(hook.shown.informativeFormat, Qt::RichText);
-    EXPECT_EQ(hook.shown.icon, QMessageBox::Critical);
-    EXPECT_EQ(hook.shown.buttons, std::vector<int>{qbui::kIdOk});
+    ScopedTempDir dir;
+    dir.Write("strings-common.xml", "<strings><string id=\"101\">Quillbrook</string></strings>");
+    dir.Write("strings-1033.xml", "<strings langid=\"1033\"/>");
+    SetRCDllFolder(dir.WPath());
+    LoadResourceModules();
+    const struct {
+        const wchar_t* address;
+        bool link;
+    } cases[] = {{L"help@quillbrook.example", true}, {L"", false}};
+    for (const auto& c : cases) {
+        SetSupportMailAddress(c.address);
+        BoxHook hook;
+        hook.screenshot = c.link ? "errorbox-critical" : "errorbox-critical-no-mail";
+        ShowCriticalError();
+        EXPECT_EQ(hook.shown.title, "Quillbrook");
+        EXPECT_EQ(hook.shown.text, "Critical error occurred");
+        EXPECT_EQ(hook.shown.informative.contains(">let us know</a> about this. Thanks!"), c.link);
+        EXPECT_EQ(hook.shown.informative.contains("<a "), c.link);
+        EXPECT_TRUE(hook.shown.informative.endsWith("Thanks!"));
+        EXPECT_EQ(hook.shown.informativeFormat, Qt::RichText);
+        EXPECT_EQ(hook.shown.icon, QMessageBox::Critical);
+        EXPECT_EQ(hook.shown.buttons, std::vector<int>{qbui::kIdOk});
+    }
+    SetSupportMailAddress(L"");
+    SetRCDllFolder(L"");
 }
 
 TEST(SupportMail, TheLinkOpensAMailWithSubjectAndBodyEncoded)
@@ -206,6 +222,10 @@ TEST(SupportMail, TheLinkOpensAMailWithSubjectAndBodyEncoded)
                                "mailto:help@quillbrook.example"
                                "?subject=Quillbrook%202.0%20beta%3A%20report%20%26%20question%3F"
                                "&body=Line%20one%0Aa%3Db%26c%20%235%20%C3%BC"}));
+    // The address the application set (the build's) is the one written to.
+    SetSupportMailAddress(L"mail@build.example");
+    EXPECT_EQ(BuildSupportMailUrl().rfind("mailto:mail@build.example?subject=", 0), 0u);
+    SetSupportMailAddress(L"");
 }
 
 TEST(SupportMail, AMissingStringEndsTheClickQuietly)

@@ -152,7 +152,7 @@ TEST(TaskMessageBox, IconIdsPickTheIcon)
         {32513, QMessageBox::Critical},
         {32515, QMessageBox::Warning},
         {32516, QMessageBox::Information},
-        {32514, QMessageBox::NoIcon}, // the question icon is not one a task box shows
+        {32514, QMessageBox::Question},
         {0, QMessageBox::NoIcon},
     };
     for (const auto& [id, icon] : cases) {

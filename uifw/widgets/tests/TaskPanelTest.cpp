@@ -1,10 +1,13 @@
 // The task panel: groups in the order added, a caption click folds and unfolds its group,
-// a group that cannot collapse refuses to, and a hidden caption leaves only the control.
+// a group that cannot collapse refuses to, a hidden caption leaves only the control, and the
+// room the panel asks for.
 
 #include "uifw/widgets/taskpanel/CTaskPanel.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QLabel>
+#include <QMainWindow>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -86,6 +89,38 @@ TEST(TaskPanel, AHiddenCaptionLeavesTheControlAtTheGroupsTop)
     EXPECT_FALSE(group->GetCaptionButton()->isVisible());
     EXPECT_TRUE(group->GetControl()->isVisible());
     EXPECT_EQ(group->GetControl()->y(), 0);
+}
+
+// The panel asks for the room its groups need: never narrower than its widest control, as
+// high as its unfolded groups when it may be, and more when a group unfolds. In a dock
+// that is taken out, the floating pane gets that room.
+TEST(TaskPanel, ItAsksForTheRoomOfItsGroups)
+{
+    auto* panel = new XTPExt::CTaskPanel;
+    auto* wide = new QLabel(QStringLiteral("a control that needs a good deal of room across"));
+    wide->setMinimumHeight(120);
+    panel->AddGroup(QStringLiteral("first"), wide);
+    auto* tall = new QLabel(QStringLiteral("tall"));
+    tall->setMinimumHeight(200);
+    XTPExt::CTaskPanelGroup* folding = panel->AddGroup(QStringLiteral("second"), tall);
+    folding->SetExpanded(false);
+    QMainWindow frame;
+    frame.setCentralWidget(new QLabel(QStringLiteral("centre")));
+    auto* dock = new QDockWidget(QStringLiteral("pane"), &frame);
+    dock->setWidget(panel);
+    frame.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    frame.resize(400, 300);
+    frame.show();
+    QApplication::processEvents();
+
+    EXPECT_GE(panel->minimumSizeHint().width(), wide->minimumSizeHint().width());
+    EXPECT_GE(panel->width(), wide->minimumSizeHint().width()) << "the dock shows the whole width";
+    const int folded = panel->sizeHint().height();
+    EXPECT_GE(folded, 120);
+    EXPECT_LT(panel->minimumSizeHint().height(), folded) << "held lower, it scrolls";
+    folding->SetExpanded(true);
+    QApplication::processEvents();
+    EXPECT_GE(panel->sizeHint().height(), folded + 200);
 }
 
 } // namespace

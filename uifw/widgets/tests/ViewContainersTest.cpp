@@ -351,6 +351,25 @@ TEST_F(ViewContainers, AFloatAskedForBeforeThePaneExistsIsAppliedOnAttach)
     EXPECT_EQ(w.dock->GetViewState(11), kViewStateDocked);
 }
 
+// A pane taken out of its dock is given at least the room its view asks for, whatever its
+// neighbours had left it.
+TEST_F(ViewContainers, AFloatedPaneGetsTheRoomItsViewAsksFor)
+{
+    ASSERT_TRUE(w.Open(21, kViewStateDocked));
+    w.Show();
+    QLabel* label = w.factory->widgets[21].data();
+    ASSERT_NE(label, nullptr);
+    label->setText(QString(90, QLatin1Char('x')) + QStringLiteral("\nsecond line\nthird line\nfourth line"));
+    label->setMinimumSize(1, 1);
+    QDockWidget* pane = w.Pane(21);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_LT(pane->width(), label->sizeHint().width());
+    pane->setFloating(true);
+    QApplication::processEvents();
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_GE(label->height(), label->sizeHint().height());
+}
+
 TEST_F(ViewContainers, Commands10302And10301MoveAViewBetweenTabAndPane)
 {
     ASSERT_TRUE(w.Open(11, kViewStateTabbed));

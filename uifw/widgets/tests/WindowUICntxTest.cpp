@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -197,32 +198,82 @@ TEST_F(WindowUICntx, TwoBeginWaitsAndOneEndWaitKeepTheWaitCursor)
     EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::CrossCursor);
 }
 
+// How often the bar's value changed while a fast loop moved it: at most one redraw per
+// interval of about 33 ms, and one at the start.
+struct SRedrawCount {
+    explicit SRedrawCount(QProgressBar& bar)
+    {
+        QObject::connect(&bar, &QProgressBar::valueChanged, [this] { ++changes; });
+    }
+    void ExpectFewFor(std::chrono::steady_clock::duration took) const
+    {
+        const auto intervals = std::chrono::duration_cast<std::chrono::milliseconds>(took).count() / 33;
+        EXPECT_LE(changes, intervals + 2);
+    }
+    long long changes = 0;
+};
+
 TEST_F(WindowUICntx, ProgressFromAWorkerReachesTheBar)
 {
     QProgressBar bar;
     QLabel caption;
+    SRedrawCount redraws(bar);
     auto indicator = std::make_shared<CVQNonGUIProgressIndImpl>();
     indicator->SetListener(std::make_shared<RKUIMFC::CVQProgressUIMFCImpl>(&bar, &caption));
     std::atomic<bool> done{false};
+    const auto began = std::chrono::steady_clock::now();
     std::jthread worker([&] {
         indicator->SetText(L"Reading /media/disc");
         indicator->Start(0, 5000);
-        for (LONG i = 1; i <= 5000; ++i)
+        for (LONG i = 1; i <= 5000; ++i) {
             indicator->SetPos(i);
+            if (i % 500 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         done = true;
     });
     ASSERT_TRUE(qbtest::PumpUntil([&] { return done.load(); }));
     worker.join();
-    qbtest::PumpEvents();
+    // The last values show within one interval, though nothing follows them.
+    ASSERT_TRUE(qbtest::PumpUntil([&] { return bar.value() == 5000; }));
+    redraws.ExpectFewFor(std::chrono::steady_clock::now() - began);
     EXPECT_EQ(bar.minimum(), 0);
     EXPECT_EQ(bar.maximum(), 5000);
-    EXPECT_EQ(bar.value(), 5000);
     EXPECT_EQ(caption.text(), "Reading /media/disc");
 
     // On the GUI thread the bar follows at once.
     indicator->Start(10, 20);
     EXPECT_EQ(bar.minimum(), 10);
     EXPECT_EQ(bar.value(), 10);
+}
+
+TEST_F(WindowUICntx, ProgressOnTheGuiThreadRedrawsAtMostEveryInterval)
+{
+    QProgressBar bar;
+    SRedrawCount redraws(bar);
+    auto indicator = std::make_shared<CVQNonGUIProgressIndImpl>();
+    indicator->SetListener(std::make_shared<RKUIMFC::CVQProgressUIMFCImpl>(&bar, nullptr));
+    const auto began = std::chrono::steady_clock::now();
+    indicator->Start(0, 20000);
+    for (LONG i = 1; i <= 20000; ++i)
+        indicator->SetPos(i);
+    // A loop that does not return to the event loop still sees the bar move now and then,
+    // and the last position shows once it does.
+    redraws.ExpectFewFor(std::chrono::steady_clock::now() - began);
+    ASSERT_TRUE(qbtest::PumpUntil([&] { return bar.value() == 20000; }));
+
+    // A loop that keeps the event loop turning redraws on the interval too.
+    const long long before = redraws.changes;
+    const auto again = std::chrono::steady_clock::now();
+    indicator->Start(0, 400);
+    for (LONG i = 1; i <= 400; ++i) {
+        indicator->SetPos(i);
+        qbtest::PumpEvents();
+    }
+    ASSERT_TRUE(qbtest::PumpUntil([&] { return bar.value() == 400; }));
+    EXPECT_GE(redraws.changes - before, 2); // the start, and at least the end
+    EXPECT_LE(redraws.changes - before,
+              std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - again).count() / 33 + 2);
 }
 
 TEST_F(WindowUICntx, ProgressForABarThatIsGoneIsDropped)

@@ -153,6 +153,7 @@ QTreeWidgetItem* CShellSelectTreeCtrl::AddFolder(QTreeWidgetItem* parent, std::w
 void CShellSelectTreeCtrl::SetRootPath(const std::wstring& path)
 {
     clear();
+    m_hiddenBelowRoot = false;
     QTreeWidgetItem* root = AddFolder(nullptr, path, QString::fromStdWString(path));
     LoadChildren(root);
     root->setExpanded(true);
@@ -178,7 +179,12 @@ void CShellSelectTreeCtrl::LoadChildren(QTreeWidgetItem* item)
     // changes.
     const int state = GetCheckState(item);
     for (const std::wstring& name : ListSubfolders(folder->path)) {
-        QTreeWidgetItem* child = AddFolder(item, ChildPath(folder->path, name), QString::fromStdWString(name));
+        std::wstring path = ChildPath(folder->path, name);
+        if (m_shown && !m_shown(path)) {
+            m_hiddenBelowRoot = m_hiddenBelowRoot || item == RootItem();
+            continue;
+        }
+        QTreeWidgetItem* child = AddFolder(item, std::move(path), QString::fromStdWString(name));
         SetStateOnly(child, state);
     }
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);

@@ -5,13 +5,14 @@
 // 2 checked or 3 partly checked (its children differ). Setting a state sets it on every
 // loaded node below and settles the nodes above; folders read later take their parent's
 // state. A click on the state image or the space bar toggles a node between checked and
-// unchecked.
+// unchecked. A filter may keep folders out of the tree.
 
 #include "platform/win/WinTypes.h"
 
 #include <QPixmap>
 #include <QTreeWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     void SetCheckBitmap(UINT id);
     // Shows the folder as the only top node and reads its subfolders.
     void SetRootPath(const std::wstring& path);
+    // Folders for which it answers false are never shown (set before SetRootPath).
+    void SetFolderFilter(std::function<bool(const std::wstring& path)> shown) { m_shown = std::move(shown); }
+    // Whether a subfolder of the root was left out by the filter.
+    bool HasHiddenBelowRoot() const { return m_hiddenBelowRoot; }
 
     QTreeWidgetItem* RootItem() const { return topLevelItem(0); }
     int GetCheckState(const QTreeWidgetItem* item) const;
@@ -61,6 +66,8 @@ private:
 
     std::vector<QPixmap> m_stateImages;
     QIcon m_folderIcon;
+    std::function<bool(const std::wstring& path)> m_shown;
+    bool m_hiddenBelowRoot = false;
 };
 
 }  // namespace XTPExt

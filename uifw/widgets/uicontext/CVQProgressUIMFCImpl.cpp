@@ -7,13 +7,22 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 
 namespace RKUIMFC {
 
-struct CVQProgressUIMFCImpl::SState {
+namespace {
+
+// A progress bar repaints as soon as its value changes; a person sees no more than this.
+constexpr std::chrono::milliseconds kRedrawInterval{33};
+
+} // namespace
+
+struct CVQProgressUIMFCImpl::SState : std::enable_shared_from_this<SState> {
     QPointer<QProgressBar> bar;
     QPointer<QLabel> caption;
     bool hasCaption = false;
@@ -26,6 +35,31 @@ struct CVQProgressUIMFCImpl::SState {
     LONG pos = 0;
     std::wstring text;
     bool updateQueued = false;
+
+    // GUI thread: when the widgets last changed, and whether a later change is due.
+    std::chrono::steady_clock::time_point lastApplied;
+    bool redrawDue = false;
+
+    // GUI thread. Shows the newest values now when at once is asked or enough time has
+    // passed since the last redraw; otherwise they wait (as they are, or as later updates
+    // make them) for one timer at the end of the interval.
+    void Deliver(bool atOnce)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (!atOnce && now - lastApplied < kRedrawInterval) {
+            if (!redrawDue && bar) {
+                redrawDue = true;
+                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(kRedrawInterval - (now - lastApplied));
+                QTimer::singleShot(wait, bar.data(), [self = shared_from_this()] {
+                    self->redrawDue = false;
+                    self->Deliver(true);
+                });
+            }
+            return;
+        }
+        lastApplied = now;
+        Apply();
+    }
 
     // GUI thread.
     void Apply()
@@ -89,14 +123,15 @@ void CVQProgressUIMFCImpl::Publish(bool withRange, const std::shared_ptr<CVQProg
         m_state->updateQueued = true;
     }
     if (qbui::IsGuiThread()) {
-        m_state->Apply();
+        // A new range starts a new stage and shows at once; positions wait for the redraw.
+        m_state->Deliver(withRange);
         return;
     }
     if (!queueNow)
         return;
     // The state outlives this listener while an update waits; the bar is looked at only on
     // the GUI thread, where a bar that is gone is seen as gone.
-    if (!qbui::PostToGuiThread([state = m_state] { state->Apply(); })) {
+    if (!qbui::PostToGuiThread([state = m_state] { state->Deliver(false); })) {
         std::lock_guard lock(m_state->mutex);
         m_state->updateQueued = false;
     }

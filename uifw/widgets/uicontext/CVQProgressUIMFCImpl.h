@@ -3,10 +3,12 @@
 // label when one is given (the status bar's progress has none; progress dialogs pass
 // theirs).
 //
-// On the GUI thread the bar changes at once. A worker does not wait for the GUI thread:
-// it leaves the newest range, position and text and asks for one update; updates that
-// arrive while one is waiting fold into it, so the bar always ends at the newest values and
-// a fast loop never floods the event queue.
+// The widgets redraw at most about 30 times a second: a change that comes sooner after the
+// last redraw waits, folded with the ones after it, for a timer at the end of the interval,
+// so the bar always ends at the newest values. On the GUI thread a new range (OnStart) shows
+// at once. A worker does not wait for the GUI thread: it leaves the newest range, position
+// and text and asks for one update; updates that arrive while one is waiting fold into it,
+// so a fast loop never floods the event queue.
 
 #include "core/uicontext/CVQProgressUII.h"
 

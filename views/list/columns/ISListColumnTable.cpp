@@ -63,7 +63,8 @@ const std::vector<SISListColumnPreset>& GetISListColumnPresets()
         {5131, {1, 2, 5, 6}},
         {5133, {1, 5, 7, 6}},
         {5132, {1, 10, 8, 9}},
-        {5134, {1, 2, 3, 5, 6, 22}},
+        // Search results come from anywhere in the catalogue: the folder of each says where.
+        {5134, {1, 12, 2, 3, 5, 6, 22}},
     };
     return presets;
 }

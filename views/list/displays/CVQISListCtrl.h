@@ -3,6 +3,12 @@
 // details): they pass what the user does on to the display that owns them (context menu,
 // keys first to the view, mouse, double-click, focus, tooltips, in-place rename) and find
 // rows by typed name through the display instead of the control's own search.
+//
+// In-place rename starts with F2 or with a slow second click: a click on the row that the
+// user's own previous click chose. A row the program chose (the first row of a folder just
+// opened, the row of an item found) is only chosen by a click on it. While a name is being
+// edited, the keys the editor leaves (Return among them) end there: they never reach the
+// view as commands.
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -62,21 +68,44 @@ public:
                && this->state() == QAbstractItemView::EditingState;
     }
 
+    // The width the rows on screen want in the column (what fitting it to its contents gives).
+    int ContentWidth(int column) const { return this->sizeHintForColumn(column); }
+
+    // Rows were put in anew (a folder opened, the list reloaded): the next click chooses.
+    void reset() override
+    {
+        m_clickedRow = -1;
+        m_slowClick = false;
+        Base::reset();
+    }
+
 protected:
     bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override
     {
         if (!index.isValid() || !m_owner->CanEditRow(index.row()))
+            return false;
+        if (trigger == QAbstractItemView::SelectedClicked && !m_slowClick)
             return false;
         return Base::edit(this->model()->index(index.row(), 0), trigger, event);
     }
     void contextMenuEvent(QContextMenuEvent* event) override { m_owner->OnCtrlContextMenu(this, event); }
     void keyPressEvent(QKeyEvent* event) override
     {
+        if (this->state() == QAbstractItemView::EditingState) {
+            // A key the editor did not take (Return, which also ends the edit) stops here.
+            event->accept();
+            return;
+        }
         if (!m_owner->OnCtrlKeyDown(event))
             Base::keyPressEvent(event);
     }
     void mousePressEvent(QMouseEvent* event) override
     {
+        const QModelIndex index = this->indexAt(event->position().toPoint());
+        const int row = index.isValid() ? index.row() : -1;
+        m_slowClick = row >= 0 && row == m_clickedRow && event->button() == Qt::LeftButton
+                      && event->modifiers() == Qt::NoModifier;
+        m_clickedRow = event->button() == Qt::LeftButton ? row : -1;
         m_owner->OnCtrlMousePress(this, event);
         Base::mousePressEvent(event);
     }
@@ -101,6 +130,10 @@ protected:
 
 private:
     CISListCtrlOwnerI* m_owner;
+    // The row of the user's last left click (-1 after new rows), and whether the press now
+    // under way is a second click on it.
+    int m_clickedRow = -1;
+    bool m_slowClick = false;
     QString m_search;
     QElapsedTimer m_typed;
 };

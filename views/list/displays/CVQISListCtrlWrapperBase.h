@@ -3,6 +3,8 @@
 // drives only through these operations. Rows are the row source's rows; a position cookie is
 // a selected row + 1, 0 for none. A display that has no use for an operation does nothing.
 
+#include "core/archive/CVQCADataReadI.h"
+#include "core/archive/CVQCADataWriteI.h"
 #include "views/list/rows/CISListDataAccessI.h"
 
 #include <QPoint>
@@ -48,6 +50,10 @@ public:
     virtual void UpdateAndRedraw() = 0;
     virtual UINT GetViewMode() = 0;
     virtual void SetViewMode(UINT command) = 0;
+    // The display's columns as the column manager's layout block (kept with the view in the
+    // layout file); a display without columns of its own writes and reads none.
+    virtual void SaveColumnLayout(CVQCADataWriteI&) {}
+    virtual void LoadColumnLayout(CVQCADataReadI&) {}
     virtual void AddViewBarControls(QToolBar&) {}
     virtual void ExecuteCommand(UINT) {}
     virtual void UpdateCommandUI(UINT, bool&, bool&) {}

@@ -4,15 +4,21 @@
 #include "views/list/displays/CISListItemModel.h"
 #include "views/list/displays/CISRowTooltipWnd.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QStackedLayout>
+
+#include <algorithm>
 
 namespace QBUI {
 
 namespace {
 
 constexpr int kListControlId = 1;
+// The columns fitted to their contents: the item names and the modification dates.
+constexpr int kNameFieldId = 1;
+constexpr int kModDateFieldId = 4;
 
 } // namespace
 
@@ -53,8 +59,17 @@ CVQISListCtrlWrapperLV::CVQISListCtrlWrapperLV(CRKAppViewUICallbackI* ui, CISLis
     header->setSectionsClickable(true);
     header->setSectionsMovable(true);
     header->setStretchLastSection(false);
+    // Fitting a column to its contents measures the rows on screen only.
+    header->setResizeContentsPrecision(0);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QHeaderView::sectionClicked, this, [this](int logical) { OnHeaderClicked(logical); });
+    // A column the user drags to a width keeps it: it is fitted no more.
+    header->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int) {
+        int field = 0;
+        if (!m_fitting && m_headerPressed && m_columns && m_columns->GetColumnID(logical, field))
+            m_userSized.insert(field);
+    });
     connect(header, &QHeaderView::customContextMenuRequested, this,
             [this, header](const QPoint& point) { m_view->ShowHeaderMenu(header->mapToGlobal(point)); });
     connect(m_selection, &QItemSelectionModel::selectionChanged, this,
@@ -121,6 +136,53 @@ void CVQISListCtrlWrapperLV::Reload()
     m_tip->hide();
     m_model->Reset(m_view->GetRowCount());
     UpdateSortIndicator();
+    QMetaObject::invokeMethod(this, [this] { FitColumns(); }, Qt::QueuedConnection);
+}
+
+void CVQISListCtrlWrapperLV::showEvent(QShowEvent* event)
+{
+    CVQISListCtrlWrapperItemView::showEvent(event);
+    QMetaObject::invokeMethod(this, [this] { FitColumns(); }, Qt::QueuedConnection);
+}
+
+bool CVQISListCtrlWrapperLV::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_details->header()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_headerPressed = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_headerPressed = false;
+    }
+    return CVQISListCtrlWrapperItemView::eventFilter(watched, event);
+}
+
+void CVQISListCtrlWrapperLV::FitColumns()
+{
+    if (!m_details->isVisible() || m_model->rowCount() == 0)
+        return;
+    const int available = m_details->viewport()->width();
+    if (available <= 0)
+        return;
+    // The names up to half the list's width, the dates whole; a column only grows, and one
+    // the user sized keeps the width given.
+    const std::pair<int, int> fitted[] = {{kNameFieldId, available / 2}, {kModDateFieldId, available / 4}};
+    QHeaderView* header = m_details->header();
+    m_fitting = true;
+    for (const auto& [field, most] : fitted) {
+        int column = -1;
+        if (m_userSized.count(field) != 0 || !m_columns->GetColumnIndex(field, column))
+            continue;
+        // Measures the rows on screen only (uniform rows): a folder of a million items costs the same.
+        const int wanted = std::min(m_details->ContentWidth(column), most);
+        if (wanted > header->sectionSize(column))
+            header->resizeSection(column, wanted);
+    }
+    m_fitting = false;
+}
+
+void CVQISListCtrlWrapperLV::LoadColumnLayout(CVQCADataReadI& in)
+{
+    m_columns->LoadLayout(in);
 }
 
 void CVQISListCtrlWrapperLV::UpdateSortIndicator()

@@ -14,6 +14,7 @@
 #include <QTreeView>
 
 #include <memory>
+#include <set>
 
 class QItemSelectionModel;
 class QStackedLayout;
@@ -50,6 +51,8 @@ public:
     void UpdateAndRedraw() override;
     UINT GetViewMode() override { return m_viewMode; }
     void SetViewMode(UINT command) override;
+    void SaveColumnLayout(CVQCADataWriteI& out) override { m_columns->SaveLayout(out); }
+    void LoadColumnLayout(CVQCADataReadI& in) override;
 
     CISListColumnsMgrLVImpl& GetColumnsManager() { return *m_columns; }
     QListView* GetListControl() const { return m_list; }
@@ -59,8 +62,16 @@ public:
 protected:
     QAbstractItemView* ActiveControl() const override;
 
+    void showEvent(QShowEvent* event) override;
+    // Watches the header for the user's presses (a drag of a column's edge).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OnHeaderClicked(int logical);
+    // When the details show new rows, the name column grows to the width of the names on
+    // screen (at most half the list's width) and the modification date to its dates; a
+    // column never shrinks here, and one the user sized is left alone.
+    void FitColumns();
 
     CISListItemModel* m_model;
     QItemSelectionModel* m_selection;
@@ -73,6 +84,10 @@ private:
     std::unique_ptr<RKUIMFC::CDragStartLV> m_drag;
     std::unique_ptr<RKUIMFC::CDragStartLV> m_dragDetails;
     UINT m_viewMode = kViewModeDetails;
+    // The display fields of the columns the user sized.
+    std::set<int> m_userSized;
+    bool m_fitting = false;
+    bool m_headerPressed = false;
 };
 
 } // namespace QBUI

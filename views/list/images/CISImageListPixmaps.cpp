@@ -47,6 +47,21 @@ QPixmap MakeImagePixmap(const SResImage& image, int size)
             icon = QApplication::style()->standardIcon(standard);
         }
         pixmap = icon.pixmap(size, size);
+        if (size > 0 && pixmap.width() < size && pixmap.height() < size) {
+            // The theme has no picture of this size (large icons came out at 24 pixels): the
+            // next larger one it has, else its largest, scaled to the size.
+            QSize best;
+            for (const QSize& available : icon.availableSizes()) {
+                const bool larger = available.width() >= size && available.height() >= size;
+                const bool bestLarger = best.isValid() && best.width() >= size && best.height() >= size;
+                if (!best.isValid() || (larger && (!bestLarger || available.width() < best.width()))
+                    || (!larger && !bestLarger && available.width() > best.width()))
+                    best = available;
+            }
+            const QPixmap source = best.isValid() && best.width() > pixmap.width() ? icon.pixmap(best) : pixmap;
+            if (!source.isNull())
+                pixmap = source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
     }
     return pixmap;
 }

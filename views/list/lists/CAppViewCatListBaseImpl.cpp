@@ -9,11 +9,15 @@
 #include "app/navigation/CISViewNavigationContext.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
+#include "core/archive/CVQCADataFeedFileImpl.h"
+#include "core/archive/VQArchive.h"
+#include "core/files/CVQFileMemImpl.h"
 #include "core/text/VQPathText.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISTreeHelpers.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "platform/ui/widgets/WndMessageEvent.h"
+#include "uifw/layout/VQLayoutBytes.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 #include "views/list/bar/CISListViewBarCtrl.h"
@@ -28,6 +32,7 @@
 #include <QToolBar>
 
 #include <atomic>
+#include <functional>
 
 namespace QBUI {
 
@@ -70,6 +75,39 @@ int NextCatListHint()
 {
     static std::atomic<int> next{0x4C490000};
     return next++;
+}
+
+// A list view's own bytes in the layout file: the tag (bytes "QBLV"), a version, then its view
+// mode and three parts with their lengths: the list display's columns, the report's, the
+// derived view's own.
+constexpr DWORD kListStateTag = 0x564C4251;
+constexpr WORD kListStateVersion = 1;
+
+// Writes what fill writes, as a part with its length.
+void WriteListStatePart(CVQCADataWriteI& out, const std::function<void(CVQCADataWriteI&)>& fill)
+{
+    auto file = std::make_shared<CVQFileMemImpl>();
+    CVQCADataFeedFileImpl part(file);
+    fill(part);
+    LONGLONG size = 0;
+    ThrowIfFailed(file->GetSize(size));
+    WriteLayoutBytes(out, file->GetData(), static_cast<std::size_t>(size));
+}
+
+// Hands a part to read; the reader must take the part whole.
+void ReadListStatePart(CVQCADataReadI& in, const std::function<void(CVQCADataReadI&)>& read)
+{
+    const std::vector<BYTE> bytes = ReadLayoutBytes(in);
+    auto file = std::make_shared<CVQFileMemImpl>();
+    if (!bytes.empty()) {
+        ThrowIfFailed(file->Write(bytes.data(), static_cast<DWORD>(bytes.size()), nullptr));
+        ThrowIfFailed(file->Seek(0, FILE_BEGIN));
+    }
+    CVQCADataFeedFileImpl part(file);
+    read(part);
+    LONGLONG position = 0;
+    ThrowIfFailed(file->GetPosition(position));
+    VQVerify(position == static_cast<LONGLONG>(bytes.size()));
 }
 
 } // namespace
@@ -205,6 +243,45 @@ void CAppViewCatListBaseImpl::OnCreated()
     }
 }
 
+void CAppViewCatListBaseImpl::SaveState(CVQCADataWriteI& out)
+{
+    WriteStreamDWord(out, kListStateTag);
+    WriteStreamWord(out, kListStateVersion);
+    WriteStreamDWord(out, static_cast<DWORD>(GetViewMode()));
+    WriteListStatePart(out, [this](CVQCADataWriteI& part) {
+        if (m_displays.list)
+            m_displays.list->SaveColumnLayout(part);
+    });
+    WriteListStatePart(out, [this](CVQCADataWriteI& part) {
+        if (m_displays.report)
+            m_displays.report->SaveColumnLayout(part);
+    });
+    WriteListStatePart(out, [this](CVQCADataWriteI& part) { SaveViewState(part); });
+}
+
+void CAppViewCatListBaseImpl::LoadState(CVQCADataReadI& in)
+{
+    DWORD tag = 0;
+    WORD version = 0;
+    DWORD mode = 0;
+    ReadStreamDWord(in, tag);
+    ReadStreamWord(in, version);
+    if (tag != kListStateTag || version != kListStateVersion)
+        throw CVQError(E_FAIL, L"The layout holds no list view here.");
+    ReadStreamDWord(in, mode);
+    ReadListStatePart(in, [this](CVQCADataReadI& part) {
+        if (m_displays.list)
+            m_displays.list->LoadColumnLayout(part);
+    });
+    ReadListStatePart(in, [this](CVQCADataReadI& part) {
+        if (m_displays.report)
+            m_displays.report->LoadColumnLayout(part);
+    });
+    ReadListStatePart(in, [this](CVQCADataReadI& part) { LoadViewState(part); });
+    if (mode >= kViewModeIcons && mode <= kViewModeReport)
+        SetViewMode(mode);
+}
+
 void CAppViewCatListBaseImpl::InitialiseDisplays(const CAppViewCatListBaseImpl* model)
 {
     auto* layout = model && model != this ? dynamic_cast<CVQISListCtrlWrapperLV*>(model->GetDisplays().list) : nullptr;
@@ -303,6 +380,8 @@ void CAppViewCatListBaseImpl::ShowItem(const SISKey& key, bool select)
     UpdateViewBarCaption();
     const unsigned count = GetItemCount();
     m_current->Reload();
+    if (count == 0 && select)
+        SyncSelection(true);
     if (count == 0 || !select)
         return;
     SISKey shown = key;
@@ -338,8 +417,15 @@ void CAppViewCatListBaseImpl::RefreshKeepFocus()
 
 void CAppViewCatListBaseImpl::SyncSelection(bool toModel)
 {
-    if (!IsActiveView() || GetItemCount() == 0)
+    if (!IsActiveView())
         return;
+    if (GetItemCount() == 0) {
+        // The rows went (results replaced by none, the last row deleted): the panes must not
+        // go on showing an item the view no longer lists.
+        if (const auto model = ISViewModel(); model && toModel)
+            model->SetSelection(SISKey(), SISKeyArray(), m_hint);
+        return;
+    }
     SISKey focused;
     SISKeyArray keys;
     VQVerify(GetSelection(focused, keys));

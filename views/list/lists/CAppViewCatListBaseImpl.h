@@ -76,6 +76,11 @@ public:
 
     // CAppViewI: the viewport observes the item-view model from now on.
     void OnCreated() override;
+    // CAppViewI: the view's own bytes in the layout file: its view mode, the columns of its
+    // list and report displays and what the derived view keeps (SaveViewState), each part
+    // with its length. Bytes that are not a list view's throw (the layout is not used then).
+    void SaveState(CVQCADataWriteI& out) override;
+    void LoadState(CVQCADataReadI& in) override;
 
     // CVQAppViewI: attaches the rows to the displays and fills them; the error's code (the
     // view stays empty) or the last failing attach's result.
@@ -168,6 +173,9 @@ protected:
     virtual void OnItemsAdded(const CVQMVCMsgISAddedImpl&) {}
     virtual void OnItemsChanged(const CVQMVCMsgISChangedImpl&) {}
     virtual void OnItemsDeleted(const CVQMVCMsgISDeletedImpl&) {}
+    // What the derived view keeps in the layout file besides the displays' state.
+    virtual void SaveViewState(CVQCADataWriteI&) {}
+    virtual void LoadViewState(CVQCADataReadI&) {}
 
     QWidget* CreateViewWidget(QWidget* parent) override;
 

@@ -7,11 +7,13 @@
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "catalog/catalog/CVQCatalog.h"
+#include "core/archive/VQArchive.h"
 #include "core/drives/VQDriveHelpers.h"
 #include "core/resources/VQResources.h"
 #include "model/categories/CISCtgIconHelper.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISNameHelpers.h"
+#include "model/item/CVQCatModuleISI.h"
 #include "model/item/ISParentChain.h"
 #include "model/origins/ISInfoOrigin.h"
 #include "uifw/commands/CContextCmdFilterI.h"
@@ -128,6 +130,33 @@ void CAppViewCatListImpl::ReloadContents()
     }
     if (folder)
         m_rows->SetFolder(folder);
+}
+
+void CAppViewCatListImpl::SaveViewState(CVQCADataWriteI& out)
+{
+    CVQISPtr folder;
+    const auto catalogModel = CatalogModel();
+    const std::shared_ptr<CVQCatalog> catalog = catalogModel ? catalogModel->GetCatalog() : nullptr;
+    const bool shown = catalog && GetFolder(folder) && folder;
+    WriteStreamByte(out, static_cast<BYTE>(shown ? 1 : 0));
+    if (!shown)
+        return;
+    WriteStreamGUID(out, *catalog->GetCatalogGUID());
+    WriteStreamQWord(out, folder->GetID());
+}
+
+void CAppViewCatListImpl::LoadViewState(CVQCADataReadI& in)
+{
+    // A list that showed no folder kept none: it follows the current item.
+    BYTE shown = 0;
+    ReadStreamByte(in, shown);
+    if (shown == 0)
+        return;
+    GUID catalog{};
+    ULONGLONG folderId = 0;
+    ReadStreamGUID(in, catalog);
+    ReadStreamQWord(in, folderId);
+    SetPendingFolder(catalog, folderId);
 }
 
 bool CAppViewCatListImpl::CanGoUp()
@@ -252,6 +281,20 @@ void CAppViewCatListImpl::OnItemsAdded(const CVQMVCMsgISAddedImpl& message)
 
 void CAppViewCatListImpl::OnItemsChanged(const CVQMVCMsgISChangedImpl& message)
 {
+    // The folder's own children changed (an item was moved into it or out of it): its rows
+    // are read again.
+    CVQISPtr folder;
+    SISKey own;
+    if (GetFolder(folder) && GetISRef(*folder, own) == 1) {
+        for (const SISChangeRecord& record : message.GetISRefs()) {
+            if (record.key == own && (record.value1 & CVQCatModuleISI::kDirtyChildren) != 0) {
+                RefreshKeepFocus();
+                UpdateViewBarCaption();
+                UpdateInManager();
+                return;
+            }
+        }
+    }
     if (UpdateChangedRows(message)) {
         UpdateViewBarCaption();
         UpdateInManager();

@@ -62,6 +62,10 @@ protected:
     void OnItemsAdded(const CVQMVCMsgISAddedImpl& message) override;
     void OnItemsChanged(const CVQMVCMsgISChangedImpl& message) override;
     void OnItemsDeleted(const CVQMVCMsgISDeletedImpl& message) override;
+    // The folder shown (with its catalogue), opened again when the layout comes back with
+    // the same catalogue.
+    void SaveViewState(CVQCADataWriteI& out) override;
+    void LoadViewState(CVQCADataReadI& in) override;
 
 private:
     std::shared_ptr<CISListDataAccessISImpl> m_rows;

@@ -5,12 +5,14 @@
 #include "catalog/bookmarks/CCatModuleI.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/module/CatalogGuids.h"
+#include "core/archive/VQArchive.h"
 #include "core/resources/VQResources.h"
 #include "model/helpers/ISNameHelpers.h"
 #include "model/item/CVQCatModuleISI.h"
 #include "views/list/bar/CISListViewBarCtrl.h"
 
 #include <string>
+#include <vector>
 
 namespace QBUI {
 
@@ -45,13 +47,23 @@ HRESULT CAppViewISBkmFolderImpl::Initialise(const std::shared_ptr<CVQCatalog>& c
         m_bookmarks = VQQueryInterface<VQBkmFolders::CCatModuleI>(module, IID_VQBkmFoldersCatModuleI);
         VQVerifyNotNull(m_bookmarks.get());
         m_items = catalog->GetISModule();
+        m_catalogGuid = *catalog->GetCatalogGUID();
         CreateRows();
         const HRESULT hr = CAppViewISColListBaseImpl::Initialise(catalog);
         if (SUCCEEDED(hr)) {
             CVQISPtr root;
             ThrowIfFailed(m_bookmarks->GetRootFolder(root));
             VQVerifyNotNull(root.get());
-            ShowFolder(root->GetID(), false);
+            // The folder of the layout when it is of this catalogue and still there.
+            ULONGLONG shown = root->GetID();
+            std::vector<ULONGLONG> members;
+            CVQISPtr kept;
+            if (m_pendingFolder != 0 && m_pendingCatalog == m_catalogGuid
+                && SUCCEEDED(m_items->GetIS(m_pendingFolder, kept)) && kept
+                && SUCCEEDED(m_bookmarks->GetFolderItems(m_pendingFolder, members)))
+                shown = m_pendingFolder;
+            m_pendingFolder = 0;
+            ShowFolder(shown, false);
             UpdateInManager();
         }
         return hr;
@@ -87,6 +99,26 @@ void CAppViewISBkmFolderImpl::ShowFolder(ULONGLONG folderId, bool keepPosition)
         UpdateInManager();
     } catch (const CVQError&) {
     }
+}
+
+void CAppViewISBkmFolderImpl::SaveViewState(CVQCADataWriteI& out)
+{
+    const bool shown = m_bookmarks && m_folderId != 0;
+    WriteStreamByte(out, static_cast<BYTE>(shown ? 1 : 0));
+    if (!shown)
+        return;
+    WriteStreamGUID(out, m_catalogGuid);
+    WriteStreamQWord(out, m_folderId);
+}
+
+void CAppViewISBkmFolderImpl::LoadViewState(CVQCADataReadI& in)
+{
+    BYTE shown = 0;
+    ReadStreamByte(in, shown);
+    if (shown == 0)
+        return;
+    ReadStreamGUID(in, m_pendingCatalog);
+    ReadStreamQWord(in, m_pendingFolder);
 }
 
 void CAppViewISBkmFolderImpl::UpdateViewBarCaption()

@@ -43,11 +43,18 @@ public:
 protected:
     void UpdateViewBarCaption() override;
     void OnItemsChanged(const CVQMVCMsgISChangedImpl& message) override;
+    // The folder listed (with its catalogue), listed again when the layout comes back with
+    // the same catalogue.
+    void SaveViewState(CVQCADataWriteI& out) override;
+    void LoadViewState(CVQCADataReadI& in) override;
 
 private:
     std::shared_ptr<VQBkmFolders::CCatModuleI> m_bookmarks;
     std::shared_ptr<CVQCatModuleISI> m_items;
     ULONGLONG m_folderId = 0;
+    GUID m_catalogGuid{};
+    GUID m_pendingCatalog{};
+    ULONGLONG m_pendingFolder = 0;
 };
 
 } // namespace QBUI

@@ -15,6 +15,9 @@ namespace QBUI {
 CAppViewISSearchResLImpl::CAppViewISSearchResLImpl(int viewId, SCatListViewEnv env)
     : CAppViewISColListBaseImpl(viewId, kIconId, std::move(env), CreateSearchViewCommandsInfo())
 {
+    // Before the window and its displays are made: their column managers take the set as it
+    // is then.
+    SetDefaultColumnPreset(kDefaultColumnPreset);
 }
 
 bool CAppViewISSearchResLImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
@@ -31,7 +34,6 @@ std::wstring CAppViewISSearchResLImpl::GetTitle() { return LoadResStringOrThrow(
 void CAppViewISSearchResLImpl::OnCreated()
 {
     CAppViewISColListBaseImpl::OnCreated();
-    SetDefaultColumnPreset(kDefaultColumnPreset);
     std::shared_ptr<CAppViewISSearchResLImpl> model;
     if (const auto manager = Env().viewManager.lock())
         model = VQQueryInterface<CAppViewISSearchResLImpl>(FindAppViewByKind(*manager, kAppViewISSearchRes), GetIID());

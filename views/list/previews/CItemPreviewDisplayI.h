@@ -36,6 +36,9 @@ public:
     virtual void Hide() = 0;
     virtual void Move(const QRect& rect) = 0;
     virtual bool IsApplicable() = 0;
+    // After IsApplicable answered false: the language string that says why, when the reason
+    // is worth telling (the item's file cannot be reached); 0 otherwise.
+    virtual UINT GetNotApplicableReason() const { return 0; }
     virtual void ExecuteCommand(UINT id) = 0;
     virtual void UpdateCommandUI(CCmdUI& ui) = 0;
     // Null once the window is gone.

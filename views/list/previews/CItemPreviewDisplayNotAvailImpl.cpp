@@ -3,7 +3,9 @@
 #include "app/shell/themes/CAppThemeInfoBase.h"
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
+#include "core/text/VQFormatHelpers.h"
 #include "platform/ui/widgets/WidgetIds.h"
+#include "uifw/markup/VQMarkupText.h"
 #include "uifw/routing/CCmdUI.h"
 #include "uifw/widgets/markup/CStaticMarkupCtrl.h"
 
@@ -39,10 +41,23 @@ void CItemPreviewDisplayNotAvailImpl::ApplyTheme()
         second = m_markup->palette().color(QPalette::WindowText).name().toStdWString();
     }
     try {
-        m_markup->SetMarkupText(FormatStringID2(kTextId, first, second));
+        std::wstring reason;
+        if (m_reason != 0)
+            reason = VQMarkup::EscapeText(LoadResStringOrThrow(m_reason));
+        std::wstring text;
+        FormatMessageText(LoadResStringOrThrow(kTextId), {first, second, reason}, text);
+        m_markup->SetMarkupText(text);
     } catch (const CVQError&) {
         m_markup->SetMarkupText(std::wstring());
     }
+}
+
+void CItemPreviewDisplayNotAvailImpl::SetReason(UINT textId)
+{
+    if (textId == m_reason)
+        return;
+    m_reason = textId;
+    ApplyTheme();
 }
 
 } // namespace QBUI

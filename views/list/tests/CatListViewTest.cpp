@@ -184,6 +184,32 @@ TEST_F(CatListViewTest, ThePendingFolderOpensOnceAndAnUnknownOneOpensTheRoot)
     }
 }
 
+// An item moved out of the shown folder (as Move To and a drop move it) leaves the rows, one
+// moved into it joins them: the folder's children are read again.
+TEST_F(CatListViewTest, AnItemMovedOutOfOrIntoTheShownFolderChangesItsRows)
+{
+    VQAppCore::CVQEngEventsProc events(models.executor);
+    ShowFolder(ids.media);
+    auto* list = dynamic_cast<CVQISListCtrlWrapperLV*>(view->GetDisplays().list);
+    ASSERT_NE(list, nullptr);
+    const CISListDataAccessPtr rows = list->GetModel()->GetRows();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_GE(rows->FindRow(ids.link), 0);
+    const unsigned before = view->GetRowCount();
+
+    ASSERT_EQ(Catalog()->GetISModule()->MoveIS(Load(ids.link), Load(ids.albums)), S_OK);
+    models.executor->RunPending();
+    EXPECT_EQ(rows->FindRow(ids.link), -1);
+    EXPECT_EQ(view->GetRowCount(), before - 1);
+    EXPECT_EQ(list->GetModel()->rowCount(), static_cast<int>(before - 1));
+
+    ASSERT_EQ(Catalog()->GetISModule()->MoveIS(Load(ids.link), Load(ids.media)), S_OK);
+    models.executor->RunPending();
+    EXPECT_GE(rows->FindRow(ids.link), 0);
+    EXPECT_EQ(view->GetRowCount(), before);
+    EXPECT_EQ(Shown(), ids.media);
+}
+
 // A note added to or deleted from an item of the list, through the notes model as the notes
 // view does it, reaches the list as a change of the item: its row's notes overlay follows,
 // the other rows keep theirs.

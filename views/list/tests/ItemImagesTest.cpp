@@ -5,6 +5,13 @@
 #include "views/list/images/CISImageListPixmaps.h"
 #include "views/list/images/CISOverlayManager.h"
 #include "views/list/images/ISOverlays.h"
+#include "views/list/images/CVQISImgLstHolder.h"
+#include "testsupport/ScopedTempDir.h"
+
+#include <QIcon>
+#include <QImage>
+
+#include <filesystem>
 
 using namespace QBUI;
 
@@ -35,6 +42,39 @@ TEST_F(ItemImagesTest, OneIconIsOneImageWhateverItemAsksForIt)
     CISImageListPixmaps pixmaps;
     EXPECT_EQ(pixmaps.GetPixmap(holder.GetImageList(), albums).isNull(), false);
     EXPECT_TRUE(pixmaps.GetPixmap(holder.GetImageList(), 999).isNull());
+}
+
+// A themed icon comes at the size asked for although the theme has no picture of that size:
+// the next larger one scaled down, else the largest scaled up (large icons were 24 pixels).
+TEST(ItemImagePixmapsTest, ThemedIconsComeAtTheSizeAsked)
+{
+    ScopedTempDir themes;
+    themes.Write("QbSizes/index.theme", "[Icon Theme]\nName=QbSizes\nDirectories=24x24/mimetypes,48x48/mimetypes\n\n"
+                                        "[24x24/mimetypes]\nSize=24\nType=Fixed\n\n[48x48/mimetypes]\nSize=48\nType=Fixed\n");
+    const std::pair<const char*, int> pictures[] = {{"24x24/mimetypes/qb-both.png", 24}, {"48x48/mimetypes/qb-both.png", 48},
+                                                    {"24x24/mimetypes/qb-small.png", 24}};
+    for (const auto& [file, size] : pictures) {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(Qt::darkGreen);
+        std::filesystem::create_directories((themes.Path() / "QbSizes" / file).parent_path());
+        ASSERT_TRUE(image.save(QString::fromStdString((themes.Path() / "QbSizes" / file).string())));
+    }
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({QString::fromStdString(themes.Path().string())});
+    QIcon::setThemeName(QStringLiteral("QbSizes"));
+    const struct {
+        const wchar_t* name;
+        int size;
+    } cases[] = {{L"qb-both", 32}, {L"qb-both", 16}, {L"qb-both", 48}, {L"qb-small", 32}, {L"qb-small", 16}};
+    for (const auto& c : cases) {
+        SResImage themed;
+        themed.path = std::wstring(CVQISImgLstHolder::kThemePrefix) + c.name;
+        const QPixmap pixmap = MakeImagePixmap(themed, c.size);
+        EXPECT_EQ(pixmap.size(), QSize(c.size, c.size)) << QString::fromWCharArray(c.name).toStdString() << " at " << c.size;
+    }
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(paths);
 }
 
 TEST_F(ItemImagesTest, RowImagesBySize)

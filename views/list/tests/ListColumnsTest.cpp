@@ -176,7 +176,9 @@ TEST_F(ListColumnsTest, PresetsAndTheCopyOfAnotherDisplay)
     CISListColumnsMgrLVImpl copy(other.header(), &owner, set);
     copy.BuildColumns();
     manager->CopyLayoutFrom(copy);
-    EXPECT_EQ(Shown(), (std::vector<std::pair<int, int>>{{1, 100}, {2, 100}, {3, 70}, {5, 100}, {6, 150}, {22, 120}}));
+    // The search results' preset: where each item is, after its name.
+    EXPECT_EQ(Shown(),
+              (std::vector<std::pair<int, int>>{{1, 100}, {12, 120}, {2, 100}, {3, 70}, {5, 100}, {6, 150}, {22, 120}}));
     int index = -1;
     EXPECT_TRUE(manager->GetColumnIndex(22, index));
     EXPECT_EQ(index, 8);

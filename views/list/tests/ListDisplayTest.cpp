@@ -12,10 +12,22 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace QBUI;
 
 namespace {
+
+// Whether the control shows a name editor.
+bool Editing(const QAbstractItemView* control)
+{
+    for (const QLineEdit* edit : control->findChildren<QLineEdit*>())
+        if (edit->isVisible())
+            return true;
+    return false;
+}
+
 
 class ListDisplayTest : public ::testing::Test {
 protected:
@@ -186,6 +198,95 @@ TEST_F(ListDisplayTest, RenamesOnlyWithText)
     EXPECT_EQ(view.renames[0].second, L"new name");
     view.canRename = false;
     EXPECT_FALSE(display.EditLabel(SISKey(1, 0)));
+}
+
+// In-place rename starts with F2 or with a second, slow click on the row the user clicked;
+// the first click on a row the program chose (as the first row of a folder just opened)
+// only chooses it. The Return that ends the edit hands the name over and reaches the view
+// as no key (a key there would run the row's default command).
+TEST_F(ListDisplayTest, RenameStartsOnF2OrOnASecondClickOfTheUsersOwnRow)
+{
+    Attach(NumberedNames(5));
+    display.resize(400, 300);
+    display.show();
+    display.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&display));
+    const int settle = QApplication::doubleClickInterval() + 150;
+    for (UINT mode : {kViewModeDetails, kViewModeList}) {
+        SCOPED_TRACE(mode);
+        display.SetViewMode(mode);
+        auto* control = static_cast<QAbstractItemView*>(display.GetControl());
+        control->setFocus();
+        const auto click = [&](int row) {
+            QTest::mouseClick(control->viewport(), Qt::LeftButton, {},
+                              control->visualRect(display.GetModel()->index(row, 0)).center());
+            QTest::qWait(settle);
+        };
+        const auto editor = [&]() -> QLineEdit* {
+            for (QLineEdit* edit : control->findChildren<QLineEdit*>())
+                if (edit->isVisible())
+                    return edit;
+            return nullptr;
+        };
+
+        // New rows, the first one chosen by the program.
+        display.Reload();
+        display.SetItemSelFocus(SISKey(1, 0), true, true);
+        click(0);
+        EXPECT_FALSE(Editing(control)) << "the first click renamed";
+        click(0);
+        ASSERT_TRUE(Editing(control)) << "the second click did not rename";
+        ASSERT_NE(editor(), nullptr);
+        view.keys.clear();
+        editor()->setText(QStringLiteral("renamed"));
+        QTest::keyClick(editor(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(Editing(control));
+        ASSERT_FALSE(view.renames.empty());
+        EXPECT_EQ(view.renames.back(), (std::pair<SISKey, std::wstring>(SISKey(1, 0), L"renamed")));
+        EXPECT_TRUE(view.keys.empty()) << "the view got key " << view.keys.front();
+
+        // A click on another row chooses it; F2 renames it.
+        click(2);
+        EXPECT_FALSE(Editing(control));
+        QTest::keyClick(control, Qt::Key_F2);
+        ASSERT_TRUE(Editing(control));
+        QTest::keyClick(editor(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(Editing(control));
+    }
+}
+
+// The name column grows to the names on screen when new rows show (at most half the list's
+// width) and never shrinks; a column the user dragged to a width keeps it.
+TEST_F(ListDisplayTest, TheNameColumnFitsTheNamesOnScreenUpToHalfTheWidth)
+{
+    std::vector<std::wstring> names = NumberedNames(3);
+    names[1] = L"holiday_photographs_from_the_summer_part_two.jpg";
+    Attach(names);
+    display.resize(800, 300);
+    display.show();
+    qbtest::PumpEvents(20);
+    QTreeView* tree = display.GetDetailsControl();
+    const int name = FindISListColumn(1);
+    const int wanted = tree->fontMetrics().horizontalAdvance(QString::fromStdWString(names[1]));
+    EXPECT_GE(tree->header()->sectionSize(name), wanted) << "the long name is cut";
+    EXPECT_LE(tree->header()->sectionSize(name), tree->viewport()->width() / 2);
+
+    // Longer names than half the width: half the width. Short ones: it stays as wide.
+    rows = std::make_shared<CTestRows>(std::vector<std::wstring>{std::wstring(200, L'w')});
+    view.rows = rows;
+    ASSERT_EQ(display.AttachDataAccess(rows), S_OK);
+    display.Reload();
+    qbtest::PumpEvents(20);
+    const int half = tree->viewport()->width() / 2;
+    EXPECT_EQ(tree->header()->sectionSize(name), half);
+    rows = std::make_shared<CTestRows>(NumberedNames(2));
+    view.rows = rows;
+    ASSERT_EQ(display.AttachDataAccess(rows), S_OK);
+    display.Reload();
+    qbtest::PumpEvents(20);
+    EXPECT_EQ(tree->header()->sectionSize(name), half);
 }
 
 TEST_F(ListDisplayTest, DetachedRowsShowNothing)

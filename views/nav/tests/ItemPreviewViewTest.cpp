@@ -30,10 +30,13 @@
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/model/AttrGroupTestProviders.h"
 #include "testsupport/model/CVolumeServiceTestDouble.h"
+#include "testsupport/scan/TestMediaWriter.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "testsupport/uifw/CGuiExecutorManualImpl.h"
+#include "uifw/widgets/markup/CStaticMarkupCtrl.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 #include "views/list/previews/CItemPreviewDisplayImageImpl.h"
+#include "views/list/previews/CItemPreviewDisplayNotAvailImpl.h"
 #include "views/list/previews/CItemPreviewDisplayPlainTextImpl.h"
 #include "views/list/previews/CItemPreviewDisplayWMPImpl.h"
 #include "views/list/previews/CPreviewImageViewer.h"
@@ -41,6 +44,11 @@
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QSlider>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -54,7 +62,7 @@ using namespace QBUI;
 
 namespace {
 
-// A player that only records what it was asked.
+// A player that only records what it was asked, its state following the calls.
 class CMediaPlayerStub : public CMediaPlayerI {
 public:
     explicit CMediaPlayerStub(QWidget* parent) : m_window(new QWidget(parent)) {}
@@ -62,16 +70,54 @@ public:
     bool SetSource(const QUrl& url) override
     {
         sources.push_back(url);
+        position = 0;
+        duration = 83000;
         return true;
     }
-    void Stop() override { ++stops; }
+    void Play() override { Set(EState::kPlaying); }
+    void Pause() override { Set(EState::kPaused); }
+    void Stop() override
+    {
+        ++stops;
+        Set(EState::kStopped);
+    }
+    EState GetState() const override { return state; }
+    qint64 GetDuration() const override { return duration; }
+    qint64 GetPosition() const override { return position; }
+    void SetPosition(qint64 milliseconds) override { position = milliseconds; }
+    int GetVolume() const override { return volume; }
+    void SetVolume(int value) override { volume = value; }
+    QString GetErrorText() const override { return error; }
     void SetFullScreen(bool on) override { fullScreen = on; }
+    void SetChangeHandler(std::function<void()> handler) override { changed = std::move(handler); }
+
+    // What the toolkit's player would report, told to the display.
+    void Report(qint64 at, const QString& problem = {})
+    {
+        position = at;
+        error = problem;
+        if (changed)
+            changed();
+    }
 
     std::vector<QUrl> sources;
     int stops = 0;
     bool fullScreen = false;
+    EState state = EState::kStopped;
+    qint64 duration = 0;
+    qint64 position = 0;
+    int volume = 100;
+    QString error;
+    std::function<void()> changed;
 
 private:
+    void Set(EState to)
+    {
+        state = to;
+        if (changed)
+            changed();
+    }
+
     QWidget* m_window;
 };
 
@@ -144,7 +190,9 @@ protected:
         factory.CreateView(&paneHost, 917, made, window);
         view = std::dynamic_pointer_cast<CAppViewItemPreviewImpl>(made);
         ASSERT_NE(view, nullptr);
-        view->SetMediaPlayerMaker([this](QWidget* parent) {
+        view->SetMediaPlayerMaker([this](QWidget* parent) -> std::unique_ptr<CMediaPlayerI> {
+            if (!playback)
+                return nullptr; // as the toolkit's maker where nothing can play
             auto player = std::make_unique<CMediaPlayerStub>(parent);
             player_ = player.get();
             return player;
@@ -238,6 +286,23 @@ protected:
     {
         return static_cast<CItemPreviewDisplayImageImpl&>(*view->FindDisplay(kPreviewImage));
     }
+    CItemPreviewDisplayWMPImpl& PlayerDisplay() const
+    {
+        return static_cast<CItemPreviewDisplayWMPImpl&>(*view->FindDisplay(kPreviewMediaPlayer));
+    }
+    CItemPreviewDisplayNotAvailImpl& NotAvailableDisplay() const
+    {
+        return static_cast<CItemPreviewDisplayNotAvailImpl&>(*view->FindDisplay(kPreviewNotAvailable));
+    }
+    // The texts of the not-available page's labels, joined (those of its last text only).
+    std::string NotAvailableText() const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::string text;
+        for (QLabel* label : NotAvailableDisplay().Markup()->findChildren<QLabel*>())
+            text += label->text().toStdString() + "\n";
+        return text;
+    }
 
     ScopedTempDir dir;
     std::shared_ptr<CVQAppModelCatalogImpl> catalog =
@@ -254,6 +319,7 @@ protected:
     std::shared_ptr<CHostWndI> window;
     std::shared_ptr<CAppViewItemPreviewImpl> view;
     CMediaPlayerStub* player_ = nullptr;
+    bool playback = true; // whether the maker makes a player
 };
 
 } // namespace
@@ -271,13 +337,15 @@ TEST_F(ItemPreviewViewTest, WithoutAnItemOnlyTheDisabledNotAvailableEntryShows)
     EXPECT_EQ(ids, (std::vector<int>{920, 921, 248, 0, 250, 249, 0}));
     EXPECT_EQ(qbui::FindWidgetById(Dialog(), 250)->width(), 120);
 
+    // The page says why only when there is an item to say it of.
     struct Case {
         const char* what;
         std::function<void()> act;
+        const char* reason;
     } const cases[] = {
-        {"nothing selected yet", [] {}},
-        {"an item without previews", [this] { Select(L"none"); }},
-        {"the selection emptied", [this] { Select(L"both"), SelectNothing(); }},
+        {"nothing selected yet", [] {}, nullptr},
+        {"an item without previews", [this] { Select(L"none"); }, "No preview was made for this item."},
+        {"the selection emptied", [this] { Select(L"both"), SelectNothing(); }, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -286,8 +354,16 @@ TEST_F(ItemPreviewViewTest, WithoutAnItemOnlyTheDisabledNotAvailableEntryShows)
         EXPECT_EQ(SourceEntries(), std::vector<std::string>{"Not available"});
         EXPECT_FALSE(Dialog()->SourceCombo().isEnabled());
         EXPECT_TRUE(DisplayButtons().empty());
+        const std::string text = NotAvailableText();
+        EXPECT_NE(text.find("No preview is available."), std::string::npos) << text;
+        EXPECT_EQ(text.find("cannot be reached"), std::string::npos) << text;
+        if (c.reason) {
+            EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+            qbtest::SaveScreenshot(&pane, "preview_not_available");
+        } else {
+            EXPECT_EQ(text.find("No preview was made"), std::string::npos) << text;
+        }
     }
-    qbtest::SaveScreenshot(&pane, "preview_not_available");
 }
 
 // The display chosen last comes first for the next item it applies to; the user's choice in
@@ -403,6 +479,7 @@ TEST_F(ItemPreviewViewTest, AVideoGoesToThePlayerOnlyFromAPresentMedium)
     EXPECT_TRUE(view->GetApplicableIds().empty());
     EXPECT_EQ(Shown(), kPreviewNotAvailable);
     EXPECT_EQ(player_, nullptr) << "no player for a medium that is not there";
+    EXPECT_NE(NotAvailableText().find("its file cannot be reached now"), std::string::npos) << NotAvailableText();
 
     Select(L"clip.avi");
     EXPECT_EQ(view->GetApplicableIds(), std::vector<ULONGLONG>{kPreviewMediaPlayer});
@@ -412,6 +489,7 @@ TEST_F(ItemPreviewViewTest, AVideoGoesToThePlayerOnlyFromAPresentMedium)
     ASSERT_NE(player_, nullptr);
     EXPECT_EQ(player_->sources, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(clip.string()))});
     EXPECT_EQ(player_->stops, 1) << "opened, not played";
+    EXPECT_FALSE(PlayerDisplay().IsPlaybackUnavailable());
     view->OnCommand(CItemPreviewDisplayWMPImpl::kCmdFullScreen);
     EXPECT_TRUE(player_->fullScreen);
 
@@ -421,6 +499,135 @@ TEST_F(ItemPreviewViewTest, AVideoGoesToThePlayerOnlyFromAPresentMedium)
     EXPECT_TRUE(view->GetApplicableIds().empty()) << "the drive is gone";
     EXPECT_EQ(Shown(), kPreviewNotAvailable);
     EXPECT_EQ(player_->sources.size(), 1u);
+}
+
+// The player's controls: play and pause, the seek bar with the time, the volume, full screen,
+// and the player's own error under the video. A video hidden for another item is paused.
+TEST_F(ItemPreviewViewTest, ThePlayersControlsPlaySeekAndSetTheVolume)
+{
+    ScopedTempDir media;
+    media.Write("MOVIES/clip.avi", "stands for a video");
+    CVolumeServiceTestDouble volumes;
+    volumes.SetDrive({media.WPath(), L"MOVIES", 0x2468ACE0});
+    AddOnDisc(L"MOVIES", media.WPath() + L"/", 0x2468ACE0, L"clip.avi", CItemPreviewDisplayWMPImpl::kVideoDriver);
+    Select(L"clip.avi");
+    ASSERT_EQ(Shown(), kPreviewMediaPlayer);
+    ASSERT_NE(player_, nullptr);
+    CItemPreviewDisplayWMPImpl& display = PlayerDisplay();
+    EXPECT_EQ(display.PlayButton().toolTip(), "Play");
+    EXPECT_EQ(display.TimeLabel().text(), "0:00 / 1:23");
+
+    display.PlayButton().click();
+    EXPECT_EQ(player_->state, CMediaPlayerI::EState::kPlaying);
+    EXPECT_EQ(display.PlayButton().toolTip(), "Pause");
+    player_->Report(30500);
+    EXPECT_EQ(display.TimeLabel().text(), "0:30 / 1:23");
+    EXPECT_EQ(display.SeekBar().maximum(), 83000);
+    EXPECT_EQ(display.SeekBar().value(), 30500);
+    display.SeekBar().setValue(60000); // as the user drags it
+    EXPECT_EQ(player_->position, 60000);
+    display.VolumeBar().setValue(40);
+    EXPECT_EQ(player_->volume, 40);
+    auto* fullScreen = qobject_cast<QToolButton*>(qbui::FindWidgetById(&display.Controls(), 251));
+    ASSERT_NE(fullScreen, nullptr);
+    fullScreen->click();
+    EXPECT_TRUE(player_->fullScreen);
+    EXPECT_FALSE(display.StatusLabel().isVisibleTo(display.GetWindow()));
+    qbtest::SaveScreenshot(&pane, "preview_player_controls");
+
+    display.PlayButton().click();
+    EXPECT_EQ(player_->state, CMediaPlayerI::EState::kPaused);
+    EXPECT_EQ(display.PlayButton().toolTip(), "Play");
+    player_->Report(0, "No decoder for the stream");
+    EXPECT_TRUE(display.StatusLabel().isVisibleTo(display.GetWindow()));
+    EXPECT_EQ(display.StatusLabel().text(), "The video cannot be played: No decoder for the stream");
+
+    display.PlayButton().click();
+    Select(L"both");
+    EXPECT_EQ(Shown(), kPreviewImage);
+    EXPECT_EQ(player_->state, CMediaPlayerI::EState::kPaused) << "nobody sees the video any more";
+}
+
+TEST_F(ItemPreviewViewTest, TimesReadAsMinutesAndSecondsThenHours)
+{
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "0:00"}, {999, "0:00"}, {61000, "1:01"}, {3599999, "59:59"}, {3600000, "1:00:00"}, {45296000, "12:34:56"},
+        {-5, "0:00"}};
+    for (const auto& [milliseconds, text] : cases)
+        EXPECT_EQ(CItemPreviewDisplayWMPImpl::FormatTime(milliseconds), text) << milliseconds;
+}
+
+// Where no player can be made (no media backend that plays), choosing the player shows the
+// line that says so over the frame sheet: nothing crashes.
+TEST_F(ItemPreviewViewTest, WithoutPlaybackTheFrameSheetAndALineShow)
+{
+    playback = false;
+    ScopedTempDir media;
+    media.Write("MOVIES/clip.avi", "stands for a video");
+    CVolumeServiceTestDouble volumes;
+    volumes.SetDrive({media.WPath(), L"MOVIES", 0x2468ACE0});
+    AddOnDisc(L"MOVIES", media.WPath() + L"/", 0x2468ACE0, L"clip.avi", CItemPreviewDisplayWMPImpl::kVideoDriver);
+    ASSERT_EQ(previews->SetPreviews(static_cast<ULONGLONG>(keys.at(L"clip.avi").id),
+                                    {Preview(VQISPreview::kPreviewJpeg, PngOf(320, 200))}, true),
+              S_OK);
+    Select(L"clip.avi");
+    EXPECT_EQ(SourceEntries(), (std::vector<std::string>{"Image", "Media player"}));
+    ChooseSource(1);
+    ASSERT_EQ(Shown(), kPreviewMediaPlayer);
+    CItemPreviewDisplayWMPImpl& display = PlayerDisplay();
+    EXPECT_EQ(display.Player(), nullptr);
+    EXPECT_TRUE(display.IsPlaybackUnavailable());
+    EXPECT_TRUE(display.NoPlaybackLabel().isVisibleTo(display.GetWindow()));
+    EXPECT_EQ(display.NoPlaybackLabel().text(), "This system cannot play videos");
+    EXPECT_EQ(display.SheetViewer().ImageSize(), QSize(320, 200));
+    EXPECT_FALSE(display.PlayButton().isVisibleTo(display.GetWindow()));
+    CCmdUI state(CItemPreviewDisplayWMPImpl::kCmdFullScreen);
+    view->OnUpdateCommand(state);
+    EXPECT_FALSE(state.IsEnabled());
+    view->OnCommand(CItemPreviewDisplayWMPImpl::kCmdFullScreen);
+    qbtest::SaveScreenshot(&pane, "preview_no_playback");
+}
+
+// The toolkit's player over a small video made here starts playing when its button is pressed.
+TEST_F(ItemPreviewViewTest, ARealVideoStartsPlayingWhenAsked)
+{
+#if defined(__SANITIZE_THREAD__)
+    // The media stack (GStreamer, its plugins, the sound server's client) runs threads of its
+    // own under locks the thread sanitizer does not see; the player's own code is checked by
+    // the other tests here, with the playback left out.
+    GTEST_SKIP() << "real playback runs uninstrumented media libraries";
+#endif
+    if (!MediaPlaybackAvailable())
+        GTEST_SKIP() << "this system has no media backend that plays videos (the GStreamer plugins of "
+                        "scripts/install-deps)";
+    ScopedTempDir media;
+    std::filesystem::create_directories(media.Path() / "MOVIES");
+    qbtest::WriteTestMedia(media.Path() / "MOVIES/clip.mp4",
+                           {.width = 160, .height = 120, .seconds = 20, .fps = 10, .videoCodec = "libx264"});
+    CVolumeServiceTestDouble volumes;
+    volumes.SetDrive({media.WPath(), L"MOVIES", 0x2468ACE0});
+    AddOnDisc(L"MOVIES", media.WPath() + L"/", 0x2468ACE0, L"clip.mp4", CItemPreviewDisplayWMPImpl::kVideoDriver);
+    Select(L"clip.mp4");
+
+    // Not shown: the toolkit's video window drawn offscreen keeps its backing store.
+    QWidget page;
+    page.resize(420, 320);
+    CItemPreviewDisplayWMPImpl display(&page, preview);
+    QToolBar bar;
+    display.Show(bar);
+    display.Move(page.rect());
+    ASSERT_EQ(display.Load(), S_OK);
+    ASSERT_NE(display.Player(), nullptr);
+    EXPECT_EQ(display.Player()->GetState(), CMediaPlayerI::EState::kStopped);
+    display.PlayButton().click();
+    for (int i = 0; i < 1000 && display.Player()->GetPosition() < 500; ++i)
+        qbtest::PumpEvents(10);
+    EXPECT_EQ(display.Player()->GetState(), CMediaPlayerI::EState::kPlaying) << display.Player()->GetErrorText().toStdString();
+    EXPECT_GE(display.Player()->GetPosition(), 500);
+    EXPECT_NEAR(display.SeekBar().maximum(), 20000, 200);
+    EXPECT_EQ(display.PlayButton().toolTip(), "Pause");
+    display.PlayButton().click();
+    EXPECT_EQ(display.Player()->GetState(), CMediaPlayerI::EState::kPaused);
 }
 
 // With the original file shown, the file is read where its medium is and decoded on a worker:

@@ -2,6 +2,8 @@
 
 #include "app/commands/CVQCmdSetBuilderISBkmImpl.h"
 #include "app/models/CVQAppModelCatalogImpl.h"
+#include "app/models/CVQAppModelISViewImpl.h"
+#include "app/models/VQAppModels.h"
 #include "core/errors/VQError.h"
 #include "model/helpers/ISColHelpers.h"
 #include "uifw/commands/CAppCommandsInfoCompImpl.h"
@@ -47,10 +49,14 @@ CGenUITreeItemPtr CGenUITreeISBkmFoldersImpl::MakeFoundItem(ULONGLONG id)
 void CGenUITreeISBkmFoldersImpl::ShowContextMenu(const CGenUITreeItemPtr& item, void*, SPoint screenPoint)
 {
     try {
-        const CVQISColExPtr items = CreateISColEx(ItemOfNode(item));
+        const CVQISPtr folder = ItemOfNode(item);
+        const CVQISColExPtr items = CreateISColEx(folder);
         const auto catalogModel = m_catalogModel.lock();
         if (!catalogModel || !m_commandBars)
             return;
+        // Show and New Folder act on the list folder: the folder whose menu this is.
+        if (const auto view = FindAppModel<CVQAppModelISViewImpl>())
+            view->SetListFolderID(folder->GetID());
         RKUIMFC::CAppCommandsInfoCompImpl info(&catalogModel->GetBookmarkCommandsInfo());
         CVQCmdSetBuilderISBkmImpl builder(items);
         RKUIMFC::CAppCommandSet set;

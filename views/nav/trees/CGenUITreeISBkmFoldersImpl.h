@@ -1,7 +1,8 @@
 #pragma once
 // The bookmark folders of the open catalogue as a generic tree model: the root of the
 // bookmark folders with every child below it, and a context menu of the bookmark-folder
-// commands shown through the main window's command bars.
+// commands shown through the main window's command bars (the folder becomes the item-view
+// model's list folder first, which Show and New Folder act on).
 
 #include "views/nav/trees/CGenUITreeISImpl.h"
 

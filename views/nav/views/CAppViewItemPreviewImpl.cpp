@@ -174,8 +174,10 @@ void CAppViewItemPreviewImpl::ChooseAndShowDisplay()
     CItemPreviewDisplayPtr chosen;
     if (m_model->HasCurrentIS() && !m_applicable.empty())
         chosen = ChoosePreferredDisplay();
-    if (!chosen)
+    if (!chosen) {
         chosen = m_notAvailable;
+        m_notAvailable->SetReason(NotAvailableReason());
+    }
     // A display that cannot load is shown all the same.
     chosen->Load();
     // The entries belong to the item: refilled also when the shown display stays.
@@ -184,6 +186,19 @@ void CAppViewItemPreviewImpl::ChooseAndShowDisplay()
     if (same)
         FillSourceCombo();
     SelectSourceEntry(chosen);
+}
+
+UINT CAppViewItemPreviewImpl::NotAvailableReason() const
+{
+    if (!m_model->HasCurrentIS())
+        return 0;
+    // A display that would show the item but for its file being away says so; otherwise the
+    // item simply has no preview.
+    for (const CItemPreviewDisplayPtr& display : m_displays) {
+        if (const UINT reason = display->GetNotApplicableReason())
+            return reason;
+    }
+    return CItemPreviewDisplayNotAvailImpl::kNoPreviewMadeId;
 }
 
 CItemPreviewDisplayPtr CAppViewItemPreviewImpl::ChoosePreferredDisplay()

@@ -76,6 +76,9 @@ private:
     void CreateDisplays();
     void ChooseAndShowDisplay();
     CItemPreviewDisplayPtr ChoosePreferredDisplay();
+    // The line of the not-available page for the current item (after the displays were asked
+    // whether they apply).
+    UINT NotAvailableReason() const;
     void ShowDisplay(const CItemPreviewDisplayPtr& display);
     void FillSourceCombo();
     void SelectSourceEntry(const CItemPreviewDisplayPtr& display);

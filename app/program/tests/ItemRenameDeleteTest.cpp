@@ -1,0 +1,177 @@
+// Renaming and deleting in the catalogue list as a person does, with the keys and the mouse:
+// the program in this process on a copy of the demo catalogue with a scanned folder
+// ("Docs" with six files, "notes.txt" beside it).
+
+#include "app/program/tests/ProgramTestFixture.h"
+
+#include "app/models/CVQAppModelCatalogImpl.h"
+#include "app/models/VQAppModels.h"
+#include "app/shell/engine/CVQUIEngine.h"
+#include "app/shell/items/CCmdCtrlIS.h"
+#include "app/shell/viewcmds/VQAppViewHelpers.h"
+#include "app/shell/views/VQAppViewFactories.h"
+#include "views/list/helpers/VQListViewHelpers.h"
+#include "catalog/catalog/CVQCatalog.h"
+#include "model/helpers/ISNameHelpers.h"
+#include "model/helpers/ISTreeHelpers.h"
+#include "platform/ui/taskdialog/CTaskDialog.h"
+#include "platform/ui/taskdialog/TaskDialogIds.h"
+#include "platform/win/StrConv.h"
+#include "testsupport/model/CVolumeServiceTestDouble.h"
+#include "testsupport/ui/WidgetShots.h"
+#include "uifw/views/CAppViewManager.h"
+#include "views/list/lists/CAppViewCatListImpl.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whether the control shows a name editor.
+bool Editing(const QAbstractItemView* control)
+{
+    for (const QLineEdit* edit : control->findChildren<QLineEdit*>())
+        if (edit->isVisible())
+            return true;
+    return false;
+}
+
+
+class ItemRenameDeleteTest : public ProgramTestFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramTestFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        const fs::path tree = dir.Path() / "tree";
+        fs::create_directories(tree / "Docs");
+        for (int i = 1; i <= 6; ++i)
+            std::ofstream(tree / "Docs" / ("page" + std::to_string(i) + ".txt")) << "page " << i;
+        std::ofstream(tree / "notes.txt") << "notes";
+
+        SAppEnvironment env = ProgramEnv();
+        env.launcher = [this](const std::vector<std::string>& argv) {
+            launched.push_back(argv);
+            return true;
+        };
+        env.linkLauncher = env.launcher;
+        frame = StartOnDemoCopy(std::move(env), QSize(1100, 760));
+        ASSERT_NE(frame, nullptr);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        catalog = FindAppModel<CVQAppModelCatalogImpl>()->GetCatalog();
+        ASSERT_NE(catalog, nullptr);
+        // The folder is a medium of its own: its files are the disc's.
+        volumes.SetDrive({tree.wstring(), L"TREE", 0x2468ACE0});
+        const std::uint64_t discId = ScanThroughEngine(catalog, tree.wstring());
+        ASSERT_NE(discId, 0u);
+        ASSERT_EQ(catalog->GetISModule()->GetIS(discId, disc), S_OK);
+
+        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+            questions.push_back(box.text().toStdWString() + L"\n" + box.informativeText().toStdWString());
+            qbui::ClickTaskDialogButton(box, answer);
+        });
+    }
+
+    void TearDown() override
+    {
+        qbui::CTaskDialog::SetAutoAnswerHook({});
+        if (catalog) {
+            EXPECT_EQ(catalog->Save(), S_OK);
+        }
+        ProgramTestFixture::TearDown();
+    }
+
+    // The catalogue list, showing the folder, active.
+    std::shared_ptr<QBUI::CAppViewCatListImpl> ListAt(const CVQISPtr& folder)
+    {
+        RKUIMFC::CAppViewManager& manager = *app->GetUIEngine()->GetViewManager();
+        const RKUIMFC::CAppViewPtr view = QBUI::FindAppViewByKind(manager, QBUI::kAppViewCatList);
+        const auto list = QBUI::QueryAppViewCatListImpl(view);
+        if (!list)
+            return nullptr;
+        QBUI::ActivateAppView(manager, view, true);
+        list->SetPendingFolder(*catalog->GetCatalogGUID(), folder->GetID());
+        list->ShowPendingFolder();
+        qbtest::PumpEvents(20);
+        return list;
+    }
+
+    static QAbstractItemView* Control(const std::shared_ptr<QBUI::CAppViewCatListImpl>& list)
+    {
+        return qobject_cast<QAbstractItemView*>(list->GetCurrentDisplay()->GetControl());
+    }
+
+    CVQISPtr Child(const CVQISPtr& parent, const std::wstring& name)
+    {
+        // Read again: the item's child list as it is now.
+        CVQISPtr fresh;
+        if (catalog->GetISModule()->GetIS(parent->GetID(), fresh) != S_OK || !fresh)
+            return nullptr;
+        const CVQISColExPtr children = GetISChildrenCol(fresh);
+        for (const CVQISPtr& child : *children) {
+            if (GetISDisplayName(child) == name)
+                return child;
+        }
+        return nullptr;
+    }
+
+    CVolumeServiceTestDouble volumes;
+    QBUI::CMainFrame* frame = nullptr;
+    std::shared_ptr<CVQCatalog> catalog;
+    CVQISPtr disc;
+    std::vector<std::vector<std::string>> launched;
+    std::vector<std::wstring> questions;
+    int answer = qbui::kIdNo;
+};
+
+// Opening a folder chooses its first row; the first click on that row only chooses it, a
+// second, slow click renames it.
+TEST_F(ItemRenameDeleteTest, TheFirstClickAfterAFolderOpensDoesNotRename)
+{
+    const auto list = ListAt(disc);
+    ASSERT_NE(list, nullptr);
+    const CVQISPtr docs = Child(disc, L"Docs");
+    ASSERT_NE(docs, nullptr);
+    launched.clear();
+    QAbstractItemView* control = Control(list);
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(list->SelectItem(SISKey(static_cast<LONGLONG>(docs->GetID()), 0), true));
+    const auto rowCentre = [&control](int row) { return control->visualRect(control->model()->index(row, 0)).center(); };
+    const int settle = QApplication::doubleClickInterval() + 150;
+
+    // The folder opens with a double click; its first row is chosen.
+    const QModelIndex docsRow = control->currentIndex();
+    ASSERT_TRUE(docsRow.isValid());
+    QTest::mouseDClick(control->viewport(), Qt::LeftButton, {}, rowCentre(docsRow.row()));
+    qbtest::PumpEvents(20);
+    QTest::qWait(settle);
+    CVQISPtr shown;
+    ASSERT_TRUE(list->GetFolder(shown));
+    ASSERT_EQ(shown->GetID(), docs->GetID()) << "the double click did not open the folder";
+    control = Control(list);
+    ASSERT_EQ(control->currentIndex().row(), 0);
+
+    QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QTest::qWait(settle);
+    EXPECT_FALSE(Editing(control)) << "the first click renames";
+
+    QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QTest::qWait(settle);
+    EXPECT_TRUE(Editing(control)) << "a second, slow click does not rename";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    qbtest::PumpEvents(10);
+    EXPECT_TRUE(launched.empty());
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+#include "scan/sandbox/CExtractorReadAhead.h"
+
+#include "scan/sandbox/ExtractorRequests.h"
+
+#include "core/errors/VQError.h"
+#include "platform/win/StrConv.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace VQScan::Extractor {
+
+namespace {
+
+// How often a reader waiting for a worker asks whether the scan was cancelled.
+constexpr std::chrono::milliseconds kTakerPoll{20};
+
+thread_local CExtractorReadAhead* t_readAhead = nullptr;
+
+std::uint64_t ReplyBytes(const SMessage& reply)
+{
+    std::uint64_t bytes = sizeof reply;
+    for (const SValue& value : reply.values)
+        bytes += sizeof value + value.bytes.size();
+    return bytes;
+}
+
+// The regular file at path opened for reading, never through a link; -1 otherwise.
+int OpenRegularFile(const std::wstring& path)
+{
+    const int fd = ::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+} // namespace
+
+struct CExtractorReadAhead::SJob {
+    std::string key;
+    std::wstring path;
+    SMessage request;
+    std::atomic<bool> dropped{false}; // passed by: its worker stops it
+    bool taken = false;               // out of the queue: its reply is no longer held here
+    bool done = false;
+    bool opened = false;  // the worker opened the file and asked the pool
+    bool counted = false; // its reply's bytes are in m_heldBytes
+    std::uint64_t bytes = 0;
+    SReadAheadResult result;
+};
+
+CExtractorReadAhead::CExtractorReadAhead(std::shared_ptr<CExtractorPool> pool, unsigned workers,
+                                         std::function<bool()> cancelled)
+    : m_pool(std::move(pool)), m_workerCount(std::max(1u, workers)), m_cancelled(std::move(cancelled))
+{
+}
+
+CExtractorReadAhead::~CExtractorReadAhead()
+{
+    {
+        const std::lock_guard guard(m_lock);
+        for (const std::shared_ptr<SJob>& job : m_jobs)
+            job->dropped = true;
+    }
+    for (std::jthread& worker : m_workers)
+        worker.request_stop();
+    m_workerWake.notify_all();
+    // The workers are joined here, before the jobs and the lock go.
+    for (std::jthread& worker : m_workers)
+        worker = std::jthread();
+}
+
+std::string CExtractorReadAhead::KeyOf(const std::wstring& path, const SMessage& request)
+{
+    std::string key = qbwin::WideToUtf8(path);
+    key += '\0';
+    key += EncodePayload(request);
+    return key;
+}
+
+bool CExtractorReadAhead::CanStart() const
+{
+    return m_next < m_jobs.size() && m_next < kMaxAhead && m_heldBytes <= kMaxHeldBytes;
+}
+
+void CExtractorReadAhead::Request(const std::wstring& path, SMessage request)
+{
+    auto job = std::make_shared<SJob>();
+    job->key = KeyOf(path, request);
+    job->path = path;
+    job->request = std::move(request);
+    const std::lock_guard guard(m_lock);
+    if (!m_index.emplace(job->key, job).second)
+        return;
+    m_jobs.push_back(std::move(job));
+    if (m_workers.empty()) {
+        m_workers.reserve(m_workerCount);
+        for (unsigned i = 0; i < m_workerCount; ++i)
+            m_workers.emplace_back([this](std::stop_token stop) { Work(stop); });
+    }
+    if (CanStart())
+        m_workerWake.notify_one();
+}
+
+void CExtractorReadAhead::Drop(const std::shared_ptr<SJob>& job)
+{
+    job->dropped = true;
+    job->taken = true;
+    m_index.erase(job->key);
+    if (job->counted)
+        m_heldBytes -= job->bytes;
+    job->counted = false;
+}
+
+bool CExtractorReadAhead::Take(const std::wstring& path, const SMessage& request, SReadAheadResult& result)
+{
+    const std::string key = KeyOf(path, request);
+    std::unique_lock guard(m_lock);
+    const auto indexed = m_index.find(key);
+    if (indexed == m_index.end())
+        return false;
+    const std::shared_ptr<SJob> job = indexed->second;
+    std::size_t at = 0;
+    while (m_jobs[at] != job)
+        ++at;
+    const bool started = at < m_next;
+    // The requests planned before this one were passed by; this one is handed out once.
+    for (std::size_t i = 0; i < at; ++i)
+        Drop(m_jobs[i]);
+    m_index.erase(indexed);
+    job->taken = true;
+    if (job->counted)
+        m_heldBytes -= job->bytes;
+    job->counted = false;
+    m_jobs.erase(m_jobs.begin(), m_jobs.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    m_next = started ? m_next - (at + 1) : 0;
+    if (CanStart())
+        m_workerWake.notify_all();
+    if (!started)
+        return false;
+    while (!job->done) {
+        if (m_cancelled && m_cancelled()) {
+            job->dropped = true;
+            result = SReadAheadResult{E_ABORT, SMessage{}, L"The scan was cancelled."};
+            return true;
+        }
+        m_jobDone.wait_for(guard, kTakerPoll);
+    }
+    if (!job->opened)
+        return false;
+    result = std::move(job->result);
+    ++m_taken;
+    return true;
+}
+
+std::size_t CExtractorReadAhead::GetDone() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_done;
+}
+
+std::size_t CExtractorReadAhead::GetTaken() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_taken;
+}
+
+std::size_t CExtractorReadAhead::GetWorkerCount() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_workers.size();
+}
+
+void CExtractorReadAhead::Work(std::stop_token stop)
+{
+    std::unique_lock guard(m_lock);
+    for (;;) {
+        m_workerWake.wait(guard, stop, [this] { return CanStart(); });
+        if (stop.stop_requested())
+            return;
+        const std::shared_ptr<SJob> job = m_jobs[m_next++];
+        guard.unlock();
+        SReadAheadResult result;
+        bool opened = false;
+        const int fd = OpenRegularFile(job->path);
+        if (fd >= 0) {
+            opened = true;
+            result.hr = m_pool->Run(job->request, fd, job->path, result.reply,
+                                    [&stop, &job] { return stop.stop_requested() || job->dropped.load(); });
+            ::close(fd);
+            if (FAILED(result.hr))
+                result.failure = CVQErrorGlobal::Snapshot().GetDescription();
+            // Stopped because it was passed by: whoever still wants it asks again.
+            if (result.hr == E_ABORT)
+                opened = false;
+        }
+        guard.lock();
+        job->opened = opened;
+        job->bytes = opened ? ReplyBytes(result.reply) : 0;
+        job->result = std::move(result);
+        job->done = true;
+        ++m_done;
+        if (!job->taken) {
+            m_heldBytes += job->bytes;
+            job->counted = true;
+        }
+        m_jobDone.notify_all();
+    }
+}
+
+CExtractorReadAhead* CExtractorReadAhead::Current()
+{
+    return t_readAhead;
+}
+
+CExtractorReadAhead::CScope::CScope(std::function<bool()> cancelled) : m_outer(t_readAhead)
+{
+    std::shared_ptr<CExtractorPool> pool = GetExtractorPool();
+    const unsigned size = pool->GetOptions().size;
+    if (!pool->DecodesInProcess() && size > 1)
+        m_readAhead = std::make_unique<CExtractorReadAhead>(std::move(pool), size, std::move(cancelled));
+    t_readAhead = m_readAhead ? m_readAhead.get() : m_outer;
+}
+
+CExtractorReadAhead::CScope::~CScope()
+{
+    t_readAhead = m_outer;
+}
+
+} // namespace VQScan::Extractor

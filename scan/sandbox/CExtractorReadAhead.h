@@ -1,0 +1,121 @@
+#pragma once
+// Extractor work done ahead of the scan, so that several extractors decode at once where a
+// scan meets many media files. The scan plans, in the order it will reach the files, the
+// requests their readers will make (a picture's thumbnail or header, a song's tags, a
+// video's stream records, a PDF's text: see PlanMediaReadAhead); worker threads hand them
+// to the pool's extractors, one request per worker at a time, and keep the replies. When a
+// reader then makes the same request for the same file (the readers of ExtractorRequests.h
+// all ask through here), it takes that reply instead of asking an extractor itself: at once
+// when it is there, after waiting for the worker at it, or not at all when no worker has
+// begun it (the reader runs it then: it is the scan's turn).
+//
+// Each request keeps the limits of a file as without read-ahead (the pool's wall time, the
+// extractor's own limits): a file that stops its extractor costs that file only, and its
+// reader is handed the same failure and text as if it had asked itself. The workers open
+// the files themselves (never following a link); a file they cannot open is left to its
+// reader, which then says why.
+//
+// Memory stays bounded: the workers run at most kMaxAhead requests beyond the next one the
+// scan takes, and rest while the replies not yet taken hold more than kMaxHeldBytes. A
+// request the scan passes by (it took a later one) is dropped, and stopped if still running.
+// The workers start with the first request planned (a scan without media files starts
+// none) and are stopped and joined when the object goes; a running request is then stopped
+// at once, its extractor killed.
+
+#include "scan/sandbox/CExtractorPool.h"
+#include "scan/sandbox/ExtractorProtocol.h"
+
+#include "platform/win/WinTypes.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace VQScan::Extractor {
+
+// What the pool answered a request: its code, its reply, and the text of its failure.
+struct SReadAheadResult {
+    HRESULT hr = E_FAIL;
+    SMessage reply;
+    std::wstring failure;
+};
+
+class CExtractorReadAhead {
+public:
+    static constexpr std::size_t kMaxAhead = 16;
+    static constexpr std::uint64_t kMaxHeldBytes = 96u << 20;
+
+    // workers: how many requests run at once (at least one). cancelled is asked (on the
+    // taking thread) while a reader waits for a worker's reply.
+    CExtractorReadAhead(std::shared_ptr<CExtractorPool> pool, unsigned workers, std::function<bool()> cancelled);
+    ~CExtractorReadAhead();
+    CExtractorReadAhead(const CExtractorReadAhead&) = delete;
+    CExtractorReadAhead& operator=(const CExtractorReadAhead&) = delete;
+
+    const CExtractorPool* GetPool() const { return m_pool.get(); }
+
+    // Plans request for the file at path (a request planned twice counts once).
+    void Request(const std::wstring& path, SMessage request);
+    // True with the pool's answer when request was planned for path and a worker ran it
+    // (waited for when it is running; E_ABORT when cancelled meanwhile); the requests
+    // planned before it are dropped. False when it was not planned, was dropped or taken,
+    // was not begun yet, or its worker could not open the file: the caller runs it.
+    bool Take(const std::wstring& path, const SMessage& request, SReadAheadResult& result);
+
+    // How many requests the workers finished, how many were handed out from ahead, and how
+    // many workers run.
+    std::size_t GetDone() const;
+    std::size_t GetTaken() const;
+    std::size_t GetWorkerCount() const;
+
+    // The read-ahead of the scan on this thread (innermost scope), or null.
+    static CExtractorReadAhead* Current();
+
+    // While it lives, the readers on this thread take from a read-ahead over the scan's
+    // pool (GetExtractorPool), made when that pool decodes outside the program with more
+    // than one extractor: one worker per extractor. cancelled: the scan's cancel request.
+    class CScope {
+    public:
+        explicit CScope(std::function<bool()> cancelled);
+        ~CScope();
+        CScope(const CScope&) = delete;
+        CScope& operator=(const CScope&) = delete;
+        CExtractorReadAhead* Get() const { return m_readAhead.get(); }
+
+    private:
+        std::unique_ptr<CExtractorReadAhead> m_readAhead;
+        CExtractorReadAhead* m_outer;
+    };
+
+private:
+    struct SJob;
+    static std::string KeyOf(const std::wstring& path, const SMessage& request);
+    void Work(std::stop_token stop);
+    bool CanStart() const; // m_lock held
+    void Drop(const std::shared_ptr<SJob>& job);
+
+    std::shared_ptr<CExtractorPool> m_pool;
+    unsigned m_workerCount;
+    std::function<bool()> m_cancelled;
+
+    mutable std::mutex m_lock;
+    std::condition_variable_any m_workerWake;
+    std::condition_variable m_jobDone;
+    std::deque<std::shared_ptr<SJob>> m_jobs; // in the order planned, taken ones removed
+    std::unordered_map<std::string, std::shared_ptr<SJob>> m_index;
+    std::size_t m_next = 0;        // the first job in m_jobs no worker has begun
+    std::uint64_t m_heldBytes = 0; // of the replies done and not taken
+    std::size_t m_done = 0;
+    std::size_t m_taken = 0;
+    std::vector<std::jthread> m_workers; // last: started with the first request
+};
+
+} // namespace VQScan::Extractor

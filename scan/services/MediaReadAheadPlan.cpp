@@ -1,0 +1,113 @@
+// The requests the readers of a folder's media files will make, planned on the scan's
+// read-ahead: the same requests, with the same options, that the drivers and scan services
+// make when the scan reaches each file (a request planned otherwise is merely never taken).
+
+#include "scan/drivers/media/MediaReadAhead.h"
+
+#include "scan/drivers/media/CISPDDSVidImpl.h"
+#include "scan/drivers/media/CISPDImgImpl.h"
+#include "scan/drivers/media/CISPDMp3Impl.h"
+#include "scan/drivers/media/ImagePreviewPass.h"
+#include "scan/imaging/RKFreeImage.h"
+#include "scan/previews/CISPreviewCreatorGenImageImpl.h"
+#include "scan/sandbox/CExtractorReadAhead.h"
+#include "scan/sandbox/ExtractorWork.h"
+#include "scan/services/CVQScanSvcFTIndexImpl.h"
+#include "scan/services/ItemCatalogModules.h"
+#include "scan/tasks/CScanTaskBaseImpl.h"
+
+#include "catalog/ftindex/CCatModuleI.h"
+#include "catalog/module/CatalogGuids.h"
+
+#include "fulltext/readers/CDocReaderFactoryIFilterImpl.h"
+
+#include "model/coreobjects/CoreObjectPools.h"
+
+#include "core/text/VQStrHelpers.h"
+
+#include <cwctype>
+#include <sys/stat.h>
+
+namespace VQScan {
+
+namespace {
+
+bool EndsWithNoCase(const std::wstring& name, std::wstring_view suffix)
+{
+    return name.size() > suffix.size() &&
+           EqualsNoCase(std::wstring_view(name).substr(name.size() - suffix.size()), suffix);
+}
+
+// What the scan asks once per folder: which readers run, and with which options.
+struct SReaders {
+    bool previewsWriteImageAttributes = false;
+    int thumbnailWidth = 0;
+    int thumbnailHeight = 0;
+    bool pdfText = false;
+};
+
+SReaders ReadersOf(const SScanParams& params, const CVQISPtr& folder)
+{
+    SReaders readers;
+    readers.previewsWriteImageAttributes = PreviewsWriteImageAttributes(params, folder);
+    if (readers.previewsWriteImageAttributes) {
+        const auto creator = std::dynamic_pointer_cast<VQISPreview::CISPreviewCreatorGenImageImpl>(
+            GetISPreviewCrtPool().GetByName(VQISPreview::CISPreviewCreatorGenImageImpl::kName));
+        if (creator)
+            creator->GetBoxSize(readers.thumbnailWidth, readers.thumbnailHeight);
+        else
+            readers.previewsWriteImageAttributes = false;
+    }
+    CVQCoreObjectPtr fullText;
+    if (FindCoreObjectByName(CVQScanSvcFTIndexImpl::kName, &fullText) && fullText &&
+        IsScanObjectEnabled(params, *fullText) &&
+        FindItemCatalogModule<VQISFTIndex::CCatModuleI>(folder, GUID_CM_ISFTIndex, IID_VQISFTIndexCatModuleI))
+        readers.pdfText = true;
+    return readers;
+}
+
+} // namespace
+
+void PlanMediaReadAhead(const SScanParams& params, const CVQISPtr& folder, const CFSFolderListing& listing)
+{
+    Extractor::CExtractorReadAhead* ahead = Extractor::CExtractorReadAhead::Current();
+    if (!ahead)
+        return;
+    std::optional<SReaders> readers;
+    const auto& drivers = GetISPDPool();
+    for (const CFSFolderListing::SEntry& entry : listing.GetEntries()) {
+        if (!entry.status || !S_ISREG(entry.status->mode) || entry.status->size == 0)
+            continue;
+        CVQISPDPtr driver;
+        const bool pdf = EndsWithNoCase(entry.name, L".pdf");
+        if (FAILED(drivers.FindForFile(entry.name, driver)) && !pdf)
+            continue;
+        if (!readers)
+            readers = ReadersOf(params, folder);
+        const std::wstring path = listing.GetEntryPath(entry.name);
+        const std::wstring_view kind = driver ? driver->GetName() : L"";
+        if (driver && IsScanObjectEnabled(params, *driver)) {
+            if (kind == CISPDImgImpl::kName) {
+                const int format = RKFreeImage::GetFormatFromFileName(entry.name);
+                if (format == RKFreeImage::kFormatUnknown)
+                    continue;
+                if (readers->previewsWriteImageAttributes)
+                    ahead->Request(path, Extractor::MakeImageThumbnailRequest(format, readers->thumbnailWidth,
+                                                                              readers->thumbnailHeight));
+                else if (RKFreeImage::IsBasicBitmapInfoSupported(format))
+                    ahead->Request(path, Extractor::MakeImageInfoRequest(format));
+            } else if (kind == CISPDMp3Impl::kName) {
+                ahead->Request(path, Extractor::MakeAudioTagsRequest(path));
+            } else if (kind == CISPDDSVidImpl::kName) {
+                ahead->Request(path, Extractor::MakeMediaStreamsRequest());
+            }
+        }
+        if (pdf && readers->pdfText) {
+            const auto factory = GetDocReaderFactPool().GetByName(VQISFTIndex::CDocReaderFactoryIFilterImpl::kName);
+            if (factory && factory->Accepts(nullptr, entry.name))
+                ahead->Request(path, Extractor::MakePdfTextRequest());
+        }
+    }
+}
+
+} // namespace VQScan
