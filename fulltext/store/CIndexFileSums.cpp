@@ -186,10 +186,11 @@ HRESULT CIndexFileSums::Load()
         // the record is sealed here at the next flush).
         SElementInfoExList elements;
         m_index->GetElementsInfo(0, elements);
+        // Not written for that alone: an open that changes nothing leaves the catalogue
+        // unmodified, and the record is sealed with the index's first change.
         if (elements.empty()) {
             m_sums.clear();
             m_state = EState::Trusted;
-            m_dirty = true;
         }
     }
     return parsed;
@@ -300,7 +301,9 @@ HRESULT CIndexFileSums::ReadThroughInHelper()
     for (const auto& [name, sum] : m_sums)
         m_verified.insert(name);
     m_state = EState::Trusted;
-    m_dirty = true;
+    // The earned sums are not written for that alone (an open that changes nothing leaves the
+    // catalogue unmodified): they go into the record with the index's next change, and until
+    // then each open reads the index through again.
     return S_OK;
 }
 

@@ -13,7 +13,8 @@
 // made up together with the files) is unknown until it has been read through once by the
 // index-check helper, a program of its own (quillbrook-indexcheck), within a time and memory
 // limit. Only a clean read-through makes its files trusted, and their sums are written with
-// the next flush. The CRC-32 of an unknown record still tells accidental damage before the
+// the flush after the index's next change (not before: an open that changes nothing leaves
+// the catalogue unmodified, so until then each open reads the index through again). The CRC-32 of an unknown record still tells accidental damage before the
 // read-through. Shared by the writing and the searching side of one index; one thread uses
 // it at a time, the lock only keeps the two sides consistent.
 

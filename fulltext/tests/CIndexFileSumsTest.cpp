@@ -118,10 +118,23 @@ TEST(IndexFileSums, OnlyThisInstallationsKeyVouchesAndOnlyACleanReadThroughEarns
             EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription().rfind(L"The search index is damaged", 0), 0u)
                 << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription());
         }
-        // A damaged index keeps the record as it was; a trusted one is sealed here from now on.
+        // Sums earned by a read-through are not written for that alone (an open that changes
+        // nothing leaves the catalogue as it was) ...
+        EXPECT_EQ(sums.Store(), S_OK);
+        EXPECT_EQ(CIndexFileSums(index, records, kRecord).Load(), c.loaded);
+        // ... but with the index's next change: a damaged index keeps the record as it was, a
+        // trusted one is sealed here from then on.
+        const BYTE added[] = {1, 2, 3};
+        std::shared_ptr<CVQFileI> file;
+        ASSERT_EQ(index->CreateFile(L"added", VQSTG_ACCESS_WRITE, VQSTG_CREATE_ALWAYS, file), S_OK);
+        DWORD written = 0;
+        file->Write(added, sizeof added, &written);
+        file->Close();
+        sums.NoteWritten(L"added", added, sizeof added);
         EXPECT_EQ(sums.Store(), S_OK);
         CIndexFileSums again(index, records, kRecord);
         EXPECT_EQ(again.Load(), c.verified == S_OK ? S_OK : S_FALSE);
+        EXPECT_EQ(again.VerifyAll(), c.verified);
     }
 }
 
