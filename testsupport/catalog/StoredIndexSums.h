@@ -26,9 +26,10 @@ inline constexpr std::pair<GUID, std::int32_t> kStoredSearchIndexes[] = {
     {GUID_DS_ISPreviewIndex, RKIdx::IDX_KIND_PREVIEWS},
 };
 
-// Seals the records of every index the catalogue file at the path holds (close what holds the
-// file first): S_OK, S_FALSE when it holds none, or the failure (the file is left as it was).
-inline HRESULT SealStoredIndexSums(const std::wstring& path, const InstallationKey& key)
+// Seals the records of every index the catalogue file at the path holds (with only, that of
+// the data source's index alone; close what holds the file first): S_OK, S_FALSE when it holds
+// none, or the failure (the file is left as it was).
+inline HRESULT SealStoredIndexSums(const std::wstring& path, const InstallationKey& key, const GUID* only = nullptr)
 {
     try {
         RKDB::CDBEngineSQLiteImpl engine;
@@ -37,6 +38,8 @@ inline HRESULT SealStoredIndexSums(const std::wstring& path, const InstallationK
         ThrowIfFailed(connection->BeginTransaction(RKDB::kTransExclusive, L""));
         HRESULT sealed = S_FALSE;
         for (const auto& [dataSource, kind] : kStoredSearchIndexes) {
+            if (only && dataSource != *only)
+                continue;
             RKIdx::SIndexOpenInfo info;
             if (OpenStoredModuleIndex(connection, CSSLayout12Impl::MakeStorageName(dataSource),
                                       SearchIndexSumsName(kind), info) == S_FALSE)
