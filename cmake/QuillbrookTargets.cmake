@@ -155,6 +155,9 @@ macro(_qb_test_executable _exe _srcs)
   endif()
   target_compile_definitions(${_exe} PRIVATE QB_DATA_DIR="${_data}")
   target_compile_options(${_exe} PRIVATE ${QB_TEST_COMPILE_OPTIONS})
+  # A search index that no checksum of the test's own key vouches for is read through by the
+  # index-check helper (QB_HELPER_PROGRAMS tells the tests where it is).
+  add_dependencies(${_exe} quillbrook-indexcheck)
   if(QB_GTEST_PCH AND ARG_UI)
     target_precompile_headers(${_exe} REUSE_FROM qb_gtest_pch_ui)
   elseif(QB_GTEST_PCH)
@@ -167,7 +170,8 @@ endmacro()
 macro(_qb_add_test _name _exe _file _args)
   add_test(NAME ${_name} COMMAND ${_exe} ${_args} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   set_tests_properties(${_name} PROPERTIES TIMEOUT 600)
-  set_property(TEST ${_name} APPEND PROPERTY ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/lsan.supp")
+  set_property(TEST ${_name} APPEND PROPERTY ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/lsan.supp"
+               "QB_HELPER_PROGRAMS=${QB_HELPER_PROGRAMS_DIR}")
   if(ARG_UI)
     set_property(TEST ${_name} APPEND PROPERTY ENVIRONMENT
                  QT_QPA_PLATFORM=offscreen "QB_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")

@@ -18,6 +18,7 @@
 #include "services/commands/scan/CCatalogRepairOfferHeadlessImpl.h"
 #include "services/settings/CVQAppSettings.h"
 #include "services/startup/ServicesStartup.h"
+#include "testsupport/catalog/StoredIndexSums.h"
 #include "testsupport/database/DbTestSupport.h"
 #include "testsupport/ScopedTempDir.h"
 #include "platform/win/StrConv.h"
@@ -355,9 +356,10 @@ TEST_F(CatalogModelTest, AProblemFoundOnOpenIsOfferedForRepair)
 }
 
 // An open that changes nothing leaves the catalogue unmodified: a file made by the program
-// (every module's tables in it) is not written at all; one that lacks the tables of the
-// optional modules gets them for the session, which is no change of the user's: the file is
-// left as it was when the catalogue closes unsaved.
+// (every module's tables in it) is not written at all, nor is one whose indexes another
+// installation sealed (read through at the open, their sums are written only with a change);
+// one that lacks the tables of the optional modules gets them for the session, which is no
+// change of the user's: the file is left as it was when the catalogue closes unsaved.
 TEST_F(CatalogModelTest, AnOpenThatChangesNothingLeavesTheCatalogueUnmodified)
 {
     const auto bytesOf = [](const std::wstring& path) {
@@ -369,12 +371,17 @@ TEST_F(CatalogModelTest, AnOpenThatChangesNothingLeavesTheCatalogueUnmodified)
     ASSERT_EQ(model->CreateCatalog(whole), S_OK);
     ASSERT_EQ(model->GetCatalog()->Save(), S_OK);
     ASSERT_EQ(model->CloseCatalog(), S_OK);
-    for (const std::wstring& path : {bare, whole}) {
+    const std::wstring elsewhere = dir.WPath("elsewhere.vqdb");
+    std::filesystem::copy_file(std::filesystem::path(whole), std::filesystem::path(elsewhere));
+    InstallationKey otherKey{};
+    otherKey.fill(0x5A);
+    ASSERT_EQ(qbtest::SealStoredIndexSums(elsewhere, otherKey), S_OK);
+    for (const std::wstring& path : {bare, whole, elsewhere}) {
         SCOPED_TRACE(qbwin::WideToUtf8(path));
         const std::string before = bytesOf(path);
         ASSERT_EQ(model->OpenCatalog(path), S_OK);
         EXPECT_FALSE(model->IsModified());
-        if (path == whole) {
+        if (path != bare) {
             EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path + L"-journal")));
         }
         ASSERT_EQ(model->CloseCatalog(), S_OK);

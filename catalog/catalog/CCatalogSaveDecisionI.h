@@ -16,8 +16,11 @@ public:
         kRepair,     // the save is refused (VQ_E_CAT_REPAIR_FIRST): the caller repairs, then saves
     };
     // What the user chose for the damaged catalogue. damage: what the check said (empty when
-    // it said no more than that the catalogue needs a repair). Asked on the thread that saves.
-    virtual EChoice SaveDamaged(const std::wstring& path, const std::wstring& damage) = 0;
+    // it said no more than that the catalogue needs a repair). canRepair: whether a repair
+    // can run without losing the unsaved changes (damaged pages are mended only from the
+    // file as it was saved); when not, kRepair is not to be offered. Asked on the thread
+    // that saves.
+    virtual EChoice SaveDamaged(const std::wstring& path, const std::wstring& damage, bool canRepair) = 0;
 };
 
 using CCatalogSaveDecisionPtr = std::shared_ptr<CCatalogSaveDecisionI>;

@@ -8,6 +8,7 @@
 #include "catalog/catalog/SearchIndexFlush.h"
 #include "catalog/files/CDWSReader20Impl.h"
 #include "catalog/catalog/CatFileLayer.h"
+#include "catalog/schema/FileDamageText.h"
 #include "catalog/registry/CCatalogRegistry.h"
 #include "catalog/catalog/CVQCatDataConsistencyKeeper.h"
 #include "catalog/schema/CatalogTableDescs.h"
@@ -19,7 +20,11 @@
 #include "platform/win/Win32Error.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +41,24 @@ std::wstring ValueText(const VARIANT& value)
     if (auto blob = RKDB::GetMemBlob(value); blob && SUCCEEDED(blob->GetData(&data, &size)) && data)
         return qbwin::Utf8ToWide(std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size)));
     return std::wstring();
+}
+
+// Why the catalogue file cannot be written, in words; empty when it can.
+std::wstring WhyCannotBeWritten(const std::wstring& path)
+{
+    const std::string file = qbwin::WideToUtf8(path);
+    std::string folder = std::filesystem::path(file).parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    struct statvfs volume {};
+    if (::statvfs(file.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY))
+        return L"it lies on a file system that is mounted read-only.";
+    if (::access(file.c_str(), W_OK) != 0)
+        return errno == EROFS ? L"it lies on a file system that is mounted read-only."
+                              : L"the file may not be written by this user.";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return L"its folder may not be written by this user (each save keeps a journal beside the file).";
+    return {};
 }
 
 } // namespace
@@ -90,6 +113,7 @@ HRESULT CVQCatalog::OpenCatalogFile(const std::wstring& path, std::shared_ptr<CV
         SCatFileInfo info;
         CatFileOpenOrCreate(path, info, false, readers);
         made->Init(info, false);
+        made->m_readOnly = WhyCannotBeWritten(path);
         catalog = std::move(made);
         return S_OK;
     } catch (const CVQError& e) {
@@ -129,19 +153,22 @@ HRESULT CVQCatalog::CreateNew(const std::wstring& path, std::shared_ptr<CVQCatal
 }
 
 HRESULT CVQCatalog::Open(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog,
-                         const CDWSReadersTable* readers)
+                         const CDWSReadersTable* readers, const std::function<void()>& beforeIndexes)
 {
     std::shared_ptr<CVQCatalog> made;
     HRESULT hr = OpenCatalogFile(path, made, readers);
-    for (const GUID& module : kBaseModules)
+    for (const GUID& module : kBaseModules) {
+        if (SUCCEEDED(hr) && module == GUID_CM_ISAttrSrch && beforeIndexes)
+            beforeIndexes();
         if (SUCCEEDED(hr))
             hr = made->LoadModule(module);
+    }
     if (FAILED(hr) && made) {
         // Modules that cannot load from a file whose pages are damaged say little: the
         // user is told that the file is damaged, and what SQLite found.
         std::wstring said;
         if (made->QuickCheckFile(said) != S_OK)
-            hr = CVQErrorGlobal::Store(CVQError(VQ_E_CAT_DAMAGED, L"The file is damaged: " + said));
+            hr = CVQErrorGlobal::Store(CVQError(VQ_E_CAT_DAMAGED, made->DescribeFileDamage(said)));
     }
     if (FAILED(hr)) {
         if (made)
@@ -249,16 +276,30 @@ void CVQCatalog::RecoverAttach(const std::vector<CVQCatModulePtr>& detached)
     MarkInvalidIfFileLost();
 }
 
+HRESULT CVQCatalog::RefuseIfReadOnly() const
+{
+    if (!IsReadOnly())
+        return S_OK;
+    return CVQErrorGlobal::Store(CVQError(E_ACCESSDENIED, L"The catalog is read-only: " + m_readOnly));
+}
+
 HRESULT CVQCatalog::Save()
 {
     if (const HRESULT refused = RefuseUnlessValid(); FAILED(refused))
+        return refused;
+    if (const HRESULT refused = RefuseIfReadOnly(); FAILED(refused))
         return refused;
     FinishFileCheck(true);
     if (m_savesHeld) {
         std::wstring path;
         m_fileMgr->GetPath(&path);
         using EChoice = CCatalogSaveDecisionI::EChoice;
-        const EChoice choice = m_saveDecision ? m_saveDecision->SaveDamaged(path, m_damage) : EChoice::kDontSave;
+        // Damaged pages are mended from the file as it was saved: with changes unsaved, a
+        // repair would have to drop them, so it is not offered then.
+        std::wstring said;
+        const bool canRepair = !IsModified() || QuickCheckFile(said) == S_OK;
+        const EChoice choice =
+            m_saveDecision ? m_saveDecision->SaveDamaged(path, m_damage, canRepair) : EChoice::kDontSave;
         if (choice == EChoice::kRepair)
             return CVQErrorGlobal::Store(CVQError(VQ_E_CAT_REPAIR_FIRST, L"The catalogue is repaired before it is saved."));
         if (choice != EChoice::kSaveAnyway)
@@ -521,6 +562,11 @@ HRESULT CVQCatalog::StartFileCheck(ULONGLONG moduleChecksFrom)
     }
 }
 
+bool CVQCatalog::IsFileCheckAnswered() const
+{
+    return m_fileCheck.valid() && m_fileCheck.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 bool CVQCatalog::IsCheckedOnWorker(const CVQCatModuleRepairI* module) const
 {
     return m_fileCheck.valid() && std::any_of(m_checkedOnWorker.begin(), m_checkedOnWorker.end(),
@@ -543,7 +589,7 @@ void CVQCatalog::FinishFileCheck(bool take) const
     std::wstring found;
     std::wstring said;
     if (answer.hr != S_OK && QuickCheckFile(said) != S_OK)
-        found = L"The file is damaged: " + said;
+        found = DescribeFileDamage(said);
     for (std::size_t index : answer.modulesFound) {
         SRepairProblem problem;
         const HRESULT hr = modules[index]->CheckModule(problem);
@@ -617,14 +663,20 @@ HRESULT CVQCatalog::FindTablesReadingOtherTables(std::wstring& said) const
         std::wstring names;
         for (const std::wstring& table : tables)
             names += (names.empty() ? L"" : L", ") + table;
-        said = L"The file is damaged: the tables " + names +
-               L" read other tables' pages (the file's list of tables is damaged); the full repair gives them their "
-               L"own back where it can tell which pages are whose.";
+        said = std::wstring(kFileDamaged) + L": " + CatalogPartsInWords(tables) +
+               L" are read from the wrong places in the file (its list of tables is damaged); the full repair puts "
+               L"them back where it can tell which places are whose." +
+               kFileDamageDetails + L"the tables " + names + L" read other tables' pages.";
         return S_OK;
     } catch (const CVQError& e) {
         said = e.GetDescription();
         return CVQErrorGlobal::Store(e);
     }
+}
+
+std::wstring CVQCatalog::DescribeFileDamage(const std::wstring& said) const
+{
+    return FileDamageText(GetConnection().get(), said);
 }
 
 HRESULT CVQCatalog::RebuildFileIndexes()
@@ -686,6 +738,19 @@ HRESULT CVQCatalog::MendFilePages(std::vector<std::wstring>& damaged, std::wstri
     }
 }
 
+HRESULT CVQCatalog::MendFileOf(const std::wstring& path, std::vector<std::wstring>& damaged, std::wstring& kept)
+{
+    damaged.clear();
+    kept.clear();
+    std::shared_ptr<CVQCatalog> file;
+    HRESULT hr = OpenCatalogFile(path, file);
+    if (FAILED(hr))
+        return hr;
+    hr = file->MendFilePages(damaged, kept);
+    file->Close();
+    return hr;
+}
+
 HRESULT CVQCatalog::GetStorageRoot(std::shared_ptr<CVQStorageI>& root) const
 {
     root.reset();
@@ -698,6 +763,25 @@ HRESULT CVQCatalog::GetStorageRoot(std::shared_ptr<CVQStorageI>& root) const
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
     }
+}
+
+HRESULT CVQCatalog::FindUnreachableStorages(RKDB::SUnreachableStorageRows& found) const
+{
+    found = {};
+    const auto connection = GetConnection();
+    if (!connection)
+        return S_FALSE;
+    return RKDB::FindUnreachableStorageRows(*connection, kTblCMStorage, found);
+}
+
+HRESULT CVQCatalog::PlaceStorage(LONGLONG row, LONGLONG parent, const std::wstring& name)
+{
+    if (const HRESULT refused = RefuseUnlessValid(); FAILED(refused))
+        return refused;
+    const auto connection = GetConnection();
+    if (!connection)
+        return E_UNEXPECTED;
+    return RKDB::PlaceStorageRow(*connection, kTblCMStorage, row, parent, name);
 }
 
 HRESULT CVQCatalog::BeginTransaction(const std::wstring& name, std::shared_ptr<CVQCatalogTransactionContext>& context)

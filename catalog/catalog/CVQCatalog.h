@@ -11,9 +11,11 @@
 #include "catalog/module/CVQCatModuleI.h"
 #include "catalog/module/CVQCatModuleRepairI.h"
 #include "catalog/files/SCatFileInfo.h"
+#include "database/tablestorage/StorageTableTree.h"
 #include "model/item/CVQCatModuleISI.h"
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <utility>
 #include <vector>
@@ -34,9 +36,12 @@ public:
     // catalogue is complete.
     static HRESULT CreateNew(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog);
     // An existing catalogue file; 0x80070002 when nothing is at the path. The readers are
-    // for tests; the registry's by default.
+    // for tests; the registry's by default. beforeIndexes (may be empty) runs once the items
+    // and categories have loaded, before the first module that opens a search index of the
+    // process-wide engine: where a program closes the catalogue it had open, so that a file
+    // that does not open leaves that one open.
     static HRESULT Open(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog,
-                        const CDWSReadersTable* readers = nullptr);
+                        const CDWSReadersTable* readers = nullptr, const std::function<void()>& beforeIndexes = {});
     // The first halves of the two: the catalogue before any module is loaded.
     static HRESULT CreateCatalogFile(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog);
     static HRESULT OpenCatalogFile(const std::wstring& path, std::shared_ptr<CVQCatalog>& catalog,
@@ -63,6 +68,14 @@ public:
     // when that is undone).
     bool IsModified();
     bool IsValid() const;
+    // A catalogue whose file cannot be written (a read-only file system, a file or folder this
+    // user may not write: the folder holds the journal of each save) is open read-only: Save
+    // refuses (E_ACCESSDENIED, saying why) and so does every change of its item tree.
+    bool IsReadOnly() const { return !m_readOnly.empty(); }
+    // Why, in words; empty when it can be written.
+    const std::wstring& GetReadOnlyReason() const { return m_readOnly; }
+    // E_ACCESSDENIED with the reason stored for a read-only catalogue, else S_OK.
+    HRESULT RefuseIfReadOnly() const;
     // Whether the database engine undid the file's transaction by itself (after a full disk
     // or an I/O error): every change since the last save is gone and the catalogue is no
     // longer valid; why (when given) says so, with the error that caused it.
@@ -91,6 +104,10 @@ public:
     // what belongs to them but not inside them, such as the checksums of the search
     // indexes' files); E_FAIL for a file without one.
     HRESULT GetStorageRoot(std::shared_ptr<CVQStorageI>& root) const;
+    // The rows of that storage tree that no storage reaches (RKDB::FindUnreachableStorageRows),
+    // and putting one back below a storage's row (0: the root) under a name.
+    HRESULT FindUnreachableStorages(RKDB::SUnreachableStorageRows& found) const;
+    HRESULT PlaceStorage(LONGLONG row, LONGLONG parent, const std::wstring& name);
 
     // SQLite's check of the file's pages, rows and indexes, each index compared with its
     // table (its integrity check: a table reading another table's pages shows only so): S_OK
@@ -102,6 +119,9 @@ public:
     // Building the indexes again would hide it, and is refused for such a file; the mend gives
     // the tables their own pages back.
     HRESULT FindTablesReadingOtherTables(std::wstring& said) const;
+    // What QuickCheckFile said, in words: the parts of the catalogue it touches, SQLite's
+    // text as the details (FileDamageText).
+    std::wstring DescribeFileDamage(const std::wstring& said) const;
     // Rebuilds every index of the file from its tables (mends damage confined to indexes).
     // Kept only when the file is sound after it (S_OK); otherwise taken back (S_FALSE), so
     // that what did not mend the file leaves nothing unsaved behind.
@@ -118,6 +138,10 @@ public:
     // refused (VQ_E_CAT_DAMAGED, what to tell the user in CVQErrorGlobal) and the file stays
     // exactly as it is.
     HRESULT MendFilePages(std::vector<std::wstring>& damaged, std::wstring& kept);
+    // The same for the catalogue file at the path, opened without its modules for it (a file
+    // whose modules cannot load, or whose check cannot run): S_OK when mended, S_FALSE when its
+    // pages are sound, else the failure (the file as it was).
+    static HRESULT MendFileOf(const std::wstring& path, std::vector<std::wstring>& damaged, std::wstring& kept);
     // Starts SQLite's integrity check of the file on a worker with a handle of its own, so that
     // the catalogue is used meanwhile (the check of a large file takes seconds). In a file
     // of moduleChecksFrom bytes or more, the checks of the modules that can check the file
@@ -134,6 +158,11 @@ public:
     static constexpr ULONGLONG kModuleChecksOnWorkerFrom = 8ull << 20;
     // Whether a file check started on a worker has not been answered to a save yet.
     bool IsFileCheckPending() const { return m_fileCheck.valid(); }
+    // Whether that check has its answer ready (taking it does not wait).
+    bool IsFileCheckAnswered() const;
+    // Takes the worker's answer now, as the first save would: what it found holds saves.
+    // Nothing when no check is pending.
+    void TakeFileCheck() const { FinishFileCheck(true); }
     // Whether the module's check runs on that worker and has not been answered yet.
     bool IsCheckedOnWorker(const CVQCatModuleRepairI* module) const;
     // The one asked when a save meets held saves; none: such saves are refused.
@@ -151,6 +180,8 @@ public:
         m_damage = hold ? std::move(why) : std::wstring();
     }
     bool AreSavesHeld() const { return m_savesHeld; }
+    // What was found that holds saves (empty when nothing holds them).
+    const std::wstring& GetDamage() const { return m_damage; }
     // What the user is told of a module's finding that came without a text of its own: it
     // counts all the same.
     static constexpr const wchar_t* kUndescribedDamage = L"A module of the catalogue found damage.";
@@ -196,6 +227,7 @@ private:
     std::shared_ptr<CVQCatModuleISCtgI> m_ctgModule;
     GUID m_catalogGuid{};
     bool m_valid = true;
+    std::wstring m_readOnly;
     mutable bool m_savesHeld = false;
     // What the file check said of the damage that holds saves.
     mutable std::wstring m_damage;

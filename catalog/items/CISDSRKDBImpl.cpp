@@ -12,6 +12,7 @@
 #include "database/sqlite/CRecFinder.h"
 #include "model/coreobjects/CoreObjectPools.h"
 #include "model/groups/AttrGroupHelpers.h"
+#include "model/helpers/ISAttrHelpers.h"
 #include "platform/win/Win32Error.h"
 
 #include <algorithm>
@@ -386,6 +387,45 @@ HRESULT CISDSRKDBImpl::WriteISChildren(ULONGLONG id, const std::vector<ULONGLONG
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
     }
+}
+
+HRESULT CISDSRKDBImpl::WriteISParent(ULONGLONG id, ULONGLONG parent)
+{
+    try {
+        std::shared_ptr<RKDB::CRecordI> row;
+        VQVerify(FindISRow(id, row));
+        ThrowIfFailed(row->SetValue(kColParentName, parent ? IdVariant(parent) : qbwin::MakeVariantNull()));
+        const HRESULT hr = row->Update();
+        m_isFinder->Forget(IdVariant(id));
+        ThrowIfFailed(hr);
+        return S_OK;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+std::wstring CISDSRKDBImpl::ReadableISName(ULONGLONG id)
+{
+    try {
+        std::shared_ptr<RKDB::CRecordI> row;
+        if (!FindISRow(id, row))
+            return {};
+        std::vector<BYTE> data;
+        ULONGLONG size = 0;
+        RKDB::ReadBlobColumn(*row, kColAttrDataName, data, size);
+        auto item = std::make_shared<CVQISImplEx>();
+        item->SetID(id);
+        for (const CVQAttrGroupPtr& group : LoadReadableAttrGroups(data.data(), static_cast<std::size_t>(size)))
+            item->AddAttrGroup(group);
+        std::wstring name;
+        for (const wchar_t* attribute : {L"SDAAls", L"SDARPart"}) {
+            if (FindISStringAttr(item, attribute, name) && !name.empty())
+                return name;
+        }
+    } catch (const CVQError&) {
+        // Nothing readable gives a name.
+    }
+    return {};
 }
 
 HRESULT CISDSRKDBImpl::GetISParentID(ULONGLONG id, ULONGLONG& parent)

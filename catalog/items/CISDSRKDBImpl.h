@@ -59,6 +59,11 @@ public:
     HRESULT ReadISDrivers(const std::vector<ULONGLONG>& ids, std::map<ULONGLONG, std::vector<CVQISPDPtr>>& drivers);
     HRESULT ReadISChildren(ULONGLONG id, CVQIDBufSerializer& children);
     HRESULT WriteISChildren(ULONGLONG id, const std::vector<ULONGLONG>& children);
+    // The repair's way: the row's parent (0: none).
+    HRESULT WriteISParent(ULONGLONG id, ULONGLONG parent);
+    // The name that the row's attribute data still gives when it does not load as a whole
+    // (its alias, else its name part, from the groups that load); empty when none does.
+    std::wstring ReadableISName(ULONGLONG id);
     // S_OK with the parent, or 1 with 0 when the row has none.
     HRESULT GetISParentID(ULONGLONG id, ULONGLONG& parent);
     HRESULT GetRootISIDs(std::vector<ULONGLONG>& ids);

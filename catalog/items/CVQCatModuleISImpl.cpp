@@ -130,8 +130,18 @@ void CVQCatModuleISImpl::DumpStatistics(const CatStatWriter& writer)
     writer(L"End of IS module cache stats.\n\n");
 }
 
+void CVQCatModuleISImpl::CheckWritable() const
+{
+    const auto catalog = m_catalog.lock();
+    if (catalog && catalog->IsReadOnly())
+        ThrowIfFailed(catalog->RefuseIfReadOnly());
+}
+
 void CVQCatModuleISImpl::SetISDirty(ULONGLONG id, UINT changes)
 {
+    // A change of a read-only catalogue could never be saved: it is refused, not kept until
+    // the save fails.
+    CheckWritable();
     m_modified = true;
     if (!m_cache || m_pendingDeleted.count(id))
         return;
@@ -139,16 +149,22 @@ void CVQCatModuleISImpl::SetISDirty(ULONGLONG id, UINT changes)
     m_cache->MarkDirty(id, changes);
 }
 
+void CVQCatModuleISImpl::AddNewItemGroups(CVQISImplEx& item)
+{
+    if (CVQAttrInfoProviderI* provider = GetAttrInfoProvidersMap().FindByCode(kScanDataProviderCode))
+        item.AddAttrGroup(CVQAttrGroupBlockImpl::CreateEmpty(*provider));
+}
+
 HRESULT CVQCatModuleISImpl::CreateIS(std::shared_ptr<CVQISI>& item)
 {
     try {
         CheckAttached();
+        CheckWritable();
         const ULONGLONG id = m_idGen->NextID();
         auto made = std::make_shared<CVQISImplEx>();
         made->SetID(id);
         made->SetModule(Self());
-        if (CVQAttrInfoProviderI* provider = GetAttrInfoProvidersMap().FindByCode(kScanDataProviderCode))
-            made->AddAttrGroup(CVQAttrGroupBlockImpl::CreateEmpty(*provider));
+        AddNewItemGroups(*made);
         made->SetISFlags(kFlagsNew);
         m_modified = true;
         const HRESULT hr = m_cache->Add(id, made, kMarksNew);
@@ -317,6 +333,7 @@ HRESULT CVQCatModuleISImpl::AttachIS(const std::shared_ptr<CVQISI>& parent, cons
 {
     try {
         CheckAttached();
+        CheckWritable();
         VQVerifyNotNull(parent);
         VQVerifyNotNull(item);
         if (!parent->AddChild(item))
@@ -380,6 +397,7 @@ HRESULT CVQCatModuleISImpl::MoveIS(const std::shared_ptr<CVQISI>& item, const st
 {
     try {
         CheckAttached();
+        CheckWritable();
         VQVerifyNotNull(item);
         VQVerifyNotNull(newParent);
         // A move into the item's own subtree would cut the subtree off the tree and make its
@@ -479,6 +497,7 @@ HRESULT CVQCatModuleISImpl::DeleteIS(const std::vector<ULONGLONG>& ids)
 {
     try {
         CheckAttached();
+        CheckWritable();
         std::vector<ULONGLONG> rootList;
         ThrowIfFailed(m_dataSource->GetRootISIDs(rootList));
         const std::set<ULONGLONG> roots(rootList.begin(), rootList.end());
@@ -546,6 +565,8 @@ bool CVQCatModuleISImpl::CanMoveIS(const std::shared_ptr<CVQISI>& item)
     try {
         if (!item || IsStoredRootIS(item))
             return false;
+        if (const auto catalog = m_catalog.lock(); catalog && catalog->IsReadOnly())
+            return false;
         return HasISInfoOrigin(item) || ItemHasDriver(item, kVirtualFolderDriver) ||
                ItemHasDriver(item, kWebLinkDriver);
     } catch (const CVQError&) {
@@ -571,6 +592,7 @@ bool CVQCatModuleISImpl::CanMoveISTo(const std::shared_ptr<CVQISI>& item, const 
 HRESULT CVQCatModuleISImpl::ResetISAttrs(const std::shared_ptr<CVQISI>& item)
 {
     try {
+        CheckWritable();
         CVQISImplExPtr impl = ToImpl(item);
         CVQAttrGroupPtr kept;
         for (std::size_t i = 0; i < impl->GetAttrGroupCount(); ++i) {

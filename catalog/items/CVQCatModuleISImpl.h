@@ -78,6 +78,9 @@ public:
 
     // The id of every item, ascending (what the cache still holds is written first).
     HRESULT CollectISIDs(std::vector<ULONGLONG>& ids);
+    // What the last repair (quick or full) changed in the tree, one sentence a line; empty
+    // when it changed nothing. Taken once.
+    std::wstring TakeRepairReport();
 
     // Empty when the catalogue is gone.
     std::shared_ptr<CVQCatalog> GetCatalog() const { return m_catalog.lock(); }
@@ -89,11 +92,23 @@ public:
 
 private:
     void CheckAttached() const;
+    // Throws E_ACCESSDENIED, saying why, while the catalogue is read-only.
+    void CheckWritable() const;
     std::shared_ptr<CVQCatModuleISI> Self() { return std::static_pointer_cast<CVQCatModuleISI>(shared_from_this()); }
     HRESULT LoadIS(ULONGLONG id, CVQISImplExPtr& item);
     // The child ids of an id (cached item or stored row).
     HRESULT GetChildIDs(ULONGLONG id, bool continueOnError, std::vector<ULONGLONG>& children);
     void DropFromMemory(ULONGLONG id);
+    // The groups every new item starts with (the scan data's, empty).
+    static void AddNewItemGroups(CVQISImplEx& item);
+    // The repair's folder for the items it keeps that have no place in the tree, below the
+    // disc collection (made, or that of an earlier repair), written as a row; rootId: the
+    // disc collection's root.
+    ULONGLONG MakeRecoveredItemsFolder(ULONGLONG& rootId);
+    // Writes the row of an item whose data does not load as a folder of that name, with the
+    // parent and children given.
+    void RewriteAsRecovered(ULONGLONG id, ULONGLONG parent, const std::vector<ULONGLONG>& children,
+                            const std::wstring& name);
     // Flags every cached item of the subtree below top (top included) as stored.
     void MarkCachedSubtreeStored(ULONGLONG top);
 
@@ -105,4 +120,5 @@ private:
     std::set<ULONGLONG> m_pendingDeleted;
     bool m_modified = false;
     bool m_attached = false;
+    std::wstring m_repairReport;
 };

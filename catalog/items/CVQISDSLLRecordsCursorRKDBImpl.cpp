@@ -4,6 +4,7 @@
 #include "core/errors/VQError.h"
 #include "database/interfaces/BlobColumns.h"
 #include "database/interfaces/RecordValueConv.h"
+#include "model/groups/AttrGroupHelpers.h"
 #include "platform/win/Win32Error.h"
 
 CVQISDSLLRecordsCursorRKDBImpl::CVQISDSLLRecordsCursorRKDBImpl(std::shared_ptr<RKDB::CRecordSetI> recordSet)
@@ -80,5 +81,21 @@ HRESULT CVQISDSLLRecordsCursorRKDBImpl::GetChildIDs(std::vector<ULONGLONG>& ids)
         return S_OK;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
+    }
+}
+
+HRESULT CVQISDSLLRecordsCursorRKDBImpl::CheckAttrData()
+{
+    if (!m_current)
+        return E_UNEXPECTED;
+    try {
+        std::vector<BYTE> data;
+        ULONGLONG size = 0;
+        RKDB::ReadBlobColumn(*m_current, L"BIN_AttrData", data, size);
+        return AttrGroupsLoad(data.data(), static_cast<std::size_t>(size)) ? S_OK : S_FALSE;
+    } catch (const CVQError& e) {
+        // A value that is no blob at all is as unreadable as a damaged one.
+        CVQErrorGlobal::Store(e);
+        return S_FALSE;
     }
 }

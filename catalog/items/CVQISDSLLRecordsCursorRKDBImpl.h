@@ -1,6 +1,6 @@
 #pragma once
 // A forward walk over every row of the item table: id, parent id and child ids of the
-// current row.
+// current row, and whether its attribute data loads.
 
 #include "database/interfaces/CRecordSetI.h"
 
@@ -20,6 +20,8 @@ public:
     HRESULT GetParentID(ULONGLONG& id);
     // E_FAIL when the stored list is damaged.
     HRESULT GetChildIDs(std::vector<ULONGLONG>& ids);
+    // S_OK when the row's attribute data loads as an item's does, S_FALSE when it does not.
+    HRESULT CheckAttrData();
 
 private:
     HRESULT TakeCurrent();

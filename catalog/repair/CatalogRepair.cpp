@@ -1,6 +1,7 @@
 #include "catalog/repair/CatalogRepair.h"
 
 #include "catalog/catalog/CVQCatalog.h"
+#include "catalog/items/CVQCatModuleISImpl.h"
 #include "catalog/module/CatalogGuids.h"
 #include "core/log/CRKLog.h"
 #include "platform/win/Guid.h"
@@ -44,7 +45,7 @@ HRESULT CheckCatalogForRepair(const CVQCatalog& catalog, std::vector<SRepairProb
     // check already running on a worker answers at the first save instead.
     std::wstring said;
     if (!catalog.IsFileCheckPending() && catalog.QuickCheckFile(said) != S_OK)
-        problems.push_back({GUID{}, L"The file is damaged: " + said});
+        problems.push_back({GUID{}, catalog.DescribeFileDamage(said)});
     const auto modules = CollectRepairModules(catalog, false);
     HRESULT last = problems.empty() ? S_OK : S_FALSE;
     for (const auto& module : modules) {
@@ -82,13 +83,13 @@ HRESULT RepairCatalogProblems(CVQCatalog& catalog, LONG argument)
         // Indexes built again over tables that read other tables' pages would hide that.
         std::wstring misplaced;
         if (catalog.FindTablesReadingOtherTables(misplaced) != S_FALSE) {
-            catalog.HoldSaves(true, misplaced.empty() ? L"The file is damaged: " + said : misplaced);
+            catalog.HoldSaves(true, misplaced.empty() ? catalog.DescribeFileDamage(said) : misplaced);
             CRKLog::Instance().LogEntry(RKLOG_LEVEL_WARNING, L"The quick repair cannot mend the file: " + misplaced);
             return E_FAIL;
         }
         catalog.RebuildFileIndexes();
         if (catalog.QuickCheckFile(said) != S_OK) {
-            catalog.HoldSaves(true, L"The file is damaged: " + said);
+            catalog.HoldSaves(true, catalog.DescribeFileDamage(said));
             CRKLog::Instance().LogEntry(RKLOG_LEVEL_WARNING, L"The quick repair cannot mend the file: " + said);
             return E_FAIL;
         }
@@ -120,4 +121,10 @@ HRESULT RepairCatalogProblems(CVQCatalog& catalog, LONG argument)
     if (!failed)
         catalog.HoldSaves(false);
     return failed ? E_FAIL : S_OK;
+}
+
+std::wstring TakeRepairReport(const CVQCatalog& catalog)
+{
+    const auto items = std::dynamic_pointer_cast<CVQCatModuleISImpl>(catalog.GetISModule());
+    return items ? items->TakeRepairReport() : std::wstring();
 }

@@ -4,6 +4,7 @@
 
 #include "catalog/module/CVQCatModuleRepairI.h"
 
+#include <string>
 #include <vector>
 
 class CVQCatalog;
@@ -24,3 +25,7 @@ HRESULT CheckCatalogForRepair(const CVQCatalog& catalog, std::vector<SRepairProb
 // (no module is asked then: the full repair mends the file first) or any module declined or
 // failed (each is logged by name), else S_OK; success releases the saves the check held.
 HRESULT RepairCatalogProblems(CVQCatalog& catalog, LONG argument);
+// What the repairs since the last call changed that the user is to be told of (the item
+// tree's: items put back, kept among the recovered items), one sentence a line; empty when
+// nothing.
+std::wstring TakeRepairReport(const CVQCatalog& catalog);

@@ -42,14 +42,16 @@ class CSaveDecisionDouble : public CCatalogSaveDecisionI {
 public:
     explicit CSaveDecisionDouble(bool save) : m_choice(save ? EChoice::kSaveAnyway : EChoice::kDontSave) {}
     explicit CSaveDecisionDouble(EChoice choice) : m_choice(choice) {}
-    EChoice SaveDamaged(const std::wstring& path, const std::wstring& damage) override
+    EChoice SaveDamaged(const std::wstring& path, const std::wstring& damage, bool canRepair) override
     {
         ++asked;
         askedPath = path;
         askedDamage = damage;
+        repairOffered = canRepair;
         return m_choice;
     }
     int asked = 0;
+    bool repairOffered = false;
     std::wstring askedPath;
     std::wstring askedDamage;
 
@@ -341,14 +343,15 @@ TEST_F(FileCheck, TheItemTreesDamageFoundOnTheWorkerIsRepairedWhenTheUserChooses
     made.reset();
     f.Close();
 
-    // The file holds the mended tree and the new item.
+    // The file holds the mended tree (the cut-off folder given back to the root that lists
+    // it) and the new item.
     RKDB::CConnectionPtr connection;
     ASSERT_EQ(RKDB::OpenDatabaseFileAsOnDisk(f.Path(), connection), S_OK);
     f.Open();
     SRepairProblem problem;
     EXPECT_EQ(f.Module()->PrepareFileCheck()(connection, kGoOn, problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
     const auto children = f.Root()->GetChildIDs();
-    EXPECT_EQ(children.size(), 2u);
+    EXPECT_EQ(children.size(), 3u);
     EXPECT_NE(std::find(children.begin(), children.end(), madeId), children.end());
 }
 

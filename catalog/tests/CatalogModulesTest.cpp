@@ -41,7 +41,7 @@ struct SModuleCase {
 };
 
 const SModuleCase kModules[] = {
-    {"application storage", &GUID_CM_AppStg, {&IID_CVQCatModuleAppStgI}, kVerAppStgModule},
+    {"application storage", &GUID_CM_AppStg, {&IID_CVQCatModuleAppStgI, &IID_CVQCatModuleRepairI}, kVerAppStgModule},
     {"items",
      &GUID_CM_ISBase,
      {&IID_CVQCatModuleISI, &kIIDCatModuleISOld, &IID_CVQCatModuleRepairI, &IID_CVQCatModuleFileCheckI},

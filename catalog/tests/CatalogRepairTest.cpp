@@ -10,6 +10,7 @@
 #include "core/uicontext/CVQUICntxBaseImpl.h"
 #include "model/events/CVQEvent.h"
 #include "model/events/ItemModelEvents.h"
+#include "model/helpers/ISAttrHelpers.h"
 #include "testsupport/catalog/CCatModuleIdle.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
 
@@ -90,54 +91,90 @@ TEST_F(ItemRepair, HealthyCatalogueHasNothingToRepair)
     EXPECT_TRUE(Exists(4));
 }
 
-TEST_F(ItemRepair, AnOrphanSubtreeIsFoundAndDeletedInOneAnnouncement)
-{
-    Damage("update tblISData set ID_Parent = NULL where ID_IS = 2");
-    SRepairProblem problem;
-    ASSERT_EQ(f.Module()->CheckModule(problem), S_OK);
-    EXPECT_EQ(problem.module, GUID_CM_ISBase);
-    SEvents events;
-    ASSERT_EQ(f.Module()->RepairOrphans(0), S_OK);
-    EXPECT_EQ(events.deleted, (std::vector<std::vector<ULONGLONG>>{{2, 3, 4}}));
-    EXPECT_FALSE(Exists(3));
-    EXPECT_TRUE(Exists(5));
-    EXPECT_EQ(f.Module()->CheckModule(problem), S_FALSE);
-}
+// Where each item of SetUp hangs after a repair (its parent's id; kRecovered: the folder of
+// recovered items below the root).
+constexpr ULONGLONG kRecovered = ~0ull;
 
-TEST_F(ItemRepair, FullRepairMendsEachKindOfDamage)
+// Nothing reachable is lost and nothing is deleted: a row that reaches no root goes back to
+// the item whose child list names it, else into the folder of recovered items with what
+// hangs below it; the repair says what it changed.
+TEST_F(ItemRepair, RowsThatReachNoRootAreGivenBackOrKeptNeverDeleted)
 {
     struct SCase {
         const char* what;
-        const char* sql;
-        std::vector<ULONGLONG> deleted;
-        std::vector<ULONGLONG> changed;
+        std::string sql;
+        // The parents of items 2 to 5 after the repair (0: the row is not there to begin with).
+        std::vector<ULONGLONG> parents;
+        const wchar_t* report; // a part of what the repair says
     };
     const SCase cases[] = {
-        {"missing parent", "delete from tblISData where ID_IS = 2", {3, 4}, {1}},
-        {"two-row cycle", "update tblISData set ID_Parent = 3 where ID_IS = 2", {2, 3, 4}, {1}},
-        {"child list naming a missing row",
-         "update tblISData set BIN_Children = "
-         "x'040000001800000002000000000000000500000000000000" "6300000000000000' where ID_IS = 1",
-         {}, {1}},
+        // The root still lists the disc: it is given back to the root.
+        {"a parentless disc the root lists", "update tblISData set ID_Parent = NULL where ID_IS = 2", {1, 2, 3, 1},
+         L"1 items were put back in the folder that lists them."},
+        {"a parentless disc nobody lists",
+         "update tblISData set ID_Parent = NULL where ID_IS = 2; update tblISData set BIN_Children = x'040000000800000005"
+         "00000000000000' where ID_IS = 1",
+         {kRecovered, 2, 3, 1}, L"1 items that could not be placed in the tree were kept, with what hangs below them, in"},
+        {"a missing parent", "delete from tblISData where ID_IS = 2", {0, kRecovered, 3, 1},
+         L"1 items that could not be placed in the tree were kept, with what hangs below them, in"},
+        // Two rows that are each other's parent; the root still lists one of them.
+        {"a two-row cycle listed by the root", "update tblISData set ID_Parent = 3 where ID_IS = 2", {1, 2, 3, 1},
+         L"1 items were put back in the folder that lists them."},
+        {"a two-row cycle listed by nobody",
+         "update tblISData set ID_Parent = 3 where ID_IS = 2; update tblISData set BIN_Children = x'04000000080000000500"
+         "000000000000' where ID_IS = 1",
+         {3, kRecovered, 3, 1}, L"1 items that could not be placed in the tree were kept, with what hangs below them, in"},
     };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        DamageAfresh(c.sql);
-        SEvents events;
-        EXPECT_EQ(FullRepair(), S_OK);
-        std::vector<ULONGLONG> deleted;
-        for (const auto& list : events.deleted)
-            deleted.insert(deleted.end(), list.begin(), list.end());
-        EXPECT_EQ(deleted, c.deleted);
-        EXPECT_EQ(events.changed, c.changed);
-        for (ULONGLONG id : c.deleted)
-            EXPECT_FALSE(Exists(id)) << id;
-        // The tree that is left is whole: every child list names rows that exist.
-        CVQISPtr root = f.Root();
-        for (ULONGLONG child : root->GetChildIDs())
-            EXPECT_TRUE(Exists(child)) << child;
-        f.Save();
+        for (const bool quick : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (quick ? ", quick repair" : ", full repair"));
+            DamageAfresh(c.sql);
+            SEvents events;
+            EXPECT_EQ(quick ? f.Module()->RepairOrphans(0) : FullRepair(), S_OK);
+            EXPECT_TRUE(events.deleted.empty());
+            const std::wstring report = f.Module()->TakeRepairReport();
+            EXPECT_NE(report.find(c.report), std::wstring::npos) << qbwin::WideToUtf8(report);
+            EXPECT_TRUE(f.Module()->TakeRepairReport().empty());
+            SRepairProblem problem;
+            EXPECT_EQ(f.Module()->CheckModule(problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
+            f.Save();
+            f.Close();
+            f.Open();
+            ULONGLONG recovered = 0;
+            for (ULONGLONG child : f.Root()->GetChildIDs()) {
+                CVQISPtr item;
+                ASSERT_EQ(f.Module()->GetIS(child, item), S_OK);
+                if (GetISStringAttr(item, L"SDAAls") == L"Recovered items")
+                    recovered = child;
+            }
+            for (ULONGLONG id = 2; id <= 5; ++id) {
+                const ULONGLONG expected = c.parents[id - 2] == kRecovered ? recovered : c.parents[id - 2];
+                CVQISPtr item;
+                EXPECT_EQ(SUCCEEDED(f.Module()->GetIS(id, item)), expected != 0) << id;
+                if (!item || expected == 0)
+                    continue;
+                EXPECT_EQ(item->GetParentID(), expected) << id;
+                // Each item is listed by its parent, once.
+                CVQISPtr parent;
+                ASSERT_EQ(f.Module()->GetIS(expected, parent), S_OK) << id;
+                const auto& listed = parent->GetChildIDs();
+                EXPECT_EQ(std::count(listed.begin(), listed.end(), id), 1) << id;
+            }
+        }
     }
+}
+
+// Damage of the child lists alone: each list is made again from the rows.
+TEST_F(ItemRepair, FullRepairMendsChildLists)
+{
+    DamageAfresh("update tblISData set BIN_Children = "
+                 "x'040000001800000002000000000000000500000000000000" "6300000000000000' where ID_IS = 1");
+    SEvents events;
+    EXPECT_EQ(FullRepair(), S_OK);
+    EXPECT_TRUE(events.deleted.empty());
+    EXPECT_EQ(events.changed, std::vector<ULONGLONG>{1});
+    EXPECT_EQ(f.Root()->GetChildIDs(), (std::vector<ULONGLONG>{2, 5}));
+    EXPECT_TRUE(f.Module()->TakeRepairReport().empty());
 }
 
 // A stored child list of the given ids.
@@ -175,7 +212,7 @@ TEST_F(ItemRepair, CheckReportsEachTreeDamageAndTheQuickRepairMendsItKeepingEver
          "update tblISData set BIN_Children = " + ChildList({2}) + " where ID_IS = 1",
          "1 items are missing from their parent's child list", {2, 5}, {}},
         {"a two-row cycle", "update tblISData set ID_Parent = 3 where ID_IS = 2",
-         "3 items cannot be reached from a root", {5}, {2, 3, 4}},
+         "3 items cannot be reached from a root", {2, 5}, {}},
         {"an unreadable child list", "update tblISData set BIN_Children = x'0400' where ID_IS = 1",
          "1 child lists cannot be read", {2, 5}, {}},
     };
@@ -244,7 +281,7 @@ TEST_F(ItemRepair, AFoundDamageHoldsSavesUntilRepairedOrTheUserSavesAnyway)
     EXPECT_EQ(f.Catalog()->Save(), VQ_E_CAT_DAMAGED);
     EXPECT_EQ(RepairCatalogProblems(*f.Catalog(), 0), S_OK);
     EXPECT_EQ(f.Catalog()->Save(), S_OK);
-    EXPECT_FALSE(Exists(2));
+    EXPECT_TRUE(Exists(2));
 }
 
 TEST_F(ItemRepair, AnUnsavedNewItemSurvivesTheRepair)
@@ -367,7 +404,11 @@ TEST_F(ItemRepair, QuickRepairAndCommandGoOnPastAFailingModule)
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].module, GUID_CM_ISBase);
     EXPECT_EQ(RepairCatalogProblems(*f.Catalog(), 0), E_FAIL); // the failing module declined
-    EXPECT_FALSE(Exists(5));                                    // the items were mended all the same
+    // The items were mended all the same: the root lists the folder, which it gets back.
+    EXPECT_TRUE(Exists(5));
+    CVQISPtr mended;
+    ASSERT_EQ(f.Module()->GetIS(5, mended), S_OK);
+    EXPECT_EQ(mended->GetParentID(), 1u);
 
     auto ui = std::make_shared<CVQUICntxBaseImpl>();
     auto progress = std::make_shared<CVQPrgIndObjectBaseImpl>();

@@ -1,550 +1,132 @@
-// Damaged catalogue files, made from a small real one: each is opened, checked, repaired
-// when the check asks for it, walked, searched, saved and closed the way the program does,
-// in a child process with a time limit, so that a crash or a hang fails only its own case.
-#include "catalog/bookmarks/CCatModuleI.h"
-#include "catalog/module/CatalogCodes.h"
-#include "catalog/module/CatalogGuids.h"
-#include "catalog/notes/CVQCatModuleISNotesImpl.h"
-#include "catalog/previews/CCatModuleI.h"
-#include "catalog/repair/CCmdRepairCatalogImpl.h"
-#include "catalog/repair/CatalogRepair.h"
-#include "catalog/search/CVQCatModuleISSearchImpl.h"
-#include "catalog/catalog/CatalogItemRoots.h"
-#include "core/files/CVQFileMemImpl.h"
-#include "core/process/VQChildProcess.h"
-#include "core/resources/VQResources.h"
-#include "database/sqlite/SQLiteFileCheck.h"
-#include "fulltext/service/CVQSearchEngine.h"
-#include "model/attrinfo/AttrInfoRegistration.h"
-#include "model/categories/CISCtgIconHelper.h"
-#include "model/walkers/CVQHorISTreeWalkerImpl.h"
-#include "platform/win/StrConv.h"
-#include "testsupport/database/DbTestSupport.h"
-#include "testsupport/ScopedTempDir.h"
-#include "testsupport/catalog/ItemCatalogFixture.h"
-#include "testsupport/catalog/StoredFileBytes.h"
-#include "testsupport/fulltext/FullTextTestSupport.h"
+// Damaged catalogue files that are not a table of damages: a catalogue made elsewhere, one that
+// cannot be written, and one refused as damaged whose content is salvaged.
+#include "catalog/tests/DamagedCatalogCases.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <set>
-#include <sstream>
+#include <unistd.h>
 
 namespace {
 
-// The disc root, a folder, three files and a virtual folder, the last item made (the
-// damage of one item's stored groups is done to it), and the bookmark folders' root.
-constexpr int kItems = 7;
-// The walk stopped at once with an error (the item that cannot be loaded is a child of the
-// root): refused, not crashed.
-constexpr int kWalkRefused = -1;
+using namespace damagedcatalog;
 
-// The optional modules the program loads into every catalogue it opens, in its order.
-const GUID* const kProgramModules[] = {&GUID_CM_AppStg,  &GUID_CM_ISNotes,   &GUID_CM_ISMediaReader,
-                                       &GUID_CM_ISPreview, &GUID_CM_ISFTIndex, &GUID_CM_ISBkmFolders};
+class DamagedCatalog : public DamagedCatalogBase {};
 
-// The repair a case needs: none, the quick one the open runs, or the full one asked after it.
-enum ERepair { kNoRepair, kQuickRepair, kFullRepair };
-
-// What one case's child found, written to a file for the parent.
-struct SOutcome {
-    bool ran = false;
-    HRESULT open = E_FAIL;
-    std::size_t problems = 0;
-    int repair = kNoRepair; // the repair that ran last
-    bool repaired = false;
-    int items = 0;
-    HRESULT search = E_FAIL;
-    int noteHits = -1;
-    int nameHits = -1;
-    HRESULT save = E_FAIL;
-    int problemsAfter = -1;
-};
-
-std::string Encode(const SOutcome& o)
-{
-    std::ostringstream out;
-    out << o.open << ' ' << o.problems << ' ' << o.repair << ' ' << o.repaired << ' ' << o.items << ' ' << o.search
-        << ' ' << o.noteHits << ' ' << o.nameHits << ' ' << o.save << ' ' << o.problemsAfter;
-    return out.str();
-}
-
-SOutcome Decode(const std::string& text)
-{
-    SOutcome o;
-    std::istringstream in(text);
-    in >> o.open >> o.problems >> o.repair >> o.repaired >> o.items >> o.search >> o.noteHits >> o.nameHits >>
-        o.save >> o.problemsAfter;
-    o.ran = static_cast<bool>(in);
-    return o;
-}
-
-int Hits(const std::wstring& word, const std::wstring& fields, HRESULT& hr)
-{
-    std::set<std::uint64_t> found;
-    hr = CVQSearchEngine::Instance().SearchAll(fttest::TextQuery(word, fields), nullptr, found);
-    return SUCCEEDED(hr) ? static_cast<int>(found.size()) : -1;
-}
-
-// The program's way with a catalogue file, as far as the engine goes.
-SOutcome UseCatalogue(const std::wstring& path)
-{
-    SOutcome o;
-    CVQCatalogPtr catalog;
-    o.open = CVQCatalog::Open(path, catalog);
-    if (FAILED(o.open))
-        return o;
-    for (const GUID* module : kProgramModules)
-        catalog->LoadModule(*module);
-    std::vector<SRepairProblem> problems;
-    const HRESULT checked = CheckCatalogForRepair(*catalog, problems);
-    o.problems = FAILED(checked) ? 1000 : problems.size();
-    if (o.problems > 0) {
-        o.repair = kQuickRepair;
-        o.repaired = SUCCEEDED(RepairCatalogProblems(*catalog, 0));
-    }
-    if (o.problems > 0 && !o.repaired) {
-        o.repair = kFullRepair;
-        o.repaired = std::make_shared<CCmdRepairCatalogImpl>(catalog)->Execute(nullptr);
-    }
-    try {
-        for (const CVQISPtr& root : GetCatalogRootItems(*catalog->GetISModule())) {
-            CVQHorISTreeWalkerImpl walker;
-            walker.Start(root, false);
-            for (CVQISPtr item = walker.GetNext(); item; item = walker.GetNext())
-                ++o.items;
-        }
-    } catch (const CVQError&) {
-        o.items = -o.items - 1;
-    }
-    HRESULT names = S_OK;
-    o.noteHits = Hits(L"harbour", L"IS_NOTE_BODY", o.search);
-    o.nameHits = Hits(L"lighthouse", L"SDAAls;SDADesc", names);
-    if (SUCCEEDED(o.search))
-        o.search = names;
-    o.save = catalog->Save();
-    problems.clear();
-    o.problemsAfter = FAILED(CheckCatalogForRepair(*catalog, problems)) ? 1000 : static_cast<int>(problems.size());
-    catalog->Close();
-    return o;
-}
-
-std::string IntegrityOf(const std::wstring& path)
-{
-    sqlite3* db = nullptr;
-    std::string answer = "cannot open";
-    if (sqlite3_open_v2(qbwin::WideToUtf8(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "pragma integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return answer;
-}
-
-std::int64_t Scalar(const std::string& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    std::int64_t value = -1;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
-            value = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return value;
-}
-
-void Exec(sqlite3* db, const std::string& sql)
-{
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << sql << ": " << (error ? error : "");
-    sqlite3_free(error);
-}
-
-// Changes the stored child list of the row the query names.
-void ChangeChildList(sqlite3* db, const char* rowQuery, const std::function<void(std::vector<std::uint64_t>&)>& change)
-{
-    sqlite3_stmt* read = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, (std::string("select ID_IS, BIN_Children from tblISData where ID_IS=(") +
-                                      rowQuery + ")").c_str(),
-                                 -1, &read, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW) << rowQuery;
-    const std::int64_t row = sqlite3_column_int64(read, 0);
-    const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(read, 1));
-    const int size = sqlite3_column_bytes(read, 1);
-    ASSERT_GE(size, 8);
-    std::vector<std::uint64_t> ids((static_cast<std::size_t>(size) - 8) / 8);
-    std::memcpy(ids.data(), bytes + 8, ids.size() * 8);
-    std::string head(reinterpret_cast<const char*>(bytes), 4);
-    sqlite3_finalize(read);
-    change(ids);
-    const std::uint32_t length = static_cast<std::uint32_t>(ids.size() * 8);
-    std::string blob = head + std::string(reinterpret_cast<const char*>(&length), 4) +
-                       std::string(reinterpret_cast<const char*>(ids.data()), ids.size() * 8);
-    sqlite3_stmt* write = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "update tblISData set BIN_Children=?1 where ID_IS=?2", -1, &write, nullptr), SQLITE_OK);
-    sqlite3_bind_blob(write, 1, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(write, 2, row);
-    EXPECT_EQ(sqlite3_step(write), SQLITE_DONE);
-    sqlite3_finalize(write);
-}
-
-std::function<void(const std::wstring&)> OnDatabase(const std::function<void(sqlite3*)>& change)
-{
-    return [change](const std::wstring& path) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(qbwin::WideToUtf8(path).c_str(), &db), SQLITE_OK);
-        change(db);
-        sqlite3_close(db);
-    };
-}
-
-// Zeroes the first page of the table or index name (its root page) in the file.
-std::function<void(const std::wstring&)> ZeroRootPage(const std::string& name)
-{
-    return [name](const std::wstring& path) { dbtest::ZeroRootPageOnFile(path, name); };
-}
-
-// Zeroes the middle one of the table's pages of the kind ("leaf", "overflow") in the file.
-std::function<void(const std::wstring&)> ZeroMiddlePage(const std::string& name, const std::string& kind)
-{
-    return [name, kind](const std::wstring& path) {
-        const std::string file = qbwin::WideToUtf8(path);
-        std::vector<std::int64_t> pages;
-        std::int64_t size = 0;
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(db, "select pageno, pgsize from dbstat where name=?1 and pagetype=?2 order by path", -1,
-                               &q, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(q, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(q, 2, kind.c_str(), -1, SQLITE_TRANSIENT);
-            while (sqlite3_step(q) == SQLITE_ROW) {
-                pages.push_back(sqlite3_column_int64(q, 0));
-                size = sqlite3_column_int64(q, 1);
-            }
-        }
-        sqlite3_finalize(q);
-        sqlite3_close(db);
-        ASSERT_FALSE(pages.empty()) << name << " has no " << kind << " page";
-        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
-        bytes.seekp((pages[pages.size() / 2] - 1) * size);
-        const std::string zeros(static_cast<std::size_t>(size), '\0');
-        bytes.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
-        ASSERT_TRUE(bytes.good()) << file;
-    };
-}
-
-// Gives the table's schema entry the root page of the other table: both read the other's
-// pages, and the table's own pages are reached by none.
-std::function<void(const std::wstring&)> PointRootPageAt(const std::string& table, const std::string& other)
-{
-    return OnDatabase([table, other](sqlite3* db) {
-        Exec(db, "pragma writable_schema=on");
-        Exec(db, "update sqlite_master set rootpage=(select rootpage from sqlite_master where name='" + other +
-                     "') where name='" + table + "'");
-    });
-}
-
-// Swaps the root pages of the two tables' schema entries: each reads the other's rows, every
-// page is still used once (SQLite's quick check finds nothing), and only the tables' indexes
-// show it.
-std::function<void(const std::wstring&)> SwapRootPages(const std::string& table, const std::string& other)
-{
-    return [table, other](const std::wstring& path) {
-        const std::string file = qbwin::WideToUtf8(path);
-        const auto root = [&](const std::string& name) {
-            return std::to_string(Scalar(file, ("select rootpage from sqlite_master where name='" + name + "'").c_str()));
-        };
-        // Both read before either is changed: the update's rows would see each other's change.
-        const std::string ofTable = root(table), ofOther = root(other);
-        OnDatabase([&](sqlite3* db) {
-            Exec(db, "pragma writable_schema=on");
-            Exec(db, "update sqlite_master set rootpage=case name when '" + table + "' then " + ofOther + " else " +
-                         ofTable + " end where name in ('" + table + "', '" + other + "')");
-        })(path);
-    };
-}
-
-// The root of the discs and the folder below it that holds files.
-constexpr const char* kRootRow = "select min(ID_IS) from tblISData where ID_Parent is null";
-constexpr const char* kFolderRow = "select min(ID_IS) from tblISData where ID_Parent=(select min(ID_IS) from tblISData "
-                                   "where ID_Parent is null) and length(BIN_Children)>8";
-
-class DamagedCatalog : public ::testing::Test, public ItemCatalogFixture {
-protected:
-    DamagedCatalog() : ItemCatalogFixture(std::vector<GUID>{}) {}
-    ~DamagedCatalog() override { Close(); }
-    static void SetUpTestSuite()
-    {
-        SetRCDllFolder(QB_DATA_DIR L"/rcdll");
-        RegisterISAttributes();
-    }
-    static void TearDownTestSuite() { SetRCDllFolder(L""); }
-
-    // The small real catalogue with the program's modules: folders, files, a virtual
-    // folder, a category, three notes, a preview, a bookmark, and an item deleted after its
-    // documents were indexed.
-    void MakeCatalogue()
-    {
-        Create();
-        for (const GUID* module : kProgramModules)
-            ASSERT_TRUE(LoadedModule<CVQCatModuleI>(*module));
-        CVQCatModulePtr module;
-        ASSERT_TRUE(Catalog()->GetModule(GUID_CM_ISAttrSrch, &module));
-        auto search = std::dynamic_pointer_cast<CVQCatModuleISSearchImpl>(module);
-        ASSERT_TRUE(search);
-        auto notes = LoadedModule<CVQCatModuleISNotesImpl>(GUID_CM_ISNotes);
-        ASSERT_TRUE(notes);
-        auto folder = MakeFolder(Root(), L"holiday");
-        std::vector<CVQISPtr> items{folder, MakeChild(folder, L"harbour.jpg"), MakeChild(folder, L"lighthouse.jpg"),
-                                    MakeChild(Root(), L"list.txt"), MakeFolder(Root(), L"later"),
-                                    MakeChild(Root(), L"gone.txt")};
-        for (const CVQISPtr& item : items)
-            ASSERT_EQ(search->OnISScanned(item, nullptr, nullptr), S_OK);
-        // The long note's words make index files larger than a page: the storage table gets
-        // overflow pages.
-        std::wstring diary;
-        for (int word = 0; word < 3000; ++word)
-            diary += L"entry" + std::to_wstring(word) + L' ';
-        for (const auto& [item, text] : {std::pair{items[1], std::wstring(L"sunset over the harbour")},
-                                         {items[3], std::wstring(L"shopping")}, {items[4], diary}}) {
-            CVQISNotePtr note;
-            ASSERT_TRUE(notes->AddISNote(item->GetID(), note));
-            note->SetText(text);
-            ASSERT_TRUE(notes->UpdateISNote(note));
-        }
-        auto categories = Catalog()->GetCategoriesModule();
-        auto category = categories->AddCategory(L"Travel", categories->GetRoot());
-        ASSERT_TRUE(category);
-        CISCtgIconHelper helper(items[2]);
-        auto assigned = helper.GetCategories();
-        ASSERT_TRUE(assigned->Add(category));
-        helper.SetCategories(*assigned);
-        auto previews = LoadedModule<VQISPreview::CCatModuleI>(GUID_CM_ISPreview);
-        ASSERT_TRUE(previews);
-        auto text = std::make_shared<CVQFileMemImpl>();
-        text->Write("a rocky coastline", 17);
-        const VQISPreview::CISPreviewDataVector preview{
-            std::make_shared<VQISPreview::CISPreviewDataFileImpl>(VQISPreview::kPreviewText, text)};
-        ASSERT_EQ(previews->SetPreviews(items[3]->GetID(), preview, true), S_OK);
-        auto bookmarks = LoadedModule<VQBkmFolders::CCatModuleI>(GUID_CM_ISBkmFolders);
-        ASSERT_TRUE(bookmarks);
-        CVQISPtr bookmarkRoot;
-        ASSERT_EQ(bookmarks->GetRootFolder(bookmarkRoot), S_OK);
-        ASSERT_EQ(bookmarks->AddItems(bookmarkRoot->GetID(), {items[2]->GetID()}), S_OK);
-        Save();
-        std::vector<ULONGLONG> gone{items.back()->GetID()};
-        ASSERT_EQ(Module()->DeleteIS(gone), S_OK);
-        Save();
-        Close();
-    }
-
-    // A copy of the catalogue, damaged by the case, used in a child process.
-    SOutcome RunCase(const std::string& name, const std::function<void(const std::wstring&)>& damage)
-    {
-        const std::wstring path = m_cases.WPath(name + ".vqdb");
-        std::filesystem::copy_file(qbwin::WideToUtf8(Path()), qbwin::WideToUtf8(path));
-        damage(path);
-        std::filesystem::copy_file(qbwin::WideToUtf8(path), qbwin::WideToUtf8(path) + ".as-damaged");
-        const std::string report = qbwin::WideToUtf8(path) + ".outcome";
-        const SChildResult child = RunInChildProcess(
-            [&] {
-                const SOutcome outcome = UseCatalogue(path);
-                std::ofstream(report) << Encode(outcome);
-                return 0;
-            },
-            SChildLimits{std::chrono::seconds(60), std::size_t{2} << 30});
-        EXPECT_TRUE(child.Succeeded()) << name << ": the child ended " << static_cast<int>(child.end) << " ("
-                                       << child.status << ")";
-        std::ifstream in(report);
-        std::string line;
-        std::getline(in, line);
-        return Decode(line);
-    }
-
-    ScopedTempDir m_cases;
-};
-
-TEST_F(DamagedCatalog, EveryDamageIsRefusedOrFoundAndRepairedWithoutLosingWhatIsReadable)
+// Index files that are whole, sealed by another installation: read through, trusted, found,
+// and sealed with this installation's key once the index changes.
+TEST_F(DamagedCatalog, IndexesSealedElsewhereAreReadThroughAndTrusted)
 {
     MakeCatalogue();
-    const auto notesBefore = QueryFileScalar("select count(*) from tblCM_ISNotes_Data");
-    const auto categoriesBefore = QueryFileScalar("select count(*) from tblCategories");
-    const auto previewsBefore = QueryFileScalar("select count(*) from tblCM_ISPreview_Data");
-    const auto bookmarksBefore = QueryFileScalar("select count(*) from tblCM_ISBkmFolders_Data");
-    ASSERT_EQ(notesBefore, 3);
-    ASSERT_EQ(previewsBefore, 1);
-    ASSERT_EQ(bookmarksBefore, 1);
+    InstallationKey elsewhere{};
+    elsewhere.fill(0x5A);
+    const SOutcome o = RunCase("sealed elsewhere", [&](const std::wstring& path) {
+        ASSERT_EQ(qbtest::SealStoredIndexSums(path, elsewhere), S_OK);
+    });
+    ASSERT_TRUE(o.ran);
+    EXPECT_EQ(o.problems, 0u) << o.told;
+    EXPECT_EQ(o.noteHits, 1);
+    EXPECT_EQ(o.nameHits, 1);
+    EXPECT_EQ(o.save, S_OK) << std::hex << o.save;
+    // The records of the indexes of the file that is now saved whose Load vouches for them.
+    const std::wstring saved = m_cases.WPath("sealed elsewhere.vqdb");
+    const auto vouched = [&] {
+        std::set<std::int32_t> kinds;
+        for (const auto& [dataSource, kind] : qbtest::kStoredSearchIndexes) {
+            RKDB::CDBEngineSQLiteImpl engine;
+            auto connection = engine.CreateConnection();
+            EXPECT_EQ(connection->Open(saved), S_OK);
+            RKIdx::SIndexOpenInfo info;
+            if (OpenStoredModuleIndex(connection, CSSLayout12Impl::MakeStorageName(dataSource),
+                                      SearchIndexSumsName(kind), info) == S_FALSE)
+                continue;
+            RKIdx::CIndexFileSums sums(info.storage, info.sumsStorage, info.sumsName);
+            if (sums.Load() == S_OK && sums.IsTrusted())
+                kinds.insert(kind);
+        }
+        return kinds;
+    };
+    // The sums the read-through earned are not written for that alone: the open changed
+    // nothing, and the records are left as they were ...
+    EXPECT_TRUE(vouched().empty());
+    // ... until an index changes: a note added and saved seals the notes' index with this
+    // installation's key (the other indexes are read through at the next open again).
+    {
+        CVQCatalogPtr catalog;
+        ASSERT_EQ(CVQCatalog::Open(saved, catalog), S_OK);
+        for (const GUID* module : kProgramModules)
+            catalog->LoadModule(*module);
+        CVQCatModulePtr module;
+        ASSERT_TRUE(catalog->GetModule(GUID_CM_ISNotes, &module));
+        auto notes = std::dynamic_pointer_cast<CVQCatModuleISNotesImpl>(module);
+        ASSERT_TRUE(notes);
+        CVQISNotePtr note;
+        ASSERT_TRUE(notes->AddISNote(GetCatalogRootItems(*catalog->GetISModule()).front()->GetID(), note));
+        note->SetText(L"a new note");
+        ASSERT_TRUE(notes->UpdateISNote(note));
+        ASSERT_EQ(catalog->Save(), S_OK);
+        catalog->Close();
+    }
+    EXPECT_EQ(vouched(), std::set<std::int32_t>{RKIdx::IDX_KIND_NOTES});
+}
 
-    const auto flip = [](const std::string& suffix) {
-        return OnDatabase([suffix](sqlite3* db) { qbtest::TurnOverStoredFileBytes(db, suffix); });
-    };
-    struct Case {
-        const char* name;
-        std::function<void(const std::wstring&)> damage;
-        bool opens;
-        ERepair repair; // what the check's findings need
-        int items;      // items the walk reaches after the repair (kWalkRefused: it refuses)
-        // Damage of the file's pages: mended in place, a copy of the damaged file kept.
-        bool pages = false;
-        // The table whose rows the damage took (its only page zeroed).
-        const char* lost = nullptr;
-        // The categories table reads another table's pages: its own rows are only in the
-        // kept copy.
-        bool categoriesMisread = false;
-        // Tables read each other's rows and one of them has no index to tell its pages by:
-        // the repair refuses, the file stays exactly as found and its saves are refused.
-        bool unmendable = false;
-    };
-    const std::vector<Case> cases = {
-        {"intact", [](const std::wstring&) {}, true, kNoRepair, kItems},
-        {"terms dictionary", flip(".tis"), true, kFullRepair, kItems},
-        {"terms index", flip(".tii"), true, kFullRepair, kItems},
-        {"frequencies", flip(".frq"), true, kFullRepair, kItems},
-        {"positions", flip(".prx"), true, kFullRepair, kItems},
-        {"stored fields", flip(".fdt"), true, kFullRepair, kItems},
-        {"stored-field index", flip(".fdx"), true, kFullRepair, kItems},
-        {"field names", flip(".fnm"), true, kFullRepair, kItems},
-        {"norms", flip(".nrm"), true, kFullRepair, kItems},
-        {"deleted documents", flip(".del"), true, kFullRepair, kItems},
-        {"segments file", flip("segments_%"), true, kFullRepair, kItems},
-        {"checksum record", flip("IdxSums0"), true, kFullRepair, kItems},
-        {"index without checksums",
-         OnDatabase([](sqlite3* db) { Exec(db, "delete from tblCMStorage where STR_Title like 'IdxSums%'"); }), true,
-         kNoRepair, kItems},
-        {"index without checksums and a damaged terms dictionary",
-         OnDatabase([](sqlite3* db) {
-             Exec(db, "delete from tblCMStorage where STR_Title like 'IdxSums%'");
-             qbtest::TurnOverStoredFileBytes(db, ".tis");
-         }),
-         true, kFullRepair, kItems},
-        // The item tree's damage is mended by the quick repair, whichever modules are loaded.
-        {"a child listed twice",
-         OnDatabase([](sqlite3* db) { ChangeChildList(db, kRootRow, [](auto& ids) { ids.push_back(ids.front()); }); }),
-         true, kQuickRepair, kItems},
-        {"a child list naming the root (a loop)",
-         OnDatabase([](sqlite3* db) {
-             std::int64_t root = -1;
-             sqlite3_stmt* q = nullptr;
-             sqlite3_prepare_v2(db, kRootRow, -1, &q, nullptr);
-             if (sqlite3_step(q) == SQLITE_ROW)
-                 root = sqlite3_column_int64(q, 0);
-             sqlite3_finalize(q);
-             ChangeChildList(db, kFolderRow, [root](auto& ids) { ids.push_back(static_cast<std::uint64_t>(root)); });
-         }),
-         true, kQuickRepair, kItems},
-        {"a child id without a row",
-         OnDatabase([](sqlite3* db) { ChangeChildList(db, kFolderRow, [](auto& ids) { ids.push_back(100000); }); }),
-         true, kQuickRepair, kItems},
-        {"a group of an unknown kind",
-         OnDatabase([](sqlite3* db) {
-             Exec(db, "update tblISData set BIN_AttrData=substr(BIN_AttrData,1,8)||x'63'||substr(BIN_AttrData,10) "
-                      "where ID_IS=(select max(ID_IS) from tblISData)");
-         }),
-         true, kNoRepair, kWalkRefused},
-        {"zeroed page of the notes table", ZeroRootPage("tblCM_ISNotes_Data"), true, kFullRepair, kItems, true,
-         "tblCM_ISNotes_Data"},
-        {"zeroed page of the notes index", ZeroRootPage("IDX_ISNOTES_ID_IS"), true, kFullRepair, kItems, true},
-        {"zeroed leaf of the storage table", ZeroMiddlePage("tblCMStorage", "leaf"), true, kFullRepair, kItems, true},
-        // Part of an index file lost: its checksum tells, and the index is made again.
-        {"zeroed overflow page of the storage table", ZeroMiddlePage("tblCMStorage", "overflow"), true, kFullRepair,
-         kItems},
-        {"zeroed page of the media-reader sessions", ZeroRootPage("tblCM_ISMediaReader_Sessions"), true, kFullRepair,
-         kItems, true},
-        {"zeroed page of the media-reader entries", ZeroRootPage("tblCM_ISMediaReader_Data"), true, kFullRepair, kItems,
-         true},
-        {"zeroed page of the preview table", ZeroRootPage("tblCM_ISPreview_Data"), true, kFullRepair, kItems, true,
-         "tblCM_ISPreview_Data"},
-        {"zeroed page of the bookmark table", ZeroRootPage("tblCM_ISBkmFolders_Data"), true, kFullRepair, kItems, true,
-         "tblCM_ISBkmFolders_Data"},
-        {"zeroed page of the storage's parent index", ZeroRootPage("IDX_ID_Parent"), false, kNoRepair, 0},
-        {"zeroed page of the categories table", ZeroRootPage("tblCategories"), false, kNoRepair, 0},
-        {"the categories table's entry naming the notes table's root page",
-         PointRootPageAt("tblCategories", "tblCM_ISNotes_Data"), true, kFullRepair, kItems, true, nullptr, true},
-        // Mended: each table is given its own pages back, told by its indexes.
-        {"the notes and preview tables' root pages swapped", SwapRootPages("tblCM_ISNotes_Data", "tblCM_ISPreview_Data"),
-         true, kFullRepair, kItems, true},
-        // The media-reader sessions have no index to tell their pages by.
-        {"the notes and media-reader sessions tables' root pages swapped",
-         SwapRootPages("tblCM_ISNotes_Data", "tblCM_ISMediaReader_Sessions"), true, kFullRepair, kItems, false, nullptr,
-         false, true},
-        {"truncated file",
-         [](const std::wstring& path) {
-             std::filesystem::resize_file(qbwin::WideToUtf8(path), 3000);
-         },
-         false, kNoRepair, 0},
-    };
-    const auto bytesOf = [](const std::string& name) {
+// A catalogue that cannot be written opens read-only and says why; changes to its item tree
+// and its saves are refused at once, not accepted and lost at the save; it is read and
+// searched as any other, and the file is left exactly as it was.
+TEST_F(DamagedCatalog, AFileThatCannotBeWrittenOpensReadOnlyAndRefusesChanges)
+{
+    MakeCatalogue();
+    // This user may not write the file nor its folder (the superuser may write anything:
+    // the child gives that up first).
+    ScopedTempDir shared;
+    std::filesystem::permissions(shared.Path(), std::filesystem::perms(0755));
+    const std::filesystem::path file = shared.Path() / "read-only.vqdb";
+    std::filesystem::copy_file(qbwin::WideToUtf8(Path()), file);
+    std::filesystem::permissions(file, std::filesystem::perms(0444));
+    const auto bytesOf = [](const std::filesystem::path& name) {
         std::ifstream in(name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const SOutcome o = RunCase(c.name, c.damage);
-        ASSERT_TRUE(o.ran);
-        EXPECT_EQ(SUCCEEDED(o.open), c.opens) << std::hex << o.open;
-        if (!c.opens)
-            continue;
-        EXPECT_EQ(o.problems > 0, c.repair != kNoRepair) << o.problems;
-        EXPECT_EQ(o.repair, c.repair);
-        const std::wstring path = m_cases.WPath(std::string(c.name) + ".vqdb");
-        const std::string file = qbwin::WideToUtf8(path);
-        EXPECT_EQ(o.repaired, c.repair != kNoRepair && !c.unmendable);
-        EXPECT_EQ(o.items, c.items);
-        EXPECT_EQ(o.search, S_OK) << std::hex << o.search;
-        const bool notesLost = c.lost && std::string(c.lost) == "tblCM_ISNotes_Data";
-        // Notes whose table reads another table's rows are not found while the file stays so.
-        EXPECT_EQ(o.noteHits, notesLost || c.unmendable ? 0 : 1);
-        EXPECT_EQ(o.nameHits, 1);
-        if (c.unmendable) {
-            EXPECT_EQ(o.save, VQ_E_CAT_DAMAGED) << std::hex << o.save;
-            EXPECT_GT(o.problemsAfter, 0);
-            EXPECT_NE(IntegrityOf(path), "ok");
-            EXPECT_TRUE(bytesOf(file) == bytesOf(file + ".as-damaged")) << "the damaged file was written over";
-            continue;
-        }
-        EXPECT_EQ(o.save, S_OK) << std::hex << o.save;
-        EXPECT_EQ(o.problemsAfter, 0);
-        EXPECT_EQ(IntegrityOf(path), "ok");
-        // Every readable row is kept: each note of an item, each category by its name.
-        const auto rows = [&](const std::string& table, const std::string& where = "1") {
-            return Scalar(file, ("select count(*) from " + table + " where " + where).c_str());
-        };
-        const auto before = [&](const char* table, std::int64_t count) {
-            return c.lost && std::string(c.lost) == table ? 0 : count;
-        };
-        EXPECT_EQ(rows("tblCM_ISNotes_Data", "ID_IS in (select ID_IS from tblISData)"),
-                  before("tblCM_ISNotes_Data", notesBefore));
-        EXPECT_EQ(rows("tblCM_ISNotes_Data"), before("tblCM_ISNotes_Data", notesBefore));
-        if (!c.categoriesMisread) {
-            EXPECT_EQ(rows("tblCategories", "STR_Text = 'Travel'"), 1);
-            EXPECT_EQ(rows("tblCategories"), categoriesBefore);
-        }
-        EXPECT_EQ(rows("tblCM_ISPreview_Data"), before("tblCM_ISPreview_Data", previewsBefore));
-        EXPECT_EQ(rows("tblCM_ISBkmFolders_Data"), before("tblCM_ISBkmFolders_Data", bookmarksBefore));
-        // The damaged file is kept beside the mended one, exactly as it was found.
-        std::vector<std::string> kept;
-        for (const auto& entry : std::filesystem::directory_iterator(m_cases.Path()))
-            if (entry.path().filename().string().rfind(std::string(c.name) + ".vqdb.damaged-", 0) == 0)
-                kept.push_back(entry.path().string());
-        ASSERT_EQ(kept.size(), c.pages ? 1u : 0u);
-        if (c.pages) {
-            EXPECT_TRUE(bytesOf(kept[0]) == bytesOf(file + ".as-damaged")) << "the kept copy is not the damaged file";
-        }
-    }
+    const std::string before = bytesOf(file);
+    const std::string report = (m_cases.Path() / "read-only.outcome").string();
+    std::filesystem::permissions(m_cases.Path(), std::filesystem::perms(0777));
+    const SChildResult child = RunInChildProcess(
+        [&] {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                return 3;
+            std::ofstream out(report);
+            CVQCatalogPtr catalog;
+            out << (CVQCatalog::Open(qbwin::Utf8ToWide(file.string()), catalog) == S_OK) << '\n';
+            if (!catalog)
+                return 0;
+            out << catalog->IsReadOnly() << '\n' << qbwin::WideToUtf8(catalog->GetReadOnlyReason()) << '\n';
+            CVQISPtr root, made;
+            catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root);
+            out << std::hex << catalog->GetISModule()->CreateIS(made) << '\n';
+            out << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription()) << '\n';
+            out << catalog->Save() << '\n';
+            out << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription()) << '\n';
+            HRESULT searched = E_FAIL;
+            out << std::dec << Hits(L"lighthouse", L"SDAAls;SDADesc", searched) << '\n';
+            catalog->Close();
+            return 0;
+        },
+        SChildLimits{std::chrono::seconds(60), std::size_t{2} << 30});
+    ASSERT_TRUE(child.Succeeded()) << static_cast<int>(child.end) << " " << child.status;
+    std::ifstream in(report);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "1");
+    EXPECT_EQ(lines[1], "1");
+    EXPECT_EQ(lines[2], "the file may not be written by this user.");
+    EXPECT_EQ(lines[3], "80004005");
+    EXPECT_EQ(lines[4], "The catalog is read-only: the file may not be written by this user.");
+    EXPECT_EQ(lines[5], "80070005");
+    EXPECT_EQ(lines[6], "The catalog is read-only: the file may not be written by this user.");
+    EXPECT_EQ(lines[7], "1");
+    EXPECT_TRUE(bytesOf(file) == before) << "the read-only file was written";
+    EXPECT_FALSE(std::filesystem::exists(file.string() + "-journal"));
 }
 
 // A file whose storage index or categories table lost its root page is refused as damaged;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <stdexcept>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +51,55 @@ TEST(ChildProcess, ChangesInTheChildStayThere)
         SChildLimits{});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(value, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A helper program is started from its argument vector, gets the given input, and is
+// answered by how it ended and what it wrote; one that outlasts its time is killed.
+TEST(HelperProgram, AnswersHowItEndedAndWhatItWrote)
+{
+    const int input = MakeMemoryFile("helper-input");
+    ASSERT_GE(input, 0);
+    ASSERT_EQ(::write(input, "handed over", 11), 11);
+    ASSERT_EQ(::lseek(input, 0, SEEK_SET), 0);
+    struct SCase {
+        const char* what;
+        std::string program;
+        std::vector<std::string> arguments;
+        int input;
+        EChildEnd end;
+        int status;
+        std::string output;
+    };
+    const SCase cases[] = {
+        {"answers zero", "/bin/sh", {"-c", "echo fine"}, -1, EChildEnd::Exited, 0, "fine\n"},
+        {"answers a number, with its errors", "/bin/sh", {"-c", "echo broken >&2; exit 3"}, -1, EChildEnd::Exited, 3,
+         "broken\n"},
+        {"reads its input", "/bin/sh", {"-c", "cat"}, input, EChildEnd::Exited, 0, "handed over"},
+        {"reads nothing without input", "/bin/sh", {"-c", "cat"}, -1, EChildEnd::Exited, 0, ""},
+        {"is killed by a signal", "/bin/sh", {"-c", "kill -9 $$"}, -1, EChildEnd::Signalled, SIGKILL, ""},
+        {"never ends", "/bin/sh", {"-c", "sleep 30"}, -1, EChildEnd::TimedOut, 0, ""},
+        {"writes more than is kept", "/bin/sh", {"-c", "head -c 100000 /dev/zero | tr '\\0' x"}, -1,
+         EChildEnd::Exited, 0, std::string(4096, 'x')},
+        {"is not there", "/nonexistent/helper", {}, -1, EChildEnd::NotStarted, ENOENT, ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SHelperRun run;
+        run.program = c.program;
+        run.arguments = c.arguments;
+        run.input = c.input;
+        run.timeout = std::chrono::milliseconds(1500);
+        std::string output;
+        const SChildResult result = RunHelperProgram(run, &output);
+        EXPECT_EQ(result.end, c.end);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(output, c.output);
+    }
+    ::close(input);
 }
 
 } // namespace

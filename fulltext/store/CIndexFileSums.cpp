@@ -5,23 +5,29 @@
 #include "core/log/CRKLog.h"
 #include "core/process/VQChildProcess.h"
 #include "fulltext/errors/IdxCodes.h"
-#include "fulltext/errors/internal/CLuceneCalls.h"
-#include <CLucene/store/RAMDirectory.h>
 #include "fulltext/store/internal/IndexReadThrough.h"
 #include "platform/win/StrConv.h"
 
+#include <cerrno>
 #include <cstring>
+#include <span>
 #include <vector>
+
+#include <unistd.h>
 
 namespace RKIdx {
 
 namespace {
 
-// The record: "QBIS", version 1, the count of files, per file its UTF-8 name (16-bit
-// length first) and its CRC-32, then the CRC-32 of everything before; numbers little-endian.
+// The record: "QBIS", the version, the count of files, per file its UTF-8 name (16-bit
+// length first), its CRC-32 and (version 2) its keyed digest; then (version 2) the keyed
+// digest of everything before; last the CRC-32 of everything before. Numbers little-endian.
+// Version 1 held the CRC-32s alone: such a record vouches for nothing but accidents.
 constexpr BYTE kMagic[4] = {'Q', 'B', 'I', 'S'};
-constexpr DWORD kRecordVersion = 1;
+constexpr DWORD kRecordVersionCrcOnly = 1;
+constexpr DWORD kRecordVersion = 2;
 constexpr std::size_t kMaxNameBytes = 255;
+constexpr std::size_t kDigestBytes = CKeyedHash::kDigestBytes;
 
 void PutU32(std::vector<BYTE>& out, DWORD value)
 {
@@ -42,11 +48,38 @@ HRESULT ReadFileBytes(CVQFileI& file, CVQMallocPtr& block, DWORD& length)
     return ReadWholeFile(file, block, length);
 }
 
+bool WriteAllTo(int fd, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The last line the helper wrote (its verdict follows whatever a sanitizer said before).
+std::wstring LastLine(const std::string& output)
+{
+    std::size_t end = output.find_last_not_of("\r\n ");
+    if (end == std::string::npos)
+        return {};
+    const std::size_t begin = output.find_last_of('\n', end);
+    return qbwin::Utf8ToWide(output.substr(begin == std::string::npos ? 0 : begin + 1,
+                                           end - (begin == std::string::npos ? 0 : begin + 1) + 1));
+}
+
 } // namespace
 
 CIndexFileSums::CIndexFileSums(std::shared_ptr<CVQStorageI> index, std::shared_ptr<CVQStorageI> recordStorage,
-                               std::wstring recordName)
-    : m_index(std::move(index)), m_recordStorage(std::move(recordStorage)), m_recordName(std::move(recordName))
+                               std::wstring recordName, const InstallationKey& key)
+    : m_index(std::move(index)), m_recordStorage(std::move(recordStorage)), m_recordName(std::move(recordName)),
+      m_key(key)
 {
 }
 
@@ -57,33 +90,73 @@ HRESULT CIndexFileSums::MarkDamaged(const std::wstring& what)
     return CVQErrorGlobal::Store(CVQError(IDX_E_DAMAGED, L"The search index is damaged (" + what + L")."));
 }
 
+CIndexFileSums::SFileSum CIndexFileSums::SumOf(const BYTE* data, std::size_t size) const
+{
+    SFileSum sum;
+    sum.crc = Crc32(data, size);
+    sum.digest = KeyedDigest(m_key, data, size);
+    sum.keyed = true;
+    return sum;
+}
+
+bool CIndexFileSums::Matches(const SFileSum& sum, const BYTE* data, std::size_t size) const
+{
+    if (Crc32(data, size) != sum.crc)
+        return false;
+    return !sum.keyed || DigestsEqual(KeyedDigest(m_key, data, size), sum.digest);
+}
+
 HRESULT CIndexFileSums::ParseRecord(const BYTE* data, std::size_t size)
 {
-    if (size < 16 || std::memcmp(data, kMagic, 4) != 0 || GetU32(data + 4) != kRecordVersion ||
-        Crc32(data, size - 4) != GetU32(data + size - 4))
+    if (size < 16 || std::memcmp(data, kMagic, 4) != 0 || Crc32(data, size - 4) != GetU32(data + size - 4))
         return MarkDamaged(L"its checksum record does not read");
-    const std::size_t end = size - 4;
+    const DWORD version = GetU32(data + 4);
+    if (version != kRecordVersionCrcOnly && version != kRecordVersion) {
+        // A record of a kind this program does not know vouches for nothing it can tell.
+        m_sums.clear();
+        m_verified.clear();
+        m_state = EState::Unknown;
+        return S_FALSE;
+    }
+    const bool keyed = version == kRecordVersion;
+    const std::size_t sealBytes = keyed ? kDigestBytes : 0;
+    if (size < 16 + sealBytes)
+        return MarkDamaged(L"its checksum record is short");
+    const std::size_t end = size - 4 - sealBytes;
+    const std::size_t entryBytes = 4 + (keyed ? kDigestBytes : 0);
     std::size_t at = 12;
     const DWORD count = GetU32(data + 8);
-    std::map<std::wstring, DWORD> sums;
+    std::map<std::wstring, SFileSum> sums;
     for (DWORD i = 0; i < count; ++i) {
         if (end - at < 2)
             return MarkDamaged(L"its checksum record is short");
         const std::size_t length = static_cast<std::size_t>(data[at]) | static_cast<std::size_t>(data[at + 1]) << 8;
         at += 2;
-        if (length > kMaxNameBytes || end - at < length + 4)
+        if (length > kMaxNameBytes || end - at < length + entryBytes)
             return MarkDamaged(L"its checksum record is short");
         std::string name(reinterpret_cast<const char*>(data + at), length);
         at += length;
-        sums[qbwin::Utf8ToWide(name)] = GetU32(data + at);
+        SFileSum sum;
+        sum.crc = GetU32(data + at);
         at += 4;
+        if (keyed) {
+            std::memcpy(sum.digest.data(), data + at, kDigestBytes);
+            at += kDigestBytes;
+        }
+        sums[qbwin::Utf8ToWide(name)] = sum;
     }
     if (at != end)
         return MarkDamaged(L"its checksum record is too long");
+    // Sealed with this installation's key, the record vouches for the files' digests; any
+    // other record only for their CRC-32s, against accidents.
+    const bool vouched =
+        keyed && DigestsEqual(KeyedDigest(m_key, data, end), std::span<const BYTE>(data + end, kDigestBytes));
+    for (auto& [name, sum] : sums)
+        sum.keyed = vouched;
     m_sums = std::move(sums);
     m_verified.clear();
-    m_state = EState::Trusted;
-    return S_OK;
+    m_state = vouched ? EState::Trusted : EState::Unknown;
+    return vouched ? S_OK : S_FALSE;
 }
 
 HRESULT CIndexFileSums::Load()
@@ -107,7 +180,20 @@ HRESULT CIndexFileSums::Load()
     DWORD length = 0;
     if (FAILED(ReadFileBytes(*record, block, length)))
         return MarkDamaged(L"its checksum record cannot be read");
-    return ParseRecord(block.get(), length);
+    const HRESULT parsed = ParseRecord(block.get(), length);
+    if (parsed == S_FALSE) {
+        // Vouched for by no key of this installation: unknown, unless there is nothing (then
+        // the record is sealed here at the next flush).
+        SElementInfoExList elements;
+        m_index->GetElementsInfo(0, elements);
+        // Not written for that alone: an open that changes nothing leaves the catalogue
+        // unmodified, and the record is sealed with the index's first change.
+        if (elements.empty()) {
+            m_sums.clear();
+            m_state = EState::Trusted;
+        }
+    }
+    return parsed;
 }
 
 HRESULT CIndexFileSums::VerifyFile(const std::wstring& name, CVQFileI& file)
@@ -128,74 +214,96 @@ HRESULT CIndexFileSums::VerifyFile(const std::wstring& name, CVQFileI& file)
         return MarkDamaged(L"the file " + name + L" cannot be read");
     if (FAILED(file.Seek(0, FILE_BEGIN)))
         return MarkDamaged(L"the file " + name + L" cannot be read");
-    if (Crc32(block.get(), length) != sum->second)
+    if (!Matches(sum->second, block.get(), length))
         return MarkDamaged(L"the file " + name + L" does not match its checksum");
     m_verified.insert(name);
     return S_OK;
 }
 
-HRESULT CIndexFileSums::ReadThroughInChild()
+HRESULT CIndexFileSums::ReadThroughInHelper()
 {
-    // The child reads a copy in memory: it must not reach the catalogue's database, which
+    const std::string program = FindHelperProgram(kCheckProgramName);
+    if (program.empty())
+        return CVQErrorGlobal::Store(CVQError(
+            E_FAIL, L"The search index could not be checked: the program that checks it (" +
+                        qbwin::Utf8ToWide(kCheckProgramName) + L") is missing."));
+    // The helper reads a copy in memory: it must not reach the catalogue's database, which
     // the program holds inside its transaction.
-    std::unique_ptr<lucene::store::RAMDirectory, void (*)(lucene::store::RAMDirectory*)> copy(
-        nullptr, [](lucene::store::RAMDirectory* directory) { _CLDECDELETE(directory); });
-    std::map<std::wstring, DWORD> sums;
-    const HRESULT copied = CallCLucene(L"RKIdx::CIndexFileSums::ReadThroughInChild", [&]() -> HRESULT {
-        copy.reset(_CLNEW lucene::store::RAMDirectory());
-        SElementInfoExList elements;
-        m_index->GetElementsInfo(0, elements);
-        for (const SElementInfoEx& element : elements) {
-            if (element.kind != VQSTG_ELEM_FILE)
-                continue;
-            std::shared_ptr<CVQFileI> file;
-            CVQMallocPtr block;
-            DWORD length = 0;
-            if (FAILED(m_index->CreateFile(element.name, VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file)) || !file ||
-                FAILED(ReadFileBytes(*file, block, length)))
-                return MarkDamaged(L"the file " + element.name + L" cannot be read");
-            std::unique_ptr<lucene::store::IndexOutput> output(copy->createOutput(qbwin::WideToUtf8(element.name).c_str()));
-            if (length > 0)
-                output->writeBytes(block.get(), static_cast<int32_t>(length));
-            output->close();
-            sums[element.name] = Crc32(block.get(), length);
-        }
-        return S_OK;
-    });
-    if (FAILED(copied))
-        return copied;
-    lucene::store::Directory* directory = copy.get();
-    const SChildResult result = RunInChildProcess(
-        [directory]() -> int {
-            try {
-                ReadIndexThrough(directory);
-                return 0;
-            } catch (CLuceneError&) {
-                return 1;
-            } catch (...) {
-                return 2;
-            }
-        },
-        SChildLimits{m_timeout, m_extraAddressSpace});
+    const int bundle = MakeMemoryFile("quillbrook-index");
+    if (bundle < 0)
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The search index could not be checked: no memory file."));
+    struct SCloser {
+        int fd;
+        ~SCloser() { ::close(fd); }
+    } closer{bundle};
+    SElementInfoExList elements;
+    m_index->GetElementsInfo(0, elements);
+    std::size_t files = 0;
+    for (const SElementInfoEx& element : elements)
+        files += element.kind == VQSTG_ELEM_FILE ? 1 : 0;
+    const std::string head = IndexBundleHead(files);
+    if (!WriteAllTo(bundle, head.data(), head.size()))
+        return CVQErrorGlobal::Store(CVQError(E_OUTOFMEMORY, L"The search index could not be checked: no memory."));
+    std::map<std::wstring, SFileSum> sums;
+    for (const SElementInfoEx& element : elements) {
+        if (element.kind != VQSTG_ELEM_FILE)
+            continue;
+        std::shared_ptr<CVQFileI> file;
+        CVQMallocPtr block;
+        DWORD length = 0;
+        if (FAILED(m_index->CreateFile(element.name, VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file)) || !file ||
+            FAILED(ReadFileBytes(*file, block, length)))
+            return MarkDamaged(L"the file " + element.name + L" cannot be read");
+        // A sum of the unknown record still tells an accident before the helper is asked.
+        if (const auto known = m_sums.find(element.name);
+            known != m_sums.end() && Crc32(block.get(), length) != known->second.crc)
+            return MarkDamaged(L"the file " + element.name + L" does not match its checksum");
+        const std::string name = qbwin::WideToUtf8(element.name);
+        if (name.empty() || name.size() > kMaxIndexBundleName)
+            return MarkDamaged(L"the index holds a file named " + element.name);
+        const std::string fileHead = IndexBundleFileHead(name, length);
+        if (!WriteAllTo(bundle, fileHead.data(), fileHead.size()) || !WriteAllTo(bundle, block.get(), length))
+            return CVQErrorGlobal::Store(CVQError(E_OUTOFMEMORY, L"The search index could not be checked: no memory."));
+        sums[element.name] = SumOf(block.get(), length);
+    }
+    if (::lseek(bundle, 0, SEEK_SET) != 0)
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The search index could not be checked."));
+    SHelperRun run;
+    run.program = program;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_timeout).count() + 1;
+    run.arguments = {"--cpu-seconds", std::to_string(seconds), "--extra-address-space",
+                     std::to_string(m_extraAddressSpace)};
+    run.input = bundle;
+    run.timeout = m_timeout;
+    std::string output;
+    const SChildResult result = RunHelperProgram(run, &output);
+    const std::wstring said = LastLine(output);
     switch (result.end) {
     case EChildEnd::Exited:
+        if (result.status == 3)
+            return MarkDamaged(L"reading it through ran out of memory");
         if (result.status != 0)
-            return MarkDamaged(L"it does not read through (" + std::to_wstring(result.status) + L")");
+            return MarkDamaged(said.empty() ? L"it does not read through (" + std::to_wstring(result.status) + L")"
+                                            : L"it does not read through: " + said);
         break;
     case EChildEnd::Signalled:
         return MarkDamaged(L"reading it through ended by signal " + std::to_wstring(result.status));
     case EChildEnd::TimedOut:
         return MarkDamaged(L"reading it through took too long");
     case EChildEnd::NotStarted:
-        return CVQErrorGlobal::Store(
-            CVQError(E_FAIL, L"The search index could not be checked: no process could be started."));
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The search index could not be checked: its checking "
+                                                      L"program could not be started (" +
+                                                          qbwin::Utf8ToWide(std::strerror(result.status)) + L")."));
     }
+    // Only what was read through is vouched for, exactly as it was handed over.
     m_sums = std::move(sums);
     m_verified.clear();
     for (const auto& [name, sum] : m_sums)
         m_verified.insert(name);
     m_state = EState::Trusted;
-    m_dirty = true;
+    // The earned sums are not written for that alone (an open that changes nothing leaves the
+    // catalogue unmodified): they go into the record with the index's next change, and until
+    // then each open reads the index through again.
     return S_OK;
 }
 
@@ -210,7 +318,7 @@ HRESULT CIndexFileSums::EnsureTrusted()
     case EState::Unknown:
         break;
     }
-    return ReadThroughInChild();
+    return ReadThroughInHelper();
 }
 
 HRESULT CIndexFileSums::VerifyAll()
@@ -242,7 +350,7 @@ void CIndexFileSums::NoteWritten(const std::wstring& name, const BYTE* data, std
     const std::lock_guard guard(m_lock);
     if (!m_recordStorage)
         return;
-    m_sums[name] = Crc32(data, size);
+    m_sums[name] = SumOf(data, size);
     m_verified.insert(name);
     m_dirty = true;
 }
@@ -297,11 +405,16 @@ HRESULT CIndexFileSums::Store()
         const std::string bytes = qbwin::WideToUtf8(name);
         if (bytes.size() > kMaxNameBytes)
             return CVQErrorGlobal::Store(CVQError(E_INVALIDARG, L"An index file name is too long: " + name));
+        // A trusted index has keyed sums only: every one came from this key.
+        VQVerify(sum.keyed);
         record.push_back(static_cast<BYTE>(bytes.size()));
         record.push_back(static_cast<BYTE>(bytes.size() >> 8));
         record.insert(record.end(), bytes.begin(), bytes.end());
-        PutU32(record, sum);
+        PutU32(record, sum.crc);
+        record.insert(record.end(), sum.digest.begin(), sum.digest.end());
     }
+    const CKeyedHash::Digest seal = KeyedDigest(m_key, record.data(), record.size());
+    record.insert(record.end(), seal.begin(), seal.end());
     PutU32(record, Crc32(record.data(), record.size()));
     std::shared_ptr<CVQFileI> file;
     HRESULT hr = m_recordStorage->CreateFile(m_recordName, VQSTG_ACCESS_WRITE, VQSTG_CREATE_ALWAYS, file);
@@ -328,6 +441,34 @@ bool CIndexFileSums::IsTrusted() const
 {
     const std::lock_guard guard(m_lock);
     return m_state == EState::Trusted;
+}
+
+HRESULT CIndexFileSums::VouchForFiles()
+{
+    const std::lock_guard guard(m_lock);
+    if (!m_recordStorage)
+        return S_OK;
+    SElementInfoExList elements;
+    m_index->GetElementsInfo(0, elements);
+    std::map<std::wstring, SFileSum> sums;
+    for (const SElementInfoEx& element : elements) {
+        if (element.kind != VQSTG_ELEM_FILE)
+            continue;
+        std::shared_ptr<CVQFileI> file;
+        CVQMallocPtr block;
+        DWORD length = 0;
+        HRESULT hr = m_index->CreateFile(element.name, VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file);
+        if (SUCCEEDED(hr) && file)
+            hr = ReadFileBytes(*file, block, length);
+        if (FAILED(hr) || !file)
+            return FAILED(hr) ? hr : E_FAIL;
+        sums[element.name] = SumOf(block.get(), length);
+    }
+    m_sums = std::move(sums);
+    m_verified.clear();
+    m_state = EState::Trusted;
+    m_dirty = true;
+    return S_OK;
 }
 
 void CIndexFileSums::SetReadThroughLimits(std::chrono::milliseconds timeout, std::size_t extraAddressSpace)

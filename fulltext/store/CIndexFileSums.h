@@ -1,15 +1,25 @@
 #pragma once
-// The CRC-32 of every file of one index, kept in a record file outside the index's own
-// storage (the index's storage lists only index files). Every file the index writes gets its
-// sum when it is stored; the record is written when the index flushes. A file whose bytes
-// no longer match its sum is damage, found before the index library reads it: the library
-// trusts its files and crashes, hangs or allocates without bound on damaged ones.
+// The checksums of every file of one index, kept in a record file outside the index's own
+// storage (the index's storage lists only index files): per file its CRC-32 (accidental
+// damage) and a keyed digest made with this installation's key (VQInstallationKey.h), the
+// record sealed with a keyed digest of its own and a CRC-32. Every file the index writes
+// gets its sums when it is stored; the record is written when the index flushes. A file
+// whose bytes no longer match its sums is damage, found before the index library reads it:
+// the library trusts its files and crashes, hangs or allocates without bound on damaged or
+// crafted ones.
 //
-// An index without a record (written by another program, or before sums were kept) is
-// unknown until it has been read through once in a child process; once it passed, its
-// files get their sums. Shared by the writing and the searching side of one index; one
-// thread uses it at a time, the lock only keeps the two sides consistent.
+// Only this installation's key vouches for an index: one without a record, with a record
+// of an older kind (CRC-32 alone) or with one sealed by another key (written elsewhere, or
+// made up together with the files) is unknown until it has been read through once by the
+// index-check helper, a program of its own (quillbrook-indexcheck), within a time and memory
+// limit. Only a clean read-through makes its files trusted, and their sums are written with
+// the flush after the index's next change (not before: an open that changes nothing leaves
+// the catalogue unmodified, so until then each open reads the index through again). The CRC-32 of an unknown record still tells accidental damage before the
+// read-through. Shared by the writing and the searching side of one index; one thread uses
+// it at a time, the lock only keeps the two sides consistent.
 
+#include "core/files/VQKeyedHash.h"
+#include "core/settings/VQInstallationKey.h"
 #include "core/storage/CVQStorageI.h"
 #include "platform/win/WinTypes.h"
 
@@ -25,9 +35,10 @@ namespace RKIdx {
 class CIndexFileSums {
 public:
     // index: the index's files; recordStorage (null: no sums are kept, every index is
-    // trusted) holds the record file recordName.
+    // trusted) holds the record file recordName. key: the installation's (another's makes
+    // the record of another installation).
     CIndexFileSums(std::shared_ptr<CVQStorageI> index, std::shared_ptr<CVQStorageI> recordStorage,
-                   std::wstring recordName);
+                   std::wstring recordName, const InstallationKey& key = GetInstallationKey());
 
     // Reads the record: S_OK, S_FALSE when there is none (the index is unknown then). A
     // record that does not read marks the index damaged (IDX_E_DAMAGED). Read again after
@@ -37,11 +48,12 @@ public:
     // start). A file without a sum passes only while the index is unknown. IDX_E_DAMAGED
     // on a mismatch, which marks the index damaged.
     HRESULT VerifyFile(const std::wstring& name, CVQFileI& file);
-    // Makes an unknown index trusted: a copy of its files is read through in a child
-    // process within the limits; a child that fails, dies or overruns marks it damaged.
-    // Then every file with a sum is checked (once until it is written again). S_OK, or
-    // IDX_E_DAMAGED. Called before the index library opens the index: it does not survive
-    // a file refused half-way in every place.
+    // Makes an unknown index trusted: its files are read through by the index-check helper
+    // within the limits; a helper that finds anything wrong, dies or overruns marks it
+    // damaged, one that cannot be started (E_FAIL) leaves it unknown. Then every file with a
+    // sum is checked (once until it is written again). S_OK, or IDX_E_DAMAGED. Called before
+    // the index library opens the index: it does not survive a file refused half-way in
+    // every place.
     HRESULT VerifyAll();
     // The same for the first use of the index: an unknown index is read through once, a
     // known one is left to the checks of each file as it is opened.
@@ -62,20 +74,36 @@ public:
     bool KeepsSums() const { return m_recordStorage != nullptr; }
     // The limits of the read-through of an unknown index (tests shorten them).
     void SetReadThroughLimits(std::chrono::milliseconds timeout, std::size_t extraAddressSpace);
+    // The sums of every file the index holds now, vouched for with this object's key, for
+    // the next Store: how a tool makes the record of a given installation. S_OK, or the
+    // failure of reading a file.
+    HRESULT VouchForFiles();
+
+    // The name of the helper program that reads unknown indexes through.
+    static constexpr const char* kCheckProgramName = "quillbrook-indexcheck";
 
 private:
     enum class EState { Unknown, Trusted, Damaged };
+    struct SFileSum {
+        DWORD crc = 0;
+        CKeyedHash::Digest digest{};
+        bool keyed = false; // the digest was made with this object's key
+    };
 
     HRESULT MarkDamaged(const std::wstring& what);
-    HRESULT ReadThroughInChild();
+    HRESULT ReadThroughInHelper();
     HRESULT ParseRecord(const BYTE* data, std::size_t size);
+    SFileSum SumOf(const BYTE* data, std::size_t size) const;
+    // Whether the bytes match the file's sums: the CRC-32, and the digest where it is keyed.
+    bool Matches(const SFileSum& sum, const BYTE* data, std::size_t size) const;
 
     mutable std::mutex m_lock;
     std::shared_ptr<CVQStorageI> m_index;
     std::shared_ptr<CVQStorageI> m_recordStorage;
     std::wstring m_recordName;
     EState m_state = EState::Trusted;
-    std::map<std::wstring, DWORD> m_sums;
+    InstallationKey m_key;
+    std::map<std::wstring, SFileSum> m_sums;
     std::set<std::wstring> m_verified; // files whose bytes matched since their sum was set
     bool m_dirty = false;
     std::chrono::milliseconds m_timeout{120000};

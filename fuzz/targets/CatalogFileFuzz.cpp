@@ -3,6 +3,11 @@
 // something, a walk of every item tree, a search over every index, close. Whatever the file
 // holds, nothing crashes, hangs or allocates without bound, and a catalogue that opened
 // closes cleanly.
+//
+// Half of the inputs (those of an even length) get checksum records for their search indexes
+// made anew over whatever index files they hold, sealed by another installation: their index
+// files, however the fuzzer changed them, pass the sums as a file made elsewhere does, and
+// reach the index check (read through by the helper program) and then the searches.
 
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/module/CatalogGuids.h"
@@ -19,6 +24,7 @@
 #include "model/walkers/CVQHorISTreeWalkerImpl.h"
 #include "platform/win/StrConv.h"
 #include "scan/startup/CoreObjectsStartup.h"
+#include "testsupport/catalog/StoredIndexSums.h"
 
 #include <filesystem>
 #include <fstream>
@@ -58,6 +64,14 @@ std::wstring WriteInput(const std::uint8_t* data, std::size_t size)
     return qbwin::Utf8ToWide(path.string());
 }
 
+// The key of an installation other than this process's.
+InstallationKey Elsewhere()
+{
+    InstallationKey key{};
+    key.fill(0x5A);
+    return key;
+}
+
 RKGenSearch::CQueryPtr WordQuery(const std::wstring& word)
 {
     auto query = std::make_shared<RKGenSearch::CQueryGenImpl>();
@@ -87,8 +101,11 @@ void Use(const CVQCatalogPtr& catalog)
     } catch (const CVQError&) {
         // A damaged tree refuses the walk.
     }
-    std::set<std::uint64_t> ids;
-    CVQSearchEngine::Instance().SearchAll(WordQuery(L"harbour"), nullptr, ids);
+    // A word the seed's index holds, a prefix, and words it does not hold.
+    for (const wchar_t* words : {L"harbour", L"harb* sunset", L"nowhere OR zzz"}) {
+        std::set<std::uint64_t> ids;
+        CVQSearchEngine::Instance().SearchAll(WordQuery(words), nullptr, ids);
+    }
 }
 
 CVQISPtr Root(const CVQCatalogPtr& catalog)
@@ -104,6 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     Start();
     const std::wstring path = WriteInput(data, size);
+    if (size % 2 == 0)
+        qbtest::SealStoredIndexSums(path, Elsewhere());
     CVQCatalogPtr catalog;
     if (FAILED(CVQCatalog::Open(path, catalog)))
         return 0;

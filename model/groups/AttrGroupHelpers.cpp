@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -94,6 +95,42 @@ void LoadAttrGroupsFromBuf(const BYTE* value, std::size_t size, std::vector<CVQA
         groups.clear();
         throw;
     }
+}
+
+bool AttrGroupsLoad(const BYTE* value, std::size_t size)
+{
+    try {
+        std::vector<CVQAttrGroupPtr> groups;
+        LoadAttrGroupsFromBuf(value, size, groups);
+        return true;
+    } catch (const CVQError&) {
+        return false;
+    } catch (const std::logic_error&) {
+        // A group of a kind no creator is registered for.
+        return false;
+    }
+}
+
+std::vector<CVQAttrGroupPtr> LoadReadableAttrGroups(const BYTE* value, std::size_t size)
+{
+    std::vector<CVQAttrGroupPtr> groups;
+    if (value == nullptr || size < 4)
+        return groups;
+    const std::uint32_t count = GetLE32(value);
+    std::size_t pos = 4;
+    for (std::uint32_t i = 0; i < count && size - pos >= 4; ++i) {
+        const std::uint32_t length = GetLE32(value + pos);
+        pos += 4;
+        if (size - pos < length)
+            break;
+        try {
+            groups.push_back(CreateAttrGroupFromBuf(value + pos, length));
+        } catch (const CVQError&) {
+        } catch (const std::logic_error&) {
+        }
+        pos += length;
+    }
+    return groups;
 }
 
 void BuildProvAttrInfo(const SProvAttrTableEntry* table, std::size_t count, ProvAttrInfoList& list,

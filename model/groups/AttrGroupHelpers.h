@@ -28,6 +28,12 @@ void SaveAttrGroupsToBuf(const std::vector<CVQAttrGroupPtr>& groups, std::vector
 // Recreates the groups of a "BIN_AttrData" value, replacing the contents of groups. A value
 // that is damaged raises the internal error and leaves groups empty.
 void LoadAttrGroupsFromBuf(const BYTE* value, std::size_t size, std::vector<CVQAttrGroupPtr>& groups);
+// Whether a "BIN_AttrData" value loads (LoadAttrGroupsFromBuf without keeping the groups).
+bool AttrGroupsLoad(const BYTE* value, std::size_t size);
+// What a damaged "BIN_AttrData" value still holds: the groups that load, each on its own; a
+// group that does not is left out, and so is everything after a record whose length cannot
+// be trusted.
+std::vector<CVQAttrGroupPtr> LoadReadableAttrGroups(const BYTE* value, std::size_t size);
 
 // One entry of a provider's static attribute table.
 struct SProvAttrTableEntry {

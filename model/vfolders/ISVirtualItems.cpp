@@ -71,6 +71,23 @@ HRESULT CreateVirtualFolderIS(const std::wstring& name, WORD iconIndex, const CV
     }
 }
 
+HRESULT MakeVirtualFolderOf(CVQISImpl& item, const std::wstring& name, WORD iconIndex)
+{
+    try {
+        VQVerify(IsValidObjectName(name));
+        CVQISPDPtr driver = GetISPDPool().GetByName(CVQISPDVFImpl::kName);
+        VQVerifyNotNull(driver);
+        item.SetAccCode(kVirtualAccessor);
+        ThrowIfFailed(AttachISPD(item, driver));
+        PutISStringAttr(item, L"SDAAls", name);
+        PutISStringAttr(item, L"SDARPart", name);
+        PutISWordAttr(item, L"SDAIcon", iconIndex);
+        return S_OK;
+    } catch (const CVQError& error) {
+        return error.GetCode();
+    }
+}
+
 HRESULT MakeWebLinkIS(const std::wstring& url, const std::optional<std::wstring>& description,
                       const CVQCatModuleISPtr& module, CVQISPtr& item)
 {

@@ -7,6 +7,7 @@
 // made but whose attributes cannot be set is deleted again.
 
 #include "model/item/CVQISI.h"
+#include "model/item/CVQISImpl.h"
 
 #include <cstddef>
 #include <optional>
@@ -28,6 +29,12 @@ HRESULT CreateVirtualFolderIS(const std::wstring& name, WORD iconIndex, const CV
 // anything is made.
 HRESULT MakeWebLinkIS(const std::wstring& url, const std::optional<std::wstring>& description,
                       const CVQCatModuleISPtr& module, CVQISPtr& item);
+
+// Makes the item object a virtual folder of that name and icon: accessor code, driver and
+// attributes (its other groups stay). E_FAIL for a name that IsValidObjectName refuses; the
+// code of any other failure. For a repair that keeps an item it cannot read under the name
+// made from what it could.
+HRESULT MakeVirtualFolderOf(CVQISImpl& item, const std::wstring& name, WORD iconIndex);
 
 bool IsVirtualFolderIS(const CVQISPtr& item);
 bool IsWebLinkIS(const CVQISPtr& item);

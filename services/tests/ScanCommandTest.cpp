@@ -69,6 +69,7 @@ public:
     }
     bool AskRepair(std::uintptr_t, const std::wstring&) override { return false; }
     HRESULT RunRepair(std::uintptr_t, const CVQUICntxPtr&, const CVQCatalogPtr&) override { return E_NOTIMPL; }
+    void TellRepaired(std::uintptr_t, const std::wstring&) override {}
     std::vector<std::wstring> warnings;
     std::vector<CVQCatalogPtr> catalogs;
 };

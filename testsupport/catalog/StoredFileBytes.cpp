@@ -8,7 +8,8 @@
 
 namespace qbtest {
 
-void TurnOverStoredFileBytes(sqlite3* db, const std::string& suffix, const std::string& under)
+void ChangeStoredFileBytes(sqlite3* db, const std::string& suffix, const std::string& under,
+                           const std::function<void(std::string& bytes)>& change)
 {
     std::vector<std::pair<std::int64_t, std::string>> rows;
     sqlite3_stmt* read = nullptr;
@@ -30,8 +31,7 @@ void TurnOverStoredFileBytes(sqlite3* db, const std::string& suffix, const std::
     sqlite3_finalize(read);
     ASSERT_FALSE(rows.empty()) << "no stored file ends with " << suffix;
     for (auto& [row, bytes] : rows) {
-        for (std::size_t i = 0; i < 3 && i < bytes.size(); ++i)
-            bytes[bytes.size() / 2 + i] = static_cast<char>(~bytes[bytes.size() / 2 + i]);
+        change(bytes);
         sqlite3_stmt* write = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(db, "update tblCMStorage set BIN_Content=?1 where rowid=?2", -1, &write, nullptr),
                   SQLITE_OK);
@@ -40,6 +40,14 @@ void TurnOverStoredFileBytes(sqlite3* db, const std::string& suffix, const std::
         EXPECT_EQ(sqlite3_step(write), SQLITE_DONE);
         sqlite3_finalize(write);
     }
+}
+
+void TurnOverStoredFileBytes(sqlite3* db, const std::string& suffix, const std::string& under)
+{
+    ChangeStoredFileBytes(db, suffix, under, [](std::string& bytes) {
+        for (std::size_t i = 0; i < 3 && bytes.size() / 2 + i < bytes.size(); ++i)
+            bytes[bytes.size() / 2 + i] = static_cast<char>(~bytes[bytes.size() / 2 + i]);
+    });
 }
 
 } // namespace qbtest

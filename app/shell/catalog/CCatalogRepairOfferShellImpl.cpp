@@ -22,6 +22,7 @@ namespace QBUI {
 namespace {
 
 constexpr UINT kRepairFailedMessage = 7161;
+constexpr UINT kRepairedTellText = 46202;
 constexpr UINT kRepairButtonText = 10058;
 constexpr UINT kQuestionInstruction = 10059;
 constexpr UINT kQuestionContent = 10060;
@@ -97,6 +98,11 @@ HRESULT CCatalogRepairOfferShellImpl::RunRepair(std::uintptr_t, const CVQUICntxP
     if (FAILED(hr))
         ShowAppWarning(LoadResStringOrThrow(kRepairFailedMessage));
     return hr;
+}
+
+void CCatalogRepairOfferShellImpl::TellRepaired(std::uintptr_t, const std::wstring& report)
+{
+    ShowTaskMessageBox(m_env.frame, LoadResStringOrThrow(kRepairedTellText), report, L"", TASKBOX_OK, qbui::kIconAsterisk);
 }
 
 } // namespace QBUI

@@ -25,6 +25,8 @@ public:
     // E_FAIL or the code of the error that stopped it, after warning 7161.
     HRESULT RunRepair(std::uintptr_t parentWindow, const CVQUICntxPtr& uiContext,
                       const CVQCatalogPtr& catalog) override;
+    // An information box: "The catalog was repaired." with the report.
+    void TellRepaired(std::uintptr_t parentWindow, const std::wstring& report) override;
 
 private:
     SCatalogUIEnv m_env;

@@ -14,17 +14,20 @@ namespace QBUI {
 namespace {
 
 constexpr UINT kSaveQuestionCancelText = 2;
+constexpr UINT kRepairAfterChangesText = 46203;
 
 } // namespace
 
-CCatalogSaveDecisionI::EChoice CCatalogSaveDecisionShellImpl::SaveDamaged(const std::wstring& path, const std::wstring& damage)
+CCatalogSaveDecisionI::EChoice CCatalogSaveDecisionShellImpl::SaveDamaged(const std::wstring& path,
+                                                                         const std::wstring& damage, bool canRepair)
 {
     const QString instruction = QStringLiteral("The catalog %1 is damaged.").arg(QString::fromStdWString(path));
     QString content = QString::fromStdWString(damage);
     if (!content.isEmpty())
         content += QStringLiteral("\n\n");
-    content += QStringLiteral("Saving writes into the damaged file and can lose what is still readable in it. "
-                              "Repair mends what the check found and then saves the catalog.");
+    content += QStringLiteral("Saving writes into the damaged file and can lose what is still readable in it. ");
+    content += canRepair ? QStringLiteral("Repair mends what the check found and then saves the catalog.")
+                         : LoadResQString(kRepairAfterChangesText);
     const QString cancel = LoadResQString(kSaveQuestionCancelText);
     const QPointer<QWidget> owner(m_owner);
     int answer = kCancel;
@@ -34,7 +37,8 @@ CCatalogSaveDecisionI::EChoice CCatalogSaveDecisionShellImpl::SaveDamaged(const 
         dialog.SetMainIcon(qbui::CTaskDialog::Icon::Warning);
         dialog.SetMainInstruction(instruction);
         dialog.SetContent(content);
-        dialog.AddButton(QStringLiteral("Repair"), kRepair);
+        if (canRepair)
+            dialog.AddButton(QStringLiteral("Repair"), kRepair);
         dialog.AddButton(QStringLiteral("Save Anyway"), kSaveAnyway);
         dialog.AddButton(cancel, kCancel);
         dialog.SetDefaultButton(kCancel);

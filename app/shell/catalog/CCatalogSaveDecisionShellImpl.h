@@ -1,7 +1,8 @@
 #pragma once
 // The question asked when a save meets a catalogue whose check found damage: a task dialog
-// owned by the main window, with what the check found, "Repair", "Save Anyway" and Cancel
-// (the default). Any thread may ask; the box is shown on the GUI thread.
+// owned by the main window, with what the check found, "Repair" (only where the repair keeps
+// the unsaved changes), "Save Anyway" and Cancel (the default). Any thread may ask; the box is
+// shown on the GUI thread.
 
 #include "catalog/catalog/CCatalogSaveDecisionI.h"
 
@@ -15,7 +16,7 @@ class CCatalogSaveDecisionShellImpl : public CCatalogSaveDecisionI {
 public:
     explicit CCatalogSaveDecisionShellImpl(QWidget* owner) : m_owner(owner) {}
 
-    EChoice SaveDamaged(const std::wstring& path, const std::wstring& damage) override;
+    EChoice SaveDamaged(const std::wstring& path, const std::wstring& damage, bool canRepair) override;
 
     // Whether the last question was answered with Cancel (the save that asked it was then
     // the user's own choice not to save, and needs no error box). Reading it clears it.

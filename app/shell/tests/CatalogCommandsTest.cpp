@@ -409,8 +409,8 @@ TEST_F(CatalogCommandsTest, ADamagedItemTreeFoundAfterTheOpenIsRepairedFromTheSa
 {
     catalog->SetSaveDecision(std::make_shared<CCatalogSaveDecisionShellImpl>(frame.get()));
     const std::wstring path = MakeCatalogFile("large.vqdb", 2);
-    // The second folder names a parent that is gone (unreachable, and foreign to the root's
-    // child list); the file is large enough for its tree to be checked on the worker.
+    // The second folder names no parent (unreachable, though the root still lists it); the
+    // file is large enough for its tree to be checked on the worker.
     dbtest::ExecOnFile(path, "update tblISData set ID_Parent = NULL where ID_IS = (select max(ID_IS) from tblISData);"
                              "create table tblPad(b); insert into tblPad values (zeroblob(8388608))");
     ASSERT_EQ(OpenCatalogUI(Env(), path, true, {}), S_OK);
@@ -419,19 +419,23 @@ TEST_F(CatalogCommandsTest, ADamagedItemTreeFoundAfterTheOpenIsRepairedFromTheSa
     EXPECT_FALSE(opened->AreSavesHeld());
     AddFolder(L"Music");
     boxes.clear();
-    answers = {CCatalogSaveDecisionShellImpl::kRepair};
+    answers = {CCatalogSaveDecisionShellImpl::kRepair, qbui::kIdOk};
     EXPECT_EQ(SaveCatalogUI(Env()), S_OK);
-    // One question, saying what the worker found; the quick repair needed no other.
+    // The question, saying what the worker found, then what the quick repair changed: the
+    // folder is given back to the root that lists it.
     std::string asked;
     for (const auto& box : boxes)
         asked += qbwin::WideToUtf8(box.text + L" | " + box.content) + "\n";
-    ASSERT_EQ(boxes.size(), 1u) << asked;
+    ASSERT_EQ(boxes.size(), 2u) << asked;
     EXPECT_NE(boxes[0].content.find(L"The item tree is damaged"), std::wstring::npos);
+    EXPECT_EQ(boxes[1].text, L"The catalog was repaired.");
+    EXPECT_NE(boxes[1].content.find(L"1 items were put back"), std::wstring::npos);
     EXPECT_FALSE(opened->AreSavesHeld());
     EXPECT_FALSE(IsAnyModelModified());
     CloseCatalogUI(Env());
-    // The cut-off folder is gone, the new one saved, and the file's tree is sound.
-    EXPECT_EQ(FoldersOf(path), 2u);
+    // Both folders and the new one are saved (the user's change kept), and the file's tree
+    // is sound.
+    EXPECT_EQ(FoldersOf(path), 3u);
     std::shared_ptr<CVQCatalog> reopened;
     ASSERT_EQ(CVQCatalog::Open(path, reopened), S_OK);
     std::vector<SRepairProblem> problems;

@@ -47,3 +47,8 @@ HRESULT CCatalogRepairOfferHeadlessImpl::RunRepair(std::uintptr_t, const CVQUICn
         return error.GetCode();
     }
 }
+
+void CCatalogRepairOfferHeadlessImpl::TellRepaired(std::uintptr_t, const std::wstring& report)
+{
+    CRKLog::Instance().LogPair(RKLOG_LEVEL_WARNING, L"The catalogue was repaired", report);
+}

@@ -14,4 +14,6 @@ public:
     // S_OK when every module was repaired, else E_FAIL (logged).
     HRESULT RunRepair(std::uintptr_t parentWindow, const CVQUICntxPtr& uiContext,
                       const CVQCatalogPtr& catalog) override;
+    // Logged.
+    void TellRepaired(std::uintptr_t parentWindow, const std::wstring& report) override;
 };

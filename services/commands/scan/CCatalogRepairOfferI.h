@@ -23,6 +23,8 @@ public:
     // a failure has been shown to the user when this returns. uiContext null: the shell's own.
     virtual HRESULT RunRepair(std::uintptr_t parentWindow, const CVQUICntxPtr& uiContext,
                               const CVQCatalogPtr& catalog) = 0;
+    // Tells the user what a repair changed (TakeRepairReport's text).
+    virtual void TellRepaired(std::uintptr_t parentWindow, const std::wstring& report) = 0;
 };
 
 using CCatalogRepairOfferPtr = std::shared_ptr<CCatalogRepairOfferI>;
