@@ -38,15 +38,20 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
-// The address space the process holds now, in bytes (0 when unknown).
-std::size_t CurrentAddressSpace()
+} // namespace
+
+std::size_t AddressSpaceLimitBeyondNow(std::size_t extra)
 {
+    if (extra == 0 || kAddressSanitizer)
+        return 0;
     std::ifstream statm("/proc/self/statm");
     std::size_t pages = 0;
     if (!(statm >> pages))
         return 0;
-    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + extra;
 }
+
+namespace {
 
 [[noreturn]] void RunChild(const std::function<int()>& work, std::size_t addressLimit)
 {
@@ -69,65 +74,12 @@ std::size_t CurrentAddressSpace()
     _exit(answer);
 }
 
-} // namespace
-
-SChildResult RunInChildProcess(const std::function<int()>& work, const SChildLimits& limits)
-{
-    SChildResult result;
-    std::size_t addressLimit = 0;
-    if (limits.extraAddressSpace != 0 && !kAddressSanitizer) {
-        const std::size_t now = CurrentAddressSpace();
-        if (now != 0)
-            addressLimit = now + limits.extraAddressSpace;
-    }
-    const pid_t child = fork();
-    if (child < 0) {
-        result.status = errno;
-        return result;
-    }
-    if (child == 0)
-        RunChild(work, addressLimit);
-
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + limits.timeout;
-    auto pause = std::chrono::microseconds(200);
-    for (;;) {
-        int status = 0;
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) {
-            if (WIFEXITED(status)) {
-                result.end = EChildEnd::Exited;
-                result.status = WEXITSTATUS(status);
-            } else {
-                result.end = EChildEnd::Signalled;
-                result.status = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-            }
-            return result;
-        }
-        if (done < 0 && errno != EINTR) {
-            result.end = EChildEnd::Signalled;
-            result.status = 0;
-            return result;
-        }
-        if (Clock::now() >= deadline) {
-            kill(child, SIGKILL);
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-            result.end = EChildEnd::TimedOut;
-            return result;
-        }
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::microseconds(20000));
-    }
-}
-
-namespace {
-
 constexpr std::size_t kHelperOutputCap = 4096;
 
-// Waits for the spawned helper within the deadline, collecting what it writes to output.
-SChildResult WaitForHelper(pid_t child, int fromChild, std::chrono::steady_clock::time_point deadline,
-                           std::string* output)
+// Waits for the child within the deadline, collecting what it writes to output when fromChild
+// is its pipe (-1: none).
+SChildResult WaitForChild(pid_t child, int fromChild, std::chrono::steady_clock::time_point deadline,
+                          std::string* output)
 {
     using Clock = std::chrono::steady_clock;
     SChildResult result;
@@ -165,7 +117,7 @@ SChildResult WaitForHelper(pid_t child, int fromChild, std::chrono::steady_clock
         int status = 0;
         const pid_t done = ::waitpid(child, &status, WNOHANG);
         if (done == child) {
-            collect(true); // the helper is gone: what it wrote is all there
+            collect(true); // the child is gone: what it wrote is all there
             if (WIFEXITED(status)) {
                 result.end = EChildEnd::Exited;
                 result.status = WEXITSTATUS(status);
@@ -190,6 +142,21 @@ SChildResult WaitForHelper(pid_t child, int fromChild, std::chrono::steady_clock
 }
 
 } // namespace
+
+SChildResult RunInChildProcess(const std::function<int()>& work, const SChildLimits& limits)
+{
+    SChildResult result;
+    const std::size_t addressLimit = AddressSpaceLimitBeyondNow(limits.extraAddressSpace);
+    const pid_t child = fork();
+    if (child < 0) {
+        result.status = errno;
+        return result;
+    }
+    if (child == 0)
+        RunChild(work, addressLimit);
+
+    return WaitForChild(child, -1, std::chrono::steady_clock::now() + limits.timeout, nullptr);
+}
 
 SChildResult RunHelperProgram(const SHelperRun& run, std::string* output)
 {
@@ -242,7 +209,7 @@ SChildResult RunHelperProgram(const SHelperRun& run, std::string* output)
         return result;
     }
     ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
-    result = WaitForHelper(child, ends[0], deadline, output);
+    result = WaitForChild(child, ends[0], deadline, output);
     ::close(ends[0]);
     return result;
 }

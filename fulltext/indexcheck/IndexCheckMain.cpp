@@ -10,6 +10,7 @@
 // library refused it (what was wrong on standard output); 2 the input is no bundle; 3 memory
 // ran out; 4 anything else went wrong. It writes no file.
 
+#include "core/process/VQChildProcess.h"
 #include "fulltext/store/internal/IndexReadThrough.h"
 
 #include <CLucene/store/RAMDirectory.h>
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -29,18 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 constexpr std::size_t kMaxInput = std::size_t{4} << 30;
 
@@ -53,13 +41,6 @@ constexpr std::size_t kMaxInput = std::size_t{4} << 30;
     }
     // No handlers, no destructors of statics, no leak report: the answer is the status.
     _exit(status);
-}
-
-std::size_t AddressSpaceNow()
-{
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    return statm >> pages ? pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) : 0;
 }
 
 void Limit(int resource, rlim_t value)
@@ -121,11 +102,9 @@ int main(int argc, char** argv)
         std::size_t size = 0;
         std::vector<unsigned char> read;
         const unsigned char* input = ReadInput(size, read);
-        // The address sanitizer's shadow memory needs the whole address space; its allocator
-        // refuses absurd sizes itself.
-        if (extraAddressSpace > 0 && !kAddressSanitizer) {
-            if (const std::size_t now = AddressSpaceNow(); now != 0)
-                Limit(RLIMIT_AS, static_cast<rlim_t>(now + static_cast<std::size_t>(extraAddressSpace)));
+        if (extraAddressSpace > 0) {
+            if (const std::size_t limit = AddressSpaceLimitBeyondNow(static_cast<std::size_t>(extraAddressSpace)))
+                Limit(RLIMIT_AS, static_cast<rlim_t>(limit));
         }
         lucene::store::RAMDirectory* directory = _CLNEW lucene::store::RAMDirectory();
         std::string why;
