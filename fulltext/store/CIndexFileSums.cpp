@@ -48,6 +48,16 @@ HRESULT ReadFileBytes(CVQFileI& file, CVQMallocPtr& block, DWORD& length)
     return ReadWholeFile(file, block, length);
 }
 
+// The whole of one file of the index storage.
+HRESULT ReadStoredFile(CVQStorageI& storage, const std::wstring& name, CVQMallocPtr& block, DWORD& length)
+{
+    std::shared_ptr<CVQFileI> file;
+    HRESULT hr = storage.CreateFile(name, VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file);
+    if (SUCCEEDED(hr) && !file)
+        hr = E_FAIL;
+    return FAILED(hr) ? hr : ReadFileBytes(*file, block, length);
+}
+
 bool WriteAllTo(int fd, const void* data, std::size_t size)
 {
     const auto* bytes = static_cast<const char*>(data);
@@ -248,11 +258,9 @@ HRESULT CIndexFileSums::ReadThroughInHelper()
     for (const SElementInfoEx& element : elements) {
         if (element.kind != VQSTG_ELEM_FILE)
             continue;
-        std::shared_ptr<CVQFileI> file;
         CVQMallocPtr block;
         DWORD length = 0;
-        if (FAILED(m_index->CreateFile(element.name, VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file)) || !file ||
-            FAILED(ReadFileBytes(*file, block, length)))
+        if (FAILED(ReadStoredFile(*m_index, element.name, block, length)))
             return MarkDamaged(L"the file " + element.name + L" cannot be read");
         // A sum of the unknown record still tells an accident before the helper is asked.
         if (const auto known = m_sums.find(element.name);
@@ -454,14 +462,10 @@ HRESULT CIndexFileSums::VouchForFiles()
     for (const SElementInfoEx& element : elements) {
         if (element.kind != VQSTG_ELEM_FILE)
             continue;
-        std::shared_ptr<CVQFileI> file;
         CVQMallocPtr block;
         DWORD length = 0;
-        HRESULT hr = m_index->CreateFile(element.name, VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file);
-        if (SUCCEEDED(hr) && file)
-            hr = ReadFileBytes(*file, block, length);
-        if (FAILED(hr) || !file)
-            return FAILED(hr) ? hr : E_FAIL;
+        if (const HRESULT hr = ReadStoredFile(*m_index, element.name, block, length); FAILED(hr))
+            return hr;
         sums[element.name] = SumOf(block.get(), length);
     }
     m_sums = std::move(sums);
