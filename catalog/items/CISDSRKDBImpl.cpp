@@ -314,21 +314,8 @@ HRESULT CISDSRKDBImpl::ReadISDrivers(const std::vector<ULONGLONG>& ids,
         CheckAttached();
         const std::wstring prefix = std::wstring(L"select ") + kColIS + L", " + kColISPDName + L" from " +
                                     kTblISData + L" where " + kColIS + L" in (";
-        const std::size_t perStatement = CVQISDSLowLevelAccessRKDBImpl::IdsPerStatement(
-            prefix.size(), static_cast<std::size_t>(std::max(m_connection->GetMaxSQLLength(), 0)));
-        if (perStatement == 0)
-            throw CVQError(E_FAIL, L"The database accepts no statement long enough for a list of items.");
-        std::wstring sql;
         std::shared_ptr<RKDB::CRecordI> row;
-        for (std::size_t start = 0; start < ids.size(); start += perStatement) {
-            const std::size_t end = std::min(ids.size(), start + perStatement);
-            sql = prefix;
-            for (std::size_t i = start; i < end; ++i) {
-                if (i != start)
-                    sql += L',';
-                sql += std::to_wstring(static_cast<long long>(ids[i]));
-            }
-            sql += L')';
+        ForEachIdBatch(*m_connection, prefix, L")", ids, 0, [&](const std::wstring& sql) {
             auto command = m_connection->CreateCommand();
             command->SetText(sql);
             std::shared_ptr<RKDB::CRecordSetI> rs;
@@ -355,7 +342,7 @@ HRESULT CISDSRKDBImpl::ReadISDrivers(const std::vector<ULONGLONG>& ids,
                 if (known)
                     drivers[static_cast<ULONGLONG>(id)] = std::move(found);
             }
-        }
+        });
         return S_OK;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e.GetCode() == E_FAIL ? e : CVQError(E_FAIL, e.GetDescription()));
@@ -374,12 +361,12 @@ HRESULT CISDSRKDBImpl::ReadISChildren(ULONGLONG id, CVQIDBufSerializer& children
     }
 }
 
-HRESULT CISDSRKDBImpl::WriteISChildren(ULONGLONG id, const std::vector<ULONGLONG>& children)
+HRESULT CISDSRKDBImpl::WriteISColumn(ULONGLONG id, const wchar_t* column, const VARIANT& value)
 {
     try {
         std::shared_ptr<RKDB::CRecordI> row;
         VQVerify(FindISRow(id, row));
-        ThrowIfFailed(row->SetValue(kColChildrenName, IdListVariant(children)));
+        ThrowIfFailed(row->SetValue(column, value));
         const HRESULT hr = row->Update();
         m_isFinder->Forget(IdVariant(id));
         ThrowIfFailed(hr);
@@ -389,19 +376,14 @@ HRESULT CISDSRKDBImpl::WriteISChildren(ULONGLONG id, const std::vector<ULONGLONG
     }
 }
 
+HRESULT CISDSRKDBImpl::WriteISChildren(ULONGLONG id, const std::vector<ULONGLONG>& children)
+{
+    return WriteISColumn(id, kColChildrenName, IdListVariant(children));
+}
+
 HRESULT CISDSRKDBImpl::WriteISParent(ULONGLONG id, ULONGLONG parent)
 {
-    try {
-        std::shared_ptr<RKDB::CRecordI> row;
-        VQVerify(FindISRow(id, row));
-        ThrowIfFailed(row->SetValue(kColParentName, parent ? IdVariant(parent) : qbwin::MakeVariantNull()));
-        const HRESULT hr = row->Update();
-        m_isFinder->Forget(IdVariant(id));
-        ThrowIfFailed(hr);
-        return S_OK;
-    } catch (const CVQError& e) {
-        return CVQErrorGlobal::Store(e);
-    }
+    return WriteISColumn(id, kColParentName, parent ? IdVariant(parent) : qbwin::MakeVariantNull());
 }
 
 std::wstring CISDSRKDBImpl::ReadableISName(ULONGLONG id)

@@ -85,6 +85,8 @@ private:
     void CheckAttached() const;
     // The row of the id; false when there is none.
     bool FindISRow(ULONGLONG id, std::shared_ptr<RKDB::CRecordI>& row);
+    // Writes one column of the id's row.
+    HRESULT WriteISColumn(ULONGLONG id, const wchar_t* column, const VARIANT& value);
     void WriteColumns(RKDB::CRecordI& row, CVQISImplEx& item, DWORD columns);
     void InsertIS(CVQISImplEx& item);
     ULONGLONG DriverRowID(const CVQISPDPtr& driver, bool addMissing);

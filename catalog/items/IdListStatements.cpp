@@ -7,14 +7,12 @@
 
 #include <algorithm>
 
-HRESULT ExecuteForIdBatches(RKDB::CConnectionI& connection, const std::wstring& prefix, const std::wstring& suffix,
-                            const std::vector<ULONGLONG>& ids, int maxSqlLength, SIdListRun* run)
+void ForEachIdBatch(RKDB::CConnectionI& connection, const std::wstring& prefix, const std::wstring& suffix,
+                    const std::vector<ULONGLONG>& ids, int maxSqlLength,
+                    const std::function<void(const std::wstring& sql)>& run)
 {
-    SIdListRun local;
-    SIdListRun& stats = run ? *run : local;
-    stats = {};
     if (ids.empty())
-        return S_OK;
+        return;
     const int limit = maxSqlLength > 0 ? maxSqlLength : connection.GetMaxSQLLength();
     // The suffix's first character takes the place of the last comma.
     const std::size_t fixed = prefix.size() + (suffix.empty() ? 0 : suffix.size() - 1);
@@ -22,7 +20,6 @@ HRESULT ExecuteForIdBatches(RKDB::CConnectionI& connection, const std::wstring& 
         CVQISDSLowLevelAccessRKDBImpl::IdsPerStatement(fixed, static_cast<std::size_t>(std::max(limit, 0)));
     if (perStatement == 0)
         throw CVQError(E_FAIL, L"The database accepts no statement long enough for a list of items.");
-    HRESULT result = S_OK;
     std::wstring sql;
     for (std::size_t start = 0; start < ids.size(); start += perStatement) {
         const std::size_t end = std::min(ids.size(), start + perStatement);
@@ -33,12 +30,23 @@ HRESULT ExecuteForIdBatches(RKDB::CConnectionI& connection, const std::wstring& 
             sql += std::to_wstring(static_cast<long long>(ids[i]));
         }
         sql += suffix;
+        run(sql);
+    }
+}
+
+HRESULT ExecuteForIdBatches(RKDB::CConnectionI& connection, const std::wstring& prefix, const std::wstring& suffix,
+                            const std::vector<ULONGLONG>& ids, int maxSqlLength, SIdListRun* run)
+{
+    SIdListRun local;
+    SIdListRun& stats = run ? *run : local;
+    stats = {};
+    HRESULT result = S_OK;
+    ForEachIdBatch(connection, prefix, suffix, ids, maxSqlLength, [&](const std::wstring& sql) {
         ++stats.statements;
         stats.longest = std::max(stats.longest, sql.size());
-        const HRESULT hr = RKDB::ExecuteSQL(connection, sql);
-        if (FAILED(hr))
+        if (const HRESULT hr = RKDB::ExecuteSQL(connection, sql); FAILED(hr))
             result = hr;
-    }
+    });
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include "database/interfaces/CConnectionI.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,13 @@ struct SIdListRun {
     std::size_t statements = 0;
     std::size_t longest = 0;
 };
+
+// Hands run the statement prefix + ids joined by "," + suffix of every batch, in the order of
+// the ids; maxSqlLength overrides the connection's limit when not 0. Nothing for an empty
+// list. Throws when no statement can hold a single id.
+void ForEachIdBatch(RKDB::CConnectionI& connection, const std::wstring& prefix, const std::wstring& suffix,
+                    const std::vector<ULONGLONG>& ids, int maxSqlLength,
+                    const std::function<void(const std::wstring& sql)>& run);
 
 // Runs prefix + ids joined by "," + suffix for every batch; maxSqlLength overrides the
 // connection's limit when not 0. Every batch runs even after one failed; the last failure
