@@ -13,7 +13,7 @@
 #include "catalog/catalog/CVQCatDataConsistencyKeeper.h"
 #include "catalog/schema/CatalogTableDescs.h"
 #include "core/files/VQPathHelpers.h"
-#include "database/interfaces/CMemBLOBPtr.h"
+#include "database/interfaces/RecordValueConv.h"
 #include "database/sqlite/SQLiteFileCheck.h"
 #include "platform/win/StrConv.h"
 #include "database/tablestorage/CStorageImpl.h"
@@ -29,19 +29,6 @@
 namespace {
 
 const GUID kBaseModules[] = {GUID_CM_ISBase, GUID_CM_ISCtg, GUID_CM_ISAttrSrch};
-
-// A text that the database layer may hand out as text or, without a declared column type,
-// as bytes.
-std::wstring ValueText(const VARIANT& value)
-{
-    if (value.vt == VT_BSTR)
-        return value.bstrVal;
-    const BYTE* data = nullptr;
-    ULONGLONG size = 0;
-    if (auto blob = RKDB::GetMemBlob(value); blob && SUCCEEDED(blob->GetData(&data, &size)) && data)
-        return qbwin::Utf8ToWide(std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size)));
-    return std::wstring();
-}
 
 // Why the catalogue file cannot be written, in words; empty when it can.
 std::wstring WhyCannotBeWritten(const std::wstring& path)
@@ -632,7 +619,7 @@ HRESULT CVQCatalog::QuickCheckFile(std::wstring& said) const
                 ThrowIfFailed(rows->GetRecord(record));
                 VARIANT value;
                 ThrowIfFailed(record->GetValue(0, value));
-                const std::wstring line = ValueText(value);
+                const std::wstring line = RKDB::VariantToText(value);
                 if (line == L"ok") {
                     sound = true;
                     break;

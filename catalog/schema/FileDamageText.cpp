@@ -2,9 +2,8 @@
 
 #include "catalog/schema/CatalogTableDescs.h"
 #include "core/errors/VQError.h"
-#include "database/interfaces/CMemBLOBPtr.h"
 #include "database/interfaces/CRecordSetI.h"
-#include "platform/win/StrConv.h"
+#include "database/interfaces/RecordValueConv.h"
 
 #include <cwchar>
 #include <cwctype>
@@ -33,21 +32,6 @@ const SPart kParts[] = {
     {kTblDSInfo, L"the catalog's settings"},
 };
 
-std::wstring ColumnText(const VARIANT& value)
-{
-    if (value.vt == VT_BSTR)
-        return value.bstrVal;
-    const BYTE* data = nullptr;
-    ULONGLONG size = 0;
-    if (auto blob = RKDB::GetMemBlob(value); blob && SUCCEEDED(blob->GetData(&data, &size)) && data)
-        return qbwin::Utf8ToWide(std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size)));
-    if (value.vt == VT_I8)
-        return std::to_wstring(value.llVal);
-    if (value.vt == VT_I4)
-        return std::to_wstring(value.lVal);
-    return {};
-}
-
 struct SSchemaEntry {
     std::wstring name;
     std::wstring table;
@@ -70,11 +54,11 @@ std::vector<SSchemaEntry> ReadSchema(RKDB::CConnectionI& connection)
             SSchemaEntry entry;
             VARIANT value;
             ThrowIfFailed(record->GetValue(0, value));
-            entry.name = ColumnText(value);
+            entry.name = RKDB::VariantToText(value);
             ThrowIfFailed(record->GetValue(1, value));
-            entry.table = ColumnText(value);
+            entry.table = RKDB::VariantToText(value);
             ThrowIfFailed(record->GetValue(2, value));
-            entry.root = ColumnText(value);
+            entry.root = RKDB::VariantToText(value);
             entries.push_back(std::move(entry));
         }
     } catch (const CVQError&) {

@@ -1,6 +1,8 @@
 #include "database/interfaces/RecordValueConv.h"
 
 #include "core/errors/VQError.h"
+#include "database/interfaces/CMemBLOBPtr.h"
+#include "platform/win/StrConv.h"
 #include "platform/win/TimeConv.h"
 
 #include <ctime>
@@ -56,6 +58,21 @@ void VariantToStringOrThrow(const VARIANT& v, std::wstring& value)
 {
     VQVerify(v.vt == VT_BSTR);
     value = v.bstrVal;
+}
+
+std::wstring VariantToText(const VARIANT& v)
+{
+    if (v.vt == VT_BSTR)
+        return v.bstrVal;
+    const BYTE* data = nullptr;
+    ULONGLONG size = 0;
+    if (auto blob = GetMemBlob(v); blob && SUCCEEDED(blob->GetData(&data, &size)) && data)
+        return qbwin::Utf8ToWide(std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size)));
+    if (v.vt == VT_I8)
+        return std::to_wstring(v.llVal);
+    if (v.vt == VT_I4)
+        return std::to_wstring(v.lVal);
+    return {};
 }
 
 void VariantToInt64OrThrow(const VARIANT& v, std::int64_t& value)

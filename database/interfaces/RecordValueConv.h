@@ -26,6 +26,9 @@ void VariantDateToTimeOrThrow(const VARIANT& v, std::int64_t& time);
 bool VariantToTime(const VARIANT& v, std::int64_t& time);
 // VT_UI1, VT_UI2, VT_UI4, VT_UI8 zero-extended; 0 for any other type.
 std::uint64_t PropVariantToUInt64(const VARIANT& v);
+// A value read as text: text, UTF-8 bytes (SQLite hands out the text of a column without a
+// declared type as bytes), or an integer in decimals; empty for anything else.
+std::wstring VariantToText(const VARIANT& v);
 // Both VT_NULL, or the same type and equal values.
 bool VariantEqual(const VARIANT& a, const VARIANT& b);
 
