@@ -100,19 +100,6 @@ public:
     std::vector<CVQScanLogRTUIPtr> sinks;
 };
 
-// A scan service whose preparation of the medium fails with words of its own while armed.
-class CFailingScanSvc : public CPlainScanSvcTestDouble {
-public:
-    static constexpr const wchar_t* kFailure = L"The test scan service could not prepare the medium.";
-    CFailingScanSvc() : CPlainScanSvcTestDouble(L"FailingTestScanService", 0x0100) {}
-    bool HasPreprocess() override { return armed; }
-    HRESULT Preprocess(const VQScan::SScanRootInfo&, LONG, const VQScan::SScanParams&) override
-    {
-        throw CVQError(E_FAIL, kFailure);
-    }
-    std::atomic<bool> armed{false};
-};
-
 class ScanCommandTest : public CScannerFixture {
 protected:
     static void SetUpTestSuite()
@@ -147,7 +134,7 @@ protected:
     // Registered once for the process, armed by the test that wants it to fail.
     static const std::shared_ptr<CFailingScanSvc>& FailingService()
     {
-        static const auto service = std::make_shared<CFailingScanSvc>();
+        static const auto service = std::make_shared<CFailingScanSvc>(false);
         return service;
     }
     void TearDown() override

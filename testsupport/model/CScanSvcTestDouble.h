@@ -2,9 +2,11 @@
 // A scan service for tests of pools, profiles and option sets: options 1 and 2 (defaults
 // 10 and 20), the two switch flags and texts as chosen. Its scan steps do nothing.
 
+#include "core/errors/VQError.h"
 #include "model/coreobjects/CVQCoreObjectBaseImpl.h"
 #include "model/coreobjects/CVQScanSvcI.h"
 
+#include <atomic>
 #include <string>
 
 // Every hook left as the base has it: no options, neither switch flag, no texts.
@@ -19,6 +21,22 @@ public:
         return S_FALSE;
     }
     HRESULT Preprocess(const VQScan::SScanRootInfo&, LONG, const VQScan::SScanParams&) override { return E_FAIL; }
+};
+
+// A scan service whose preparation of the medium fails with words of its own while armed.
+class CFailingScanSvc : public CPlainScanSvcTestDouble {
+public:
+    static constexpr const wchar_t* kFailure = L"The test scan service could not prepare the medium.";
+    explicit CFailingScanSvc(bool armedAtFirst) : CPlainScanSvcTestDouble(L"FailingTestScanService", 0x0100)
+    {
+        armed = armedAtFirst;
+    }
+    bool HasPreprocess() override { return armed; }
+    HRESULT Preprocess(const VQScan::SScanRootInfo&, LONG, const VQScan::SScanParams&) override
+    {
+        throw CVQError(E_FAIL, kFailure);
+    }
+    std::atomic<bool> armed{false};
 };
 
 class CScanSvcTestDouble : public CPlainScanSvcTestDouble {

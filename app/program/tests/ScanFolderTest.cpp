@@ -96,19 +96,6 @@ protected:
     std::vector<std::wstring> boxes;
 };
 
-// A scan service whose preparation of the medium fails with words of its own while armed.
-class CFailingScanSvc : public CPlainScanSvcTestDouble {
-public:
-    static constexpr const wchar_t* kFailure = L"The test scan service could not prepare the medium.";
-    CFailingScanSvc() : CPlainScanSvcTestDouble(L"FailingTestScanService", 0x0100) {}
-    bool HasPreprocess() override { return armed; }
-    HRESULT Preprocess(const VQScan::SScanRootInfo&, LONG, const VQScan::SScanParams&) override
-    {
-        throw CVQError(E_FAIL, kFailure);
-    }
-    bool armed = true;
-};
-
 std::vector<std::wstring> ChildNames(const CVQISPtr& parent)
 {
     std::vector<std::wstring> names;
@@ -248,7 +235,7 @@ TEST_F(ScanFolderTest, AScanThatAServiceFailsShowsTheServicesWordsOverTheProgres
     };
     QBUI::CMainFrame* frame = StartOnDemoCopy(std::move(env));
     ASSERT_NE(frame, nullptr);
-    const auto service = std::make_shared<CFailingScanSvc>();
+    const auto service = std::make_shared<CFailingScanSvc>(true);
     ASSERT_TRUE(GetScanSvcPool().Register(service));
     std::vector<QWidget*> owners;
     qbui::CTaskDialog::SetAutoAnswerHook([&](QMessageBox& box) {
