@@ -492,6 +492,11 @@ protected:
         Close();
     }
 
+    // A case that has not ended by then hangs. The read-through of every index by the
+    // checking program takes a minute on a loaded two-core machine under the sanitizers:
+    // the limit is generous, to catch hangs only.
+    static constexpr std::chrono::seconds kCaseTimeLimit{300};
+
     // A copy of the catalogue, damaged by the case, used in a child process.
     SOutcome RunCase(const std::string& name, const std::function<void(const std::wstring&)>& damage)
     {
@@ -507,7 +512,7 @@ protected:
                 std::ofstream(report) << Encode(outcome);
                 return 0;
             },
-            SChildLimits{std::chrono::seconds(60), std::size_t{2} << 30});
+            SChildLimits{kCaseTimeLimit, std::size_t{2} << 30});
         EXPECT_TRUE(child.Succeeded()) << name << ": the child ended " << static_cast<int>(child.end) << " ("
                                        << child.status << ")";
         std::ifstream in(report);

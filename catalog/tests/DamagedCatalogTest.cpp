@@ -110,7 +110,7 @@ TEST_F(DamagedCatalog, AFileThatCannotBeWrittenOpensReadOnlyAndRefusesChanges)
             catalog->Close();
             return 0;
         },
-        SChildLimits{std::chrono::seconds(60), std::size_t{2} << 30});
+        SChildLimits{std::chrono::seconds(300), std::size_t{2} << 30}); // catches hangs only
     ASSERT_TRUE(child.Succeeded()) << static_cast<int>(child.end) << " " << child.status;
     std::ifstream in(report);
     std::vector<std::string> lines;
