@@ -48,7 +48,7 @@ constexpr ULONGLONG kRootItemId = 1;
 constexpr UINT kOpenCatalogFailedText = 7110;
 constexpr UINT kNotACatalogText = 7132;
 constexpr HRESULT kFileNotFound = static_cast<HRESULT>(0x80070002u);
-constexpr UINT kCancelText = 2;
+constexpr UINT kCloseButtonText = 2;
 // The texts of a failed save and of saving under another name.
 constexpr UINT kFreeSpaceOrSaveAsText = 46010;
 constexpr UINT kSaveAsToKeepText = 46011;
@@ -332,7 +332,7 @@ HRESULT ReportNotSaved(const SCatalogUIEnv& env, CVQCatalog& catalog, const CVQE
     const QString content = QString::fromStdWString(
         why.GetDescription() + L"\n\n" + LoadResStringOrThrow(noRoom ? kFreeSpaceOrSaveAsText : kSaveAsToKeepText));
     const QString saveAs = QString::fromStdWString(LoadResStringOrThrow(kSaveAsButtonText));
-    const QString close = QString::fromStdWString(LoadResStringOrThrow(kCancelText));
+    const QString close = QString::fromStdWString(LoadResStringOrThrow(kCloseButtonText));
     const QPointer<QWidget> owner(env.frame);
     int answer = kNotSavedCloseButton;
     RunBoxOnGuiThread(L"The failed save", [&] {
