@@ -149,8 +149,10 @@ TEST_F(DamagedCatalogOffersTest, RepairFromTheSaveQuestionKeepsTheUsersChange)
     reopened->Close();
 }
 
-// Opening another catalogue that fails: the one that was open stays open, the same object
-// with its document path, whether the file is refused at once or offered for repair first.
+// Opening another catalogue that fails: the one that was open stays open. A file refused
+// before its search index is reached leaves the very same catalogue object; one found damaged
+// only after that (the process has one search engine, so the open one was closed for it) has
+// the one that was open opened again from its file.
 TEST_F(DamagedCatalogOffersTest, AFailedOpenKeepsTheCatalogueThatWasOpen)
 {
     ASSERT_NE(StartOnDemoCopy(ProgramEnv()), nullptr);
@@ -167,17 +169,20 @@ TEST_F(DamagedCatalogOffersTest, AFailedOpenKeepsTheCatalogueThatWasOpen)
         fs::path file;
         std::deque<int> answers;
         HRESULT code;
+        bool sameObject;
     };
     const SCase cases[] = {
-        {"no catalogue", text, {qbui::kIdOk}, VQ_E_CAT_UNKNOWN_ENGINE},
-        {"a damaged file whose repair is declined", refused, {qbui::kIdCancel}, VQ_E_CAT_DAMAGED},
-        {"a missing file", dir.Path() / "gone.vqdb", {}, static_cast<HRESULT>(0x80070002u)},
+        {"no catalogue", text, {qbui::kIdOk}, VQ_E_CAT_UNKNOWN_ENGINE, true},
+        {"a damaged file whose repair is declined", refused, {qbui::kIdCancel}, VQ_E_CAT_DAMAGED, false},
+        {"a missing file", dir.Path() / "gone.vqdb", {}, static_cast<HRESULT>(0x80070002u), true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         answers = c.answers;
         EXPECT_EQ(QBUI::OpenCatalogUI(Env(), c.file.wstring(), true, {}), c.code);
-        EXPECT_EQ(OpenCatalogue(), before);
+        ASSERT_NE(OpenCatalogue(), nullptr);
+        if (c.sameObject)
+            EXPECT_EQ(OpenCatalogue(), before);
         EXPECT_EQ(app->GetUIEngine()->GetCatalogDocInfo()->GetPath(), path);
         EXPECT_TRUE(app->GetMainFrame()->IsCatalogOpen());
     }
