@@ -192,13 +192,19 @@ TEST_F(ItemRenameDeleteTest, DelAfterARenameAsksAboutAndDeletesTheRenamedItem)
     EXPECT_NE(Child(disc, L"Docs"), nullptr);
     EXPECT_EQ(GetISChildrenCol(docs)->GetCount(), 6u);
 
-    // A folder is named with what goes with it.
-    ASSERT_TRUE(list->SelectItem(SISKey(static_cast<LONGLONG>(docs->GetID()), 0), true));
+    // A folder is named with what goes with it: the user clicks its row and presses Del.
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    Control(list)->setFocus();
+    QAbstractItemView* const rows = Control(list);
+    QModelIndex docsRow;
+    for (int row = 0; row < rows->model()->rowCount() && !docsRow.isValid(); ++row)
+        if (rows->model()->index(row, 0).data().toString() == QStringLiteral("Docs"))
+            docsRow = rows->model()->index(row, 0);
+    ASSERT_TRUE(docsRow.isValid());
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(docsRow).center());
+    QTest::qWait(QApplication::doubleClickInterval() + 150);
     answer = qbui::kIdNo;
-    ASSERT_EQ(QApplication::focusWidget(), Control(list));
+    ASSERT_EQ(QApplication::focusWidget(), rows);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     ASSERT_EQ(questions.size(), 3u);
     EXPECT_NE(questions[2].find(L"'Docs' and the 6 items in it"), std::wstring::npos) << qbwin::WideToUtf8(questions[2]);
