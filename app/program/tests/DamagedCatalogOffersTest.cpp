@@ -156,8 +156,7 @@ TEST_F(DamagedCatalogOffersTest, RepairFromTheSaveQuestionKeepsTheUsersChange)
 TEST_F(DamagedCatalogOffersTest, AFailedOpenKeepsTheCatalogueThatWasOpen)
 {
     ASSERT_NE(StartOnDemoCopy(ProgramEnv()), nullptr);
-    const auto before = OpenCatalogue();
-    ASSERT_NE(before, nullptr);
+    ASSERT_NE(OpenCatalogue(), nullptr);
     const std::wstring path = app->GetUIEngine()->GetCatalogDocInfo()->GetPath();
     const fs::path refused = dir.Path() / "refused.vqdb";
     fs::copy_file(QB_DEMO_CATALOG, refused);
@@ -179,10 +178,12 @@ TEST_F(DamagedCatalogOffersTest, AFailedOpenKeepsTheCatalogueThatWasOpen)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         answers = c.answers;
+        const auto before = OpenCatalogue();
         EXPECT_EQ(QBUI::OpenCatalogUI(Env(), c.file.wstring(), true, {}), c.code);
         ASSERT_NE(OpenCatalogue(), nullptr);
-        if (c.sameObject)
+        if (c.sameObject) {
             EXPECT_EQ(OpenCatalogue(), before);
+        }
         EXPECT_EQ(app->GetUIEngine()->GetCatalogDocInfo()->GetPath(), path);
         EXPECT_TRUE(app->GetMainFrame()->IsCatalogOpen());
     }
