@@ -4,6 +4,7 @@
 #include "app/events/VQAppCoreEvents.h"
 #include "app/models/VQCatalogCheck.h"
 #include "catalog/catalog/CVQCatalog.h"
+#include "catalog/module/CatalogCodes.h"
 #include "catalog/module/CatalogGuids.h"
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
@@ -102,7 +103,19 @@ HRESULT CVQAppModelCatalogImpl::CheckAndOfferRepair(const std::shared_ptr<CVQCat
                                                     const std::wstring& path)
 {
     std::vector<std::wstring> problems;
-    ThrowIfFailed(CheckCatalogComponents(*catalog, problems));
+    if (const HRESULT checked = CheckCatalogComponents(*catalog, problems); FAILED(checked)) {
+        // A check that cannot run over what the file holds says little: the file's pages
+        // are checked, and tables that read others' pages looked for, so that a damaged file
+        // is called damaged and its repair or salvage offered.
+        const CVQError failure = CVQErrorGlobal::Snapshot();
+        std::wstring said;
+        if (catalog->QuickCheckFile(said) != S_OK)
+            return CVQErrorGlobal::Store(CVQError(VQ_E_CAT_DAMAGED, catalog->DescribeFileDamage(said)));
+        if (catalog->FindTablesReadingOtherTables(said) == S_OK)
+            return CVQErrorGlobal::Store(CVQError(VQ_E_CAT_DAMAGED, said));
+        CVQErrorGlobal::Store(failure);
+        return checked;
+    }
     if (problems.empty())
         return S_OK;
     // The shell's offer owns its windows: the main window and its context.
@@ -130,10 +143,15 @@ HRESULT CVQAppModelCatalogImpl::CreateCatalog(const std::wstring& path)
     return S_OK;
 }
 
-HRESULT CVQAppModelCatalogImpl::OpenCatalog(const std::wstring& path)
+HRESULT CVQAppModelCatalogImpl::OpenCatalog(const std::wstring& path, const std::function<void()>& closeCurrent)
 {
     std::shared_ptr<CVQCatalog> catalog;
-    const HRESULT hr = CVQCatalog::Open(path, catalog);
+    const HRESULT hr = CVQCatalog::Open(path, catalog, nullptr, [&] {
+        if (closeCurrent)
+            closeCurrent();
+        else
+            CloseCatalog();
+    });
     if (FAILED(hr))
         return hr;
     HRESULT result = S_OK;
@@ -152,7 +170,11 @@ HRESULT CVQAppModelCatalogImpl::OpenCatalog(const std::wstring& path)
     }
     if (m_catalog == catalog)
         m_catalog.reset();
+    // What the caller tells the user survives the close.
+    const CVQError why = CVQErrorGlobal::Snapshot();
     catalog->Close();
+    if (FAILED(result) && why.GetCode() == result)
+        CVQErrorGlobal::Store(why);
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include "catalog/catalog/CCatalogSaveDecisionI.h"
 #include "services/commands/scan/CCatalogRepairOfferI.h"
 
+#include <functional>
 #include <string>
 
 class CVQCatalog;
@@ -73,10 +74,13 @@ public:
     HRESULT CreateCatalog(const std::wstring& path);
     // A catalogue whose components report problems is opened only when the repair offer
     // ends in 0; else it is closed again with nothing fired: 1 when the repair was
-    // declined, or the repair's (or the check's) failure. SQLite's check of the file's pages
-    // runs on a worker meanwhile (it reads the whole file); damage it finds holds the first
-    // save, which then asks the save decision.
-    HRESULT OpenCatalog(const std::wstring& path);
+    // declined, or the repair's (or the check's) failure. A check that cannot run over a
+    // damaged file answers VQ_E_CAT_DAMAGED with what is damaged. SQLite's check of the
+    // file's pages runs on a worker meanwhile (it reads the whole file); damage it finds
+    // holds the first save, which then asks the save decision. The catalogue that is open
+    // stays open until the new one's items and categories have loaded; then closeCurrent
+    // closes it (empty: CloseCatalog). A failure before that leaves it open.
+    HRESULT OpenCatalog(const std::wstring& path, const std::function<void()>& closeCurrent = {});
     // 0 when none is open; else the close's result, after the closing event.
     HRESULT CloseCatalog();
 

@@ -58,6 +58,11 @@ void CCmdCtrlCatalog::AddHandlers()
     map.AddCommand(kCmdNew, [this] { GuardedCommand(L"CCmdCtrlCatalog::OnNew", [this] { OnNew(); }); });
     map.AddCommand(kCmdOpen, [this] { GuardedCommand(L"CCmdCtrlCatalog::OnOpen", [this] { OnOpen(); }); });
     map.AddCommand(kCmdSave, [this] { SaveCatalogUI(m_env); });
+    // A read-only catalogue cannot be saved to its file.
+    map.AddUpdate(kCmdSave, [this](CCmdUI& cmdUI) {
+        const std::shared_ptr<CVQCatalog> catalog = m_catalogModel ? m_catalogModel->GetCatalog() : nullptr;
+        cmdUI.Enable(!catalog || !catalog->IsReadOnly());
+    });
     map.AddCommand(kCmdClose, [this] { GuardedCommand(L"CCmdCtrlCatalog::OnClose", [this] { OnClose(); }); });
     map.AddCommandRange(kCmdRecentFirst, kCmdRecentLast, [this](UINT id) {
         GuardedCommand(L"CCmdCtrlCatalog::OnRecent", [this, id] { OnRecent(id); });

@@ -30,6 +30,9 @@
 #include "uifw/widgets/taskbox/VQTaskMessageBox.h"
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
+#include "app/shell/catalog/VQCatalogBoxes.h"
+#include "app/shell/catalog/CFileCheckWatcher.h"
+#include "catalog/schema/FileDamageText.h"
 
 #include <QPointer>
 #include <QString>
@@ -45,7 +48,7 @@ constexpr ULONGLONG kRootItemId = 1;
 constexpr UINT kOpenCatalogFailedText = 7110;
 constexpr UINT kNotACatalogText = 7132;
 constexpr HRESULT kFileNotFound = static_cast<HRESULT>(0x80070002u);
-constexpr UINT kCancelText = 2;
+constexpr UINT kCloseButtonText = 2;
 // The texts of a failed save and of saving under another name.
 constexpr UINT kFreeSpaceOrSaveAsText = 46010;
 constexpr UINT kSaveAsToKeepText = 46011;
@@ -56,6 +59,16 @@ constexpr UINT kOpenedAgainText = 46015;
 constexpr UINT kSaveAsFailedText = 46016;
 constexpr UINT kSaveAsOverItselfText = 46017;
 constexpr UINT kSaveAsWaitText = 46018;
+constexpr UINT kDamagedChoiceText = 46204;
+constexpr UINT kRepairChoiceText = 46205;
+constexpr UINT kMendWaitText = 46206;
+constexpr UINT kMendFailedText = 46207;
+constexpr UINT kMendDoneText = 46208;
+constexpr UINT kMendPartlyText = 46209;
+constexpr UINT kMendKeptText = 46210;
+constexpr UINT kReadOnlyText = 46211;
+constexpr int kDamagedRepairButton = 101;
+constexpr int kDamagedCopyButton = 102;
 
 std::shared_ptr<CVQAppModelCatalogImpl> CatalogModel()
 {
@@ -119,7 +132,8 @@ HRESULT ProbeCatalogFileUI(const SCatalogUIEnv& env, const std::wstring& path, b
     }
     CDWSReaderPtr reader;
     const HRESULT hr = CCatalogRegistry::Instance().GetReadersTable().FindReader(path, reader);
-    if (SUCCEEDED(hr))
+    // A damaged catalogue is a catalogue: its open offers its repair.
+    if (SUCCEEDED(hr) || hr == VQ_E_CAT_DAMAGED)
         return S_OK;
     HideSplash(hideSplash);
     if (hr == VQ_E_CAT_UNKNOWN_ENGINE && reportUnreadable)
@@ -129,12 +143,11 @@ HRESULT ProbeCatalogFileUI(const SCatalogUIEnv& env, const std::wstring& path, b
     return hr;
 }
 
-HRESULT OfferCatalogSalvage(const SCatalogUIEnv& env, const std::wstring& path, const std::wstring& damage,
-                            HRESULT openResult)
+namespace {
+
+// Copies what the damaged file still holds into a new file the user names, then opens it.
+HRESULT SalvageIntoNewCatalog(const SCatalogUIEnv& env, const std::wstring& path, HRESULT openResult)
 {
-    if (ShowTaskMessageBox(env.frame, damage, kSalvageQuestionText, L"", TASKBOX_YES_NO, qbui::kIconExclamation) !=
-        qbui::kIdYes)
-        return openResult;
     std::wstring target;
     if (!env.engine || !env.engine->GetCatalogDocInfo()->BrowseSave(true, target, kSalvageDialogTitle))
         return openResult;
@@ -155,15 +168,122 @@ HRESULT OfferCatalogSalvage(const SCatalogUIEnv& env, const std::wstring& path, 
                            TASKBOX_OK, qbui::kIconExclamation);
         return openResult;
     }
-    if (!damaged.empty()) {
-        std::wstring lost;
-        for (const std::wstring& part : damaged)
-            lost += (lost.empty() ? L"" : L", ") + part;
-        ShowTaskMessageBox(env.frame, kSalvagePartlyText, lost, L"", TASKBOX_OK, qbui::kIconAsterisk);
-    }
+    if (!damaged.empty())
+        ShowTaskMessageBox(env.frame, kSalvagePartlyText, CatalogPartsInWords(damaged), L"", TASKBOX_OK,
+                           qbui::kIconAsterisk);
     // The new file gets the check and repair offer of every open.
     return OpenCatalogUI(env, target, true, {});
 }
+
+// Mends the damaged file's pages in place (a copy of it kept beside it), then opens it.
+HRESULT MendAndOpenCatalog(const SCatalogUIEnv& env, const std::wstring& path, HRESULT openResult)
+{
+    std::vector<std::wstring> damaged;
+    std::wstring kept;
+    const HRESULT mended = RunWithWaitDialog(
+        LoadResStringOrThrow(kMendWaitText), [&] { return CVQCatalog::MendFileOf(path, damaged, kept); }, env.frame);
+    if (FAILED(mended)) {
+        ShowTaskMessageBox(env.frame, LoadResStringOrThrow(kMendFailedText),
+                           CVQErrorGlobal::Snapshot().GetDescription(), L"", TASKBOX_OK, qbui::kIconExclamation);
+        return openResult;
+    }
+    std::wstring content;
+    if (!damaged.empty())
+        content = FormatStringID(kMendPartlyText, CatalogPartsInWords(damaged)) + L"\n";
+    if (!kept.empty())
+        content += FormatStringID(kMendKeptText, kept);
+    if (!content.empty())
+        ShowTaskMessageBox(env.frame, LoadResStringOrThrow(kMendDoneText), content, L"", TASKBOX_OK,
+                           qbui::kIconAsterisk);
+    // The mended file gets the check and repair offer of every open.
+    return OpenCatalogUI(env, path, true, {});
+}
+
+} // namespace
+
+HRESULT OfferDamagedCatalog(const SCatalogUIEnv& env, const std::wstring& path, const std::wstring& damage,
+                            HRESULT openResult)
+{
+    std::wstring told, details;
+    SplitFileDamageText(damage, told, details);
+    int answer = qbui::kIdCancel;
+    const QPointer<QWidget> owner(env.frame);
+    RunBoxOnGuiThread(L"The damaged-catalog question", [&] {
+        qbui::CTaskDialog dialog(owner.data());
+        dialog.SetWindowTitle(QString::fromStdWString(GetAppTitleText()));
+        dialog.SetMainIcon(qbui::CTaskDialog::Icon::Warning);
+        dialog.SetMainInstruction(QString::fromStdWString(told));
+        dialog.SetContent(QString::fromStdWString(FormatStringID(kDamagedChoiceText, path)));
+        if (!details.empty())
+            dialog.Box().setDetailedText(QString::fromStdWString(details));
+        dialog.AddButton(LoadResQString(kRepairChoiceText), kDamagedRepairButton);
+        dialog.AddButton(QString::fromWCharArray(kSalvageDialogTitle), kDamagedCopyButton);
+        dialog.AddCommonButton(qbui::kIdCancel);
+        dialog.SetDefaultButton(kDamagedRepairButton);
+        answer = dialog.DoModal();
+    });
+    if (answer == kDamagedRepairButton)
+        return MendAndOpenCatalog(env, path, openResult);
+    if (answer == kDamagedCopyButton)
+        return SalvageIntoNewCatalog(env, path, openResult);
+    return openResult;
+}
+
+namespace {
+
+// Opens the file as the document, the catalogue that was open closed only once the new one's
+// items have loaded (through closeCurrent); closedCurrent tells whether that happened.
+HRESULT OpenCatalogInPlace(const SCatalogUIEnv& env, const std::wstring& path, bool reportUnreadable,
+                           const std::function<void()>& hideSplash, bool& closedCurrent)
+{
+    auto model = CatalogModel();
+    HRESULT hr = model->OpenCatalog(path, [&] {
+        CloseCatalogUI(env);
+        closedCurrent = true;
+    });
+    if (hr == kFileNotFound || hr == S_FALSE)
+        return hr; // the caller decides what to say; a declined repair was the user's answer
+    if (FAILED(hr)) {
+        HideSplash(hideSplash);
+        if (hr == VQ_E_CAT_UNKNOWN_ENGINE && reportUnreadable)
+            ShowAppWarning(FormatStringID(kNotACatalogText, path));
+        else if (hr == VQ_E_CAT_DAMAGED && !CVQErrorGlobal::Snapshot().GetDescription().empty())
+            return OfferDamagedCatalog(env, path, CVQErrorGlobal::Snapshot().GetDescription(), hr);
+        else
+            ShowAppWarning(LoadResStringOrThrow(kOpenCatalogFailedText));
+        return hr;
+    }
+    try {
+        const std::shared_ptr<CVQCatalog> catalog = model->GetCatalog();
+        VQVerifyNotNull(catalog.get());
+        hr = ShowOpenedCatalog(env, catalog);
+        if (FAILED(hr)) {
+            HideSplash(hideSplash);
+            hr = AskAndRepairCatalog(env, catalog, path);
+            // A repaired catalogue gets its layout now; one that still has none is closed.
+            if (hr == S_OK)
+                hr = ShowOpenedCatalog(env, catalog);
+        }
+        if (hr == S_OK) {
+            TakeCatalogDocument(env, path);
+            WatchFileCheck(env, catalog);
+            if (catalog->IsReadOnly()) {
+                HideSplash(hideSplash);
+                ShowTaskMessageBox(env.frame, FormatStringID(kReadOnlyText, path), catalog->GetReadOnlyReason(), L"",
+                                   TASKBOX_OK, qbui::kIconAsterisk);
+            }
+            return S_OK;
+        }
+    } catch (const CVQError& error) {
+        CRKLog::Instance().LogVQError(L"OpenCatalogUI", error);
+        hr = error.GetCode();
+    }
+    // No catalogue stays open without its views.
+    CloseCatalogUI(env);
+    return hr;
+}
+
+} // namespace
 
 HRESULT OpenCatalogUI(const SCatalogUIEnv& env, const std::wstring& path, bool reportUnreadable,
                       const std::function<void()>& hideSplash)
@@ -173,41 +293,23 @@ HRESULT OpenCatalogUI(const SCatalogUIEnv& env, const std::wstring& path, bool r
         // A file that is no catalogue leaves the open one as it is.
         if (const HRESULT probed = ProbeCatalogFileUI(env, path, reportUnreadable, hideSplash); FAILED(probed))
             return probed;
-        CloseCatalogUI(env);
-        HRESULT hr = model->OpenCatalog(path);
-        if (hr == kFileNotFound || hr == S_FALSE)
-            return hr; // the caller decides what to say; a declined repair was the user's answer
-        if (FAILED(hr)) {
-            HideSplash(hideSplash);
-            if (hr == VQ_E_CAT_UNKNOWN_ENGINE && reportUnreadable)
-                ShowAppWarning(FormatStringID(kNotACatalogText, path));
-            else if (hr == VQ_E_CAT_DAMAGED && !CVQErrorGlobal::Snapshot().GetDescription().empty())
-                return OfferCatalogSalvage(env, path, CVQErrorGlobal::Snapshot().GetDescription(), hr);
-            else
-                ShowAppWarning(LoadResStringOrThrow(kOpenCatalogFailedText));
-            return hr;
+        // The catalogue that is open stays open until the new one has opened, but its own file
+        // (opened again) cannot be held twice.
+        std::wstring previous;
+        if (model->GetCatalog() && env.engine)
+            previous = env.engine->GetCatalogDocInfo()->GetPath();
+        bool closedCurrent = false;
+        std::error_code error;
+        if (!previous.empty() &&
+            std::filesystem::equivalent(qbwin::WideToUtf8(previous), qbwin::WideToUtf8(path), error)) {
+            CloseCatalogUI(env);
+            previous.clear();
         }
-        try {
-            const std::shared_ptr<CVQCatalog> catalog = model->GetCatalog();
-            VQVerifyNotNull(catalog.get());
-            hr = ShowOpenedCatalog(env, catalog);
-            if (FAILED(hr)) {
-                HideSplash(hideSplash);
-                hr = AskAndRepairCatalog(env, catalog, path);
-                // A repaired catalogue gets its layout now; one that still has none is closed.
-                if (hr == S_OK)
-                    hr = ShowOpenedCatalog(env, catalog);
-            }
-            if (hr == S_OK) {
-                TakeCatalogDocument(env, path);
-                return S_OK;
-            }
-        } catch (const CVQError& error) {
-            CRKLog::Instance().LogVQError(L"OpenCatalogUI", error);
-            hr = error.GetCode();
-        }
-        // No catalogue stays open without its views.
-        CloseCatalogUI(env);
+        const HRESULT hr = OpenCatalogInPlace(env, path, reportUnreadable, hideSplash, closedCurrent);
+        // Closed for a new one that did not open after all: it is opened again as it was
+        // saved (the user was asked about its changes before).
+        if (hr != S_OK && closedCurrent && !previous.empty() && !model->GetCatalog())
+            OpenCatalogUI(env, previous, true, {});
         return hr;
     } catch (const CVQError& error) {
         CRKLog::Instance().LogVQError(L"OpenCatalogUI", error);
@@ -230,7 +332,7 @@ HRESULT ReportNotSaved(const SCatalogUIEnv& env, CVQCatalog& catalog, const CVQE
     const QString content = QString::fromStdWString(
         why.GetDescription() + L"\n\n" + LoadResStringOrThrow(noRoom ? kFreeSpaceOrSaveAsText : kSaveAsToKeepText));
     const QString saveAs = QString::fromStdWString(LoadResStringOrThrow(kSaveAsButtonText));
-    const QString close = QString::fromStdWString(LoadResStringOrThrow(kCancelText));
+    const QString close = QString::fromStdWString(LoadResStringOrThrow(kCloseButtonText));
     const QPointer<QWidget> owner(env.frame);
     int answer = kNotSavedCloseButton;
     RunBoxOnGuiThread(L"The failed save", [&] {

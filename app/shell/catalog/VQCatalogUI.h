@@ -24,8 +24,8 @@ struct SCatalogUIEnv {
 };
 
 // Whether the file at the path can be opened as a catalogue, asked of the catalogue
-// readers without touching what is open: S_OK when a reader recognises it, or when it is
-// the open catalogue's file. A missing file answers 0x80070002 without a message; a file
+// readers without touching what is open: S_OK when a reader recognises it (a damaged one
+// too: its open offers the repair), or when it is the open catalogue's file. A missing file answers 0x80070002 without a message; a file
 // that is no catalogue (0x80820067) shows warning 7132 naming the path when
 // reportUnreadable is set; other failures (a file in use elsewhere, or no catalogue
 // without reportUnreadable) show warning 7110.
@@ -33,30 +33,32 @@ HRESULT ProbeCatalogFileUI(const SCatalogUIEnv& env, const std::wstring& path, b
                            const std::function<void()>& hideSplash);
 
 // Probes the file first (ProbeCatalogFileUI): what is open stays open unless the file is a
-// catalogue. Then closes what is open, opens the catalogue at the path, builds the frame's layout for it
-// and makes it the document (its path in the recent list, the catalogue list shown with the
-// root selected). 0 on success. A missing file answers 0x80070002 without a message; a
+// catalogue. Then opens the catalogue at the path, builds the frame's layout for it and makes
+// it the document (its path in the recent list, the catalogue list shown with the root
+// selected), and watches the check of its file (WatchFileCheck). 0 on success. What was open
+// stays open until the new catalogue's items have loaded; when the new one fails after that,
+// the one before is opened again. A missing file answers 0x80070002 without a message; a
 // declined repair S_FALSE without one. A file that is no catalogue (0x80820067) shows warning
-// 7132 naming the path when reportUnreadable is set; a damaged file (0x80820069) says what
-// was found ("The file is damaged: ...") and offers the salvage (OfferCatalogSalvage); every
-// other failure shows warning 7110.
-// A layout that cannot be built offers the repair; the catalogue is closed again unless the
-// repair succeeds. hideSplash: takes the splash down before a message is shown; may be empty.
+// 7132 naming the path when reportUnreadable is set; a damaged file (0x80820069) says in
+// words what is damaged and offers its repair or salvage (OfferDamagedCatalog); every other
+// failure shows warning 7110. A catalogue that cannot be written is opened read-only, and
+// says so. A layout that cannot be built offers the repair; the catalogue is closed again
+// unless the repair succeeds. hideSplash: takes the splash down before a message is shown;
+// may be empty.
 HRESULT OpenCatalogUI(const SCatalogUIEnv& env, const std::wstring& path, bool reportUnreadable,
                       const std::function<void()>& hideSplash);
 
-// A file refused as damaged (openResult, damage: what was found): the user is asked whether
-// what can still be read is copied into a new catalogue, chosen in the save dialog (never the
-// damaged file itself), which is written on a worker under the wait dialog and then opened
-// as any file is. openResult when declined or failed (the failure shown); else the new
-// file's open. The damaged file is only read.
-HRESULT OfferCatalogSalvage(const SCatalogUIEnv& env, const std::wstring& path, const std::wstring& damage,
+// A file refused as damaged (openResult, damage: what was found, FileDamageText's form: what
+// is damaged in words, SQLite's text as the box's details): the user chooses to repair it in
+// place (its pages mended under the wait dialog, a copy of the damaged file kept beside it,
+// what could not be kept whole told, then opened as any file is), to copy what can still be
+// read into a new catalogue, chosen in the save dialog (never the damaged file itself), written
+// on a worker under the wait dialog and then opened, or neither. openResult when declined or
+// failed (the failure shown); else the open's answer.
+HRESULT OfferDamagedCatalog(const SCatalogUIEnv& env, const std::wstring& path, const std::wstring& damage,
                             HRESULT openResult);
 
 // The salvage's texts.
-inline constexpr const wchar_t* kSalvageQuestionText =
-    L"What can still be read in it can be copied into a new catalog; the damaged file stays as it is. "
-    L"Copy it into a new catalog?";
 inline constexpr const wchar_t* kSalvageDialogTitle = L"Copy into a New Catalog";
 inline constexpr const wchar_t* kSalvageWaitText = L"Copying what can be read into the new catalog, please wait...";
 inline constexpr const wchar_t* kSalvageOverItselfText = L"The new catalog cannot be the damaged file itself.";

@@ -446,6 +446,7 @@ TEST_F(CatalogCommandsTest, ADamagedItemTreeFoundAfterTheOpenIsRepairedFromTheSa
 
 TEST_F(CatalogCommandsTest, WhatADamagedFileStillHoldsIsCopiedIntoANewCatalogueOnlyWhenAsked)
 {
+    constexpr int kCopyIntoNew = 102; // the choice "Copy into a New Catalog"
     const std::wstring path = MakeCatalogFile("hurt.vqdb", 2);
     // The storage's parent index lost its root page: the open refuses the file.
     dbtest::ZeroRootPageOnFile(path, "IDX_ID_Parent");
@@ -459,9 +460,9 @@ TEST_F(CatalogCommandsTest, WhatADamagedFileStillHoldsIsCopiedIntoANewCatalogueO
         bool copied;
     };
     const Case cases[] = {
-        {"declined", {qbui::kIdNo}, copy, VQ_E_CAT_DAMAGED, false},
-        {"no file chosen", {qbui::kIdYes}, L"", VQ_E_CAT_DAMAGED, false},
-        {"copied and opened", {qbui::kIdYes}, copy, S_OK, true},
+        {"declined", {qbui::kIdCancel}, copy, VQ_E_CAT_DAMAGED, false},
+        {"no file chosen", {kCopyIntoNew}, L"", VQ_E_CAT_DAMAGED, false},
+        {"copied and opened", {kCopyIntoNew}, copy, S_OK, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -470,8 +471,9 @@ TEST_F(CatalogCommandsTest, WhatADamagedFileStillHoldsIsCopiedIntoANewCatalogueO
         pick = c.pick;
         EXPECT_EQ(OpenCatalogUI(Env(), path, true, {}), c.code);
         ASSERT_FALSE(boxes.empty());
-        EXPECT_NE(boxes[0].text.find(L"damaged"), std::wstring::npos);
-        EXPECT_EQ(boxes[0].content, kSalvageQuestionText);
+        // What is damaged, in words, and the choices.
+        EXPECT_NE(boxes[0].text.find(L"The file is damaged"), std::wstring::npos) << qbwin::WideToUtf8(boxes[0].text);
+        EXPECT_EQ(boxes[0].content, FormatStringID(46204, path));
         EXPECT_EQ(std::filesystem::exists(dir.Path() / "hurt copy.vqdb"), c.copied);
         // The damaged file is only read.
         EXPECT_EQ(std::filesystem::file_size(dir.Path() / "hurt.vqdb"), bytes);
