@@ -11,6 +11,7 @@
 // makes it (containers only, the root expanded), shown and drawn. See BM_CatalogueOpenWithTree.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/BenchTreeCatalogue.h"
 #include "bench/support/BenchWidgetMain.h"
 #include "catalog/items/CISCacheBase.h"
 #include "model/filters/CVQISFilterFoldingTypeImpl.h"
@@ -25,10 +26,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 using namespace QBUI;
 
@@ -36,11 +35,7 @@ namespace {
 
 const std::size_t kSubfolders = qbbench::Scaled(100000);
 
-std::wstring SubfolderName(std::size_t i)
-{
-    std::wstring digits = std::to_wstring(i);
-    return L"Folder " + std::wstring(6 - std::min<std::size_t>(6, digits.size()), L'0') + digits;
-}
+using qbbench::SubfolderName;
 
 // The containers-only filter, counting the children it is asked about (by kind or item).
 class CCountingFilter : public CVQISFilterI {
@@ -146,67 +141,6 @@ void BM_TestTreeExpandFolder(benchmark::State& state)
 }
 BENCHMARK(BM_TestTreeExpandFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// What /proc/self/status says of the process's memory, in MB: VmRSS now, VmHWM the peak.
-double StatusMB(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stod(line.substr(field.size() + 1)) / 1024.0;
-    return 0;
-}
-
-// Wide: discs of 10,000 entries each, one in a hundred a folder. Deep: discs of four levels
-// of ten folders, nine files in each folder of the last level (101,110 items a disc).
-enum class EShape { kWide = 0, kDeep = 1 };
-
-void MakeDeepLevel(ItemCatalogFixture& catalog, const CVQISPtr& parent, int levels)
-{
-    if (levels == 0) {
-        for (int f = 0; f < 9; ++f)
-            catalog.MakeChild(parent, L"File " + std::to_wstring(f) + L".txt");
-        return;
-    }
-    for (int d = 0; d < 10; ++d)
-        MakeDeepLevel(catalog, catalog.MakeFolder(parent, L"Folder " + std::to_wstring(d)), levels - 1);
-}
-
-// The catalogue of the shape and size, made once and kept in the temporary folder (a run
-// after the first copies it from there).
-std::filesystem::path CachedCatalogue(EShape shape, std::size_t items)
-{
-    const auto cached = std::filesystem::temp_directory_path() /
-                        ("qb_bench_tree_open_" + std::string(shape == EShape::kWide ? "wide_" : "deep_") +
-                         std::to_string(items) + ".vqdb");
-    if (std::filesystem::exists(cached))
-        return cached;
-    ItemCatalogFixture catalog;
-    catalog.Create();
-    const CVQISPtr root = catalog.Root();
-    if (shape == EShape::kWide) {
-        const std::size_t perDisc = std::min<std::size_t>(10000, items);
-        for (std::size_t d = 0; d < std::max<std::size_t>(1, items / perDisc); ++d) {
-            const CVQISPtr disc = catalog.MakeFolder(root, L"Disc " + std::to_wstring(d));
-            for (std::size_t i = 0; i < perDisc; ++i) {
-                if (i % 100 == 0)
-                    catalog.MakeFolder(disc, SubfolderName(i));
-                else
-                    catalog.MakeChild(disc, L"File " + std::to_wstring(i) + L".txt");
-            }
-        }
-    } else {
-        for (std::size_t d = 0; d < std::max<std::size_t>(1, items / 100000); ++d)
-            MakeDeepLevel(catalog, catalog.MakeFolder(root, L"Disc " + std::to_wstring(d)), items >= 100000 ? 4 : 2);
-    }
-    catalog.Save();
-    catalog.Close();
-    const auto partial = cached.string() + "." + std::to_string(::getpid());
-    std::filesystem::copy_file(catalog.Path(), partial, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::rename(partial, cached);
-    return cached;
-}
-
 // The catalogue tree as it was before it read children only on expansion: every node it
 // inserts reads its children (each loaded) to answer its expand button.
 class CLoadAheadTree : public CGenUITreeI, public std::enable_shared_from_this<CLoadAheadTree> {
@@ -301,9 +235,9 @@ CGenUITreeItemPtr CLoadAheadTree::Unwrap(const CGenUITreeItemPtr& item)
 // and the process's peak (VmHWM), in MB.
 void BM_CatalogueOpenWithTree(benchmark::State& state)
 {
-    const auto shape = static_cast<EShape>(state.range(1));
+    const auto shape = static_cast<qbbench::ETreeShape>(state.range(1));
     const bool loadAhead = state.range(2) != 0;
-    const auto cached = CachedCatalogue(shape, qbbench::Scaled(static_cast<std::size_t>(state.range(0))));
+    const auto cached = qbbench::CachedTreeCatalogue(shape, qbbench::Scaled(static_cast<std::size_t>(state.range(0))));
     ItemCatalogFixture catalog;
     std::filesystem::copy_file(cached, catalog.Path(), std::filesystem::copy_options::overwrite_existing);
     double loads = 0, rss = 0;
@@ -334,14 +268,14 @@ void BM_CatalogueOpenWithTree(benchmark::State& state)
             benchmark::DoNotOptimize(tree.GetNodeCount());
             state.PauseTiming();
             loads += static_cast<double>(catalog.Module()->GetCache()->GetStats().misses - before);
-            rss = StatusMB("VmRSS");
+            rss = qbbench::StatusMB("VmRSS");
         }
         catalog.Close();
         state.ResumeTiming();
     }
     state.counters["items_loaded_per_open"] = loads / static_cast<double>(state.iterations());
     state.counters["rss_mb"] = rss;
-    state.counters["hwm_mb"] = StatusMB("VmHWM");
+    state.counters["hwm_mb"] = qbbench::StatusMB("VmHWM");
 }
 BENCHMARK(BM_CatalogueOpenWithTree)
     ->ArgNames({"items", "deep", "load_ahead"})

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace qbbench {
 
@@ -19,6 +21,17 @@ inline bool Smoke()
 inline std::size_t Scaled(std::size_t n)
 {
     return Smoke() ? std::max<std::size_t>(1, n / 1000) : n;
+}
+
+// What /proc/self/status says of the process's memory, in MB: "VmRSS" now, "VmHWM" the peak.
+inline double StatusMB(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    return 0;
 }
 
 } // namespace qbbench
