@@ -112,6 +112,29 @@ TEST_F(ArchiveScanTest, AZipWithFoldersAndANestedZipBecomesAnItemTree)
     EXPECT_EQ(ISAttrTestValue<CVQISAttrDate>(Item(readme->GetID()), L"ModDate"), kMemberTime);
 }
 
+TEST_F(ArchiveScanTest, ADescriptionListInAnArchiveDescribesItsMembers)
+{
+    // The list is found among the members the archive listed, in any case, at its top
+    // level only; a member folder's own list describes that folder's members.
+    drive.Write("arc/a.zip", qbtest::BuildArchive(EArchiveFormat::Zip, {{"DESCRIPT.ION", "a.txt A heron\r\n"},
+                                                                      {"a.txt", "a"},
+                                                                      {"b.txt", "b"},
+                                                                      {"sub/", "", true},
+                                                                      {"sub/descript.ion", "c.txt A curlew\r\n"},
+                                                                      {"sub/c.txt", "c"}}));
+    drive.Write("arc/plain.zip", qbtest::BuildArchive(EArchiveFormat::Zip, {{"a.txt", "a"}}));
+    const CVQISPtr archive = ScanArchive("a.zip");
+    ASSERT_NE(archive, nullptr);
+    const auto description = [](const CVQISPtr& item) {
+        EXPECT_NE(item, nullptr);
+        return item ? ISAttrTestValue<CVQISAttrString>(item, L"SDADesc") : std::nullopt;
+    };
+    EXPECT_EQ(description(Child(archive, L"a.txt")), L"A heron");
+    EXPECT_EQ(description(Child(archive, L"b.txt")), std::nullopt);
+    EXPECT_EQ(description(Walk(archive, {L"sub", L"c.txt"})), L"A curlew");
+    EXPECT_EQ(description(Walk(Item(archive->GetParentID()), {L"plain.zip", L"a.txt"})), std::nullopt);
+}
+
 TEST_F(ArchiveScanTest, TextMembersAtEveryDepthGetTheirPreviewAndTheirTextIndexed)
 {
     // Each member's word is found in its text only; the archives inside archives are read

@@ -50,7 +50,14 @@ HRESULT CISPDArchiveBaseImpl::ScanChildrenInfo(const SScanQueueElement& element,
                                                NestedElementArray& nested)
 {
     return RunScanServiceStep(params.LogIfOn(), m_scanChildrenName, [&] {
-        if (!ListsArchive(GetScanElementIS(element)))
+        const CVQISPtr item = GetScanElementIS(element);
+        // What the archive lists is what the later steps may look for in it (the description
+        // files): an archive left unlisted, or one that does not open, holds nothing for them,
+        // so they do not open it again (a manual page would be unpacked for nothing).
+        SScanElementMemo& memo = element.memo;
+        memo.listedItem = item;
+        memo.listedNames.clear();
+        if (!ListsArchive(item))
             return S_OK;
         VQAcc::CAccessorPtr accessor;
         std::shared_ptr<CVQStorageI> root;
@@ -58,6 +65,9 @@ HRESULT CISPDArchiveBaseImpl::ScanChildrenInfo(const SScanQueueElement& element,
         if (FAILED(hr))
             return hr;
         ListContainerElements(root, accessor, m_family.accessorCode, m_family.names, nested);
+        memo.listedNames.reserve(nested.size());
+        for (const SNestedElementInfo& listed : nested)
+            memo.listedNames.push_back(listed.name);
         return S_OK;
     });
 }
