@@ -32,6 +32,7 @@ std::wstring GetISKindText(const CVQISPtr& item)
         if (kind == kRootBookmarks)
             return LoadResStringOrThrow(kStrBookmarkKind);
     } catch (const CVQError&) {
+        // A kind that cannot be told is shown as none: the column stays empty for that row.
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "app/models/CVQAppModelISViewImpl.h"
 #include "app/models/VQAppModels.h"
 #include "core/errors/VQError.h"
+#include "uifw/routing/VQHandlerGuard.h"
 
 #include <algorithm>
 
@@ -41,18 +42,17 @@ void CVQAppModelItemDetailBase::SetCurrentIS(const SISKey& key)
 {
     if (!HasModule())
         return;
-    try {
+    RunHandlerGuarded(L"CVQAppModelItemDetailBase::SetCurrentIS", [&] {
         m_current = key;
         LoadDetails();
         CVQMVCMsgISChangeSelectionImpl message;
         Notify(0, &message);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CVQAppModelItemDetailBase::Notify(int hint, RKMVC::CMessageI* message)
 {
-    try {
+    RunHandlerGuarded(L"CVQAppModelItemDetailBase::Notify", [&] {
         if (const auto* changed = VQMsgAs<CVQMVCMsgISChangedImpl>(message)) {
             if (HasModule() && HasChangeOfKind(*changed, m_current, kDetailsChanged))
                 OnDetailsChanged();
@@ -60,8 +60,7 @@ void CVQAppModelItemDetailBase::Notify(int hint, RKMVC::CMessageI* message)
             if (ContainsKey(deleted->GetISRefs(), m_current))
                 SetCurrentIS(SISKey());
         }
-    } catch (const CVQError&) {
-    }
+    });
     CVQAppModelBaseImpl::Notify(hint, message);
 }
 
@@ -85,7 +84,7 @@ bool CVQAppModelItemDetailBase::OnCatalogClosed(const VQAppCore::CEvtCatCloseCat
 
 bool CVQAppModelItemDetailBase::OnSelectionChanged(const VQAppCore::CEvtISViewSelChanged&, CVQCmdCallbackI*)
 {
-    try {
+    RunHandlerGuarded(L"CVQAppModelItemDetailBase::OnSelectionChanged", [&] {
         if (HasModule()) {
             m_current.Clear();
             OnSelectionStarts();
@@ -97,8 +96,7 @@ bool CVQAppModelItemDetailBase::OnSelectionChanged(const VQAppCore::CEvtISViewSe
         }
         CVQMVCMsgISChangeSelectionImpl message;
         Notify(0, &message);
-    } catch (const CVQError&) {
-    }
+    });
     return true;
 }
 

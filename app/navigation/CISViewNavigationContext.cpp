@@ -7,6 +7,7 @@
 #include "app/models/VQISLoadHelpers.h"
 #include "core/errors/VQError.h"
 #include "model/sorting/ISSort.h"
+#include "uifw/routing/VQHandlerGuard.h"
 
 namespace QBUI {
 
@@ -24,10 +25,9 @@ void CISViewNavigationContext::Update(RKMVC::CSubjectI*, int, RKMVC::CMessageI* 
 {
     if (!message || m_navigating || !VQMsgAs<CVQMVCMsgISSetCurrentImpl>(message))
         return;
-    try {
+    RunHandlerGuarded(L"CISViewNavigationContext::Update", [&] {
         RecordCurrent();
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CISViewNavigationContext::RecordCurrent()

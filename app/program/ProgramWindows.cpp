@@ -4,11 +4,14 @@
 #include "dialogs/scan/startup/ScanDialogsStartup.h"
 #include "dialogs/startup/DialogsStartup.h"
 #include "modules/startup/ModulesStartup.h"
+#include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
 #include "views/list/startup/ListViewStartup.h"
 #include "views/nav/startup/NavViewStartup.h"
 
 void InstallProgramWindows(SAppEnvironment& env)
 {
+    // A window handler whose user action fails says so in a box where the user acted.
+    InstallActionFailureBoxes();
     QBUI::RegisterListViewFactories();
     QBUI::RegisterNavViewFactories();
     QBUI::RegisterScanDialogViewFactories();

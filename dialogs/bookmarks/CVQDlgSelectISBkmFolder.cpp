@@ -139,6 +139,7 @@ CVQISPtr CVQDlgSelectISBkmFolder::ComboFolder() const
             picked)
             return picked;
     } catch (const CVQError&) {
+        // A node that cannot be read leaves the folder chosen before.
     }
     return m_chosen;
 }

@@ -8,6 +8,7 @@
 #include "services/commands/profiles/CVQCommandScanProfileImportImpl.h"
 #include "services/exchange/xml/CCmdCatalogExportXMLImpl.h"
 #include "services/exchange/xml/CCmdCatalogImportXMLImpl.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/dialogs/CRKPropertySheet.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
@@ -327,7 +328,8 @@ DWORD CVQPropPageCatExpScanProfiles::GetWizardButtons() const
 void CVQPropPageCatExpScanProfiles::OnLoadProfiles()
 {
     m_loaded = false;
-    try {
+    // On a failure nothing is loaded and Finish stays disabled; the user is told why.
+    RunUserActionGuarded(L"CVQPropPageCatExpScanProfiles::OnLoadProfiles", [&] {
         std::shared_ptr<CVQStorageI> storage;
         ThrowIfFailed(OpenStorageFS(GetFolder(), VQSTG_OPEN_EXISTING, storage));
         auto profiles = std::make_shared<VQScan::CProfilesManager>();
@@ -335,9 +337,7 @@ void CVQPropPageCatExpScanProfiles::OnLoadProfiles()
         m_profiles = profiles;
         m_binder.Refill(m_profiles);
         m_loaded = true;
-    } catch (const CVQError&) {
-        // Nothing loaded: Finish stays disabled.
-    }
+    });
     RefreshWizardButtons();
 }
 

@@ -7,6 +7,7 @@
 #include "model/filters/CVQISFilterDrvNameImpl.h"
 #include "model/vfolders/ISVirtualItems.h"
 #include "platform/ui/widgets/WidgetIds.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
 #include "uifw/widgets/tree/CGenTreeCtrlMFCImpl.h"
 #include "views/nav/trees/CGenUITreeISImpl.h"
@@ -94,7 +95,9 @@ void CVQDlgMoveIS::ShowFolders()
 
 void CVQDlgMoveIS::OnNewFolder()
 {
-    try {
+    // On a failure nothing is made, or the new folder is there without its rename: the tree
+    // shows what is, and the user is told why.
+    RunUserActionGuarded(L"CVQDlgMoveIS::OnNewFolder", [&] {
         VQVerifyNotNull(m_model.get());
         CGenUITreePtr model;
         SGenTreeKey key;
@@ -110,9 +113,7 @@ void CVQDlgMoveIS::OnNewFolder()
         m_tree->setFocus();
         m_tree->SelectItem(madeNode);
         m_tree->EditItem(madeNode);
-    } catch (const CVQError&) {
-        // Nothing made, or the new folder is there without its rename: the tree shows what is.
-    }
+    });
 }
 
 bool CVQDlgMoveIS::SendKeyToLabelEditor(int key)

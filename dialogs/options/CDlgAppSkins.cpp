@@ -3,6 +3,7 @@
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/settings/CVQAppSettings.h"
 #include "uifw/resources/VQResourceManager.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
 
 #include <QHBoxLayout>
@@ -155,11 +156,10 @@ void CDlgAppSkins::PreviewSkin()
 {
     if (!m_preview)
         return;
-    try {
+    // On a failure the look stays as it was, and the user is told why.
+    RunUserActionGuarded(L"CDlgAppSkins::PreviewSkin", [&] {
         m_preview({m_skinPath, m_iniFileName});
-    } catch (const std::exception&) {
-        // The look stays as it was.
-    }
+    });
 }
 
 void CDlgAppSkins::OnApply()

@@ -11,6 +11,7 @@
 #include "dialogs/categories/CVQDlgISCtgSelBase.h"
 #include "model/categories/CVQISCategoryI.h"
 #include "platform/ui/widgets/WidgetIds.h"
+#include "uifw/routing/VQHandlerGuard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -155,7 +156,7 @@ std::vector<ULONGLONG> CVQDlgISSearchCmn::GetCategoryIds() const
 
 void CVQDlgISSearchCmn::OnChooseCategories()
 {
-    try {
+    RunUserActionGuarded(L"CVQDlgISSearchCmn::OnChooseCategories", [&] {
         VQVerify(static_cast<bool>(m_env.catalog) && static_cast<bool>(m_env.runModal));
         auto catalog = m_env.catalog();
         VQVerifyNotNull(catalog.get());
@@ -170,8 +171,7 @@ void CVQDlgISSearchCmn::OnChooseCategories()
         if (m_env.runModal(dialog) != QDialog::Accepted)
             return;
         MergeCategorySelection(*dialog.GetAddedCategories(), *dialog.GetRemovedCategories());
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CVQDlgISSearchCmn::MergeCategorySelection(const CVQISCtgColWeak& added, const CVQISCtgColWeak& removed)
@@ -318,29 +318,27 @@ CVQDlgISSearchStart::CVQDlgISSearchStart(CSearchFormHostI* form, SSearchPagesEnv
     });
     connect(clear, &QPushButton::clicked, this, [this] { m_form->ClearAll(); });
     connect(m_reuse, &QCheckBox::clicked, this, [this](bool checked) {
-        try {
+        RunUserActionGuarded(L"CVQDlgISSearchStart::OnReuseClicked", [&] {
             VQVerify(static_cast<bool>(m_env.catSearch));
             if (auto model = m_env.catSearch())
                 model->SetReuseResultView(checked);
-        } catch (const CVQError&) {
-        }
+        });
     });
     connect(m_limit, &QComboBox::activated, this, [this] { ApplyOptionsToModel(false); });
 }
 
 void CVQDlgISSearchStart::UpdateReuse()
 {
-    try {
+    RunHandlerGuarded(L"CVQDlgISSearchStart::UpdateReuse", [&] {
         VQVerify(static_cast<bool>(m_env.catSearch));
         if (auto model = m_env.catSearch())
             m_reuse->setChecked(model->GetReuseResultView());
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CVQDlgISSearchStart::ApplyOptionsToModel(bool save)
 {
-    try {
+    RunUserActionGuarded(L"CVQDlgISSearchStart::ApplyOptionsToModel", [&] {
         VQVerify(static_cast<bool>(m_env.catSearch));
         auto model = m_env.catSearch();
         VQVerifyNotNull(model.get());
@@ -350,8 +348,7 @@ void CVQDlgISSearchStart::ApplyOptionsToModel(bool save)
         model->SetSearchLimit(static_cast<DWORD>(m_limit->currentData().toInt()));
         if (save)
             model->SaveToSettings();
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 } // namespace QBUI

@@ -6,6 +6,7 @@
 #include "modules/itemprops/CISPropsDlg.h"
 #include "platform/ui/events/CWidgetMsgFilter.h"
 #include "uifw/propgrid/PropGridFill.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/propgrid/CPropertyGridWnd.h"
 #include "uifw/widgets/routing/VQWidgetRouting.h"
@@ -18,30 +19,18 @@
 
 namespace QBUI {
 
-namespace {
-
-// A view-model signal's handler never lets a failure out into the model's firing.
-template <class F>
-void Guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-    }
-}
-
-} // namespace
-
 CAppViewISPropsImpl::CAppViewISPropsImpl(int viewId, std::shared_ptr<ItemPropsView::CViewModelItemPropsI> viewModel,
                                          SISPropsViewEnv env)
     : CVQAppViewBaseImpl(viewId, kIconId, true), m_viewModel(std::move(viewModel)), m_env(std::move(env))
 {
     VQVerifyNotNull(m_viewModel.get());
-    m_connections[0] = m_viewModel->ConnectRowsRebuilt([this] { Guarded([this] { RebuildGrid(); }); });
-    m_connections[1] = m_viewModel->ConnectChanged([this] { Guarded([this] { RefreshRows(); }); });
-    m_connections[2] = m_viewModel->ConnectCurrentColChanged([this] { Guarded([this] { ResetNavigation(); }); });
+    // A view-model signal's handler never lets a failure out into the model's firing: it is logged.
+    m_connections[0] = m_viewModel->ConnectRowsRebuilt(
+        [this] { RunHandlerGuarded(L"CAppViewISPropsImpl::RebuildGrid", [this] { RebuildGrid(); }); });
+    m_connections[1] = m_viewModel->ConnectChanged(
+        [this] { RunHandlerGuarded(L"CAppViewISPropsImpl::RefreshRows", [this] { RefreshRows(); }); });
+    m_connections[2] = m_viewModel->ConnectCurrentColChanged(
+        [this] { RunHandlerGuarded(L"CAppViewISPropsImpl::ResetNavigation", [this] { ResetNavigation(); }); });
 }
 
 CAppViewISPropsImpl::~CAppViewISPropsImpl()
@@ -125,7 +114,8 @@ void CAppViewISPropsImpl::OnCommand(UINT id)
 {
     if (!m_navigation)
         return;
-    try {
+    // An item that cannot be read leaves the view as it was, and the user is told why.
+    RunUserActionGuarded(L"CAppViewISPropsImpl::OnCommand", [&] {
         SISKey key;
         bool found = false;
         if (id == CISPropsDlg::kCmdNextItem)
@@ -136,9 +126,7 @@ void CAppViewISPropsImpl::OnCommand(UINT id)
             found = m_navigation->OnSelEndOk(key);
         if (found)
             m_viewModel->SetCurrentIS(key);
-    } catch (const CVQError&) {
-        // The item cannot be read: the view stays as it was.
-    }
+    });
     if (m_dialog)
         m_dialog->Support().UpdateDialogControls();
 }

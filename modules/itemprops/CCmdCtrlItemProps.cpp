@@ -2,6 +2,7 @@
 
 #include "core/errors/VQError.h"
 #include "uifw/propgrid/PropGridNotify.h"
+#include "uifw/routing/VQHandlerGuard.h"
 
 #include <exception>
 
@@ -57,14 +58,12 @@ LRESULT CCmdCtrlItemProps::OnGridNotify(WPARAM code, LPARAM gridItem)
 {
     const auto* item = reinterpret_cast<const CPropGridItem*>(gridItem);
     if (code == kPropGridValueChanged && item) {
-        try {
-            // A row whose item refuses the value leaves the grid with the typed text.
-            if (m_impl->ApplyRow(*item))
-                return 1;
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (const std::exception&) {
-        }
+        // A row whose item refuses the value leaves the grid with the typed text, and the
+        // user is told why.
+        bool applied = false;
+        RunUserActionGuarded(L"CCmdCtrlItemProps::OnGridNotify", [&] { applied = m_impl->ApplyRow(*item); });
+        if (applied)
+            return 1;
     }
     SetMsgHandled(FALSE);
     return 0;

@@ -7,6 +7,7 @@
 #include "modules/itemprops/CPropItemISAliasImpl.h"
 #include "modules/itemprops/CPropItemISCtgImpl.h"
 #include "modules/itemprops/CPropItemISDescriptionImpl.h"
+#include "uifw/routing/VQHandlerGuard.h"
 
 #include <algorithm>
 #include <exception>
@@ -77,10 +78,9 @@ void CViewModelItemPropsImpl::ConnectISViewModel()
             m_changed();
     });
     m_connections[2] = model->ConnectCurrentISColChanged([this] {
-        try {
+        RunHandlerGuarded(L"CViewModelItemPropsImpl::ConnectISViewModel", [&] {
             m_currentColChanged();
-        } catch (const std::exception&) {
-        }
+        });
     });
     m_connections[3] = model->ConnectISDeleted([this](const CVQMVCMsgISDeletedImpl& message) {
         if (m_current.IsNull())
@@ -106,13 +106,8 @@ void CViewModelItemPropsImpl::RegisterRowFactories()
 
 void CViewModelItemPropsImpl::OnSelectionChanged()
 {
-    try {
-        FollowSelection();
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        // The rows stay as the failure left them.
-    }
+    // The rows stay as a failure left them; the failure is logged.
+    RunHandlerGuarded(L"CViewModelItemPropsImpl::OnSelectionChanged", [this] { FollowSelection(); });
 }
 
 void CViewModelItemPropsImpl::FollowSelection()

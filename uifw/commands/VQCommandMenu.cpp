@@ -55,12 +55,13 @@ bool FillCommandMenu(CCommandBarsI& commandBars, const CAppCommandSet& set, CMen
         if (entry.submenuTitleId != 0) {
             auto found = submenus.find(entry.submenuTitleId);
             if (found == submenus.end()) {
-                // A title that cannot be loaded leaves the entry in the menu itself.
                 try {
                     const std::wstring title = LoadResStringOrThrow(entry.submenuTitleId);
                     found = submenus.emplace(entry.submenuTitleId, CMenuDesc::AppendPopup(menu.Items(), title)).first;
-                } catch (const CVQError&) {
                 } catch (const CVQRCError&) {
+                    // A title that cannot be loaded leaves the entry in the menu itself.
+                } catch (const CVQError&) {
+                    // So does a title whose popup cannot be made.
                 }
             }
             if (found != submenus.end())

@@ -94,7 +94,8 @@ bool LoadCommandBarResource(const wchar_t* type, UINT id, Desc& desc, Parser par
                 return true;
             LogBadResource(type, id, slot, why);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        LogBadResource(type, id, CResModules::SlotCurrent, qbwin::Utf8ToWide(error.what()));
     }
     return false;
 }

@@ -50,6 +50,7 @@ BOOL CMsgTarget::DispatchCmdMsg(UINT id, int code, void* extra, SCmdHandlerInfo*
         threw = !RunHandlerGuarded(L"CMsgTarget::OnCmdMsg", [&] { entry->update(cmdUI); });
         return TRUE;
     }
-    threw = !RunHandlerGuarded(L"CMsgTarget::OnCmdMsg", [&] { entry->command(id); });
+    // A command is what the user asked for: its failure is shown.
+    threw = !RunUserActionGuarded(L"CMsgTarget::OnCmdMsg", [&] { entry->command(id); });
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #include "uifw/tree/CGenTreeCtrlBase.h"
 
 #include "core/errors/VQError.h"
+#include "uifw/routing/VQHandlerGuard.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -152,15 +153,14 @@ void CGenTreeCtrlBase::SetRootItem(const CGenUITreePtr& model)
     if (!model) {
         return;
     }
-    try {
+    RunHandlerGuarded(L"CGenTreeCtrlBase::SetRootItem", [&] {
         CGenUITreeItemPtr root;
         model->GetRootItem(root);
         if (!root) {
             return;
         }
         InsertChildren(root, InsertNode(root, GENTREE_ROOT));
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 bool CGenTreeCtrlBase::ModelAndKeyOf(HGENNODE node, CGenUITreePtr& model, SGenTreeKey& key)
@@ -202,12 +202,11 @@ void CGenTreeCtrlBase::OnItemExpanding(HGENNODE node)
         return;
     }
     CWaitScope wait(m_uiCntx);
-    try {
+    RunUserActionGuarded(L"CGenTreeCtrlBase::OnItemExpanding", [&] {
         if (const auto item = FetchItem(node)) {
             InsertChildren(item, node);
         }
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CGenTreeCtrlBase::EnsureItemNode(const CGenUITreeItemPtr& item, bool expand)
@@ -215,7 +214,7 @@ void CGenTreeCtrlBase::EnsureItemNode(const CGenUITreeItemPtr& item, bool expand
     if (!item) {
         return;
     }
-    try {
+    RunHandlerGuarded(L"CGenTreeCtrlBase::EnsureItemNode", [&] {
         CGenUITreeItemPtr parent;
         item->GetParent(parent);
         const SGenTreeKey key = KeyOf(item);
@@ -230,8 +229,7 @@ void CGenTreeCtrlBase::EnsureItemNode(const CGenUITreeItemPtr& item, bool expand
         if (node != 0) {
             Expand(node, expand);
         }
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 HGENNODE CGenTreeCtrlBase::ExpandToItem(const CGenUITreeItemPtr& item)
@@ -281,7 +279,7 @@ void CGenTreeCtrlBase::UpdateItem(const CGenUITreeItemPtr& item)
     if (node == 0) {
         return;
     }
-    try {
+    RunHandlerGuarded(L"CGenTreeCtrlBase::UpdateItem", [&] {
         std::wstring text;
         item->GetText(text);
         SetItemText(node, text);
@@ -292,8 +290,7 @@ void CGenTreeCtrlBase::UpdateItem(const CGenUITreeItemPtr& item)
         if (parentNode != 0) {
             SortNode(parentNode);
         }
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CGenTreeCtrlBase::RefreshChildren(const CGenUITreeItemPtr& item)
@@ -302,7 +299,7 @@ void CGenTreeCtrlBase::RefreshChildren(const CGenUITreeItemPtr& item)
     if (node == 0) {
         return;
     }
-    try {
+    RunHandlerGuarded(L"CGenTreeCtrlBase::RefreshChildren", [&] {
         const auto own = m_byNode.find(node);
         if (own == m_byNode.end() || !own->second.childrenInserted) {
             // Not loaded yet: the next expansion reads them; only the button may change.
@@ -332,8 +329,7 @@ void CGenTreeCtrlBase::RefreshChildren(const CGenUITreeItemPtr& item)
         }
         SetItemChildren(node, children.empty() ? 0 : 1);
         SortNode(node);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CGenTreeCtrlBase::RemoveSubtree(HGENNODE node)
@@ -392,15 +388,14 @@ bool CGenTreeCtrlBase::OnBeginLabelEdit(HGENNODE node)
 
 void CGenTreeCtrlBase::OnEndLabelEdit(HGENNODE node, const std::wstring* text)
 {
-    try {
+    RunUserActionGuarded(L"CGenTreeCtrlBase::OnEndLabelEdit", [&] {
         if (text && !text->empty()) {
             const auto item = FetchItem(node);
             if (item && item->Rename(*text)) {
                 SetItemText(node, *text);
             }
         }
-    } catch (const CVQError&) {
-    }
+    });
     SelectNode(node);
 }
 
@@ -424,14 +419,13 @@ void CGenTreeCtrlBase::OnContextMenu(void* owner, SPoint screenPoint)
         return;
     }
     SelectNode(node);
-    try {
+    RunUserActionGuarded(L"CGenTreeCtrlBase::OnContextMenu", [&] {
         CGenUITreePtr model;
         const auto item = FetchItem(node, &model);
         if (item) {
             model->ShowContextMenu(item, owner, point);
         }
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CGenTreeCtrlBase::SortNode(HGENNODE node)

@@ -1,6 +1,7 @@
 #include "uifw/views/CAppViewManager.h"
 
 #include "uifw/layout/VQAppViewLayout.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/views/CAppViewContainerDockI.h"
 
 #include <algorithm>
@@ -328,7 +329,7 @@ void CAppViewManager::DropRecord(std::size_t index)
 
 void CAppViewManager::CloseView(int viewId, bool forced)
 {
-    try {
+    RunHandlerGuarded(L"CAppViewManager::CloseView", [&] {
         std::size_t index = 0;
         VQVerify(FindViewIndex(viewId, index));
         if (!forced && !m_records[index].view->CanClose())
@@ -336,8 +337,7 @@ void CAppViewManager::CloseView(int viewId, bool forced)
         if (CAppViewContainerPtr holder = FindHoldingContainer(viewId))
             holder->CloseView(viewId);
         RemoveView(viewId, forced);
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 void CAppViewManager::CloseAll()
@@ -349,10 +349,9 @@ void CAppViewManager::CloseAll()
         if (!m_records.empty() && m_records.front().view == front) {
             m_records.erase(m_records.begin());
             for (const CAppViewContainerPtr& c : m_containers) {
-                try {
+                RunHandlerGuarded(L"CAppViewManager::CloseAll", [&] {
                     c->RemoveView(front->GetId());
-                } catch (const std::exception&) {
-                }
+                });
             }
         }
     }

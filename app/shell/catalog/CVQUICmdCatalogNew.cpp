@@ -7,6 +7,7 @@
 #include "core/log/CRKLog.h"
 #include "core/log/RKLogEnterFunction.h"
 #include "core/resources/VQResources.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
 
 namespace QBUI {
@@ -46,10 +47,9 @@ HRESULT CVQUICmdCatalogNew::Execute(const std::wstring& path)
     } catch (const CVQError& error) {
         log.LogVQError(kOperation, error);
         // A half-shown catalogue does not stay open.
-        try {
+        RunHandlerGuarded(L"CVQUICmdCatalogNew::Execute", [&] {
             CloseCatalogUI(m_env);
-        } catch (const CVQError&) {
-        }
+        });
         return error.GetCode();
     }
 }

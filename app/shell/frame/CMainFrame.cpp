@@ -28,6 +28,7 @@
 #include "platform/ui/statusbar/CStatusBarPanes.h"
 #include "platform/ui/widgets/WndMessageEvent.h"
 #include "uifw/resources/VQResourceManager.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/commandbars/VQCommandBars.h"
 #include "uifw/widgets/containers/CAppViewContainerTabImpl.h"
@@ -321,7 +322,7 @@ void CMainFrame::DrainEngineEvents()
 
 void CMainFrame::ActivateCatalogTree()
 {
-    try {
+    RunHandlerGuarded(L"CMainFrame::ActivateCatalogTree", [&] {
         auto manager = m_engine->GetViewManager();
         std::size_t position = 0;
         if (!manager || !manager->FindFirstOfKind(kCatalogTreeKind, position))
@@ -331,8 +332,7 @@ void CMainFrame::ActivateCatalogTree()
         manager->SetActiveView(view);
         if (CHostWndI* window = view->GetWnd())
             window->SetFocus();
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 void CMainFrame::RunCommand(UINT id)

@@ -12,6 +12,7 @@
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/settings/CVQAppSettings.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/combos/CComboBoxDrivesList.h"
 #include "uifw/widgets/dialogs/VQDialogIds.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
@@ -298,7 +299,8 @@ bool CVQDlgScanBase::UpdateData(bool save)
 
 void CVQDlgScanBase::OnManageProfiles()
 {
-    try {
+    // On a failure the picker keeps what it showed, and the user is told why.
+    RunUserActionGuarded(L"CVQDlgScanBase::OnManageProfiles", [&] {
         std::shared_ptr<VQScan::CProfile> selected;
         if (m_picker.GetProfiles() && m_picker.GetSelectedProfile(selected) && m_picker.IsNoneSelected())
             selected.reset();
@@ -308,9 +310,7 @@ void CVQDlgScanBase::OnManageProfiles()
         ThrowIfFailed(m_common.loadProfiles ? m_common.loadProfiles(profiles) : E_POINTER);
         VQVerifyNotNull(profiles.get());
         m_picker.Refill(profiles);
-    } catch (const CVQError&) {
-        // The picker keeps what it showed.
-    }
+    });
 }
 
 void CVQDlgScanBase::OnLogScanningClicked()

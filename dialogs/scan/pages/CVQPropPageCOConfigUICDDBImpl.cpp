@@ -9,6 +9,7 @@
 #include "scan/cddb/CConnection.h"
 #include "scan/cddb/CDDBCommands.h"
 #include "scan/profiles/ProfileServiceEntry.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
 
 #include <QFormLayout>
@@ -210,7 +211,7 @@ void CVQPropPageCOConfigUICDDBImpl::OnResetToDefaults()
 
 bool CVQPropPageCOConfigUICDDBImpl::OnApply()
 {
-    try {
+    RunUserActionGuarded(L"CVQPropPageCOConfigUICDDBImpl::OnApply", [&] {
         VQScan::CProfile& profile = *GetProfile();
         VQScan::SServiceEntry entry;
         VQScan::GetProfileServiceEntry(profile, {}, kCddbService, true, entry);
@@ -218,8 +219,7 @@ bool CVQPropPageCOConfigUICDDBImpl::OnApply()
         entry.options->SetValue(kOptCgiPath, PropValue(m_cgiPath->text().toStdWString()));
         entry.options->SetValue(kOptPort, PropValue(static_cast<LONG>(m_port->value())));
         profile.SetModified();
-    } catch (const CVQError&) {
-    }
+    });
     return true;
 }
 

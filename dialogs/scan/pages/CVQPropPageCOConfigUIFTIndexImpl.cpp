@@ -7,6 +7,7 @@
 #include "fulltext/extract/IFilterListFile.h"
 #include "platform/ui/widgets/WndMessageEvent.h"
 #include "uifw/propgrid/PropGridNotify.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/propgrid/CPropertyGridWnd.h"
 
 #include <QCursor>
@@ -176,7 +177,7 @@ void CVQPropPageCOConfigUIFTIndexImpl::SetChecked(CPropGridItem& masks, const st
 
 void CVQPropPageCOConfigUIFTIndexImpl::RunCommand(UINT id)
 {
-    try {
+    RunUserActionGuarded(L"CVQPropPageCOConfigUIFTIndexImpl::RunCommand", [&] {
         CPropGridItemPtr masks = GetMasksItem();
         if (!masks)
             return;
@@ -202,8 +203,7 @@ void CVQPropPageCOConfigUIFTIndexImpl::RunCommand(UINT id)
             return;
         }
         SetChecked(*masks, names, checked);
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 QMenu* CVQPropPageCOConfigUIFTIndexImpl::CreateContextMenu(const CPropGridItem& item)

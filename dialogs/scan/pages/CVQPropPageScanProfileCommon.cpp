@@ -4,6 +4,7 @@
 #include "core/text/VQPathText.h"
 #include "dialogs/scan/wizard/CVQPropPageScanProfWizPages.h"
 #include "scan/profiles/ProfileDuplication.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/dialogs/CRKPropertySheet.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
@@ -70,7 +71,7 @@ void CVQPropPageScanProfileCommon::OnInitPage()
 
 void CVQPropPageScanProfileCommon::OnNewProfileWizard()
 {
-    try {
+    RunUserActionGuarded(L"CVQPropPageScanProfileCommon::OnNewProfileWizard", [&] {
         VQVerifyNotNull(m_profiles);
         const std::shared_ptr<VQScan::CProfile> wizardProfile = VQScan::DuplicateProfile(*m_profiles, *GetProfile());
         CRKPropertySheet sheet(this);
@@ -81,8 +82,7 @@ void CVQPropPageScanProfileCommon::OnNewProfileWizard()
             return;
         GetProfile()->CopyFrom(*wizardProfile);
         GetContext()->ReloadPagesExcept(this);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 bool CVQPropPageScanProfileCommon::OnApply()

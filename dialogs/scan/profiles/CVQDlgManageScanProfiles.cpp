@@ -14,6 +14,7 @@
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "scan/profiles/ProfileDuplication.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
 #include "uifw/widgets/markup/CStaticDlgTip.h"
@@ -150,7 +151,7 @@ void CVQDlgManageScanProfiles::UpdateButtons()
 
 void CVQDlgManageScanProfiles::OnNewProfile()
 {
-    try {
+    RunUserActionGuarded(L"CVQDlgManageScanProfiles::OnNewProfile", [&] {
         std::shared_ptr<VQScan::CProfile> source;
         if (!m_picker.GetSelectedProfile(source) || !source)
             return;
@@ -166,8 +167,7 @@ void CVQDlgManageScanProfiles::OnNewProfile()
         Refill(profiles);
         m_picker.SelectProfile(*profile);
         UpdateButtons();
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 std::shared_ptr<VQScan::CProfile> CVQDlgManageScanProfiles::SelectedStoredProfile() const
@@ -180,7 +180,7 @@ std::shared_ptr<VQScan::CProfile> CVQDlgManageScanProfiles::SelectedStoredProfil
 
 void CVQDlgManageScanProfiles::OnEditProfile()
 {
-    try {
+    RunUserActionGuarded(L"CVQDlgManageScanProfiles::OnEditProfile", [&] {
         const std::shared_ptr<VQScan::CProfile> profile = SelectedStoredProfile();
         if (!profile)
             return;
@@ -197,13 +197,12 @@ void CVQDlgManageScanProfiles::OnEditProfile()
         ThrowIfFailed(profiles->SaveModified());
         Refill(profiles);
         UpdateButtons();
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CVQDlgManageScanProfiles::OnDeleteProfile()
 {
-    try {
+    RunUserActionGuarded(L"CVQDlgManageScanProfiles::OnDeleteProfile", [&] {
         const std::shared_ptr<VQScan::CProfile> profile = SelectedStoredProfile();
         if (!profile)
             return;
@@ -213,8 +212,7 @@ void CVQDlgManageScanProfiles::OnDeleteProfile()
         profiles->DeleteProfile(profile->GetGUID());
         Refill(profiles);
         UpdateButtons();
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CVQDlgManageScanProfiles::AddEditorPages(CScanProfileSheet& sheet, const std::shared_ptr<VQScan::CProfile>& profile,

@@ -14,6 +14,7 @@
 #include "platform/ui/widgets/WidgetIds.h"
 #include "scan/scanner/ScanPathRoots.h"
 #include "services/settings/CVQAppSettings.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/combos/CComboBoxDrivesList.h"
 #include "uifw/widgets/combos/CComboBoxTree.h"
 #include "uifw/widgets/drives/CMountTableWatcher.h"
@@ -212,7 +213,8 @@ void CVQDlgScan::ShowDriveInfo()
 
 bool CVQDlgScan::OnEntryLink(const std::wstring& tag)
 {
-    try {
+    // An entry that cannot be read leaves the dialog open, and the user is told why.
+    RunUserActionGuarded(L"CVQDlgScan::OnEntryLink", [&] {
         VQVerify(m_foundEntry != 0 && m_env.items);
         CVQISPtr entry;
         ThrowIfFailed(m_env.items->GetIS(m_foundEntry, entry));
@@ -220,9 +222,7 @@ bool CVQDlgScan::OnEntryLink(const std::wstring& tag)
         done(QDialog::Rejected);
         if (m_env.followEntry)
             m_env.followEntry(tag, entry);
-    } catch (const CVQError&) {
-        // The entry could not be read: the dialog stays.
-    }
+    });
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "model/coreobjects/CCoreObjectsCol.h"
 #include "model/coreobjects/CoreObjectPools.h"
 #include "scan/profiles/ProfileServiceEntry.h"
+#include "uifw/routing/VQHandlerGuard.h"
 
 #include <set>
 
@@ -79,13 +80,12 @@ bool IsObjectEnabled(VQScan::CProfile& profile, std::wstring_view object, std::w
 
 void SetObjectEnabled(VQScan::CProfile& profile, std::wstring_view object, std::wstring_view space, bool enabled)
 {
-    try {
+    RunHandlerGuarded(L"ProfWiz::SetObjectEnabled", [&] {
         VQScan::SServiceEntry entry;
         VQScan::GetProfileServiceEntry(profile, space, object, true, entry);
         entry.enabled = enabled;
         profile.AddServiceEntry(space, entry);
-    } catch (const CVQError&) {
-    }
+    });
     profile.SelectSpace({});
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/errors/VQError.h"
 #include "platform/ui/events/CWidgetMsgFilter.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/tree/CGenTreeCtrlCBImpl.h"
 
 #include <QApplication>
@@ -89,7 +90,7 @@ void CComboBoxTree::ExpandTree(const QBUI::CGenUITreePtr& model, bool rootOnly)
     if (!m_tree || !model) {
         return;
     }
-    try {
+    RunHandlerGuarded(L"CComboBoxTree::ExpandTree", [&] {
         std::deque<QBUI::CGenUITreeItemPtr> queue;
         QBUI::CGenUITreeItemPtr root;
         model->GetRootItem(root);
@@ -107,8 +108,7 @@ void CComboBoxTree::ExpandTree(const QBUI::CGenUITreePtr& model, bool rootOnly)
                 queue.insert(queue.end(), children.begin(), children.end());
             }
         }
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CComboBoxTree::SetCurrent(const QBUI::CGenUITreePtr& model, const QBUI::SGenTreeKey& key)

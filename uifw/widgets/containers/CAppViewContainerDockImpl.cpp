@@ -4,6 +4,7 @@
 #include "core/resources/VQResources.h"
 #include "uifw/commands/CCmdSwitchAppViewState.h"
 #include "uifw/layout/VQLayoutBytes.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/containers/VQContainerSupport.h"
 
 #include <QApplication>
@@ -225,7 +226,7 @@ void CAppViewContainerDockImpl::SetUpPane(int viewId)
 
 void CAppViewContainerDockImpl::AttachWindow(int viewId)
 {
-    try {
+    RunHandlerGuarded(L"CAppViewContainerDockImpl::AttachWindow", [&] {
         SEntry& entry = EntryOrThrow(viewId);
         VQVerify(entry.dock != nullptr);
         if (QWidget* widget = qbui::CWidgetHostWnd::WidgetOf(entry.window)) {
@@ -237,8 +238,7 @@ void CAppViewContainerDockImpl::AttachWindow(int viewId)
             entry.pendingSet = false;
             SetViewState(viewId, entry.pendingState);
         }
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewContainerDockImpl::ShowPane(SEntry& entry, bool focus)
@@ -433,18 +433,16 @@ void CAppViewContainerDockImpl::OnUserClose(int viewId)
 {
     if (m_closing)
         return;
-    try {
+    RunUserActionGuarded(L"CAppViewContainerDockImpl::OnUserClose", [&] {
         m_manager.RemoveView(viewId, false);
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 void CAppViewContainerDockImpl::OnTitleContextMenu(int viewId, const QPoint& globalPos)
 {
-    try {
+    RunUserActionGuarded(L"CAppViewContainerDockImpl::OnTitleContextMenu", [&] {
         m_manager.ShowViewContextMenu(viewId, SPoint{globalPos.x(), globalPos.y()});
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 void CAppViewContainerDockImpl::OnFocusChanged(QWidget* now)

@@ -3,6 +3,7 @@
 #include "core/archive/VQArchive.h"
 #include "core/resources/VQResources.h"
 #include "uifw/commands/CCmdSwitchAppViewState.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/containers/CCmdCloseAllTabs.h"
 #include "uifw/widgets/containers/CCmdCloseAllTabsButThis.h"
 #include "uifw/layout/VQAppViewLayout.h"
@@ -293,10 +294,9 @@ void CAppViewContainerTabImpl::OnTabCloseRequested(int index)
     if (id == 0)
         return;
     QPointer<QWidget> page = m_entries[id].page;
-    try {
+    RunUserActionGuarded(L"CAppViewContainerTabImpl::OnTabCloseRequested", [&] {
         m_manager.RemoveView(id, false);
-    } catch (const std::exception&) {
-    }
+    });
     // A view that vetoed keeps its entry and its tab; else the tab goes.
     if (m_entries.count(id) != 0 || !page)
         return;
@@ -328,10 +328,9 @@ void CAppViewContainerTabImpl::OnTabBarContextMenu(const QPoint& pos)
         return;
     m_tabs->setCurrentIndex(index);
     const QPoint global = bar->mapToGlobal(pos);
-    try {
+    RunUserActionGuarded(L"CAppViewContainerTabImpl::OnTabBarContextMenu", [&] {
         m_manager.ShowViewContextMenu(id, SPoint{global.x(), global.y()});
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 void CreateTabContainer(std::shared_ptr<CAppViewContainerTabImpl>& out, CAppViewManager& manager, QWidget* parent)

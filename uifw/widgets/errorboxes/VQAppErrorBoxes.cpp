@@ -4,9 +4,11 @@
 #include "platform/ui/executor/GuiThread.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/errorboxes/CTaskDialogSupportMailHyperLink.h"
 #include "uifw/widgets/taskbox/VQTaskMessageBox.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -46,12 +48,10 @@ qbui::CTaskDialog::Icon IconOfType(UINT type)
     }
 }
 
-// A plain message box on the GUI thread; owned by the main window when asked and the
-// caller's thread has one.
-int MessageBoxOnGui(const std::wstring& text, UINT type, bool owned)
+// A plain message box on the GUI thread, owned by owner (none: without owner).
+int MessageBoxOwnedBy(const std::wstring& text, UINT type, QWidget* ownerWindow)
 {
-    // Decided on the calling thread: a worker has no main window.
-    const QPointer<QWidget> owner(owned ? GetThreadMainWindow() : nullptr);
+    const QPointer<QWidget> owner(ownerWindow);
     int result = qbui::kIdCancel;
     RunBoxOnGuiThread(L"The message box", [&] {
         qbui::CTaskDialog box(owner.data());
@@ -67,6 +67,26 @@ int MessageBoxOnGui(const std::wstring& text, UINT type, bool owned)
         result = box.DoModal();
     });
     return result;
+}
+
+// Owned by the main window when asked and the caller's thread has one (decided on the
+// calling thread: a worker has no main window).
+int MessageBoxOnGui(const std::wstring& text, UINT type, bool owned)
+{
+    return MessageBoxOwnedBy(text, type, owned ? GetThreadMainWindow() : nullptr);
+}
+
+// The window the user is acting in: the modal dialog that takes input, else the active
+// window, else the main window.
+QWidget* ActingWindow()
+{
+    if (!qbui::IsGuiThread())
+        return nullptr;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return GetThreadMainWindow();
 }
 
 } // namespace
@@ -97,6 +117,17 @@ void ShowAppWarning(const std::wstring& text)
 int ShowAppMessage(const std::wstring& text, UINT type)
 {
     return MessageBoxOnGui(text, type, true);
+}
+
+void ShowActionFailure(const std::wstring& text)
+{
+    MessageBoxOwnedBy(text.empty() ? std::wstring(kInternalErrorBoxText) : text, qbui::kMbOk | qbui::kMbIconError,
+                      ActingWindow());
+}
+
+void InstallActionFailureBoxes()
+{
+    SetHandlerFailureDisplay(ShowActionFailure);
 }
 
 void ShowCriticalError()

@@ -21,6 +21,12 @@ void ShowAppWarning(const std::wstring& text);
 // type: buttons, icon and default button as message-box type flags (kMb* of
 // platform/ui/taskdialog/TaskDialogIds.h). Answers the id of the button pressed.
 int ShowAppMessage(const std::wstring& text, UINT type);
+// The box of a user action that failed (RunUserActionGuarded, uifw/routing/VQHandlerGuard.h):
+// the error's text, or the internal-error text for an empty one, owned by the window the
+// user acts in (the modal dialog, else the active window, else the main window).
+void ShowActionFailure(const std::wstring& text);
+// Makes ShowActionFailure the display of failed user actions (the program does at start).
+void InstallActionFailureBoxes();
 // The critical-error task dialog, whose link writes a mail to the support address
 // (GetSupportMailAddress); without an address it has no link.
 void ShowCriticalError();

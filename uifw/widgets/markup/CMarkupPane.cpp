@@ -7,6 +7,7 @@
 #include "uifw/markup/CMarkupException.h"
 #include "uifw/markup/CMarkupParseError.h"
 #include "uifw/resources/VQResourceManager.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/markup/CMarkupWidgetBuilder.h"
 
 #include <QVBoxLayout>
@@ -14,16 +15,6 @@
 #include <exception>
 
 namespace XTPExt {
-
-namespace {
-
-void LogHandlerError(const wchar_t* kind, const std::exception& e)
-{
-    CRKLog::Instance().LogFormat(RKLOG_LEVEL_ERROR, L"A markup %s handler failed: %s", kind,
-                                 qbwin::Utf8ToWide(e.what()).c_str());
-}
-
-} // namespace
 
 CMarkupPane::CMarkupPane(QWidget* parent) : QWidget(parent)
 {
@@ -134,21 +125,16 @@ bool CMarkupPane::Render()
 QWidget* CMarkupPane::RenderRoot(CMarkupElement& root)
 {
     CMarkupWidgetBuilder::SHooks hooks;
-    // Handlers run from the toolkit's signals: an error of theirs is logged, not let out.
+    // Handlers run from the toolkit's signals for what the user clicked: an error of theirs
+    // is logged and shown, not let out.
     hooks.click = [this](const std::wstring& name) {
-        try {
-            m_router.OnClick(name);
-        } catch (const std::exception& e) {
-            LogHandlerError(L"click", e);
-        }
+        RunUserActionGuarded(L"CMarkupPane click", [&] { m_router.OnClick(name); });
     };
     hooks.hyperlink = [this](const std::wstring& tag) {
-        try {
+        RunUserActionGuarded(L"CMarkupPane hyperlink", [&] {
             if (m_hyperlink)
                 m_hyperlink(tag);
-        } catch (const std::exception& e) {
-            LogHandlerError(L"hyperlink", e);
-        }
+        });
     };
     hooks.comboCreated = [this](CMarkupComboBoxCtrl& element, QComboBox& combo) { OnComboBoxCreate(element, combo); };
     return CMarkupWidgetBuilder(std::move(hooks)).Render(root, this);

@@ -4,6 +4,7 @@
 #include "platform/win/StrConv.h"
 #include "uifw/markup/CMarkupException.h"
 #include "uifw/markup/CMarkupParseError.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/markup/CMarkupWidgetBuilder.h"
 
 #include <QResizeEvent>
@@ -45,15 +46,13 @@ void CStaticMarkupCtrl::SetMarkupText(const std::wstring& markup)
     try {
         m_element = m_context.Parse(markup);
         CMarkupWidgetBuilder::SHooks hooks;
-        // Handlers run from the toolkit's signals: an error of theirs is logged, not let out.
+        // Handlers run from the toolkit's signals for what the user clicked: an error of
+        // theirs is logged and shown, not let out.
         hooks.hyperlink = [this](const std::wstring& tag) {
-            try {
+            RunUserActionGuarded(L"CStaticMarkupCtrl hyperlink", [&] {
                 if (m_hyperlink)
                     m_hyperlink(tag);
-            } catch (const std::exception& e) {
-                CRKLog::Instance().LogFormat(RKLOG_LEVEL_ERROR, L"A markup hyperlink handler failed: %s",
-                                             qbwin::Utf8ToWide(e.what()).c_str());
-            }
+            });
         };
         m_content = CMarkupWidgetBuilder(std::move(hooks)).Render(*m_element, this);
         m_content->setGeometry(rect());

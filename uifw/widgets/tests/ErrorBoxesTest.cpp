@@ -3,19 +3,26 @@
 
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
+#include "core/log/CRKLog.h"
 #include "testsupport/ScopedTempDir.h"
+#include "testsupport/core/LogFileEntries.h"
 #include "testsupport/ui/WidgetShots.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,6 +136,89 @@ TEST(ErrorBoxes, AWarningBelongsToTheMainWindowOnlyOnItsThread)
         EXPECT_EQ(hook.shown.parent, nullptr);
         EXPECT_EQ(hook.shown.text, "From a worker");
     }
+    SetAppMainWindow(nullptr);
+}
+
+// The boundary of window handlers with the program's failure box installed: what it logs and
+// what the user sees, over the window the user acts in.
+TEST(ErrorBoxes, AHandlerFailureIsLoggedWithItsTextAndAFailedUserActionShowsIt)
+{
+    const QString generic = QString::fromWCharArray(kInternalErrorBoxText);
+    struct Case {
+        const char* name;
+        bool userAction;
+        std::function<void()> handler;
+        const char* logged; // a part of the one log entry; null: nothing logged
+        QString shown;      // empty: no box
+    } cases[] = {
+        {"an error of the program", true, [] { throw CVQError(E_ACCESSDENIED, L"The catalog is read-only: a test."); },
+         "Description: The catalog is read-only: a test.", "The catalog is read-only: a test."},
+        {"an error without a text", true, [] { throw CVQError(E_FAIL, L""); }, "Code: 0x80004005", generic},
+        {"another exception", true, [] { throw std::length_error("vector too long"); }, "vector too long", generic},
+        {"anything else", true, [] { throw 42; }, "GPF or unknown exception. Function: Rename", generic},
+        {"a handler that succeeds", true, [] {}, nullptr, {}},
+        {"a failure the user did not cause", false, [] { throw CVQError(E_FAIL, L"Refresh failed."); },
+         "Description: Refresh failed.", {}},
+    };
+    QMainWindow frame;
+    SetAppMainWindow(&frame);
+    frame.show();
+    const HandlerFailureDisplay before = SetHandlerFailureDisplay({});
+    InstallActionFailureBoxes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedTempDir logs;
+        CRKLog::Instance().Open(L"app.log", logs.WPath());
+        BoxHook hook;
+        hook.screenshot = !c.shown.isEmpty() && c.shown != generic ? "handler-failure-box" : "";
+        const bool ran = c.userAction ? RunUserActionGuarded(L"Rename", c.handler) : RunHandlerGuarded(L"Rename", c.handler);
+        CRKLog::Instance().Close();
+        const std::vector<std::string> entries = qbtest::ReadLogEntries(logs.Path() / "app.log");
+        EXPECT_EQ(ran, c.logged == nullptr);
+        if (c.logged) {
+            ASSERT_EQ(entries.size(), 1u);
+            EXPECT_NE(entries[0].find(c.logged), std::string::npos) << entries[0];
+            EXPECT_NE(entries[0].find("Rename"), std::string::npos) << entries[0];
+        } else {
+            EXPECT_TRUE(entries.empty());
+        }
+        EXPECT_EQ(hook.shown.count, c.shown.isEmpty() ? 0 : 1);
+        if (hook.shown.count == 1) {
+            EXPECT_EQ(hook.shown.text, c.shown);
+            EXPECT_EQ(hook.shown.icon, QMessageBox::Critical);
+            EXPECT_EQ(hook.shown.parent, &frame);
+        }
+    }
+    // Without a display a failed action is only logged.
+    SetHandlerFailureDisplay({});
+    {
+        BoxHook hook;
+        EXPECT_FALSE(RunUserActionGuarded(L"Rename", [] { throw CVQError(E_FAIL, L"Not shown."); }));
+        EXPECT_EQ(hook.shown.count, 0);
+    }
+    SetHandlerFailureDisplay(before);
+    SetAppMainWindow(nullptr);
+}
+
+// A failure in a modal dialog is shown over that dialog, not over the main window.
+TEST(ErrorBoxes, AFailedActionInADialogIsShownOverTheDialog)
+{
+    QMainWindow frame;
+    SetAppMainWindow(&frame);
+    frame.show();
+    const HandlerFailureDisplay before = SetHandlerFailureDisplay({});
+    InstallActionFailureBoxes();
+    QDialog dialog(&frame);
+    BoxHook hook;
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        RunUserActionGuarded(L"CDlg::OnOK", [] { throw CVQError(E_FAIL, L"The folder cannot be made."); });
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(hook.shown.count, 1);
+    EXPECT_EQ(hook.shown.text, "The folder cannot be made.");
+    EXPECT_EQ(hook.shown.parent, &dialog);
+    SetHandlerFailureDisplay(before);
     SetAppMainWindow(nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/events/WidgetMsg.h"
 #include "uifw/commands/CAppCommandsInfoCompImpl.h"
 #include "uifw/commands/VQCommandMenu.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/routing/VQUITypes.h"
 
 #include <QApplication>
@@ -65,43 +66,43 @@ bool CISUICallbackImpl::ShowRowContextMenu(const std::shared_ptr<const CVQISCol>
                                            RKUIMFC::CAppCommandsInfoI* extra, RKUIMFC::CContextCmdFilterI* filter,
                                            QWidget*, const QPoint& screenPoint)
 {
-    try {
+    bool shown = false;
+    RunUserActionGuarded(L"CISUICallbackImpl::ShowRowContextMenu", [&] {
         RKUIMFC::CAppCommandSet set;
         if (!BuildSet(items, extra, filter, set))
-            return false;
+            return;
         CCommandBarsI* bars = m_env.commandBars ? m_env.commandBars() : nullptr;
         if (!bars && !m_env.commandBars)
             GetMainFrameCommandBars(bars);
         VQVerifyNotNull(bars);
         CMenuDesc menu;
         if (!RKUIMFC::FillCommandMenu(*bars, set, menu))
-            return false;
+            return;
         if (auto view = m_view.lock()) {
             view->ResetSelectionCache();
             if (items->GetCount() == 1)
                 view->SetSelectionIS(items->GetAt(0));
         }
         bars->TrackPopupMenu(menu, {screenPoint.x(), screenPoint.y()}, kTrackFlags);
-        return true;
-    } catch (const CVQError&) {
-        return false;
-    }
+        shown = true;
+    });
+    return shown;
 }
 
 bool CISUICallbackImpl::ExecuteDefaultCommand(const std::shared_ptr<const CVQISCol>& items,
                                               RKUIMFC::CAppCommandsInfoI* extra, RKUIMFC::CContextCmdFilterI* filter)
 {
-    try {
+    bool posted = false;
+    RunUserActionGuarded(L"CISUICallbackImpl::ExecuteDefaultCommand", [&] {
         RKUIMFC::CAppCommandSet set;
         if (!BuildSet(items, extra, filter, set))
-            return false;
+            return;
         // The lowest order; the first of equal orders.
         auto chosen = std::min_element(set.begin(), set.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
         QWidget* target = m_env.mainWindow ? m_env.mainWindow() : MainWindowOf();
-        return qbui::PostWidgetMsg(target, {WM_COMMAND, static_cast<std::uintptr_t>(chosen->commandId & 0xFFFF), 0});
-    } catch (const CVQError&) {
-        return false;
-    }
+        posted = qbui::PostWidgetMsg(target, {WM_COMMAND, static_cast<std::uintptr_t>(chosen->commandId & 0xFFFF), 0});
+    });
+    return posted;
 }
 
 bool BuildShellContextMenu(const CVQISPtr& item, std::vector<SMenuItem>& menu)

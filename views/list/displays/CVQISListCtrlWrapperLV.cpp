@@ -1,5 +1,6 @@
 #include "views/list/displays/CVQISListCtrlWrapperLV.h"
 
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/dnd/CDragStartLV.h"
 #include "views/list/displays/CISListItemModel.h"
 #include "views/list/displays/CISRowTooltipWnd.h"
@@ -258,7 +259,7 @@ void CVQISListCtrlWrapperLV::SetViewMode(UINT command)
 
 void CVQISListCtrlWrapperLV::OnHeaderClicked(int logical)
 {
-    try {
+    RunUserActionGuarded(L"CVQISListCtrlWrapperLV::OnHeaderClicked", [&] {
         QHeaderView* header = m_details->header();
         m_sortIndicator->OnColumnClick(header->visualIndex(logical));
         int column = 0;
@@ -270,8 +271,7 @@ void CVQISListCtrlWrapperLV::OnHeaderClicked(int logical)
         m_view->OnSortChanged(columnId, ascending);
         m_model->RefreshAll();
         UpdateSortIndicator();
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 } // namespace QBUI

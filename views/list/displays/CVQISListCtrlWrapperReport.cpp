@@ -7,6 +7,7 @@
 #include "model/displayfields/CVQISPropDispInfoStorage.h"
 #include "model/item/CVQISPDI.h"
 #include "uifw/menus/CCommandBarsI.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/routing/VQWidgetRouting.h"
 #include "views/list/displays/CISRowTooltipWnd.h"
 
@@ -217,6 +218,7 @@ QString CVQISListCtrlWrapperReport::GetPreviewLine(int record, int line)
                 lines = {JoinPairs(first), JoinPairs(second)};
             }
         } catch (const CVQError&) {
+            // An item that cannot be read has no preview lines: its row already says so.
         }
         it = m_previews.emplace(key, std::move(lines)).first;
     }
@@ -397,15 +399,14 @@ void CVQISListCtrlWrapperReport::SelectAll()
 
 void CVQISListCtrlWrapperReport::SetItemSelFocus(const SISKey& key, bool focus, bool select)
 {
-    try {
+    RunHandlerGuarded(L"CVQISListCtrlWrapperReport::SetItemSelFocus", [&] {
         const int row = FindControlRow(key);
         if (row < 0)
             return;
         m_report->SetRowSelected(row, select);
         if (focus)
             m_report->SetFocusedRow(row);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 bool CVQISListCtrlWrapperReport::EditLabel(const SISKey& key)

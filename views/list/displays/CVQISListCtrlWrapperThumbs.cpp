@@ -5,6 +5,7 @@
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
 #include "services/commands/breakers/CWndCntxOpBrokenEvt.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/dnd/CDragStartLV.h"
 #include "views/list/displays/CISRowTooltipWnd.h"
 #include "views/list/images/CVQISImgLstHolder.h"
@@ -250,7 +251,7 @@ bool CVQISListCtrlWrapperThumbs::EndThumbsWorkerIfDone()
 
 void CVQISListCtrlWrapperThumbs::StopThumbsWorker()
 {
-    try {
+    RunHandlerGuarded(L"CVQISListCtrlWrapperThumbs::StopThumbsWorker", [&] {
         if (m_worker) {
             FireCntxOpBroken(CISThumbsWorker::kOperationId);
             m_worker->Join();
@@ -259,21 +260,19 @@ void CVQISListCtrlWrapperThumbs::StopThumbsWorker()
         if (m_worker)
             m_worker->TakeCells();
         EndThumbsWorkerIfDone();
-    } catch (const CVQError&) {
-    }
+    });
     m_timer.stop();
 }
 
 void CVQISListCtrlWrapperThumbs::OnTimer()
 {
-    try {
+    RunHandlerGuarded(L"CVQISListCtrlWrapperThumbs::OnTimer", [&] {
         TakeWorkerCells();
         if (EndThumbsWorkerIfDone() && m_reloadPending) {
             m_reloadPending = false;
             RestartThumbs();
         }
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 QPixmap CVQISListCtrlWrapperThumbs::GetRowCell(int row)

@@ -1,6 +1,7 @@
 #include "views/list/dnd/CDragFeatureSupportISCtgDlgImpl.h"
 
 #include "core/errors/VQError.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/dnd/CDragImagePixmap.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 #include "views/list/dnd/CDragFeatureISMoveImpl.h"
@@ -92,7 +93,7 @@ bool CDragFeatureSupportISCtgDlgImpl::CanDrop(RKUIMFC::CDragTask& task, SPoint p
 
 void CDragFeatureSupportISCtgDlgImpl::Drop(const RKUIMFC::CDragFeaturePtr& data, SPoint point, UINT)
 {
-    try {
+    RunUserActionGuarded(L"CDragFeatureSupportISCtgDlgImpl::Drop", [&] {
         const auto* moved = dynamic_cast<const CDragFeatureISCtgMoveImpl*>(data.get());
         SISCtgRef target;
         if (!m_tree || !moved || data->GetKind() != CDragFeatureISCtgMoveImpl::kKind
@@ -100,17 +101,15 @@ void CDragFeatureSupportISCtgDlgImpl::Drop(const RKUIMFC::CDragFeaturePtr& data,
             return;
         if (CanDropCategory(moved->GetCategory(), target))
             m_tree->MoveCategory(moved->GetCategory(), target);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CDragFeatureSupportISCtgDlgImpl::OnDragLeave()
 {
-    try {
+    RunHandlerGuarded(L"CDragFeatureSupportISCtgDlgImpl::OnDragLeave", [&] {
         if (m_tree && !m_target.IsNull())
             m_tree->HighlightDropTarget(m_target, false);
-    } catch (const CVQError&) {
-    }
+    });
     // Coming back over the same node highlights it again.
     m_target = SISCtgRef();
     m_canDrop = false;

@@ -7,6 +7,7 @@
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
 #include "model/item/CVQCatModuleISI.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 #include "uifw/widgets/taskbox/VQTaskMessageBox.h"
@@ -137,17 +138,16 @@ void CDragFeatureSupportISViewImpl::CreateDragFeature(RKUIMFC::CDragFeaturePtr& 
 
 void CDragFeatureSupportISViewImpl::OnDragEnter()
 {
-    try {
+    RunHandlerGuarded(L"CDragFeatureSupportISViewImpl::OnDragEnter", [&] {
         if (const auto drag =
                 VQQueryInterface<CVQAppViewDragSupportISViewI>(m_view.lock(), CVQAppViewDragSupportISViewI::GetIID()))
             drag->ViewDragEnter();
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CDragFeatureSupportISViewImpl::OnDragLeave()
 {
-    try {
+    RunHandlerGuarded(L"CDragFeatureSupportISViewImpl::OnDragLeave", [&] {
         const auto drag =
             VQQueryInterface<CVQAppViewDragSupportISViewI>(m_view.lock(), CVQAppViewDragSupportISViewI::GetIID());
         if (!drag)
@@ -155,8 +155,7 @@ void CDragFeatureSupportISViewImpl::OnDragLeave()
         if (m_target)
             drag->HighlightDropTarget(m_target, false);
         drag->ViewDragLeave();
-    } catch (const CVQError&) {
-    }
+    });
     // Coming back over the same item highlights it again.
     m_target.reset();
     m_canDrop = false;
@@ -204,7 +203,7 @@ bool CDragFeatureSupportISViewImpl::CanDrop(RKUIMFC::CDragTask& task, SPoint poi
 
 void CDragFeatureSupportISViewImpl::Drop(const RKUIMFC::CDragFeaturePtr& data, SPoint point, UINT)
 {
-    try {
+    RunUserActionGuarded(L"CDragFeatureSupportISViewImpl::Drop", [&] {
         const auto drag =
             VQQueryInterface<CVQAppViewDragSupportISViewI>(m_view.lock(), CVQAppViewDragSupportISViewI::GetIID());
         CVQISPtr target;
@@ -214,8 +213,7 @@ void CDragFeatureSupportISViewImpl::Drop(const RKUIMFC::CDragFeaturePtr& data, S
         const auto* moved = dynamic_cast<const CDragFeatureISMoveImpl*>(data.get());
         if (moved && moved->GetItems())
             MoveISColTo(*moved->GetItems(), target, m_env.askYesNo);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 } // namespace QBUI

@@ -2,6 +2,7 @@
 
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "views/list/images/CISImageListPixmaps.h"
 
 #include <QPainter>
@@ -34,15 +35,13 @@ void CVQISImgLstHolderThumbs::AddDefaultImage()
 {
     m_default = -1;
     m_cells.clear();
-    try {
+    RunHandlerGuarded(L"CVQISImgLstHolderThumbs::AddDefaultImage", [&] {
         const QPixmap image = MakeImagePixmap(*LoadBitmapFromCommonRC(kDefaultBitmapId), kCellSize);
         if (image.isNull())
             return;
         m_cells.push_back(image);
         m_default = 0;
-    } catch (const CVQRCError&) {
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CVQISImgLstHolderThumbs::ResetThumbnails()

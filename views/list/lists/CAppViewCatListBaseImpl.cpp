@@ -18,6 +18,7 @@
 #include "platform/ui/widgets/WidgetIds.h"
 #include "platform/ui/widgets/WndMessageEvent.h"
 #include "uifw/layout/VQLayoutBytes.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 #include "views/list/bar/CISListViewBarCtrl.h"
@@ -193,16 +194,15 @@ void CAppViewCatListBaseImpl::SetUpViewBar()
 
 void CAppViewCatListBaseImpl::OnThemeChanged()
 {
-    try {
+    RunHandlerGuarded(L"CAppViewCatListBaseImpl::OnThemeChanged", [&] {
         if (m_bar && m_current)
             SetUpViewBar();
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewCatListBaseImpl::SwitchDisplay(CVQISListCtrlWrapperBase* display)
 {
-    try {
+    RunHandlerGuarded(L"CAppViewCatListBaseImpl::SwitchDisplay", [&] {
         if (m_current && m_current != display)
             m_current->hide();
         m_current = display;
@@ -214,8 +214,7 @@ void CAppViewCatListBaseImpl::SwitchDisplay(CVQISListCtrlWrapperBase* display)
         m_current->update();
         if (m_wnd && m_wnd->isVisible())
             m_current->GetControl()->setFocus();
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewCatListBaseImpl::SetViewMode(UINT command)
@@ -448,7 +447,7 @@ void CAppViewCatListBaseImpl::SyncSelection(bool toModel)
 
 void CAppViewCatListBaseImpl::Activate()
 {
-    try {
+    RunHandlerGuarded(L"CAppViewCatListBaseImpl::Activate", [&] {
         const auto manager = m_env.viewManager.lock();
         if (!m_initialised || !manager || IsActiveView())
             return;
@@ -461,8 +460,7 @@ void CAppViewCatListBaseImpl::Activate()
                 SyncSelection(true);
         }
         PublishRowsToNavigation();
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewCatListBaseImpl::PublishRowsToNavigation()
@@ -546,13 +544,12 @@ bool CAppViewCatListBaseImpl::SelectItems(const SISKeyArray& keys)
         return SelectItem(keys.front(), true);
     const CISListDataAccessPtr rows = GetDataAccess();
     m_selectionSync = false;
-    try {
+    RunHandlerGuarded(L"CAppViewCatListBaseImpl::SelectItems", [&] {
         for (const SISKey& key : keys) {
             if (rows && rows->FindRow(key) >= 0)
                 m_current->SetItemSelFocus(key, key == keys.front(), true);
         }
-    } catch (const CVQError&) {
-    }
+    });
     m_selectionSync = true;
     OnSelectionChanged();
     return true;
@@ -612,23 +609,21 @@ void CAppViewCatListBaseImpl::ApplySort(bool keepSelection, int columnId, bool a
 
 void CAppViewCatListBaseImpl::OnSortChanged(int columnId, bool ascending)
 {
-    try {
+    RunUserActionGuarded(L"CAppViewCatListBaseImpl::OnSortChanged", [&] {
         ApplySort(true, columnId, ascending);
         for (CVQISListCtrlWrapperBase* display : {m_displays.list, m_displays.thumbs, m_displays.report}) {
             if (display && display != m_current)
                 display->UpdateSortIndicator();
         }
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewCatListBaseImpl::OnSelectionChanged()
 {
-    try {
+    RunHandlerGuarded(L"CAppViewCatListBaseImpl::OnSelectionChanged", [&] {
         if (m_selectionSync && !m_sorting && IsActiveView())
             SyncSelection(true);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 bool CAppViewCatListBaseImpl::CanRename(const SISKey& key)
@@ -652,7 +647,7 @@ void CAppViewCatListBaseImpl::Rename(const SISKey& key, const std::wstring& text
 
 void CAppViewCatListBaseImpl::ApplyRename(const SISKey& key, const std::wstring& text)
 {
-    try {
+    RunUserActionGuarded(L"CAppViewCatListBaseImpl::ApplyRename", [&] {
         CVQISPtr item;
         ThrowIfFailed(LoadISByRef(key, item));
         if (!item || !IsValidObjectName(text))
@@ -662,8 +657,7 @@ void CAppViewCatListBaseImpl::ApplyRename(const SISKey& key, const std::wstring&
         // The change reaches the view later, through the engine's queue: the rows read
         // again then keep this row focused.
         RefocusRenamed(key, focused);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewCatListBaseImpl::RefocusRenamed(const SISKey& key, bool focus)
@@ -718,20 +712,22 @@ void CAppViewCatListBaseImpl::OnDefaultAction()
 
 bool CAppViewCatListBaseImpl::OnKeyDown(int key, int, Qt::KeyboardModifiers modifiers)
 {
-    try {
+    bool handled = false;
+    RunUserActionGuarded(L"CAppViewCatListBaseImpl::OnKeyDown", [&] {
         SISKey focused;
         if (!m_current || !m_current->GetFocusedItem(focused))
             focused = SISKey();
-        if (OnViewKey(key, modifiers, focused))
-            return true;
+        if (OnViewKey(key, modifiers, focused)) {
+            handled = true;
+            return;
+        }
         const bool plain = !(modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && plain && focused.id != 0) {
             RunDefaultCommand(focused);
-            return true;
+            handled = true;
         }
-    } catch (const CVQError&) {
-    }
-    return false;
+    });
+    return handled;
 }
 
 SCatListCommandTarget CAppViewCatListBaseImpl::GetCommandTarget(const SISKey& key)
@@ -760,27 +756,25 @@ SCatListCommandTarget CAppViewCatListBaseImpl::GetCommandTarget(const SISKey& ke
 
 void CAppViewCatListBaseImpl::ShowRowContextMenu(const SISKey& key, const QPoint& screenPoint)
 {
-    try {
+    RunUserActionGuarded(L"CAppViewCatListBaseImpl::ShowRowContextMenu", [&] {
         const SCatListCommandTarget target = GetCommandTarget(key);
         m_itemMenu->ShowRowContextMenu(target.items, target.extra, target.filter.get(), m_current, screenPoint);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewCatListBaseImpl::RunDefaultCommand(const SISKey& key)
 {
-    try {
+    RunUserActionGuarded(L"CAppViewCatListBaseImpl::RunDefaultCommand", [&] {
         const SCatListCommandTarget target = GetCommandTarget(key);
         m_itemMenu->ExecuteDefaultCommand(target.items, target.extra, target.filter.get());
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewCatListBaseImpl::Update(RKMVC::CSubjectI*, int hint, RKMVC::CMessageI* message)
 {
     if (!message || !m_initialised)
         return;
-    try {
+    RunHandlerGuarded(L"CAppViewCatListBaseImpl::Update", [&] {
         if (const auto* added = VQMsgAs<CVQMVCMsgISAddedImpl>(message)) {
             if (hint != m_hint)
                 OnItemsAdded(*added);
@@ -793,8 +787,7 @@ void CAppViewCatListBaseImpl::Update(RKMVC::CSubjectI*, int hint, RKMVC::CMessag
             OnItemsDeleted(*deleted);
             SyncSelection(false);
         }
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 bool CAppViewCatListBaseImpl::UpdateChangedRows(const CVQMVCMsgISChangedImpl& message)

@@ -17,6 +17,7 @@
 #include "model/item/ISParentChain.h"
 #include "model/origins/ISInfoOrigin.h"
 #include "uifw/commands/CContextCmdFilterI.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 #include "views/list/bar/CISListViewBarCtrl.h"
@@ -90,23 +91,21 @@ void CAppViewCatListImpl::SetPendingFolder(const GUID& catalog, ULONGLONG folder
 
 void CAppViewCatListImpl::ShowPendingFolder()
 {
-    try {
+    RunHandlerGuarded(L"CAppViewCatListImpl::ShowPendingFolder", [&] {
         ReloadAndShow(SISKey(), true);
         UpdateInManager();
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewCatListImpl::SelectFirstRow()
 {
-    try {
+    RunHandlerGuarded(L"CAppViewCatListImpl::SelectFirstRow", [&] {
         SISKey key;
         if (GetItemCount() == 0 || !GetCurrentDisplay()->GetItemKeyAt(0, key))
             return;
         GetCurrentDisplay()->ClearSelection();
         GetCurrentDisplay()->SetItemSelFocus(key, true, true);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewCatListImpl::ReloadContents()
@@ -195,7 +194,7 @@ void CAppViewCatListImpl::UpdateViewBarCaption()
     CVQISPtr folder;
     if (!GetFolder(folder) || !GetViewBar())
         return;
-    try {
+    RunHandlerGuarded(L"CAppViewCatListImpl::UpdateViewBarCaption", [&] {
         std::wstring title = GetISDisplayName(folder);
         CVQInfOriginPtr origin;
         if (HasISInfoOrigin(folder) && GetISInfoOrigin(folder, origin) && origin)
@@ -206,17 +205,15 @@ void CAppViewCatListImpl::UpdateViewBarCaption()
         const QPixmap icon = ItemIconPixmap(folder, 32);
         GetViewBar()->SetTitle(QString::fromStdWString(title), QString::fromStdWString(subtitle));
         GetViewBar()->SetIcon(icon);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 bool CAppViewCatListImpl::OnViewKey(int key, Qt::KeyboardModifiers modifiers, const SISKey&)
 {
     if ((key == Qt::Key_PageUp && (modifiers & Qt::ControlModifier)) || key == Qt::Key_Backspace) {
-        try {
+        RunUserActionGuarded(L"CAppViewCatListImpl::OnViewKey", [&] {
             GoUp();
-        } catch (const CVQError&) {
-        }
+        });
         return true;
     }
     return false;
@@ -269,11 +266,10 @@ void CAppViewCatListImpl::Update(RKMVC::CSubjectI* subject, int hint, RKMVC::CMe
     const QWidget* widget = qbui::CWidgetHostWnd::WidgetOf(GetWnd());
     if (!widget || widget->isHidden())
         return;
-    try {
+    RunHandlerGuarded(L"CAppViewCatListImpl::Update", [&] {
         ReloadAndShow(SISKey(), current->GetValue() != 0);
         UpdateInManager();
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewCatListImpl::OnItemsAdded(const CVQMVCMsgISAddedImpl& message)

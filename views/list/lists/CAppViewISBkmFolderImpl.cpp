@@ -9,6 +9,7 @@
 #include "core/resources/VQResources.h"
 #include "model/helpers/ISNameHelpers.h"
 #include "model/item/CVQCatModuleISI.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "views/list/bar/CISListViewBarCtrl.h"
 
 #include <string>
@@ -83,7 +84,7 @@ void CAppViewISBkmFolderImpl::ShowFolder(ULONGLONG folderId, bool keepPosition)
 {
     if (!m_bookmarks || !Rows())
         return;
-    try {
+    RunHandlerGuarded(L"CAppViewISBkmFolderImpl::ShowFolder", [&] {
         m_folderId = folderId;
         std::vector<ULONGLONG> ids;
         ThrowIfFailed(m_bookmarks->GetFolderItems(folderId, ids));
@@ -97,8 +98,7 @@ void CAppViewISBkmFolderImpl::ShowFolder(ULONGLONG folderId, bool keepPosition)
         else
             ReloadAndShow(SISKey(), true);
         UpdateInManager();
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewISBkmFolderImpl::SaveViewState(CVQCADataWriteI& out)
@@ -125,7 +125,7 @@ void CAppViewISBkmFolderImpl::UpdateViewBarCaption()
 {
     if (!m_bookmarks || !GetViewBar() || m_folderId == 0)
         return;
-    try {
+    RunHandlerGuarded(L"CAppViewISBkmFolderImpl::UpdateViewBarCaption", [&] {
         CVQISPtr folder;
         VQVerifyNotNull(m_items.get());
         ThrowIfFailed(m_items->GetIS(m_folderId, folder));
@@ -134,9 +134,7 @@ void CAppViewISBkmFolderImpl::UpdateViewBarCaption()
         const std::wstring subtitle = FormatStringID(kCountSubtitleId, std::to_wstring(GetItemCount()));
         GetViewBar()->SetTitle(QString::fromStdWString(title), QString::fromStdWString(subtitle));
         GetViewBar()->SetIcon(BarIcon());
-    } catch (const CVQError&) {
-    } catch (const CVQRCError&) {
-    }
+    });
 }
 
 void CAppViewISBkmFolderImpl::OnItemsChanged(const CVQMVCMsgISChangedImpl& message)

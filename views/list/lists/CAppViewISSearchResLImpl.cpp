@@ -5,6 +5,7 @@
 #include "app/shell/views/VQAppViewFactories.h"
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
 #include "core/resources/VQResources.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/views/CAppViewManager.h"
 #include "views/list/bar/CISListViewBarCtrl.h"
 
@@ -60,25 +61,22 @@ void CAppViewISSearchResLImpl::ShowResults(const SISKeyArray& keys)
 {
     if (!Rows() || !IsInitialised())
         return;
-    try {
+    RunHandlerGuarded(L"CAppViewISSearchResLImpl::ShowResults", [&] {
         Rows()->SetItems(keys);
         ReloadAndShow(SISKey(), true);
         UpdateInManager();
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewISSearchResLImpl::UpdateViewBarCaption()
 {
     if (!GetViewBar())
         return;
-    try {
+    RunHandlerGuarded(L"CAppViewISSearchResLImpl::UpdateViewBarCaption", [&] {
         const std::wstring title = FormatStringID(kCountTitleId, std::to_wstring(GetItemCount()));
         GetViewBar()->SetTitle(QString::fromStdWString(title), GetViewBar()->GetSubtitle());
         GetViewBar()->SetIcon(BarIcon());
-    } catch (const CVQError&) {
-    } catch (const CVQRCError&) {
-    }
+    });
 }
 
 void CAppViewISSearchResLImpl::OnItemsChanged(const CVQMVCMsgISChangedImpl& message)

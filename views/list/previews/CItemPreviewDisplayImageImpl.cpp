@@ -8,6 +8,7 @@
 #include "model/access/ISLocate.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "uifw/routing/CCmdUI.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "views/list/previews/CPreviewImageViewer.h"
 #include "views/list/previews/PreviewImageDecode.h"
 
@@ -221,7 +222,7 @@ void CItemPreviewDisplayImageImpl::UpdateCommandUI(CCmdUI& ui)
 
 void CItemPreviewDisplayImageImpl::ExecuteCommand(UINT id)
 {
-    try {
+    RunUserActionGuarded(L"CItemPreviewDisplayImageImpl::ExecuteCommand", [&] {
         switch (id) {
         case kCmdCopy:
             if (!m_image.isNull())
@@ -255,8 +256,7 @@ void CItemPreviewDisplayImageImpl::ExecuteCommand(UINT id)
         default:
             break;
         }
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 } // namespace QBUI

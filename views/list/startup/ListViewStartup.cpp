@@ -15,6 +15,7 @@
 #include "app/views/CAppViewISBkmFolderI.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "model/item/ISParentChain.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/views/CAppViewManager.h"
 #include "views/list/helpers/VQListViewHelpers.h"
 #include "views/list/lists/CAppViewCatListImpl.h"
@@ -104,7 +105,7 @@ bool LocateInCatalogList(const CVQISPtr& item, bool newView)
 // activated.
 void ShowListFolder(ULONGLONG folderId)
 {
-    try {
+    RunHandlerGuarded(L"ShowListFolder", [&] {
         const std::shared_ptr<CVQCatalog> catalog = GetOpenCatalog();
         VQVerifyNotNull(catalog.get());
         CVQISPtr folder;
@@ -113,8 +114,7 @@ void ShowListFolder(ULONGLONG folderId)
         RKUIMFC::CAppViewPtr view;
         if (OpenBkmFolderView(manager, catalog, folder, &view))
             ActivateAppView(manager, view, true);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 // 219, 220: the folder of the active view when it is a bookmark-folder list with a focused

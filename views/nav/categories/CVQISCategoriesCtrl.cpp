@@ -10,6 +10,7 @@
 #include "uifw/menus/CMenuDesc.h"
 #include "uifw/resources/CResourceManagerBase.h"
 #include "uifw/resources/VQResourceManager.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/containers/VQContainerSupport.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
 
@@ -457,7 +458,7 @@ HCTGNODE CVQISCategoriesCtrl::CopySubtree(HCTGNODE node, HCTGNODE newParent)
 
 void CVQISCategoriesCtrl::MoveCategoryNode(ULONGLONG id, ULONGLONG newParentId)
 {
-    try {
+    RunUserActionGuarded(L"CVQISCategoriesCtrl::MoveCategoryNode", [&] {
         HCTGNODE node = 0;
         HCTGNODE newParent = 0;
         VQVerify(m_manager->GetHandleById(id, node) && node != 0 && ItemOf(node));
@@ -469,8 +470,7 @@ void CVQISCategoriesCtrl::MoveCategoryNode(ULONGLONG id, ULONGLONG newParentId)
         const HCTGNODE copy = CopySubtree(node, newParent);
         SelectNode(copy);
         DeleteNode(node);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CVQISCategoriesCtrl::ToggleWithShift(HCTGNODE node, bool shift)
@@ -483,27 +483,32 @@ void CVQISCategoriesCtrl::ToggleWithShift(HCTGNODE node, bool shift)
 void CVQISCategoriesCtrl::keyPressEvent(QKeyEvent* event)
 {
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
-    try {
+    bool handled = false;
+    const bool ran = RunUserActionGuarded(L"CVQISCategoriesCtrl::keyPressEvent", [&] {
         switch (event->key()) {
         case Qt::Key_Insert:
             AddSiblingOrChild(shift);
+            handled = true;
             return;
         case Qt::Key_Delete:
             DeleteSelectedCategory();
+            handled = true;
             return;
         case Qt::Key_F2:
             EditSelectedLabel();
+            handled = true;
             return;
         case Qt::Key_Space:
             if (m_checkBoxes && GetSelectedNode() != 0)
                 ToggleWithShift(GetSelectedNode(), shift);
+            handled = true;
             return;
         default:
             break;
         }
-    } catch (const CVQError&) {
+    });
+    if (handled || !ran)
         return;
-    }
     QTreeWidget::keyPressEvent(event);
 }
 
@@ -564,7 +569,7 @@ void CVQISCategoriesCtrl::ShowMenu(HCTGNODE node, QPoint globalPoint)
 
 void CVQISCategoriesCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
-    try {
+    RunUserActionGuarded(L"CVQISCategoriesCtrl::contextMenuEvent", [&] {
         setFocus();
         HCTGNODE node = 0;
         QPoint point;
@@ -581,6 +586,5 @@ void CVQISCategoriesCtrl::contextMenuEvent(QContextMenuEvent* event)
         if (node == 0)
             return;
         ShowMenu(node, point);
-    } catch (const std::exception&) {
-    }
+    });
 }

@@ -4,6 +4,7 @@
 #include "app/shell/items/CCmdCtrlIS.h"
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
 #include "app/shell/views/VQAppViewFactories.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "views/nav/views/CAppViewCatTreeImpl.h"
 #include "views/nav/views/CAppViewFactoryDetailImpl.h"
 #include "views/nav/views/CAppViewItemNotesImpl.h"
@@ -18,14 +19,13 @@ namespace {
 // 2102: the catalogue tree, when one is open, selects the item's node.
 void SelectInCatalogTree(const SISKey& key)
 {
-    try {
+    RunHandlerGuarded(L"SelectInCatalogTree", [&] {
         const auto manager = AppViewManagerOfApp().lock();
         if (!manager)
             return;
         if (const auto tree = std::dynamic_pointer_cast<CAppViewCatTreeImpl>(FindAppViewByKind(*manager, kAppViewCatTree)))
             tree->SelectItems(SISKeyArray{key});
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "uifw/commands/CAppCommandsInfoCompImpl.h"
 #include "uifw/commands/VQCommandMenu.h"
 #include "uifw/menus/CCommandBarsI.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "views/nav/trees/CGenUITreeItemISImpl.h"
 
 #include <utility>
@@ -48,7 +49,7 @@ CGenUITreeItemPtr CGenUITreeISBkmFoldersImpl::MakeFoundItem(ULONGLONG id)
 
 void CGenUITreeISBkmFoldersImpl::ShowContextMenu(const CGenUITreeItemPtr& item, void*, SPoint screenPoint)
 {
-    try {
+    RunUserActionGuarded(L"CGenUITreeISBkmFoldersImpl::ShowContextMenu", [&] {
         const CVQISPtr folder = ItemOfNode(item);
         const CVQISColExPtr items = CreateISColEx(folder);
         const auto catalogModel = m_catalogModel.lock();
@@ -65,8 +66,7 @@ void CGenUITreeISBkmFoldersImpl::ShowContextMenu(const CGenUITreeItemPtr& item, 
         CMenuDesc menu;
         if (RKUIMFC::FillCommandMenu(*m_commandBars, set, menu))
             m_commandBars->TrackPopupMenu(menu, screenPoint, TPM_RIGHTBUTTON);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 } // namespace QBUI

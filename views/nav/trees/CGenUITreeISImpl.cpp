@@ -4,6 +4,7 @@
 #include "core/text/VQStrHelpers.h"
 #include "model/collections/ISDriverLookups.h"
 #include "model/helpers/ISNameHelpers.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "views/nav/trees/CGenUITreeItemISImpl.h"
 
 #include <algorithm>
@@ -162,10 +163,9 @@ void CGenUITreeISImpl::ShowContextMenu(const CGenUITreeItemPtr& item, void* owne
 {
     if (!m_menu)
         return;
-    try {
+    RunUserActionGuarded(L"CGenUITreeISImpl::ShowContextMenu", [&] {
         m_menu(ItemOfNode(item), owner, screenPoint);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 int CGenUITreeISImpl::Compare(const CGenUITreeItemPtr& a, const CGenUITreeItemPtr& b)

@@ -16,6 +16,7 @@
 #include "platform/ui/widgets/WidgetIds.h"
 #include "scan/services/ItemCatalogModules.h"
 #include "services/settings/CVQAppSettings.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/dnd/CDragStartTV.h"
 #include "uifw/widgets/dnd/CTreeCtrlDraggingExpander.h"
@@ -277,7 +278,7 @@ void CAppViewCatTreeImpl::OnTreeSelChanged()
     const Qt::KeyboardModifiers modifiers =
         m_env.keyboardModifiers ? m_env.keyboardModifiers() : QGuiApplication::keyboardModifiers();
     const bool forceNew = (modifiers & Qt::ControlModifier) && m_clicked;
-    try {
+    RunHandlerGuarded(L"CAppViewCatTreeImpl::OnTreeSelChanged", [&] {
         if (m_tree && m_tree->GetNodeCount() != 0) {
             CGenUITreePtr model;
             SGenTreeKey key;
@@ -296,8 +297,7 @@ void CAppViewCatTreeImpl::OnTreeSelChanged()
                 PublishNavigationList();
             }
         }
-    } catch (const CVQError&) {
-    }
+    });
     m_clicked = false;
 }
 
@@ -352,15 +352,14 @@ bool CAppViewCatTreeImpl::GetSelection(SISKey& focused, SISKeyArray& keys)
 
 void CAppViewCatTreeImpl::PublishSelection()
 {
-    try {
+    RunHandlerGuarded(L"CAppViewCatTreeImpl::PublishSelection", [&] {
         if (!IsActiveView())
             return;
         SISKey ref;
         VQVerify(SelectedRef(ref));
         if (const auto viewModel = m_isViewModel.lock())
             viewModel->SetSelection(ref, SISKeyArray{ref}, m_hint);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewCatTreeImpl::PublishNavigationList()
@@ -390,15 +389,14 @@ void CAppViewCatTreeImpl::PublishNavigationList()
 
 void CAppViewCatTreeImpl::ActivateOnUse()
 {
-    try {
+    RunHandlerGuarded(L"CAppViewCatTreeImpl::ActivateOnUse", [&] {
         const auto manager = m_env.viewManager.lock();
         if (!manager || IsActiveView())
             return;
         manager->SetActiveView(std::static_pointer_cast<RKUIMFC::CAppViewI>(shared_from_this()));
         PublishSelection();
         PublishNavigationList();
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewCatTreeImpl::OnSetFocus() { ActivateOnUse(); }
@@ -518,15 +516,14 @@ void CAppViewCatTreeImpl::Update(RKMVC::CSubjectI*, int hint, RKMVC::CMessageI* 
 {
     if (!m_loaded || !message || hint == m_hint || !m_tree)
         return;
-    try {
+    RunHandlerGuarded(L"CAppViewCatTreeImpl::Update", [&] {
         if (VQMsgAs<CVQMVCMsgISSetCurrentImpl>(message))
             SelectCurrentItem();
         else if (const auto* deleted = VQMsgAs<CVQMVCMsgISDeletedImpl>(message))
             RemoveDeleted(deleted->GetISRefs());
         else if (const auto* changed = VQMsgAs<CVQMVCMsgISChangedImpl>(message))
             UpdateChanged(*changed);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewCatTreeImpl::ViewDragOver(SPoint screenPoint, UINT) { m_expander->OnDragOver(screenPoint); }
@@ -555,14 +552,13 @@ bool CAppViewCatTreeImpl::GetItemAtPoint(SPoint screenPoint, CVQISPtr& item)
 
 void CAppViewCatTreeImpl::HighlightDropTarget(const CVQISPtr& item, bool on)
 {
-    try {
+    RunHandlerGuarded(L"CAppViewCatTreeImpl::HighlightDropTarget", [&] {
         if (!item || !m_items || !m_tree)
             return;
         CGenUITreeItemPtr node;
         if (m_items->GetItem(CGenUITreeISImpl::MakeTreeItemKey(item->GetID()), node))
             m_tree->SetDropHighlight(node, on);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 } // namespace QBUI

@@ -4,6 +4,7 @@
 #include "app/models/CVQAppModelISViewImpl.h"
 #include "app/models/VQAppModels.h"
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/views/CAppViewManager.h"
 
 #include <QPointer>
@@ -62,15 +63,14 @@ HRESULT CAppViewEmptyBaseImpl::Initialise(const std::shared_ptr<CVQCatalog>&)
 
 void CAppViewEmptyBaseImpl::OnSetFocus()
 {
-    try {
+    RunHandlerGuarded(L"CAppViewEmptyBaseImpl::OnSetFocus", [&] {
         const auto manager = m_manager.lock();
         if (!m_loaded || !manager)
             return;
         const auto self = std::static_pointer_cast<RKUIMFC::CAppViewI>(shared_from_this());
         if (!IsCurrentAppView(*manager, self))
             manager->SetActiveView(self);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 } // namespace QBUI

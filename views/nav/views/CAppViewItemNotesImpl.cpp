@@ -5,6 +5,7 @@
 #include "app/shell/themes/CAppThemeInfoBase.h"
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/markup/CStaticMarkupCtrl.h"
 #include "views/nav/navigation/CISNavigationComboBox.h"
@@ -153,7 +154,7 @@ void CAppViewItemNotesImpl::Update(RKMVC::CSubjectI*, int, RKMVC::CMessageI* mes
     // changes are told apart by the busy flag.
     if (!message || !m_initialised)
         return;
-    try {
+    RunHandlerGuarded(L"CAppViewItemNotesImpl::Update", [&] {
         switch (message->GetKind()) {
         case kMsgISChanged:
             OnNotesChanged();
@@ -168,8 +169,7 @@ void CAppViewItemNotesImpl::Update(RKMVC::CSubjectI*, int, RKMVC::CMessageI* mes
         default:
             break;
         }
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 bool CAppViewItemNotesImpl::HasNotes() const
@@ -205,7 +205,8 @@ void CAppViewItemNotesImpl::OnCommand(UINT id)
 {
     if (!CanRunCommand(id))
         return;
-    try {
+    // A failure leaves the view as it was, and the user is told why.
+    RunUserActionGuarded(L"CAppViewItemNotesImpl::OnCommand", [&] {
         SISKey key;
         bool found = false;
         switch (id) {
@@ -236,9 +237,7 @@ void CAppViewItemNotesImpl::OnCommand(UINT id)
         // The model's 5005 saves the shown note to its item and shows the new one.
         if (found)
             m_model->SetCurrentIS(key);
-    } catch (const CVQError&) {
-        // The view stays as it was.
-    }
+    });
     if (m_dialog)
         m_dialog->Support().UpdateDialogControls();
 }
@@ -324,12 +323,11 @@ void CAppViewItemNotesImpl::SaveCurrentNote()
 {
     if (!m_note || !m_dialog || !m_model || !m_model->IsModified())
         return;
-    try {
+    RunUserActionGuarded(L"CAppViewItemNotesImpl::SaveCurrentNote", [&] {
         // Notes are stored with line feeds only.
         m_note->SetText(ReplaceAll(m_dialog->GetNoteText(), L"\r\n", L"\n"));
         m_model->SaveNote(m_note);
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewItemNotesImpl::SelectNote(std::size_t index)

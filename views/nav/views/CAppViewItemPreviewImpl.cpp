@@ -7,6 +7,7 @@
 #include "core/resources/VQResources.h"
 #include "uifw/commands/CCmdSwitchAppViewState.h"
 #include "uifw/routing/CCmdUI.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/views/CAppViewContainerI.h"
 #include "uifw/views/CAppViewManager.h"
 #include "views/list/previews/CItemPreviewDisplayImageImpl.h"
@@ -151,7 +152,7 @@ void CAppViewItemPreviewImpl::Update(RKMVC::CSubjectI*, int, RKMVC::CMessageI* m
 {
     if (!message || !m_initialised)
         return;
-    try {
+    RunHandlerGuarded(L"CAppViewItemPreviewImpl::Update", [&] {
         if (message->GetKind() == kMsgISChangeSelection) {
             if (m_navigation && m_model->HasCurrentIS())
                 m_navigation->SyncToItem(m_model->GetCurrentISRef());
@@ -159,8 +160,7 @@ void CAppViewItemPreviewImpl::Update(RKMVC::CSubjectI*, int, RKMVC::CMessageI* m
         } else if (message->GetKind() == kMsgCurrentISColChange) {
             ResetNavigation();
         }
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 void CAppViewItemPreviewImpl::ChooseAndShowDisplay()
@@ -253,7 +253,7 @@ void CAppViewItemPreviewImpl::FillSourceCombo()
         return;
     QComboBox& combo = m_dialog->SourceCombo();
     combo.clear();
-    try {
+    RunHandlerGuarded(L"CAppViewItemPreviewImpl::FillSourceCombo", [&] {
         if (!m_applicable.empty()) {
             for (ULONGLONG id : m_applicable)
                 combo.addItem(QString::fromStdWString(FindDisplay(id)->GetName()), QVariant::fromValue<qulonglong>(id));
@@ -261,8 +261,7 @@ void CAppViewItemPreviewImpl::FillSourceCombo()
             combo.addItem(QString::fromStdWString(m_notAvailable->GetName()),
                           QVariant::fromValue<qulonglong>(kPreviewNotAvailable));
         }
-    } catch (const CVQError&) {
-    }
+    });
     combo.setEnabled(!m_applicable.empty());
 }
 
@@ -304,7 +303,8 @@ void CAppViewItemPreviewImpl::SwitchContainerState()
 
 void CAppViewItemPreviewImpl::OnCommand(UINT id)
 {
-    try {
+    // A failure leaves the view as it was, and the user is told why.
+    RunUserActionGuarded(L"CAppViewItemPreviewImpl::OnCommand", [&] {
         SISKey key;
         bool found = false;
         switch (id) {
@@ -330,10 +330,7 @@ void CAppViewItemPreviewImpl::OnCommand(UINT id)
         }
         if (found && m_initialised)
             m_model->SetCurrentIS(key);
-    } catch (const CVQError&) {
-        // The view stays as it was.
-    } catch (const std::out_of_range&) {
-    }
+    });
     if (m_dialog)
         m_dialog->Support().UpdateDialogControls();
 }

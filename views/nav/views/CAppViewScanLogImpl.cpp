@@ -8,6 +8,7 @@
 #include "core/errors/VQError.h"
 #include "scan/services/ItemCatalogModules.h"
 #include "platform/ui/widgets/WidgetIds.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/views/CAppViewManager.h"
 #include "views/nav/views/CSplitViewSessionData.h"
 #include "views/nav/views/CSplitViewSessionsList.h"
@@ -128,10 +129,9 @@ void CAppViewScanLogImpl::LookUpSessions()
 
 void CAppViewScanLogImpl::Activate()
 {
-    try {
+    RunHandlerGuarded(L"CAppViewScanLogImpl::Activate", [&] {
         ActivateDetailView(m_env, std::dynamic_pointer_cast<RKUIMFC::CAppViewI>(weak_from_this().lock()));
-    } catch (const CVQError&) {
-    }
+    });
 }
 
 } // namespace QBUI
