@@ -8,7 +8,8 @@
 // the search engine's item index and saved, the file opened again, and the same queries run
 // through the attribute-search module (every open index searched, ids collected); its hit
 // ids must equal raw CLucene's too. The first query after one document was added (ours
-// against raw CLucene reopening its searcher), and through the module after a save. And the
+// against raw CLucene reopening its searcher), and through the module after a save; the read
+// of every id through the index's reader against per segment. And the
 // open of that catalogue as the program runs it, its notes' and document contents' indexes
 // filled with the same documents, with the checks of the file and its indexes against
 // without. Run it from the benchmarks' build folder (it reads the language strings).
@@ -40,7 +41,9 @@
 #include "fulltext/engine/internal/CIdxEngineLucene.h"
 #include "fulltext/query/CQueryGenImpl.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
+#include "fulltext/search/internal/CCLResultIdCache.h"
 #include "fulltext/search/internal/CIdxSearcherLuceneImpl.h"
+#include "fulltext/store/internal/CCLDirectoryImpl.h"
 
 #include <CLucene/search/ConstantScoreQuery.h>
 #include <CLucene/search/FieldCache.h>
@@ -501,26 +504,31 @@ std::uint64_t NextAddedId()
 }
 
 // The first query after the index changed: one document added (timed apart), the searcher
-// closed as the service closes it before every write, then a word searched. Ours reads the
-// ids of only the segments the write made; raw CLucene opens its searcher anew (and reads
-// every id).
+// closed as the service closes it before every write, then a word searched; what it finds
+// must be what it found before and the added document. mode 1: ours, which reads the ids of
+// only the segments the write made; 2: ours with the ids it read forgotten before the write
+// (the first query after the index was opened: every segment is read); 0: raw CLucene
+// opening its searcher anew (and reading every id).
 // Counter docs_read: the documents whose ids ours read for the query.
 void BM_FirstQuery(benchmark::State& state)
 {
-    const bool ours = state.range(0) != 0;
+    const std::int64_t mode = state.range(0);
+    const bool ours = mode != 0;
     if (ours && !Ours().built)
         Ours().Build();
     if (!ours && !Raw().searcher)
         Raw().Build();
     const std::wstring& word = Corpus().words.front();
+    const std::wstring fields = L"SDAAls;SDADesc";
     std::size_t hits = 0;
+    std::size_t mismatches = 0;
     double read = 0;
     // The searcher has read every id once before (as after the earlier queries of a session).
-    if (ours)
-        Ours().Search(word, L"SDAAls;SDADesc");
+    std::set<std::uint64_t> expected = ours ? Ours().Search(word, fields) : Raw().Word(word);
     for (auto _ : state) {
         state.PauseTiming();
         const SItem added{NextAddedId(), word + L"_added.txt", L"added " + word};
+        expected.insert(added.id);
         if (ours) {
             CIdxEngineLucene engine;
             const auto converter = std::make_shared<CCLSearchResFieldsConvISImpl>();
@@ -528,6 +536,8 @@ void BM_FirstQuery(benchmark::State& state)
                 engine.AddDocument(std::make_shared<CItemDoc>(added)) != S_OK || engine.Close() != S_OK)
                 throw std::runtime_error("document not added");
             Ours().searcher.Close();
+            if (mode == 2)
+                Ours().searcher.ForgetIds();
         } else {
             Raw().searcher.reset();
             lucene::index::IndexWriter writer(&Raw().directory, &Raw().analyzer, false);
@@ -539,18 +549,53 @@ void BM_FirstQuery(benchmark::State& state)
             writer.close();
         }
         state.ResumeTiming();
+        std::set<std::uint64_t> found;
         if (ours) {
-            hits += Ours().Search(word, L"SDAAls;SDADesc").size();
+            found = Ours().Search(word, fields);
             read += static_cast<double>(Ours().searcher.GetIdCacheDocumentsRead());
         } else {
             Raw().searcher = std::make_unique<lucene::search::IndexSearcher>(&Raw().directory);
-            hits += Raw().Word(word).size();
+            found = Raw().Word(word);
         }
+        state.PauseTiming();
+        hits += found.size();
+        mismatches += found != expected;
+        state.ResumeTiming();
     }
+    if (mismatches)
+        state.SkipWithError("the first query after the change found other ids than the index holds");
     state.counters["hits_per_query"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
     state.counters["docs_read"] = read / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FirstQuery)->ArgName("ours")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstQuery)->ArgName("mode")->Arg(1)->Arg(2)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Reading the item id of every document of our index (as after the benchmarks above, one
+// large segment and a few small ones), into an empty cache: whole 1 through the index's
+// reader, each term looked up in every segment (how every id was read before the cache
+// read segments alone, and still is for a segments file of an older format); whole 0
+// each segment through a reader of its own.
+void BM_IdCacheRead(benchmark::State& state)
+{
+    if (!Ours().built)
+        Ours().Build();
+    const bool whole = state.range(0) != 0;
+    const CCLDirectoryPtr directory = MakeCLDirectory(Ours().storage);
+    std::unique_ptr<lucene::index::IndexReader> reader(lucene::index::IndexReader::open(directory.get()));
+    CCLSearchResFieldsConvISImpl converter;
+    std::wstring field;
+    if (!converter.GetOnlyResultField(field))
+        throw std::runtime_error("no result field");
+    std::size_t read = 0;
+    for (auto _ : state) {
+        CCLResultIdCache cache;
+        if (!cache.Update(*reader, whole ? nullptr : directory.get(), field, converter))
+            throw std::runtime_error("ids not read");
+        read = cache.GetDocumentsRead();
+    }
+    reader->close();
+    state.counters["docs_read"] = static_cast<double>(read);
+}
+BENCHMARK(BM_IdCacheRead)->ArgName("whole")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The first query through the attribute-search module after one document was added and the
 // catalogue saved (timed apart): the save closes the catalogue's indexes and opens them again.

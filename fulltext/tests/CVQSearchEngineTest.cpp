@@ -274,7 +274,8 @@ std::vector<std::set<std::uint64_t>> AnswerAll(CVQSearchEngine& engine)
 // and an open by the same catalogue (a save): after every kind of change (documents added in
 // several writes, so that the library merges segments; deleted; renamed; the index
 // optimised; closed and opened again) a search finds exactly what a search of a fresh index
-// of the same documents finds; opened again by the same catalogue, it reads no id again.
+// of the same documents finds; after a change it reads the ids of only the documents the
+// change wrote, and opened again by the same catalogue none.
 TEST_F(SearchEngineTest, ASearchAfterAChangeFindsWhatAFreshIndexFinds)
 {
     auto storage = std::make_shared<fttest::CTestMemStorage>();
@@ -317,6 +318,17 @@ TEST_F(SearchEngineTest, ASearchAfterAChangeFindsWhatAFreshIndexFinds)
     ASSERT_EQ(m_engine->OptimizeIndex(kNoCatalog, 0), S_OK);
     check("optimised");
     const auto read = [&] { return m_engine->GetIdCacheDocumentsRead(0); };
+    EXPECT_EQ(read(), table.words.size());
+
+    // After a change only what it wrote is read: a deletion writes no document, a rename one.
+    ASSERT_EQ(m_engine->DeleteISDocument(kNoCatalog, 0, 4), S_OK);
+    table.words.erase(4);
+    check("deleted after optimising");
+    EXPECT_EQ(read(), 0u);
+    table.words[10] = L"red";
+    ASSERT_EQ(m_engine->UpdateISDocument(kNoCatalog, 0, 10, table.Doc(10)), S_OK);
+    check("renamed after optimising");
+    EXPECT_EQ(read(), 1u);
 
     // As a save does it: the same catalogue closes the index and opens it again.
     m_engine->CloseIndex(kNoCatalog, 0);
@@ -325,14 +337,17 @@ TEST_F(SearchEngineTest, ASearchAfterAChangeFindsWhatAFreshIndexFinds)
     EXPECT_EQ(read(), 0u);
     add(90, 91);
     check("added after opening again");
+    EXPECT_EQ(read(), 2u);
     // The ids are read again for another catalogue, and after the storage rolled back.
     m_engine->CloseIndex(kNoCatalog, 0);
     ASSERT_EQ(m_engine->OpenIndex(std::make_shared<CCatalogItems>(), Info(storage, 0)), S_OK);
+    // Every document is read, each segment alone; the two deleted since the optimisation
+    // are still part of its segment.
     check("opened by another catalogue");
-    EXPECT_EQ(read(), table.words.size());
+    EXPECT_EQ(read(), table.words.size() + 2);
     m_engine->ReloadChecksums();
     check("rolled back");
-    EXPECT_EQ(read(), table.words.size());
+    EXPECT_EQ(read(), table.words.size() + 2);
     m_engine->CloseIndex(kNoCatalog, 0);
 }
 

@@ -7,12 +7,18 @@
 // The values are kept per segment of the index, by the segment's name: a segment's
 // documents never change once written (a deletion only marks them), so the values of the
 // segments that stay outlive the reader and every write. A reader whose segments are all
-// known reads nothing; one with a segment the writer made (new documents, merges) reads
-// the field's terms once, for the new segments only; a reader whose segments cannot be
-// listed is read whole from the field's terms. The values may go on to the next searcher
-// of the same index (the index closed and opened again by a save); they must be cleared
-// when the index's files go back to an earlier state, after which a segment name can come
-// again for other documents.
+// known reads nothing; a segment the writer made (new documents, merges) is read alone,
+// through a reader of that one segment, which walks the field's terms and their documents
+// with the segment's own enumerators: the reader of the whole index would look every term
+// up again in every segment, under the library's lock. So the first search after a change
+// costs what the change wrote, not the size of the index. A reader whose segments cannot
+// be listed (a segments file of an older format) is read whole from the field's terms. The
+// values may go on to the next searcher of the same index (the index closed and opened
+// again by a save); they must be cleared when the index's files go back to an earlier
+// state, after which a segment name can come again for other documents.
+//
+// One thread uses a cache at a time (the search engine's); the values of a segment, once
+// read, are never changed and may be shared.
 
 #include "model/searchconv/CCLSearchResFieldsConvI.h"
 
@@ -26,22 +32,40 @@
 
 namespace RKIdx {
 
-// The segments of the index a reader opened on the directory sees, in document order.
-struct SIndexSegment {
-    std::wstring name;
-    std::int32_t docCount = 0;
+// The index's current segments file as the library wrote it: its segments in document
+// order, each with where its record lies in the file's bytes.
+struct SSegmentsFile {
+    struct SSegment {
+        std::wstring name;
+        std::int32_t docCount = 0;
+        std::size_t recordBegin = 0;
+        std::size_t recordEnd = 0;
+    };
+    std::string fileName;
+    std::vector<std::uint8_t> bytes;
+    std::int32_t format = 0;
+    std::int64_t version = 0;     // for a format below 0 only
+    std::size_t headerEnd = 0;    // where the count of segments begins
+    std::vector<SSegment> segments;
+
+    // Whether a segments file of one segment can be made of this one (formats from the
+    // lockless one on: a segment's record tells all its files).
+    bool CanSplit() const;
+    // A segments file of the same generation that holds only the segment at index.
+    std::vector<std::uint8_t> OneSegment(std::size_t index) const;
 };
-// False when the directory's current segments file cannot be read (a format this reader
-// does not know, a damaged file); the counts must add up to the reader's documents.
-bool ReadIndexSegments(lucene::store::Directory& directory, std::vector<SIndexSegment>& segments);
+// False when the directory's newest segments file cannot be read (a format this reader
+// does not know, a damaged file).
+bool ReadSegmentsFile(lucene::store::Directory& directory, SSegmentsFile& file);
 
 class CCLResultIdCache {
 public:
     // The values of the reader's documents, reusing what was read for the segments that
-    // are still part of it. False, and the cache left empty, when the converter answered
-    // for a term or stored value with another value kind or another result field than for
-    // the ones before. A document with several values takes the last in term order; a value
-    // the converter refuses leaves its document without one. Library errors are thrown.
+    // are still part of it; directory is the reader's (null: the reader is read whole).
+    // False, and the cache left empty, when the converter answered for a term with another
+    // value kind or another result field than for the ones before. A document with several
+    // values takes the last in term order; a value the converter refuses leaves its
+    // document without one. Library errors of the reader are thrown.
     bool Update(lucene::index::IndexReader& reader, lucene::store::Directory* directory, const std::wstring& field,
                 CCLSearchResFieldsConvI& converter);
     void Clear();
@@ -87,12 +111,14 @@ private:
         SegmentValuesPtr values;
     };
 
-    // Every document of the reader from the field's terms, one segment of it all.
-    bool ReadAllFromTerms(lucene::index::IndexReader& reader, const std::wstring& field,
-                          CCLSearchResFieldsConvI& converter, SSegmentValues& all);
-    // The documents [start, start + count) from their stored values.
-    bool ReadStored(lucene::index::IndexReader& reader, std::int32_t start, std::int32_t count,
-                    const std::wstring& field, CCLSearchResFieldsConvI& converter, SSegmentValues& out);
+    // Every document of the reader from the field's terms.
+    bool ReadFromTerms(lucene::index::IndexReader& reader, const std::wstring& field,
+                       CCLSearchResFieldsConvI& converter, SSegmentValues& out);
+    // The documents of the file's segment at index, through a reader of that segment
+    // alone. Null when that reader cannot be made as the index's reader saw it (the caller
+    // reads the index whole then); false as Update.
+    bool ReadSegment(lucene::store::Directory& directory, const SSegmentsFile& file, std::size_t index,
+                     const std::wstring& field, CCLSearchResFieldsConvI& converter, SegmentValuesPtr& out);
     // One converted value; false when its kind or result field breaks the cache.
     bool Accept(const std::wstring& field, const std::wstring& text, CCLSearchResFieldsConvI& converter,
                 bool& converted, std::int64_t& value);
