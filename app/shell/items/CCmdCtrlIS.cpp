@@ -9,7 +9,6 @@
 #include "app/models/CVQAppModelISViewImpl.h"
 #include "app/models/VQAppModels.h"
 #include "app/models/VQISLoadHelpers.h"
-#include "app/shell/application/CVQApp.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "app/shell/items/CCmdISAccessCopyCmdImpl.h"
@@ -368,7 +367,7 @@ void CCmdCtrlIS::OnCopyFiles()
     VQVerify(static_cast<bool>(m_dialogs.copyProgress));
     VQVerifyNotNull(m_catalogModel.get());
     const std::shared_ptr<CVQAppSettings> settings =
-        m_settings ? m_settings : (GetApp() ? GetApp()->GetAppSettings() : nullptr);
+        m_settings ? m_settings : (m_env.engine ? m_env.engine->GetAppSettings() : nullptr);
     VQVerifyNotNull(settings.get());
     const CVQISColExPtr items = LoadSelection();
     SCopyFilesSeams seams;
