@@ -24,9 +24,8 @@
 #  - the library's tests/ stand above every concern and may include any of them; files directly
 #    in the library's root (none today) stand above every concern folder, which may not include
 #    them;
-#  - every library whose sources lie in two or more concern folders states its order, except
-#    the libraries named in QB_ORDER_EXCEPTIONS, which are not checked inside (and may not state
-#    an order while they are named there); testsupport/, bench/ and fuzz/ are no such library.
+#  - every library whose sources lie in two or more concern folders states its order;
+#    testsupport/, bench/ and fuzz/ are no such library.
 # Loops between files of one folder are not checked here.
 #
 # Usage: cmake -DQB_SOURCE_DIR=<source> -P CheckLayering.cmake
@@ -68,12 +67,6 @@ set(allow_modules      "${_gui};views/list;views/nav;dialogs/scan;dialogs")
 set(QB_TESTSUPPORT_LAYERS core database model fulltext catalog scan uifw services app=app/shell ui=platform/ui)
 set(allow_bench        "*")
 set(allow_fuzz         "*")
-# Libraries whose concern folders include each other in loops today, so that their README
-# states no order yet. Each is named here on purpose and reported at every run; untangle it,
-# state its order and take it out.
-#  app/shell: the controllers include the main frame and the UI engine, which reaches the
-#  application object.
-set(QB_ORDER_EXCEPTIONS app/shell)
 # Libraries that must not state an order (several libraries in one, or not a library).
 set(QB_ORDER_UNCHECKED testsupport bench fuzz)
 # Libraries that may include the toolkit.
@@ -312,8 +305,7 @@ foreach(_lib IN LISTS _ordered_libs)
   endforeach()
 endforeach()
 
-# Every library with two or more concern folders states their order, but the named exceptions.
-set(_skipped "")
+# Every library with two or more concern folders states their order.
 foreach(_lib ${QB_LIBS})
   if(_lib IN_LIST QB_ORDER_UNCHECKED)
     continue()
@@ -321,13 +313,7 @@ foreach(_lib ${QB_LIBS})
   set(_folders "${qb_folders_${_lib}}")
   list(REMOVE_DUPLICATES _folders)
   list(LENGTH _folders _nfolders)
-  if(_lib IN_LIST QB_ORDER_EXCEPTIONS)
-    if(_lib IN_LIST _ordered_libs)
-      string(APPEND _errors "  ${_lib}/README.md states the order of its concern folders, but ${_lib} is still named in QB_ORDER_EXCEPTIONS of cmake/CheckLayering.cmake (take it out)\n")
-    else()
-      list(APPEND _skipped "${_lib}")
-    endif()
-  elseif(_nfolders GREATER 1 AND NOT _lib IN_LIST _ordered_libs)
+  if(_nfolders GREATER 1 AND NOT _lib IN_LIST _ordered_libs)
     list(SORT _folders)
     list(JOIN _folders ", " _names)
     string(APPEND _errors "  ${_lib}/README.md: states no order of the concern folders (${_names})\n")
@@ -339,6 +325,3 @@ if(NOT _errors STREQUAL "")
 endif()
 list(LENGTH _ordered_libs _nordered)
 message(STATUS "Layering: ${_count} files checked, the folder order of ${_nordered} libraries, no violation")
-foreach(_lib IN LISTS _skipped)
-  message(STATUS "Layering: the folder order of ${_lib} is not checked (named in QB_ORDER_EXCEPTIONS)")
-endforeach()

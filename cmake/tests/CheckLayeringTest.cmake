@@ -1,9 +1,9 @@
 # Tests the concern-folder order of cmake/CheckLayering.cmake on small trees of its own: a
-# library "model" whose README states the order "a < b, c < d", a window library "views/list"
-# whose README states "base < lists", beside "app/shell", the library named as the exception,
-# which states none and whose folders include each other. Each case adds one file to that tree
-# (a README.md gets the case's text) and tells whether the check passes, and what its failure
-# says. Then a copy of the real views/list passes, and fails once a loop is planted in it.
+# library "model" whose README states the order "a < b, c < d" and a window library
+# "views/list" whose README states "base < lists". Each case adds one file to that tree (a
+# README.md gets the case's text) and tells whether the check passes, and what its failure
+# says. Then copies of the real views/list and app/shell pass, and fail once a loop is planted
+# in them.
 # Usage: cmake -DQB_CHECK=<CheckLayering.cmake> -DQB_WORK_DIR=<empty scratch folder>
 #              -DQB_REAL_SOURCE_DIR=<the source tree> -P CheckLayeringTest.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -25,11 +25,7 @@ function(make_tree)
   file(WRITE "${_tree}/views/list/README.md" "# views/list/\n\nInside the library the concerns build on each other in this order, without loops between files:\nbase < lists.\n")
   file(WRITE "${_tree}/views/list/base/Base.h" "#pragma once\n")
   file(WRITE "${_tree}/views/list/lists/List.h" "#pragma once\n#include \"views/list/base/Base.h\"\n")
-  file(WRITE "${_tree}/app/shell/x/X.h" "#pragma once\n#include \"app/shell/y/Y.h\"\n")
-  file(WRITE "${_tree}/app/shell/y/Y.h" "#pragma once\n#include \"app/shell/x/X.h\"\n")
 endfunction()
-
-set(_lead "Inside the library the concerns build on each other in this order, without loops between files:")
 
 # name | added file | its include ("" for none) | PASS or the text the failure holds
 set(_cases
@@ -41,9 +37,7 @@ set(_cases
   "a folder the order does not name|model/e/E.h||model/README.md: the order of the concern folders does not name model/e/"
   "a loop planted in a window library|views/list/base/Base2.cpp|views/list/lists/List.h|views/list/base/Base2.cpp: includes views/list/lists/List.h, but views/list/base/ may not include views/list/lists/ (it comes later in the order of views/list/README.md)"
   "a library with two folders that states no order|views/list/README.md|# views/list/|views/list/README.md: states no order of the concern folders (base, lists)"
-  "a library with one folder needs no order|database/x/X.h||PASS"
-  "the named exception is not checked inside|app/shell/x/X2.cpp|app/shell/y/Y.h|PASS"
-  "the named exception states an order|app/shell/README.md|${_lead}\nx < y.|app/shell/README.md states the order of its concern folders, but app/shell is still named in QB_ORDER_EXCEPTIONS")
+  "a library with one folder needs no order|database/x/X.h||PASS")
 
 set(_failed "")
 foreach(_case IN LISTS _cases)
@@ -79,26 +73,37 @@ foreach(_case IN LISTS _cases)
 endforeach()
 file(REMOVE_RECURSE "${_tree}")
 
-# The real views/list: its README's order holds for its sources, and a loop planted between two
-# of its folders (base/ including a header of lists/, which includes base/) fails the check.
-file(COPY "${QB_REAL_SOURCE_DIR}/views/list" DESTINATION "${_tree}/views")
-file(GLOB _list_headers RELATIVE "${_tree}" "${_tree}/views/list/lists/*.h")
-list(GET _list_headers 0 _list_header)
-foreach(_planted FALSE TRUE)
-  if(_planted)
-    file(WRITE "${_tree}/views/list/base/PlantedLoop.cpp" "#include \"${_list_header}\"\n")
-  endif()
-  execute_process(COMMAND "${CMAKE_COMMAND}" -DQB_SOURCE_DIR=${_tree} -P "${QB_CHECK}"
-                  RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
-  set(_expect "views/list/base/PlantedLoop.cpp: includes ${_list_header}, but views/list/base/ may not include views/list/lists/")
-  string(FIND "${_err}" "${_expect}" _at)
-  if(NOT _planted AND NOT _rc EQUAL 0)
-    string(APPEND _failed "  the real views/list: the check failed:\n${_err}\n")
-  elseif(_planted AND _rc EQUAL 0)
-    string(APPEND _failed "  the real views/list with a planted loop: the check passed\n")
-  elseif(_planted AND _at EQUAL -1)
-    string(APPEND _failed "  the real views/list with a planted loop: the failure does not say \"${_expect}\":\n${_err}\n")
-  endif()
+# The real views/list and app/shell: the order of each README holds for its sources, and a
+# loop planted between two of its folders (an earlier folder including a header of a later one,
+# which includes the earlier) fails the check: views/list/base/ including a header of lists/,
+# and app/shell/engine/ including the main frame, the loop the shell's commands once made.
+foreach(_real "views/list|base|lists|*.h" "app/shell|engine|frame|CMainFrame.h")
+  string(REPLACE "|" ";" _parts "${_real}")
+  list(GET _parts 0 _lib)
+  list(GET _parts 1 _low)
+  list(GET _parts 2 _high)
+  list(GET _parts 3 _pattern)
+  file(REMOVE_RECURSE "${_tree}")
+  get_filename_component(_parent "${_tree}/${_lib}" DIRECTORY)
+  file(COPY "${QB_REAL_SOURCE_DIR}/${_lib}" DESTINATION "${_parent}")
+  file(GLOB _headers RELATIVE "${_tree}" "${_tree}/${_lib}/${_high}/${_pattern}")
+  list(GET _headers 0 _header)
+  foreach(_planted FALSE TRUE)
+    if(_planted)
+      file(WRITE "${_tree}/${_lib}/${_low}/PlantedLoop.cpp" "#include \"${_header}\"\n")
+    endif()
+    execute_process(COMMAND "${CMAKE_COMMAND}" -DQB_SOURCE_DIR=${_tree} -P "${QB_CHECK}"
+                    RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+    set(_expect "${_lib}/${_low}/PlantedLoop.cpp: includes ${_header}, but ${_lib}/${_low}/ may not include ${_lib}/${_high}/")
+    string(FIND "${_err}" "${_expect}" _at)
+    if(NOT _planted AND NOT _rc EQUAL 0)
+      string(APPEND _failed "  the real ${_lib}: the check failed:\n${_err}\n")
+    elseif(_planted AND _rc EQUAL 0)
+      string(APPEND _failed "  the real ${_lib} with a planted loop: the check passed\n")
+    elseif(_planted AND _at EQUAL -1)
+      string(APPEND _failed "  the real ${_lib} with a planted loop: the failure does not say \"${_expect}\":\n${_err}\n")
+    endif()
+  endforeach()
 endforeach()
 file(REMOVE_RECURSE "${_tree}")
 
@@ -106,5 +111,5 @@ if(NOT _failed STREQUAL "")
   message(FATAL_ERROR "The layering check answered wrongly:\n${_failed}")
 endif()
 list(LENGTH _cases _n)
-math(EXPR _n "${_n} + 2")
+math(EXPR _n "${_n} + 4")
 message(STATUS "Layering check: ${_n} cases as expected")

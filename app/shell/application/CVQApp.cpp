@@ -202,6 +202,7 @@ void CVQApp::StartUp(const std::vector<std::wstring>& args)
     m_env.executor = executor;
     m_engine = std::make_shared<CVQUIEngine>(executor);
     m_engine->Init(m_regSettings);
+    m_engine->SetAppSettings(m_settings);
 
     if (m_cmdInfo.m_bShowSplash)
         ShowSplash(kSplashBitmap);

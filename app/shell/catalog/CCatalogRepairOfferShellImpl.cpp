@@ -4,7 +4,6 @@
 #include "app/shell/catalog/CVQDlgCatalogRepair.h"
 #include "app/shell/catalog/VQCatalogBoxes.h"
 #include "app/shell/engine/CVQUIEngine.h"
-#include "app/shell/frame/CMainFrame.h"
 #include "catalog/repair/CCmdRepairCatalogImpl.h"
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
@@ -64,7 +63,7 @@ bool CCatalogRepairOfferShellImpl::AskRepair(std::uintptr_t, const std::wstring&
     const QString content = QString::fromStdWString(FormatStringID(kQuestionContent, path));
     const QString repair = LoadResQString(kRepairButtonText);
     const QString cancel = LoadResQString(kCancelButtonText);
-    const QPointer<QWidget> owner(m_env.frame);
+    const QPointer<QWidget> owner(m_env.Window());
     int answer = kDeclineButton;
     RunBoxOnGuiThread(L"The repair question", [&] {
         qbui::CTaskDialog dialog(owner.data());
@@ -88,7 +87,7 @@ HRESULT CCatalogRepairOfferShellImpl::RunRepair(std::uintptr_t, const CVQUICntxP
         VQVerifyNotNull(catalog.get());
         const CVQUICntxPtr context = uiContext ? uiContext : m_env.engine->GetContextWindow();
         CVQDlgCatalogRepair dialog({context, std::make_shared<CCmdRepairCatalogImpl>(catalog)}, m_env.engine.get(),
-                                   m_env.frame);
+                                   m_env.Window());
         dialog.exec();
         hr = dialog.GetResult();
     } catch (const CVQError& error) {
@@ -102,7 +101,7 @@ HRESULT CCatalogRepairOfferShellImpl::RunRepair(std::uintptr_t, const CVQUICntxP
 
 void CCatalogRepairOfferShellImpl::TellRepaired(std::uintptr_t, const std::wstring& report)
 {
-    ShowTaskMessageBox(m_env.frame, LoadResStringOrThrow(kRepairedTellText), report, L"", TASKBOX_OK, qbui::kIconAsterisk);
+    ShowTaskMessageBox(m_env.Window(), LoadResStringOrThrow(kRepairedTellText), report, L"", TASKBOX_OK, qbui::kIconAsterisk);
 }
 
 } // namespace QBUI

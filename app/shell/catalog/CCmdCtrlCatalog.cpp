@@ -7,7 +7,6 @@
 #include "app/shell/catalog/VQCatalogBoxes.h"
 #include "app/shell/common/VQGuardedCommand.h"
 #include "app/shell/engine/CVQUIEngine.h"
-#include "app/shell/frame/CMainFrame.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/errors/VQError.h"
 #include "core/files/VQPathHelpers.h"
@@ -74,7 +73,7 @@ void CCmdCtrlCatalog::AddHandlers()
         map.AddCommand(id, [this, importing] {
             GuardedCommand(L"CCmdCtrlCatalog::OnXmlWizard", [this, importing] {
                 if (m_dialogs.xmlWizard)
-                    m_dialogs.xmlWizard(m_env.frame, importing);
+                    m_dialogs.xmlWizard(m_env.Window(), importing);
             });
         });
         map.AddUpdate(id, [this](CCmdUI& cmdUI) { cmdUI.Enable(static_cast<bool>(m_dialogs.xmlWizard)); });
@@ -83,14 +82,14 @@ void CCmdCtrlCatalog::AddHandlers()
         GuardedCommand(L"CCmdCtrlCatalog::OnCategories", [this] {
             std::shared_ptr<CVQCatalog> catalog = m_catalogModel ? m_catalogModel->GetCatalog() : nullptr;
             if (m_dialogs.categoryManager && catalog)
-                m_dialogs.categoryManager(m_env.frame, catalog);
+                m_dialogs.categoryManager(m_env.Window(), catalog);
         });
     });
     map.AddUpdate(kCmdCategories, [this](CCmdUI& cmdUI) { cmdUI.Enable(static_cast<bool>(m_dialogs.categoryManager)); });
     map.AddCommand(kCmdScanProfiles, [this] {
         GuardedCommand(L"CCmdCtrlCatalog::OnScanProfiles", [this] {
             if (m_dialogs.scanProfiles)
-                m_dialogs.scanProfiles(m_env.frame);
+                m_dialogs.scanProfiles(m_env.Window());
         });
     });
     map.AddUpdate(kCmdScanProfiles, [this](CCmdUI& cmdUI) { cmdUI.Enable(static_cast<bool>(m_dialogs.scanProfiles)); });
@@ -203,7 +202,7 @@ void CCmdCtrlCatalog::OnCompact()
     // The worker holds its own reference; its result stays a failure unless it answers
     // (an unknown outcome is no success).
     const HRESULT hr = RunWithWaitDialog(
-        LoadResStringOrThrow(kCompactWaitText), [catalog] { return CompactCatalogWorker(catalog); }, m_env.frame);
+        LoadResStringOrThrow(kCompactWaitText), [catalog] { return CompactCatalogWorker(catalog); }, m_env.Window());
     ShowCatalogOperationResult(hr, SUCCEEDED(hr) ? kCompactedText : kCompactFailedText);
 }
 

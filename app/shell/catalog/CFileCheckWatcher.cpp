@@ -6,7 +6,6 @@
 #include "app/shell/catalog/CCatalogRepairOfferShellImpl.h"
 #include "app/shell/catalog/VQCatalogBoxes.h"
 #include "app/shell/engine/CVQUIEngine.h"
-#include "app/shell/frame/CMainFrame.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/schema/FileDamageText.h"
 #include "core/log/CRKLog.h"
@@ -47,7 +46,7 @@ HRESULT TellFileCheckAnswer(const SCatalogUIEnv& env, const std::shared_ptr<CVQC
     SplitFileDamageText(catalog->GetDamage(), told, details);
     const std::wstring path = env.engine ? env.engine->GetCatalogDocInfo()->GetPath() : std::wstring();
     int answer = kFoundDamageLater;
-    const QPointer<QWidget> owner(env.frame);
+    const QPointer<QWidget> owner(env.Window());
     RunBoxOnGuiThread(L"The question on damage the file check found", [&] {
         qbui::CTaskDialog dialog(owner.data());
         dialog.SetWindowTitle(QString::fromStdWString(GetAppTitleText()));
@@ -74,7 +73,7 @@ void WatchFileCheck(const SCatalogUIEnv& env, const std::shared_ptr<CVQCatalog>&
 {
     if (!catalog || !catalog->IsFileCheckPending() || !env.frame)
         return;
-    auto* timer = new QTimer(env.frame);
+    auto* timer = new QTimer(env.Window());
     const std::weak_ptr<CVQCatalog> watched = catalog;
     QObject::connect(timer, &QTimer::timeout, timer, [timer, watched, env] {
         const std::shared_ptr<CVQCatalog> catalog = watched.lock();

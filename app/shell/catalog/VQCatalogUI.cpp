@@ -7,7 +7,6 @@
 #include "app/models/VQCatalogCheck.h"
 #include "app/shell/catalog/CCatalogRepairOfferShellImpl.h"
 #include "app/shell/engine/CVQUIEngine.h"
-#include "app/shell/frame/CMainFrame.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "app/views/CVQAppViewI.h"
 #include "catalog/catalog/CVQCatalog.h"
@@ -162,14 +161,14 @@ HRESULT SalvageIntoNewCatalog(const SCatalogUIEnv& env, const std::wstring& path
     std::filesystem::remove(to, error);
     std::vector<std::wstring> damaged;
     const HRESULT salvaged = RunWithWaitDialog(
-        kSalvageWaitText, [&] { return RKDB::SalvageDatabaseFile(path, target, damaged); }, env.frame);
+        kSalvageWaitText, [&] { return RKDB::SalvageDatabaseFile(path, target, damaged); }, env.Window());
     if (FAILED(salvaged)) {
-        ShowTaskMessageBox(env.frame, kSalvageFailedText, CVQErrorGlobal::Snapshot().GetDescription(), L"",
+        ShowTaskMessageBox(env.Window(), kSalvageFailedText, CVQErrorGlobal::Snapshot().GetDescription(), L"",
                            TASKBOX_OK, qbui::kIconExclamation);
         return openResult;
     }
     if (!damaged.empty())
-        ShowTaskMessageBox(env.frame, kSalvagePartlyText, CatalogPartsInWords(damaged), L"", TASKBOX_OK,
+        ShowTaskMessageBox(env.Window(), kSalvagePartlyText, CatalogPartsInWords(damaged), L"", TASKBOX_OK,
                            qbui::kIconAsterisk);
     // The new file gets the check and repair offer of every open.
     return OpenCatalogUI(env, target, true, {});
@@ -181,9 +180,9 @@ HRESULT MendAndOpenCatalog(const SCatalogUIEnv& env, const std::wstring& path, H
     std::vector<std::wstring> damaged;
     std::wstring kept;
     const HRESULT mended = RunWithWaitDialog(
-        LoadResStringOrThrow(kMendWaitText), [&] { return CVQCatalog::MendFileOf(path, damaged, kept); }, env.frame);
+        LoadResStringOrThrow(kMendWaitText), [&] { return CVQCatalog::MendFileOf(path, damaged, kept); }, env.Window());
     if (FAILED(mended)) {
-        ShowTaskMessageBox(env.frame, LoadResStringOrThrow(kMendFailedText),
+        ShowTaskMessageBox(env.Window(), LoadResStringOrThrow(kMendFailedText),
                            CVQErrorGlobal::Snapshot().GetDescription(), L"", TASKBOX_OK, qbui::kIconExclamation);
         return openResult;
     }
@@ -193,7 +192,7 @@ HRESULT MendAndOpenCatalog(const SCatalogUIEnv& env, const std::wstring& path, H
     if (!kept.empty())
         content += FormatStringID(kMendKeptText, kept);
     if (!content.empty())
-        ShowTaskMessageBox(env.frame, LoadResStringOrThrow(kMendDoneText), content, L"", TASKBOX_OK,
+        ShowTaskMessageBox(env.Window(), LoadResStringOrThrow(kMendDoneText), content, L"", TASKBOX_OK,
                            qbui::kIconAsterisk);
     // The mended file gets the check and repair offer of every open.
     return OpenCatalogUI(env, path, true, {});
@@ -207,7 +206,7 @@ HRESULT OfferDamagedCatalog(const SCatalogUIEnv& env, const std::wstring& path, 
     std::wstring told, details;
     SplitFileDamageText(damage, told, details);
     int answer = qbui::kIdCancel;
-    const QPointer<QWidget> owner(env.frame);
+    const QPointer<QWidget> owner(env.Window());
     RunBoxOnGuiThread(L"The damaged-catalog question", [&] {
         qbui::CTaskDialog dialog(owner.data());
         dialog.SetWindowTitle(QString::fromStdWString(GetAppTitleText()));
@@ -269,7 +268,7 @@ HRESULT OpenCatalogInPlace(const SCatalogUIEnv& env, const std::wstring& path, b
             WatchFileCheck(env, catalog);
             if (catalog->IsReadOnly()) {
                 HideSplash(hideSplash);
-                ShowTaskMessageBox(env.frame, FormatStringID(kReadOnlyText, path), catalog->GetReadOnlyReason(), L"",
+                ShowTaskMessageBox(env.Window(), FormatStringID(kReadOnlyText, path), catalog->GetReadOnlyReason(), L"",
                                    TASKBOX_OK, qbui::kIconAsterisk);
             }
             return S_OK;
@@ -324,7 +323,7 @@ namespace {
 HRESULT ReportNotSaved(const SCatalogUIEnv& env, CVQCatalog& catalog, const CVQError& why, HRESULT hr)
 {
     if (!catalog.IsValid()) {
-        ShowTaskMessageBox(env.frame, kCatalogNotSavedText, why.GetDescription(), L"", TASKBOX_OK,
+        ShowTaskMessageBox(env.Window(), kCatalogNotSavedText, why.GetDescription(), L"", TASKBOX_OK,
                            qbui::kIconExclamation);
         return hr;
     }
@@ -333,7 +332,7 @@ HRESULT ReportNotSaved(const SCatalogUIEnv& env, CVQCatalog& catalog, const CVQE
         why.GetDescription() + L"\n\n" + LoadResStringOrThrow(noRoom ? kFreeSpaceOrSaveAsText : kSaveAsToKeepText));
     const QString saveAs = QString::fromStdWString(LoadResStringOrThrow(kSaveAsButtonText));
     const QString close = QString::fromStdWString(LoadResStringOrThrow(kCloseButtonText));
-    const QPointer<QWidget> owner(env.frame);
+    const QPointer<QWidget> owner(env.Window());
     int answer = kNotSavedCloseButton;
     RunBoxOnGuiThread(L"The failed save", [&] {
         qbui::CTaskDialog dialog(owner.data());
@@ -405,18 +404,18 @@ HRESULT SaveCatalogAsUI(const SCatalogUIEnv& env)
         return E_ABORT;
     std::error_code error;
     if (std::filesystem::equivalent(qbwin::WideToUtf8(path), qbwin::WideToUtf8(target), error)) {
-        ShowTaskMessageBox(env.frame, LoadResStringOrThrow(kSaveAsFailedText), LoadResStringOrThrow(kSaveAsOverItselfText),
+        ShowTaskMessageBox(env.Window(), LoadResStringOrThrow(kSaveAsFailedText), LoadResStringOrThrow(kSaveAsOverItselfText),
                            L"", TASKBOX_OK, qbui::kIconExclamation);
         return E_INVALIDARG;
     }
     // The dialog asked before the file there is replaced.
     std::filesystem::remove(std::filesystem::path(qbwin::WideToUtf8(target)), error);
     const HRESULT written = RunWithWaitDialog(
-        LoadResStringOrThrow(kSaveAsWaitText), [&] { return catalog->SaveCopyAs(target); }, env.frame);
+        LoadResStringOrThrow(kSaveAsWaitText), [&] { return catalog->SaveCopyAs(target); }, env.Window());
     if (FAILED(written)) {
         const std::wstring why = CVQErrorGlobal::Snapshot().GetDescription();
         CRKLog::Instance().LogPair(RKLOG_LEVEL_ERROR, L"The catalogue was not saved under a new name", why);
-        ShowTaskMessageBox(env.frame, LoadResStringOrThrow(kSaveAsFailedText), why, L"", TASKBOX_OK,
+        ShowTaskMessageBox(env.Window(), LoadResStringOrThrow(kSaveAsFailedText), why, L"", TASKBOX_OK,
                            qbui::kIconExclamation);
         return written;
     }
@@ -434,7 +433,7 @@ bool RecoverLostCatalogUI(const SCatalogUIEnv& env)
         return false;
     const std::wstring path = env.engine->GetCatalogDocInfo()->GetPath();
     CRKLog::Instance().LogPair(RKLOG_LEVEL_ERROR, L"The catalogue's unsaved changes were lost", why.GetDescription());
-    ShowTaskMessageBox(env.frame, LoadResStringOrThrow(kChangesLostText),
+    ShowTaskMessageBox(env.Window(), LoadResStringOrThrow(kChangesLostText),
                        why.GetDescription() + L"\n\n" + LoadResStringOrThrow(kOpenedAgainText), L"", TASKBOX_OK,
                        qbui::kIconExclamation);
     CloseCatalogUI(env);

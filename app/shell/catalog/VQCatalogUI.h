@@ -4,6 +4,7 @@
 // worker. They tie the catalogue model to the main frame and the UI engine. GUI thread only,
 // but CompactCatalogWorker, which runs on its worker.
 
+#include "app/shell/frameapi/CMainFrameI.h"
 #include "platform/win/WinTypes.h"
 
 #include <functional>
@@ -14,14 +15,6 @@ class CVQCatalog;
 class CVQUIEngine;
 
 namespace QBUI {
-
-class CMainFrame;
-
-// What the catalogue operations act on: the main frame and the UI engine (both outlive the calls).
-struct SCatalogUIEnv {
-    CMainFrame* frame = nullptr;
-    std::shared_ptr<CVQUIEngine> engine;
-};
 
 // Whether the file at the path can be opened as a catalogue, asked of the catalogue
 // readers without touching what is open: S_OK when a reader recognises it (a damaged one

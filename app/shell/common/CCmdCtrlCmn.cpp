@@ -8,7 +8,6 @@
 #include "app/shell/common/VQDesktopOpen.h"
 #include "app/shell/common/VQGuardedCommand.h"
 #include "app/shell/engine/CVQUIEngine.h"
-#include "app/shell/frame/CMainFrame.h"
 #include "app/shell/menus/VQFrameMenus.h"
 #include "app/shell/tips/VQDayTip.h"
 #include "catalog/catalog/CVQCatalog.h"
@@ -91,7 +90,7 @@ void CCmdCtrlCmn::AddHandlers()
     map.AddUpdate(kCmdHelpContents, [this](CCmdUI& ui) { Enable(ui, static_cast<bool>(CommonEnv().help)); });
     map.AddCommand(kCmdAbout, [this] {
         if (const auto& about = CommonEnv().aboutBox)
-            about(m_env.frame);
+            about(m_env.Window());
     });
     map.AddUpdate(kCmdAbout, [this](CCmdUI& ui) { Enable(ui, static_cast<bool>(CommonEnv().aboutBox)); });
     map.AddCommand(kCmdWebSite, [this] {
@@ -106,7 +105,7 @@ void CCmdCtrlCmn::AddHandlers()
     map.AddUpdate(kCmdSupportSite, [this](CCmdUI& ui) { Enable(ui, !CommonEnv().addresses.support.empty()); });
     map.AddCommand(kCmdDayTip, [this] {
         if (const auto& settings = CommonEnv().settings)
-            ShowDayTip(*settings, 0, CommonEnv().dayTipLinks, m_env.frame);
+            ShowDayTip(*settings, 0, CommonEnv().dayTipLinks, m_env.Window());
     });
     map.AddUpdate(kCmdDayTip, [this](CCmdUI& ui) { Enable(ui, static_cast<bool>(CommonEnv().settings)); });
     map.AddCommand(kCmdCheckForUpdate, [this] {
@@ -129,7 +128,7 @@ void CCmdCtrlCmn::OnOptions()
     const SCommonCommandEnv& env = CommonEnv();
     VQVerify(static_cast<bool>(env.runOptions));
     VQVerifyNotNull(env.settings.get());
-    if (!env.runOptions(m_env.frame))
+    if (!env.runOptions(m_env.Window()))
         return;
     ThrowIfFailed(SaveAppSettings(*env.settings, env.settingsPlaces));
     if (m_env.engine)
@@ -154,7 +153,7 @@ void CCmdCtrlCmn::OnImportLinks()
     CFileDlgFilter filter;
     filter.Reset(CFileDlgFilter::kSeparatorBar);
     VQVerify(filter.AddFilter(kLinkFilesText, kLinkFilesPattern) && filter.AddFilter(kAllFilesText, kAllFilesPattern));
-    QFileDialog dialog(m_env.frame);
+    QFileDialog dialog(m_env.Window());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filter.ToNameFilters());
@@ -182,9 +181,9 @@ void CCmdCtrlCmn::OnReport()
     VQVerify(static_cast<bool>(env.reportDialog));
     ISReport::CReportPresenterPtr presenter = env.reportPresenter;
     if (!presenter)
-        presenter = std::make_shared<CReportPresenterQt>(m_env.frame);
+        presenter = std::make_shared<CReportPresenterQt>(m_env.Window());
     CVQCommandISReportGenerate command(catalog, std::make_shared<ISReport::CRptEngineImpl>(presenter), env.reportDialog);
-    if (command.Generate(reinterpret_cast<std::uintptr_t>(m_env.frame)))
+    if (command.Generate(reinterpret_cast<std::uintptr_t>(m_env.Window())))
         return;
     // What went wrong is in the last-error object; the command itself shows nothing.
     const CVQError error = CVQErrorGlobal::Snapshot();
@@ -202,7 +201,7 @@ void CCmdCtrlCmn::OpenAddress(const std::string& address) const
     const VQLauncher& launcher = CommonEnv().launcher;
     // The address is one argument of the opener, never a command line.
     if (!launcher) {
-        OpenOnDesktopWatched(qbwin::Utf8ToWide(address), m_env.frame);
+        OpenOnDesktopWatched(qbwin::Utf8ToWide(address), m_env.Window());
         return;
     }
     if (!launcher({"xdg-open", address}))

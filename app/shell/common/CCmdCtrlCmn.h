@@ -10,7 +10,7 @@
 // A failed report and a failed import are shown; other errors end a command quietly
 // (logged). GUI thread.
 
-#include "app/shell/catalog/VQCatalogUI.h"
+#include "app/shell/frameapi/CMainFrameI.h"
 #include "uifw/mvc/CController.h"
 
 #include <string>

@@ -9,7 +9,6 @@
 #include "app/shell/common/VQGuardedCommand.h"
 #include "app/shell/edit/VQEditCommandSeams.h"
 #include "app/shell/engine/CVQUIEngine.h"
-#include "app/shell/frame/CMainFrame.h"
 #include "app/views/CAppViewISI.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/desktop/CClipboardHlpr.h"
@@ -140,7 +139,7 @@ void CCmdCtrlEdit::OnCategories()
     const std::wstring caption = items->GetCount() == 1
                                      ? LoadResStringOrThrow(kOneItemCaption) + L" " + GetISDisplayName(items->GetAt(0))
                                      : LoadResStringOrThrow(kItemsCaption);
-    const std::function<HRESULT()> apply = assign(m_env.frame, GetOpenCatalog(), items, caption);
+    const std::function<HRESULT()> apply = assign(m_env.Window(), GetOpenCatalog(), items, caption);
     if (!apply)
         return;
     // The worker's error travels back with its text (the last-error object is the worker's).
@@ -155,7 +154,7 @@ void CCmdCtrlEdit::OnCategories()
                 return error.GetCode();
             }
         },
-        m_env.frame);
+        m_env.Window());
     if (FAILED(hr)) {
         // The items done before the failure keep their categories.
         std::wstring text = LoadResStringOrThrow(kAssignFailedText);
@@ -177,7 +176,7 @@ void CCmdCtrlEdit::OnNewWebLink()
     const auto& edit = EditSeams().editWebLink;
     VQVerify(static_cast<bool>(edit));
     SWebLinkInput input;
-    if (!edit(m_env.frame, input))
+    if (!edit(m_env.Window(), input))
         return;
     UrlApplyScheme(input.address);
     VQVerifyNotNull(m_viewModel.get());
@@ -250,7 +249,7 @@ void CCmdCtrlEdit::OnMove()
     const CVQISColExPtr items = LoadSelection();
     const std::shared_ptr<CVQCatalog> catalog = GetOpenCatalog();
     VQVerifyNotNull(catalog.get());
-    const CVQISPtr target = choose(m_env.frame, catalog, items);
+    const CVQISPtr target = choose(m_env.Window(), catalog, items);
     if (!target)
         return;
     const std::shared_ptr<CVQCatModuleISI> module = catalog->GetISModule();
@@ -261,7 +260,7 @@ void CCmdCtrlEdit::OnMove()
             allMoved = false;
     }
     if (!allMoved)
-        ShowTaskMessageBox(m_env.frame, LoadResStringOrThrow(kNotAllMovedText), L"", GetAppWindowTitle(), TASKBOX_OK,
+        ShowTaskMessageBox(m_env.Window(), LoadResStringOrThrow(kNotAllMovedText), L"", GetAppWindowTitle(), TASKBOX_OK,
                            qbui::kIconExclamation);
 }
 
@@ -274,7 +273,7 @@ void CCmdCtrlEdit::OnDescriptionFromAlias()
     const CVQISColExPtr items = LoadSelection();
     VQVerify(!items->IsEmpty());
     const std::function<std::wstring(const std::wstring&)> process =
-        dialog(m_env.frame, GetISDisplayName(items->GetAt(0)));
+        dialog(m_env.Window(), GetISDisplayName(items->GetAt(0)));
     if (!process)
         return;
     std::optional<CUICntxWaitGuard> wait;
@@ -305,7 +304,7 @@ std::wstring CCmdCtrlEdit::JoinFieldTexts(const CVQISCol& items, std::int32_t fi
 void CCmdCtrlEdit::OnCopyTexts(std::int32_t fieldId)
 {
     const CVQISColExPtr items = LoadSelection();
-    CClipboardHlpr(m_env.frame).SetText(JoinFieldTexts(*items, fieldId));
+    CClipboardHlpr(m_env.Window()).SetText(JoinFieldTexts(*items, fieldId));
 }
 
 } // namespace QBUI

@@ -6,7 +6,6 @@
 #include "app/models/VQAppModels.h"
 #include "app/navigation/CISViewNavigationContext.h"
 #include "app/queue/CVQEngEventsProc.h"
-#include "app/shell/application/CVQApp.h"
 #include "app/shell/engine/CProgressPanesHostI.h"
 #include "app/shell/themes/VQAppThemeChoice.h"
 #include "app/shell/views/VQAppViewFactories.h"
@@ -15,6 +14,7 @@
 #include "core/uicontext/UIQuestion.h"
 #include "platform/ui/commands/CCommandActions.h"
 #include "services/groups/CVQISGroupsManager.h"
+#include "services/settings/CVQAppSettings.h"
 #include "uifw/dnd/CDragDropController.h"
 #include "uifw/recent/CRecentFileListEx.h"
 #include "uifw/views/CAppViewManager.h"
@@ -172,11 +172,7 @@ std::shared_ptr<QBUI::CISTooltipTextGenerator> CVQUIEngine::GetISUICallback()
                 auto catalog = FindAppModel<CVQAppModelCatalogImpl>();
                 return catalog ? catalog->GetCatalog() : nullptr;
             },
-            [] {
-                CVQApp* app = GetApp();
-                auto settings = app ? app->GetAppSettings() : nullptr;
-                return settings && settings->m_bDisplayISIDTip;
-            });
+            [settings = m_appSettings] { return settings && settings->m_bDisplayISIDTip; });
     }
     return m_tooltips;
 }

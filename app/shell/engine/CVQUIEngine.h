@@ -23,6 +23,7 @@
 #include <mutex>
 
 class CCatalogDocInfo;
+class CVQAppSettings;
 class CCommandBarsI;
 class CVQISGroupsManager;
 class CVQUICntxFactoryI;
@@ -63,6 +64,11 @@ public:
     // groups, named from strings 5372-5374. A filter whose strings are missing throws the
     // internal error; an error while naming the groups is swallowed.
     void Init(const CVQSettingsFilePtr& settings);
+    // The application's settings record that the engine and the commands read (the
+    // tooltips' item id, the copy's options); none until the application hands it in,
+    // which it does before the views are made.
+    void SetAppSettings(std::shared_ptr<CVQAppSettings> settings) { m_appSettings = std::move(settings); }
+    std::shared_ptr<CVQAppSettings> GetAppSettings() const { return m_appSettings; }
 
     // Binds the engine to the main frame: the window UI context, the view manager over the
     // command bars with its dock container (the frame's dock widgets) and tab container (a
@@ -118,6 +124,7 @@ private:
     CGuiExecutorPtr m_executor;
     std::shared_ptr<RKUIMFC::CAppViewManager> m_viewManager;
     std::shared_ptr<CCatalogDocInfo> m_docInfo;
+    std::shared_ptr<CVQAppSettings> m_appSettings;
     std::unique_ptr<VQMFCHlpr::CRecentFileListEx> m_recentList;
     std::unique_ptr<QBUI::CAppThemeInfoBase> m_theme;
     mutable std::mutex m_ownerMutex;

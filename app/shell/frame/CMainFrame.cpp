@@ -266,6 +266,15 @@ void CMainFrame::FillItemScanSeams()
     m_itemController->SetScanSeams(MakeItemScanSeams(MakeScanUIEnv(SCatalogUIEnv{this, m_engine}, *m_scanDialogs)));
 }
 
+bool CMainFrame::SetMenuFill(UINT id, MenuFill fill)
+{
+    const std::shared_ptr<CDynamicMenuEntries> entries = m_commandBars->GetDynamicEntries(id);
+    if (!entries)
+        return false;
+    entries->SetFill(std::move(fill));
+    return true;
+}
+
 void CMainFrame::AddController(const RKMVC::CControllerPtr& controller)
 {
     if (m_chain->AddController(controller))

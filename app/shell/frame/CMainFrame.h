@@ -12,6 +12,7 @@
 #include "app/shell/common/VQCommonCommandEnv.h"
 #include "app/shell/edit/VQEditCommandSeams.h"
 #include "app/shell/engine/CProgressPanesHostI.h"
+#include "app/shell/frameapi/CMainFrameI.h"
 #include "core/settings/CVQSettingsFileI.h"
 #include "uifw/mvc/CChainControllerImpl.h"
 #include "uifw/mvc/CMFCViewport.h"
@@ -51,7 +52,10 @@ class CFrameCommandBars;
 struct SScanDialogSeams;
 class CLayoutFile;
 
-class CMainFrame : public QMainWindow, public RKMVC::CMFCViewport, public VQAppCore::CProgressPanesHostI {
+class CMainFrame : public QMainWindow,
+                   public RKMVC::CMFCViewport,
+                   public VQAppCore::CProgressPanesHostI,
+                   public CMainFrameI {
     Q_OBJECT
 
 public:
@@ -83,38 +87,41 @@ public:
     // theme. False (logged) when a part cannot be made; the window is then unusable.
     bool Create();
 
+    QWidget* GetWindow() override { return this; }
+
     // The window title from the open catalogue's name and the models' modified state. The
     // frame observes every application model of the list it found when it was created and
     // refreshes the title after each of their messages.
-    void UpdateTitle();
+    void UpdateTitle() override;
     // Panes 1 and 2 from the item-view model's selection.
     void UpdateSelectionPanes();
 
     // After a catalogue was opened or created: the command bars of an open catalogue, the
     // saved layout (or the default one) with every view bound to the catalogue. S_OK, or
     // the code of the error that stopped it.
-    HRESULT OpenCatalogLayout(const std::shared_ptr<CVQCatalog>& catalog);
+    HRESULT OpenCatalogLayout(const std::shared_ptr<CVQCatalog>& catalog) override;
     // Before the catalogue is closed: the layout saved, the views released and closed, the
     // start page again.
-    void CloseCatalogLayout();
+    void CloseCatalogLayout() override;
     void ShowStartPage(bool show);
     void ShowStartPageNow() { ShowStartPage(true); }
     bool IsStartPageShown() const { return m_startPageShown; }
-    bool IsCatalogOpen() const { return m_catalogOpen; }
+    bool IsCatalogOpen() const override { return m_catalogOpen; }
 
     // The texts of the bars, views and windows in the current UI language.
-    void ReloadUITexts(bool catalogOpen);
+    void ReloadUITexts(bool catalogOpen) override;
     // The bars of the state: toolbars, the hidden view toolbars and the context menus.
     void BuildCommandBars(bool catalogOpen);
     // The engine's theme on the frame, then 0x8065 to every descendant.
-    void OnThemeChanged();
+    void OnThemeChanged() override;
 
     bool AddProgressPanes(VQAppCore::SProgressPanes& panes) override;
     void RemoveProgressPanes() override;
 
-    std::shared_ptr<CVQAppModelISViewImpl> GetISViewModel() const;
+    std::shared_ptr<CVQAppModelISViewImpl> GetISViewModel() const override;
     CFrameCommandBars& GetFrameCommandBars() const { return *m_commandBars; }
-    qbui::CCommandActions& GetCommandActions() const { return *m_actions; }
+    qbui::CCommandActions& GetCommandActions() const override { return *m_actions; }
+    bool SetMenuFill(UINT id, MenuFill fill) override;
     qbui::CStatusBarPanes* GetStatusBarPanes() const { return m_statusBar; }
     XTPExt::CMarkupPane* GetStartPage() const;
 
@@ -130,8 +137,8 @@ public:
     const SScanDialogSeams& GetScanDialogs() const { return *m_scanDialogs; }
     // What the common commands and the tips' links use, and the editing commands' dialogs:
     // the application and each window library fill their own fields.
-    SCommonCommandEnv& GetCommonCommandEnv() { return m_commonEnv; }
-    SEditCommandSeams& GetEditSeams() { return m_editSeams; }
+    SCommonCommandEnv& GetCommonCommandEnv() override { return m_commonEnv; }
+    SEditCommandSeams& GetEditSeams() override { return m_editSeams; }
     CCmdCtrlCatalog& GetCatalogController() const { return *m_catalogController; }
     CCmdCtrlView& GetViewController() const { return *m_viewController; }
     CCmdCtrlSearch& GetSearchController() const { return *m_searchController; }

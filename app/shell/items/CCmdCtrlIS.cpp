@@ -9,9 +9,7 @@
 #include "app/models/CVQAppModelISViewImpl.h"
 #include "app/models/VQAppModels.h"
 #include "app/models/VQISLoadHelpers.h"
-#include "app/shell/application/CVQApp.h"
 #include "app/shell/engine/CVQUIEngine.h"
-#include "app/shell/frame/CMainFrame.h"
 #include "app/shell/items/CCmdISAccessCopyCmdImpl.h"
 #include "app/shell/items/CCmdISAccessWndOKCancelImpl.h"
 #include "app/shell/items/CCopyFolderChooserImpl.h"
@@ -330,9 +328,9 @@ void CCmdCtrlIS::OnOpenFile()
     if (!VQCopy::GetISFileForOpen(access, item, path))
         return;
     // A program or a desktop entry from a disc runs code when opened: the user decides.
-    if (MayRunCode(path) && !AskYesNo(m_env.frame, FormatStringID(kRunsCodeText, path)))
+    if (MayRunCode(path) && !AskYesNo(m_env.Window(), FormatStringID(kRunsCodeText, path)))
         return;
-    OpenOnDesktop(m_launcher, path, m_env.frame);
+    OpenOnDesktop(m_launcher, path, m_env.Window());
 }
 
 void CCmdCtrlIS::OnOpenFolder()
@@ -342,14 +340,14 @@ void CCmdCtrlIS::OnOpenFolder()
     VQVerifyNotNull(item.get());
     std::wstring path;
     if (VQCopy::GetISFolderForOpen(access, item, path))
-        OpenOnDesktop(m_launcher, path, m_env.frame);
+        OpenOnDesktop(m_launcher, path, m_env.Window());
 }
 
 void CCmdCtrlIS::OnOpenWebLinks()
 {
     const CVQISColExPtr items = LoadSelection();
     VQVerify(!items->IsEmpty());
-    if (items->GetCount() > kLinksWithoutQuestion && !AskYesNo(m_env.frame, LoadResStringOrThrow(kManyLinksText)))
+    if (items->GetCount() > kLinksWithoutQuestion && !AskYesNo(m_env.Window(), LoadResStringOrThrow(kManyLinksText)))
         return;
     for (std::size_t i = 0; i < items->GetCount(); ++i) {
         const std::wstring url = GetISStringAttr(items->GetAt(i), CISPDWebLinkImpl::kURLAttr);
@@ -357,9 +355,9 @@ void CCmdCtrlIS::OnOpenWebLinks()
             continue;
         // Another scheme ("file:", a custom handler) may open a local file or run a
         // program: only after the user said yes.
-        if (!IsDirectLinkScheme(url) && !AskYesNo(m_env.frame, FormatStringID(kOtherSchemeText, url)))
+        if (!IsDirectLinkScheme(url) && !AskYesNo(m_env.Window(), FormatStringID(kOtherSchemeText, url)))
             continue;
-        OpenOnDesktop(m_launcher, url, m_env.frame);
+        OpenOnDesktop(m_launcher, url, m_env.Window());
     }
 }
 
@@ -368,7 +366,7 @@ void CCmdCtrlIS::OnCopyFiles()
     VQVerify(static_cast<bool>(m_dialogs.copyProgress));
     VQVerifyNotNull(m_catalogModel.get());
     const std::shared_ptr<CVQAppSettings> settings =
-        m_settings ? m_settings : (GetApp() ? GetApp()->GetAppSettings() : nullptr);
+        m_settings ? m_settings : (m_env.engine ? m_env.engine->GetAppSettings() : nullptr);
     VQVerifyNotNull(settings.get());
     const CVQISColExPtr items = LoadSelection();
     SCopyFilesSeams seams;
@@ -486,7 +484,7 @@ void CCmdCtrlIS::OnDelete()
                     ids.push_back(items->GetAt(i)->GetID());
             return module->DeleteIS(ids);
         },
-        m_env.frame);
+        m_env.Window());
     // Items that stay although the user asked to delete them must not go unnoticed.
     if (FAILED(hr))
         ShowAppWarning(LoadResStringOrThrow(kDeleteFailedText));
@@ -501,12 +499,12 @@ void CCmdCtrlIS::OnDesktopAction(UINT id)
         return;
     switch (id) {
     case CDynamicMenuItemsShell::kOpen:
-        if (MayRunCode(path) && !AskYesNo(m_env.frame, FormatStringID(kRunsCodeText, path)))
+        if (MayRunCode(path) && !AskYesNo(m_env.Window(), FormatStringID(kRunsCodeText, path)))
             return;
-        OpenOnDesktop(m_launcher, path, m_env.frame);
+        OpenOnDesktop(m_launcher, path, m_env.Window());
         break;
     case CDynamicMenuItemsShell::kOpenContainingFolder:
-        OpenOnDesktop(m_launcher, PathGetParent(path), m_env.frame);
+        OpenOnDesktop(m_launcher, PathGetParent(path), m_env.Window());
         break;
     case CDynamicMenuItemsShell::kCopyPath:
         QGuiApplication::clipboard()->setText(QString::fromStdWString(path));

@@ -69,8 +69,8 @@ struct SItemDialogSeams {
 class CCmdCtrlIS : public RKMVC::CController {
 public:
     // The models are taken from the application's model list. The settings record receives
-    // the copy's target folder (none: the application's). The launcher starts the desktop
-    // opener (none: xdg-open watched, its failure shown).
+    // the copy's target folder (none: the one the UI engine was handed). The launcher starts
+    // the desktop opener (none: xdg-open watched, its failure shown).
     CCmdCtrlIS(SCatalogUIEnv env, std::shared_ptr<CVQAppSettings> settings = {}, VQLauncher launcher = {});
     ~CCmdCtrlIS() override;
 

@@ -13,10 +13,10 @@ class CLangManager;
 
 namespace QBUI {
 
-class CMainFrame;
+class CMainFrameI;
 
 // Installs the three runs on the frame's entries; the frame and the engine outlive them.
-void InstallFrameMenuFills(CMainFrame& frame, const std::shared_ptr<CVQUIEngine>& engine);
+void InstallFrameMenuFills(CMainFrameI& frame, const std::shared_ptr<CVQUIEngine>& engine);
 
 // The program's language manager, made on first use: the application loads the installed
 // languages into it at start-up (numbered from 301) and the language menu lists them.

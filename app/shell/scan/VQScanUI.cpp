@@ -21,7 +21,6 @@
 #include "uifw/widgets/taskbox/VQTaskMessageBox.h"
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
-#include "app/shell/frame/CMainFrame.h"
 
 namespace QBUI {
 
@@ -40,9 +39,9 @@ SScanUIEnv MakeScanUIEnv(const SCatalogUIEnv& ui, SScanDialogSeams dialogs)
         if (prompt)
             prompt->ClearPasswords();
     };
-    env.tellUpdate = [frame = ui.frame](const std::wstring& account) {
+    env.tellUpdate = [owner = ui.Window()](const std::wstring& account) {
         const std::size_t heading = account.find(L'\n');
-        ShowTaskMessageBox(frame, account.substr(0, heading),
+        ShowTaskMessageBox(owner, account.substr(0, heading),
                            heading == std::wstring::npos ? std::wstring() : account.substr(heading + 1),
                            GetUICntxFactoryHolder().GetAppTitle(), TASKBOX_OK, qbui::kIconAsterisk);
     };
