@@ -74,11 +74,11 @@ int AnswerWizard(QDialog& dialog, const std::wstring& path)
 {
     auto& wizard = dynamic_cast<QWizard&>(dialog);
     wizard.show();
-    auto* data = qobject_cast<QRadioButton*>(qbui::FindWidgetById(&wizard, QBUI::CVQPropPageCatExpSelKind::kIdKindData));
+    auto* data = qobject_cast<QRadioButton*>(QBUI::FindWidgetById(&wizard, QBUI::CVQPropPageCatExpSelKind::kIdKindData));
     Require(data != nullptr, "kind page");
     data->setChecked(true);
     wizard.next();
-    auto* field = qobject_cast<QLineEdit*>(qbui::FindWidgetById(wizard.currentPage(), QBUI::CVQPropPageCatExpData::kIdPath));
+    auto* field = qobject_cast<QLineEdit*>(QBUI::FindWidgetById(wizard.currentPage(), QBUI::CVQPropPageCatExpData::kIdPath));
     Require(field != nullptr, "data page");
     field->setText(QString::fromStdWString(path));
     wizard.button(QWizard::FinishButton)->click();
@@ -142,9 +142,9 @@ void BM_DescriptionPreview(benchmark::State& state)
     dialog.show();
     QApplication::processEvents();
     const auto* preview = qobject_cast<const QLabel*>(
-        qbui::FindWidgetById(&dialog, static_cast<int>(QBUI::CDlgDescriptionFromAlias::kPreviewText)));
+        QBUI::FindWidgetById(&dialog, static_cast<int>(QBUI::CDlgDescriptionFromAlias::kPreviewText)));
     const auto* sample = qobject_cast<const QLineEdit*>(
-        qbui::FindWidgetById(&dialog, static_cast<int>(QBUI::CDlgDescriptionFromAlias::kSampleEdit)));
+        QBUI::FindWidgetById(&dialog, static_cast<int>(QBUI::CDlgDescriptionFromAlias::kSampleEdit)));
     Require(preview != nullptr && sample != nullptr, "description dialog");
     std::wstring last = names.back();
     Require(CVQStrProcDescFromAliasImpl().Process(last) == S_OK, "conversion");
@@ -192,7 +192,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // A failure's warning must not wait for a user: the run stops on the failure itself.
-    qbui::CTaskDialog::SetAutoAnswerHook([](QMessageBox& box) { box.reject(); });
+    QBUI::CTaskDialog::SetAutoAnswerHook([](QMessageBox& box) { box.reject(); });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

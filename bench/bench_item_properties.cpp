@@ -93,7 +93,7 @@ void BM_FocusChangesThroughViewModelAndGrid(benchmark::State& state)
         item = data.items.at(static_cast<std::size_t>(key.id - 1));
         return S_OK;
     });
-    qbui::CPropertyGridWnd grid;
+    QBUI::CPropertyGridWnd grid;
     grid.resize(400, 600);
     grid.show();
     boost::signals2::scoped_connection rebuilt =

@@ -149,7 +149,7 @@ void BM_ProgramStartsOnCatalogue(benchmark::State& state)
         args.push_back(file.wstring());
     }
     // A save question at the end (the open changed the catalogue, counted below) is answered No.
-    qbui::CTaskDialog::SetAutoAnswerHook([](QMessageBox& box) { qbui::ClickTaskDialogButton(box, 7); });
+    QBUI::CTaskDialog::SetAutoAnswerHook([](QMessageBox& box) { QBUI::ClickTaskDialogButton(box, 7); });
     double nodes = 0, modified = 0, rss = 0;
     for (auto _ : state) {
         auto app = std::make_unique<CVQApp>(home.ProgramEnv());
@@ -176,7 +176,7 @@ void BM_ProgramStartsOnCatalogue(benchmark::State& state)
         StopApp(app);
         state.ResumeTiming();
     }
-    qbui::CTaskDialog::SetAutoAnswerHook({});
+    QBUI::CTaskDialog::SetAutoAnswerHook({});
     state.counters["tree_nodes"] = nodes;
     state.counters["modified"] = modified;
     state.counters["rss_mb"] = rss;

@@ -266,7 +266,7 @@ BENCHMARK(BM_PlainTreeScrollAndSort)->Unit(benchmark::kMillisecond);
 void BM_ReportGroupByType(benchmark::State& state)
 {
     auto report = MakeReport(GroupRows(), true);
-    qbui::CReportCtrl& control = *report->display->GetReport();
+    QBUI::CReportCtrl& control = *report->display->GetReport();
     int type = -1;
     report->display->GetColumnsManager().GetColumnIndex(2, type);
     control.SetGroupColumn(type);

@@ -77,7 +77,7 @@ void BM_ManagerOpenedAndOneEditConfirmed(benchmark::State& state)
             if (!sheet)
                 return;
             if (auto* edit = qobject_cast<QLineEdit*>(
-                    qbui::FindWidgetById(sheet->GetPage(0), QBUI::CVQPropPageScanProfileCommon::kIdName)))
+                    QBUI::FindWidgetById(sheet->GetPage(0), QBUI::CVQPropPageScanProfileCommon::kIdName)))
                 edit->setText(name);
             sheet->accept();
         });

@@ -32,10 +32,10 @@ CDlgAbout::CDlgAbout(std::wstring webSite, CLinkOpener openLink, QWidget* parent
       m_heading(new QLabel(this))
 {
     setObjectName(QStringLiteral("aboutBox"));
-    qbui::SetWidgetId(m_licence, static_cast<int>(kLicenceText));
-    qbui::SetWidgetId(m_credits, static_cast<int>(kCreditsText));
-    qbui::SetWidgetId(m_link, static_cast<int>(kWebSiteLink));
-    qbui::SetWidgetId(m_heading, static_cast<int>(kHeadingText));
+    QBUI::SetWidgetId(m_licence, static_cast<int>(kLicenceText));
+    QBUI::SetWidgetId(m_credits, static_cast<int>(kCreditsText));
+    QBUI::SetWidgetId(m_link, static_cast<int>(kWebSiteLink));
+    QBUI::SetWidgetId(m_heading, static_cast<int>(kHeadingText));
     m_licence->setReadOnly(true);
     m_licence->setMinimumSize(420, 140);
     for (QLabel* label : {m_credits, m_heading}) {

@@ -57,9 +57,9 @@ CVQDlgSelectISBkmFolder::CVQDlgSelectISBkmFolder(const CVQCatalogPtr& catalog, Q
     VQVerifyNotNull(m_bookmarks.get());
 
     setObjectName(QStringLiteral("selectBkmFolder"));
-    qbui::SetWidgetId(m_combo, static_cast<int>(kFolderCombo));
-    qbui::SetWidgetId(m_openCheck, static_cast<int>(kOpenFolderCheck));
-    qbui::SetWidgetId(m_newFolder, static_cast<int>(kNewFolderButton));
+    QBUI::SetWidgetId(m_combo, static_cast<int>(kFolderCombo));
+    QBUI::SetWidgetId(m_openCheck, static_cast<int>(kOpenFolderCheck));
+    QBUI::SetWidgetId(m_newFolder, static_cast<int>(kNewFolderButton));
     m_newFolder->setAutoDefault(false);
     connect(m_newFolder, &QPushButton::clicked, this, [this] { NewFolder(); });
     m_combo->setMinimumWidth(280);

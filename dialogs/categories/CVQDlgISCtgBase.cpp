@@ -34,7 +34,7 @@ QPushButton* MakeButton(const char* text, UINT id, QWidget* parent)
 {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
     button->setAutoDefault(false);
-    qbui::SetWidgetId(button, static_cast<int>(id));
+    QBUI::SetWidgetId(button, static_cast<int>(id));
     return button;
 }
 
@@ -79,17 +79,17 @@ CVQDlgISCtgBase::CVQDlgISCtgBase(SCtgDialogEnv env, bool checkBoxes, QWidget* pa
 {
     setWindowTitle(QStringLiteral("Categories"));
     m_control = new CVQISCategoriesCtrl(m_env.uiCntx, m_env.catalog, checkBoxes, this);
-    qbui::SetWidgetId(m_control, static_cast<int>(kCtlTree));
+    QBUI::SetWidgetId(m_control, static_cast<int>(kCtlTree));
     m_control->SetCommandHandler([this](UINT id) { OnCommand(id); });
 
     auto* create = MakeButton("&New", kBtnNew, this);
     m_rename = MakeButton("&Rename", kBtnRename, this);
     m_delete = MakeButton("&Delete", kBtnDelete, this);
     m_nestedBox = new QCheckBox(QStringLiteral("Include &nested items"), this);
-    qbui::SetWidgetId(m_nestedBox, static_cast<int>(kCtlNested));
+    QBUI::SetWidgetId(m_nestedBox, static_cast<int>(kCtlNested));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    qbui::SetWidgetId(buttons->button(QDialogButtonBox::Ok), kIdOk);
-    qbui::SetWidgetId(buttons->button(QDialogButtonBox::Cancel), kIdCancel);
+    QBUI::SetWidgetId(buttons->button(QDialogButtonBox::Ok), kIdOk);
+    QBUI::SetWidgetId(buttons->button(QDialogButtonBox::Cancel), kIdCancel);
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(create);

@@ -34,5 +34,5 @@ private:
     HCTGNODE NodeOf(const QBUI::SISCtgRef& category) const;
 
     CVQISCategoriesCtrl& m_tree;
-    qbui::CWidgetHostWnd m_host;
+    QBUI::CWidgetHostWnd m_host;
 };

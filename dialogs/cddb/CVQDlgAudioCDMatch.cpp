@@ -39,8 +39,8 @@ CVQDlgAudioCDMatch::CVQDlgAudioCDMatch(CDiscs discs, int shownFirst, QWidget* pa
 {
     VQVerifyNotNull(m_discs.get());
     setObjectName(QStringLiteral("audioCDMatch"));
-    qbui::SetWidgetId(m_matches, static_cast<int>(kMatchList));
-    qbui::SetWidgetId(m_tracks, static_cast<int>(kTrackList));
+    QBUI::SetWidgetId(m_matches, static_cast<int>(kMatchList));
+    QBUI::SetWidgetId(m_tracks, static_cast<int>(kTrackList));
     m_matches->setMinimumSize(420, 90);
     m_tracks->setMinimumSize(420, 200);
     auto* form = new QFormLayout;
@@ -50,10 +50,10 @@ CVQDlgAudioCDMatch::CVQDlgAudioCDMatch(CDiscs discs, int shownFirst, QWidget* pa
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    qbui::SetWidgetId(ok, qbui::kIdOk);
+    QBUI::SetWidgetId(ok, QBUI::kIdOk);
     ok->setDefault(true);
     QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    qbui::SetWidgetId(cancel, qbui::kIdCancel);
+    QBUI::SetWidgetId(cancel, QBUI::kIdCancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CVQDlgAudioCDMatch::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_matches, &QListWidget::currentRowChanged, this, [this](int row) {

@@ -30,10 +30,10 @@ CVQDlgCopyProgress::CVQDlgCopyProgress(CVQCommandPtr command, CVQUICntxPtr uiCon
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("Quillbrook"));
-    qbui::SetWidgetId(m_animation, static_cast<int>(kAnimationControl));
-    qbui::SetWidgetId(m_overall, static_cast<int>(kOverallBar));
-    qbui::SetWidgetId(m_file, static_cast<int>(kFileBar));
-    qbui::SetWidgetId(m_status, static_cast<int>(kStatusText));
+    QBUI::SetWidgetId(m_animation, static_cast<int>(kAnimationControl));
+    QBUI::SetWidgetId(m_overall, static_cast<int>(kOverallBar));
+    QBUI::SetWidgetId(m_file, static_cast<int>(kFileBar));
+    QBUI::SetWidgetId(m_status, static_cast<int>(kStatusText));
     // The animation on the dialog's light blue.
     m_animation->setAutoFillBackground(true);
     m_animation->setStyleSheet(QStringLiteral("background-color: rgb(191, 219, 255);"));
@@ -44,7 +44,7 @@ CVQDlgCopyProgress::CVQDlgCopyProgress(CVQCommandPtr command, CVQUICntxPtr uiCon
     m_overall->setTextVisible(false);
     m_file->setTextVisible(false);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    qbui::SetWidgetId(cancel, qbui::kIdCancel);
+    QBUI::SetWidgetId(cancel, QBUI::kIdCancel);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &CVQDlgCopyProgress::reject);
 

@@ -53,10 +53,10 @@ CDlgDescriptionFromAlias::CDlgDescriptionFromAlias(QWidget* parent,
       m_capitalise(new QCheckBox(tr("Capitalise words"), this)), m_preview(new CPreviewLabel(this))
 {
     setObjectName(QStringLiteral("descriptionFromAlias"));
-    qbui::SetWidgetId(m_sample, static_cast<int>(kSampleEdit));
-    qbui::SetWidgetId(m_separators, static_cast<int>(kSeparatorsCheck));
-    qbui::SetWidgetId(m_capitalise, static_cast<int>(kCapitaliseCheck));
-    qbui::SetWidgetId(m_preview, static_cast<int>(kPreviewText));
+    QBUI::SetWidgetId(m_sample, static_cast<int>(kSampleEdit));
+    QBUI::SetWidgetId(m_separators, static_cast<int>(kSeparatorsCheck));
+    QBUI::SetWidgetId(m_capitalise, static_cast<int>(kCapitaliseCheck));
+    QBUI::SetWidgetId(m_preview, static_cast<int>(kPreviewText));
     m_separators->setChecked(true);
     m_capitalise->setChecked(true);
     m_processor->SetReplaceSeparators(true);

@@ -56,7 +56,7 @@ QString ExchangeText(UINT id)
 template <typename T>
 T* WithExchangeId(T* widget, int id)
 {
-    qbui::SetWidgetId(widget, id);
+    QBUI::SetWidgetId(widget, id);
     return widget;
 }
 

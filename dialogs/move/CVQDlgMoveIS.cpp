@@ -30,8 +30,8 @@ CVQDlgMoveIS::CVQDlgMoveIS(CVQCatalogPtr catalog, CVQISColExPtr items, std::shar
       m_newFolder(new QPushButton(tr("&New Folder"), this))
 {
     setObjectName(QStringLiteral("moveItems"));
-    qbui::SetWidgetId(m_tree, static_cast<int>(kTree));
-    qbui::SetWidgetId(m_newFolder, static_cast<int>(kNewFolderButton));
+    QBUI::SetWidgetId(m_tree, static_cast<int>(kTree));
+    QBUI::SetWidgetId(m_newFolder, static_cast<int>(kNewFolderButton));
     m_tree->setMinimumSize(300, 260);
     m_newFolder->setAutoDefault(false);
     connect(m_newFolder, &QPushButton::clicked, this, [this] { OnNewFolder(); });

@@ -40,10 +40,10 @@ CDlgAppOptions::CDlgAppOptions(std::shared_ptr<CVQAppSettings> settings, QWidget
     setObjectName(QStringLiteral("appOptionsPage"));
     if (GetTitle().isEmpty())
         SetTitle(tr("General"));
-    qbui::SetWidgetId(m_loadLastCatalog, static_cast<int>(kLoadLastCatalogCheck));
-    qbui::SetWidgetId(m_autoUpdate, static_cast<int>(kAutoUpdateCheck));
-    qbui::SetWidgetId(m_period, static_cast<int>(kUpdatePeriodCombo));
-    qbui::SetWidgetId(m_expandTree, static_cast<int>(kExpandTreeCheck));
+    QBUI::SetWidgetId(m_loadLastCatalog, static_cast<int>(kLoadLastCatalogCheck));
+    QBUI::SetWidgetId(m_autoUpdate, static_cast<int>(kAutoUpdateCheck));
+    QBUI::SetWidgetId(m_period, static_cast<int>(kUpdatePeriodCombo));
+    QBUI::SetWidgetId(m_expandTree, static_cast<int>(kExpandTreeCheck));
     m_period->setEditable(false);
     connect(m_autoUpdate, &QCheckBox::clicked, this, [this] { OnAutoUpdateClicked(); });
 

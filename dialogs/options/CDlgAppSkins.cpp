@@ -25,9 +25,9 @@ CDlgAppSkins::CDlgAppSkins(std::shared_ptr<CVQAppSettings> settings, std::wstrin
     setObjectName(QStringLiteral("appSkinsPage"));
     if (GetTitle().isEmpty())
         SetTitle(tr("Skins"));
-    qbui::SetWidgetId(m_skinList, static_cast<int>(kSkinList));
-    qbui::SetWidgetId(m_schemeList, static_cast<int>(kSchemeList));
-    qbui::SetWidgetId(m_previewButton, static_cast<int>(kPreviewButton));
+    QBUI::SetWidgetId(m_skinList, static_cast<int>(kSkinList));
+    QBUI::SetWidgetId(m_schemeList, static_cast<int>(kSchemeList));
+    QBUI::SetWidgetId(m_previewButton, static_cast<int>(kPreviewButton));
     m_previewButton->setEnabled(static_cast<bool>(m_preview));
     for (QListWidget* list : {m_skinList, m_schemeList})
         list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -32,7 +32,7 @@ QComboBox* ReportCombo(QWidget* parent, UINT id)
     combo->setEditable(false);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setMinimumWidth(260);
-    qbui::SetWidgetId(combo, static_cast<int>(id));
+    QBUI::SetWidgetId(combo, static_cast<int>(id));
     return combo;
 }
 
@@ -44,13 +44,13 @@ CVQDlgGenerateReport::CVQDlgGenerateReport(SReportDialogEnv env, QWidget* parent
       m_includeCheck(new QCheckBox(tr("&Include all items below the chosen ones"), this))
 {
     setObjectName(QStringLiteral("generateReport"));
-    qbui::SetWidgetId(m_includeCheck, static_cast<int>(kIncludeBelowCheck));
+    QBUI::SetWidgetId(m_includeCheck, static_cast<int>(kIncludeBelowCheck));
     connect(m_templates, &QComboBox::activated, this, [this] { SelectTemplateGroup(); });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton* generate = buttons->button(QDialogButtonBox::Ok);
     generate->setText(tr("&Generate"));
-    qbui::SetWidgetId(generate, static_cast<int>(kGenerateButton));
+    QBUI::SetWidgetId(generate, static_cast<int>(kGenerateButton));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

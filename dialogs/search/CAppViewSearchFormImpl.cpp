@@ -64,13 +64,13 @@ protected:
     {
         QWidget::focusInEvent(event);
         // The name field takes the focus.
-        if (QWidget* name = qbui::FindWidgetById(&m_view.GetCommonPage(), CVQDlgISSearchCmn::kCtlTexts[0]))
+        if (QWidget* name = QBUI::FindWidgetById(&m_view.GetCommonPage(), CVQDlgISSearchCmn::kCtlTexts[0]))
             name->setFocus(Qt::OtherFocusReason);
     }
     bool event(QEvent* event) override
     {
-        if (event->type() == qbui::CWndMessageEvent::EventType()
-            && static_cast<qbui::CWndMessageEvent*>(event)->Message() == CMainFrame::kMsgThemeChanged) {
+        if (event->type() == QBUI::CWndMessageEvent::EventType()
+            && static_cast<QBUI::CWndMessageEvent*>(event)->Message() == CMainFrame::kMsgThemeChanged) {
             m_view.ApplyTheme();
             return true;
         }

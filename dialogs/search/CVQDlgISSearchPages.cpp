@@ -36,7 +36,7 @@ namespace {
 template <class W>
 W* WithId(W* widget, int id)
 {
-    qbui::SetWidgetId(widget, id);
+    QBUI::SetWidgetId(widget, id);
     return widget;
 }
 
@@ -94,7 +94,7 @@ SSearchPagesEnv MakeAppSearchPagesEnv()
 CVQDlgISSearchCmn::CVQDlgISSearchCmn(CSearchFormHostI* form, SSearchPagesEnv env, QWidget* parent)
     : QWidget(parent), m_form(form), m_env(std::move(env))
 {
-    qbui::SetWidgetId(this, kTemplateId);
+    QBUI::SetWidgetId(this, kTemplateId);
     constexpr const char* kLabels[] = {"&Name:", "&Description:", "Document &text:", "N&ote:", "&Preview:"};
     QFormLayout* layout = AddTextRows(this, m_form, kLabels, kCtlTexts, m_texts);
     m_list = WithId(new QListWidget(this), kCtlCategories);
@@ -209,7 +209,7 @@ void CVQDlgISSearchCmn::FillCategoryList()
 
 CVQDlgISSearchMusic::CVQDlgISSearchMusic(CSearchFormHostI* form, QWidget* parent) : QWidget(parent), m_form(form)
 {
-    qbui::SetWidgetId(this, kTemplateId);
+    QBUI::SetWidgetId(this, kTemplateId);
     constexpr const char* kLabels[] = {"&Title:", "A&rtist:", "Al&bum:", "&Year:", "Co&mment:"};
     QFormLayout* layout = AddTextRows(this, m_form, kLabels, kCtlTexts, m_texts);
     m_genre = WithId(new QComboBox(this), kCtlGenre);
@@ -264,7 +264,7 @@ std::array<std::wstring, 6> CVQDlgISSearchMusic::GetTexts() const
 CVQDlgISSearchStart::CVQDlgISSearchStart(CSearchFormHostI* form, SSearchPagesEnv env, QWidget* parent)
     : QWidget(parent), m_form(form), m_env(std::move(env))
 {
-    qbui::SetWidgetId(this, kTemplateId);
+    QBUI::SetWidgetId(this, kTemplateId);
     auto* layout = new QVBoxLayout(this);
     m_start = WithId(new QPushButton(QStringLiteral("&Search"), this), kCtlStart);
     auto* clear = WithId(new QPushButton(QStringLiteral("C&lear"), this), kCtlClear);

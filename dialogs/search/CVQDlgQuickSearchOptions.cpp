@@ -32,7 +32,7 @@ namespace {
 QRadioButton* MakeRadio(const char* text, UINT id, QButtonGroup* group, int value, QWidget* parent)
 {
     auto* radio = new QRadioButton(QString::fromUtf8(text), parent);
-    qbui::SetWidgetId(radio, static_cast<int>(id));
+    QBUI::SetWidgetId(radio, static_cast<int>(id));
     group->addButton(radio, value);
     return radio;
 }
@@ -47,7 +47,7 @@ QPushButton* MakeToolButton(const char* text, UINT iconId, UINT id, QWidget* par
     else
         button->setIcon(icon);
     button->setAccessibleName(QString::fromUtf8(text));
-    qbui::SetWidgetId(button, static_cast<int>(id));
+    QBUI::SetWidgetId(button, static_cast<int>(id));
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedWidth(button->sizeHint().height() + 8);
@@ -72,7 +72,7 @@ CVQDlgQuickSearchOptions::CVQDlgQuickSearchOptions(std::shared_ptr<CVQAppModelCa
     termsIndent->addWidget(MakeRadio("&All terms", kCtlTermKind0, m_kindGroup, 0, typeBox), 0, 0);
     termsIndent->addWidget(MakeRadio("A&ny term", kCtlTermKind1, m_kindGroup, 1, typeBox), 0, 1);
     m_fieldList = new XTPExt::CCheckComboBox(typeBox);
-    qbui::SetWidgetId(m_fieldList, static_cast<int>(kCtlFields));
+    QBUI::SetWidgetId(m_fieldList, static_cast<int>(kCtlFields));
     m_fieldList->setMinimumWidth(220);
     m_checkAll = MakeToolButton("All", kIconCheckAll, kBtnCheckAll, typeBox);
     m_checkAll->setToolTip(QStringLiteral("Check or clear every field"));
@@ -84,9 +84,9 @@ CVQDlgQuickSearchOptions::CVQDlgQuickSearchOptions(std::shared_ptr<CVQAppModelCa
     typeLayout->addWidget(MakeRadio("&Query text", kCtlTypeQuery, m_typeGroup, 1, typeBox));
 
     m_limit = new QComboBox(this);
-    qbui::SetWidgetId(m_limit, static_cast<int>(kCtlLimit));
+    QBUI::SetWidgetId(m_limit, static_cast<int>(kCtlLimit));
     m_reuseBox = new QCheckBox(QStringLiteral("&Reuse the results view"), this);
-    qbui::SetWidgetId(m_reuseBox, static_cast<int>(kCtlReuse));
+    QBUI::SetWidgetId(m_reuseBox, static_cast<int>(kCtlReuse));
     m_help = MakeToolButton("?", kIconHelp, kBtnHelp, this);
     m_help->setToolTip(QStringLiteral("Help"));
 

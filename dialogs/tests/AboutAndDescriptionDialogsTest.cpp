@@ -40,7 +40,7 @@ protected:
     template <typename T>
     static T* Control(QWidget& dialog, UINT id)
     {
-        return qobject_cast<T*>(qbui::FindWidgetById(&dialog, static_cast<int>(id)));
+        return qobject_cast<T*>(QBUI::FindWidgetById(&dialog, static_cast<int>(id)));
     }
 };
 

@@ -63,7 +63,7 @@ protected:
     template <typename T>
     static T* Control(QWidget& sheet, UINT id)
     {
-        return qobject_cast<T*>(qbui::FindWidgetById(&sheet, static_cast<int>(id)));
+        return qobject_cast<T*>(QBUI::FindWidgetById(&sheet, static_cast<int>(id)));
     }
 
     static QStringList Texts(const QListWidget& list)

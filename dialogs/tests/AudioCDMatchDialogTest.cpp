@@ -37,7 +37,7 @@ VQCDDB::SDiscInfo Disc(std::wstring artist, std::wstring title, int tracks = 2)
 template <class T>
 T* Control(QWidget* dialog, UINT id)
 {
-    return qobject_cast<T*>(qbui::FindWidgetById(dialog, static_cast<int>(id)));
+    return qobject_cast<T*>(QBUI::FindWidgetById(dialog, static_cast<int>(id)));
 }
 
 class AudioCDMatchDialogTest : public ::testing::Test {
@@ -116,9 +116,9 @@ TEST_F(AudioCDMatchDialogTest, TheChooserAnswersTheChosenLineOnTheWindowThreadOr
         LONG chosen;
     };
     const SCase cases[] = {
-        {"OK at once keeps the disc shown first", -1, qbui::kIdOk, true, 1},
-        {"another line and OK", 2, qbui::kIdOk, true, 2},
-        {"Cancel leaves the choice", 0, qbui::kIdCancel, false, 77},
+        {"OK at once keeps the disc shown first", -1, QBUI::kIdOk, true, 1},
+        {"another line and OK", 2, QBUI::kIdOk, true, 2},
+        {"Cancel leaves the choice", 0, QBUI::kIdCancel, false, 77},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

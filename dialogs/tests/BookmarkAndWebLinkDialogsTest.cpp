@@ -94,7 +94,7 @@ TEST_F(BookmarkPicker, OkUntouchedGivesTheRootAndAPickedFolderReplacesIt)
     QBUI::CGenUITreeItemPtr node;
     ASSERT_TRUE(model->GetItem(QBUI::CGenUITreeISImpl::MakeTreeItemKey(favourites->GetID()), node));
     dialog.GetCombo()->SelectItem(node);
-    qobject_cast<QCheckBox*>(qbui::FindWidgetById(&dialog, CVQDlgSelectISBkmFolder::kOpenFolderCheck))->setChecked(true);
+    qobject_cast<QCheckBox*>(QBUI::FindWidgetById(&dialog, CVQDlgSelectISBkmFolder::kOpenFolderCheck))->setChecked(true);
     dialog.accept();
     EXPECT_EQ(dialog.GetChosenFolder()->GetID(), favourites->GetID());
     EXPECT_TRUE(dialog.GetOpenFolder());
@@ -137,7 +137,7 @@ TEST_F(BookmarkPicker, NewFolderMakesTheTypedFolderInThePickedOneAndPicksIt)
         ASSERT_TRUE(model->GetItem(QBUI::CGenUITreeISImpl::MakeTreeItemKey(favourites->GetID()), node));
         dialog.GetCombo()->SelectItem(node);
         const std::size_t before = favourites->GetChildIDs().size();
-        auto* button = qobject_cast<QPushButton*>(qbui::FindWidgetById(&dialog, CVQDlgSelectISBkmFolder::kNewFolderButton));
+        auto* button = qobject_cast<QPushButton*>(QBUI::FindWidgetById(&dialog, CVQDlgSelectISBkmFolder::kNewFolderButton));
         ASSERT_NE(button, nullptr);
         button->click();
         EXPECT_EQ(proposed, QStringLiteral("New Folder"));
@@ -170,7 +170,7 @@ protected:
     }
     static QLineEdit* Edit(QWidget& dialog, UINT id)
     {
-        return qobject_cast<QLineEdit*>(qbui::FindWidgetById(&dialog, static_cast<int>(id)));
+        return qobject_cast<QLineEdit*>(QBUI::FindWidgetById(&dialog, static_cast<int>(id)));
     }
     static QPushButton* Ok(QWidget& dialog)
     {

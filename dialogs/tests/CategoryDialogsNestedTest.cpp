@@ -26,9 +26,9 @@ protected:
     {
         SetRCDllFolder(QB_DATA_DIR L"/rcdll");
         LoadResourceModules();
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             asked.push_back(box.text().toStdWString());
-            qbui::ClickTaskDialogButton(box, answer);
+            QBUI::ClickTaskDialogButton(box, answer);
         });
         Create();
         module = Catalog()->GetCategoriesModule();
@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
         SetRCDllFolder(L"");
     }
     static void Give(const CVQISPtr& item, const CVQISCategoryPtr& category) { qbtest::GiveCategories(item, {category}); }

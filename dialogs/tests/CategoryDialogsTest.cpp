@@ -52,13 +52,13 @@ protected:
     {
         SetRCDllFolder(QB_DATA_DIR L"/rcdll");
         LoadResourceModules();
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             boxes.push_back(box.text().toStdWString());
             if (answers.empty()) {
                 box.reject();
                 return;
             }
-            qbui::ClickTaskDialogButton(box, answers.front());
+            QBUI::ClickTaskDialogButton(box, answers.front());
             answers.pop_front();
         });
         Create();
@@ -73,7 +73,7 @@ protected:
     }
     void TearDown() override
     {
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
         SetRCDllFolder(L"");
     }
 
@@ -97,7 +97,7 @@ protected:
     }
     static QPushButton* Button(QWidget& dialog, UINT id)
     {
-        return qobject_cast<QPushButton*>(qbui::FindWidgetById(&dialog, static_cast<int>(id)));
+        return qobject_cast<QPushButton*>(QBUI::FindWidgetById(&dialog, static_cast<int>(id)));
     }
     static HCTGNODE Node(CVQDlgISCtgBase& dialog, const CVQISCategoryPtr& category)
     {
@@ -289,7 +289,7 @@ protected:
         module->AddCategory(L"ARCHIVE", copies);
         frame.setGeometry(0, 0, 200, 200);
         frame.show();
-        qbui::CDragDropHookQtImpl::Hook(*controller, &frame);
+        QBUI::CDragDropHookQtImpl::Hook(*controller, &frame);
         SCtgDialogEnv env = Env();
         env.dragDrop = controller;
         dialog = std::make_unique<CVQDlgISCtgBase>(env, &frame);

@@ -103,14 +103,14 @@ TEST_F(CopyProgressDialogTest, CancelBreaksTheDialogsOperationOnlyAndTheDialogWa
     CVQDlgCopyProgress dialog(command, context, kOperation);
     bool openAfterCancel = false;
     qbtest::ModalDriver driver([&](QWidget* shown) {
-        auto* status = qobject_cast<QLabel*>(qbui::FindWidgetById(shown, CVQDlgCopyProgress::kStatusText));
+        auto* status = qobject_cast<QLabel*>(QBUI::FindWidgetById(shown, CVQDlgCopyProgress::kStatusText));
         for (int i = 0; i < 500 && status->text().isEmpty(); ++i)
             qbtest::PumpEvents(2);
         EXPECT_EQ(status->text(), QStringLiteral("/media/disc/Music/track.mp3"));
-        EXPECT_EQ(qobject_cast<QProgressBar*>(qbui::FindWidgetById(shown, CVQDlgCopyProgress::kFileBar))->value(), 40);
-        EXPECT_EQ(qobject_cast<QProgressBar*>(qbui::FindWidgetById(shown, CVQDlgCopyProgress::kOverallBar))->value(), 5);
+        EXPECT_EQ(qobject_cast<QProgressBar*>(QBUI::FindWidgetById(shown, CVQDlgCopyProgress::kFileBar))->value(), 40);
+        EXPECT_EQ(qobject_cast<QProgressBar*>(QBUI::FindWidgetById(shown, CVQDlgCopyProgress::kOverallBar))->value(), 5);
         qbtest::SaveScreenshot(shown, "copy_progress_dialog");
-        auto* cancel = qobject_cast<QPushButton*>(qbui::FindWidgetById(shown, qbui::kIdCancel));
+        auto* cancel = qobject_cast<QPushButton*>(QBUI::FindWidgetById(shown, QBUI::kIdCancel));
         cancel->click();
         cancel->click(); // a second Cancel fires again; the flags stay set
         openAfterCancel = shown->isVisible();

@@ -67,7 +67,7 @@ protected:
         SetRCDllFolder(QB_DATA_DIR L"/rcdll");
         LoadResourceModules();
         proftest::RegisterProfileTestObjects();
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             boxes.push_back(box.text().toStdWString());
             box.accept();
         });
@@ -87,7 +87,7 @@ protected:
     }
     void TearDown() override
     {
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
         SetFileDialogShownHook({});
         SetRCDllFolder(L"");
     }
@@ -148,7 +148,7 @@ protected:
     template <typename T>
     static T* Control(QWizard& wizard, int id)
     {
-        return qobject_cast<T*>(qbui::FindWidgetById(wizard.currentPage(), id));
+        return qobject_cast<T*>(QBUI::FindWidgetById(wizard.currentPage(), id));
     }
 
     static void ChooseKind(QWizard& wizard, int kindId)

@@ -59,7 +59,7 @@ protected:
     {
         dialog.show();
         QApplication::processEvents();
-        auto* button = qobject_cast<QPushButton*>(qbui::FindWidgetById(&dialog, CVQDlgMoveIS::kNewFolderButton));
+        auto* button = qobject_cast<QPushButton*>(QBUI::FindWidgetById(&dialog, CVQDlgMoveIS::kNewFolderButton));
         EXPECT_NE(button, nullptr);
         if (!button)
             return nullptr;

@@ -48,7 +48,7 @@ protected:
     template <typename T>
     T* Control(UINT id) const
     {
-        return qobject_cast<T*>(qbui::FindWidgetById(popup.get(), static_cast<int>(id)));
+        return qobject_cast<T*>(QBUI::FindWidgetById(popup.get(), static_cast<int>(id)));
     }
     XTPExt::CCheckComboBox& Fields() const { return *Control<XTPExt::CCheckComboBox>(CVQDlgQuickSearchOptions::kCtlFields); }
     // A change in the popup: the reuse box clicked twice (its value comes back).

@@ -45,7 +45,7 @@ protected:
     {
         SetRCDllFolder(QB_DATA_DIR L"/rcdll");
         LoadResourceModules();
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             boxes.push_back(box.text().toStdWString());
             box.reject();
         });
@@ -67,7 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
         SetRCDllFolder(L"");
     }
 
@@ -82,7 +82,7 @@ protected:
     template <typename T>
     static T* Control(QWidget& dialog, UINT id)
     {
-        return qobject_cast<T*>(qbui::FindWidgetById(&dialog, static_cast<int>(id)));
+        return qobject_cast<T*>(QBUI::FindWidgetById(&dialog, static_cast<int>(id)));
     }
     static SISKey Key(const CVQISPtr& item) { return SISKey(static_cast<LONGLONG>(item->GetID()), 0); }
     static void ChooseTemplate(QWidget& dialog, const QString& title)

@@ -69,7 +69,7 @@ protected:
         QBUI::CAppViewFactorySearchFormImpl([env] { return env; }).CreateView(&parent, 909, view, window);
         form = std::dynamic_pointer_cast<CAppViewSearchFormImpl>(view);
         ASSERT_NE(form, nullptr);
-        widget = qbui::CWidgetHostWnd::WidgetOf(window.get());
+        widget = QBUI::CWidgetHostWnd::WidgetOf(window.get());
         parent.Widget()->resize(260, 560);
         widget->resize(260, 560);
         parent.Widget()->show();
@@ -85,7 +85,7 @@ protected:
     template <typename T = QLineEdit>
     T* Control(int id) const
     {
-        return qobject_cast<T*>(qbui::FindWidgetById(widget, id));
+        return qobject_cast<T*>(QBUI::FindWidgetById(widget, id));
     }
     bool StartEnabled() const { return Control<QPushButton>(CVQDlgISSearchStart::kCtlStart)->isEnabled(); }
     // The terms of the search the form's fields give, under the model's kinds.
@@ -112,7 +112,7 @@ protected:
     ScopedTempDir dir;
     SAppSettingsPlaces places;
     std::shared_ptr<CVQAppModelCatSearchImpl> model;
-    qbui::CWidgetHostWnd parent{new QWidget};
+    QBUI::CWidgetHostWnd parent{new QWidget};
     std::shared_ptr<CHostWndI> window;
     std::shared_ptr<CAppViewSearchFormImpl> form;
     QWidget* widget = nullptr;
@@ -365,7 +365,7 @@ TEST_F(SearchForm, TheThemeChangeMessageGivesThePanelTheNewLook)
     XTPExt::CTaskPanel* panel = form->GetTaskPanel();
     const auto look = [panel] { return panel->property(QBUI::kThemeLookProperty); };
     const auto send = [this](unsigned message) {
-        qbui::CWndMessageEvent event(message);
+        QBUI::CWndMessageEvent event(message);
         QApplication::sendEvent(widget, &event);
     };
     EXPECT_FALSE(look().isValid()) << "no theme yet";
@@ -406,7 +406,7 @@ TEST_F(SearchForm, UnderEachThemeTheControlsAreDrawnByTheStyle)
     for (QBUI::CAppThemeInfoBase* shown : {&base, static_cast<QBUI::CAppThemeInfoBase*>(&office)}) {
         SCOPED_TRACE(shown == &base ? "base theme" : "Office 2007 theme");
         theme = shown;
-        qbui::CWndMessageEvent event(QBUI::CMainFrame::kMsgThemeChanged);
+        QBUI::CWndMessageEvent event(QBUI::CMainFrame::kMsgThemeChanged);
         QApplication::sendEvent(widget, &event);
         QApplication::processEvents();
         const QImage image = widget->grab().toImage();

@@ -22,7 +22,7 @@ QLineEdit* WebLinkEdit(QWidget* parent, UINT id)
 {
     auto* edit = new QLineEdit(parent);
     edit->setMinimumWidth(320);
-    qbui::SetWidgetId(edit, static_cast<int>(id));
+    QBUI::SetWidgetId(edit, static_cast<int>(id));
     return edit;
 }
 

@@ -19,7 +19,7 @@ CLendingListPane::CLendingListPane(const RKUIMFC::SColumnRow* columns, int colum
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_report = new qbui::CReportCtrl(this);
+    m_report = new QBUI::CReportCtrl(this);
     layout->addWidget(m_report);
     m_report->SetControlId(kReportId);
     m_report->SetRecords(this);

@@ -22,7 +22,7 @@ namespace QBUI {
 
 class CAppThemeInfoBase;
 
-class CLendingListPane : public QWidget, public qbui::CReportRecordsI {
+class CLendingListPane : public QWidget, public QBUI::CReportRecordsI {
 public:
     static constexpr int kReportId = 1;
     // The grid lines between the rows.
@@ -30,7 +30,7 @@ public:
 
     ~CLendingListPane() override;
 
-    qbui::CReportCtrl* GetReport() const { return m_report; }
+    QBUI::CReportCtrl* GetReport() const { return m_report; }
     const RKUIMFC::CListColumnsMgrXTPReportImpl& GetColumns() const { return *m_columns; }
     // The column ids in table order.
     const std::vector<int>& GetColumnIds() const { return m_columnIds; }
@@ -52,7 +52,7 @@ protected:
     void ShowRecords(int count);
 
 private:
-    qbui::CReportCtrl* m_report;
+    QBUI::CReportCtrl* m_report;
     std::unique_ptr<RKUIMFC::CListColumnsMgrXTPReportImpl> m_columns;
     std::vector<int> m_columnIds;
     int m_recordCount = 0;

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace qbui {
+namespace QBUI {
 class CWidgetMsgFilter;
 }
 
@@ -44,7 +44,7 @@ private:
     UINT m_titleId;
     LendingThemeFn m_theme;
     QPointer<QWidget> m_window;
-    QPointer<qbui::CWidgetMsgFilter> m_routing;
+    QPointer<QBUI::CWidgetMsgFilter> m_routing;
 };
 
 // A lending view over its view model, with a list pane and a details pane.

@@ -58,8 +58,8 @@ QWidget* CViewImpl::MakeWindow(QWidget* parent)
     auto window = std::make_unique<CInventoryViewWnd>(parent);
     auto* list = new CViewItemListImpl(m_viewModel, Theme(), window.get());
     auto* details = new CViewItemDetailsImpl(window.get());
-    qbui::SetWidgetId(list, kListId);
-    qbui::SetWidgetId(details, kDetailsId);
+    QBUI::SetWidgetId(list, kListId);
+    QBUI::SetWidgetId(details, kDetailsId);
     list->setGeometry(0, 0, 100, 100);
     details->setGeometry(0, 0, 100, kDetailsHeight);
     window->SetPanes(list, details);

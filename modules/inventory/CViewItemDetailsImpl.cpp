@@ -14,12 +14,12 @@ CViewItemDetailsImpl::CViewItemDetailsImpl(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(this);
-    qbui::SetWidgetId(m_tabs, kTabsId);
+    QBUI::SetWidgetId(m_tabs, kTabsId);
     m_tabs->setDocumentMode(true);
     layout->addWidget(m_tabs);
     m_operation = new CViewOperationImpl(m_tabs);
     m_tabs->insertTab(0, m_operation, QStringLiteral("Item Details"));
-    m_host = std::make_unique<qbui::CWidgetHostWnd>(this, false);
+    m_host = std::make_unique<QBUI::CWidgetHostWnd>(this, false);
     m_host->SetViewport(&m_viewport);
 }
 

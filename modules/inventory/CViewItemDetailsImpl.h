@@ -10,7 +10,7 @@
 
 class QTabWidget;
 
-namespace qbui {
+namespace QBUI {
 class CWidgetHostWnd;
 }
 
@@ -36,7 +36,7 @@ private:
     QTabWidget* m_tabs;
     CViewOperationImpl* m_operation;
     RKMVC::CMFCViewport m_viewport;
-    std::unique_ptr<qbui::CWidgetHostWnd> m_host;
+    std::unique_ptr<QBUI::CWidgetHostWnd> m_host;
 };
 
 } // namespace QBUI::Inventory

@@ -8,7 +8,7 @@ CViewItemListImpl::CViewItemListImpl(std::shared_ptr<CViewModelI> viewModel, CAp
                                      QWidget* parent)
     : CLendingRowsPane(std::move(viewModel), kInventoryColumns, kInventoryPreset, kInventoryColumnCells, theme, parent)
 {
-    m_host = std::make_unique<qbui::CWidgetHostWnd>(this, false);
+    m_host = std::make_unique<QBUI::CWidgetHostWnd>(this, false);
     m_host->SetViewport(&m_viewport);
 }
 

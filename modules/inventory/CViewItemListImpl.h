@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace qbui {
+namespace QBUI {
 class CWidgetHostWnd;
 }
 
@@ -28,7 +28,7 @@ public:
 
 private:
     RKMVC::CMFCViewport m_viewport;
-    std::unique_ptr<qbui::CWidgetHostWnd> m_host;
+    std::unique_ptr<QBUI::CWidgetHostWnd> m_host;
 };
 
 } // namespace QBUI::Inventory

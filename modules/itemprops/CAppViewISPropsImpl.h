@@ -29,7 +29,7 @@ class QMainWindow;
 namespace RKUIMFC {
 class CAppViewManager;
 }
-namespace qbui {
+namespace QBUI {
 class CWidgetMsgFilter;
 }
 
@@ -111,7 +111,7 @@ private:
     SISPropsViewEnv m_env;
     RKMVC::CMFCViewport m_viewport;
     QPointer<CISPropsDlg> m_dialog;
-    QPointer<qbui::CWidgetMsgFilter> m_routing;
+    QPointer<QBUI::CWidgetMsgFilter> m_routing;
     std::unique_ptr<CISNavigationCombo> m_navigation;
     std::array<boost::signals2::scoped_connection, 3> m_connections;
 };

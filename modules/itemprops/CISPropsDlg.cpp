@@ -27,7 +27,7 @@ CISPropsDlg::CISPropsDlg(SHandlers handlers, QWidget* parent)
 
     EnsureCommandIconTheme();
     m_toolBar = new QToolBar(this);
-    qbui::SetWidgetId(m_toolBar, kToolBarId);
+    QBUI::SetWidgetId(m_toolBar, kToolBarId);
     m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_next = AddCommand(kCmdNextItem);
@@ -40,8 +40,8 @@ CISPropsDlg::CISPropsDlg(SHandlers handlers, QWidget* parent)
     });
     m_toolBar->addWidget(m_combo);
 
-    m_grid = new qbui::CPropertyGridWnd(this);
-    qbui::SetWidgetId(m_grid, kGridId);
+    m_grid = new QBUI::CPropertyGridWnd(this);
+    QBUI::SetWidgetId(m_grid, kGridId);
     m_grid->SetDivider(kDivider);
     m_grid->Tree()->installEventFilter(this);
 
@@ -67,7 +67,7 @@ QAction* CISPropsDlg::AddCommand(UINT id)
                                         QString::fromStdWString(text));
     action->setData(id);
     // The button carries the command's id, so that the update handler finds it.
-    qbui::SetWidgetId(m_toolBar->widgetForAction(action), static_cast<int>(id));
+    QBUI::SetWidgetId(m_toolBar->widgetForAction(action), static_cast<int>(id));
     connect(action, &QAction::triggered, this, [this, id] {
         if (m_handlers.command)
             m_handlers.command(id);
@@ -95,8 +95,8 @@ void CISPropsDlg::OnInitDialog()
 
 bool CISPropsDlg::event(QEvent* event)
 {
-    if (event->type() == qbui::CWndMessageEvent::EventType() &&
-        static_cast<qbui::CWndMessageEvent*>(event)->Message() == CMainFrame::kMsgThemeChanged) {
+    if (event->type() == QBUI::CWndMessageEvent::EventType() &&
+        static_cast<QBUI::CWndMessageEvent*>(event)->Message() == CMainFrame::kMsgThemeChanged) {
         if (m_handlers.themeChanged)
             m_handlers.themeChanged();
         return true;

@@ -12,7 +12,7 @@
 class QAction;
 class QToolBar;
 
-namespace qbui {
+namespace QBUI {
 class CPropertyGridWnd;
 }
 
@@ -41,7 +41,7 @@ public:
 
     explicit CISPropsDlg(SHandlers handlers, QWidget* parent = nullptr);
 
-    qbui::CPropertyGridWnd& Grid() const { return *m_grid; }
+    QBUI::CPropertyGridWnd& Grid() const { return *m_grid; }
     QToolBar& ToolBar() const { return *m_toolBar; }
     CISNavigationComboBox& NavigationCombo() const { return *m_combo; }
     // The action of 920 or 921; null for another id.
@@ -58,7 +58,7 @@ private:
     QAction* AddCommand(UINT id);
 
     SHandlers m_handlers;
-    qbui::CPropertyGridWnd* m_grid = nullptr;
+    QBUI::CPropertyGridWnd* m_grid = nullptr;
     QToolBar* m_toolBar = nullptr;
     CISNavigationComboBox* m_combo = nullptr;
     QAction* m_next = nullptr;

@@ -101,12 +101,12 @@ QWidget* CViewImpl::MakeWindow(QWidget* parent)
 {
     auto window = std::make_unique<CPersonsViewWnd>(parent);
     auto* splitter = new QSplitter(Qt::Vertical, window.get());
-    qbui::SetWidgetId(splitter, kSplitterId);
+    QBUI::SetWidgetId(splitter, kSplitterId);
     splitter->setChildrenCollapsible(false);
     auto* list = new CViewItemListImpl(m_viewModel, Theme(), splitter);
     auto* details = new CViewItemDetailsImpl(splitter);
-    qbui::SetWidgetId(list, kListId);
-    qbui::SetWidgetId(details, kDetailsId);
+    QBUI::SetWidgetId(list, kListId);
+    QBUI::SetWidgetId(details, kDetailsId);
     for (QWidget* pane : {static_cast<QWidget*>(list), static_cast<QWidget*>(details)})
         pane->setMinimumHeight(kMinPaneHeight);
     splitter->addWidget(list);

@@ -36,7 +36,7 @@ protected:
         SetISStringAttr(song, L"MpArt", std::wstring(L"Bill Evans"));
         SetISStringAttr(song, L"SDADesc", std::wstring(L"Side one, third track\nMono pressing"));
 
-        grid = new qbui::CPropertyGridWnd(&pane);
+        grid = new QBUI::CPropertyGridWnd(&pane);
         auto* layout = new QVBoxLayout(&pane);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(grid);
@@ -57,7 +57,7 @@ protected:
     std::shared_ptr<CCmdCtrlItemProps> controller = std::make_shared<CCmdCtrlItemProps>(model);
     CTestWnd host;
     QWidget pane;
-    qbui::CPropertyGridWnd* grid = nullptr;
+    QBUI::CPropertyGridWnd* grid = nullptr;
     boost::signals2::scoped_connection connection;
 };
 

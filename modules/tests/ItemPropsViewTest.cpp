@@ -118,8 +118,8 @@ protected:
     std::vector<bool> Buttons() const
     {
         Dialog()->Support().UpdateDialogControls();
-        return {qbui::FindWidgetById(&Dialog()->ToolBar(), 920)->isEnabled(),
-                qbui::FindWidgetById(&Dialog()->ToolBar(), 921)->isEnabled()};
+        return {QBUI::FindWidgetById(&Dialog()->ToolBar(), 920)->isEnabled(),
+                QBUI::FindWidgetById(&Dialog()->ToolBar(), 921)->isEnabled()};
     }
     std::wstring StoredName(const wchar_t* name) const
     {
@@ -140,7 +140,7 @@ protected:
     CAppThemeInfoBase* theme = &baseTheme;
     QMainWindow frame;
     QWidget pane;
-    qbui::CWidgetHostWnd paneHost{&pane, false};
+    QBUI::CWidgetHostWnd paneHost{&pane, false};
     std::shared_ptr<CHostWndI> window;
     std::shared_ptr<CAppViewISPropsImpl> view;
 };
@@ -157,14 +157,14 @@ TEST_F(ItemPropsViewTest, TheWindowHasTheNavigationToolbarOverTheGrid)
     CISPropsDlg& dialog = *Dialog();
     EXPECT_EQ(dialog.windowTitle(), "Properties");
     EXPECT_FALSE(dialog.isWindow()) << "embedded in its pane";
-    QWidget* toolBar = qbui::FindWidgetById(&dialog, 0xE800);
+    QWidget* toolBar = QBUI::FindWidgetById(&dialog, 0xE800);
     ASSERT_EQ(toolBar, &dialog.ToolBar());
     std::vector<int> ids;
     for (QAction* action : dialog.ToolBar().actions())
-        ids.push_back(qbui::WidgetId(dialog.ToolBar().widgetForAction(action)));
+        ids.push_back(QBUI::WidgetId(dialog.ToolBar().widgetForAction(action)));
     EXPECT_EQ(ids, (std::vector<int>{920, 921, 248}));
-    EXPECT_EQ(qbui::FindWidgetById(&dialog, 248)->width(), 120);
-    auto* grid = qobject_cast<qbui::CPropertyGridWnd*>(qbui::FindWidgetById(&dialog, 10233));
+    EXPECT_EQ(QBUI::FindWidgetById(&dialog, 248)->width(), 120);
+    auto* grid = qobject_cast<QBUI::CPropertyGridWnd*>(QBUI::FindWidgetById(&dialog, 10233));
     ASSERT_NE(grid, nullptr);
     EXPECT_DOUBLE_EQ(grid->GetDivider(), 0.3);
     EXPECT_EQ(grid->Tree()->model()->rowCount(), 0) << "no item selected yet";
@@ -255,7 +255,7 @@ TEST_F(ItemPropsViewTest, AChangeElsewhereAndAThemeChangeShowWithoutARebuild)
     officeTheme.ApplyToPropertyGrid(officeGrid);
     ASSERT_NE(Dialog()->Grid().property(kThemeLookProperty), officeGrid.property(kThemeLookProperty));
     theme = &officeTheme;
-    qbui::BroadcastToDescendants(&pane, {CMainFrame::kMsgThemeChanged, 0, 0});
+    QBUI::BroadcastToDescendants(&pane, {CMainFrame::kMsgThemeChanged, 0, 0});
     qbtest::PumpEvents();
     EXPECT_EQ(Dialog()->Grid().property(kThemeLookProperty), officeGrid.property(kThemeLookProperty));
     EXPECT_EQ(Dialog()->Grid().styleSheet(), officeGrid.styleSheet());

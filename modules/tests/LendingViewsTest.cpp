@@ -49,7 +49,7 @@ namespace {
 // The rows of a report as "cell | cell | ...", from the top.
 std::vector<std::string> ReportRows(const CLendingListPane& pane)
 {
-    qbui::CReportCtrl& report = *pane.GetReport();
+    QBUI::CReportCtrl& report = *pane.GetReport();
     std::vector<std::string> rows;
     for (int row = 0; row < report.GetRowCount(); ++row) {
         QStringList cells;
@@ -151,20 +151,20 @@ protected:
         EXPECT_NE(made, nullptr);
         view = created;
         made->OnCreated();
-        pane.layout()->addWidget(qbui::CWidgetHostWnd::WidgetOf(window.get()));
+        pane.layout()->addWidget(QBUI::CWidgetHostWnd::WidgetOf(window.get()));
         if (show)
             pane.show();
         QApplication::processEvents();
         return std::nullopt;
     }
-    QWidget* ViewWindow() const { return qbui::CWidgetHostWnd::WidgetOf(window.get()); }
+    QWidget* ViewWindow() const { return QBUI::CWidgetHostWnd::WidgetOf(window.get()); }
 
     ScopedTempDir dir;
     std::shared_ptr<CVQAppModelCatalogImpl> catalog =
         std::make_shared<CVQAppModelCatalogImpl>(std::make_shared<CVQAppSettings>());
     CVQISPtr root;
     QWidget pane;
-    qbui::CWidgetHostWnd paneHost{&pane, false};
+    QBUI::CWidgetHostWnd paneHost{&pane, false};
     std::shared_ptr<CHostWndI> window;
     RKUIMFC::CAppViewPtr view;
 };
@@ -217,7 +217,7 @@ TEST_F(InventoryViewTest, OneRowPerEntryInPlaceWithTheFixedTexts)
         EXPECT_NE(std::dynamic_pointer_cast<Inventory::CCmdCtrlInventory>(clone), nullptr);
     }
     QTabWidget* tabs = made->GetDetailsPane()->GetTabs();
-    EXPECT_EQ(qbui::FindWidgetById(made->GetDetailsPane(), Inventory::CViewItemDetailsImpl::kTabsId), tabs);
+    EXPECT_EQ(QBUI::FindWidgetById(made->GetDetailsPane(), Inventory::CViewItemDetailsImpl::kTabsId), tabs);
     ASSERT_EQ(tabs->count(), 1);
     EXPECT_EQ(tabs->tabText(0), "Item Details");
     qbtest::SaveScreenshot(&pane, "inventory_view");
@@ -371,7 +371,7 @@ TEST_F(PersonsViewTest, OneRowPerRecordAndTheSplitOfTheView)
     EXPECT_FALSE(view->QueryInterface(CVQAppViewI::GetIID(), out));
 
     QSplitter* splitter = made->GetSplitter();
-    EXPECT_EQ(qbui::FindWidgetById(ViewWindow(), Persons::CViewImpl::kSplitterId), splitter);
+    EXPECT_EQ(QBUI::FindWidgetById(ViewWindow(), Persons::CViewImpl::kSplitterId), splitter);
     EXPECT_EQ(splitter->widget(0), made->GetListPane());
     EXPECT_EQ(splitter->widget(1), made->GetDetailsPane());
     // 700 high: the list gets 700 / 7, the details the rest.

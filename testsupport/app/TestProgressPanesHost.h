@@ -27,7 +27,7 @@ public:
     QString Text() const { return bar.GetPaneText(m_text); }
     QProgressBar* Progress() const { return bar.GetProgressBar(m_progress); }
 
-    qbui::CStatusBarPanes bar;
+    QBUI::CStatusBarPanes bar;
     int adds = 0;
     int removes = 0;
 

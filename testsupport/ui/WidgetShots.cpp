@@ -50,7 +50,7 @@ QString TextOf(const QWidget* w)
 {
     if (auto* c = qobject_cast<const QComboBox*>(w))
         return c->currentText();
-    return qbui::WidgetText(w);
+    return QBUI::WidgetText(w);
 }
 
 void Dump(const QWidget* w, int depth, bool visible_only, std::string& out)
@@ -65,7 +65,7 @@ void Dump(const QWidget* w, int depth, bool visible_only, std::string& out)
     out.append(static_cast<size_t>(depth) * 2, ' ');
     out += w->metaObject()->className();
     out += " \"" + w->objectName().toStdString() + "\"";
-    out += " id=" + std::to_string(qbui::WidgetId(w));
+    out += " id=" + std::to_string(QBUI::WidgetId(w));
     out += " \"" + text.toStdString() + "\"";
     out += visible ? " visible\n" : " hidden\n";
     for (const QObject* child : w->children()) {

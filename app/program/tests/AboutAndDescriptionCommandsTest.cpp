@@ -87,12 +87,12 @@ protected:
     {
         ProgramTestFixture::SetUp();
         // The closing program's save question is answered No.
-        qbui::CTaskDialog::SetAutoAnswerHook([](QMessageBox& box) { qbui::ClickTaskDialogButton(box, 7); });
+        QBUI::CTaskDialog::SetAutoAnswerHook([](QMessageBox& box) { QBUI::ClickTaskDialogButton(box, 7); });
     }
     void TearDown() override
     {
         ProgramTestFixture::TearDown();
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
     }
     void StartOnDemo()
     {
@@ -276,12 +276,12 @@ TEST_F(AboutAndDescriptionCommandsTest, DescriptionsFollowTheOptionsLeftInTheDia
         dialog.show();
         QApplication::processEvents();
         auto* capitalise = qobject_cast<QCheckBox*>(
-            qbui::FindWidgetById(&dialog, static_cast<int>(QBUI::CDlgDescriptionFromAlias::kCapitaliseCheck)));
+            QBUI::FindWidgetById(&dialog, static_cast<int>(QBUI::CDlgDescriptionFromAlias::kCapitaliseCheck)));
         EXPECT_NE(capitalise, nullptr);
         if (capitalise)
             capitalise->click();
         if (auto* edit = qobject_cast<QLineEdit*>(
-                qbui::FindWidgetById(&dialog, static_cast<int>(QBUI::CDlgDescriptionFromAlias::kSampleEdit))))
+                QBUI::FindWidgetById(&dialog, static_cast<int>(QBUI::CDlgDescriptionFromAlias::kSampleEdit))))
             sample = edit->text().toStdWString();
         qbtest::SaveScreenshot(&dialog, "program-description-from-alias");
         dialog.accept();

@@ -44,10 +44,10 @@ protected:
     {
         ProgramTestFixture::SetUp();
         // Warnings are kept; the closing program's save question is answered No.
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             const std::wstring text = box.text().toStdWString();
             if (box.buttons().size() > 1) {
-                qbui::ClickTaskDialogButton(box, 7);
+                QBUI::ClickTaskDialogButton(box, 7);
                 return;
             }
             warnings.push_back(text);
@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         ProgramTestFixture::TearDown();
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
     }
 
     void StartOnDemo()
@@ -80,12 +80,12 @@ protected:
             auto* wizard = qobject_cast<QWizard*>(modal);
             ASSERT_NE(wizard, nullptr);
             auto* data = qobject_cast<QRadioButton*>(
-                qbui::FindWidgetById(wizard, QBUI::CVQPropPageCatExpSelKind::kIdKindData));
+                QBUI::FindWidgetById(wizard, QBUI::CVQPropPageCatExpSelKind::kIdKindData));
             ASSERT_NE(data, nullptr);
             data->setChecked(true);
             wizard->next();
             auto* field = qobject_cast<QLineEdit*>(
-                qbui::FindWidgetById(wizard->currentPage(), QBUI::CVQPropPageCatExpData::kIdPath));
+                QBUI::FindWidgetById(wizard->currentPage(), QBUI::CVQPropPageCatExpData::kIdPath));
             ASSERT_NE(field, nullptr);
             field->setText(QString::fromStdWString(path.wstring()));
             if (!shot.empty())

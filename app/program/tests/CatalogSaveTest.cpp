@@ -51,16 +51,16 @@ protected:
         ProgramTestFixture::SetUp();
         // Every box is kept; the save question of the closing program is answered No, and the
         // warning of a failed save as the test says.
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             const std::wstring text = box.text().toStdWString();
             boxes.push_back({text, box.informativeText().toStdWString()});
             if (text == QBUI::kCatalogNotSavedText) {
                 qbtest::SaveScreenshot(&box, "program_save_failed_" + shot);
-                qbui::ClickTaskDialogButton(box, notSavedAnswer);
+                QBUI::ClickTaskDialogButton(box, notSavedAnswer);
                 return;
             }
-            if (!qbui::ClickTaskDialogButton(box, qbui::kIdNo))
-                qbui::ClickTaskDialogButton(box, qbui::kIdOk);
+            if (!QBUI::ClickTaskDialogButton(box, QBUI::kIdNo))
+                QBUI::ClickTaskDialogButton(box, QBUI::kIdOk);
         });
         SetFileDialogShownHook([this](QFileDialog& dialog) {
             if (saveAs.empty()) {
@@ -75,7 +75,7 @@ protected:
     {
         ProgramTestFixture::TearDown();
         SetFileDialogShownHook({});
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
     }
 
     // The program on the catalogue at the path; scans through the scan dialog are answered
@@ -87,10 +87,10 @@ protected:
             if (auto* scan = qobject_cast<QBUI::CVQDlgScan*>(&modal)) {
                 scan->show();
                 qbtest::PumpEvents();
-                auto* path = qobject_cast<QLineEdit*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdScanPath));
-                auto* name = qobject_cast<QLineEdit*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdEntryName));
-                auto* save = qobject_cast<QCheckBox*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdAutoSave));
-                auto* eject = qobject_cast<QCheckBox*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdEject));
+                auto* path = qobject_cast<QLineEdit*>(QBUI::FindWidgetById(scan, QBUI::CVQDlgScan::kIdScanPath));
+                auto* name = qobject_cast<QLineEdit*>(QBUI::FindWidgetById(scan, QBUI::CVQDlgScan::kIdEntryName));
+                auto* save = qobject_cast<QCheckBox*>(QBUI::FindWidgetById(scan, QBUI::CVQDlgScan::kIdAutoSave));
+                auto* eject = qobject_cast<QCheckBox*>(QBUI::FindWidgetById(scan, QBUI::CVQDlgScan::kIdEject));
                 if (!path || !name || !save || !eject)
                     return 0;
                 path->setText(QString::fromStdWString(source.wstring()));

@@ -56,9 +56,9 @@ protected:
     void TearDown() override
     {
         // A test that changed the catalogue answers the closing program's save question No.
-        qbui::CTaskDialog::SetAutoAnswerHook([](QMessageBox& box) { qbui::ClickTaskDialogButton(box, 7); });
+        QBUI::CTaskDialog::SetAutoAnswerHook([](QMessageBox& box) { QBUI::ClickTaskDialogButton(box, 7); });
         ProgramTestFixture::TearDown();
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
     }
     // dialogs: modal dialogs run (a ModalDriver answers them) instead of ending at once.
     void StartOnDemo(bool dialogs = false)
@@ -170,7 +170,7 @@ TEST_F(CatalogTreeTest, TheDefaultLayoutShowsTheTreeBesideTheList)
     EXPECT_EQ(ctrl->currentIndex(), IndexOf(root->GetID()));
     const auto list = QBUI::QueryAppViewCatListImpl(QBUI::FindAppViewByKind(*manager, QBUI::kAppViewCatList));
     ASSERT_NE(list, nullptr);
-    EXPECT_TRUE(qbui::CWidgetHostWnd::WidgetOf(list->GetWnd())->isVisible());
+    EXPECT_TRUE(QBUI::CWidgetHostWnd::WidgetOf(list->GetWnd())->isVisible());
     qbtest::SaveScreenshot(frame, "program_tree_and_list");
 }
 

@@ -45,20 +45,20 @@ protected:
     void SetUp() override
     {
         ProgramTestFixture::SetUp();
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             boxes.push_back({box.text().toStdWString(), box.informativeText().toStdWString()});
             // Unasked boxes (the closing program's save question): No.
             const int id = answers.empty() ? 7 : answers.front();
             if (!answers.empty())
                 answers.pop_front();
-            qbui::ClickTaskDialogButton(box, id);
+            QBUI::ClickTaskDialogButton(box, id);
         });
     }
     void TearDown() override
     {
         answers.clear();
         ProgramTestFixture::TearDown();
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
     }
 
     // A copy of the demo catalogue whose second disc entry names no parent (the root still
@@ -89,7 +89,7 @@ protected:
 TEST_F(DamagedCatalogOffersTest, DamageFoundWhileBrowsingIsOfferedForRepairBeforeAnySave)
 {
     const fs::path path = DamagedCopy("browsed.vqdb");
-    answers = {QBUI::kFoundDamageRepair, qbui::kIdOk};
+    answers = {QBUI::kFoundDamageRepair, QBUI::kIdOk};
     ASSERT_TRUE(Start(ProgramEnv(), {L"/nosplash", path.wstring()}));
     const auto catalog = OpenCatalogue();
     ASSERT_NE(catalog, nullptr);
@@ -126,7 +126,7 @@ TEST_F(DamagedCatalogOffersTest, RepairFromTheSaveQuestionKeepsTheUsersChange)
         QTest::qWait(50);
     QTest::qWait(700);
     EXPECT_TRUE(boxes.empty());
-    answers = {QBUI::CCatalogSaveDecisionShellImpl::kRepair, qbui::kIdOk};
+    answers = {QBUI::CCatalogSaveDecisionShellImpl::kRepair, QBUI::kIdOk};
     app->GetMainFrame()->OnCmdMsg(QBUI::CCmdCtrlCatalog::kCmdSave, CN_COMMAND, nullptr, nullptr);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[0].content.find(L"The item tree is damaged"), std::wstring::npos);
@@ -171,8 +171,8 @@ TEST_F(DamagedCatalogOffersTest, AFailedOpenKeepsTheCatalogueThatWasOpen)
         bool sameObject;
     };
     const SCase cases[] = {
-        {"no catalogue", text, {qbui::kIdOk}, VQ_E_CAT_UNKNOWN_ENGINE, true},
-        {"a damaged file whose repair is declined", refused, {qbui::kIdCancel}, VQ_E_CAT_DAMAGED, false},
+        {"no catalogue", text, {QBUI::kIdOk}, VQ_E_CAT_UNKNOWN_ENGINE, true},
+        {"a damaged file whose repair is declined", refused, {QBUI::kIdCancel}, VQ_E_CAT_DAMAGED, false},
         {"a missing file", dir.Path() / "gone.vqdb", {}, static_cast<HRESULT>(0x80070002u), true},
     };
     for (const SCase& c : cases) {

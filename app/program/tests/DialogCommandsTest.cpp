@@ -47,15 +47,15 @@ protected:
     {
         ProgramTestFixture::SetUp();
         // Boxes are counted and answered No (the closing program's save question among them).
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             ++boxes;
-            qbui::ClickTaskDialogButton(box, kAnswerNo);
+            QBUI::ClickTaskDialogButton(box, kAnswerNo);
         });
     }
     void TearDown() override
     {
         ProgramTestFixture::TearDown();
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
     }
     // The program on a copy of the demo catalogue; the dialogs it runs go to onDialog.
     void StartOnDemo()

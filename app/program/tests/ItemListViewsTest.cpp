@@ -146,7 +146,7 @@ TEST_F(ItemListViewsTest, TheCatalogueListShowsTheRootsChildren)
 
     QWidget* listWnd = nullptr;
     for (QWidget* widget : frame->findChildren<QWidget*>()) {
-        if (qbui::WidgetId(widget) == static_cast<int>(QBUI::kCatListControlId))
+        if (QBUI::WidgetId(widget) == static_cast<int>(QBUI::kCatListControlId))
             listWnd = widget;
     }
     ASSERT_NE(listWnd, nullptr) << "no catalogue list in the main window";
@@ -323,7 +323,7 @@ TEST_F(ItemListViewsTest, TheResultsListShowsTheFolderOfEachItem)
     ASSERT_NE(results, nullptr);
     results->SetViewMode(234); // details
     qbtest::PumpEvents(20);
-    auto* details = qbui::CWidgetHostWnd::WidgetOf(results->GetWnd())->findChild<QTreeView*>();
+    auto* details = QBUI::CWidgetHostWnd::WidgetOf(results->GetWnd())->findChild<QTreeView*>();
     ASSERT_NE(details, nullptr);
     ASSERT_EQ(details->model()->rowCount(), 1);
     QStringList shown;
@@ -424,14 +424,14 @@ TEST_F(ItemListViewsTest, TheListBarOffersTheViewModesAndTheReportsCommands)
     const auto list = QBUI::QueryAppViewCatListImpl(QBUI::FindAppViewByKind(*manager, QBUI::kAppViewCatList));
     ASSERT_NE(list, nullptr);
     QBUI::CISListViewBarCtrl* bar = nullptr;
-    for (QWidget* child : qbui::CWidgetHostWnd::WidgetOf(list->GetWnd())->findChildren<QWidget*>()) {
+    for (QWidget* child : QBUI::CWidgetHostWnd::WidgetOf(list->GetWnd())->findChildren<QWidget*>()) {
         if (auto* found = dynamic_cast<QBUI::CISListViewBarCtrl*>(child))
             bar = found;
     }
     ASSERT_NE(bar, nullptr);
     const auto button = [bar] {
         for (auto* tool : bar->GetToolBar()->findChildren<QToolButton*>()) {
-            if (qbui::WidgetId(tool) == static_cast<int>(QBUI::CISListViewBarCtrl::kViewModeButton))
+            if (QBUI::WidgetId(tool) == static_cast<int>(QBUI::CISListViewBarCtrl::kViewModeButton))
                 return tool;
         }
         return static_cast<QToolButton*>(nullptr);

@@ -140,7 +140,7 @@ TEST_F(ItemPropertiesTest, ARowClickedInTheCatalogueListFillsThePane)
 
     QWidget* listWnd = nullptr;
     for (QWidget* widget : frame->findChildren<QWidget*>()) {
-        if (qbui::WidgetId(widget) == static_cast<int>(QBUI::kCatListControlId))
+        if (QBUI::WidgetId(widget) == static_cast<int>(QBUI::kCatListControlId))
             listWnd = widget;
     }
     ASSERT_NE(listWnd, nullptr) << "no catalogue list in the main window";

@@ -77,15 +77,15 @@ protected:
         ASSERT_NE(discId, 0u);
         ASSERT_EQ(catalog->GetISModule()->GetIS(discId, disc), S_OK);
 
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             questions.push_back(box.text().toStdWString() + L"\n" + box.informativeText().toStdWString());
-            qbui::ClickTaskDialogButton(box, answer);
+            QBUI::ClickTaskDialogButton(box, answer);
         });
     }
 
     void TearDown() override
     {
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
         if (catalog) {
             EXPECT_EQ(catalog->Save(), S_OK);
         }
@@ -132,7 +132,7 @@ protected:
     CVQISPtr disc;
     std::vector<std::vector<std::string>> launched;
     std::vector<std::wstring> questions;
-    int answer = qbui::kIdNo;
+    int answer = QBUI::kIdNo;
 };
 
 // F2, a new name, Enter: the row is renamed and keeps the keyboard focus, nothing is opened;
@@ -173,14 +173,14 @@ TEST_F(ItemRenameDeleteTest, DelAfterARenameAsksAboutAndDeletesTheRenamedItem)
     // No: nothing goes. Yes: the renamed item goes, its folder and the folder beside it stay.
     const CVQISPtr docs = Child(disc, L"Docs");
     ASSERT_NE(docs, nullptr);
-    answer = qbui::kIdNo;
+    answer = QBUI::kIdNo;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_NE(questions[0].find(L"'minutes.txt'"), std::wstring::npos) << qbwin::WideToUtf8(questions[0]);
     EXPECT_EQ(questions[0].find(L"Docs"), std::wstring::npos) << qbwin::WideToUtf8(questions[0]);
     EXPECT_NE(Child(disc, L"minutes.txt"), nullptr);
 
-    answer = qbui::kIdYes;
+    answer = QBUI::kIdYes;
     // The question over, the window manager gives the main window back its activation.
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
@@ -203,7 +203,7 @@ TEST_F(ItemRenameDeleteTest, DelAfterARenameAsksAboutAndDeletesTheRenamedItem)
     ASSERT_TRUE(docsRow.isValid());
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(docsRow).center());
     QTest::qWait(QApplication::doubleClickInterval() + 150);
-    answer = qbui::kIdNo;
+    answer = QBUI::kIdNo;
     ASSERT_EQ(QApplication::focusWidget(), rows);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     ASSERT_EQ(questions.size(), 3u);

@@ -57,7 +57,7 @@ protected:
         sheet.SetActivePage(1);
         QApplication::processEvents();
         auto* skins = qobject_cast<QListWidget*>(
-            qbui::FindWidgetById(&sheet, static_cast<int>(QBUI::CDlgAppSkins::kSkinList)));
+            QBUI::FindWidgetById(&sheet, static_cast<int>(QBUI::CDlgAppSkins::kSkinList)));
         ASSERT_NE(skins, nullptr);
         const QList<QListWidgetItem*> found = skins->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name.toStdString();
@@ -83,7 +83,7 @@ TEST_F(OptionsCommandTest, AConfirmedOptionIsSavedAndTheChosenSkinApplied)
     // Cancelled: nothing changes, in memory or in the file.
     const CVQAppSettings before = Stored();
     ASSERT_TRUE(RunOptions([](QBUI::CAppOptionsSheet& sheet) {
-        qobject_cast<QCheckBox*>(qbui::FindWidgetById(&sheet, static_cast<int>(QBUI::CDlgAppOptions::kExpandTreeCheck)))
+        qobject_cast<QCheckBox*>(QBUI::FindWidgetById(&sheet, static_cast<int>(QBUI::CDlgAppOptions::kExpandTreeCheck)))
             ->click();
         sheet.reject();
     }));
@@ -92,7 +92,7 @@ TEST_F(OptionsCommandTest, AConfirmedOptionIsSavedAndTheChosenSkinApplied)
 
     ASSERT_TRUE(RunOptions([](QBUI::CAppOptionsSheet& sheet) {
         auto* expand =
-            qobject_cast<QCheckBox*>(qbui::FindWidgetById(&sheet, static_cast<int>(QBUI::CDlgAppOptions::kExpandTreeCheck)));
+            qobject_cast<QCheckBox*>(QBUI::FindWidgetById(&sheet, static_cast<int>(QBUI::CDlgAppOptions::kExpandTreeCheck)));
         ASSERT_NE(expand, nullptr);
         expand->click();
         qbtest::SaveScreenshot(&sheet, "program-options-general");

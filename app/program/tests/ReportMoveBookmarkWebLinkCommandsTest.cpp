@@ -78,9 +78,9 @@ protected:
     {
         ProgramTestFixture::SetUp();
         // The closing program's save question is answered No; other boxes are kept.
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             if (closing) {
-                qbui::ClickTaskDialogButton(box, 7);
+                QBUI::ClickTaskDialogButton(box, 7);
                 return;
             }
             boxes.push_back(box.text().toStdWString());
@@ -91,7 +91,7 @@ protected:
     {
         closing = true;
         ProgramTestFixture::TearDown();
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
     }
     // windows false: the program without its window libraries' seams.
     void StartOnDemo(bool windows = true)
@@ -159,7 +159,7 @@ protected:
     template <typename T>
     static T* Control(QWidget* dialog, UINT id)
     {
-        return qobject_cast<T*>(qbui::FindWidgetById(dialog, static_cast<int>(id)));
+        return qobject_cast<T*>(QBUI::FindWidgetById(dialog, static_cast<int>(id)));
     }
 
     QBUI::CMainFrame* frame = nullptr;
@@ -403,7 +403,7 @@ protected:
             EXPECT_EQ(ActiveBkmList(), bkmRoot->GetID());
         }
         Select({folder});
-        qbui::CCommandActions& actions = frame->GetCommandActions();
+        QBUI::CCommandActions& actions = frame->GetCommandActions();
         for (const SWindowCommand& c : kWindowCommands)
             EXPECT_NE(actions.FindAction(static_cast<int>(c.id)), nullptr) << c.what << ": no menu or bar shows it";
         actions.UpdateAll();

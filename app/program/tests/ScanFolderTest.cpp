@@ -56,15 +56,15 @@ protected:
         ProgramTestFixture::SetUp();
         // A box is recorded and answered No (the closing program's question whether to save
         // the scanned catalogue among them).
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             boxes.push_back(box.text().toStdWString() + L" " + box.informativeText().toStdWString());
-            qbui::ClickTaskDialogButton(box, kAnswerNo);
+            QBUI::ClickTaskDialogButton(box, kAnswerNo);
         });
     }
     void TearDown() override
     {
         ProgramTestFixture::TearDown();
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
     }
 
     static constexpr int kAnswerNo = 7;
@@ -83,10 +83,10 @@ protected:
         scan.show();
         qbtest::PumpEvents();
         SScanFields fields;
-        fields.path = qobject_cast<QLineEdit*>(qbui::FindWidgetById(&scan, QBUI::CVQDlgScan::kIdScanPath));
-        fields.eject = qobject_cast<QCheckBox*>(qbui::FindWidgetById(&scan, QBUI::CVQDlgScan::kIdEject));
+        fields.path = qobject_cast<QLineEdit*>(QBUI::FindWidgetById(&scan, QBUI::CVQDlgScan::kIdScanPath));
+        fields.eject = qobject_cast<QCheckBox*>(QBUI::FindWidgetById(&scan, QBUI::CVQDlgScan::kIdEject));
         fields.chosenFolders =
-            qobject_cast<QRadioButton*>(qbui::FindWidgetById(&scan, QBUI::CVQDlgScan::kIdRestrictFirst + 1));
+            qobject_cast<QRadioButton*>(QBUI::FindWidgetById(&scan, QBUI::CVQDlgScan::kIdRestrictFirst + 1));
         if (!fields.path || !fields.eject || !fields.chosenFolders)
             return std::nullopt;
         fields.path->setText(QString::fromStdString(source.string()));
@@ -124,7 +124,7 @@ TEST_F(ScanFolderTest, TheScanCommandScansAFolderIntoTheCatalogue)
         if (auto* scan = qobject_cast<QBUI::CVQDlgScan*>(&modal)) {
             ++scanDialogs;
             const std::optional<SScanFields> fields = ShowScanDialog(*scan, source);
-            auto* name = qobject_cast<QLineEdit*>(qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdEntryName));
+            auto* name = qobject_cast<QLineEdit*>(QBUI::FindWidgetById(scan, QBUI::CVQDlgScan::kIdEntryName));
             if (!fields || !name)
                 return 0;
             name->setText(QStringLiteral("Test folder"));
@@ -192,7 +192,7 @@ TEST_F(ScanFolderTest, TheScanCommandScansAFolderIntoTheCatalogue)
     EXPECT_EQ(shownFolder->GetID(), entry->GetID());
     std::vector<std::wstring> shown;
     for (QWidget* widget : frame->findChildren<QWidget*>()) {
-        if (qbui::WidgetId(widget) != static_cast<int>(QBUI::kCatListControlId))
+        if (QBUI::WidgetId(widget) != static_cast<int>(QBUI::kCatListControlId))
             continue;
         for (QTreeView* tree : widget->findChildren<QTreeView*>()) {
             if (!tree->isVisibleTo(widget))
@@ -238,14 +238,14 @@ TEST_F(ScanFolderTest, AScanThatAServiceFailsShowsTheServicesWordsOverTheProgres
     const auto service = std::make_shared<CFailingScanSvc>(true);
     ASSERT_TRUE(GetScanSvcPool().Register(service));
     std::vector<QWidget*> owners;
-    qbui::CTaskDialog::SetAutoAnswerHook([&](QMessageBox& box) {
+    QBUI::CTaskDialog::SetAutoAnswerHook([&](QMessageBox& box) {
         boxes.push_back(box.text().toStdWString() + L" " + box.informativeText().toStdWString());
         owners.push_back(box.parentWidget());
         if (owners.size() == 1 && box.parentWidget())
             qbtest::SaveScreenshot(box.parentWidget(), "program_scan_failed");
         // The failure's box has OK alone; the offer to check the catalogue is answered No.
-        if (!qbui::ClickTaskDialogButton(box, qbui::kIdOk))
-            qbui::ClickTaskDialogButton(box, kAnswerNo);
+        if (!QBUI::ClickTaskDialogButton(box, QBUI::kIdOk))
+            QBUI::ClickTaskDialogButton(box, kAnswerNo);
     });
 
     frame->OnCmdMsg(VQItemCmd::kScan, CN_COMMAND, nullptr, nullptr);
@@ -277,7 +277,7 @@ TEST_F(ScanFolderTest, TheScanDialogLocatesTheEntryOfACataloguedMedium)
         if (auto* scan = qobject_cast<QBUI::CVQDlgScan*>(&modal)) {
             ++scanDialogs;
             const std::optional<SScanFields> fields = ShowScanDialog(*scan, source);
-            QWidget* tip = qbui::FindWidgetById(scan, QBUI::CVQDlgScan::kIdDriveTip);
+            QWidget* tip = QBUI::FindWidgetById(scan, QBUI::CVQDlgScan::kIdDriveTip);
             if (!fields || !tip)
                 return 0;
             emit fields->path->editingFinished();

@@ -70,7 +70,7 @@ TEST_F(ScanProfilesTest, TheManagerOpensOnTheCatalogueAndAConfirmedProfileIsSave
         manager->show();
         qbtest::PumpEvents();
         shown = app->GetMainFrame()->findChildren<QBUI::CVQDlgManageScanProfiles*>().contains(manager);
-        auto* list = qobject_cast<QListWidget*>(qbui::FindWidgetById(manager, QBUI::CVQDlgManageScanProfiles::kIdList));
+        auto* list = qobject_cast<QListWidget*>(QBUI::FindWidgetById(manager, QBUI::CVQDlgManageScanProfiles::kIdList));
         if (!list)
             return 0;
         for (int i = 0; i < list->count(); ++i)
@@ -82,7 +82,7 @@ TEST_F(ScanProfilesTest, TheManagerOpensOnTheCatalogueAndAConfirmedProfileIsSave
             auto* sheet = qobject_cast<QBUI::CScanProfileSheet*>(sheetWidget);
             ASSERT_NE(sheet, nullptr);
             auto* name = qobject_cast<QLineEdit*>(
-                qbui::FindWidgetById(sheet->GetPage(0), QBUI::CVQPropPageScanProfileCommon::kIdName));
+                QBUI::FindWidgetById(sheet->GetPage(0), QBUI::CVQPropPageScanProfileCommon::kIdName));
             ASSERT_NE(name, nullptr);
             name->setText("Made in the program");
             sheet->resize(760, 460);

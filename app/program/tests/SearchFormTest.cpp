@@ -60,10 +60,10 @@ protected:
         }
         form = std::dynamic_pointer_cast<QBUI::CAppViewSearchFormImpl>(manager->GetViewAt(position));
         ASSERT_NE(form, nullptr);
-        widget = qbui::CWidgetHostWnd::WidgetOf(form->GetWnd());
+        widget = QBUI::CWidgetHostWnd::WidgetOf(form->GetWnd());
         ASSERT_NE(widget, nullptr);
     }
-    QLineEdit* Field(int id) const { return qobject_cast<QLineEdit*>(qbui::FindWidgetById(widget, id)); }
+    QLineEdit* Field(int id) const { return qobject_cast<QLineEdit*>(QBUI::FindWidgetById(widget, id)); }
 
     QBUI::CMainFrame* frame = nullptr;
     std::shared_ptr<RKUIMFC::CAppViewManager> manager;

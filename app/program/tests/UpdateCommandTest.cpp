@@ -72,7 +72,7 @@ protected:
         qbtest::PumpEvents(50);
         ASSERT_TRUE(app->GetCatalogModel(catalogModel));
         ASSERT_NE(catalogModel->GetCatalog(), nullptr);
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             boxes.push_back(box.text().toStdWString());
             details.push_back(box.informativeText().toStdWString());
             // Told at once: the owner may be gone when the test looks.
@@ -86,8 +86,8 @@ protected:
                 boxShot.clear();
             }
             // A box without that answer (the account: OK alone) is closed with OK.
-            if (!qbui::ClickTaskDialogButton(box, boxAnswer))
-                qbui::ClickTaskDialogButton(box, qbui::kIdOk);
+            if (!QBUI::ClickTaskDialogButton(box, boxAnswer))
+                QBUI::ClickTaskDialogButton(box, QBUI::kIdOk);
         });
     }
     void TearDown() override
@@ -96,7 +96,7 @@ protected:
             EXPECT_EQ(catalogModel->GetCatalog()->Save(), S_OK);
         }
         ProgramTestFixture::TearDown();
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
     }
     std::shared_ptr<CVQCatalog> Catalog() const { return catalogModel->GetCatalog(); }
 
@@ -119,9 +119,9 @@ protected:
                 update->show();
                 qbtest::PumpEvents(20);
                 auto* path =
-                    qobject_cast<QLineEdit*>(qbui::FindWidgetById(update, QBUI::CVQDlgUpdateBase::kIdScanPath));
+                    qobject_cast<QLineEdit*>(QBUI::FindWidgetById(update, QBUI::CVQDlgUpdateBase::kIdScanPath));
                 auto* mode = qobject_cast<QAbstractButton*>(
-                    qbui::FindWidgetById(update, QBUI::CVQDlgUpdateFolder::kIdModeFirst + modeRadio));
+                    QBUI::FindWidgetById(update, QBUI::CVQDlgUpdateFolder::kIdModeFirst + modeRadio));
                 if (!path || !mode)
                     return 0;
                 path->setText(QString::fromStdWString(drive + L"/"));
@@ -131,7 +131,7 @@ protected:
                 if (look)
                     look(*update);
                 qbtest::SaveScreenshot(update, shot);
-                if (auto* ok = qobject_cast<QAbstractButton*>(qbui::FindWidgetById(update, kIdOk)))
+                if (auto* ok = qobject_cast<QAbstractButton*>(QBUI::FindWidgetById(update, kIdOk)))
                     ok->click();
                 qbtest::PumpEvents();
                 return update->result();
@@ -165,7 +165,7 @@ protected:
     std::vector<std::wstring> details;
     std::vector<std::string> owners;
     std::string boxShot;
-    int boxAnswer = qbui::kIdCancel;
+    int boxAnswer = QBUI::kIdCancel;
     int updateDialogs = 0;
     int progressWindows = 0;
     QDialog* progress = nullptr;
@@ -213,14 +213,14 @@ TEST_F(UpdateCommandTest, UpdatingAScannedEntryAddsTheNewFile)
             qbtest::PumpEvents(20);
             EXPECT_EQ(update->GetRestriction(), 0) << "the entry alone";
             // The tree is no mount point of the machine's drive list: its path is typed.
-            auto* path = qobject_cast<QLineEdit*>(qbui::FindWidgetById(update, QBUI::CVQDlgUpdateBase::kIdScanPath));
+            auto* path = qobject_cast<QLineEdit*>(QBUI::FindWidgetById(update, QBUI::CVQDlgUpdateBase::kIdScanPath));
             if (!path)
                 return 0;
             path->setText(QString::fromStdWString(tree.WPath() + L"/"));
             emit path->editingFinished();
             EXPECT_TRUE(update->IsMediumMatching());
             qbtest::SaveScreenshot(update, "program_update_folder");
-            if (auto* ok = qobject_cast<QAbstractButton*>(qbui::FindWidgetById(update, kIdOk)))
+            if (auto* ok = qobject_cast<QAbstractButton*>(QBUI::FindWidgetById(update, kIdOk)))
                 ok->click();
             qbtest::PumpEvents();
             return update->result();
@@ -284,7 +284,7 @@ TEST_F(UpdateCommandTest, AFolderDiscIsUpdatedByItsFolderAndTheUpdateTellsWhatCh
     drive.Write("more.txt", "also beside");
 
     boxShot = "program_update_account";
-    boxAnswer = qbui::kIdOk;
+    boxAnswer = QBUI::kIdOk;
     RunUpdate(entry, drive.WPath(), 1, "program_update_folder_disc", [&](QBUI::CVQDlgUpdateFolder& update) {
         EXPECT_EQ(update.GetRestriction(), 1) << "the folder, not the whole disc entry";
         EXPECT_EQ(update.GetFolders(), std::vector<std::wstring>{drive.WPath("photos")});
@@ -385,7 +385,7 @@ TEST_F(UpdateCommandTest, AQuestionOfTheUpdateOpensOverTheProgressWindow)
     app->GetAppSettings()->m_strUpdateCleanerExclusions.clear();
 
     boxShot = "program_update_question";
-    boxAnswer = qbui::kIdNo;
+    boxAnswer = QBUI::kIdNo;
     RunUpdate(entry, drive.WPath(), 1, "program_update_noted");
     ASSERT_EQ(boxes.size(), 2u) << "the question, then the account";
     EXPECT_NE(details[0].find(L"noted.txt"), std::wstring::npos) << qbwin::WideToUtf8(details[0]);

@@ -56,10 +56,10 @@ CDlgSoftUpdateCheckResult::CDlgSoftUpdateCheckResult(std::wstring appName, std::
             images.RemoveIcon(id);
         throw;
     }
-    qbui::SetWidgetId(m_tip, static_cast<int>(kTip));
-    qbui::SetWidgetId(m_notes, static_cast<int>(kNotesList));
-    qbui::SetWidgetId(m_downloadButton, static_cast<int>(kDownloadButton));
-    qbui::SetWidgetId(m_webSiteButton, static_cast<int>(kWebSiteButton));
+    QBUI::SetWidgetId(m_tip, static_cast<int>(kTip));
+    QBUI::SetWidgetId(m_notes, static_cast<int>(kNotesList));
+    QBUI::SetWidgetId(m_downloadButton, static_cast<int>(kDownloadButton));
+    QBUI::SetWidgetId(m_webSiteButton, static_cast<int>(kWebSiteButton));
     m_tip->setMinimumSize(420, 64);
     m_notes->setMinimumSize(420, 160);
     if (m_info && IsWebLink(m_info->GetLink()))

@@ -406,7 +406,7 @@ void CVQApp::ConnectCommands()
     QPointer<QBUI::CMainFrame> frame = m_frame.get();
     commands.dayTipLinks = {[frame](UINT command) {
                                 if (frame)
-                                    qbui::PostWidgetMsg(frame, {WM_COMMAND, command, 0});
+                                    QBUI::PostWidgetMsg(frame, {WM_COMMAND, command, 0});
                             },
                             m_helpShown ? m_help : nullptr};
 }
@@ -618,7 +618,7 @@ std::wstring CVQApp::GetAppTitleText()
 void CVQApp::ScheduleUpdateCheck()
 {
     if (m_frame && IsUpdateCheckDue(*m_settings, Now()))
-        qbui::PostWidgetMsg(m_frame.get(), {QBUI::CMainFrame::kMsgCheckForUpdate, 0, 0});
+        QBUI::PostWidgetMsg(m_frame.get(), {QBUI::CMainFrame::kMsgCheckForUpdate, 0, 0});
 }
 
 void CVQApp::CheckForUpdate(bool manual)
@@ -647,7 +647,7 @@ void CVQApp::CheckForUpdate(bool manual)
             break;
         case 2:
             if (manual)
-                ShowAppMessage(LoadResStringOrThrow(kUpdateLatestString), qbui::kMbOk | qbui::kMbIconInformation);
+                ShowAppMessage(LoadResStringOrThrow(kUpdateLatestString), QBUI::kMbOk | QBUI::kMbIconInformation);
             m_settings->m_tLastSoftwareUpdateDate = Now();
             break;
         case RKSoftUpdate::kUpdateStatusNewer: {

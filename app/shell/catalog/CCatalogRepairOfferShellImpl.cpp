@@ -66,9 +66,9 @@ bool CCatalogRepairOfferShellImpl::AskRepair(std::uintptr_t, const std::wstring&
     const QPointer<QWidget> owner(m_env.Window());
     int answer = kDeclineButton;
     RunBoxOnGuiThread(L"The repair question", [&] {
-        qbui::CTaskDialog dialog(owner.data());
+        QBUI::CTaskDialog dialog(owner.data());
         dialog.SetWindowTitle(QString::fromStdWString(GetAppWindowTitle()));
-        dialog.SetMainIcon(qbui::CTaskDialog::Icon::Warning);
+        dialog.SetMainIcon(QBUI::CTaskDialog::Icon::Warning);
         dialog.SetMainInstruction(instruction);
         dialog.SetContent(content);
         dialog.AddButton(repair, kRepairButton);
@@ -101,7 +101,7 @@ HRESULT CCatalogRepairOfferShellImpl::RunRepair(std::uintptr_t, const CVQUICntxP
 
 void CCatalogRepairOfferShellImpl::TellRepaired(std::uintptr_t, const std::wstring& report)
 {
-    ShowTaskMessageBox(m_env.Window(), LoadResStringOrThrow(kRepairedTellText), report, L"", TASKBOX_OK, qbui::kIconAsterisk);
+    ShowTaskMessageBox(m_env.Window(), LoadResStringOrThrow(kRepairedTellText), report, L"", TASKBOX_OK, QBUI::kIconAsterisk);
 }
 
 } // namespace QBUI

@@ -32,9 +32,9 @@ CCatalogSaveDecisionI::EChoice CCatalogSaveDecisionShellImpl::SaveDamaged(const 
     const QPointer<QWidget> owner(m_owner);
     int answer = kCancel;
     RunBoxOnGuiThread(L"The damaged-catalog save question", [&] {
-        qbui::CTaskDialog dialog(owner.data());
+        QBUI::CTaskDialog dialog(owner.data());
         dialog.SetWindowTitle(QString::fromStdWString(GetAppWindowTitle()));
-        dialog.SetMainIcon(qbui::CTaskDialog::Icon::Warning);
+        dialog.SetMainIcon(QBUI::CTaskDialog::Icon::Warning);
         dialog.SetMainInstruction(instruction);
         dialog.SetContent(content);
         if (canRepair)

@@ -155,8 +155,8 @@ void CCmdCtrlCatalog::OnRecent(UINT id)
     const std::wstring path = recent[index];
     if (!PathExistsEx(path)) {
         // A catalogue that was moved or deleted: say so, and let the user drop the entry.
-        if (ShowAppMessage(FormatStringID(kMissingRecentText, path), qbui::kMbYesNo | qbui::kMbIconWarning) ==
-            qbui::kIdYes)
+        if (ShowAppMessage(FormatStringID(kMissingRecentText, path), QBUI::kMbYesNo | QBUI::kMbIconWarning) ==
+            QBUI::kIdYes)
             recent.Remove(index);
         return;
     }

@@ -48,9 +48,9 @@ HRESULT TellFileCheckAnswer(const SCatalogUIEnv& env, const std::shared_ptr<CVQC
     int answer = kFoundDamageLater;
     const QPointer<QWidget> owner(env.Window());
     RunBoxOnGuiThread(L"The question on damage the file check found", [&] {
-        qbui::CTaskDialog dialog(owner.data());
+        QBUI::CTaskDialog dialog(owner.data());
         dialog.SetWindowTitle(QString::fromStdWString(GetAppTitleText()));
-        dialog.SetMainIcon(qbui::CTaskDialog::Icon::Warning);
+        dialog.SetMainIcon(QBUI::CTaskDialog::Icon::Warning);
         dialog.SetMainInstruction(QString::fromStdWString(FormatStringID(kFoundDamageText, path)));
         dialog.SetContent(QString::fromStdWString(told) + QStringLiteral("\n\n") + LoadResQString(kFoundDamageQuestion));
         if (!details.empty())

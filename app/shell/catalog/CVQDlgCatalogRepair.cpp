@@ -22,9 +22,9 @@ CVQDlgCatalogRepair::CVQDlgCatalogRepair(SWorkerRecord record, CVQUIEngine* engi
 {
     setObjectName(QStringLiteral("catalogRepair"));
     setWindowTitle(QStringLiteral("Quillbrook"));
-    qbui::SetWidgetId(m_overall, static_cast<int>(kOverallBar));
-    qbui::SetWidgetId(m_step, static_cast<int>(kStepBar));
-    qbui::SetWidgetId(m_status, static_cast<int>(kStatusText));
+    QBUI::SetWidgetId(m_overall, static_cast<int>(kOverallBar));
+    QBUI::SetWidgetId(m_step, static_cast<int>(kStepBar));
+    QBUI::SetWidgetId(m_status, static_cast<int>(kStatusText));
     m_status->setTextFormat(Qt::PlainText);
     m_status->setMinimumWidth(380);
     m_overall->setTextVisible(false);

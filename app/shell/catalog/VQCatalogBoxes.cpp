@@ -17,8 +17,8 @@ constexpr UINT kSucceededInstruction = 7169;
 constexpr UINT kFailedInstruction = 7170;
 
 // A task dialog of the maintenance commands with the application title, its links enabled.
-int RunCatalogBox(qbui::CTaskDialog::Icon icon, UINT instructionId, UINT contentId,
-                  const std::function<void(qbui::CTaskDialog&)>& addButtons)
+int RunCatalogBox(QBUI::CTaskDialog::Icon icon, UINT instructionId, UINT contentId,
+                  const std::function<void(QBUI::CTaskDialog&)>& addButtons)
 {
     VQAppHlpr::CTaskDialogSupportMailHyperLink dialog(GetThreadMainWindow());
     addButtons(dialog);
@@ -39,8 +39,8 @@ QString LoadResQString(UINT id)
 
 bool ConfirmCatalogOperation(UINT instructionId, UINT contentId)
 {
-    const int answer = RunCatalogBox(qbui::CTaskDialog::Icon::Information, instructionId, contentId,
-                                     [](qbui::CTaskDialog& dialog) {
+    const int answer = RunCatalogBox(QBUI::CTaskDialog::Icon::Information, instructionId, contentId,
+                                     [](QBUI::CTaskDialog& dialog) {
                                          dialog.AddButton(LoadResQString(kGoOnText), kConfirmGoOn);
                                          dialog.AddButton(LoadResQString(kCancelText), kConfirmCancel);
                                      });
@@ -50,9 +50,9 @@ bool ConfirmCatalogOperation(UINT instructionId, UINT contentId)
 void ShowCatalogOperationResult(HRESULT hr, UINT contentId)
 {
     const bool succeeded = SUCCEEDED(hr);
-    RunCatalogBox(succeeded ? qbui::CTaskDialog::Icon::Information : qbui::CTaskDialog::Icon::Error,
+    RunCatalogBox(succeeded ? QBUI::CTaskDialog::Icon::Information : QBUI::CTaskDialog::Icon::Error,
                   succeeded ? kSucceededInstruction : kFailedInstruction, contentId,
-                  [](qbui::CTaskDialog& dialog) { dialog.AddCommonButton(qbui::kIdOk); });
+                  [](QBUI::CTaskDialog& dialog) { dialog.AddCommonButton(QBUI::kIdOk); });
 }
 
 } // namespace QBUI

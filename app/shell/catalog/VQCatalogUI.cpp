@@ -164,12 +164,12 @@ HRESULT SalvageIntoNewCatalog(const SCatalogUIEnv& env, const std::wstring& path
         kSalvageWaitText, [&] { return RKDB::SalvageDatabaseFile(path, target, damaged); }, env.Window());
     if (FAILED(salvaged)) {
         ShowTaskMessageBox(env.Window(), kSalvageFailedText, CVQErrorGlobal::Snapshot().GetDescription(), L"",
-                           TASKBOX_OK, qbui::kIconExclamation);
+                           TASKBOX_OK, QBUI::kIconExclamation);
         return openResult;
     }
     if (!damaged.empty())
         ShowTaskMessageBox(env.Window(), kSalvagePartlyText, CatalogPartsInWords(damaged), L"", TASKBOX_OK,
-                           qbui::kIconAsterisk);
+                           QBUI::kIconAsterisk);
     // The new file gets the check and repair offer of every open.
     return OpenCatalogUI(env, target, true, {});
 }
@@ -183,7 +183,7 @@ HRESULT MendAndOpenCatalog(const SCatalogUIEnv& env, const std::wstring& path, H
         LoadResStringOrThrow(kMendWaitText), [&] { return CVQCatalog::MendFileOf(path, damaged, kept); }, env.Window());
     if (FAILED(mended)) {
         ShowTaskMessageBox(env.Window(), LoadResStringOrThrow(kMendFailedText),
-                           CVQErrorGlobal::Snapshot().GetDescription(), L"", TASKBOX_OK, qbui::kIconExclamation);
+                           CVQErrorGlobal::Snapshot().GetDescription(), L"", TASKBOX_OK, QBUI::kIconExclamation);
         return openResult;
     }
     std::wstring content;
@@ -193,7 +193,7 @@ HRESULT MendAndOpenCatalog(const SCatalogUIEnv& env, const std::wstring& path, H
         content += FormatStringID(kMendKeptText, kept);
     if (!content.empty())
         ShowTaskMessageBox(env.Window(), LoadResStringOrThrow(kMendDoneText), content, L"", TASKBOX_OK,
-                           qbui::kIconAsterisk);
+                           QBUI::kIconAsterisk);
     // The mended file gets the check and repair offer of every open.
     return OpenCatalogUI(env, path, true, {});
 }
@@ -205,19 +205,19 @@ HRESULT OfferDamagedCatalog(const SCatalogUIEnv& env, const std::wstring& path, 
 {
     std::wstring told, details;
     SplitFileDamageText(damage, told, details);
-    int answer = qbui::kIdCancel;
+    int answer = QBUI::kIdCancel;
     const QPointer<QWidget> owner(env.Window());
     RunBoxOnGuiThread(L"The damaged-catalog question", [&] {
-        qbui::CTaskDialog dialog(owner.data());
+        QBUI::CTaskDialog dialog(owner.data());
         dialog.SetWindowTitle(QString::fromStdWString(GetAppTitleText()));
-        dialog.SetMainIcon(qbui::CTaskDialog::Icon::Warning);
+        dialog.SetMainIcon(QBUI::CTaskDialog::Icon::Warning);
         dialog.SetMainInstruction(QString::fromStdWString(told));
         dialog.SetContent(QString::fromStdWString(FormatStringID(kDamagedChoiceText, path)));
         if (!details.empty())
             dialog.Box().setDetailedText(QString::fromStdWString(details));
         dialog.AddButton(LoadResQString(kRepairChoiceText), kDamagedRepairButton);
         dialog.AddButton(QString::fromWCharArray(kSalvageDialogTitle), kDamagedCopyButton);
-        dialog.AddCommonButton(qbui::kIdCancel);
+        dialog.AddCommonButton(QBUI::kIdCancel);
         dialog.SetDefaultButton(kDamagedRepairButton);
         answer = dialog.DoModal();
     });
@@ -269,7 +269,7 @@ HRESULT OpenCatalogInPlace(const SCatalogUIEnv& env, const std::wstring& path, b
             if (catalog->IsReadOnly()) {
                 HideSplash(hideSplash);
                 ShowTaskMessageBox(env.Window(), FormatStringID(kReadOnlyText, path), catalog->GetReadOnlyReason(), L"",
-                                   TASKBOX_OK, qbui::kIconAsterisk);
+                                   TASKBOX_OK, QBUI::kIconAsterisk);
             }
             return S_OK;
         }
@@ -324,7 +324,7 @@ HRESULT ReportNotSaved(const SCatalogUIEnv& env, CVQCatalog& catalog, const CVQE
 {
     if (!catalog.IsValid()) {
         ShowTaskMessageBox(env.Window(), kCatalogNotSavedText, why.GetDescription(), L"", TASKBOX_OK,
-                           qbui::kIconExclamation);
+                           QBUI::kIconExclamation);
         return hr;
     }
     const bool noRoom = why.GetCode() == HRESULT_FROM_WIN32(ERROR_DISK_FULL);
@@ -335,9 +335,9 @@ HRESULT ReportNotSaved(const SCatalogUIEnv& env, CVQCatalog& catalog, const CVQE
     const QPointer<QWidget> owner(env.Window());
     int answer = kNotSavedCloseButton;
     RunBoxOnGuiThread(L"The failed save", [&] {
-        qbui::CTaskDialog dialog(owner.data());
+        QBUI::CTaskDialog dialog(owner.data());
         dialog.SetWindowTitle(QString::fromStdWString(GetAppTitleText()));
-        dialog.SetMainIcon(qbui::CTaskDialog::Icon::Warning);
+        dialog.SetMainIcon(QBUI::CTaskDialog::Icon::Warning);
         dialog.SetMainInstruction(QString::fromStdWString(kCatalogNotSavedText));
         dialog.SetContent(content);
         dialog.AddButton(saveAs, kSaveAsButton);
@@ -405,7 +405,7 @@ HRESULT SaveCatalogAsUI(const SCatalogUIEnv& env)
     std::error_code error;
     if (std::filesystem::equivalent(qbwin::WideToUtf8(path), qbwin::WideToUtf8(target), error)) {
         ShowTaskMessageBox(env.Window(), LoadResStringOrThrow(kSaveAsFailedText), LoadResStringOrThrow(kSaveAsOverItselfText),
-                           L"", TASKBOX_OK, qbui::kIconExclamation);
+                           L"", TASKBOX_OK, QBUI::kIconExclamation);
         return E_INVALIDARG;
     }
     // The dialog asked before the file there is replaced.
@@ -416,7 +416,7 @@ HRESULT SaveCatalogAsUI(const SCatalogUIEnv& env)
         const std::wstring why = CVQErrorGlobal::Snapshot().GetDescription();
         CRKLog::Instance().LogPair(RKLOG_LEVEL_ERROR, L"The catalogue was not saved under a new name", why);
         ShowTaskMessageBox(env.Window(), LoadResStringOrThrow(kSaveAsFailedText), why, L"", TASKBOX_OK,
-                           qbui::kIconExclamation);
+                           QBUI::kIconExclamation);
         return written;
     }
     // The new file holds everything: it is the catalogue from now on, and the old one keeps
@@ -435,7 +435,7 @@ bool RecoverLostCatalogUI(const SCatalogUIEnv& env)
     CRKLog::Instance().LogPair(RKLOG_LEVEL_ERROR, L"The catalogue's unsaved changes were lost", why.GetDescription());
     ShowTaskMessageBox(env.Window(), LoadResStringOrThrow(kChangesLostText),
                        why.GetDescription() + L"\n\n" + LoadResStringOrThrow(kOpenedAgainText), L"", TASKBOX_OK,
-                       qbui::kIconExclamation);
+                       QBUI::kIconExclamation);
     CloseCatalogUI(env);
     OpenCatalogUI(env, path, true, {});
     return true;

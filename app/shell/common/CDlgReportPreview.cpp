@@ -38,7 +38,7 @@ QPushButton* AddButton(QHBoxLayout& row, const char* name, UINT id, QWidget* par
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
-    qbui::SetWidgetId(button, static_cast<int>(id));
+    QBUI::SetWidgetId(button, static_cast<int>(id));
     row.addWidget(button);
     return button;
 }

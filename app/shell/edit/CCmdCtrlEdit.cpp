@@ -261,7 +261,7 @@ void CCmdCtrlEdit::OnMove()
     }
     if (!allMoved)
         ShowTaskMessageBox(m_env.Window(), LoadResStringOrThrow(kNotAllMovedText), L"", GetAppWindowTitle(), TASKBOX_OK,
-                           qbui::kIconExclamation);
+                           QBUI::kIconExclamation);
 }
 
 void CCmdCtrlEdit::OnDescriptionFromAlias()

@@ -5,14 +5,14 @@
 
 class QProgressBar;
 
-namespace qbui {
+namespace QBUI {
 class CStatusBarPanes;
 }
 
 namespace VQAppCore {
 
 struct SProgressPanes {
-    qbui::CStatusBarPanes* statusBar = nullptr;
+    QBUI::CStatusBarPanes* statusBar = nullptr;
     QProgressBar* progressBar = nullptr;
     // The index of the pane that shows the operation's text.
     int textPane = -1;

@@ -86,7 +86,7 @@ void CVQUIEngine::AttachToFrame(QMainWindow* frame, CCommandBarsI* commandBars)
     m_viewManager = std::make_shared<RKUIMFC::CAppViewManager>(commandBars);
     CreateViewContainers(frame);
     QBUI::RegisterAppViewFactories(*m_viewManager);
-    qbui::CDragDropHookQtImpl::Hook(*m_dragDrop, frame);
+    QBUI::CDragDropHookQtImpl::Hook(*m_dragDrop, frame);
 
     auto itemView = FindAppModel<CVQAppModelISViewImpl>();
     VQVerifyNotNull(itemView);
@@ -143,7 +143,7 @@ void CVQUIEngine::CreateViewContainers(QMainWindow* frame)
     tabs->ShowNewWindowTab(kCommandNewCatalogList, [target = QPointer<QMainWindow>(frame)](UINT id) {
         if (!target)
             return;
-        if (auto* actions = target->findChild<qbui::CCommandActions*>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto* actions = target->findChild<QBUI::CCommandActions*>(QString(), Qt::FindDirectChildrenOnly))
             QMetaObject::invokeMethod(actions, "commandTriggered", Qt::QueuedConnection, Q_ARG(int, static_cast<int>(id)));
     });
 }

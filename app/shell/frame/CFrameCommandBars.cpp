@@ -83,7 +83,7 @@ const SMenuItem* FindCommand(const std::vector<SMenuItem>& items, UINT id)
 
 } // namespace
 
-CFrameCommandBars::CFrameCommandBars(QMainWindow& window, qbui::CCommandActions& actions)
+CFrameCommandBars::CFrameCommandBars(QMainWindow& window, QBUI::CCommandActions& actions)
     : m_window(window), m_actions(actions)
 {
 }
@@ -108,7 +108,7 @@ QToolBar* CFrameCommandBars::AddToolBar(UINT id, bool hidden)
 {
     auto* bar = new QToolBar(&m_window);
     bar->setObjectName(QStringLiteral("toolbar%1").arg(id));
-    qbui::SetWidgetId(bar, static_cast<int>(id));
+    QBUI::SetWidgetId(bar, static_cast<int>(id));
     m_window.addToolBar(Qt::TopToolBarArea, bar);
     m_toolBars.push_back({id, bar});
     LoadToolBar(m_toolBars.back());
@@ -173,7 +173,7 @@ void CFrameCommandBars::AddQuickSearch(QToolBar* toolbar)
     const QString typed = m_quickSearch ? m_quickSearch->text() : QString();
     auto* edit = new QLineEdit(toolbar);
     edit->setObjectName(QStringLiteral("quickSearch"));
-    qbui::SetWidgetId(edit, static_cast<int>(kQuickSearchEdit));
+    QBUI::SetWidgetId(edit, static_cast<int>(kQuickSearchEdit));
     edit->setFixedWidth(kQuickSearchWidth);
     std::wstring hint;
     if (LoadUIString(kQuickSearchHint, hint))

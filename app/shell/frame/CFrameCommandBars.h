@@ -1,7 +1,7 @@
 #pragma once
 // The main window's command bars: its menu bar, its toolbars and its context menus, built
 // from the menu and toolbar resources of the current UI language, every command the one
-// action of its id (qbui::CCommandActions). Besides the plain buttons it makes the
+// action of its id (QBUI::CCommandActions). Besides the plain buttons it makes the
 // program's own controls: the quick-search box (775) with its options button (774), the
 // view-mode button (231) with its drop-down menu, and the entries whose run is made when
 // their menu opens (recent catalogues, shell commands, languages).
@@ -20,7 +20,7 @@ class QMainWindow;
 class QMenu;
 class QToolBar;
 
-namespace qbui {
+namespace QBUI {
 class CCommandActions;
 }
 
@@ -39,7 +39,7 @@ public:
     static constexpr int kQuickSearchChanged = 0x300;
     static constexpr int kQuickSearchExecute = 100;
 
-    CFrameCommandBars(QMainWindow& window, qbui::CCommandActions& actions);
+    CFrameCommandBars(QMainWindow& window, QBUI::CCommandActions& actions);
     ~CFrameCommandBars() override;
     CFrameCommandBars(const CFrameCommandBars&) = delete;
     CFrameCommandBars& operator=(const CFrameCommandBars&) = delete;
@@ -93,7 +93,7 @@ private:
     void OnDynamicMenuOpening(QMenu* menu, const std::vector<SMenuItem>& items, std::size_t own);
 
     QMainWindow& m_window;
-    qbui::CCommandActions& m_actions;
+    QBUI::CCommandActions& m_actions;
     std::vector<SToolBar> m_toolBars;
     std::vector<SContextMenu> m_contextMenus;
     CMenuDesc m_menuBar;

@@ -136,8 +136,8 @@ CMainFrame::CMainFrame(std::shared_ptr<CVQUIEngine> engine, CVQSettingsFilePtr s
       m_viewModel(FindAppModel<CVQAppModelISViewImpl>()),
       m_chain(std::make_shared<RKMVC::CChainControllerImpl>()),
       m_scanDialogs(std::make_unique<SScanDialogSeams>()),
-      m_host(std::make_unique<qbui::CWidgetHostWnd>(this, false)),
-      m_actions(new qbui::CCommandActions(this)),
+      m_host(std::make_unique<QBUI::CWidgetHostWnd>(this, false)),
+      m_actions(new QBUI::CCommandActions(this)),
       m_commandBars(std::make_unique<CFrameCommandBars>(*this, *m_actions)),
       m_central(new QStackedWidget(this))
 {
@@ -147,7 +147,7 @@ CMainFrame::CMainFrame(std::shared_ptr<CVQUIEngine> engine, CVQSettingsFilePtr s
     setCentralWidget(m_central);
     for (UINT id : kDynamicEntries)
         m_commandBars->SetDynamicEntries(id, std::make_shared<CDynamicMenuEntries>());
-    connect(m_actions, &qbui::CCommandActions::commandTriggered, this,
+    connect(m_actions, &QBUI::CCommandActions::commandTriggered, this,
             [this](int id) { RunCommand(static_cast<UINT>(id)); });
     AddFrameHandlers();
 }
@@ -200,7 +200,7 @@ void CMainFrame::ApplyAccelerators()
 
 void CMainFrame::CreateStatusBar()
 {
-    m_statusBar = new qbui::CStatusBarPanes(this);
+    m_statusBar = new QBUI::CStatusBarPanes(this);
     m_statusBar->setObjectName(QStringLiteral("statusBar"));
     m_statusBar->AddLeftPane(kPaneState, 20, 0);
     // The focused item's name is shown whole: the pane is at least 250 wide and takes the room left.
@@ -288,9 +288,9 @@ void CMainFrame::CreateStartPage()
     page->setObjectName(QStringLiteral("startPage"));
     page->SetHyperlinkHandler([this](const std::wstring& tag) {
         if (tag == L"Open")
-            qbui::PostWidgetMsg(this, {WM_COMMAND, kCommandOpenCatalog, 0});
+            QBUI::PostWidgetMsg(this, {WM_COMMAND, kCommandOpenCatalog, 0});
         else if (tag == L"Create")
-            qbui::PostWidgetMsg(this, {WM_COMMAND, kCommandNewCatalog, 0});
+            QBUI::PostWidgetMsg(this, {WM_COMMAND, kCommandNewCatalog, 0});
         return true;
     });
     if (!page->SetMarkupText(markup))
@@ -511,7 +511,7 @@ void CMainFrame::ReloadUITexts(bool catalogOpen)
             for (std::size_t i = 0; i < manager->GetViewCount(); ++i)
                 manager->UpdateView(i);
         }
-        qbui::BroadcastToDescendants(this, {qbui::kMsgLanguageChanged, 0, 0});
+        QBUI::BroadcastToDescendants(this, {QBUI::kMsgLanguageChanged, 0, 0});
     }
     m_actions->UpdateAll();
     update();
@@ -523,7 +523,7 @@ void CMainFrame::OnThemeChanged()
     const QBUI::SAppSkin skin = m_engine->GetTheme() ? m_engine->GetTheme()->GetSkin() : QBUI::SAppSkin{};
     m_engine->ApplyTheme(this, skin);
     update();
-    qbui::BroadcastToDescendants(this, {kMsgThemeChanged, 0, 0});
+    QBUI::BroadcastToDescendants(this, {kMsgThemeChanged, 0, 0});
 }
 
 HRESULT CMainFrame::OpenCatalogLayout(const std::shared_ptr<CVQCatalog>& catalog)
@@ -538,7 +538,7 @@ HRESULT CMainFrame::OpenCatalogLayout(const std::shared_ptr<CVQCatalog>& catalog
             ForEachAppView(*manager, [&catalog](CVQAppViewI& view) { view.Initialise(catalog); });
         } else {
             m_layout->BuildDefaultLayout(catalog);
-            qbui::PostWidgetMsg(this, {kMsgActivateCatalogTree, 0, 0});
+            QBUI::PostWidgetMsg(this, {kMsgActivateCatalogTree, 0, 0});
         }
         m_catalogOpen = true;
         m_layout->SetCatalogOpen(true);
@@ -663,7 +663,7 @@ void CMainFrame::focusInEvent(QFocusEvent* event)
 
 bool GetMainFrameCommandBars(CCommandBarsI*& commandBars)
 {
-    if (!qbui::IsGuiThread() || !QBUI::g_mainFrame)
+    if (!QBUI::IsGuiThread() || !QBUI::g_mainFrame)
         return false;
     commandBars = &QBUI::g_mainFrame->GetFrameCommandBars();
     return true;

@@ -32,11 +32,11 @@ class CVQCatalog;
 class CVQUIEngine;
 class QStackedWidget;
 
-namespace qbui {
+namespace QBUI {
 class CCommandActions;
 class CStatusBarPanes;
 class CWidgetHostWnd;
-} // namespace qbui
+} // namespace QBUI
 
 namespace XTPExt {
 class CMarkupPane;
@@ -120,9 +120,9 @@ public:
 
     std::shared_ptr<CVQAppModelISViewImpl> GetISViewModel() const override;
     CFrameCommandBars& GetFrameCommandBars() const { return *m_commandBars; }
-    qbui::CCommandActions& GetCommandActions() const override { return *m_actions; }
+    QBUI::CCommandActions& GetCommandActions() const override { return *m_actions; }
     bool SetMenuFill(UINT id, MenuFill fill) override;
-    qbui::CStatusBarPanes* GetStatusBarPanes() const { return m_statusBar; }
+    QBUI::CStatusBarPanes* GetStatusBarPanes() const { return m_statusBar; }
     XTPExt::CMarkupPane* GetStartPage() const;
 
     // The chain of command controllers; a controller added is plugged into the frame.
@@ -196,12 +196,12 @@ private:
     std::shared_ptr<CCmdCtrlCatalog> m_catalogController;
     std::shared_ptr<CCmdCtrlView> m_viewController;
     std::shared_ptr<CCmdCtrlSearch> m_searchController;
-    std::unique_ptr<qbui::CWidgetHostWnd> m_host;
-    qbui::CCommandActions* m_actions;
+    std::unique_ptr<QBUI::CWidgetHostWnd> m_host;
+    QBUI::CCommandActions* m_actions;
     std::unique_ptr<CFrameCommandBars> m_commandBars;
     std::unique_ptr<CLayoutFile> m_layout;
     CMsgTarget m_frameTarget;
-    qbui::CStatusBarPanes* m_statusBar = nullptr;
+    QBUI::CStatusBarPanes* m_statusBar = nullptr;
     QStackedWidget* m_central;
     QPointer<XTPExt::CMarkupPane> m_startPage;
     bool m_startPageShown = false;

@@ -156,7 +156,7 @@ void EnsureCommandIconTheme()
         QIcon::setThemeName(theme);
 }
 
-void ApplyCommandIcons(qbui::CCommandActions& actions)
+void ApplyCommandIcons(QBUI::CCommandActions& actions)
 {
     EnsureCommandIconTheme();
     for (const SCommandIcon& entry : kCommandIcons) {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace qbui {
+namespace QBUI {
 class CCommandActions;
 }
 
@@ -26,6 +26,6 @@ std::vector<std::pair<UINT, const wchar_t*>> GetCommandIconTable();
 // itself when the desktop names none.
 void EnsureCommandIconTheme();
 // Gives every action of the set whose command has an icon that icon.
-void ApplyCommandIcons(qbui::CCommandActions& actions);
+void ApplyCommandIcons(QBUI::CCommandActions& actions);
 
 } // namespace QBUI

@@ -15,7 +15,7 @@ class CVQCatalog;
 class CVQUIEngine;
 class QWidget;
 
-namespace qbui {
+namespace QBUI {
 class CCommandActions;
 }
 
@@ -54,7 +54,7 @@ public:
     // application and the window libraries.
     virtual SCommonCommandEnv& GetCommonCommandEnv() = 0;
     virtual SEditCommandSeams& GetEditSeams() = 0;
-    virtual qbui::CCommandActions& GetCommandActions() const = 0;
+    virtual QBUI::CCommandActions& GetCommandActions() const = 0;
     // Installs what the run of menu entries at the command id holds; false when the menus
     // have no such run.
     virtual bool SetMenuFill(UINT id, MenuFill fill) = 0;

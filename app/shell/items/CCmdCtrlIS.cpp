@@ -67,7 +67,7 @@ constexpr int kCurrentHint = 1;
 bool AskYesNo(QWidget* owner, const std::wstring& text)
 {
     return ShowTaskMessageBox(owner, text, std::wstring(), GetUICntxFactoryHolder().GetAppTitle(), TASKBOX_YES_NO,
-                              qbui::kIconExclamation) == qbui::kIdYes;
+                              QBUI::kIconExclamation) == QBUI::kIdYes;
 }
 
 std::vector<ULONGLONG> IdsOf(const CVQISCol& items)
@@ -462,7 +462,7 @@ void CCmdCtrlIS::OnDelete()
     if (!items || items->GetCount() == 0)
         return;
     if (ShowTaskMessageBox(GetThreadMainWindow(), LoadResStringOrThrow(kDeleteText), DescribeISForDelete(*items),
-                           GetUICntxFactoryHolder().GetAppTitle(), TASKBOX_YES_NO, qbui::kIconExclamation) != qbui::kIdYes)
+                           GetUICntxFactoryHolder().GetAppTitle(), TASKBOX_YES_NO, QBUI::kIconExclamation) != QBUI::kIdYes)
         return;
     CVQUIEngine& engine = *m_env.engine;
     // The views hear of the deletion only when the queue is resumed: in every case.

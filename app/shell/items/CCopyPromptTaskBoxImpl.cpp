@@ -11,7 +11,7 @@ int CCopyPromptTaskBoxImpl::Ask(std::uintptr_t owner, const std::wstring& text, 
 {
     // The owner is the progress dialog's widget, handed over as a window value.
     return ShowTaskMessageBoxVerified(reinterpret_cast<QWidget*>(owner), text, std::wstring(),
-                                      GetUICntxFactoryHolder().GetAppTitle(), buttonSet, qbui::kIconExclamation,
+                                      GetUICntxFactoryHolder().GetAppTitle(), buttonSet, QBUI::kIconExclamation,
                                       verificationText, verified);
 }
 

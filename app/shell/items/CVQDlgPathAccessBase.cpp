@@ -62,20 +62,20 @@ CVQDlgPathAccessBase::CVQDlgPathAccessBase(UINT templateId, CVQInfOriginPtr orig
     m_prompt->setTextFormat(Qt::PlainText);
     m_prompt->setWordWrap(true);
     m_prompt->setMinimumWidth(360);
-    qbui::SetWidgetId(m_prompt, static_cast<int>(kPromptText));
+    QBUI::SetWidgetId(m_prompt, static_cast<int>(kPromptText));
     auto* form = new QFormLayout;
     m_labelText = AddCaptionedValue(form, this, kLabelCaption, kLabelText);
     m_serialLabel = AddCaptionedValue(form, this, kSerialCaption, kSerialText);
     m_ownerText = AddCaptionedValue(form, this, kOwnerCaption, kOwnerText);
 
     m_locate->setText(QStringLiteral("&Locate..."));
-    qbui::SetWidgetId(m_locate, static_cast<int>(kLocateButton));
+    QBUI::SetWidgetId(m_locate, static_cast<int>(kLocateButton));
     m_locate->setAutoDefault(false);
     connect(m_locate, &QPushButton::clicked, this, &CVQDlgPathAccessBase::LocateManually);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    qbui::SetWidgetId(cancel, qbui::kIdCancel);
+    QBUI::SetWidgetId(cancel, QBUI::kIdCancel);
     cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, [this] { EndUnresolved(qbui::kIdCancel); });
+    connect(cancel, &QPushButton::clicked, this, [this] { EndUnresolved(QBUI::kIdCancel); });
 
     m_buttonColumn->addWidget(m_locate);
     m_buttonColumn->addStretch(1);
@@ -119,7 +119,7 @@ void CVQDlgPathAccessBase::OnInitDialog()
 void CVQDlgPathAccessBase::OnVolumeArrived()
 {
     if (TryResolveArrivedVolume())
-        done(qbui::kIdOk);
+        done(QBUI::kIdOk);
 }
 
 bool CVQDlgPathAccessBase::TryResolveArrivedVolume()
@@ -175,7 +175,7 @@ void CVQDlgPathAccessBase::EndResolved(const std::wstring& path)
 {
     m_resolvedPath = path;
     m_resolved = true;
-    done(qbui::kIdOk);
+    done(QBUI::kIdOk);
 }
 
 void CVQDlgPathAccessBase::EndUnresolved(int code)
@@ -186,13 +186,13 @@ void CVQDlgPathAccessBase::EndUnresolved(int code)
 
 void CVQDlgPathAccessBase::reject()
 {
-    EndUnresolved(qbui::kIdCancel);
+    EndUnresolved(QBUI::kIdCancel);
 }
 
 bool RunPathAccessDialog(const PathAccessDialogMaker& make, int& endCode, std::wstring& reachedPath)
 {
     bool resolved = false;
-    int code = qbui::kIdCancel;
+    int code = QBUI::kIdCancel;
     std::wstring path;
     RunBoxOnGuiThread(L"The item-access prompt", [&] {
         const std::unique_ptr<CVQDlgPathAccessBase> dialog = make(QApplication::activeWindow());

@@ -17,9 +17,9 @@ CVQDlgPathAccessCopyCmdImpl::CVQDlgPathAccessCopyCmdImpl(CVQInfOriginPtr origin,
     // Above the base's Cancel, below Locate and the stretch.
     const int cancelAt = ButtonColumn()->count() - 1;
     int at = cancelAt;
-    for (const auto& [id, text] : {std::pair{qbui::kIdSkip, "&Skip"}, std::pair{qbui::kIdSkipDisk, "Skip &Disk"}}) {
+    for (const auto& [id, text] : {std::pair{QBUI::kIdSkip, "&Skip"}, std::pair{QBUI::kIdSkipDisk, "Skip &Disk"}}) {
         auto* button = new QPushButton(QString::fromUtf8(text), this);
-        qbui::SetWidgetId(button, id);
+        QBUI::SetWidgetId(button, id);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, code = id] { EndUnresolved(code); });
         ButtonColumn()->insertWidget(at++, button);

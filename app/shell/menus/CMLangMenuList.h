@@ -11,7 +11,7 @@
 namespace MLHlpr {
 class CLangManager;
 }
-namespace qbui {
+namespace QBUI {
 class CCommandActions;
 }
 
@@ -22,7 +22,7 @@ public:
     static constexpr UINT kFirstId = 301;
 
     // Both outlive the run: the entries' icons go on the actions of their ids.
-    CMLangMenuList(const MLHlpr::CLangManager& languages, qbui::CCommandActions& actions)
+    CMLangMenuList(const MLHlpr::CLangManager& languages, QBUI::CCommandActions& actions)
         : m_languages(languages), m_actions(actions)
     {
     }
@@ -32,7 +32,7 @@ public:
 
 private:
     const MLHlpr::CLangManager& m_languages;
-    qbui::CCommandActions& m_actions;
+    QBUI::CCommandActions& m_actions;
 };
 
 } // namespace QBUI

@@ -18,17 +18,17 @@ int AskForMedium(const std::wstring& path)
     const std::wstring instruction = LoadResStringOrThrow(CScanDrivePreparerShellImpl::kNotReadyInstruction);
     const std::wstring content = FormatStringID(CScanDrivePreparerShellImpl::kNotReadyContent, path);
     const std::wstring title = GetUICntxFactoryHolder().GetAppTitle();
-    int answer = qbui::kIdCancel;
+    int answer = QBUI::kIdCancel;
     RunBoxOnGuiThread(L"The drive prompt", [&] {
-        qbui::CTaskDialog dialog(GetThreadMainWindow());
+        QBUI::CTaskDialog dialog(GetThreadMainWindow());
         if (!title.empty())
             dialog.SetWindowTitle(QString::fromStdWString(title));
         dialog.SetMainInstruction(QString::fromStdWString(instruction));
         dialog.SetContent(QString::fromStdWString(content));
-        dialog.SetMainIcon(qbui::CTaskDialog::Icon::Warning);
-        dialog.AddCommonButton(qbui::kIdRetry);
-        dialog.AddCommonButton(qbui::kIdCancel);
-        dialog.SetDefaultButton(qbui::kIdRetry);
+        dialog.SetMainIcon(QBUI::CTaskDialog::Icon::Warning);
+        dialog.AddCommonButton(QBUI::kIdRetry);
+        dialog.AddCommonButton(QBUI::kIdCancel);
+        dialog.SetDefaultButton(QBUI::kIdRetry);
         answer = dialog.DoModal();
     });
     return answer;
@@ -50,7 +50,7 @@ bool CScanDrivePreparerShellImpl::IsPathReady(const std::wstring& path)
 bool CScanDrivePreparerShellImpl::PrepareDrive(std::uintptr_t, const std::wstring& path)
 {
     while (!m_ready(path)) {
-        if (AskForMedium(path) != qbui::kIdRetry)
+        if (AskForMedium(path) != QBUI::kIdRetry)
             return false;
     }
     return true;

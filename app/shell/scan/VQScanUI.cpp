@@ -43,7 +43,7 @@ SScanUIEnv MakeScanUIEnv(const SCatalogUIEnv& ui, SScanDialogSeams dialogs)
         const std::size_t heading = account.find(L'\n');
         ShowTaskMessageBox(owner, account.substr(0, heading),
                            heading == std::wstring::npos ? std::wstring() : account.substr(heading + 1),
-                           GetUICntxFactoryHolder().GetAppTitle(), TASKBOX_OK, qbui::kIconAsterisk);
+                           GetUICntxFactoryHolder().GetAppTitle(), TASKBOX_OK, QBUI::kIconAsterisk);
     };
     return env;
 }

@@ -111,7 +111,7 @@ void CCmdCtrlSearch::RunQuickSearch()
     const std::wstring fields = TrimSearchText(model->GetTermProperties());
     if (fields.empty()) {
         ShowTaskMessageBox(m_env.owner, LoadResStringOrThrow(kNoTermPropertiesText), std::wstring(),
-                           LoadStringFromCommonRC(kAppTitle), TASKBOX_OK, qbui::kIconExclamation);
+                           LoadStringFromCommonRC(kAppTitle), TASKBOX_OK, QBUI::kIconExclamation);
         return;
     }
     CVQUICmdSearchTerms search(m_env);

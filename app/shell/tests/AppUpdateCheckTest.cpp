@@ -23,7 +23,7 @@ constexpr std::int64_t kNow = 1'800'000'000;
 template <typename T>
 T* FindById(QWidget* root, UINT id)
 {
-    return qobject_cast<T*>(qbui::FindWidgetById(root, static_cast<int>(id)));
+    return qobject_cast<T*>(QBUI::FindWidgetById(root, static_cast<int>(id)));
 }
 
 } // namespace
@@ -121,7 +121,7 @@ TEST_F(UpdateResultDialogTest, ShowsTheReplyAsTextAndOpensOnlyWebLinks)
 
     EXPECT_EQ(dialog.windowTitle(), "Software Update");
     auto* tip = FindById<QWidget>(&dialog, CDlgSoftUpdateCheckResult::kTip);
-    auto* notes = dynamic_cast<XTPExt::CListBoxMarkup*>(qbui::FindWidgetById(&dialog, static_cast<int>(CDlgSoftUpdateCheckResult::kNotesList)));
+    auto* notes = dynamic_cast<XTPExt::CListBoxMarkup*>(QBUI::FindWidgetById(&dialog, static_cast<int>(CDlgSoftUpdateCheckResult::kNotesList)));
     ASSERT_TRUE(tip && notes);
     const QString shown = UpdateTipTexts(*tip);
     EXPECT_TRUE(shown.contains("Quillbrook 2.1 is available.")) << shown.toStdString();
@@ -183,7 +183,7 @@ TEST_F(UpdateResultDialogTest, AReplyWithoutNotesShowsAnEmptyList)
     CDlgSoftUpdateCheckResult dialog(L"Quillbrook", L"https://quillbrook.example/", info, Recorder());
     dialog.show();
     qbtest::PumpEvents();
-    auto* notes = dynamic_cast<XTPExt::CListBoxMarkup*>(qbui::FindWidgetById(&dialog, static_cast<int>(CDlgSoftUpdateCheckResult::kNotesList)));
+    auto* notes = dynamic_cast<XTPExt::CListBoxMarkup*>(QBUI::FindWidgetById(&dialog, static_cast<int>(CDlgSoftUpdateCheckResult::kNotesList)));
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(notes->count(), 0);
 }

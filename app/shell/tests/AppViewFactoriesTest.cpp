@@ -17,7 +17,7 @@
 
 #include <memory>
 
-using qbui::CWidgetHostWnd;
+using QBUI::CWidgetHostWnd;
 
 namespace {
 

@@ -73,7 +73,7 @@ protected:
             }
         });
         closer.start();
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             boxes.push_back(box.text().toStdWString());
             box.button(QMessageBox::Ok) ? box.button(QMessageBox::Ok)->click() : box.reject();
         });
@@ -82,7 +82,7 @@ protected:
     void TearDown() override
     {
         Stop();
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
         SetRCDllFolder(L"");
     }
 

@@ -194,9 +194,9 @@ TEST_F(CVQUIEngineTest, AttachToFrame)
     auto itemView = std::make_shared<CVQAppModelISViewImpl>(executor);
     SetAppModels({itemView});
     QMainWindow frame;
-    auto* actions = new qbui::CCommandActions(&frame);
+    auto* actions = new QBUI::CCommandActions(&frame);
     std::vector<int> posted;
-    QObject::connect(actions, &qbui::CCommandActions::commandTriggered, [&](int id) { posted.push_back(id); });
+    QObject::connect(actions, &QBUI::CCommandActions::commandTriggered, [&](int id) { posted.push_back(id); });
     CTestCommandBars bars;
     {
         CVQUIEngine attached(executor);

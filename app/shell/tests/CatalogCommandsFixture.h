@@ -172,13 +172,13 @@ protected:
         frame = std::make_unique<CMainFrame>(engine, settingsFile);
         ASSERT_TRUE(frame->Create());
         SetAppMainWindow(frame.get());
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             boxes.push_back({box.text().toStdWString(), box.informativeText().toStdWString(), box.icon()});
             if (answers.empty())
                 return;
             const int id = answers.front();
             answers.pop_front();
-            qbui::ClickTaskDialogButton(box, id);
+            QBUI::ClickTaskDialogButton(box, id);
         });
         SetFileDialogShownHook([this](QFileDialog& dialog) {
             ++fileDialogs;
@@ -192,7 +192,7 @@ protected:
     void TearDown() override
     {
         SetFileDialogShownHook({});
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
         SetAppMainWindow(nullptr);
         frame.reset();
         catalog->OnAppExit();

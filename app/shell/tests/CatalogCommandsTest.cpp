@@ -161,9 +161,9 @@ TEST_F(CatalogCommandsTest, SavePromptAnswersDecideWhetherCloseGoesOnAndWhatIsKe
         DWORD foldersOnDisk;
     };
     const Case cases[] = {
-        {"Cancel stops the close", qbui::kIdCancel, true, 0},
-        {"No closes without saving", qbui::kIdNo, false, 0},
-        {"Yes saves, then closes", qbui::kIdYes, false, 1},
+        {"Cancel stops the close", QBUI::kIdCancel, true, 0},
+        {"No closes without saving", QBUI::kIdNo, false, 0},
+        {"Yes saves, then closes", QBUI::kIdYes, false, 1},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -207,7 +207,7 @@ TEST_F(CatalogCommandsTest, YesWithAFailingSaveStopsTheCommand)
         ASSERT_TRUE(IsAnyModelModified());
         boxes.clear();
         fileDialogs = 0;
-        answers = {qbui::kIdYes};
+        answers = {QBUI::kIdYes};
         Command(id);
         // The save prompt, then what the failed save says.
         ASSERT_EQ(boxes.size(), 2u);
@@ -238,7 +238,7 @@ TEST_F(CatalogCommandsTest, RecentEntriesOpenTheirFileAndOnesOutsideTheListDoNot
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(Open(), opened);
 
-    answers = {qbui::kIdNo};
+    answers = {QBUI::kIdNo};
     Command(CCmdCtrlCatalog::kCmdRecentFirst + 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(engine->GetCatalogDocInfo()->GetPath(), first);
@@ -290,7 +290,7 @@ TEST_F(CatalogCommandsTest, AMissingRecentCatalogueIsNamedAndMayBeRemovedFromThe
     struct {
         int answer;
         bool listed;
-    } const cases[] = {{qbui::kIdNo, true}, {qbui::kIdYes, false}};
+    } const cases[] = {{QBUI::kIdNo, true}, {QBUI::kIdYes, false}};
     for (const auto& c : cases) {
         boxes.clear();
         answers = {c.answer};
@@ -419,7 +419,7 @@ TEST_F(CatalogCommandsTest, ADamagedItemTreeFoundAfterTheOpenIsRepairedFromTheSa
     EXPECT_FALSE(opened->AreSavesHeld());
     AddFolder(L"Music");
     boxes.clear();
-    answers = {CCatalogSaveDecisionShellImpl::kRepair, qbui::kIdOk};
+    answers = {CCatalogSaveDecisionShellImpl::kRepair, QBUI::kIdOk};
     EXPECT_EQ(SaveCatalogUI(Env()), S_OK);
     // The question, saying what the worker found, then what the quick repair changed: the
     // folder is given back to the root that lists it.
@@ -460,7 +460,7 @@ TEST_F(CatalogCommandsTest, WhatADamagedFileStillHoldsIsCopiedIntoANewCatalogueO
         bool copied;
     };
     const Case cases[] = {
-        {"declined", {qbui::kIdCancel}, copy, VQ_E_CAT_DAMAGED, false},
+        {"declined", {QBUI::kIdCancel}, copy, VQ_E_CAT_DAMAGED, false},
         {"no file chosen", {kCopyIntoNew}, L"", VQ_E_CAT_DAMAGED, false},
         {"copied and opened", {kCopyIntoNew}, copy, S_OK, true},
     };

@@ -23,20 +23,20 @@ TEST_F(CatalogMaintenanceTest, RepairAndCompactionReportTheirOutcome)
         bool ran;
     };
     const std::vector<Case> cases = {
-        {"compacted", 168, {1, qbui::kIdOk}, false, false, S_OK, {{Res(7169), Res(7165), QMessageBox::Information}}, true},
-        {"a modified catalogue saved after Yes, then compacted", 168, {1, qbui::kIdYes, qbui::kIdOk}, true, false, S_OK,
+        {"compacted", 168, {1, QBUI::kIdOk}, false, false, S_OK, {{Res(7169), Res(7165), QMessageBox::Information}}, true},
+        {"a modified catalogue saved after Yes, then compacted", 168, {1, QBUI::kIdYes, QBUI::kIdOk}, true, false, S_OK,
          {savePrompt, {Res(7169), Res(7165), QMessageBox::Information}}, true},
-        {"No to the save prompt: no compaction, the changes stay unsaved", 168, {1, qbui::kIdNo}, true, false, S_OK,
+        {"No to the save prompt: no compaction, the changes stay unsaved", 168, {1, QBUI::kIdNo}, true, false, S_OK,
          {savePrompt}, false},
-        {"a save that fails: no compaction, and the failure told", 168, {1, qbui::kIdYes}, true, true, S_OK,
+        {"a save that fails: no compaction, and the failure told", 168, {1, QBUI::kIdYes}, true, true, S_OK,
          {savePrompt, {kCatalogNotSavedText, L"", QMessageBox::Warning}}, false},
         {"compaction declined", 168, {2}, true, false, S_OK, {}, false},
-        {"repaired", 167, {1, qbui::kIdOk}, false, false, S_OK, {{Res(7169), Res(7162), QMessageBox::Information}}, true},
-        {"a modified catalogue saved after Yes, then repaired", 167, {1, qbui::kIdYes, qbui::kIdOk}, true, false, S_OK,
+        {"repaired", 167, {1, QBUI::kIdOk}, false, false, S_OK, {{Res(7169), Res(7162), QMessageBox::Information}}, true},
+        {"a modified catalogue saved after Yes, then repaired", 167, {1, QBUI::kIdYes, QBUI::kIdOk}, true, false, S_OK,
          {savePrompt, {Res(7169), Res(7162), QMessageBox::Information}}, true},
-        {"Cancel to the save prompt: no repair, the changes stay unsaved", 167, {1, qbui::kIdCancel}, true, false, S_OK,
+        {"Cancel to the save prompt: no repair, the changes stay unsaved", 167, {1, QBUI::kIdCancel}, true, false, S_OK,
          {savePrompt}, false},
-        {"a repair that fails is reported twice", 167, {1, qbui::kIdOk, qbui::kIdOk}, false, false, E_FAIL,
+        {"a repair that fails is reported twice", 167, {1, QBUI::kIdOk, QBUI::kIdOk}, false, false, E_FAIL,
          {{Res(7161), L"", QMessageBox::Warning}, {Res(7170), Res(7161), QMessageBox::Critical}}, true},
         {"repair declined", 167, {2}, false, false, E_FAIL, {}, false},
     };
@@ -91,7 +91,7 @@ TEST_F(CatalogMaintenanceTest, RepairOfferAfterAFailedScanAsksAboutTheDocument)
     module->damaged = true;
     CCatalogRepairOfferShellImpl offer(Env());
 
-    answers = {qbui::kIdOk, 2}; // the warning, then the question declined
+    answers = {QBUI::kIdOk, 2}; // the warning, then the question declined
     offer.OnScanFailed(0, L"The scan failed.", Open());
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, L"The scan failed.");

@@ -153,9 +153,9 @@ TEST_F(CatalogRepairDialogTest, TheBarsAndTheTextFollowTheRepair)
     bool halfWay = false;
     QString text;
     qbtest::ModalDriver driver([&](QWidget* shown) {
-        step = qobject_cast<QProgressBar*>(qbui::FindWidgetById(shown, CVQDlgCatalogRepair::kStepBar));
-        whole = qobject_cast<QProgressBar*>(qbui::FindWidgetById(shown, CVQDlgCatalogRepair::kOverallBar));
-        auto* status = qobject_cast<QLabel*>(qbui::FindWidgetById(shown, CVQDlgCatalogRepair::kStatusText));
+        step = qobject_cast<QProgressBar*>(QBUI::FindWidgetById(shown, CVQDlgCatalogRepair::kStepBar));
+        whole = qobject_cast<QProgressBar*>(QBUI::FindWidgetById(shown, CVQDlgCatalogRepair::kOverallBar));
+        auto* status = qobject_cast<QLabel*>(QBUI::FindWidgetById(shown, CVQDlgCatalogRepair::kStatusText));
         if (step && whole && status) {
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             while (!halfWay && std::chrono::steady_clock::now() < end) {

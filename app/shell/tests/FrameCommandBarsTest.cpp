@@ -57,7 +57,7 @@ protected:
     }
 
     QMainWindow window;
-    qbui::CCommandActions actions;
+    QBUI::CCommandActions actions;
     CFrameCommandBars bars{window, actions};
 };
 
@@ -100,7 +100,7 @@ TEST_F(FrameCommandBarsTest, BarsComeFromTheirResourcesWithTheProgramsOwnControl
     // followed by the options button.
     QLineEdit* edit = bars.GetQuickSearchEdit();
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(qbui::WidgetId(edit), 775);
+    EXPECT_EQ(QBUI::WidgetId(edit), 775);
     EXPECT_EQ(edit->width(), 180);
     EXPECT_EQ(edit->placeholderText(), "Quick search");
     EXPECT_EQ(edit->parentWidget(), bars.FindToolBar(20266));
@@ -251,8 +251,8 @@ TEST_F(FrameCommandBarsTest, ADynamicEntryIsReplacedByItsRunEachTimeItsMenuOpens
 TEST_F(FrameCommandBarsTest, APopupChoiceArrivesAsItsCommand)
 {
     std::vector<int> commands;
-    QObject::connect(&actions, &qbui::CCommandActions::commandTriggered, [&commands](int id) { commands.push_back(id); });
-    actions.SetStateFunction([](int) { return qbui::SActionState{true, false}; });
+    QObject::connect(&actions, &QBUI::CCommandActions::commandTriggered, [&commands](int id) { commands.push_back(id); });
+    actions.SetStateFunction([](int) { return QBUI::SActionState{true, false}; });
     window.show();
     CMenuDesc menu;
     menu.AppendCommand(10301, L"Dock as Tab");

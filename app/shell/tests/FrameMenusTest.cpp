@@ -115,7 +115,7 @@ TEST_F(FrameMenusTest, LanguagesAreListedInOrderWithTheirFlagsWhereTheyLoad)
     MLHlpr::CLangManager languages;
     ASSERT_TRUE(languages.LoadLanguages(dir.WPath(), 301));
 
-    qbui::CCommandActions actions;
+    QBUI::CCommandActions actions;
     // An icon left from an earlier run goes when the flag no longer loads.
     QImage stale(8, 8, QImage::Format_RGB32);
     stale.fill(Qt::blue);

@@ -140,10 +140,10 @@ protected:
         ASSERT_EQ(catalogModel->OpenCatalog(files.WPath("scan.vqdb")), S_OK);
         catalog = catalogModel->GetCatalog();
 
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             SItemBox seen{box.text().toStdWString() + box.informativeText().toStdWString(), {}, box.checkBox() != nullptr};
             for (QAbstractButton* button : box.buttons())
-                seen.buttons.push_back(qbui::TaskDialogButtonId(button));
+                seen.buttons.push_back(QBUI::TaskDialogButtonId(button));
             boxes.push_back(seen);
             if (onBox)
                 onBox(box);
@@ -151,7 +151,7 @@ protected:
                 return;
             const int id = answers.front();
             answers.pop_front();
-            qbui::ClickTaskDialogButton(box, id);
+            QBUI::ClickTaskDialogButton(box, id);
         });
         SetFileDialogShownHook([this](QFileDialog& dialog) {
             const QStringList selected = dialog.selectedFiles();
@@ -171,7 +171,7 @@ protected:
     void TearDown() override
     {
         SetFileDialogShownHook({});
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
         SetAppMainWindow(nullptr);
         frame.reset();
         catalogModel->OnAppExit();
@@ -262,9 +262,9 @@ TEST_F(ItemCommandsTest, FilesOpenThroughTheDesktopOpenerAndWhatMayRunCodeAsksFi
     };
     const Case cases[] = {
         {"a text file opens at once", L"readme.txt", {}, 0, true},
-        {"a program asks; No keeps it shut", L"run.sh", {qbui::kIdNo}, 1, false},
-        {"a program asks; Yes opens it", L"run.sh", {qbui::kIdYes}, 1, true},
-        {"a desktop entry asks", L"app.desktop", {qbui::kIdNo}, 1, false},
+        {"a program asks; No keeps it shut", L"run.sh", {QBUI::kIdNo}, 1, false},
+        {"a program asks; Yes opens it", L"run.sh", {QBUI::kIdYes}, 1, true},
+        {"a desktop entry asks", L"app.desktop", {QBUI::kIdNo}, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -301,10 +301,10 @@ TEST_F(ItemCommandsTest, AnAbsentMediumIsAskedForByThePromptAndCancelOpensNothin
     bool skipButtons = true;
     qbtest::ModalDriver driver([&](QWidget* shown) {
         ASSERT_NE(qobject_cast<CVQDlgPathAccessOkCancelImpl*>(shown), nullptr);
-        if (auto* text = qobject_cast<QLabel*>(qbui::FindWidgetById(shown, CVQDlgPathAccessBase::kPromptText)))
+        if (auto* text = qobject_cast<QLabel*>(QBUI::FindWidgetById(shown, CVQDlgPathAccessBase::kPromptText)))
             prompt = text->text();
-        skipButtons = qbui::FindWidgetById(shown, qbui::kIdSkip) != nullptr;
-        qobject_cast<QPushButton*>(qbui::FindWidgetById(shown, qbui::kIdCancel))->click();
+        skipButtons = QBUI::FindWidgetById(shown, QBUI::kIdSkip) != nullptr;
+        qobject_cast<QPushButton*>(QBUI::FindWidgetById(shown, QBUI::kIdCancel))->click();
     });
     Command(kOpenFile);
     EXPECT_TRUE(driver.Acted());
@@ -335,8 +335,8 @@ TEST_F(ItemCommandsTest, MoreThanTenWebLinksAskOnceAndOtherSchemesAskBeforeOpeni
     };
     const Case cases[] = {
         {"ten open without a question", ten, {}, 0, 10},
-        {"eleven ask once; Yes opens all", web, {qbui::kIdYes}, 1, 11},
-        {"eleven ask once; No opens none", web, {qbui::kIdNo}, 1, 0},
+        {"eleven ask once; Yes opens all", web, {QBUI::kIdYes}, 1, 11},
+        {"eleven ask once; No opens none", web, {QBUI::kIdNo}, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -361,7 +361,7 @@ TEST_F(ItemCommandsTest, MoreThanTenWebLinksAskOnceAndOtherSchemesAskBeforeOpeni
     ASSERT_EQ(CreateWebLinkIS(L"file:///etc/passwd", std::nullopt, links, &local), S_OK);
     const std::wstring stored = GetISStringAttr(local, L"WLnkURL");
     ASSERT_EQ(stored.rfind(L"file:", 0), 0u) << stored;
-    for (int answer : {qbui::kIdNo, qbui::kIdYes}) {
+    for (int answer : {QBUI::kIdNo, QBUI::kIdYes}) {
         boxes.clear();
         launched.clear();
         answers = {answer};
@@ -369,7 +369,7 @@ TEST_F(ItemCommandsTest, MoreThanTenWebLinksAskOnceAndOtherSchemesAskBeforeOpeni
         Command(kOpenWebLinks);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].text.find(stored), std::wstring::npos);
-        if (answer == qbui::kIdNo) {
+        if (answer == QBUI::kIdNo) {
             EXPECT_TRUE(launched.empty());
         } else {
             EXPECT_EQ(launched, std::vector<std::vector<std::string>>{Opened(stored)});
@@ -408,7 +408,7 @@ TEST_F(ItemCommandsTest, DeleteAsksWaitsAndTheViewsHearOfItWhenTheQueueResumes)
     ASSERT_TRUE(Enabled(kDelete));
 
     // No: nothing happens.
-    answers = {qbui::kIdNo};
+    answers = {QBUI::kIdNo};
     Command(kDelete);
     ASSERT_EQ(boxes.size(), 1u);
     // The question names what would go.
@@ -428,7 +428,7 @@ TEST_F(ItemCommandsTest, DeleteAsksWaitsAndTheViewsHearOfItWhenTheQueueResumes)
     probe.start(10);
 
     boxes.clear();
-    answers = {qbui::kIdYes};
+    answers = {QBUI::kIdYes};
     Command(kDelete);
     probe.stop();
     EXPECT_EQ(boxes.size(), 1u) << "asked once, no failure shown";
@@ -450,7 +450,7 @@ TEST_F(ItemCommandsTest, AStoredRootCannotBeDeletedAndAFailedDeleteIsShown)
     EXPECT_FALSE(Enabled(kDelete));
 
     // Run anyway (a stale menu): the items module refuses, and the user is told.
-    answers = {qbui::kIdYes};
+    answers = {QBUI::kIdYes};
     Command(kDelete);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].text, LoadResStringOrThrow(10483));
@@ -702,7 +702,7 @@ TEST_F(ItemCommandsTest, ACopyConflictIsAskedOnTheWindowThreadWhileTheCopyRunsOn
         qbtest::SaveScreenshot(&box, "item_copy_conflict_prompt");
     };
     pick = target.wstring();
-    answers = {qbui::kIdSkip};
+    answers = {QBUI::kIdSkip};
     Command(kCopyFiles);
 
     EXPECT_EQ(copies, 1);
@@ -710,7 +710,7 @@ TEST_F(ItemCommandsTest, ACopyConflictIsAskedOnTheWindowThreadWhileTheCopyRunsOn
     EXPECT_EQ(shownOn, gui);
     EXPECT_TRUE(boxes[0].verification);
     EXPECT_EQ(boxes[0].buttons,
-              (std::vector<int>{qbui::kIdOverwrite, qbui::kIdSkip, qbui::kIdSkipDisk, qbui::kIdCancel}));
+              (std::vector<int>{QBUI::kIdOverwrite, QBUI::kIdSkip, QBUI::kIdSkipDisk, QBUI::kIdCancel}));
     std::ifstream kept(target / "readme.txt");
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), "kept");
     EXPECT_TRUE(fs::exists(target / "notes.txt"));

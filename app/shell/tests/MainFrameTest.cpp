@@ -72,8 +72,8 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        if (event->type() == qbui::CWndMessageEvent::EventType())
-            ++received[static_cast<qbui::CWndMessageEvent*>(event)->Message()];
+        if (event->type() == QBUI::CWndMessageEvent::EventType())
+            ++received[static_cast<QBUI::CWndMessageEvent*>(event)->Message()];
         return QWidget::event(event);
     }
 };
@@ -100,7 +100,7 @@ protected:
     void TearDown() override
     {
         SetFileDialogShownHook({});
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
         frame.reset();
         catalog->OnAppExit();
         ClearAppModels();
@@ -153,7 +153,7 @@ protected:
 
     QString PaneText(int id) const
     {
-        qbui::CStatusBarPanes* bar = frame->GetStatusBarPanes();
+        QBUI::CStatusBarPanes* bar = frame->GetStatusBarPanes();
         return bar->GetPaneText(bar->CommandToIndex(id));
     }
 
@@ -272,14 +272,14 @@ TEST_F(MainFrameTest, SelectionFillsTheSelectionPanes)
 
 TEST_F(MainFrameTest, ProgressPanesComeAndGo)
 {
-    qbui::CStatusBarPanes* bar = frame->GetStatusBarPanes();
+    QBUI::CStatusBarPanes* bar = frame->GetStatusBarPanes();
     EXPECT_EQ(bar->GetPaneCount(), 3);
     VQAppCore::SProgressPanes panes;
     ASSERT_TRUE(frame->AddProgressPanes(panes));
     EXPECT_EQ(panes.statusBar, bar);
     EXPECT_EQ(panes.textPane, 3);
     EXPECT_EQ(panes.progressBar, bar->GetProgressBar(bar->CommandToIndex(CMainFrame::kPaneProgressBar)));
-    auto* cancel = qobject_cast<QPushButton*>(qbui::FindWidgetById(bar, CMainFrame::kPaneProgressCancel));
+    auto* cancel = qobject_cast<QPushButton*>(QBUI::FindWidgetById(bar, CMainFrame::kPaneProgressCancel));
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->text(), "Cancel");
     EXPECT_EQ(cancel->focusPolicy(), Qt::NoFocus);
@@ -287,7 +287,7 @@ TEST_F(MainFrameTest, ProgressPanesComeAndGo)
     frame->RemoveProgressPanes();
     EXPECT_EQ(bar->GetPaneCount(), 3);
     for (int id : {CMainFrame::kPaneProgressText, CMainFrame::kPaneProgressBar, CMainFrame::kPaneProgressCancel})
-        EXPECT_EQ(qbui::FindWidgetById(bar, id), nullptr) << id;
+        EXPECT_EQ(QBUI::FindWidgetById(bar, id), nullptr) << id;
 }
 
 // The Cancel of the progress panes is the frame's command 23372, which breaks the operations
@@ -299,13 +299,13 @@ TEST_F(MainFrameTest, ProgressCancelBreaksTheOperationShown)
     CVQWndBreaker load(1);
     std::uint64_t id = 0;
     ASSERT_EQ(operations->BeginOperation(L"Loading thumbnails", 1, id), S_OK);
-    auto* cancel = qobject_cast<QPushButton*>(qbui::FindWidgetById(frame->GetStatusBarPanes(), CMainFrame::kPaneProgressCancel));
+    auto* cancel = qobject_cast<QPushButton*>(QBUI::FindWidgetById(frame->GetStatusBarPanes(), CMainFrame::kPaneProgressCancel));
     ASSERT_NE(cancel, nullptr);
     EXPECT_FALSE(load.IsBroken());
     cancel->click();
     EXPECT_TRUE(load.IsBroken());
     EXPECT_EQ(operations->EndOperation(id), S_OK);
-    EXPECT_EQ(qbui::FindWidgetById(frame->GetStatusBarPanes(), CMainFrame::kPaneProgressCancel), nullptr);
+    EXPECT_EQ(QBUI::FindWidgetById(frame->GetStatusBarPanes(), CMainFrame::kPaneProgressCancel), nullptr);
 }
 
 TEST_F(MainFrameTest, ActivateCatalogTreeMessageActivatesTheTreeView)
@@ -322,7 +322,7 @@ TEST_F(MainFrameTest, ActivateCatalogTreeMessageActivatesTheTreeView)
     ASSERT_TRUE(manager->GetActiveView(before));
     ASSERT_EQ(before, listView);
 
-    qbui::PostWidgetMsg(frame.get(), {CMainFrame::kMsgActivateCatalogTree, 0, 0});
+    QBUI::PostWidgetMsg(frame.get(), {CMainFrame::kMsgActivateCatalogTree, 0, 0});
     qbtest::PumpEvents();
     RKUIMFC::CAppViewPtr active;
     ASSERT_TRUE(manager->GetActiveView(active));
@@ -338,16 +338,16 @@ TEST_F(MainFrameTest, ProgramMessagesDrainTheEngineEventsAndRunTheUpdateCheck)
     executor->Stop();
     processor->Enqueue(std::make_shared<CVQMVCMsgISChangedImpl>(SISChangeRecords{{{1, 0}, 1, 0}}), false);
     ASSERT_EQ(processor->GetQueuedCount(), 1u);
-    qbui::PostWidgetMsg(frame.get(), {CMainFrame::kMsgDrainEngineEvents, 0, 0});
+    QBUI::PostWidgetMsg(frame.get(), {CMainFrame::kMsgDrainEngineEvents, 0, 0});
     qbtest::PumpEvents();
     EXPECT_EQ(processor->GetQueuedCount(), 0u);
 
     // The update check does nothing until one is installed.
-    qbui::PostWidgetMsg(frame.get(), {CMainFrame::kMsgCheckForUpdate, 0, 0});
+    QBUI::PostWidgetMsg(frame.get(), {CMainFrame::kMsgCheckForUpdate, 0, 0});
     qbtest::PumpEvents();
     int checks = 0;
     frame->SetUpdateCheck([&checks] { ++checks; });
-    qbui::PostWidgetMsg(frame.get(), {CMainFrame::kMsgCheckForUpdate, 0, 0});
+    QBUI::PostWidgetMsg(frame.get(), {CMainFrame::kMsgCheckForUpdate, 0, 0});
     qbtest::PumpEvents();
     EXPECT_EQ(checks, 1);
 }
@@ -361,7 +361,7 @@ TEST_F(MainFrameTest, ThemeAndLanguageMessagesReachEveryDescendant)
     qbtest::PumpEvents();
     for (CMessageProbe* probe : {outer, inner}) {
         EXPECT_EQ(probe->received[CMainFrame::kMsgThemeChanged], 1);
-        EXPECT_EQ(probe->received[qbui::kMsgLanguageChanged], 1);
+        EXPECT_EQ(probe->received[QBUI::kMsgLanguageChanged], 1);
     }
 }
 
@@ -406,7 +406,7 @@ TEST_F(MainFrameTest, EveryCommandReachesExactlyOneControllerAndAnUnknownOneTheF
 
     // A command posted as a window message (the start page's links) takes the same road.
     runs.clear();
-    qbui::PostWidgetMsg(frame.get(), {WM_COMMAND, 4702, 0});
+    QBUI::PostWidgetMsg(frame.get(), {WM_COMMAND, 4702, 0});
     qbtest::PumpEvents();
     EXPECT_EQ(runs, (std::vector<std::pair<int, UINT>>{{0, 4702}}));
 }
@@ -447,11 +447,11 @@ TEST_F(MainFrameTest, CloseWithAModifiedCatalogue)
     const std::size_t views = engine->GetViewManager()->GetViewCount();
 
     int asked = 0;
-    int answer = qbui::kIdCancel;
-    qbui::CTaskDialog::SetAutoAnswerHook([&](QMessageBox& box) {
+    int answer = QBUI::kIdCancel;
+    QBUI::CTaskDialog::SetAutoAnswerHook([&](QMessageBox& box) {
         ++asked;
         EXPECT_EQ(box.text(), "The catalog has changed. Do you want to save the changes?");
-        qbui::ClickTaskDialogButton(box, answer);
+        QBUI::ClickTaskDialogButton(box, answer);
     });
     bool saved = false;
     int saves = 0;
@@ -469,7 +469,7 @@ TEST_F(MainFrameTest, CloseWithAModifiedCatalogue)
     EXPECT_EQ(engine->GetViewManager()->GetViewCount(), views);
 
     // Yes with a save that fails keeps the window and the catalogue open.
-    answer = qbui::kIdYes;
+    answer = QBUI::kIdYes;
     EXPECT_FALSE(frame->close());
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(frame->isVisible());

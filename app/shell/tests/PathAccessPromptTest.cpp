@@ -40,12 +40,12 @@ constexpr DWORD kRemovable = CVQVolumeServiceI::kDriveRemovable;
 
 QPushButton* ButtonOf(QWidget* dialog, int id)
 {
-    return qobject_cast<QPushButton*>(qbui::FindWidgetById(dialog, id));
+    return qobject_cast<QPushButton*>(QBUI::FindWidgetById(dialog, id));
 }
 
 QString TextOf(QWidget* dialog, int id)
 {
-    const auto* label = qobject_cast<QLabel*>(qbui::FindWidgetById(dialog, id));
+    const auto* label = qobject_cast<QLabel*>(QBUI::FindWidgetById(dialog, id));
     return label ? label->text() : QString();
 }
 
@@ -160,13 +160,13 @@ TEST_F(PathAccessPromptTest, OnlyTheCataloguedDiscEndsThePromptWhenItIsMounted)
                 TellMounted(dialog, drive);
                 stayedOpen = dialog.isVisible();
                 if (stayedOpen)
-                    ButtonOf(&dialog, qbui::kIdCancel)->click();
+                    ButtonOf(&dialog, QBUI::kIdCancel)->click();
                 volumes->RemoveDrive((dir.Path() / drive).wstring());
             },
             answer, found);
         EXPECT_EQ(ok, c.resolves);
         EXPECT_EQ(stayedOpen, !c.resolves);
-        EXPECT_EQ(answer, c.resolves ? qbui::kIdOk : qbui::kIdCancel);
+        EXPECT_EQ(answer, c.resolves ? QBUI::kIdOk : QBUI::kIdCancel);
         EXPECT_EQ(found, c.resolves ? mounted : std::wstring());
     }
 }
@@ -203,7 +203,7 @@ TEST_F(PathAccessPromptTest, AFileOrFolderLocatedByHandIsTheAnswerWhereverItLies
             [](CVQDlgPathAccessBase& dialog) { ButtonOf(&dialog, CVQDlgPathAccessBase::kLocateButton)->click(); },
             answer, found, c.mode);
         EXPECT_TRUE(ok);
-        EXPECT_EQ(answer, qbui::kIdOk);
+        EXPECT_EQ(answer, QBUI::kIdOk);
         EXPECT_EQ(fs::path(found), c.pick);
         if (c.mode == CCmdISAccessI::kModeFile) {
             EXPECT_EQ(offered, c.offered);
@@ -215,7 +215,7 @@ TEST_F(PathAccessPromptTest, AFileOrFolderLocatedByHandIsTheAnswerWhereverItLies
 
 TEST_F(PathAccessPromptTest, CancelAndTheCopysSkipButtonsAnswerFalseWithTheirCode)
 {
-    for (int button : {qbui::kIdCancel, qbui::kIdSkip, qbui::kIdSkipDisk}) {
+    for (int button : {QBUI::kIdCancel, QBUI::kIdSkip, QBUI::kIdSkipDisk}) {
         SCOPED_TRACE(button);
         // A file dialog left without a choice changes nothing.
         SetFileDialogShownHook([](QFileDialog& dialog) { static_cast<QDialog&>(dialog).reject(); });
@@ -226,7 +226,7 @@ TEST_F(PathAccessPromptTest, CancelAndTheCopysSkipButtonsAnswerFalseWithTheirCod
             [&](CVQDlgPathAccessBase& dialog) {
                 ButtonOf(&dialog, CVQDlgPathAccessBase::kLocateButton)->click();
                 ASSERT_TRUE(dialog.isVisible());
-                if (button == qbui::kIdCancel)
+                if (button == QBUI::kIdCancel)
                     qbtest::SaveScreenshot(&dialog, "item_access_prompt_copy");
                 ButtonOf(&dialog, button)->click();
             },
@@ -241,11 +241,11 @@ TEST_F(PathAccessPromptTest, CancelAndTheCopysSkipButtonsAnswerFalseWithTheirCod
     Ask(
         std::make_shared<QBUI::CCmdISAccessWndOKCancelImpl>(),
         [](CVQDlgPathAccessBase& dialog) {
-            EXPECT_EQ(ButtonOf(&dialog, qbui::kIdSkip), nullptr);
+            EXPECT_EQ(ButtonOf(&dialog, QBUI::kIdSkip), nullptr);
             dialog.reject(); // Escape
         },
         answer, found);
-    EXPECT_EQ(answer, qbui::kIdCancel);
+    EXPECT_EQ(answer, QBUI::kIdCancel);
 }
 
 } // namespace

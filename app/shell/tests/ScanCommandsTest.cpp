@@ -68,7 +68,7 @@ public:
         ++m_script.shown;
         m_journal.push_back("dialog");
         if (m_script.answers.empty())
-            return qbui::kIdCancel;
+            return QBUI::kIdCancel;
         const int answer = m_script.answers.front();
         m_script.answers.pop_front();
         return answer;
@@ -317,7 +317,7 @@ TEST_F(ScanCommandsTest, TheScanDialogComesAgainWhenAskedButAnUpdateNever)
 {
     WriteFile(driveA.Path() / "a.txt", "alpha");
     script.showAgain = true;
-    script.answers = {kIdOk, kIdOk, qbui::kIdCancel};
+    script.answers = {kIdOk, kIdOk, QBUI::kIdCancel};
     CVQUICmdScanImpl(env).Run();
     // A new dialog for every pass: two scans, then the third dialog was cancelled.
     EXPECT_EQ(script.made, 3);
@@ -386,7 +386,7 @@ TEST_F(ScanCommandsTest, AutoSaveComesBeforeTheDrivePromptAndCancelScansNothing)
     script.autoSave = true;
     script.answers = {kIdOk};
     driveReady = false;
-    answers = {qbui::kIdCancel};
+    answers = {QBUI::kIdCancel};
     const std::size_t entriesBefore = RootEntries().size();
     CVQUICmdScanImpl(env).Run();
 
@@ -412,8 +412,8 @@ TEST_F(ScanCommandsTest, TheDrivePromptAsksUntilTheMediumIsThereOrTheUserCancels
         bool ready;
         std::size_t boxes;
     };
-    for (const SCase& c : {SCase{0, {}, true, 0}, SCase{2, {qbui::kIdRetry, qbui::kIdRetry}, true, 2},
-                           SCase{1, {qbui::kIdCancel}, false, 1}, SCase{3, {qbui::kIdRetry, qbui::kIdCancel}, false, 2}}) {
+    for (const SCase& c : {SCase{0, {}, true, 0}, SCase{2, {QBUI::kIdRetry, QBUI::kIdRetry}, true, 2},
+                           SCase{1, {QBUI::kIdCancel}, false, 1}, SCase{3, {QBUI::kIdRetry, QBUI::kIdCancel}, false, 2}}) {
         SCOPED_TRACE(c.notReadyChecks);
         int checks = 0;
         CScanDrivePreparerShellImpl preparer([&](const std::wstring&) { return ++checks > c.notReadyChecks; });

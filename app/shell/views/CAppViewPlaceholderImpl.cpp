@@ -57,7 +57,7 @@ HRESULT CAppViewPlaceholderImpl::Initialise(const std::shared_ptr<CVQCatalog>& c
 
 std::shared_ptr<CHostWndI> CAppViewPlaceholderImpl::CreateWnd(CHostWndI* parent, const SAppViewWndParams& params)
 {
-    QWidget* parentWidget = qbui::CWidgetHostWnd::WidgetOf(parent);
+    QWidget* parentWidget = QBUI::CWidgetHostWnd::WidgetOf(parent);
     VQVerifyPtr(parentWidget);
 
     QWidget* widget = nullptr;
@@ -71,12 +71,12 @@ std::shared_ptr<CHostWndI> CAppViewPlaceholderImpl::CreateWnd(CHostWndI* parent,
     } else {
         widget = new QWidget(parentWidget);
     }
-    qbui::SetWidgetId(widget, static_cast<int>(params.controlId));
+    QBUI::SetWidgetId(widget, static_cast<int>(params.controlId));
     if (!params.initialRect.isEmpty())
         widget->setGeometry(params.initialRect);
     widget->show();
 
-    auto host = std::make_shared<qbui::CWidgetHostWnd>(widget, true);
+    auto host = std::make_shared<QBUI::CWidgetHostWnd>(widget, true);
     m_wnd = host;
     return host;
 }

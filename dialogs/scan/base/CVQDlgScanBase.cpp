@@ -64,7 +64,7 @@ std::wstring FillInserts(std::wstring text, const std::vector<std::wstring>& arg
 
 bool AskOkCancel(QWidget* owner, const std::wstring& text)
 {
-    return ShowTaskMessageBox(owner, text, L"", L"", TASKBOX_OK_CANCEL, qbui::kIconExclamation) == qbui::kIdOk;
+    return ShowTaskMessageBox(owner, text, L"", L"", TASKBOX_OK_CANCEL, QBUI::kIconExclamation) == QBUI::kIdOk;
 }
 
 
@@ -171,8 +171,8 @@ QDialogButtonBox* CVQDlgScanBase::MakeButtons()
 {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    qbui::SetWidgetId(m_ok, kIdOk);
-    qbui::SetWidgetId(buttons->button(QDialogButtonBox::Cancel), kIdCancel);
+    QBUI::SetWidgetId(m_ok, kIdOk);
+    QBUI::SetWidgetId(buttons->button(QDialogButtonBox::Cancel), kIdCancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CVQDlgScanBase::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CVQDlgScanBase::reject);
     connect(m_pathEdit, &QLineEdit::textChanged, this,

@@ -123,7 +123,7 @@ protected:
     template <typename T>
     static T* WithId(T* widget, int id)
     {
-        qbui::SetWidgetId(widget, id);
+        QBUI::SetWidgetId(widget, id);
         return widget;
     }
     // The language string; empty when there is none.

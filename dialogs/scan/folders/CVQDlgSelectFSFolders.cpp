@@ -46,11 +46,11 @@ CVQDlgSelectFSFolders::CVQDlgSelectFSFolders(std::wstring rootPath, QWidget* par
     : CRKDialog(kTemplateId, parent), m_rootPath(std::move(rootPath)), m_tree(new XTPExt::CShellSelectTreeCtrl(this))
 {
     setWindowTitle(QStringLiteral("Choose Folders"));
-    qbui::SetWidgetId(m_tree, kIdTree);
+    QBUI::SetWidgetId(m_tree, kIdTree);
     m_tree->setHeaderHidden(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    qbui::SetWidgetId(buttons->button(QDialogButtonBox::Ok), qbui::kIdOk);
-    qbui::SetWidgetId(buttons->button(QDialogButtonBox::Cancel), qbui::kIdCancel);
+    QBUI::SetWidgetId(buttons->button(QDialogButtonBox::Ok), QBUI::kIdOk);
+    QBUI::SetWidgetId(buttons->button(QDialogButtonBox::Cancel), QBUI::kIdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tree, 1);
     layout->addWidget(buttons);

@@ -55,8 +55,8 @@ public:
 QLabel* AddLabelled(QFormLayout* form, QWidget* parent, int labelId, const char* text, QWidget* field, int fieldId)
 {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
-    qbui::SetWidgetId(label, labelId);
-    qbui::SetWidgetId(field, fieldId);
+    QBUI::SetWidgetId(label, labelId);
+    QBUI::SetWidgetId(field, fieldId);
     label->setBuddy(field);
     form->addRow(label, field);
     return label;
@@ -65,7 +65,7 @@ QLabel* AddLabelled(QFormLayout* form, QWidget* parent, int labelId, const char*
 QPushButton* AddButton(QHBoxLayout* row, QWidget* parent, int id, const char* text)
 {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    qbui::SetWidgetId(button, id);
+    QBUI::SetWidgetId(button, id);
     row->addWidget(button);
     return button;
 }
@@ -85,7 +85,7 @@ CVQPropPageCOConfigUICDDBImpl::CVQPropPageCOConfigUICDDBImpl(const std::wstring&
     AddLabelled(form, this, kIdCgiPathLabel, "&CGI path:", m_cgiPath, kIdCgiPath);
     AddLabelled(form, this, kIdPortLabel, "&Port:", m_port, kIdPort);
 
-    qbui::SetWidgetId(m_list, kIdSites);
+    QBUI::SetWidgetId(m_list, kIdSites);
     m_list->setRootIsDecorated(false);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setColumnCount(static_cast<int>(std::size(kCddbColumns)));

@@ -19,7 +19,7 @@ CVQPropPageCOConfigUIDefaultImpl::CVQPropPageCOConfigUIDefaultImpl(const std::ws
     : CVQCOConfigUIBaseImpl(kTemplateId, displayName, std::move(profile), std::move(context))
 {
     auto* placeholder = new QWidget(this);
-    qbui::SetWidgetId(placeholder, qbui::kPropGridPlaceholderId);
+    QBUI::SetWidgetId(placeholder, QBUI::kPropGridPlaceholderId);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(placeholder);
 }

@@ -21,7 +21,7 @@ public:
                                      CVQPropPageScanProfileContextPtr context);
 
     bool OnApply() override;
-    qbui::CPropertyGridWnd* GetGrid() const { return m_grid; }
+    QBUI::CPropertyGridWnd* GetGrid() const { return m_grid; }
     const CPropItemArray& GetRows() const { return m_rows; }
 
 protected:
@@ -34,7 +34,7 @@ protected:
 private:
     void FillGrid();
 
-    qbui::CPropertyGridWnd* m_grid = nullptr;
+    QBUI::CPropertyGridWnd* m_grid = nullptr;
     CPropItemArray m_rows;
 };
 

@@ -229,9 +229,9 @@ QMenu* CVQPropPageCOConfigUIFTIndexImpl::CreateContextMenu(const CPropGridItem& 
 
 bool CVQPropPageCOConfigUIFTIndexImpl::event(QEvent* e)
 {
-    if (e->type() != qbui::CWndMessageEvent::EventType())
+    if (e->type() != QBUI::CWndMessageEvent::EventType())
         return CVQPropPageCOConfigUIDefaultImpl::event(e);
-    const auto* message = static_cast<qbui::CWndMessageEvent*>(e);
+    const auto* message = static_cast<QBUI::CWndMessageEvent*>(e);
     auto* item = reinterpret_cast<CPropGridItem*>(message->LParam());
     if (message->Message() != kMsgPropGridNotify || !item || !GetGrid())
         return CVQPropPageCOConfigUIDefaultImpl::event(e);

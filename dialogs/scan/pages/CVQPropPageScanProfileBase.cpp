@@ -39,11 +39,11 @@ void CVQPropPageScanProfileBase::OnInitDialog()
     OnInitPage();
 }
 
-qbui::CPropertyGridWnd* CVQPropPageScanProfileBase::CreatePropertyGridOverPlaceholder()
+QBUI::CPropertyGridWnd* CVQPropPageScanProfileBase::CreatePropertyGridOverPlaceholder()
 {
-    qbui::CPropertyGridWnd* grid = nullptr;
+    QBUI::CPropertyGridWnd* grid = nullptr;
     try {
-        grid = qbui::CreatePageGridOnPlaceholder(this);
+        grid = QBUI::CreatePageGridOnPlaceholder(this);
     } catch (const CVQError&) {
         throw CVQError(E_FAIL, kInternalErrorText);
     }

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace qbui {
+namespace QBUI {
 class CPropertyGridWnd;
 }
 
@@ -68,7 +68,7 @@ protected:
     virtual void OnInitPage() {}
     // The page's property grid in the place of its placeholder control, styled by the
     // context's theme.
-    qbui::CPropertyGridWnd* CreatePropertyGridOverPlaceholder();
+    QBUI::CPropertyGridWnd* CreatePropertyGridOverPlaceholder();
 
 private:
     std::shared_ptr<VQScan::CProfile> m_profile;

@@ -24,7 +24,7 @@ CVQPropPageScanProfileServices::CVQPropPageScanProfileServices(std::shared_ptr<V
     : CVQPropPageScanProfileBase(kTemplateId, std::move(profile), std::move(context))
 {
     auto* placeholder = new QWidget(this);
-    qbui::SetWidgetId(placeholder, qbui::kPropGridPlaceholderId);
+    QBUI::SetWidgetId(placeholder, QBUI::kPropGridPlaceholderId);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(placeholder);
 }

@@ -22,7 +22,7 @@ public:
 
     void ReloadFromProfile() override { Fill(); }
     bool OnApply() override;
-    qbui::CPropertyGridWnd* GetGrid() const { return m_grid; }
+    QBUI::CPropertyGridWnd* GetGrid() const { return m_grid; }
 
 protected:
     void OnInitPage() override;
@@ -36,7 +36,7 @@ private:
     // Rebuilds the rows and the grid (only once the grid exists).
     void Fill();
 
-    qbui::CPropertyGridWnd* m_grid = nullptr;
+    QBUI::CPropertyGridWnd* m_grid = nullptr;
     std::vector<SServiceRow> m_rows;
     UINT m_nextId = 1;
 };

@@ -40,7 +40,7 @@ constexpr const wchar_t* kArchiveSpace7Z = L"ISPDSpace7Z";
 QPushButton* MakeButton(QWidget* parent, int id, const char* text)
 {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    qbui::SetWidgetId(button, id);
+    QBUI::SetWidgetId(button, id);
     return button;
 }
 
@@ -62,11 +62,11 @@ CVQDlgManageScanProfiles::CVQDlgManageScanProfiles(ProfilesLoader loader, QWidge
     : CRKDialog(kTemplateId, parent), m_loader(std::move(loader)), m_list(new QListWidget(this)),
       m_tip(new XTPExt::CStaticDlgTip(this))
 {
-    qbui::SetWidgetId(m_list, kIdList);
+    QBUI::SetWidgetId(m_list, kIdList);
     // Rows of one line each: the list lays them out by one size instead of measuring every
     // profile's name whenever it is refilled or its selection moves.
     m_list->setUniformItemSizes(true);
-    qbui::SetWidgetId(m_tip, kIdTip);
+    QBUI::SetWidgetId(m_tip, kIdTip);
     m_tip->setMinimumHeight(48);
     QPushButton* add = MakeButton(this, kIdNew, "&New...");
     m_edit = MakeButton(this, kIdEdit, "&Edit...");
@@ -206,7 +206,7 @@ void CVQDlgManageScanProfiles::OnDeleteProfile()
         const std::shared_ptr<VQScan::CProfile> profile = SelectedStoredProfile();
         if (!profile)
             return;
-        if (ShowAppMessage(LoadResStringOrThrow(kIdsConfirmDelete), qbui::kMbYesNo | qbui::kMbIconWarning) != qbui::kIdYes)
+        if (ShowAppMessage(LoadResStringOrThrow(kIdsConfirmDelete), QBUI::kMbYesNo | QBUI::kMbIconWarning) != QBUI::kIdYes)
             return;
         const std::shared_ptr<VQScan::CProfilesManager>& profiles = m_picker.GetProfiles();
         profiles->DeleteProfile(profile->GetGUID());

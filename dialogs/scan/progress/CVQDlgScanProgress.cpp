@@ -43,7 +43,7 @@ constexpr UINT kAnimationAudioCD = 104;
 QLabel* MakeProgressValue(QWidget* parent, int id)
 {
     auto* label = new QLabel(parent);
-    qbui::SetWidgetId(label, id);
+    QBUI::SetWidgetId(label, id);
     label->setFrameShape(QFrame::StyledPanel);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
@@ -64,10 +64,10 @@ CVQDlgScanProgress::CVQDlgScanProgress(Run run, std::shared_ptr<VQScan::CScanSta
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("Quillbrook"));
-    qbui::SetWidgetId(m_animation, kIdAnimation);
-    qbui::SetWidgetId(m_errors, kIdErrors);
-    qbui::SetWidgetId(m_details, kIdDetails);
-    qbui::SetWidgetId(m_cancel, kIdCancel);
+    QBUI::SetWidgetId(m_animation, kIdAnimation);
+    QBUI::SetWidgetId(m_errors, kIdErrors);
+    QBUI::SetWidgetId(m_details, kIdDetails);
+    QBUI::SetWidgetId(m_cancel, kIdCancel);
     m_animation->setFixedSize(48, 48);
     m_path->setMinimumWidth(360);
     m_errors->setVisible(false);
@@ -184,7 +184,7 @@ void CVQDlgScanProgress::ShowFailure()
     m_state->setText(QString::fromStdWString(text));
     m_errors->addItem(QString::fromStdWString(text));
     try {
-        ShowTaskMessageBox(this, text, L"", L"", TASKBOX_OK, qbui::kIconHand);
+        ShowTaskMessageBox(this, text, L"", L"", TASKBOX_OK, QBUI::kIconHand);
     } catch (const CVQError& error) {
         CRKLog::Instance().LogVQError(L"CVQDlgScanProgress::ShowFailure", error);
     }

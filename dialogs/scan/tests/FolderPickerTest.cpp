@@ -48,12 +48,12 @@ protected:
         for (const char* folder : {"A/B", "A/C", "D/E", "D/G", "F"})
             std::filesystem::create_directories(drive.Path() / folder);
         root = drive.WPath() + L"/";
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             boxes.push_back(box.text().toStdWString());
-            qbui::ClickTaskDialogButton(box, qbui::kIdOk);
+            QBUI::ClickTaskDialogButton(box, QBUI::kIdOk);
         });
     }
-    void TearDown() override { qbui::CTaskDialog::SetAutoAnswerHook({}); }
+    void TearDown() override { QBUI::CTaskDialog::SetAutoAnswerHook({}); }
 
     CVQDlgSelectFSFolders& Open(std::vector<std::wstring> folders, bool failing = false)
     {
@@ -83,7 +83,7 @@ protected:
     std::wstring Path(const char* relative) const { return drive.WPath(relative); }
     void ClickOk() const
     {
-        qobject_cast<QAbstractButton*>(qbui::FindWidgetById(dialog.get(), qbui::kIdOk))->click();
+        qobject_cast<QAbstractButton*>(QBUI::FindWidgetById(dialog.get(), QBUI::kIdOk))->click();
         qbtest::PumpEvents();
     }
 
@@ -183,7 +183,7 @@ TEST(FolderPickerOnTheSystemRoot, LeavesThePseudoFileSystemsOut)
     for (const wchar_t* pseudo : {L"/proc", L"/sys", L"/dev", L"/run"})
         EXPECT_EQ(std::find(shown.begin(), shown.end(), pseudo), shown.end()) << qbwin::WideToUtf8(pseudo);
     EXPECT_EQ(tree.GetCheckState(tree.RootItem()), Tree::kStateChecked) << "nothing given: all that is shown";
-    qobject_cast<QAbstractButton*>(qbui::FindWidgetById(&dialog, qbui::kIdOk))->click();
+    qobject_cast<QAbstractButton*>(QBUI::FindWidgetById(&dialog, QBUI::kIdOk))->click();
     qbtest::PumpEvents();
     if (std::filesystem::exists("/proc/self")) {
         EXPECT_EQ(dialog.GetFolders(), shown);

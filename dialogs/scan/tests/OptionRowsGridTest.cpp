@@ -25,7 +25,7 @@ TEST(OptionRowsGrid, TheDescriptionServicesRowsAreEditedInTheGrid)
     CPropItemArray rows;
     ASSERT_TRUE(COProps::CreatePagePropItems({L"", L"SS_DescRtrv", profile}, rows));
 
-    qbui::CPropertyGridWnd grid;
+    QBUI::CPropertyGridWnd grid;
     grid.resize(420, 260);
     FillPropGrid(grid.Model(), rows);
     grid.show();

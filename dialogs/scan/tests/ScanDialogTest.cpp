@@ -80,14 +80,14 @@ protected:
         mountTable = (dir.Path() / "mountinfo").string();
         std::ofstream(mountTable) << "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n";
         settings = std::make_shared<CVQAppSettings>();
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             boxes.push_back(box.text().toStdWString());
-            qbui::ClickTaskDialogButton(box, answer);
+            QBUI::ClickTaskDialogButton(box, answer);
         });
     }
     void TearDown() override
     {
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
         dialog.reset();
     }
 
@@ -133,11 +133,11 @@ protected:
     template <typename T>
     T* Control(int id) const
     {
-        return qobject_cast<T*>(qbui::FindWidgetById(dialog.get(), id));
+        return qobject_cast<T*>(QBUI::FindWidgetById(dialog.get(), id));
     }
     RKUIMFC::CComboBoxDrivesList* DrivesCombo() const
     {
-        return dynamic_cast<RKUIMFC::CComboBoxDrivesList*>(qbui::FindWidgetById(dialog.get(), CVQDlgScan::kIdDrives));
+        return dynamic_cast<RKUIMFC::CComboBoxDrivesList*>(QBUI::FindWidgetById(dialog.get(), CVQDlgScan::kIdDrives));
     }
     void ChooseDrive(const std::wstring& root) const
     {
@@ -163,7 +163,7 @@ protected:
     std::shared_ptr<CVQAppSettings> settings;
     std::unique_ptr<CVQDlgScan> dialog;
     std::vector<std::wstring> boxes;
-    int answer = qbui::kIdOk;
+    int answer = QBUI::kIdOk;
     int saves = 0;
     int managerRuns = 0;
     std::function<int(QDialog&)> onModal;
@@ -250,11 +250,11 @@ TEST_F(ScanDialog, AWholeFixedDriveIsConfirmed)
         bool accepted;
     };
     const Case cases[] = {
-        {"whole fixed drive, OK", true, 0, qbui::kIdOk, true, true},
-        {"whole fixed drive, Cancel", true, 0, qbui::kIdCancel, true, false},
-        {"chosen folders without folders", true, 1, qbui::kIdCancel, true, false},
-        {"folders under the disc entry", true, 2, qbui::kIdCancel, false, true},
-        {"a folder below the root", false, 0, qbui::kIdCancel, false, true},
+        {"whole fixed drive, OK", true, 0, QBUI::kIdOk, true, true},
+        {"whole fixed drive, Cancel", true, 0, QBUI::kIdCancel, true, false},
+        {"chosen folders without folders", true, 1, QBUI::kIdCancel, true, false},
+        {"folders under the disc entry", true, 2, QBUI::kIdCancel, false, true},
+        {"a folder below the root", false, 0, QBUI::kIdCancel, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,7 +284,7 @@ TEST_F(ScanDialog, ChosenFoldersAreScannedWithoutTheDriveQuestion)
 {
     for (const char* folder : {"Music", "Video"})
         std::filesystem::create_directories(dir.Path() / "discA" / folder);
-    answer = qbui::kIdCancel;
+    answer = QBUI::kIdCancel;
     std::vector<std::wstring> handed;
     std::vector<std::wstring> marks = {discA + L"Music", discA + L"Photos"};
     onModal = [&](QDialog& modal) {
@@ -372,14 +372,14 @@ TEST_F(ScanDialog, OkStoresTheChoicesAndTheProfile)
 
 TEST_F(ScanDialog, CancellingTheLogQuestionUnchecksTheBox)
 {
-    for (const int reply : {qbui::kIdCancel, qbui::kIdOk}) {
+    for (const int reply : {QBUI::kIdCancel, QBUI::kIdOk}) {
         answer = reply;
         boxes.clear();
         Open();
         auto* log = Control<QCheckBox>(CVQDlgScan::kIdLogScanning);
         log->click();
         EXPECT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(log->isChecked(), reply == qbui::kIdOk);
+        EXPECT_EQ(log->isChecked(), reply == QBUI::kIdOk);
         if (log->isChecked()) {
             log->click(); // unchecking never asks
             EXPECT_EQ(boxes.size(), 1u);
@@ -413,7 +413,7 @@ TEST_F(ScanDialog, TheLogQuestionNamesTheScanLogsFile)
         if (path.rfind(dir.WPath("probe"), 0) != 0)
             opened = path;
     }
-    answer = qbui::kIdCancel;
+    answer = QBUI::kIdCancel;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
@@ -541,8 +541,8 @@ std::vector<int> TabChain(QWidget* first, std::size_t limit)
     QWidget* widget = first;
     do {
         if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled() &&
-            qbui::WidgetId(widget) != 0)
-            ids.push_back(qbui::WidgetId(widget));
+            QBUI::WidgetId(widget) != 0)
+            ids.push_back(QBUI::WidgetId(widget));
         widget = widget->nextInFocusChain();
     } while (widget && widget != first && ids.size() < limit);
     return ids;
@@ -591,14 +591,14 @@ TEST_F(ScanDialog, TypingAFolderChoosesThePath)
         emit path->editingFinished();
         EXPECT_TRUE(Control<QRadioButton>(CVQDlgScan::kIdRestrictFirst + c.restriction)->isChecked());
         if (c.restriction == 1) {
-            answer = qbui::kIdCancel; // a whole-drive question would keep the dialog open
+            answer = QBUI::kIdCancel; // a whole-drive question would keep the dialog open
             boxes.clear();
             Control<QAbstractButton>(kIdOk)->click();
             qbtest::PumpEvents();
             EXPECT_TRUE(boxes.empty());
             EXPECT_EQ(dialog->result(), QDialog::Accepted);
             EXPECT_EQ(dialog->GetScanPaths(), std::vector<std::wstring>{c.typed});
-            answer = qbui::kIdOk;
+            answer = QBUI::kIdOk;
         }
     }
 }

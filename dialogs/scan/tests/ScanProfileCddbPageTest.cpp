@@ -42,12 +42,12 @@ protected:
     void SetUp() override
     {
         profile->ClearModified();
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             boxes.push_back(box.text().toStdWString());
-            qbui::ClickTaskDialogButton(box, qbui::kIdOk);
+            QBUI::ClickTaskDialogButton(box, QBUI::kIdOk);
         });
     }
-    void TearDown() override { qbui::CTaskDialog::SetAutoAnswerHook({}); }
+    void TearDown() override { QBUI::CTaskDialog::SetAutoAnswerHook({}); }
 
     Page& Show(WORD httpPort)
     {
@@ -65,7 +65,7 @@ protected:
     template <typename T>
     T* Control(int id) const
     {
-        return qobject_cast<T*>(qbui::FindWidgetById(page, id));
+        return qobject_cast<T*>(QBUI::FindWidgetById(page, id));
     }
     QLineEdit* Server() const { return Control<QLineEdit>(Page::kIdServer); }
     QLineEdit* CgiPath() const { return Control<QLineEdit>(Page::kIdCgiPath); }

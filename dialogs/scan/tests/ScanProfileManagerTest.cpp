@@ -34,14 +34,14 @@ protected:
     {
         path = dir.WPath("profiles.vqdb");
         ASSERT_EQ(CVQCatalog::CreateNew(path, catalog), S_OK);
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             boxes.push_back(box.text().toStdWString());
-            qbui::ClickTaskDialogButton(box, answer);
+            QBUI::ClickTaskDialogButton(box, answer);
         });
     }
     void TearDown() override
     {
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
         dialog.reset();
         if (catalog)
             catalog->Close();
@@ -86,7 +86,7 @@ protected:
         return rows;
     }
 
-    QPushButton* Button(int id) const { return qobject_cast<QPushButton*>(qbui::FindWidgetById(dialog.get(), id)); }
+    QPushButton* Button(int id) const { return qobject_cast<QPushButton*>(QBUI::FindWidgetById(dialog.get(), id)); }
 
     // Runs a command whose editor sheet the action handles (it ends the sheet).
     bool WithSheet(const std::function<void()>& command, const std::function<void(CScanProfileSheet&)>& action)
@@ -107,7 +107,7 @@ protected:
     static void Rename(CScanProfileSheet& sheet, const QString& name)
     {
         sheet.SetActivePage(0);
-        auto* edit = qobject_cast<QLineEdit*>(qbui::FindWidgetById(sheet.GetPage(0), CVQPropPageScanProfileCommon::kIdName));
+        auto* edit = qobject_cast<QLineEdit*>(QBUI::FindWidgetById(sheet.GetPage(0), CVQPropPageScanProfileCommon::kIdName));
         ASSERT_NE(edit, nullptr);
         edit->setText(name);
     }
@@ -131,7 +131,7 @@ protected:
     std::shared_ptr<CVQCatalog> catalog;
     std::unique_ptr<CVQDlgManageScanProfiles> dialog;
     std::vector<std::wstring> boxes;
-    int answer = qbui::kIdYes;
+    int answer = QBUI::kIdYes;
     int storedCount = 0;
 };
 
@@ -203,13 +203,13 @@ TEST_F(ScanProfileManager, DeletingAsksAndSelectsTheRowBeforeTheDeletedLastOne)
     AddStored(L"b");
     CVQDlgManageScanProfiles& manager = Open();
     manager.GetList()->setCurrentRow(2);
-    answer = qbui::kIdNo;
+    answer = QBUI::kIdNo;
     manager.OnDeleteProfile();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], L"Delete the selected scan profile? This cannot be undone.");
     EXPECT_EQ(Stored()->GetProfileCount(), 2u);
 
-    answer = qbui::kIdYes;
+    answer = QBUI::kIdYes;
     manager.OnDeleteProfile();
     EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Default profile", L"a"}));
     EXPECT_EQ(manager.GetList()->currentRow(), 1);

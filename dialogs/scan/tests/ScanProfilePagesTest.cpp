@@ -56,12 +56,12 @@ protected:
     {
         profile->SetName(L"Discs");
         profile->ClearModified();
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             boxes.push_back(box.text().toStdWString());
-            qbui::ClickTaskDialogButton(box, qbui::kIdOk);
+            QBUI::ClickTaskDialogButton(box, QBUI::kIdOk);
         });
     }
-    void TearDown() override { qbui::CTaskDialog::SetAutoAnswerHook({}); }
+    void TearDown() override { QBUI::CTaskDialog::SetAutoAnswerHook({}); }
 
     // The sheet shown on its first page, its grids styled by the theme given.
     CScanProfileSheet& Sheet(ScanProfileThemeFn theme = {})
@@ -144,7 +144,7 @@ TEST_F(ScanProfilePages, AReloadRefreshesTheShownPagesOnly)
     ASSERT_NE(services, nullptr);
     auto unshown = new CVQPropPageScanProfileServices(profile, services->GetContext());
     shown.AddPage(unshown);
-    auto* name = qobject_cast<QLineEdit*>(qbui::FindWidgetById(common, CVQPropPageScanProfileCommon::kIdName));
+    auto* name = qobject_cast<QLineEdit*>(QBUI::FindWidgetById(common, CVQPropPageScanProfileCommon::kIdName));
     name->setText("typed");
 
     const CPropGridItemPtr before = services->GetGrid()->Model().GetCategories().back().items.front();
@@ -173,7 +173,7 @@ TEST_F(ScanProfilePages, TheNameIsCheckedWhenTheSheetIsConfirmed)
         profile->SetName(L"Discs");
         profile->ClearModified();
         CScanProfileSheet& shown = Sheet();
-        auto* name = qobject_cast<QLineEdit*>(qbui::FindWidgetById(shown.GetPage(0), CVQPropPageScanProfileCommon::kIdName));
+        auto* name = qobject_cast<QLineEdit*>(QBUI::FindWidgetById(shown.GetPage(0), CVQPropPageScanProfileCommon::kIdName));
         name->setText(c.name);
         Show<CVQPropPageScanProfileServices>(1);
         shown.accept();

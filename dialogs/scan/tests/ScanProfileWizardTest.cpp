@@ -76,7 +76,7 @@ protected:
     template <typename T>
     T* Control(int page, int id) const
     {
-        return qobject_cast<T*>(qbui::FindWidgetById(sheet->GetPage(page), id));
+        return qobject_cast<T*>(QBUI::FindWidgetById(sheet->GetPage(page), id));
     }
 
     void Next()
@@ -248,7 +248,7 @@ TEST_F(ScanProfileWizard, FinishingFromTheFirstPageHandsTheListsToTheEditedProfi
     auto* common = dynamic_cast<CVQPropPageScanProfileCommon*>(editor.GetPage(0));
     auto* services = dynamic_cast<CVQPropPageScanProfileServices*>(editor.GetPage(1));
     ASSERT_TRUE(common && services);
-    EXPECT_TRUE(qbui::FindWidgetById(common, CVQPropPageScanProfileCommon::kIdWizard)->isEnabled());
+    EXPECT_TRUE(QBUI::FindWidgetById(common, CVQPropPageScanProfileCommon::kIdWizard)->isEnabled());
 
     auto runWizard = [&](bool finish) {
         qbtest::ModalDriver driver([finish](QWidget* modal) {
@@ -259,7 +259,7 @@ TEST_F(ScanProfileWizard, FinishingFromTheFirstPageHandsTheListsToTheEditedProfi
                 return;
             }
             if (auto* filesOnly = qobject_cast<QAbstractButton*>(
-                    qbui::FindWidgetById(wizard, CVQPropPageScanProfWizISPDLevel::kIdFirstLevel)))
+                    QBUI::FindWidgetById(wizard, CVQPropPageScanProfWizISPDLevel::kIdFirstLevel)))
                 filesOnly->click();
             wizard->next();
             wizard->button(QWizard::FinishButton)->click();

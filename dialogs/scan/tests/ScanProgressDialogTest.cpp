@@ -55,7 +55,7 @@ protected:
     template <typename T>
     static T* Control(QWidget* dialog, int id)
     {
-        return qobject_cast<T*>(qbui::FindWidgetById(dialog, id));
+        return qobject_cast<T*>(QBUI::FindWidgetById(dialog, id));
     }
 
     // Processes events until the condition holds or five seconds passed.
@@ -135,7 +135,7 @@ TEST_F(ScanProgressDialog, AFailedRunShowsTheWorkersTextOverTheWindow)
         QString state, listed;
         CVQDlgScanProgress* shownOver = nullptr;
         CVQDlgScanProgress dialog([&c](std::uint64_t&) { return c.run(); }, nullptr, nullptr);
-        qbui::CTaskDialog::SetAutoAnswerHook([&](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([&](QMessageBox& box) {
             boxes.push_back(box.text().toStdWString() + box.informativeText().toStdWString());
             boxOwner = box.parentWidget();
             shownOver = &dialog;
@@ -144,10 +144,10 @@ TEST_F(ScanProgressDialog, AFailedRunShowsTheWorkersTextOverTheWindow)
             listed = errors->count() ? errors->item(errors->count() - 1)->text() : QString();
             if (boxes.size() == 1)
                 qbtest::SaveScreenshot(&dialog, "scan_progress_failed");
-            qbui::ClickTaskDialogButton(box, qbui::kIdOk);
+            QBUI::ClickTaskDialogButton(box, QBUI::kIdOk);
         });
         EXPECT_EQ(dialog.exec(), 0);
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
         EXPECT_FALSE(dialog.IsSucceeded());
         EXPECT_FALSE(dialog.IsCancelled());
         EXPECT_EQ(dialog.GetEnd().FailureText(), c.shown);

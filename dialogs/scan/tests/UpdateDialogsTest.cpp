@@ -86,15 +86,15 @@ protected:
         drives.drives = {{rootC, DRIVE_CDROM}, {rootB, DRIVE_CDROM}};
 
         settings = std::make_shared<CVQAppSettings>();
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             boxes.push_back(box.text().toStdWString());
-            defaults.push_back(qbui::TaskDialogButtonId(box.defaultButton()));
-            qbui::ClickTaskDialogButton(box, answer);
+            defaults.push_back(QBUI::TaskDialogButtonId(box.defaultButton()));
+            QBUI::ClickTaskDialogButton(box, answer);
         });
     }
     void TearDown() override
     {
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
         dialog.reset();
         CScannerFixture::TearDown();
     }
@@ -140,7 +140,7 @@ protected:
     template <typename T>
     T* Control(int id) const
     {
-        return qobject_cast<T*>(qbui::FindWidgetById(dialog.get(), id));
+        return qobject_cast<T*>(QBUI::FindWidgetById(dialog.get(), id));
     }
     bool ClickOk()
     {
@@ -150,7 +150,7 @@ protected:
     }
     void ChooseDrive(const std::wstring& root) const
     {
-        auto* combo = dynamic_cast<RKUIMFC::CComboBoxDrivesList*>(qbui::FindWidgetById(dialog.get(),
+        auto* combo = dynamic_cast<RKUIMFC::CComboBoxDrivesList*>(QBUI::FindWidgetById(dialog.get(),
                                                                                       CVQDlgUpdateBase::kIdDrives));
         ASSERT_TRUE(combo->SelectDrive(root));
         emit combo->activated(combo->currentIndex());
@@ -176,7 +176,7 @@ protected:
     std::unique_ptr<CVQDlgUpdateBase> dialog;
     std::vector<std::wstring> boxes;
     std::vector<int> defaults;
-    int answer = qbui::kIdOk;
+    int answer = QBUI::kIdOk;
     int saves = 0;
     std::function<bool(QWidget*, const std::wstring&, std::vector<std::wstring>&)> pickFolders;
 };
@@ -281,7 +281,7 @@ TEST_F(UpdateDialogs, ANewFolderGetsIdZeroAndItsDeepestCataloguedAncestor)
 
 TEST_F(UpdateDialogs, AnotherMediumAsksWithCancelAsTheDefault)
 {
-    for (const int reply : {qbui::kIdCancel, qbui::kIdOk}) {
+    for (const int reply : {QBUI::kIdCancel, QBUI::kIdOk}) {
         SCOPED_TRACE(reply);
         boxes.clear();
         defaults.clear();
@@ -292,13 +292,13 @@ TEST_F(UpdateDialogs, AnotherMediumAsksWithCancelAsTheDefault)
         EXPECT_TRUE(Contains(TipText(), 615));
         // The folders were those of the disc's drive.
         EXPECT_TRUE(update.GetFolders().empty());
-        if (reply == qbui::kIdCancel)
+        if (reply == QBUI::kIdCancel)
             qbtest::SaveScreenshot(dialog.get(), "update_folder_other_medium");
-        EXPECT_EQ(ClickOk(), reply == qbui::kIdOk);
+        EXPECT_EQ(ClickOk(), reply == QBUI::kIdOk);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(Contains(boxes[0], CVQDlgUpdateBase::kIdsOtherMedium));
-        EXPECT_EQ(defaults[0], qbui::kIdCancel);
-        EXPECT_EQ(saves, reply == qbui::kIdOk ? 1 : 0);
+        EXPECT_EQ(defaults[0], QBUI::kIdCancel);
+        EXPECT_EQ(saves, reply == QBUI::kIdOk ? 1 : 0);
         saves = 0;
     }
 }
@@ -358,7 +358,7 @@ TEST_F(UpdateDialogs, TheKeptDataComeFromTheSettingsAndGoToTheCommand)
 {
     settings->m_strUpdateCleanerExclusions = L"attr:SDADesc,cleaner:{FDFC2E11-3D8E-4357-B13E-8414E60F7315}";
     auto& update = Open<CVQDlgUpdateFile>({fileA});
-    auto* combo = dynamic_cast<QBUI::CPropDescCheckCombo*>(qbui::FindWidgetById(dialog.get(), CVQDlgUpdateBase::kIdExclusions));
+    auto* combo = dynamic_cast<QBUI::CPropDescCheckCombo*>(QBUI::FindWidgetById(dialog.get(), CVQDlgUpdateBase::kIdExclusions));
     ASSERT_NE(combo, nullptr);
     EXPECT_TRUE(combo->GetCheck(1));
     EXPECT_TRUE(combo->GetCheck(4));

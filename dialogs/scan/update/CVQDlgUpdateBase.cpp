@@ -250,13 +250,13 @@ bool CVQDlgUpdateBase::ConfirmOtherMedium()
     if (m_mediumMatches)
         return true;
     // Another medium loses every catalogued item it does not hold: Cancel is the default.
-    qbui::CTaskDialog box(this);
+    QBUI::CTaskDialog box(this);
     box.SetContent(QString::fromStdWString(LoadText(kIdsOtherMedium)));
-    box.SetMainIcon(qbui::CTaskDialog::Icon::Warning);
-    box.AddCommonButton(qbui::kIdOk);
-    box.AddCommonButton(qbui::kIdCancel);
-    box.SetDefaultButton(qbui::kIdCancel);
-    return box.DoModal() == qbui::kIdOk;
+    box.SetMainIcon(QBUI::CTaskDialog::Icon::Warning);
+    box.AddCommonButton(QBUI::kIdOk);
+    box.AddCommonButton(QBUI::kIdCancel);
+    box.SetDefaultButton(QBUI::kIdCancel);
+    return box.DoModal() == QBUI::kIdOk;
 }
 
 bool CVQDlgUpdateBase::PrepareAccept()

@@ -50,7 +50,7 @@ bool CVQDlgUpdateFile::BuildTargets(std::vector<SUpdateDlgEntry>& targets)
         std::wstring names;
         for (const std::wstring& name : skipped)
             names += L'\n' + name;
-        ShowTaskMessageBox(this, FormatStringID(kIdsSkipped, names), L"", L"", TASKBOX_OK, qbui::kIconExclamation);
+        ShowTaskMessageBox(this, FormatStringID(kIdsSkipped, names), L"", L"", TASKBOX_OK, QBUI::kIconExclamation);
     }
     return !targets.empty();
 }

@@ -43,7 +43,7 @@ CVQDlgUpdateFolder::CVQDlgUpdateFolder(SUpdateDialogEnv env, const CVQISCol& ite
     const char* texts[] = {"The whole &disc entry", "Only the &folders:"};
     for (int i = 0; i < 2; ++i) {
         auto* radio = new QRadioButton(QString::fromUtf8(texts[i]), box);
-        qbui::SetWidgetId(radio, kIdRestrictFirst + i);
+        QBUI::SetWidgetId(radio, kIdRestrictFirst + i);
         m_restrictions->addButton(radio, i);
         boxLayout->addWidget(radio);
     }
@@ -53,7 +53,7 @@ CVQDlgUpdateFolder::CVQDlgUpdateFolder(SUpdateDialogEnv env, const CVQISCol& ite
     folderRow->addWidget(m_folderList, 1);
     folderRow->addWidget(m_pick, 0, Qt::AlignTop);
     boxLayout->addLayout(folderRow);
-    qbui::SetWidgetId(m_pick, kIdPickFolders);
+    QBUI::SetWidgetId(m_pick, kIdPickFolders);
     ExtraRows()->addWidget(box);
     AddModeRadios(kIdModeFirst, {"&New and removed items", "New, removed and &changed items",
                                  "&Everything, read again"});

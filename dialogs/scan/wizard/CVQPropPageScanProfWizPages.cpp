@@ -41,7 +41,7 @@ QString UIText(UINT id)
 QCheckBox* MakeCheck(QWidget* parent, QLayout* layout, int id)
 {
     auto* check = new QCheckBox(parent);
-    qbui::SetWidgetId(check, id);
+    QBUI::SetWidgetId(check, id);
     layout->addWidget(check);
     return check;
 }
@@ -55,7 +55,7 @@ void SetAllChecked(QListWidget* list, bool checked)
 QPushButton* MakeWizButton(QWidget* parent, QLayout* layout, int id)
 {
     auto* button = new QPushButton(parent);
-    qbui::SetWidgetId(button, id);
+    QBUI::SetWidgetId(button, id);
     layout->addWidget(button);
     return button;
 }
@@ -78,7 +78,7 @@ void AddTypeList(QWidget* page, QVBoxLayout* layout, int listId, int checkAllId,
                  QPushButton*& checkAll, QPushButton*& clearAll)
 {
     list = new QListWidget(page);
-    qbui::SetWidgetId(list, listId);
+    QBUI::SetWidgetId(list, listId);
     layout->addWidget(list, 1);
     auto* buttons = new QHBoxLayout;
     checkAll = MakeWizButton(page, buttons, checkAllId);
@@ -146,7 +146,7 @@ CVQPropPageScanProfWizISPDLevel::CVQPropPageScanProfWizISPDLevel(std::shared_ptr
     auto* layout = new QVBoxLayout(this);
     for (int level = 0; level < 3; ++level) {
         auto* button = new QRadioButton(this);
-        qbui::SetWidgetId(button, kIdFirstLevel + level);
+        QBUI::SetWidgetId(button, kIdFirstLevel + level);
         m_levels->addButton(button, level);
         layout->addWidget(button);
     }
@@ -340,7 +340,7 @@ CVQPropPageScanProfWizFinalReview::CVQPropPageScanProfWizFinalReview(std::shared
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pane = new XTPExt::CMarkupPane(this);
-    qbui::SetWidgetId(m_pane, 1);
+    QBUI::SetWidgetId(m_pane, 1);
     layout->addWidget(m_pane);
 }
 

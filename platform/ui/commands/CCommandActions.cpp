@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QToolBar>
 
-namespace qbui {
+namespace QBUI {
 
 CCommandActions::CCommandActions(QObject* parent) : QObject(parent), m_toolBarTimer(new QTimer(this))
 {
@@ -116,4 +116,4 @@ void CCommandActions::RunToolBarPass()
     UpdateActions(actions);
 }
 
-} // namespace qbui
+} // namespace QBUI

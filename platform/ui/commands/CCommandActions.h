@@ -18,7 +18,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
-namespace qbui {
+namespace QBUI {
 
 struct SActionState {
     bool enabled = false;
@@ -72,4 +72,4 @@ private:
     int m_toolBarPasses = 0;
 };
 
-} // namespace qbui
+} // namespace QBUI

@@ -3,7 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-namespace qbui {
+namespace QBUI {
 
 CCursorStack::~CCursorStack()
 {
@@ -32,4 +32,4 @@ Qt::CursorShape CCursorStack::CurrentShape()
     return cursor ? cursor->shape() : Qt::ArrowCursor;
 }
 
-} // namespace qbui
+} // namespace QBUI

@@ -6,7 +6,7 @@
 
 #include <Qt>
 
-namespace qbui {
+namespace QBUI {
 
 class CCursorStack {
 public:
@@ -30,4 +30,4 @@ private:
     int m_depth = 0;
 };
 
-} // namespace qbui
+} // namespace QBUI

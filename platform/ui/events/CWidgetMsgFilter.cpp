@@ -10,7 +10,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
-namespace qbui {
+namespace QBUI {
 
 namespace {
 
@@ -180,4 +180,4 @@ bool CWidgetMsgFilter::eventFilter(QObject* watched, QEvent* event)
     return handled && event->type() != QEvent::Resize;
 }
 
-} // namespace qbui
+} // namespace QBUI

@@ -14,7 +14,7 @@
 
 class QWidget;
 
-namespace qbui {
+namespace QBUI {
 
 // Message numbers the filter produces.
 enum : UINT {
@@ -58,4 +58,4 @@ private:
     Sink m_sink;
 };
 
-} // namespace qbui
+} // namespace QBUI

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-namespace qbui {
+namespace QBUI {
 
 bool PostWidgetMsg(QWidget* widget, const SWidgetMsg& msg)
 {
@@ -27,4 +27,4 @@ int BroadcastToDescendants(QWidget* root, const SWidgetMsg& msg)
     return count;
 }
 
-} // namespace qbui
+} // namespace QBUI

@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace qbui {
+namespace QBUI {
 
 struct SWidgetMsg {
     UINT id = 0;
@@ -27,4 +27,4 @@ bool PostWidgetMsg(QWidget* widget, const SWidgetMsg& msg);
 // root itself. Answers how many widgets it was posted to. GUI thread only.
 int BroadcastToDescendants(QWidget* root, const SWidgetMsg& msg);
 
-} // namespace qbui
+} // namespace QBUI

@@ -9,7 +9,7 @@
 #include <deque>
 #include <mutex>
 
-namespace qbui {
+namespace QBUI {
 
 namespace {
 
@@ -184,4 +184,4 @@ void CQtGuiExecutor::Drain()
     }
 }
 
-} // namespace qbui
+} // namespace QBUI

@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-namespace qbui {
+namespace QBUI {
 
 class CQtGuiExecutor : public QObject {
     Q_OBJECT
@@ -62,4 +62,4 @@ private:
     std::shared_ptr<SQueue> m_queue;
 };
 
-} // namespace qbui
+} // namespace QBUI

@@ -8,7 +8,7 @@
 #include <exception>
 #include <mutex>
 
-namespace qbui {
+namespace QBUI {
 
 namespace {
 
@@ -92,4 +92,4 @@ bool RunOnGuiThread(const std::function<void()>& fn)
     return ran;
 }
 
-} // namespace qbui
+} // namespace QBUI

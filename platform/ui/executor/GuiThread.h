@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace qbui {
+namespace QBUI {
 
 // False when there is no application object, or on any other thread.
 bool IsGuiThread();
@@ -21,4 +21,4 @@ bool RunOnGuiThread(const std::function<void()>& fn);
 // there is no GUI thread to run it.
 bool PostToGuiThread(std::function<void()> fn);
 
-} // namespace qbui
+} // namespace QBUI

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-namespace qbui {
+namespace QBUI {
 
 CStatusBarPanes::CStatusBarPanes(QWidget* parent) : QStatusBar(parent)
 {
@@ -131,4 +131,4 @@ QProgressBar* CStatusBarPanes::GetProgressBar(int index) const
     return m_panes[static_cast<std::size_t>(index)].progress;
 }
 
-} // namespace qbui
+} // namespace QBUI

@@ -13,7 +13,7 @@
 class QLabel;
 class QProgressBar;
 
-namespace qbui {
+namespace QBUI {
 
 class CStatusBarPanes : public QStatusBar {
     Q_OBJECT
@@ -58,4 +58,4 @@ private:
     std::vector<SPane> m_panes;
 };
 
-} // namespace qbui
+} // namespace QBUI

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace qbui {
+namespace QBUI {
 
 namespace {
 
@@ -194,4 +194,4 @@ int CTaskDialog::DoModal()
     return id != 0 ? id : kIdCancel;
 }
 
-} // namespace qbui
+} // namespace QBUI

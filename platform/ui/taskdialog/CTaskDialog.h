@@ -16,7 +16,7 @@
 class QAbstractButton;
 class QWidget;
 
-namespace qbui {
+namespace QBUI {
 
 class CTaskDialog {
 public:
@@ -70,4 +70,4 @@ int TaskDialogButtonId(const QAbstractButton* button);
 // For hooks: clicks the box's button that answers with id; false when there is none.
 bool ClickTaskDialogButton(QMessageBox& box, int id);
 
-} // namespace qbui
+} // namespace QBUI

@@ -5,7 +5,7 @@
 
 #include "platform/win/WinTypes.h"
 
-namespace qbui {
+namespace QBUI {
 
 // Buttons: the standard ones and the program's own file-error buttons.
 enum : int {
@@ -45,4 +45,4 @@ enum : UINT {
     kMbDefButton3 = 0x200,
 };
 
-} // namespace qbui
+} // namespace QBUI

@@ -10,8 +10,8 @@
 
 #include <map>
 
-using qbui::CCommandActions;
-using qbui::SActionState;
+using QBUI::CCommandActions;
+using QBUI::SActionState;
 
 TEST(CCommandActionsTest, OneActionPerCommandReportingItsId)
 {

@@ -17,7 +17,7 @@ namespace {
 
 TEST(QtGuiExecutor, PostRunsLaterInOrderAndCountsWhatIsPending)
 {
-    qbui::CQtGuiExecutor executor;
+    QBUI::CQtGuiExecutor executor;
     std::vector<int> ran;
     EXPECT_TRUE(executor.Post([&] { ran.push_back(1); }));
     EXPECT_TRUE(executor.Post([&] { ran.push_back(2); }));
@@ -30,7 +30,7 @@ TEST(QtGuiExecutor, PostRunsLaterInOrderAndCountsWhatIsPending)
 
 TEST(QtGuiExecutor, SendOnTheGuiThreadRunsAtOnce)
 {
-    qbui::CQtGuiExecutor executor;
+    QBUI::CQtGuiExecutor executor;
     bool ran = false;
     EXPECT_TRUE(executor.IsGuiThread());
     EXPECT_TRUE(executor.Send([&] { ran = true; }));
@@ -42,7 +42,7 @@ TEST(QtGuiExecutor, SendOnTheGuiThreadRunsAtOnce)
 
 TEST(QtGuiExecutor, SendFromAWorkerRunsOnTheGuiThreadAndWaits)
 {
-    qbui::CQtGuiExecutor executor;
+    QBUI::CQtGuiExecutor executor;
     QThread* const gui = QThread::currentThread();
     std::atomic<bool> onGui{false};
     std::atomic<bool> sent{false};
@@ -63,7 +63,7 @@ TEST(QtGuiExecutor, SendFromAWorkerRunsOnTheGuiThreadAndWaits)
 
 TEST(QtGuiExecutor, PostersCoalesceOnThePendingCount)
 {
-    qbui::CQtGuiExecutor executor;
+    QBUI::CQtGuiExecutor executor;
     std::atomic<int> runs{0};
     std::jthread worker([&] {
         // A thousand changes, at most one update waiting at a time.
@@ -80,7 +80,7 @@ TEST(QtGuiExecutor, PostersCoalesceOnThePendingCount)
 
 TEST(QtGuiExecutor, AStoppedExecutorRefusesAndDropsWhatWaits)
 {
-    qbui::CQtGuiExecutor executor;
+    QBUI::CQtGuiExecutor executor;
     bool ran = false;
     ASSERT_TRUE(executor.Post([&] { ran = true; }));
     executor.Stop();
@@ -93,7 +93,7 @@ TEST(QtGuiExecutor, AStoppedExecutorRefusesAndDropsWhatWaits)
 TEST(QtGuiExecutor, ATaskThatThrowsIsReportedAndTheQueueGoesOn)
 {
     int errors = 0;
-    qbui::CQtGuiExecutor executor([&](std::exception_ptr) { ++errors; });
+    QBUI::CQtGuiExecutor executor([&](std::exception_ptr) { ++errors; });
     bool second = false;
     executor.Post([] { throw std::runtime_error("task failed"); });
     executor.Post([&] { second = true; });
@@ -104,14 +104,14 @@ TEST(QtGuiExecutor, ATaskThatThrowsIsReportedAndTheQueueGoesOn)
 
 TEST(GuiThread, RunOnGuiThreadCarriesTheExceptionBack)
 {
-    EXPECT_TRUE(qbui::IsGuiThread());
+    EXPECT_TRUE(QBUI::IsGuiThread());
     std::atomic<bool> done{false};
     std::atomic<bool> caught{false};
     std::atomic<bool> workerIsGui{true};
     std::jthread worker([&] {
-        workerIsGui = qbui::IsGuiThread();
+        workerIsGui = QBUI::IsGuiThread();
         try {
-            qbui::RunOnGuiThread([] { throw std::runtime_error("no"); });
+            QBUI::RunOnGuiThread([] { throw std::runtime_error("no"); });
         } catch (const std::runtime_error&) {
             caught = true;
         }
@@ -125,7 +125,7 @@ TEST(GuiThread, RunOnGuiThreadCarriesTheExceptionBack)
 TEST(GuiThread, PostToGuiThreadRunsLaterEvenFromTheGuiThread)
 {
     bool ran = false;
-    EXPECT_TRUE(qbui::PostToGuiThread([&] { ran = true; }));
+    EXPECT_TRUE(QBUI::PostToGuiThread([&] { ran = true; }));
     EXPECT_FALSE(ran);
     qbtest::PumpEvents();
     EXPECT_TRUE(ran);

@@ -6,23 +6,23 @@ namespace {
 
 TEST(CursorStack, PopPutsBackTheCursorShownBefore)
 {
-    ASSERT_EQ(qbui::CCursorStack::CurrentShape(), Qt::ArrowCursor);
-    qbui::CCursorStack outer;
+    ASSERT_EQ(QBUI::CCursorStack::CurrentShape(), Qt::ArrowCursor);
+    QBUI::CCursorStack outer;
     outer.Push(Qt::CrossCursor);
     {
-        qbui::CCursorStack inner;
+        QBUI::CCursorStack inner;
         inner.Push(Qt::WaitCursor);
         inner.Push(Qt::IBeamCursor);
-        EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::IBeamCursor);
+        EXPECT_EQ(QBUI::CCursorStack::CurrentShape(), Qt::IBeamCursor);
         EXPECT_TRUE(inner.Pop());
-        EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::WaitCursor);
+        EXPECT_EQ(QBUI::CCursorStack::CurrentShape(), Qt::WaitCursor);
         // Destroyed with one cursor still pushed: it pops it.
     }
-    EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::CrossCursor);
+    EXPECT_EQ(QBUI::CCursorStack::CurrentShape(), Qt::CrossCursor);
     EXPECT_TRUE(outer.Pop());
     // Popping more than was pushed changes nothing.
     EXPECT_FALSE(outer.Pop());
-    EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::ArrowCursor);
+    EXPECT_EQ(QBUI::CCursorStack::CurrentShape(), Qt::ArrowCursor);
 }
 
 } // namespace

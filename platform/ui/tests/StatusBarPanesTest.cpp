@@ -16,7 +16,7 @@ namespace {
 TEST(StatusBarPanes, PanesAreFoundByIndexAndIdAndKeepTheirText)
 {
     QMainWindow frame;
-    auto* bar = new qbui::CStatusBarPanes(&frame);
+    auto* bar = new QBUI::CStatusBarPanes(&frame);
     frame.setStatusBar(bar);
     EXPECT_EQ(bar->AddPane(59136), 0);
     EXPECT_EQ(bar->AddProgressPane(59137, 120), 1);
@@ -29,7 +29,7 @@ TEST(StatusBarPanes, PanesAreFoundByIndexAndIdAndKeepTheirText)
     EXPECT_TRUE(bar->SetPaneText(2, "NUM"));
     EXPECT_EQ(bar->GetPaneText(0), "Scanning <b>/media/disc</b>");
     // A status text names files: it is never read as markup.
-    EXPECT_EQ(static_cast<QLabel*>(qbui::FindWidgetById(bar, 59136))->textFormat(), Qt::PlainText);
+    EXPECT_EQ(static_cast<QLabel*>(QBUI::FindWidgetById(bar, 59136))->textFormat(), Qt::PlainText);
 
     // The progress pane holds no text; indexes past the end hold nothing.
     EXPECT_FALSE(bar->SetPaneText(1, "x"));
@@ -51,7 +51,7 @@ TEST(StatusBarPanes, PanesAreFoundByIndexAndIdAndKeepTheirText)
 TEST(StatusBarPanes, LeftPanesShareTheWidthByTheirStretch)
 {
     QMainWindow frame;
-    auto* bar = new qbui::CStatusBarPanes(&frame);
+    auto* bar = new QBUI::CStatusBarPanes(&frame);
     frame.setStatusBar(bar);
     EXPECT_EQ(bar->AddLeftPane(1, 20, 0), 0);
     EXPECT_EQ(bar->AddLeftPane(2, 250, 0), 1);
@@ -62,7 +62,7 @@ TEST(StatusBarPanes, LeftPanesShareTheWidthByTheirStretch)
     frame.show();
     QWidget* panes[4];
     for (int id = 1; id <= 4; ++id)
-        panes[id - 1] = qbui::FindWidgetById(bar, id);
+        panes[id - 1] = QBUI::FindWidgetById(bar, id);
     EXPECT_EQ(panes[0]->width(), 20);
     EXPECT_EQ(panes[1]->width(), 250);
     EXPECT_GT(panes[2]->width(), 300);
@@ -77,15 +77,15 @@ TEST(StatusBarPanes, LeftPanesShareTheWidthByTheirStretch)
 TEST(StatusBarPanes, AStretchedPaneShowsItsWholeTextWhileTheOtherIsEmpty)
 {
     QMainWindow frame;
-    auto* bar = new qbui::CStatusBarPanes(&frame);
+    auto* bar = new QBUI::CStatusBarPanes(&frame);
     frame.setStatusBar(bar);
     bar->AddLeftPane(1, 20, 0);
     bar->AddLeftPane(2, 250, 1);
     bar->AddLeftPane(3, 500, 1);
     frame.resize(1200, 120);
     frame.show();
-    auto* item = static_cast<QLabel*>(qbui::FindWidgetById(bar, 2));
-    auto* selection = static_cast<QLabel*>(qbui::FindWidgetById(bar, 3));
+    auto* item = static_cast<QLabel*>(QBUI::FindWidgetById(bar, 2));
+    auto* selection = static_cast<QLabel*>(QBUI::FindWidgetById(bar, 3));
     const QString longText = QStringLiteral("holiday_photographs_from_the_summer_of_2019_part_two.jpg (JPEG image), 4.2 MB");
     ASSERT_GT(item->fontMetrics().horizontalAdvance(longText), 250);
 
@@ -110,7 +110,7 @@ TEST(StatusBarPanes, AStretchedPaneShowsItsWholeTextWhileTheOtherIsEmpty)
 TEST(StatusBarPanes, WidgetPanesComeAndGoAndTheLaterPanesMoveDown)
 {
     QMainWindow frame;
-    auto* bar = new qbui::CStatusBarPanes(&frame);
+    auto* bar = new QBUI::CStatusBarPanes(&frame);
     frame.setStatusBar(bar);
     bar->AddPane(1);
     bar->AddPane(2, 50);
@@ -118,7 +118,7 @@ TEST(StatusBarPanes, WidgetPanesComeAndGoAndTheLaterPanesMoveDown)
     EXPECT_EQ(bar->AddWidgetPane(3, button, 50), 2);
     EXPECT_EQ(bar->AddPane(4), 3);
     EXPECT_EQ(button->parentWidget(), bar);
-    EXPECT_EQ(qbui::FindWidgetById(bar, 3), button.data());
+    EXPECT_EQ(QBUI::FindWidgetById(bar, 3), button.data());
     EXPECT_FALSE(bar->SetPaneText(2, "x"));
 
     EXPECT_TRUE(bar->SetPaneAlignment(3, Qt::AlignRight));
@@ -128,7 +128,7 @@ TEST(StatusBarPanes, WidgetPanesComeAndGoAndTheLaterPanesMoveDown)
     EXPECT_EQ(bar->GetPaneCount(), 3);
     EXPECT_EQ(bar->CommandToIndex(4), 2);
     EXPECT_TRUE(bar->SetPaneText(2, "last"));
-    EXPECT_EQ(static_cast<QLabel*>(qbui::FindWidgetById(bar, 4))->alignment(), Qt::AlignRight);
+    EXPECT_EQ(static_cast<QLabel*>(QBUI::FindWidgetById(bar, 4))->alignment(), Qt::AlignRight);
 }
 
 } // namespace

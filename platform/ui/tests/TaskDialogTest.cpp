@@ -8,9 +8,9 @@
 
 namespace {
 
-class LinkDialog : public qbui::CTaskDialog {
+class LinkDialog : public QBUI::CTaskDialog {
 public:
-    using qbui::CTaskDialog::CTaskDialog;
+    using QBUI::CTaskDialog::CTaskDialog;
     QStringList clicked;
 
 protected:
@@ -18,8 +18,8 @@ protected:
 };
 
 struct ScopedHook {
-    explicit ScopedHook(qbui::CTaskDialog::AutoAnswerHook hook) { qbui::CTaskDialog::SetAutoAnswerHook(std::move(hook)); }
-    ~ScopedHook() { qbui::CTaskDialog::SetAutoAnswerHook({}); }
+    explicit ScopedHook(QBUI::CTaskDialog::AutoAnswerHook hook) { QBUI::CTaskDialog::SetAutoAnswerHook(std::move(hook)); }
+    ~ScopedHook() { QBUI::CTaskDialog::SetAutoAnswerHook({}); }
 };
 
 QLabel* ContentLabel(QMessageBox& box)
@@ -33,30 +33,30 @@ TEST(TaskDialog, LinksGoToTheHandlerNeverToTheDesktop)
     dialog.SetMainInstruction("Critical error occurred");
     dialog.SetContent("Please <a href=\"\">let us know</a>.");
     dialog.EnableHyperlinks(true);
-    dialog.AddCommonButton(qbui::kIdOk);
+    dialog.AddCommonButton(QBUI::kIdOk);
     bool openExternal = true;
     ScopedHook hook([&](QMessageBox& box) {
         QLabel* content = ContentLabel(box);
         ASSERT_NE(content, nullptr);
         openExternal = content->openExternalLinks();
         emit content->linkActivated(QString());
-        qbui::ClickTaskDialogButton(box, qbui::kIdOk);
+        QBUI::ClickTaskDialogButton(box, QBUI::kIdOk);
     });
-    EXPECT_EQ(dialog.DoModal(), qbui::kIdOk);
+    EXPECT_EQ(dialog.DoModal(), QBUI::kIdOk);
     EXPECT_FALSE(openExternal);
     EXPECT_EQ(dialog.clicked, QStringList{QString()});
 }
 
 TEST(TaskDialog, WithoutLinksTheContentIsPlainText)
 {
-    qbui::CTaskDialog dialog(nullptr);
+    QBUI::CTaskDialog dialog(nullptr);
     dialog.SetMainInstruction("Cannot copy");
     dialog.SetContent("<a href=\"file:///etc\">/media/x</a>");
-    dialog.AddCommonButton(qbui::kIdOk);
+    dialog.AddCommonButton(QBUI::kIdOk);
     Qt::TextFormat format = Qt::RichText;
     ScopedHook hook([&](QMessageBox& box) {
         format = ContentLabel(box)->textFormat();
-        qbui::ClickTaskDialogButton(box, qbui::kIdOk);
+        QBUI::ClickTaskDialogButton(box, QBUI::kIdOk);
     });
     dialog.DoModal();
     EXPECT_EQ(format, Qt::PlainText);
@@ -64,12 +64,12 @@ TEST(TaskDialog, WithoutLinksTheContentIsPlainText)
 
 TEST(TaskDialog, EscapeAnswersCancelWhenTheBoxHasIt)
 {
-    qbui::CTaskDialog dialog(nullptr);
+    QBUI::CTaskDialog dialog(nullptr);
     dialog.SetContent("x");
-    dialog.AddButton("&Retry", qbui::kIdRetry);
-    dialog.AddButton("&Cancel", qbui::kIdCancel);
+    dialog.AddButton("&Retry", QBUI::kIdRetry);
+    dialog.AddButton("&Cancel", QBUI::kIdCancel);
     ScopedHook hook([](QMessageBox& box) { box.escapeButton()->click(); });
-    EXPECT_EQ(dialog.DoModal(), qbui::kIdCancel);
+    EXPECT_EQ(dialog.DoModal(), QBUI::kIdCancel);
 }
 
 } // namespace

@@ -36,8 +36,8 @@ struct SmallDialog {
         outer->addWidget(group);
         outer->addWidget(ok);
         outer->addWidget(help);
-        qbui::SetWidgetId(edit, 1001);
-        qbui::SetWidgetId(ok, 1);
+        QBUI::SetWidgetId(edit, 1001);
+        QBUI::SetWidgetId(ok, 1);
         help->hide();
     }
 };
@@ -45,13 +45,13 @@ struct SmallDialog {
 TEST(WidgetIds, ControlsAreFoundByTheirId)
 {
     SmallDialog d;
-    EXPECT_EQ(qbui::FindWidgetById(&d.dialog, 1001), d.edit);
-    EXPECT_EQ(qbui::FindWidgetById(&d.dialog, 1), d.ok);
-    EXPECT_EQ(qbui::FindWidgetById(&d.dialog, 2), nullptr);
+    EXPECT_EQ(QBUI::FindWidgetById(&d.dialog, 1001), d.edit);
+    EXPECT_EQ(QBUI::FindWidgetById(&d.dialog, 1), d.ok);
+    EXPECT_EQ(QBUI::FindWidgetById(&d.dialog, 2), nullptr);
     // Id 0 means "no id": it never finds the many controls that carry none.
-    EXPECT_EQ(qbui::FindWidgetById(&d.dialog, 0), nullptr);
-    EXPECT_EQ(qbui::WidgetId(d.label), 0);
-    EXPECT_EQ(qbui::WidgetId(nullptr), 0);
+    EXPECT_EQ(QBUI::FindWidgetById(&d.dialog, 0), nullptr);
+    EXPECT_EQ(QBUI::WidgetId(d.label), 0);
+    EXPECT_EQ(QBUI::WidgetId(nullptr), 0);
 }
 
 TEST(WidgetShots, TreeDumpNamesClassIdTextAndVisibility)

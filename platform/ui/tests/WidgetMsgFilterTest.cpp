@@ -36,19 +36,19 @@ TEST(WidgetMsgFilter, InputEventsBecomeWindowMessages)
         std::uintptr_t wparam;
         std::intptr_t lparam;
     } cases[] = {
-        {&f1, true, qbui::kMsgKeyDown, 0x70, 1},
-        {&altF, true, qbui::kMsgSysKeyDown, 'F', 1},
-        {&del, true, qbui::kMsgKeyUp, 0x2E, 1},
+        {&f1, true, QBUI::kMsgKeyDown, 0x70, 1},
+        {&altF, true, QBUI::kMsgSysKeyDown, 'F', 1},
+        {&del, true, QBUI::kMsgKeyUp, 0x2E, 1},
         {&unknown, false, 0, 0, 0},
         // Left button with Ctrl held; the position packs x low, y high.
-        {&left, true, qbui::kMsgLButtonDown, 0x0001 | 0x0008, (20 << 16) | 10},
+        {&left, true, QBUI::kMsgLButtonDown, 0x0001 | 0x0008, (20 << 16) | 10},
         // From the keyboard a context menu has no position: (-1, -1).
-        {&keyboardMenu, true, qbui::kMsgContextMenu, 0, static_cast<std::intptr_t>(0xFFFFFFFFu)},
-        {&mouseMenu, true, qbui::kMsgContextMenu, 0, (400 << 16) | 300},
+        {&keyboardMenu, true, QBUI::kMsgContextMenu, 0, static_cast<std::intptr_t>(0xFFFFFFFFu)},
+        {&mouseMenu, true, QBUI::kMsgContextMenu, 0, (400 << 16) | 300},
         {&paint, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        const auto msg = qbui::TranslateEvent(c.event);
+        const auto msg = QBUI::TranslateEvent(c.event);
         ASSERT_EQ(msg.has_value(), c.routed) << c.event->type();
         if (!msg)
             continue;
@@ -62,17 +62,17 @@ TEST(WidgetMsgFilter, AHandledMessageNeverReachesTheWidget)
 {
     QLineEdit edit;
     std::vector<UINT> seen;
-    qbui::CWidgetMsgFilter::Install(&edit, [&](QWidget*, const qbui::SWidgetMsg& msg) {
+    QBUI::CWidgetMsgFilter::Install(&edit, [&](QWidget*, const QBUI::SWidgetMsg& msg) {
         seen.push_back(msg.id);
         // The routing takes the letter keys; everything else goes on to the edit.
-        return msg.id == qbui::kMsgKeyDown && msg.wparam == 'A';
+        return msg.id == QBUI::kMsgKeyDown && msg.wparam == 'A';
     });
     QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QKeyEvent one(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
     QApplication::sendEvent(&edit, &a);
     QApplication::sendEvent(&edit, &one);
     EXPECT_EQ(edit.text(), "1");
-    EXPECT_EQ(seen, (std::vector<UINT>{qbui::kMsgKeyDown, qbui::kMsgKeyDown}));
+    EXPECT_EQ(seen, (std::vector<UINT>{QBUI::kMsgKeyDown, QBUI::kMsgKeyDown}));
 }
 
 TEST(WidgetMsgFilter, ABroadcastReachesEveryDescendantOnce)
@@ -84,13 +84,13 @@ TEST(WidgetMsgFilter, ABroadcastReachesEveryDescendantOnce)
     std::vector<QWidget*> got;
     const UINT kLanguageChanged = 0x83E9;
     for (QWidget* w : {&frame, pane, inner, static_cast<QWidget*>(edit)}) {
-        qbui::CWidgetMsgFilter::Install(w, [&](QWidget* widget, const qbui::SWidgetMsg& msg) {
+        QBUI::CWidgetMsgFilter::Install(w, [&](QWidget* widget, const QBUI::SWidgetMsg& msg) {
             if (msg.id == kLanguageChanged)
                 got.push_back(widget);
             return msg.id == kLanguageChanged;
         });
     }
-    EXPECT_EQ(qbui::BroadcastToDescendants(&frame, {kLanguageChanged, 1, 2}), 3);
+    EXPECT_EQ(QBUI::BroadcastToDescendants(&frame, {kLanguageChanged, 1, 2}), 3);
     EXPECT_TRUE(got.empty()) << "a broadcast is posted, not sent";
     qbtest::PumpEvents();
     // Every descendant, the frame itself not.

@@ -3,7 +3,7 @@
 #include <QVariant>
 #include <QWidget>
 
-namespace qbui {
+namespace QBUI {
 
 void SetWidgetId(QWidget* widget, int id)
 {
@@ -33,4 +33,4 @@ QWidget* FindWidgetById(QWidget* root, int id)
     return nullptr;
 }
 
-} // namespace qbui
+} // namespace QBUI

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace qbui {
+namespace QBUI {
 
 // The dynamic property that holds the id.
 inline constexpr const char* kWidgetIdProperty = "qbId";
@@ -16,4 +16,4 @@ int WidgetId(const QWidget* widget);
 // The first descendant of `root` (or `root` itself) that carries `id`; nullptr when none does.
 QWidget* FindWidgetById(QWidget* root, int id);
 
-} // namespace qbui
+} // namespace QBUI

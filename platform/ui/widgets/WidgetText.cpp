@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
-namespace qbui {
+namespace QBUI {
 
 bool SetWidgetText(QWidget* widget, const QString& text)
 {
@@ -42,4 +42,4 @@ QString WidgetText(const QWidget* widget)
     return widget->isWindow() ? widget->windowTitle() : QString();
 }
 
-} // namespace qbui
+} // namespace QBUI

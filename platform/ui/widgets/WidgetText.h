@@ -7,10 +7,10 @@
 
 class QWidget;
 
-namespace qbui {
+namespace QBUI {
 
 // False for a widget that has no text of its own (a list, a frame).
 bool SetWidgetText(QWidget* widget, const QString& text);
 QString WidgetText(const QWidget* widget);
 
-} // namespace qbui
+} // namespace QBUI

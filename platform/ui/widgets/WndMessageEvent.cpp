@@ -1,6 +1,6 @@
 #include "platform/ui/widgets/WndMessageEvent.h"
 
-namespace qbui {
+namespace QBUI {
 
 QEvent::Type CWndMessageEvent::EventType()
 {
@@ -8,4 +8,4 @@ QEvent::Type CWndMessageEvent::EventType()
     return type;
 }
 
-} // namespace qbui
+} // namespace QBUI

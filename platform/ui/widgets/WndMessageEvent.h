@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace qbui {
+namespace QBUI {
 
 class CWndMessageEvent : public QEvent {
 public:
@@ -33,4 +33,4 @@ private:
 // The message posted to every window after the UI language changed.
 inline constexpr unsigned kMsgLanguageChanged = 0x83E9;
 
-} // namespace qbui
+} // namespace QBUI

@@ -188,7 +188,7 @@ void CComboBoxTree::OnLButtonDown(UINT /*flags*/, SPoint point)
 
 bool CComboBoxTree::PreTranslateMessage(const SMsg& msg)
 {
-    if (msg.id != qbui::kMsgKeyDown) {
+    if (msg.id != QBUI::kMsgKeyDown) {
         return false;
     }
     if (msg.wparam == kVkEscape) {

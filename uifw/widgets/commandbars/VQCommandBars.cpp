@@ -19,7 +19,7 @@ QString ToQString(const std::wstring& text)
     return QString::fromStdWString(text);
 }
 
-QAction* CommandAction(const SMenuItem& item, qbui::CCommandActions& actions)
+QAction* CommandAction(const SMenuItem& item, QBUI::CCommandActions& actions)
 {
     QAction* action = actions.Action(static_cast<int>(item.id));
     action->setText(ToQString(item.text));
@@ -29,7 +29,7 @@ QAction* CommandAction(const SMenuItem& item, qbui::CCommandActions& actions)
 
 } // namespace
 
-void FillMenu(QMenu* menu, const std::vector<SMenuItem>& items, qbui::CCommandActions& actions)
+void FillMenu(QMenu* menu, const std::vector<SMenuItem>& items, QBUI::CCommandActions& actions)
 {
     actions.WatchMenu(menu);
     for (const SMenuItem& item : items) {
@@ -49,7 +49,7 @@ void FillMenu(QMenu* menu, const std::vector<SMenuItem>& items, qbui::CCommandAc
     }
 }
 
-void FillMenuBar(QMenuBar* bar, const CMenuDesc& menu, qbui::CCommandActions& actions)
+void FillMenuBar(QMenuBar* bar, const CMenuDesc& menu, QBUI::CCommandActions& actions)
 {
     for (const SMenuItem& item : menu.Items()) {
         if (item.kind == SMenuItem::Kind::Popup) {
@@ -61,7 +61,7 @@ void FillMenuBar(QMenuBar* bar, const CMenuDesc& menu, qbui::CCommandActions& ac
     }
 }
 
-QToolBar* BuildToolBar(const SToolBarDesc& desc, qbui::CCommandActions& actions, QWidget* parent)
+QToolBar* BuildToolBar(const SToolBarDesc& desc, QBUI::CCommandActions& actions, QWidget* parent)
 {
     auto* toolbar = new QToolBar(parent);
     for (const SToolBarButton& button : desc.buttons) {
@@ -74,7 +74,7 @@ QToolBar* BuildToolBar(const SToolBarDesc& desc, qbui::CCommandActions& actions,
     return toolbar;
 }
 
-int ApplyAccelerators(const SAcceleratorTable& table, qbui::CCommandActions& actions)
+int ApplyAccelerators(const SAcceleratorTable& table, QBUI::CCommandActions& actions)
 {
     int applied = 0;
     for (const SAccelerator& key : table.keys) {
@@ -90,11 +90,11 @@ int ApplyAccelerators(const SAcceleratorTable& table, qbui::CCommandActions& act
     return applied;
 }
 
-void BindCommandState(qbui::CCommandActions& actions, RKMVC::CMsgHandlerI& target)
+void BindCommandState(QBUI::CCommandActions& actions, RKMVC::CMsgHandlerI& target)
 {
     actions.SetStateFunction([&target](int id) {
         const SCmdState state = QueryCommandState(target, static_cast<UINT>(id));
-        return qbui::SActionState{state.enabled, state.checked};
+        return QBUI::SActionState{state.enabled, state.checked};
     });
 }
 

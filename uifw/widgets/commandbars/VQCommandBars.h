@@ -1,7 +1,7 @@
 #pragma once
 
 // Command bars built from resources: the menu bar, popup menus, toolbars and shortcuts of
-// the main window, every item the shared action of its command (qbui::CCommandActions),
+// the main window, every item the shared action of its command (QBUI::CCommandActions),
 // and the update pass bound to the routing's command-state query.
 
 #include "uifw/menus/CMenuDesc.h"
@@ -16,7 +16,7 @@ namespace RKMVC {
 class CMsgHandlerI;
 }
 
-namespace qbui {
+namespace QBUI {
 class CCommandActions;
 }
 
@@ -24,15 +24,15 @@ namespace VQCmdBars {
 
 // Appends the items to the menu: commands as their actions (the action takes the item's
 // text), separators, popups as submenus. Every menu made is watched for the update pass.
-void FillMenu(QMenu* menu, const std::vector<SMenuItem>& items, qbui::CCommandActions& actions);
+void FillMenu(QMenu* menu, const std::vector<SMenuItem>& items, QBUI::CCommandActions& actions);
 // The menu bar gets one menu per top-level popup (top-level commands become actions).
-void FillMenuBar(QMenuBar* bar, const CMenuDesc& menu, qbui::CCommandActions& actions);
+void FillMenuBar(QMenuBar* bar, const CMenuDesc& menu, QBUI::CCommandActions& actions);
 // A toolbar with the commands' actions and separators, watched for the toolbar pass.
-QToolBar* BuildToolBar(const SToolBarDesc& desc, qbui::CCommandActions& actions, QWidget* parent);
+QToolBar* BuildToolBar(const SToolBarDesc& desc, QBUI::CCommandActions& actions, QWidget* parent);
 // Gives the commands of the table their shortcuts; keys that Qt cannot read are skipped
 // (answered as the count of keys applied).
-int ApplyAccelerators(const SAcceleratorTable& table, qbui::CCommandActions& actions);
+int ApplyAccelerators(const SAcceleratorTable& table, QBUI::CCommandActions& actions);
 // The update pass asks the target's update handlers (QueryCommandState).
-void BindCommandState(qbui::CCommandActions& actions, RKMVC::CMsgHandlerI& target);
+void BindCommandState(QBUI::CCommandActions& actions, RKMVC::CMsgHandlerI& target);
 
 } // namespace VQCmdBars

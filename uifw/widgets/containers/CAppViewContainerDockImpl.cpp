@@ -170,7 +170,7 @@ void CAppViewContainerDockImpl::DestroyPane(SEntry& entry)
         own->onClose = nullptr;
         own->onTitleMenu = nullptr;
     }
-    DetachWidget(dock, qbui::CWidgetHostWnd::WidgetOf(entry.window));
+    DetachWidget(dock, QBUI::CWidgetHostWnd::WidgetOf(entry.window));
     if (m_frame)
         m_frame->removeDockWidget(dock);
     dock->setObjectName(QString());
@@ -229,7 +229,7 @@ void CAppViewContainerDockImpl::AttachWindow(int viewId)
     RunHandlerGuarded(L"CAppViewContainerDockImpl::AttachWindow", [&] {
         SEntry& entry = EntryOrThrow(viewId);
         VQVerify(entry.dock != nullptr);
-        if (QWidget* widget = qbui::CWidgetHostWnd::WidgetOf(entry.window)) {
+        if (QWidget* widget = QBUI::CWidgetHostWnd::WidgetOf(entry.window)) {
             if (entry.dock->widget() != widget)
                 entry.dock->setWidget(widget);
             widget->show();
@@ -285,7 +285,7 @@ void CAppViewContainerDockImpl::CloseView(int viewId)
         SEntry& entry = EntryOrThrow(viewId);
         entry.shown = false;
         if (QDockWidget* dock = entry.dock.data()) {
-            DetachWidget(dock, qbui::CWidgetHostWnd::WidgetOf(entry.window));
+            DetachWidget(dock, QBUI::CWidgetHostWnd::WidgetOf(entry.window));
             dock->close();
         }
     } catch (...) {

@@ -106,7 +106,7 @@ private:
     CAppViewManager& m_manager;
     std::shared_ptr<CAppViewManager> m_managerRef;
     QPointer<QMainWindow> m_frame;
-    qbui::CWidgetHostWnd m_host;
+    QBUI::CWidgetHostWnd m_host;
     std::map<int, SEntry> m_entries;
     std::map<UINT, CVQCommandPtr> m_commands;
     bool m_closing = false;

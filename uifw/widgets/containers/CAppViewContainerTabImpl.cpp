@@ -64,7 +64,7 @@ CAppViewContainerTabImpl::SEntry& CAppViewContainerTabImpl::EntryOrThrow(int vie
 
 QWidget* CAppViewContainerTabImpl::ViewWidgetOrThrow(const SEntry& entry) const
 {
-    QWidget* widget = qbui::CWidgetHostWnd::WidgetOf(entry.window);
+    QWidget* widget = QBUI::CWidgetHostWnd::WidgetOf(entry.window);
     VQVerifyPtr(widget);
     return widget;
 }
@@ -185,7 +185,7 @@ bool CAppViewContainerTabImpl::HoldsView(int viewId)
     auto it = m_entries.find(viewId);
     if (it == m_entries.end() || !it->second.page)
         return false;
-    QWidget* widget = qbui::CWidgetHostWnd::WidgetOf(it->second.window);
+    QWidget* widget = QBUI::CWidgetHostWnd::WidgetOf(it->second.window);
     return widget && widget->parentWidget() == it->second.page.data();
 }
 

@@ -75,7 +75,7 @@ private:
     // Lends the manager to the commands as a weak reference that ends with this container.
     std::shared_ptr<CAppViewManager> m_managerRef;
     QPointer<QTabWidget> m_tabs;
-    qbui::CWidgetHostWnd m_host;
+    QBUI::CWidgetHostWnd m_host;
     std::map<int, SEntry> m_entries;
     std::map<UINT, CVQCommandPtr> m_commands;
 };

@@ -29,7 +29,7 @@ void CDialogSupport::AddUpdateHandler(UINT id, std::function<void(CCmdUI&)> hand
 void CDialogSupport::UpdateDialogControls()
 {
     for (const auto& [id, handler] : m_updateHandlers) {
-        QWidget* control = qbui::FindWidgetById(m_host, static_cast<int>(id));
+        QWidget* control = QBUI::FindWidgetById(m_host, static_cast<int>(id));
         if (!control)
             continue;
         CCmdUI ui(id);
@@ -61,9 +61,9 @@ bool CDialogSupport::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_host)
         return QObject::eventFilter(watched, event);
-    if (event->type() == qbui::CWndMessageEvent::EventType()) {
-        const auto* message = static_cast<qbui::CWndMessageEvent*>(event);
-        if (message->Message() == qbui::kMsgLanguageChanged && (m_features & FeatureRelocalise)) {
+    if (event->type() == QBUI::CWndMessageEvent::EventType()) {
+        const auto* message = static_cast<QBUI::CWndMessageEvent*>(event);
+        if (message->Message() == QBUI::kMsgLanguageChanged && (m_features & FeatureRelocalise)) {
             RelocaliseTexts();
             return true;
         }
@@ -78,7 +78,7 @@ bool CDialogSupport::eventFilter(QObject* watched, QEvent* event)
             m_refreshTimer->start();
         // The Help command of a dialog is its button with the Help id.
         if (m_features & FeatureHelp) {
-            if (auto* button = qobject_cast<QAbstractButton*>(qbui::FindWidgetById(m_host, kIdHelp)))
+            if (auto* button = qobject_cast<QAbstractButton*>(QBUI::FindWidgetById(m_host, kIdHelp)))
                 connect(button, &QAbstractButton::clicked, this, &CDialogSupport::ShowHelp, Qt::UniqueConnection);
         }
     } else if (event->type() == QEvent::Hide) {

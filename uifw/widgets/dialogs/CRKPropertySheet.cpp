@@ -125,11 +125,11 @@ void CRKPropertySheet::CreateSheet()
     });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    qbui::SetWidgetId(buttons->button(QDialogButtonBox::Ok), kIdOk);
-    qbui::SetWidgetId(buttons->button(QDialogButtonBox::Cancel), kIdCancel);
+    QBUI::SetWidgetId(buttons->button(QDialogButtonBox::Ok), kIdOk);
+    QBUI::SetWidgetId(buttons->button(QDialogButtonBox::Cancel), kIdCancel);
     if (m_flags & PSH_HASHELP) {
         QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
-        qbui::SetWidgetId(help, kIdHelp);
+        QBUI::SetWidgetId(help, kIdHelp);
         connect(help, &QAbstractButton::clicked, this, [this] {
             if (CRKPropertyPage* page = GetPage(m_active))
                 page->Support().ShowHelp();

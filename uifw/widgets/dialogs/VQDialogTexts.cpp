@@ -15,10 +15,10 @@ int LocalizeDialogControls(QWidget* dialog)
     auto manager = GetCurrentResourceManager();
     int set = 0;
     for (QWidget* child : dialog->findChildren<QWidget*>()) {
-        const int id = qbui::WidgetId(child);
+        const int id = QBUI::WidgetId(child);
         std::wstring text;
         if (id != 0 && manager->LoadString(text, static_cast<UINT>(id)) &&
-            qbui::SetWidgetText(child, QString::fromStdWString(text)))
+            QBUI::SetWidgetText(child, QString::fromStdWString(text)))
             ++set;
     }
     return set;
@@ -36,9 +36,9 @@ bool SetCaptionFromTemplate(QWidget* dialog, UINT templateId)
 QLabel* AddCaptionedValue(QFormLayout* form, QWidget* parent, UINT captionId, UINT valueId)
 {
     auto* caption = new QLabel(parent);
-    qbui::SetWidgetId(caption, static_cast<int>(captionId));
+    QBUI::SetWidgetId(caption, static_cast<int>(captionId));
     auto* value = new QLabel(parent);
-    qbui::SetWidgetId(value, static_cast<int>(valueId));
+    QBUI::SetWidgetId(value, static_cast<int>(valueId));
     value->setTextFormat(Qt::PlainText);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(caption, value);

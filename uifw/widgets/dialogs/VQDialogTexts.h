@@ -2,7 +2,7 @@
 
 // The texts of dialogs: a dialog's caption is the string of the current UI language whose
 // id is the dialog's template id, and each control's text the string whose id is the
-// control's id (qbui::SetWidgetId). A missing string is no error: the control or caption
+// control's id (QBUI::SetWidgetId). A missing string is no error: the control or caption
 // keeps the text it was built with.
 
 #include "platform/win/WinTypes.h"

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-namespace qbui {
+namespace QBUI {
 
 namespace {
 
@@ -234,4 +234,4 @@ bool CDragDropHookQtImpl::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-} // namespace qbui
+} // namespace QBUI

@@ -17,7 +17,7 @@
 class QLabel;
 class QWidget;
 
-namespace qbui {
+namespace QBUI {
 
 class CDragDropHookQtImpl : public QObject, public RKUIMFC::CDragDropWndOpsI {
     Q_OBJECT
@@ -57,4 +57,4 @@ private:
     bool m_cursorSet = false;
 };
 
-} // namespace qbui
+} // namespace QBUI

@@ -2,7 +2,7 @@
 
 #include "uifw/routing/VQHandlerGuard.h"
 
-namespace qbui {
+namespace QBUI {
 
 CDragHoverTimerQt::CDragHoverTimerQt()
 {
@@ -26,4 +26,4 @@ void CDragHoverTimerQt::Stop()
     m_timer.stop();
 }
 
-} // namespace qbui
+} // namespace QBUI

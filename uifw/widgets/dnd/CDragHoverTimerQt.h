@@ -5,7 +5,7 @@
 
 #include <QTimer>
 
-namespace qbui {
+namespace QBUI {
 
 class CDragHoverTimerQt : public RKUIMFC::CDragHoverTimerI {
 public:
@@ -19,4 +19,4 @@ private:
     std::function<void()> m_onTimeout;
 };
 
-} // namespace qbui
+} // namespace QBUI

@@ -6,7 +6,7 @@
 
 #include <QPixmap>
 
-namespace qbui {
+namespace QBUI {
 
 class CDragImagePixmap : public RKUIMFC::CDragImageI {
 public:
@@ -17,4 +17,4 @@ private:
     QPixmap m_pixmap;
 };
 
-} // namespace qbui
+} // namespace QBUI

@@ -73,7 +73,7 @@ bool CDragStartBase::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::KeyPress:
         if (watched == m_view) {
-            if (const UINT key = qbui::VirtualKeyOfQtKey(static_cast<const QKeyEvent*>(event)->key()))
+            if (const UINT key = QBUI::VirtualKeyOfQtKey(static_cast<const QKeyEvent*>(event)->key()))
                 RunHandlerGuarded(L"drag key", [&] { m_support->OnKeyDown(key); });
         }
         break;

@@ -7,7 +7,7 @@ namespace RKUIMFC {
 CTreeCtrlDraggingExpander::CTreeCtrlDraggingExpander(CDragHoverTimerPtr timer) : m_timer(std::move(timer))
 {
     if (!m_timer)
-        m_timer = std::make_unique<qbui::CDragHoverTimerQt>();
+        m_timer = std::make_unique<QBUI::CDragHoverTimerQt>();
 }
 
 CTreeCtrlDraggingExpander::~CTreeCtrlDraggingExpander()

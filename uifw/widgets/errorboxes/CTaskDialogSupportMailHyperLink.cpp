@@ -87,7 +87,7 @@ std::string BuildSupportMailUrl()
 namespace VQAppHlpr {
 
 CTaskDialogSupportMailHyperLink::CTaskDialogSupportMailHyperLink(QWidget* owner, VQLauncher launcher)
-    : qbui::CTaskDialog(owner), m_launcher(std::move(launcher))
+    : QBUI::CTaskDialog(owner), m_launcher(std::move(launcher))
 {
 }
 

@@ -39,7 +39,7 @@ std::wstring GetAppWindowTitle();
 
 namespace VQAppHlpr {
 
-class CTaskDialogSupportMailHyperLink : public qbui::CTaskDialog {
+class CTaskDialogSupportMailHyperLink : public QBUI::CTaskDialog {
 public:
     // launcher: starts the opener; tests pass their own.
     explicit CTaskDialogSupportMailHyperLink(QWidget* owner, VQLauncher launcher = LaunchDetached);

@@ -28,23 +28,23 @@ QPointer<QWidget>& MainWindow()
 std::vector<int> ButtonsOfType(UINT type)
 {
     switch (type & 0x0F) {
-    case qbui::kMbOkCancel: return {qbui::kIdOk, qbui::kIdCancel};
-    case qbui::kMbAbortRetryIgnore: return {qbui::kIdAbort, qbui::kIdRetry, qbui::kIdIgnore};
-    case qbui::kMbYesNoCancel: return {qbui::kIdYes, qbui::kIdNo, qbui::kIdCancel};
-    case qbui::kMbYesNo: return {qbui::kIdYes, qbui::kIdNo};
-    case qbui::kMbRetryCancel: return {qbui::kIdRetry, qbui::kIdCancel};
-    default: return {qbui::kIdOk};
+    case QBUI::kMbOkCancel: return {QBUI::kIdOk, QBUI::kIdCancel};
+    case QBUI::kMbAbortRetryIgnore: return {QBUI::kIdAbort, QBUI::kIdRetry, QBUI::kIdIgnore};
+    case QBUI::kMbYesNoCancel: return {QBUI::kIdYes, QBUI::kIdNo, QBUI::kIdCancel};
+    case QBUI::kMbYesNo: return {QBUI::kIdYes, QBUI::kIdNo};
+    case QBUI::kMbRetryCancel: return {QBUI::kIdRetry, QBUI::kIdCancel};
+    default: return {QBUI::kIdOk};
     }
 }
 
-qbui::CTaskDialog::Icon IconOfType(UINT type)
+QBUI::CTaskDialog::Icon IconOfType(UINT type)
 {
     switch (type & 0xF0) {
-    case qbui::kMbIconError: return qbui::CTaskDialog::Icon::Error;
-    case qbui::kMbIconQuestion: return qbui::CTaskDialog::Icon::Question;
-    case qbui::kMbIconWarning: return qbui::CTaskDialog::Icon::Warning;
-    case qbui::kMbIconInformation: return qbui::CTaskDialog::Icon::Information;
-    default: return qbui::CTaskDialog::Icon::None;
+    case QBUI::kMbIconError: return QBUI::CTaskDialog::Icon::Error;
+    case QBUI::kMbIconQuestion: return QBUI::CTaskDialog::Icon::Question;
+    case QBUI::kMbIconWarning: return QBUI::CTaskDialog::Icon::Warning;
+    case QBUI::kMbIconInformation: return QBUI::CTaskDialog::Icon::Information;
+    default: return QBUI::CTaskDialog::Icon::None;
     }
 }
 
@@ -52,16 +52,16 @@ qbui::CTaskDialog::Icon IconOfType(UINT type)
 int MessageBoxOwnedBy(const std::wstring& text, UINT type, QWidget* ownerWindow)
 {
     const QPointer<QWidget> owner(ownerWindow);
-    int result = qbui::kIdCancel;
+    int result = QBUI::kIdCancel;
     RunBoxOnGuiThread(L"The message box", [&] {
-        qbui::CTaskDialog box(owner.data());
+        QBUI::CTaskDialog box(owner.data());
         box.SetWindowTitle(QString::fromStdWString(kProductName));
         box.SetContent(QString::fromStdWString(text));
         box.SetMainIcon(IconOfType(type));
         const std::vector<int> buttons = ButtonsOfType(type);
         for (int id : buttons)
             box.AddCommonButton(id);
-        const std::size_t defaultIndex = (type & qbui::kMbDefButton3) ? 2 : (type & qbui::kMbDefButton2) ? 1 : 0;
+        const std::size_t defaultIndex = (type & QBUI::kMbDefButton3) ? 2 : (type & QBUI::kMbDefButton2) ? 1 : 0;
         if (defaultIndex < buttons.size())
             box.SetDefaultButton(buttons[defaultIndex]);
         result = box.DoModal();
@@ -80,7 +80,7 @@ int MessageBoxOnGui(const std::wstring& text, UINT type, bool owned)
 // window, else the main window.
 QWidget* ActingWindow()
 {
-    if (!qbui::IsGuiThread())
+    if (!QBUI::IsGuiThread())
         return nullptr;
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
@@ -98,7 +98,7 @@ void SetAppMainWindow(QWidget* window)
 
 QWidget* GetThreadMainWindow()
 {
-    return qbui::IsGuiThread() ? MainWindow().data() : nullptr;
+    return QBUI::IsGuiThread() ? MainWindow().data() : nullptr;
 }
 
 void ShowInternalError()
@@ -106,12 +106,12 @@ void ShowInternalError()
     std::wstring text = CVQErrorGlobal::Snapshot().GetDescription();
     if (text.empty())
         text = kInternalErrorBoxText;
-    MessageBoxOnGui(text, qbui::kMbOk | qbui::kMbIconError, false);
+    MessageBoxOnGui(text, QBUI::kMbOk | QBUI::kMbIconError, false);
 }
 
 void ShowAppWarning(const std::wstring& text)
 {
-    MessageBoxOnGui(text, qbui::kMbOk | qbui::kMbIconWarning, true);
+    MessageBoxOnGui(text, QBUI::kMbOk | QBUI::kMbIconWarning, true);
 }
 
 int ShowAppMessage(const std::wstring& text, UINT type)
@@ -121,7 +121,7 @@ int ShowAppMessage(const std::wstring& text, UINT type)
 
 void ShowActionFailure(const std::wstring& text)
 {
-    MessageBoxOwnedBy(text.empty() ? std::wstring(kInternalErrorBoxText) : text, qbui::kMbOk | qbui::kMbIconError,
+    MessageBoxOwnedBy(text.empty() ? std::wstring(kInternalErrorBoxText) : text, QBUI::kMbOk | QBUI::kMbIconError,
                       ActingWindow());
 }
 
@@ -135,8 +135,8 @@ void ShowCriticalError()
     const QPointer<QWidget> owner(GetThreadMainWindow());
     RunBoxOnGuiThread(L"The critical-error box", [&] {
         VQAppHlpr::CTaskDialogSupportMailHyperLink dialog(owner.data());
-        dialog.AddCommonButton(qbui::kIdOk);
-        dialog.SetMainIcon(qbui::CTaskDialog::Icon::Error);
+        dialog.AddCommonButton(QBUI::kIdOk);
+        dialog.SetMainIcon(QBUI::CTaskDialog::Icon::Error);
         dialog.SetMainInstruction(QStringLiteral("Critical error occurred"));
         // The link needs a target for the toolkit to show it as one; any link writes the mail.
         // Without a support address there is nobody to write to: no link.

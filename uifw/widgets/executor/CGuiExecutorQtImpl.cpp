@@ -14,7 +14,7 @@ CGuiExecutorI::Task Guarded(CGuiExecutorI::Task task)
 
 } // namespace
 
-CGuiExecutorQtImpl::CGuiExecutorQtImpl() : m_executor(std::make_unique<qbui::CQtGuiExecutor>()) {}
+CGuiExecutorQtImpl::CGuiExecutorQtImpl() : m_executor(std::make_unique<QBUI::CQtGuiExecutor>()) {}
 
 CGuiExecutorQtImpl::~CGuiExecutorQtImpl() = default;
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <memory>
 
-namespace qbui {
+namespace QBUI {
 class CQtGuiExecutor;
 }
 
@@ -28,5 +28,5 @@ public:
     void Stop();
 
 private:
-    std::unique_ptr<qbui::CQtGuiExecutor> m_executor;
+    std::unique_ptr<QBUI::CQtGuiExecutor> m_executor;
 };

@@ -5,7 +5,7 @@
 
 #include <QVariant>
 
-namespace qbui {
+namespace QBUI {
 
 namespace {
 
@@ -98,4 +98,4 @@ void CWidgetHostWnd::SetFocus()
         m_widget->setFocus(Qt::OtherFocusReason);
 }
 
-} // namespace qbui
+} // namespace QBUI

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace qbui {
+namespace QBUI {
 
 class CWidgetHostWnd : public CHostWndI {
 public:
@@ -43,4 +43,4 @@ private:
     RKMVC::CViewportI* m_viewport = nullptr;
 };
 
-} // namespace qbui
+} // namespace QBUI

@@ -38,7 +38,7 @@ bool CMarkupPane::Create(const QRect& rect, QWidget* parent, UINT id)
     try {
         setParent(parent);
         setGeometry(rect);
-        qbui::SetWidgetId(this, static_cast<int>(id));
+        QBUI::SetWidgetId(this, static_cast<int>(id));
         setVisible(true);
         OnMarkupContextCreated();
         return true;

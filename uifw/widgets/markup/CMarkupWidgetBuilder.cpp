@@ -511,14 +511,14 @@ QWidget* CMarkupWidgetBuilder::Picture(CMarkupElement& element, QWidget* parent)
 QWidget* CMarkupWidgetBuilder::ComboBox(CMarkupElement& element, QWidget* parent)
 {
     auto& combo = static_cast<CMarkupComboBoxCtrl&>(element);
-    if (QWidget* existing = qbui::CWidgetHostWnd::WidgetOf(combo.GetComboWindow())) {
+    if (QWidget* existing = QBUI::CWidgetHostWnd::WidgetOf(combo.GetComboWindow())) {
         existing->setParent(parent);
         existing->show();
         return existing;
     }
     auto* box = new QComboBox(parent);
     box->setEditable(true);
-    combo.AttachComboWindow(std::make_unique<qbui::CWidgetHostWnd>(box, true));
+    combo.AttachComboWindow(std::make_unique<QBUI::CWidgetHostWnd>(box, true));
     if (m_hooks.comboCreated)
         m_hooks.comboCreated(combo, *box);
     return box;
@@ -527,13 +527,13 @@ QWidget* CMarkupWidgetBuilder::ComboBox(CMarkupElement& element, QWidget* parent
 QWidget* CMarkupWidgetBuilder::TextBox(CMarkupElement& element, QWidget* parent)
 {
     auto& textBox = static_cast<CMarkupTextBox&>(element);
-    if (QWidget* existing = qbui::CWidgetHostWnd::WidgetOf(textBox.GetWindow())) {
+    if (QWidget* existing = QBUI::CWidgetHostWnd::WidgetOf(textBox.GetWindow())) {
         existing->setParent(parent);
         existing->show();
         return existing;
     }
     auto* edit = new QLineEdit(Q(element.GetAttr(L"Text")), parent);
-    textBox.AttachWindow(std::make_unique<qbui::CWidgetHostWnd>(edit, true));
+    textBox.AttachWindow(std::make_unique<QBUI::CWidgetHostWnd>(edit, true));
     return edit;
 }
 

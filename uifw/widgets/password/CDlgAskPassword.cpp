@@ -17,10 +17,10 @@ CDlgAskPassword::CDlgAskPassword(std::wstring key, QWidget* parent)
       m_edit(new QLineEdit(this)), m_showCheck(new QCheckBox(tr("&Show characters"), this)), m_link(new QLabel(this))
 {
     setWindowTitle(tr("Archive password"));
-    qbui::SetWidgetId(m_prompt, static_cast<int>(kPromptText));
-    qbui::SetWidgetId(m_edit, static_cast<int>(kPasswordEdit));
-    qbui::SetWidgetId(m_showCheck, static_cast<int>(kShowCharsCheck));
-    qbui::SetWidgetId(m_link, static_cast<int>(kArchiveLink));
+    QBUI::SetWidgetId(m_prompt, static_cast<int>(kPromptText));
+    QBUI::SetWidgetId(m_edit, static_cast<int>(kPasswordEdit));
+    QBUI::SetWidgetId(m_showCheck, static_cast<int>(kShowCharsCheck));
+    QBUI::SetWidgetId(m_link, static_cast<int>(kArchiveLink));
     m_edit->setEchoMode(QLineEdit::Password);
     m_edit->setMinimumWidth(320);
     // The link shows the archive's path; the path is text, never markup.
@@ -30,8 +30,8 @@ CDlgAskPassword::CDlgAskPassword(std::wstring key, QWidget* parent)
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    qbui::SetWidgetId(m_ok, kIdOk);
-    qbui::SetWidgetId(buttons->button(QDialogButtonBox::Cancel), kIdCancel);
+    QBUI::SetWidgetId(m_ok, kIdOk);
+    QBUI::SetWidgetId(buttons->button(QDialogButtonBox::Cancel), kIdCancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_showCheck, &QCheckBox::clicked, this, &CDlgAskPassword::OnShowCharsClicked);

@@ -43,14 +43,14 @@ void CRKGetPasswordDlgImpl::ClearPasswords()
 
 bool CRKGetPasswordDlgImpl::Ask(const std::wstring& key, std::wstring& password)
 {
-    if (qbui::IsGuiThread())
+    if (QBUI::IsGuiThread())
         return AskOnGuiThread(key, password);
     // Widgets live on the GUI thread only: the worker hands the question over and waits for
     // the answer. No GUI thread: no windows to ask in, so no password.
     std::lock_guard ask(m_askMutex);
     bool given = false;
     std::wstring answer;
-    if (!qbui::RunOnGuiThread([&] { given = AskOnGuiThread(key, answer); }))
+    if (!QBUI::RunOnGuiThread([&] { given = AskOnGuiThread(key, answer); }))
         return false;
     password = std::move(answer);
     return given;

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace qbui {
+namespace QBUI {
 
 namespace {
 
@@ -115,4 +115,4 @@ QSize CPropertyGridDelegate::sizeHint(const QStyleOptionViewItem& option, const 
     return size;
 }
 
-} // namespace qbui
+} // namespace QBUI

@@ -5,7 +5,7 @@
 
 #include <QStyledItemDelegate>
 
-namespace qbui {
+namespace QBUI {
 
 class CPropertyGridWnd;
 
@@ -23,4 +23,4 @@ private:
     CPropertyGridWnd& m_grid;
 };
 
-} // namespace qbui
+} // namespace QBUI

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace qbui {
+namespace QBUI {
 
 namespace {
 
@@ -344,4 +344,4 @@ void CPropertyGridWnd::ApplyDivider()
         m_tree->header()->resizeSection(0, static_cast<int>(width * m_divider));
 }
 
-} // namespace qbui
+} // namespace QBUI

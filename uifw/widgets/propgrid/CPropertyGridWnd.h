@@ -19,7 +19,7 @@ class QStandardItem;
 class QStandardItemModel;
 class QTreeView;
 
-namespace qbui {
+namespace QBUI {
 
 class CPropertyGridWnd : public QWidget {
     Q_OBJECT
@@ -72,4 +72,4 @@ private:
     std::vector<QBUI::CPropGridItemPtr> m_shown;
 };
 
-} // namespace qbui
+} // namespace QBUI

@@ -7,7 +7,7 @@
 #include <QLayout>
 #include <QWidget>
 
-namespace qbui {
+namespace QBUI {
 
 CPropertyGridWnd* CreatePageGridOnPlaceholder(QWidget* page)
 {
@@ -26,4 +26,4 @@ CPropertyGridWnd* CreatePageGridOnPlaceholder(QWidget* page)
     return grid;
 }
 
-} // namespace qbui
+} // namespace QBUI

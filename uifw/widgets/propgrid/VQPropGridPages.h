@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace qbui {
+namespace QBUI {
 
 class CPropertyGridWnd;
 
@@ -18,4 +18,4 @@ inline constexpr int kPropGridPageId = 1555;
 // placeholder.
 CPropertyGridWnd* CreatePageGridOnPlaceholder(QWidget* page);
 
-} // namespace qbui
+} // namespace QBUI

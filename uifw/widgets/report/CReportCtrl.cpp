@@ -25,7 +25,7 @@
 #include <numeric>
 #include <unordered_map>
 
-namespace qbui {
+namespace QBUI {
 
 namespace {
 
@@ -813,4 +813,4 @@ bool CReportCtrl::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace qbui
+} // namespace QBUI

@@ -37,7 +37,7 @@ class QModelIndex;
 class QMouseEvent;
 class QTreeView;
 
-namespace qbui {
+namespace QBUI {
 
 class CReportModel;
 class CReportTree;
@@ -222,4 +222,4 @@ private:
     bool m_forwarding = false;
 };
 
-} // namespace qbui
+} // namespace QBUI

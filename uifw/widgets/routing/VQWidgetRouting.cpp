@@ -6,20 +6,20 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-qbui::CWidgetMsgFilter* RouteWidgetMessages(QWidget* widget, RKMVC::CMsgHandlerI& handler)
+QBUI::CWidgetMsgFilter* RouteWidgetMessages(QWidget* widget, RKMVC::CMsgHandlerI& handler)
 {
-    return qbui::CWidgetMsgFilter::Install(widget, [&handler](QWidget*, const qbui::SWidgetMsg& msg) {
+    return QBUI::CWidgetMsgFilter::Install(widget, [&handler](QWidget*, const QBUI::SWidgetMsg& msg) {
         LRESULT result = 0;
         return handler.OnWndMsg(msg.id, static_cast<WPARAM>(msg.wparam), static_cast<LPARAM>(msg.lparam),
                                 &result) != FALSE;
     });
 }
 
-bool SendWidgetMsg(QWidget* widget, const qbui::SWidgetMsg& msg)
+bool SendWidgetMsg(QWidget* widget, const QBUI::SWidgetMsg& msg)
 {
     if (!widget)
         return false;
-    qbui::CWndMessageEvent event(msg.id, msg.wparam, msg.lparam);
+    QBUI::CWndMessageEvent event(msg.id, msg.wparam, msg.lparam);
     event.setAccepted(false);
     return QCoreApplication::sendEvent(widget, &event);
 }

@@ -7,19 +7,19 @@
 
 class QWidget;
 
-namespace qbui {
+namespace QBUI {
 class CWidgetMsgFilter;
 }
 
 // The filter is owned by the widget; the handler must outlive it (or the filter is deleted
 // first). Returns the filter, nullptr without a widget.
-qbui::CWidgetMsgFilter* RouteWidgetMessages(QWidget* widget, RKMVC::CMsgHandlerI& handler);
+QBUI::CWidgetMsgFilter* RouteWidgetMessages(QWidget* widget, RKMVC::CMsgHandlerI& handler);
 
-namespace qbui {
+namespace QBUI {
 struct SWidgetMsg;
 }
 
 // Delivers the message to the widget at once, through its routing (the handler bound by
 // RouteWidgetMessages sees it first) and then the widget itself; true when one of them
 // handled it. A pointer in the message stays valid for the call. GUI thread only.
-bool SendWidgetMsg(QWidget* widget, const qbui::SWidgetMsg& msg);
+bool SendWidgetMsg(QWidget* widget, const QBUI::SWidgetMsg& msg);

@@ -24,7 +24,7 @@ SSplashHolder& Holder()
 
 bool ShowSplash(UINT bitmapId)
 {
-    if (!qApp || !qbui::IsGuiThread())
+    if (!qApp || !QBUI::IsGuiThread())
         return false;
     SSplashHolder& holder = Holder();
     if (holder.held)

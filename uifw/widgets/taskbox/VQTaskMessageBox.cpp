@@ -18,14 +18,14 @@ struct SCustomButton {
 };
 
 // The file-error sets carry their own buttons; these texts are not translated.
-const SCustomButton kRetry{"&Retry", qbui::kIdRetry};
-const SCustomButton kSkip{"&Skip", qbui::kIdSkip};
-const SCustomButton kSkipDisk{"&Skip &Disk", qbui::kIdSkipDisk};
-const SCustomButton kOverwrite{"&Overwrite", qbui::kIdOverwrite};
-const SCustomButton kIgnore{"&Ignore", qbui::kIdIgnore};
-const SCustomButton kCancel{"&Cancel", qbui::kIdCancel};
+const SCustomButton kRetry{"&Retry", QBUI::kIdRetry};
+const SCustomButton kSkip{"&Skip", QBUI::kIdSkip};
+const SCustomButton kSkipDisk{"&Skip &Disk", QBUI::kIdSkipDisk};
+const SCustomButton kOverwrite{"&Overwrite", QBUI::kIdOverwrite};
+const SCustomButton kIgnore{"&Ignore", QBUI::kIdIgnore};
+const SCustomButton kCancel{"&Cancel", QBUI::kIdCancel};
 
-void AddButtons(qbui::CTaskDialog& dialog, UINT kind)
+void AddButtons(QBUI::CTaskDialog& dialog, UINT kind)
 {
     auto custom = [&dialog](std::initializer_list<SCustomButton> buttons) {
         for (const SCustomButton& b : buttons)
@@ -38,24 +38,24 @@ void AddButtons(qbui::CTaskDialog& dialog, UINT kind)
     switch (kind) {
     case TASKBOX_RETRY_SKIP_SKIPDISK_CANCEL: custom({kRetry, kSkip, kSkipDisk, kCancel}); break;
     case TASKBOX_OVERWRITE_SKIP_SKIPDISK_CANCEL: custom({kOverwrite, kSkip, kSkipDisk, kCancel}); break;
-    case TASKBOX_YES_NO: common({qbui::kIdYes, qbui::kIdNo}); break;
-    case TASKBOX_OK_CANCEL: common({qbui::kIdOk, qbui::kIdCancel}); break;
+    case TASKBOX_YES_NO: common({QBUI::kIdYes, QBUI::kIdNo}); break;
+    case TASKBOX_OK_CANCEL: common({QBUI::kIdOk, QBUI::kIdCancel}); break;
     case TASKBOX_RETRY_SKIP_CANCEL: custom({kRetry, kSkip, kCancel}); break;
     case TASKBOX_RETRY_IGNORE_CANCEL: custom({kRetry, kIgnore, kCancel}); break;
-    case TASKBOX_YES_NO_CANCEL: common({qbui::kIdYes, qbui::kIdNo, qbui::kIdCancel}); break;
+    case TASKBOX_YES_NO_CANCEL: common({QBUI::kIdYes, QBUI::kIdNo, QBUI::kIdCancel}); break;
     // The default of a task dialog without buttons: OK.
-    default: common({qbui::kIdOk}); break;
+    default: common({QBUI::kIdOk}); break;
     }
 }
 
-qbui::CTaskDialog::Icon IconOf(UINT iconId)
+QBUI::CTaskDialog::Icon IconOf(UINT iconId)
 {
     switch (iconId) {
-    case qbui::kIconHand: return qbui::CTaskDialog::Icon::Error;
-    case qbui::kIconQuestion: return qbui::CTaskDialog::Icon::Question;
-    case qbui::kIconExclamation: return qbui::CTaskDialog::Icon::Warning;
-    case qbui::kIconAsterisk: return qbui::CTaskDialog::Icon::Information;
-    default: return qbui::CTaskDialog::Icon::None;
+    case QBUI::kIconHand: return QBUI::CTaskDialog::Icon::Error;
+    case QBUI::kIconQuestion: return QBUI::CTaskDialog::Icon::Question;
+    case QBUI::kIconExclamation: return QBUI::CTaskDialog::Icon::Warning;
+    case QBUI::kIconAsterisk: return QBUI::CTaskDialog::Icon::Information;
+    default: return QBUI::CTaskDialog::Icon::None;
     }
 }
 
@@ -63,7 +63,7 @@ qbui::CTaskDialog::Icon IconOf(UINT iconId)
 
 void RunBoxOnGuiThread(const wchar_t* what, const std::function<void()>& fn)
 {
-    if (!qbui::RunOnGuiThread(fn))
+    if (!QBUI::RunOnGuiThread(fn))
         throw CVQError(E_UNEXPECTED, std::wstring(what) + L" could not be shown: the program has no window thread.");
 }
 
@@ -73,9 +73,9 @@ int ShowBox(QWidget* owner, const std::wstring& text, const std::wstring& conten
             UINT kind, UINT iconId, const std::wstring* verificationText, bool& checked)
 {
     const QPointer<QWidget> ownerRef(owner);
-    int result = qbui::kIdCancel;
+    int result = QBUI::kIdCancel;
     RunBoxOnGuiThread(L"The message box", [&] {
-        qbui::CTaskDialog dialog(ownerRef.data());
+        QBUI::CTaskDialog dialog(ownerRef.data());
         if (!content.empty()) {
             dialog.SetMainInstruction(QString::fromStdWString(text));
             dialog.SetContent(QString::fromStdWString(content));

@@ -135,7 +135,7 @@ TEST(CMarkupPaneTest, RendersASamplePage)
     window.resize(560, 260);
     CTestMarkupView view;
     ASSERT_TRUE(view.Create(QRect(0, 0, 560, 260), &window, 0xE900));
-    EXPECT_EQ(qbui::WidgetId(&view), 0xE900);
+    EXPECT_EQ(QBUI::WidgetId(&view), 0xE900);
     ASSERT_TRUE(view.SetMarkupText(kSamplePage)) << view.GetLastError();
     EXPECT_EQ(view.loaded, 1);
 
@@ -267,7 +267,7 @@ TEST(CMarkupPaneTest, ComboBoxRenderedTwiceIsOneWidget)
 
     auto* element = dynamic_cast<XTPExt::CMarkupComboBoxCtrl*>(view.GetRoot()->FindByName(L"Kind"));
     ASSERT_NE(element, nullptr);
-    EXPECT_EQ(qbui::CWidgetHostWnd::WidgetOf(element->GetComboWindow()), combo);
+    EXPECT_EQ(QBUI::CWidgetHostWnd::WidgetOf(element->GetComboWindow()), combo);
 }
 
 // Pages by id come from the resources' markup pages; an id without a page is CVQRCError,

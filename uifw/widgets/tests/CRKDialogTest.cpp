@@ -35,18 +35,18 @@ public:
         setWindowTitle("Built-in caption");
         auto* layout = new QVBoxLayout(this);
         auto* box = new QGroupBox("Built-in group", this);
-        qbui::SetWidgetId(box, 5003);
+        QBUI::SetWidgetId(box, 5003);
         auto* inner = new QVBoxLayout(box);
         m_label = new QLabel("Built-in label", box); // nested: found at any depth
-        qbui::SetWidgetId(m_label, 5001);
+        QBUI::SetWidgetId(m_label, 5001);
         inner->addWidget(m_label);
         m_noString = new QPushButton("Built-in button", this);
-        qbui::SetWidgetId(m_noString, 5002);
+        QBUI::SetWidgetId(m_noString, 5002);
         m_noId = new QLabel("No id", this);
         m_check = new QCheckBox("Enable", this);
-        qbui::SetWidgetId(m_check, 5004);
+        QBUI::SetWidgetId(m_check, 5004);
         m_target = new QPushButton("Target", this);
-        qbui::SetWidgetId(m_target, 5005);
+        QBUI::SetWidgetId(m_target, 5005);
         layout->addWidget(box);
         layout->addWidget(m_noString);
         layout->addWidget(m_noId);
@@ -115,7 +115,7 @@ void SwitchLanguageAndNotify(MLHlpr::CLangManager& languages, DWORD index)
 {
     languages.SetLanguageByIndex(index);
     for (QWidget* top : QApplication::topLevelWidgets())
-        qbui::PostWidgetMsg(top, qbui::SWidgetMsg{qbui::kMsgLanguageChanged, 0, 0});
+        QBUI::PostWidgetMsg(top, QBUI::SWidgetMsg{QBUI::kMsgLanguageChanged, 0, 0});
     qbtest::PumpEvents(50);
 }
 

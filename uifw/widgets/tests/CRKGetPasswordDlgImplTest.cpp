@@ -112,7 +112,7 @@ TEST_F(PasswordTest, OkStaysDisabledWhileThePasswordIsEmpty)
     CDlgAskPassword dialog(L"/media/disc/Holiday <photos>.7z");
     dialog.show();
     qbtest::PumpEvents();
-    auto* ok = qobject_cast<QPushButton*>(qbui::FindWidgetById(&dialog, kIdOk));
+    auto* ok = qobject_cast<QPushButton*>(QBUI::FindWidgetById(&dialog, kIdOk));
     ASSERT_NE(ok, nullptr);
     EXPECT_FALSE(ok->isEnabled());
     Edit(&dialog)->setText("x");

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-using qbui::CWidgetHostWnd;
+using QBUI::CWidgetHostWnd;
 
 // Hosts find each other through the widget tree, skipping widgets without a host.
 TEST(CWidgetHostWndTest, ParentAndChildrenSkipPlainWidgets)
@@ -17,7 +17,7 @@ TEST(CWidgetHostWndTest, ParentAndChildrenSkipPlainWidgets)
     auto frame = std::make_unique<CWidgetHostWnd>(new QWidget);
     auto* middle = new QWidget(frame->Widget()); // no host of its own
     auto* label = new QLabel(QStringLiteral("Tree"), middle);
-    qbui::SetWidgetId(label, 775);
+    QBUI::SetWidgetId(label, 775);
     CWidgetHostWnd view(label, false);
     auto* other = new QWidget(frame->Widget());
     CWidgetHostWnd second(other, false);

@@ -27,9 +27,9 @@ struct OptionsDialog {
         marker->setGeometry(10, 100, 280, 2);
         lessText->setGeometry(10, 120, 100, 20);
         extra->setGeometry(10, 200, 100, 26);
-        qbui::SetWidgetId(toggle, 1101);
-        qbui::SetWidgetId(marker, 1102);
-        qbui::SetWidgetId(lessText, 1103);
+        QBUI::SetWidgetId(toggle, 1101);
+        QBUI::SetWidgetId(marker, 1102);
+        QBUI::SetWidgetId(lessText, 1103);
     }
 };
 

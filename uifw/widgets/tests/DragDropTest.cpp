@@ -66,7 +66,7 @@ public:
         painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
         painter.setPen(Qt::white);
         painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
-        return std::make_shared<qbui::CDragImagePixmap>(pixmap);
+        return std::make_shared<QBUI::CDragImagePixmap>(pixmap);
     }
     UINT GetKind() override { return 5001; }
     QString text;
@@ -106,7 +106,7 @@ public:
 
 private:
     QAbstractItemView& m_view;
-    qbui::CWidgetHostWnd m_host;
+    QBUI::CWidgetHostWnd m_host;
     CTreeCtrlDraggingExpander m_expander;
 };
 
@@ -115,7 +115,7 @@ struct DragDrop : ::testing::Test, SGenTreeSample {
     CGenTreeCtrlMFCImpl* source = new CGenTreeCtrlMFCImpl;
     CGenTreeCtrlMFCImpl* target = new CGenTreeCtrlMFCImpl;
     QListWidget* unregistered = new QListWidget;
-    qbui::CWidgetHostWnd unregisteredHost{unregistered, false};
+    QBUI::CWidgetHostWnd unregisteredHost{unregistered, false};
     CDragDropControllerPtr controller = std::make_shared<CDragDropController>();
     CManualTimer* timer = new CManualTimer;
     std::shared_ptr<CViewSupport> sourceSupport;
@@ -137,7 +137,7 @@ struct DragDrop : ::testing::Test, SGenTreeSample {
         frame.move(40, 40);
         frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-        qbui::CDragDropHookQtImpl::Hook(*controller, &frame);
+        QBUI::CDragDropHookQtImpl::Hook(*controller, &frame);
         sourceSupport = std::make_shared<CViewSupport>(controller, *source, std::make_unique<CManualTimer>());
         targetSupport = std::make_shared<CViewSupport>(controller, *target, CDragHoverTimerPtr(timer));
         starter.HookWindow(source, sourceSupport);

@@ -68,7 +68,7 @@ struct BoxHook {
     std::string screenshot;
     BoxHook()
     {
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             ++shown.count;
             shown.title = box.windowTitle();
             shown.text = box.text();
@@ -77,17 +77,17 @@ struct BoxHook {
             shown.parent = box.parentWidget();
             shown.buttons.clear();
             for (QAbstractButton* b : box.buttons())
-                shown.buttons.push_back(qbui::TaskDialogButtonId(b));
+                shown.buttons.push_back(QBUI::TaskDialogButtonId(b));
             std::sort(shown.buttons.begin(), shown.buttons.end());
-            shown.defaultButton = qbui::TaskDialogButtonId(box.defaultButton());
+            shown.defaultButton = QBUI::TaskDialogButtonId(box.defaultButton());
             if (auto* info = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
                 shown.informativeFormat = info->textFormat();
             if (!screenshot.empty())
                 qbtest::SaveScreenshot(&box, screenshot);
-            qbui::ClickTaskDialogButton(box, click ? click : shown.buttons.front());
+            QBUI::ClickTaskDialogButton(box, click ? click : shown.buttons.front());
         });
     }
-    ~BoxHook() { qbui::CTaskDialog::SetAutoAnswerHook({}); }
+    ~BoxHook() { QBUI::CTaskDialog::SetAutoAnswerHook({}); }
 };
 
 TEST(ErrorBoxes, TheInternalErrorShowsTheLastErrorOrAFixedText)
@@ -224,7 +224,7 @@ TEST(ErrorBoxes, AFailedActionInADialogIsShownOverTheDialog)
 
 TEST(ErrorBoxes, MessageTypesPickButtonsIconAndDefault)
 {
-    using qbui::kIdAbort, qbui::kIdCancel, qbui::kIdIgnore, qbui::kIdNo, qbui::kIdOk, qbui::kIdRetry, qbui::kIdYes;
+    using QBUI::kIdAbort, QBUI::kIdCancel, QBUI::kIdIgnore, QBUI::kIdNo, QBUI::kIdOk, QBUI::kIdRetry, QBUI::kIdYes;
     struct Case {
         UINT type;
         std::vector<int> buttons;
@@ -232,14 +232,14 @@ TEST(ErrorBoxes, MessageTypesPickButtonsIconAndDefault)
         int defaultButton;
         int click;
     } cases[] = {
-        {qbui::kMbOk, {kIdOk}, QMessageBox::NoIcon, kIdOk, kIdOk},
-        {qbui::kMbOkCancel | qbui::kMbIconInformation, {kIdOk, kIdCancel}, QMessageBox::Information, kIdOk, kIdCancel},
-        {qbui::kMbAbortRetryIgnore | qbui::kMbIconError | qbui::kMbDefButton3, {kIdAbort, kIdRetry, kIdIgnore},
+        {QBUI::kMbOk, {kIdOk}, QMessageBox::NoIcon, kIdOk, kIdOk},
+        {QBUI::kMbOkCancel | QBUI::kMbIconInformation, {kIdOk, kIdCancel}, QMessageBox::Information, kIdOk, kIdCancel},
+        {QBUI::kMbAbortRetryIgnore | QBUI::kMbIconError | QBUI::kMbDefButton3, {kIdAbort, kIdRetry, kIdIgnore},
          QMessageBox::Critical, kIdIgnore, kIdRetry},
-        {qbui::kMbYesNoCancel | qbui::kMbIconQuestion | qbui::kMbDefButton2, {kIdCancel, kIdYes, kIdNo},
+        {QBUI::kMbYesNoCancel | QBUI::kMbIconQuestion | QBUI::kMbDefButton2, {kIdCancel, kIdYes, kIdNo},
          QMessageBox::Question, kIdNo, kIdYes},
-        {qbui::kMbYesNo | qbui::kMbIconWarning, {kIdYes, kIdNo}, QMessageBox::Warning, kIdYes, kIdNo},
-        {qbui::kMbRetryCancel, {kIdCancel, kIdRetry}, QMessageBox::NoIcon, kIdRetry, kIdRetry},
+        {QBUI::kMbYesNo | QBUI::kMbIconWarning, {kIdYes, kIdNo}, QMessageBox::Warning, kIdYes, kIdNo},
+        {QBUI::kMbRetryCancel, {kIdCancel, kIdRetry}, QMessageBox::NoIcon, kIdRetry, kIdRetry},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -277,7 +277,7 @@ TEST(ErrorBoxes, TheCriticalErrorOffersTheSupportLinkOnlyWithAnAddress)
         EXPECT_TRUE(hook.shown.informative.endsWith("Thanks!"));
         EXPECT_EQ(hook.shown.informativeFormat, Qt::RichText);
         EXPECT_EQ(hook.shown.icon, QMessageBox::Critical);
-        EXPECT_EQ(hook.shown.buttons, std::vector<int>{qbui::kIdOk});
+        EXPECT_EQ(hook.shown.buttons, std::vector<int>{QBUI::kIdOk});
     }
     SetSupportMailAddress(L"");
     SetRCDllFolder(L"");
@@ -294,15 +294,15 @@ TEST(SupportMail, TheLinkOpensAMailWithSubjectAndBodyEncoded)
     dialog.SetMainInstruction("Critical error occurred");
     dialog.SetContent("Please <a href=\"\">let us know</a>.");
     dialog.EnableHyperlinks(true);
-    dialog.AddCommonButton(qbui::kIdOk);
-    qbui::CTaskDialog::SetAutoAnswerHook([](QMessageBox& box) {
+    dialog.AddCommonButton(QBUI::kIdOk);
+    QBUI::CTaskDialog::SetAutoAnswerHook([](QMessageBox& box) {
         auto* content = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
         ASSERT_NE(content, nullptr);
         emit content->linkActivated(QStringLiteral("anything"));
-        qbui::ClickTaskDialogButton(box, qbui::kIdOk);
+        QBUI::ClickTaskDialogButton(box, QBUI::kIdOk);
     });
     dialog.DoModal();
-    qbui::CTaskDialog::SetAutoAnswerHook({});
+    QBUI::CTaskDialog::SetAutoAnswerHook({});
 
     ASSERT_EQ(launched.size(), 1u);
     // One argument for the opener, never a command line; the texts cannot add fields to

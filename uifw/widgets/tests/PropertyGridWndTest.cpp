@@ -50,7 +50,7 @@ public:
             return 0;
         });
         RouteWidgetMessages(this, *this);
-        grid = new qbui::CPropertyGridWnd(this);
+        grid = new QBUI::CPropertyGridWnd(this);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(grid);
@@ -68,14 +68,14 @@ public:
     BOOL OnCmdMsg(UINT, int, void*, SCmdHandlerInfo*) override { return FALSE; }
     bool Query(DWORD) override { return false; }
 
-    qbui::CPropertyGridWnd* grid = nullptr;
+    QBUI::CPropertyGridWnd* grid = nullptr;
     WPARAM takenCode = kPropGridValueChanged;
 
 protected:
     bool event(QEvent* e) override
     {
-        if (e->type() == qbui::CWndMessageEvent::EventType()) {
-            const auto* msg = static_cast<qbui::CWndMessageEvent*>(e);
+        if (e->type() == QBUI::CWndMessageEvent::EventType()) {
+            const auto* msg = static_cast<QBUI::CWndMessageEvent*>(e);
             m_log.push_back({"window", msg->WParam(), reinterpret_cast<const CPropGridItem*>(msg->LParam())});
             return true;
         }
@@ -120,7 +120,7 @@ protected:
         grid().Model().AddItem(5551, readOnly);
     }
 
-    qbui::CPropertyGridWnd& grid() { return *owner.grid; }
+    QBUI::CPropertyGridWnd& grid() { return *owner.grid; }
     QTreeView& tree() { return *grid().Tree(); }
     QModelIndex Value(UINT id) { return grid().ValueIndexOf(grid().Model().FindItem(id).get()); }
     std::vector<std::wstring> TopLevel()
@@ -263,7 +263,7 @@ TEST(PropertyGridPages, TheGridTakesThePlaceholdersPlaceWithItsOwnId)
         page.resize(300, 240);
         auto* above = new QWidget(&page);
         auto* placeholder = new QWidget(&page);
-        qbui::SetWidgetId(placeholder, 10223);
+        QBUI::SetWidgetId(placeholder, 10223);
         auto* below = new QWidget(&page);
         QVBoxLayout* inner = nullptr;
         if (laidOut) {
@@ -279,10 +279,10 @@ TEST(PropertyGridPages, TheGridTakesThePlaceholdersPlaceWithItsOwnId)
         page.show();
         const QRect placed = placeholder->geometry();
 
-        qbui::CPropertyGridWnd* grid = qbui::CreatePageGridOnPlaceholder(&page);
+        QBUI::CPropertyGridWnd* grid = QBUI::CreatePageGridOnPlaceholder(&page);
         ASSERT_NE(grid, nullptr);
-        EXPECT_EQ(qbui::FindWidgetById(&page, 1555), grid);
-        EXPECT_EQ(qbui::FindWidgetById(&page, 10223), nullptr) << "the placeholder is gone";
+        EXPECT_EQ(QBUI::FindWidgetById(&page, 1555), grid);
+        EXPECT_EQ(QBUI::FindWidgetById(&page, 10223), nullptr) << "the placeholder is gone";
         EXPECT_TRUE(grid->isVisible());
         if (laidOut) {
             EXPECT_EQ(inner->indexOf(grid), 0);
@@ -292,5 +292,5 @@ TEST(PropertyGridPages, TheGridTakesThePlaceholdersPlaceWithItsOwnId)
         }
     }
     QWidget bare;
-    EXPECT_THROW(qbui::CreatePageGridOnPlaceholder(&bare), CVQError);
+    EXPECT_THROW(QBUI::CreatePageGridOnPlaceholder(&bare), CVQError);
 }

@@ -24,7 +24,7 @@
 
 #include <set>
 
-using namespace qbui;
+using namespace QBUI;
 
 namespace {
 

@@ -13,23 +13,23 @@ namespace {
 TEST(SaveChangesBox, AnswersTwoForYesOneForNoZeroForCancel)
 {
     GetUICntxFactoryHolder().SetAppTitle(L"Quillbrook 2.0");
-    const std::pair<int, int> cases[] = {{qbui::kIdYes, 2}, {qbui::kIdNo, 1}, {qbui::kIdCancel, 0}};
+    const std::pair<int, int> cases[] = {{QBUI::kIdYes, 2}, {QBUI::kIdNo, 1}, {QBUI::kIdCancel, 0}};
     for (const auto& [button, expected] : cases) {
         QString title;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;
-        qbui::CTaskDialog::SetAutoAnswerHook([&, button = button](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([&, button = button](QMessageBox& box) {
             title = box.windowTitle();
             icon = box.icon();
             buttons = static_cast<int>(box.buttons().size());
-            qbui::ClickTaskDialogButton(box, button);
+            QBUI::ClickTaskDialogButton(box, button);
         });
         EXPECT_EQ(AskSaveChangesTaskBox(L"Save changes to \"discs.vqdb\"?"), expected);
         EXPECT_EQ(title, "Quillbrook 2.0");
         EXPECT_EQ(icon, QMessageBox::Warning);
         EXPECT_EQ(buttons, 3);
     }
-    qbui::CTaskDialog::SetAutoAnswerHook({});
+    QBUI::CTaskDialog::SetAutoAnswerHook({});
     GetUICntxFactoryHolder().SetAppTitle(L"");
 }
 

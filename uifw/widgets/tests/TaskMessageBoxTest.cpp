@@ -20,7 +20,7 @@ namespace {
 // Answers every box through the hook: records what it showed, takes a picture when asked,
 // ticks the check box when asked and clicks the button with the given id.
 struct BoxAnswer {
-    int click = qbui::kIdCancel;
+    int click = QBUI::kIdCancel;
     bool tick = false;
     std::string screenshot;
 
@@ -34,7 +34,7 @@ struct BoxAnswer {
 
     BoxAnswer()
     {
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             ++shown;
             title = box.windowTitle();
             text = box.text();
@@ -43,7 +43,7 @@ struct BoxAnswer {
             format = box.textFormat();
             buttons.clear();
             for (QAbstractButton* b : box.buttons())
-                buttons.emplace_back(b->text(), qbui::TaskDialogButtonId(b));
+                buttons.emplace_back(b->text(), QBUI::TaskDialogButtonId(b));
             // Buttons in the order the box lays them out is the toolkit's business; the
             // set is ours.
             std::sort(buttons.begin(), buttons.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -54,10 +54,10 @@ struct BoxAnswer {
             }
             if (!screenshot.empty())
                 qbtest::SaveScreenshot(&box, screenshot);
-            qbui::ClickTaskDialogButton(box, click);
+            QBUI::ClickTaskDialogButton(box, click);
         });
     }
-    ~BoxAnswer() { qbui::CTaskDialog::SetAutoAnswerHook({}); }
+    ~BoxAnswer() { QBUI::CTaskDialog::SetAutoAnswerHook({}); }
 };
 
 using Buttons = std::vector<std::pair<QString, int>>;
@@ -71,14 +71,14 @@ struct KindCase {
 TEST(TaskMessageBox, EachKindShowsItsButtonsAndAnswersWithTheClickedId)
 {
     const KindCase cases[] = {
-        {0, {{"&Cancel", 2}, {"&Retry", 4}, {"&Skip", 9751}, {"&Skip &Disk", 9752}}, qbui::kIdSkipDisk},
-        {1, {{"&Cancel", 2}, {"&Skip", 9751}, {"&Skip &Disk", 9752}, {"&Overwrite", 9753}}, qbui::kIdOverwrite},
-        {2, {{"&Yes", 6}, {"&No", 7}}, qbui::kIdNo},
-        {3, {{"OK", 1}, {"Cancel", 2}}, qbui::kIdOk},
-        {4, {{"&Cancel", 2}, {"&Retry", 4}, {"&Skip", 9751}}, qbui::kIdSkip},
-        {5, {{"&Cancel", 2}, {"&Retry", 4}, {"&Ignore", 5}}, qbui::kIdIgnore},
-        {6, {{"Cancel", 2}, {"&Yes", 6}, {"&No", 7}}, qbui::kIdCancel},
-        {7, {{"OK", 1}}, qbui::kIdOk},
+        {0, {{"&Cancel", 2}, {"&Retry", 4}, {"&Skip", 9751}, {"&Skip &Disk", 9752}}, QBUI::kIdSkipDisk},
+        {1, {{"&Cancel", 2}, {"&Skip", 9751}, {"&Skip &Disk", 9752}, {"&Overwrite", 9753}}, QBUI::kIdOverwrite},
+        {2, {{"&Yes", 6}, {"&No", 7}}, QBUI::kIdNo},
+        {3, {{"OK", 1}, {"Cancel", 2}}, QBUI::kIdOk},
+        {4, {{"&Cancel", 2}, {"&Retry", 4}, {"&Skip", 9751}}, QBUI::kIdSkip},
+        {5, {{"&Cancel", 2}, {"&Retry", 4}, {"&Ignore", 5}}, QBUI::kIdIgnore},
+        {6, {{"Cancel", 2}, {"&Yes", 6}, {"&No", 7}}, QBUI::kIdCancel},
+        {7, {{"OK", 1}}, QBUI::kIdOk},
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
@@ -87,7 +87,7 @@ TEST(TaskMessageBox, EachKindShowsItsButtonsAndAnswersWithTheClickedId)
         answer.screenshot = "taskbox-kind" + std::to_string(c.kind);
         const int result = ShowTaskMessageBox(nullptr, L"Cannot read \"/media/disc/track01.cda\".",
                                               L"The medium may be damaged.", L"Quillbrook 2.0", c.kind,
-                                              qbui::kIconExclamation);
+                                              QBUI::kIconExclamation);
         EXPECT_EQ(result, c.click);
         ASSERT_EQ(answer.shown, 1);
         Buttons shown = answer.buttons;
@@ -111,7 +111,7 @@ TEST(TaskMessageBox, EachKindShowsItsButtonsAndAnswersWithTheClickedId)
 TEST(TaskMessageBox, TheFileErrorButtonsKeepTheirExactTexts)
 {
     BoxAnswer answer;
-    answer.click = qbui::kIdSkipDisk;
+    answer.click = QBUI::kIdSkipDisk;
     ShowTaskMessageBox(nullptr, L"x", L"", L"", 0, 0);
     const Buttons expected = {{"&Cancel", 2}, {"&Retry", 4}, {"&Skip", 9751}, {"&Skip &Disk", 9752}};
     EXPECT_EQ(answer.buttons, expected);
@@ -130,8 +130,8 @@ TEST(TaskMessageBox, ContentMakesTheTextTheMainInstruction)
     };
     for (const Case& c : cases) {
         BoxAnswer answer;
-        answer.click = qbui::kIdYes;
-        EXPECT_EQ(ShowTaskMessageBox(nullptr, c.text, c.content, L"", 2, 0), qbui::kIdYes);
+        answer.click = QBUI::kIdYes;
+        EXPECT_EQ(ShowTaskMessageBox(nullptr, c.text, c.content, L"", 2, 0), QBUI::kIdYes);
         EXPECT_EQ(answer.text, c.expectText);
         EXPECT_EQ(answer.informative, c.expectInformative);
     }
@@ -140,7 +140,7 @@ TEST(TaskMessageBox, ContentMakesTheTextTheMainInstruction)
 TEST(TaskMessageBox, TextsAreShownAsTheyAreNeverAsMarkup)
 {
     BoxAnswer answer;
-    answer.click = qbui::kIdOk;
+    answer.click = QBUI::kIdOk;
     ShowTaskMessageBox(nullptr, L"<b>song</b>.mp3", L"", L"", 7, 0);
     EXPECT_EQ(answer.text, "<b>song</b>.mp3");
     EXPECT_EQ(answer.format, Qt::PlainText);
@@ -157,7 +157,7 @@ TEST(TaskMessageBox, IconIdsPickTheIcon)
     };
     for (const auto& [id, icon] : cases) {
         BoxAnswer answer;
-        answer.click = qbui::kIdOk;
+        answer.click = QBUI::kIdOk;
         ShowTaskMessageBox(nullptr, L"x", L"", L"", 7, id);
         EXPECT_EQ(answer.icon, icon) << id;
     }
@@ -168,11 +168,11 @@ TEST(TaskMessageBox, VerificationBoxTextStateAndTheUntouchedFlag)
     ScopedStringTable strings({{9704, "Do not ask again during this operation"}});
     {
         BoxAnswer answer;
-        answer.click = qbui::kIdIgnore;
+        answer.click = QBUI::kIdIgnore;
         answer.tick = true;
         answer.screenshot = "taskbox-verification";
         bool checked = false;
-        EXPECT_EQ(ShowTaskMessageBox(nullptr, L"x", L"", L"", 5, 0, true, 9704, &checked), qbui::kIdIgnore);
+        EXPECT_EQ(ShowTaskMessageBox(nullptr, L"x", L"", L"", 5, 0, true, 9704, &checked), QBUI::kIdIgnore);
         EXPECT_TRUE(answer.hasCheckBox);
         EXPECT_EQ(answer.checkBoxText, "Do not ask again during this operation");
         EXPECT_TRUE(checked);
@@ -180,7 +180,7 @@ TEST(TaskMessageBox, VerificationBoxTextStateAndTheUntouchedFlag)
     {
         // Shown but not ticked: the flag says so.
         BoxAnswer answer;
-        answer.click = qbui::kIdRetry;
+        answer.click = QBUI::kIdRetry;
         bool checked = true;
         ShowTaskMessageBox(nullptr, L"x", L"", L"", 5, 0, true, 9704, &checked);
         EXPECT_FALSE(checked);
@@ -188,7 +188,7 @@ TEST(TaskMessageBox, VerificationBoxTextStateAndTheUntouchedFlag)
     {
         // No box shown: the caller's flag keeps what it held.
         BoxAnswer answer;
-        answer.click = qbui::kIdRetry;
+        answer.click = QBUI::kIdRetry;
         bool checked = true;
         ShowTaskMessageBox(nullptr, L"x", L"", L"", 5, 0, false, 9704, &checked);
         EXPECT_FALSE(answer.hasCheckBox);
@@ -209,7 +209,7 @@ TEST(TaskMessageBox, ABoxClosedWithoutAButtonAnswersCancel)
     // A hook that clicks nothing: the box is closed for it.
     BoxAnswer answer;
     answer.click = 12345;
-    EXPECT_EQ(ShowTaskMessageBox(nullptr, L"x", L"", L"", 2, 0), qbui::kIdCancel);
+    EXPECT_EQ(ShowTaskMessageBox(nullptr, L"x", L"", L"", 2, 0), QBUI::kIdCancel);
     EXPECT_EQ(answer.shown, 1);
 }
 

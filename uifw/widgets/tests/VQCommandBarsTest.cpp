@@ -70,7 +70,7 @@ TEST(VQCommandBarsTest, MenuBarToolbarAndShortcutsFromResourcesShareOneActionPer
         keys));
 
     QMainWindow window;
-    qbui::CCommandActions actions;
+    QBUI::CCommandActions actions;
     CTestTarget target;
     VQCmdBars::BindCommandState(actions, target);
     VQCmdBars::FillMenuBar(window.menuBar(), menu, actions);
@@ -101,7 +101,7 @@ TEST(VQCommandBarsTest, MenuBarToolbarAndShortcutsFromResourcesShareOneActionPer
 
     target.disabledByUpdate.clear();
     actions.RequestToolBarUpdate();
-    qbtest::PumpEvents(qbui::CCommandActions::kToolBarUpdateDelayMs * 4);
+    qbtest::PumpEvents(QBUI::CCommandActions::kToolBarUpdateDelayMs * 4);
     EXPECT_TRUE(actions.Action(57601)->isEnabled());
     qbtest::SaveScreenshot(&window, "command_bars");
 }

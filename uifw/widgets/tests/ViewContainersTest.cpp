@@ -35,7 +35,7 @@
 #include <vector>
 
 using namespace RKUIMFC;
-using qbui::CWidgetHostWnd;
+using QBUI::CWidgetHostWnd;
 
 namespace {
 

@@ -59,7 +59,7 @@ TEST(WidgetRouting, TheMessageMapSeesTheWidgetsMessagesFirst)
     EXPECT_EQ(keys, std::vector<WPARAM>{0x71});
 
     // A language change broadcast from the top reaches the routed control.
-    qbui::BroadcastToDescendants(&view, {0x83E9, 0, 1031});
+    QBUI::BroadcastToDescendants(&view, {0x83E9, 0, 1031});
     qbtest::PumpEvents();
     EXPECT_EQ(languages, std::vector<LPARAM>{1031});
 

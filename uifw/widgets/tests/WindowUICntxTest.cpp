@@ -45,7 +45,7 @@ public:
 // on which thread, over which window and with which texts the box was shown.
 struct QuestionAnswerer {
     std::atomic<int> shown{0};
-    int click = qbui::kIdCancel;
+    int click = QBUI::kIdCancel;
     bool tick = false;
     bool onGui = false;
     QWidget* parent = nullptr;
@@ -54,7 +54,7 @@ struct QuestionAnswerer {
 
     QuestionAnswerer()
     {
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             onGui = QThread::currentThread() == qApp->thread();
             parent = box.parentWidget();
             title = box.windowTitle();
@@ -64,10 +64,10 @@ struct QuestionAnswerer {
             if (box.checkBox())
                 box.checkBox()->setChecked(tick);
             ++shown;
-            qbui::ClickTaskDialogButton(box, click);
+            QBUI::ClickTaskDialogButton(box, click);
         });
     }
-    ~QuestionAnswerer() { qbui::CTaskDialog::SetAutoAnswerHook({}); }
+    ~QuestionAnswerer() { QBUI::CTaskDialog::SetAutoAnswerHook({}); }
 };
 
 class WindowUICntx : public ::testing::Test {
@@ -87,7 +87,7 @@ TEST_F(WindowUICntx, AQuestionFromAWorkerIsShownOnTheGuiThreadAndItsAnswerReturn
     ASSERT_EQ(factory.CreateQuestioner(questioner), S_OK);
 
     QuestionAnswerer answerer;
-    answerer.click = qbui::kIdIgnore;
+    answerer.click = QBUI::kIdIgnore;
     answerer.tick = true;
     SUIAnswer first, second;
     std::atomic<bool> done{false};
@@ -122,7 +122,7 @@ TEST_F(WindowUICntx, QuestionsWithoutACheckBoxAreAskedEveryTime)
     CVQUIQuestionerPtr questioner;
     ASSERT_EQ(factory.CreateQuestioner(questioner), S_OK);
     QuestionAnswerer answerer;
-    answerer.click = qbui::kIdYes;
+    answerer.click = QBUI::kIdYes;
     SUIAnswer answer;
     // Question 2 (delete a category, Yes and No) with an empty detail: the text is the content.
     questioner->Ask({2, L"Delete the category \"Films\"?", L""}, answer);
@@ -166,12 +166,12 @@ TEST_F(WindowUICntx, TheFactoryNeedsItsQuestionTableForQuestioners)
 
 TEST_F(WindowUICntx, TwoBeginWaitsAndOneEndWaitKeepTheWaitCursor)
 {
-    qbui::CCursorStack before;
+    QBUI::CCursorStack before;
     before.Push(Qt::CrossCursor);
     {
         CVQUICntxWndImpl cntx;
         cntx.BeginWait();
-        EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::WaitCursor);
+        EXPECT_EQ(QBUI::CCursorStack::CurrentShape(), Qt::WaitCursor);
         // The second wait comes from a worker: the cursor is changed on the GUI thread.
         std::atomic<bool> done{false};
         std::jthread worker([&] {
@@ -182,20 +182,20 @@ TEST_F(WindowUICntx, TwoBeginWaitsAndOneEndWaitKeepTheWaitCursor)
         worker.join();
         EXPECT_EQ(cntx.GetWaitCount(), 2);
         cntx.EndWait();
-        EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::WaitCursor);
+        EXPECT_EQ(QBUI::CCursorStack::CurrentShape(), Qt::WaitCursor);
         cntx.EndWait();
-        EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::CrossCursor);
+        EXPECT_EQ(QBUI::CCursorStack::CurrentShape(), Qt::CrossCursor);
         EXPECT_FALSE(cntx.IsWaitCursorShown());
         // An extra EndWait changes nothing.
         cntx.EndWait();
         EXPECT_EQ(cntx.GetWaitCount(), 0);
-        EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::CrossCursor);
+        EXPECT_EQ(QBUI::CCursorStack::CurrentShape(), Qt::CrossCursor);
 
         // A context destroyed while waiting puts the cursor back.
         cntx.BeginWait();
-        EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::WaitCursor);
+        EXPECT_EQ(QBUI::CCursorStack::CurrentShape(), Qt::WaitCursor);
     }
-    EXPECT_EQ(qbui::CCursorStack::CurrentShape(), Qt::CrossCursor);
+    EXPECT_EQ(QBUI::CCursorStack::CurrentShape(), Qt::CrossCursor);
 }
 
 // How often the bar's value changed while a fast loop moved it: at most one redraw per
@@ -292,7 +292,7 @@ TEST_F(WindowUICntx, ProgressForABarThatIsGoneIsDropped)
 TEST_F(WindowUICntx, StatusTextLivesInAPaneOfTheStatusBar)
 {
     QMainWindow frame;
-    auto* statusBar = new qbui::CStatusBarPanes(&frame);
+    auto* statusBar = new QBUI::CStatusBarPanes(&frame);
     frame.setStatusBar(statusBar);
     statusBar->AddPane(59136);
     statusBar->AddPane(59137);

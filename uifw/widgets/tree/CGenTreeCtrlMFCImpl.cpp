@@ -9,9 +9,9 @@
 #include <QMouseEvent>
 
 using QBUI::HGENNODE;
-using SNode = qbui::CGenTreeItemModel::SNode;
+using SNode = QBUI::CGenTreeItemModel::SNode;
 
-CGenTreeCtrlMFCImpl::CGenTreeCtrlMFCImpl(QWidget* parent) : QTreeView(parent), m_model(new qbui::CGenTreeItemModel(this))
+CGenTreeCtrlMFCImpl::CGenTreeCtrlMFCImpl(QWidget* parent) : QTreeView(parent), m_model(new QBUI::CGenTreeItemModel(this))
 {
     setHeaderHidden(true);
     setUniformRowHeights(true);
@@ -252,7 +252,7 @@ void CGenTreeCtrlMFCImpl::closeEditor(QWidget* editor, QAbstractItemDelegate::En
 bool CGenTreeCtrlMFCImpl::event(QEvent* event)
 {
     if (CRKAppViewUICallbackI* cb = GetCallback()) {
-        if (const auto msg = qbui::TranslateEvent(event)) {
+        if (const auto msg = QBUI::TranslateEvent(event)) {
             if (cb->PreTranslateMessage(SMsg{msg->id, msg->wparam, msg->lparam})) {
                 event->accept();
                 return true;
@@ -296,7 +296,7 @@ void CGenTreeCtrlMFCImpl::mousePressEvent(QMouseEvent* event)
 void CGenTreeCtrlMFCImpl::keyPressEvent(QKeyEvent* event)
 {
     if (CRKAppViewUICallbackI* cb = GetCallback()) {
-        cb->OnKeyDown(qbui::VirtualKeyOfQtKey(event->key()), event->isAutoRepeat() ? 2u : 1u, 0);
+        cb->OnKeyDown(QBUI::VirtualKeyOfQtKey(event->key()), event->isAutoRepeat() ? 2u : 1u, 0);
     }
     if (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier)) {
         OnContextMenu(this, SPoint{-1, -1});

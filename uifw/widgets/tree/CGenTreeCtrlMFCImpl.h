@@ -17,7 +17,7 @@ public:
     explicit CGenTreeCtrlMFCImpl(QWidget* parent = nullptr);
     ~CGenTreeCtrlMFCImpl() override;
 
-    qbui::CGenTreeItemModel& ItemModel() { return *m_model; }
+    QBUI::CGenTreeItemModel& ItemModel() { return *m_model; }
     // The index of a control node.
     QModelIndex IndexOfNode(QBUI::HGENNODE node) const;
     QBUI::HGENNODE NodeOfIndex(const QModelIndex& index) const;
@@ -57,9 +57,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    qbui::CGenTreeItemModel::SNode* Node(QBUI::HGENNODE node) const;
+    QBUI::CGenTreeItemModel::SNode* Node(QBUI::HGENNODE node) const;
 
-    qbui::CGenTreeItemModel* m_model;
+    QBUI::CGenTreeItemModel* m_model;
     QBUI::HGENNODE m_editing = 0;
     bool m_renamed = false;
 };

@@ -7,7 +7,7 @@
 #include <QPalette>
 #include <QPixmap>
 
-namespace qbui {
+namespace QBUI {
 
 CGenTreeItemModel::CGenTreeItemModel(QObject* parent) : QAbstractItemModel(parent)
 {
@@ -268,4 +268,4 @@ Qt::ItemFlags CGenTreeItemModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
-}  // namespace qbui
+}  // namespace QBUI

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace qbui {
+namespace QBUI {
 
 class CGenTreeItemModel : public QAbstractItemModel {
 public:
@@ -69,4 +69,4 @@ private:
     mutable std::vector<QIcon> m_icons;  // built as images are first shown
 };
 
-}  // namespace qbui
+}  // namespace QBUI

@@ -3,7 +3,7 @@
 #include "platform/ui/executor/GuiThread.h"
 #include "platform/ui/statusbar/CStatusBarPanes.h"
 
-CStatusTextPaneImpl::CStatusTextPaneImpl(qbui::CStatusBarPanes* statusBar, int paneIndex)
+CStatusTextPaneImpl::CStatusTextPaneImpl(QBUI::CStatusBarPanes* statusBar, int paneIndex)
     : m_statusBar(statusBar), m_paneIndex(paneIndex)
 {
 }
@@ -14,7 +14,7 @@ void CStatusTextPaneImpl::SetText(const std::wstring& text)
         std::lock_guard lock(m_mutex);
         m_text = text;
     }
-    qbui::RunOnGuiThread([this, &text] {
+    QBUI::RunOnGuiThread([this, &text] {
         if (m_statusBar)
             m_statusBar->SetPaneText(m_paneIndex, QString::fromStdWString(text));
     });
@@ -24,7 +24,7 @@ std::wstring CStatusTextPaneImpl::GetText()
 {
     std::wstring paneText;
     bool read = false;
-    qbui::RunOnGuiThread([this, &paneText, &read] {
+    QBUI::RunOnGuiThread([this, &paneText, &read] {
         if (m_statusBar && m_paneIndex >= 0 && m_paneIndex < m_statusBar->GetPaneCount()) {
             paneText = m_statusBar->GetPaneText(m_paneIndex).toStdWString();
             read = true;

@@ -9,20 +9,20 @@
 
 #include <mutex>
 
-namespace qbui {
+namespace QBUI {
 class CStatusBarPanes;
 }
 
 class CStatusTextPaneImpl : public CVQStatusTextI {
 public:
-    CStatusTextPaneImpl(qbui::CStatusBarPanes* statusBar, int paneIndex);
+    CStatusTextPaneImpl(QBUI::CStatusBarPanes* statusBar, int paneIndex);
 
     void SetText(const std::wstring& text) override;
     // The pane's text as it is now, also when other code set it.
     std::wstring GetText() override;
 
 private:
-    QPointer<qbui::CStatusBarPanes> m_statusBar;
+    QPointer<QBUI::CStatusBarPanes> m_statusBar;
     int m_paneIndex;
     std::mutex m_mutex;
     std::wstring m_text;

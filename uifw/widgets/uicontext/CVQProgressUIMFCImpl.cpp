@@ -122,7 +122,7 @@ void CVQProgressUIMFCImpl::Publish(bool withRange, const std::shared_ptr<CVQProg
         queueNow = !m_state->updateQueued;
         m_state->updateQueued = true;
     }
-    if (qbui::IsGuiThread()) {
+    if (QBUI::IsGuiThread()) {
         // A new range starts a new stage and shows at once; positions wait for the redraw.
         m_state->Deliver(withRange);
         return;
@@ -131,7 +131,7 @@ void CVQProgressUIMFCImpl::Publish(bool withRange, const std::shared_ptr<CVQProg
         return;
     // The state outlives this listener while an update waits; the bar is looked at only on
     // the GUI thread, where a bar that is gone is seen as gone.
-    if (!qbui::PostToGuiThread([state = m_state] { state->Deliver(false); })) {
+    if (!QBUI::PostToGuiThread([state = m_state] { state->Deliver(false); })) {
         std::lock_guard lock(m_state->mutex);
         m_state->updateQueued = false;
     }

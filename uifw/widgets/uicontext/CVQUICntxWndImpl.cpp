@@ -3,13 +3,13 @@
 #include "platform/ui/cursor/CCursorStack.h"
 #include "platform/ui/executor/GuiThread.h"
 
-CVQUICntxWndImpl::CVQUICntxWndImpl() : m_cursor(std::make_unique<qbui::CCursorStack>()) {}
+CVQUICntxWndImpl::CVQUICntxWndImpl() : m_cursor(std::make_unique<QBUI::CCursorStack>()) {}
 
 CVQUICntxWndImpl::~CVQUICntxWndImpl()
 {
-    if (!qbui::IsGuiThread()) {
+    if (!QBUI::IsGuiThread()) {
         // The cursor belongs to the GUI thread; without one there is nothing to put back.
-        if (!qbui::RunOnGuiThread([this] { m_cursor.reset(); }))
+        if (!QBUI::RunOnGuiThread([this] { m_cursor.reset(); }))
             m_cursor->Abandon();
     }
 }
@@ -32,7 +32,7 @@ void CVQUICntxWndImpl::ChangeWait(int delta)
             m_shown = show;
         }
     };
-    if (!qbui::RunOnGuiThread([&change] { change(true); }))
+    if (!QBUI::RunOnGuiThread([&change] { change(true); }))
         change(false);
 }
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-namespace qbui {
+namespace QBUI {
 class CCursorStack;
 }
 
@@ -32,5 +32,5 @@ private:
     mutable std::mutex m_mutex;
     int m_waitCount = 0;
     bool m_shown = false;
-    std::unique_ptr<qbui::CCursorStack> m_cursor;
+    std::unique_ptr<QBUI::CCursorStack> m_cursor;
 };

@@ -24,14 +24,14 @@ UINT CVQUIQuestionExecWndImpl::TaskBoxKindOf(UINT questionKind)
 UINT CVQUIQuestionExecWndImpl::AnswerOfButton(int buttonId)
 {
     switch (buttonId) {
-    case qbui::kIdOk: return UIANSWER_OK;
-    case qbui::kIdCancel: return UIANSWER_CANCEL;
-    case qbui::kIdAbort: return UIANSWER_ABORT;
-    case qbui::kIdRetry: return UIANSWER_RETRY;
-    case qbui::kIdIgnore: return UIANSWER_IGNORE;
-    case qbui::kIdYes: return UIANSWER_YES;
-    case qbui::kIdNo: return UIANSWER_NO;
-    case qbui::kIdSkip: return UIANSWER_SKIP;
+    case QBUI::kIdOk: return UIANSWER_OK;
+    case QBUI::kIdCancel: return UIANSWER_CANCEL;
+    case QBUI::kIdAbort: return UIANSWER_ABORT;
+    case QBUI::kIdRetry: return UIANSWER_RETRY;
+    case QBUI::kIdIgnore: return UIANSWER_IGNORE;
+    case QBUI::kIdYes: return UIANSWER_YES;
+    case QBUI::kIdNo: return UIANSWER_NO;
+    case QBUI::kIdSkip: return UIANSWER_SKIP;
     default: return static_cast<UINT>(buttonId);
     }
 }
@@ -46,7 +46,7 @@ void CVQUIQuestionExecWndImpl::Ask(UINT kind, const SUIQuestionVerification* ver
 
     bool checked = false;
     const int button =
-        ShowTaskMessageBox(owner, question.message, question.detail, caption, TaskBoxKindOf(kind), qbui::kIconExclamation,
+        ShowTaskMessageBox(owner, question.message, question.detail, caption, TaskBoxKindOf(kind), QBUI::kIconExclamation,
                            verification != nullptr, verification ? verification->textId : 0, &checked);
     answer.answer = AnswerOfButton(button);
     answer.verified = checked;

@@ -19,8 +19,8 @@ CDlgLongOpWait::CDlgLongOpWait(std::shared_future<void> done, UINT animationId, 
       m_animation(new QLabel(this)), m_captionLabel(new QLabel(this)), m_timer(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("Quillbrook"));
-    qbui::SetWidgetId(m_animation, static_cast<int>(kAnimationControl));
-    qbui::SetWidgetId(m_captionLabel, static_cast<int>(kCaptionControl));
+    QBUI::SetWidgetId(m_animation, static_cast<int>(kAnimationControl));
+    QBUI::SetWidgetId(m_captionLabel, static_cast<int>(kCaptionControl));
     m_animation->setFixedSize(48, 48);
     m_animation->setAlignment(Qt::AlignCenter);
     m_captionLabel->setWordWrap(true);

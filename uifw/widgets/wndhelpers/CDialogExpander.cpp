@@ -23,9 +23,9 @@ bool CDialogExpander::Init(QWidget* dialog, bool startExpanded, int buttonId, in
 {
     if (!dialog)
         return false;
-    QWidget* label = qbui::FindWidgetById(dialog, labelId);
-    m_button = qbui::FindWidgetById(dialog, buttonId);
-    m_marker = qbui::FindWidgetById(dialog, markerId);
+    QWidget* label = QBUI::FindWidgetById(dialog, labelId);
+    m_button = QBUI::FindWidgetById(dialog, buttonId);
+    m_marker = QBUI::FindWidgetById(dialog, markerId);
     if (!label || !qobject_cast<QAbstractButton*>(m_button) || !m_marker)
         return false;
     m_dialog = dialog;

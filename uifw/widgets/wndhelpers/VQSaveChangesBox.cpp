@@ -7,10 +7,10 @@
 int AskSaveChangesTaskBox(const std::wstring& text)
 {
     const int button = ShowTaskMessageBox(nullptr, text, std::wstring(), GetUICntxFactoryHolder().GetAppTitle(),
-                                          TASKBOX_YES_NO_CANCEL, qbui::kIconExclamation);
+                                          TASKBOX_YES_NO_CANCEL, QBUI::kIconExclamation);
     switch (button) {
-    case qbui::kIdYes: return 2;
-    case qbui::kIdNo: return 1;
+    case QBUI::kIdYes: return 2;
+    case QBUI::kIdNo: return 1;
     default: return 0;
     }
 }

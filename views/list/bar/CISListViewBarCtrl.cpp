@@ -28,7 +28,7 @@ CISListViewBarCtrl::CISListViewBarCtrl(CISListViewCallbackI* view, QWidget* pare
     m_toolbar = new QToolBar(this);
     m_toolbar->setIconSize(QSize(16, 16));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    qbui::SetWidgetId(m_toolbar, kToolBarId);
+    QBUI::SetWidgetId(m_toolbar, kToolBarId);
     connect(m_toolbar, &QToolBar::actionTriggered, this, [this](QAction* action) {
         if (action->data().isValid())
             OnCommand(action->data().toUInt());
@@ -62,7 +62,7 @@ void CISListViewBarCtrl::SetUp(CCommandBarsI* commandBars, CAppThemeInfoBase* th
     std::wstring caption;
     if (commandBars && commandBars->FindControlCaption(kViewModeButton, caption)) {
         m_modeButton = new QToolButton(m_toolbar);
-        qbui::SetWidgetId(m_modeButton, static_cast<int>(kViewModeButton));
+        QBUI::SetWidgetId(m_modeButton, static_cast<int>(kViewModeButton));
         m_modeButton->setText(QString::fromStdWString(caption).remove(QLatin1Char('&')));
         m_modeButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
         m_modeButton->setPopupMode(QToolButton::InstantPopup);

@@ -100,7 +100,7 @@ bool CISUICallbackImpl::ExecuteDefaultCommand(const std::shared_ptr<const CVQISC
         // The lowest order; the first of equal orders.
         auto chosen = std::min_element(set.begin(), set.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
         QWidget* target = m_env.mainWindow ? m_env.mainWindow() : MainWindowOf();
-        posted = qbui::PostWidgetMsg(target, {WM_COMMAND, static_cast<std::uintptr_t>(chosen->commandId & 0xFFFF), 0});
+        posted = QBUI::PostWidgetMsg(target, {WM_COMMAND, static_cast<std::uintptr_t>(chosen->commandId & 0xFFFF), 0});
     });
     return posted;
 }

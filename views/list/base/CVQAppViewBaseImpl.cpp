@@ -39,13 +39,13 @@ std::shared_ptr<const SResImage> CVQAppViewBaseImpl::GetIconImage()
 
 std::shared_ptr<CHostWndI> CVQAppViewBaseImpl::CreateWnd(CHostWndI* parent, UINT controlId)
 {
-    QWidget* parentWidget = qbui::CWidgetHostWnd::WidgetOf(parent);
+    QWidget* parentWidget = QBUI::CWidgetHostWnd::WidgetOf(parent);
     VQVerifyNotNull(parentWidget);
     QWidget* widget = CreateViewWidget(parentWidget);
     VQVerifyNotNull(widget);
-    qbui::SetWidgetId(widget, static_cast<int>(controlId));
+    QBUI::SetWidgetId(widget, static_cast<int>(controlId));
     widget->show();
-    auto host = std::make_shared<qbui::CWidgetHostWnd>(widget, true);
+    auto host = std::make_shared<QBUI::CWidgetHostWnd>(widget, true);
     m_wnd = host;
     return host;
 }

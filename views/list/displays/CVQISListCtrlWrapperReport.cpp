@@ -473,35 +473,35 @@ BOOL CVQISListCtrlWrapperReport::OnWndMsg(UINT message, WPARAM wparam, LPARAM lp
     if (message != WM_NOTIFY || wparam != static_cast<WPARAM>(kReportControlId) || lparam == 0)
         return FALSE;
     try {
-        OnNotify(*reinterpret_cast<qbui::SReportNotify*>(lparam));
+        OnNotify(*reinterpret_cast<QBUI::SReportNotify*>(lparam));
     } catch (const CVQError&) {
         // The step ends; the control goes on.
     }
     return TRUE;
 }
 
-void CVQISListCtrlWrapperReport::OnNotify(qbui::SReportNotify& notify)
+void CVQISListCtrlWrapperReport::OnNotify(QBUI::SReportNotify& notify)
 {
     SISKey key;
     switch (notify.code) {
-    case qbui::kReportNmSelChanged:
+    case QBUI::kReportNmSelChanged:
         m_view->OnSelectionChanged();
         break;
-    case qbui::kReportNmRClick:
+    case QBUI::kReportNmRClick:
         if (KeyOfRecord(notify.record, key))
             m_view->ShowRowContextMenu(key, notify.screenPoint);
         break;
-    case qbui::kReportNmHeaderRClick:
+    case QBUI::kReportNmHeaderRClick:
         ShowColumnsMenu(notify.screenPoint);
         break;
-    case qbui::kReportNmRequestEdit: {
+    case QBUI::kReportNmRequestEdit: {
         int columnId = 1;
         if (!GetColumnID(notify.column, columnId))
             columnId = 1;
         notify.cancel = columnId != 1 || !KeyOfRecord(notify.record, key) || !m_view->CanRename(key);
         break;
     }
-    case qbui::kReportNmSortChanged: {
+    case QBUI::kReportNmSortChanged: {
         int columnId = 1;
         if (!GetColumnID(notify.column, columnId))
             columnId = 1;
@@ -509,19 +509,19 @@ void CVQISListCtrlWrapperReport::OnNotify(qbui::SReportNotify& notify)
         m_report->RedrawAll();
         break;
     }
-    case qbui::kReportNmDblClick:
+    case QBUI::kReportNmDblClick:
         if (notify.row >= 0)
             m_view->OnDefaultAction();
         break;
-    case qbui::kReportNmPreviewKeyDown:
+    case QBUI::kReportNmPreviewKeyDown:
         if (!m_report->IsEditing())
             notify.cancel = m_view->OnKeyDown(notify.key, 1, notify.modifiers);
         break;
-    case qbui::kReportNmEndEdit:
+    case QBUI::kReportNmEndEdit:
         if (!m_reloading && !notify.text.isEmpty() && KeyOfRecord(notify.record, key))
             m_view->Rename(key, notify.text.toStdWString());
         break;
-    case qbui::kReportNmTooltip:
+    case QBUI::kReportNmTooltip:
         ShowRowTip(RowOfRecord(notify.record), notify.screenPoint);
         break;
     default:

@@ -33,10 +33,10 @@ class CAppThemeInfoBase;
 
 // The report control of the display: the left and right buttons going down in its rows are
 // told to the display before the control handles them.
-class CVQISReportXTPCtrl : public qbui::CReportCtrl {
+class CVQISReportXTPCtrl : public QBUI::CReportCtrl {
 public:
     using MouseFn = std::function<void(QMouseEvent*)>;
-    CVQISReportXTPCtrl(MouseFn mouse, QWidget* parent) : qbui::CReportCtrl(parent), m_mouse(std::move(mouse)) {}
+    CVQISReportXTPCtrl(MouseFn mouse, QWidget* parent) : QBUI::CReportCtrl(parent), m_mouse(std::move(mouse)) {}
 
 protected:
     void OnRowsMousePress(QMouseEvent* event) override { m_mouse(event); }
@@ -46,7 +46,7 @@ private:
 };
 
 class CVQISListCtrlWrapperReport : public CVQISListCtrlWrapperRowsBase,
-                                   private qbui::CReportRecordsI,
+                                   private QBUI::CReportRecordsI,
                                    private RKMVC::CMsgHandlerI {
 public:
     // The callbacks are not owned and must outlive the display; tips and strings may be
@@ -123,7 +123,7 @@ private:
     BOOL OnCmdMsg(UINT, int, void*, SCmdHandlerInfo*) override { return FALSE; }
     bool Query(DWORD) override { return false; }
 
-    void OnNotify(qbui::SReportNotify& notify);
+    void OnNotify(QBUI::SReportNotify& notify);
     // The column id of a model column through the columns manager, kept per column since the
     // columns never change after InitialiseDisplay; 0 for none.
     int ColumnIdOf(int column) const;

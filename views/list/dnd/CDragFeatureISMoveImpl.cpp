@@ -61,7 +61,7 @@ RKUIMFC::CDragImagePtr CDragFeatureISMoveImpl::CreateDragImage()
         text = QString::fromStdWString(GetISDisplayName(item));
         icon = ItemIconPixmap(item, kIconSize);
     }
-    return std::make_shared<qbui::CDragImagePixmap>(MakeDragImagePixmap(text, icon, several));
+    return std::make_shared<QBUI::CDragImagePixmap>(MakeDragImagePixmap(text, icon, several));
 }
 
 } // namespace QBUI

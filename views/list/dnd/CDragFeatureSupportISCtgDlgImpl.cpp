@@ -16,7 +16,7 @@ RKUIMFC::CDragImagePtr CDragFeatureISCtgMoveImpl::CreateDragImage()
     if (!m_tree)
         return nullptr;
     const QString text = QString::fromStdWString(m_tree->GetCategoryText(m_category));
-    return std::make_shared<qbui::CDragImagePixmap>(MakeDragImagePixmap(text, QPixmap(), false));
+    return std::make_shared<QBUI::CDragImagePixmap>(MakeDragImagePixmap(text, QPixmap(), false));
 }
 
 CDragFeatureSupportISCtgDlgImpl::CDragFeatureSupportISCtgDlgImpl(RKUIMFC::CDragDropControllerPtr controller)
@@ -80,7 +80,7 @@ bool CDragFeatureSupportISCtgDlgImpl::CanDrop(RKUIMFC::CDragTask& task, SPoint p
                 m_tree->HighlightDropTarget(m_target, false);
             if (!under.IsNull())
                 m_tree->HighlightDropTarget(under, true);
-            if (QWidget* widget = qbui::CWidgetHostWnd::WidgetOf(m_tree->GetWindow()))
+            if (QWidget* widget = QBUI::CWidgetHostWnd::WidgetOf(m_tree->GetWindow()))
                 widget->update();
             m_target = under;
             m_canDrop = !m_target.IsNull() && CanDropCategory(moved->GetCategory(), m_target);

@@ -25,7 +25,7 @@ namespace {
 bool AskYesNoBox(const std::wstring& text)
 {
     return ShowTaskMessageBox(GetThreadMainWindow(), text, std::wstring(), GetUICntxFactoryHolder().GetAppTitle(),
-                              TASKBOX_YES_NO, qbui::kIconExclamation) == qbui::kIdYes;
+                              TASKBOX_YES_NO, QBUI::kIconExclamation) == QBUI::kIdYes;
 }
 
 SISKey KeyOf(const CVQISPtr& item)
@@ -174,7 +174,7 @@ void CDragFeatureSupportISViewImpl::UpdateDropTarget(const RKUIMFC::CDragFeature
         drag->HighlightDropTarget(m_target, false);
     if (under)
         drag->HighlightDropTarget(under, true);
-    if (QWidget* widget = qbui::CWidgetHostWnd::WidgetOf(m_window))
+    if (QWidget* widget = QBUI::CWidgetHostWnd::WidgetOf(m_window))
         widget->update();
     m_target = under;
     m_canDrop = false;

@@ -57,8 +57,8 @@ protected:
     }
     bool event(QEvent* event) override
     {
-        if (event->type() == qbui::CWndMessageEvent::EventType()
-            && static_cast<qbui::CWndMessageEvent*>(event)->Message() == CMainFrame::kMsgThemeChanged) {
+        if (event->type() == QBUI::CWndMessageEvent::EventType()
+            && static_cast<QBUI::CWndMessageEvent*>(event)->Message() == CMainFrame::kMsgThemeChanged) {
             m_view->OnThemeChanged();
             return true;
         }
@@ -160,11 +160,11 @@ QWidget* CAppViewCatListBaseImpl::CreateViewWidget(QWidget* parent)
     for (const auto& [display, id] : ids) {
         display->setParent(wnd);
         display->setGeometry(0, 0, 100, 100);
-        qbui::SetWidgetId(display, id);
+        QBUI::SetWidgetId(display, id);
         display->hide();
     }
     m_bar = new CISListViewBarCtrl(this, wnd);
-    qbui::SetWidgetId(m_bar, static_cast<int>(kBarControlId));
+    QBUI::SetWidgetId(m_bar, static_cast<int>(kBarControlId));
     m_bar->SetTitle(QString(), QString());
     SwitchDisplay(m_displays.list);
     return wnd;

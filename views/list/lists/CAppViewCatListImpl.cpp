@@ -263,7 +263,7 @@ void CAppViewCatListImpl::Update(RKMVC::CSubjectI* subject, int hint, RKMVC::CMe
     const auto* current = VQMsgAs<CVQMVCMsgISSetCurrentImpl>(message);
     if (!current || !IsInitialised())
         return;
-    const QWidget* widget = qbui::CWidgetHostWnd::WidgetOf(GetWnd());
+    const QWidget* widget = QBUI::CWidgetHostWnd::WidgetOf(GetWnd());
     if (!widget || widget->isHidden())
         return;
     RunHandlerGuarded(L"CAppViewCatListImpl::Update", [&] {

@@ -63,11 +63,11 @@ CItemPreviewDisplayImageImpl::CItemPreviewDisplayImageImpl(QWidget* parent,
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     m_frame = new QFrame(window);
-    qbui::SetWidgetId(m_frame, kFrameId);
+    QBUI::SetWidgetId(m_frame, kFrameId);
     auto* frameLayout = new QVBoxLayout(m_frame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     m_viewer = new CPreviewImageViewer(m_frame);
-    qbui::SetWidgetId(m_viewer, 1);
+    QBUI::SetWidgetId(m_viewer, 1);
     m_viewer->setBackgroundBrush(background);
     frameLayout->addWidget(m_viewer);
     layout->addWidget(m_frame);

@@ -18,11 +18,11 @@ CItemPreviewDisplayNotAvailImpl::CItemPreviewDisplayNotAvailImpl(QWidget* parent
     : CItemPreviewDisplayBase(kPreviewNotAvailable, kNameId), m_theme(std::move(theme))
 {
     auto* window = new QWidget(parent);
-    qbui::SetWidgetId(window, 1);
+    QBUI::SetWidgetId(window, 1);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     m_markup = new XTPExt::CStaticMarkupCtrl(window);
-    qbui::SetWidgetId(m_markup, 0xFFFF);
+    QBUI::SetWidgetId(m_markup, 0xFFFF);
     layout->addWidget(m_markup);
     SetWindow(window);
     ApplyTheme();

@@ -19,7 +19,7 @@ CItemPreviewDisplayPlainTextImpl::CItemPreviewDisplayPlainTextImpl(QWidget* pare
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     m_edit = new QPlainTextEdit(window);
-    qbui::SetWidgetId(m_edit, kEditId);
+    QBUI::SetWidgetId(m_edit, kEditId);
     m_edit->setReadOnly(true);
     QPalette palette = m_edit->palette();
     palette.setColor(QPalette::Base, Qt::white);

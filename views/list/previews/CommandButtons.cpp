@@ -17,7 +17,7 @@ QAction* AddCommandButton(QToolBar& toolBar, UINT id, std::function<void(UINT)> 
     QAction* action = toolBar.addAction(icon ? QIcon::fromTheme(QString::fromWCharArray(icon)) : QIcon(),
                                         QString::fromStdWString(LoadResStringOrThrow(id)));
     action->setData(id);
-    qbui::SetWidgetId(toolBar.widgetForAction(action), static_cast<int>(id));
+    QBUI::SetWidgetId(toolBar.widgetForAction(action), static_cast<int>(id));
     QObject::connect(action, &QAction::triggered, &toolBar, [handler = std::move(handler), id] {
         if (handler)
             handler(id);

@@ -72,14 +72,14 @@ TEST_F(AppViewBaseTest, AnswersItsInterfacesWithSharedOwnership)
 TEST_F(AppViewBaseTest, TheWindowIsAChildWidgetInAHost)
 {
     QWidget parent;
-    qbui::CWidgetHostWnd parentHost(&parent, false);
+    QBUI::CWidgetHostWnd parentHost(&parent, false);
     auto view = std::make_shared<CPlainView>(1);
     std::shared_ptr<CHostWndI> host = view->CreateWnd(&parentHost, 59648);
     ASSERT_NE(host, nullptr);
-    QWidget* widget = qbui::CWidgetHostWnd::WidgetOf(host.get());
+    QWidget* widget = QBUI::CWidgetHostWnd::WidgetOf(host.get());
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->parentWidget(), &parent);
-    EXPECT_EQ(qbui::WidgetId(widget), 59648);
+    EXPECT_EQ(QBUI::WidgetId(widget), 59648);
     EXPECT_EQ(view->GetWnd(), host.get());
     EXPECT_THROW(view->CreateWnd(nullptr, 1), CVQError);
 }

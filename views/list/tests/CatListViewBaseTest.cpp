@@ -129,7 +129,7 @@ protected:
     }
 
     QWidget parent;
-    qbui::CWidgetHostWnd parentHost{&parent, false};
+    QBUI::CWidgetHostWnd parentHost{&parent, false};
     std::shared_ptr<CTestRows> rows = std::make_shared<CTestRows>(NumberedNames(5));
     std::shared_ptr<CFakeListView> view = std::make_shared<CFakeListView>(rows);
     std::shared_ptr<CHostWndI> host;

@@ -36,7 +36,7 @@ protected:
         host = view->CreateWnd(&parentHost, kCatListControlId);
         view->OnCreated();
         parent.resize(640, 360);
-        qbui::CWidgetHostWnd::WidgetOf(host.get())->setGeometry(0, 0, 640, 360);
+        QBUI::CWidgetHostWnd::WidgetOf(host.get())->setGeometry(0, 0, 640, 360);
     }
     void TearDown() override
     {
@@ -69,7 +69,7 @@ protected:
 
     STestUIOperations ui;
     QWidget parent;
-    qbui::CWidgetHostWnd parentHost{&parent, false};
+    QBUI::CWidgetHostWnd parentHost{&parent, false};
     std::shared_ptr<CAppViewCatListImpl> view;
     std::shared_ptr<CHostWndI> host;
     SISKey rootKey;

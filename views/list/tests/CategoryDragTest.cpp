@@ -76,7 +76,7 @@ public:
     std::map<DWORD, SNode> nodes{{1, {0, L"Music"}}, {2, {1, L"Rock"}}, {3, {1, L"Jazz"}},
                                  {4, {2, L"Live"}},  {5, {0, L"Films"}}, {6, {5, L"JAZZ"}}};
     QWidget widget;
-    qbui::CWidgetHostWnd host{&widget, false};
+    QBUI::CWidgetHostWnd host{&widget, false};
     DWORD hovered = 0;
     DWORD selected = 0;
     DWORD highlighted = 0;
@@ -159,7 +159,7 @@ TEST_F(CategoryDrag, TheDraggedCategoryShowsItsText)
 {
     const RKUIMFC::CDragFeaturePtr data = Drag(4);
     ASSERT_NE(data, nullptr);
-    const auto image = std::dynamic_pointer_cast<qbui::CDragImagePixmap>(data->CreateDragImage());
+    const auto image = std::dynamic_pointer_cast<QBUI::CDragImagePixmap>(data->CreateDragImage());
     ASSERT_NE(image, nullptr);
     const QImage pixels = image->Pixmap().toImage();
     EXPECT_EQ(pixels.pixelColor(0, 0), QColor(100, 100, 100));

@@ -42,10 +42,10 @@ protected:
         view = std::make_shared<CAppViewCatListImpl>(7, env);
         host = view->CreateWnd(&frameHost, kCatListControlId);
         view->OnCreated();
-        qbui::CWidgetHostWnd::WidgetOf(host.get())->setGeometry(0, 0, 640, 360);
+        QBUI::CWidgetHostWnd::WidgetOf(host.get())->setGeometry(0, 0, 640, 360);
         frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-        qbui::CDragDropHookQtImpl::Hook(*controller, &frame);
+        QBUI::CDragDropHookQtImpl::Hook(*controller, &frame);
         models.view->SetCurrentIS(Load(ids.media), 0, 0);
         ASSERT_EQ(view->Initialise(Catalog()), S_OK);
         ASSERT_NE(view->GetDragSupport(), nullptr);
@@ -116,7 +116,7 @@ protected:
     RKUIMFC::CDragDropControllerPtr controller = std::make_shared<RKUIMFC::CDragDropController>();
     SCatListViewEnv env;
     QWidget frame;
-    qbui::CWidgetHostWnd frameHost{&frame, false};
+    QBUI::CWidgetHostWnd frameHost{&frame, false};
     std::shared_ptr<CAppViewCatListImpl> view;
     std::shared_ptr<CHostWndI> host;
     std::vector<std::wstring> questions;
@@ -269,7 +269,7 @@ TEST_F(ItemDragDropTest, TheDragImageShowsOneItemOrAStackForSeveral)
     int i = 0;
     for (const CVQISColExPtr& items : {one, three}) {
         const auto image =
-            std::dynamic_pointer_cast<qbui::CDragImagePixmap>(CDragFeatureISMoveImpl(items).CreateDragImage());
+            std::dynamic_pointer_cast<QBUI::CDragImagePixmap>(CDragFeatureISMoveImpl(items).CreateDragImage());
         ASSERT_NE(image, nullptr);
         images[i++] = image->Pixmap().toImage();
         auto* label = new QLabel;

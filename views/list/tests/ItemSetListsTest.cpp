@@ -53,7 +53,7 @@ protected:
         auto view = std::make_shared<TView>(static_cast<int>(made.size()) + 20, env);
         std::shared_ptr<CHostWndI> host = view->CreateWnd(&parentHost, 0);
         view->OnCreated();
-        qbui::CWidgetHostWnd::WidgetOf(host.get())->setGeometry(0, 0, 640, 300);
+        QBUI::CWidgetHostWnd::WidgetOf(host.get())->setGeometry(0, 0, 640, 300);
         made.emplace_back(view, host);
         return view;
     }
@@ -82,7 +82,7 @@ protected:
     STestUIOperations ui;
     SCatListViewEnv env;
     QWidget parent;
-    qbui::CWidgetHostWnd parentHost{&parent, false};
+    QBUI::CWidgetHostWnd parentHost{&parent, false};
     std::vector<std::pair<std::shared_ptr<CAppViewCatListBaseImpl>, std::shared_ptr<CHostWndI>>> made;
     std::shared_ptr<VQBkmFolders::CCatModuleI> bookmarks;
     ULONGLONG folderId = 0;

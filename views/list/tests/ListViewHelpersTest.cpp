@@ -63,7 +63,7 @@ protected:
 
     STestUIOperations ui;
     QWidget frame;
-    qbui::CWidgetHostWnd frameHost{&frame, false};
+    QBUI::CWidgetHostWnd frameHost{&frame, false};
     CTestCommandBars bars;
     std::shared_ptr<RKUIMFC::CAppViewManager> manager = std::make_shared<RKUIMFC::CAppViewManager>(&bars);
     std::shared_ptr<CTestViewContainer> tabs =

@@ -38,7 +38,7 @@ protected:
         return shown;
     }
 
-    qbui::CReportCtrl report;
+    QBUI::CReportCtrl report;
     SISListColumnSet set;
     CISListColumnsMgrXTPReportImpl manager{report.Header(), set};
 };

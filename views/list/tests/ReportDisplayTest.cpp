@@ -92,7 +92,7 @@ TEST_F(ReportDisplayTest, OnlyNamesEditAndOnlyTheRowsOnScreenAreAsked)
     EXPECT_LT(*rows->asked.rbegin(), 40u);
     EXPECT_EQ(display.GetViewMode(), kViewModeReport);
 
-    qbui::CReportCtrl* report = display.GetReport();
+    QBUI::CReportCtrl* report = display.GetReport();
     struct SCase {
         int columnId;
         bool canRename;
@@ -120,7 +120,7 @@ TEST_F(ReportDisplayTest, OnlyNamesEditAndOnlyTheRowsOnScreenAreAsked)
 TEST_F(ReportDisplayTest, SelectedRowsAreWalkedByCookiesInBothModes)
 {
     Attach(std::make_shared<CTestRows>(NumberedNames(10)));
-    qbui::CReportCtrl* report = display.GetReport();
+    QBUI::CReportCtrl* report = display.GetReport();
     EXPECT_EQ(Cookies(), (std::vector<int>{0}));
     display.SetItemSelFocus(SISKey(2, 0), true, true);
     display.SetItemSelFocus(SISKey(4, 0), false, true);
@@ -170,7 +170,7 @@ TEST_F(ReportDisplayTest, SelectedRowsAreWalkedByCookiesInBothModes)
 TEST_F(ReportDisplayTest, WhatTheControlTellsReachesTheView)
 {
     Attach(std::make_shared<CTestRows>(NumberedNames(30)));
-    qbui::CReportCtrl* report = display.GetReport();
+    QBUI::CReportCtrl* report = display.GetReport();
     QTreeView* tree = report->Tree();
     const QPoint onRow = tree->visualRect(tree->model()->index(2, 0)).center();
 
@@ -264,7 +264,7 @@ TEST_F(ReportDisplayTest, TheCatalogueGroupedWithPreviewLines)
     report.InitialiseDisplay();
     ASSERT_EQ(report.AttachDataAccess(source), S_OK);
     report.ExecuteCommand(918);
-    qbui::CReportCtrl* control = report.GetReport();
+    QBUI::CReportCtrl* control = report.GetReport();
     int type = -1;
     ASSERT_TRUE(report.GetColumnsManager().GetColumnIndex(2, type));
     control->SetGroupColumn(type);

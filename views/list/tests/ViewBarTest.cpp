@@ -35,7 +35,7 @@ protected:
     QToolButton* ModeButton()
     {
         for (QToolButton* button : bar.findChildren<QToolButton*>()) {
-            if (qbui::WidgetId(button) == 231)
+            if (QBUI::WidgetId(button) == 231)
                 return button;
         }
         return nullptr;
@@ -112,8 +112,8 @@ class CPostTarget : public QWidget {
 public:
     bool event(QEvent* event) override
     {
-        if (event->type() == qbui::CWndMessageEvent::EventType()) {
-            auto* message = static_cast<qbui::CWndMessageEvent*>(event);
+        if (event->type() == QBUI::CWndMessageEvent::EventType()) {
+            auto* message = static_cast<QBUI::CWndMessageEvent*>(event);
             posted.emplace_back(message->Message(), message->WParam());
             return true;
         }

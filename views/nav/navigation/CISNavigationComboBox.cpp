@@ -7,7 +7,7 @@ namespace QBUI {
 CISNavigationComboBox::CISNavigationComboBox(QWidget* parent) : QComboBox(parent)
 {
     setFixedWidth(kWidth);
-    qbui::SetWidgetId(this, kControlId);
+    QBUI::SetWidgetId(this, kControlId);
     connect(this, &QComboBox::activated, this, [this](int) {
         if (m_onSelEndOk)
             m_onSelEndOk();

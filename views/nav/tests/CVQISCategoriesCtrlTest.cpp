@@ -47,7 +47,7 @@ protected:
     {
         SetRCDllFolder(QB_DATA_DIR L"/rcdll");
         LoadResourceModules();
-        qbui::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
+        QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             warnings.push_back(box.text().toStdWString());
             box.accept();
         });
@@ -63,7 +63,7 @@ protected:
     void TearDown() override
     {
         control.reset();
-        qbui::CTaskDialog::SetAutoAnswerHook({});
+        QBUI::CTaskDialog::SetAutoAnswerHook({});
         SetRCDllFolder(L"");
     }
     void MakeControl(bool checkBoxes)

@@ -136,7 +136,7 @@ protected:
         ASSERT_TRUE(CreateAppView(*manager, Catalog(), kAppViewCatTree, view));
         tree = std::dynamic_pointer_cast<CAppViewCatTreeImpl>(view);
         ASSERT_NE(tree, nullptr);
-        qbui::CWidgetHostWnd::WidgetOf(tree->GetWnd())->setGeometry(0, 0, 360, 420);
+        QBUI::CWidgetHostWnd::WidgetOf(tree->GetWnd())->setGeometry(0, 0, 360, 420);
         frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     }
@@ -189,7 +189,7 @@ protected:
 
     STestUIOperations ui;
     QWidget frame;
-    qbui::CWidgetHostWnd frameHost{&frame, false};
+    QBUI::CWidgetHostWnd frameHost{&frame, false};
     CTestCommandBars bars;
     std::shared_ptr<RKUIMFC::CAppViewManager> manager = std::make_shared<RKUIMFC::CAppViewManager>(&bars);
     std::shared_ptr<CTestViewContainer> tabs =
@@ -592,7 +592,7 @@ protected:
         controller = std::make_shared<RKUIMFC::CDragDropController>();
         CatTreeViewTest::SetUp();
         frame.move(40, 40);
-        qbui::CDragDropHookQtImpl::Hook(*controller, &frame);
+        QBUI::CDragDropHookQtImpl::Hook(*controller, &frame);
     }
     void TearDown() override
     {
@@ -654,7 +654,7 @@ TEST_F(CatTreeDragTest, AListRowDroppedOnATreeNodeMovesThere)
     auto list = std::make_shared<CAppViewCatListImpl>(7, env);
     std::shared_ptr<CHostWndI> host = list->CreateWnd(&frameHost, kCatListControlId);
     list->OnCreated();
-    qbui::CWidgetHostWnd::WidgetOf(host.get())->setGeometry(360, 0, 360, 420);
+    QBUI::CWidgetHostWnd::WidgetOf(host.get())->setGeometry(360, 0, 360, 420);
     models.view->SetCurrentIS(Load(ids.media), 0, 0);
     ASSERT_EQ(list->Initialise(Catalog()), S_OK);
     QApplication::processEvents();

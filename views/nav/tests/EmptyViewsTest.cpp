@@ -53,7 +53,7 @@ protected:
     }
     void Focus(const std::shared_ptr<CAppViewEmptyBaseImpl>& view)
     {
-        QWidget* wnd = qbui::CWidgetHostWnd::WidgetOf(view->GetWnd());
+        QWidget* wnd = QBUI::CWidgetHostWnd::WidgetOf(view->GetWnd());
         other.setFocus();
         QApplication::processEvents();
         wnd->setFocus();
@@ -62,7 +62,7 @@ protected:
     }
 
     QWidget frame;
-    qbui::CWidgetHostWnd frameHost{&frame, false};
+    QBUI::CWidgetHostWnd frameHost{&frame, false};
     QWidget other{&frame};
     CTestCommandBars bars;
     std::shared_ptr<RKUIMFC::CAppViewManager> manager = std::make_shared<RKUIMFC::CAppViewManager>(&bars);
@@ -84,7 +84,7 @@ TEST_F(EmptyViewsTest, UnboundTheyAnswerTheirIdsAndIgnoreMessagesAndFocus)
         ASSERT_TRUE(CreateAppView(*manager, Catalog(), c.kind, made));
         const auto view = std::dynamic_pointer_cast<CAppViewEmptyBaseImpl>(made);
         ASSERT_NE(view, nullptr);
-        QWidget* wnd = qbui::CWidgetHostWnd::WidgetOf(view->GetWnd());
+        QWidget* wnd = QBUI::CWidgetHostWnd::WidgetOf(view->GetWnd());
         wnd->setGeometry(0, 0, 300, 200);
         wnd->show();
         wnd->raise();

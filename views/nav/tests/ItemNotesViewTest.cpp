@@ -141,7 +141,7 @@ protected:
         Dialog()->Support().UpdateDialogControls();
         std::vector<bool> states;
         for (UINT id : {261u, 262u, 264u, 263u})
-            states.push_back(qbui::FindWidgetById(&Dialog()->ToolBar(), static_cast<int>(id))->isEnabled());
+            states.push_back(QBUI::FindWidgetById(&Dialog()->ToolBar(), static_cast<int>(id))->isEnabled());
         return states;
     }
     // The texts of the status markup's labels, joined.
@@ -175,7 +175,7 @@ protected:
     std::map<std::wstring, SISKey> keys;
     CAppThemeInfoBase theme;
     QWidget pane;
-    qbui::CWidgetHostWnd paneHost{&pane, false};
+    QBUI::CWidgetHostWnd paneHost{&pane, false};
     std::shared_ptr<CHostWndI> window;
     std::shared_ptr<CAppViewItemNotesImpl> view;
 };
@@ -191,11 +191,11 @@ TEST_F(ItemNotesViewTest, TheWindowHasTheNotesToolbarOverTheEdit)
     }
     std::vector<int> ids;
     for (QAction* action : Dialog()->ToolBar().actions())
-        ids.push_back(action->isSeparator() ? 0 : qbui::WidgetId(Dialog()->ToolBar().widgetForAction(action)));
+        ids.push_back(action->isSeparator() ? 0 : QBUI::WidgetId(Dialog()->ToolBar().widgetForAction(action)));
     EXPECT_EQ(ids, (std::vector<int>{261, 262, 264, 263, 0, 920, 921, 248}));
-    EXPECT_EQ(qbui::FindWidgetById(Dialog(), 248)->width(), 120);
-    EXPECT_EQ(qbui::FindWidgetById(Dialog(), 1391), &Dialog()->Edit());
-    EXPECT_EQ(qbui::FindWidgetById(Dialog(), 1393), &Dialog()->Status());
+    EXPECT_EQ(QBUI::FindWidgetById(Dialog(), 248)->width(), 120);
+    EXPECT_EQ(QBUI::FindWidgetById(Dialog(), 1391), &Dialog()->Edit());
+    EXPECT_EQ(QBUI::FindWidgetById(Dialog(), 1393), &Dialog()->Status());
     EXPECT_EQ(Dialog()->windowTitle(), "Notes");
 }
 

@@ -244,7 +244,7 @@ protected:
         std::vector<int> ids;
         const QList<QAction*> actions = Dialog()->ToolBar().actions();
         for (qsizetype i = 7; i < actions.size(); ++i)
-            ids.push_back(actions[i]->isSeparator() ? 0 : qbui::WidgetId(Dialog()->ToolBar().widgetForAction(actions[i])));
+            ids.push_back(actions[i]->isSeparator() ? 0 : QBUI::WidgetId(Dialog()->ToolBar().widgetForAction(actions[i])));
         return ids;
     }
     // A file below a disc entry whose medium is the volume of that root (label, serial): found
@@ -315,7 +315,7 @@ protected:
     std::map<std::wstring, SISKey> keys;
     CAppThemeInfoBase theme;
     QWidget pane;
-    qbui::CWidgetHostWnd paneHost{&pane, false};
+    QBUI::CWidgetHostWnd paneHost{&pane, false};
     std::shared_ptr<CHostWndI> window;
     std::shared_ptr<CAppViewItemPreviewImpl> view;
     CMediaPlayerStub* player_ = nullptr;
@@ -333,9 +333,9 @@ TEST_F(ItemPreviewViewTest, WithoutAnItemOnlyTheDisabledNotAvailableEntryShows)
     EXPECT_EQ(view->GetTitle(), L"Preview");
     std::vector<int> ids;
     for (QAction* action : Dialog()->ToolBar().actions())
-        ids.push_back(action->isSeparator() ? 0 : qbui::WidgetId(Dialog()->ToolBar().widgetForAction(action)));
+        ids.push_back(action->isSeparator() ? 0 : QBUI::WidgetId(Dialog()->ToolBar().widgetForAction(action)));
     EXPECT_EQ(ids, (std::vector<int>{920, 921, 248, 0, 250, 249, 0}));
-    EXPECT_EQ(qbui::FindWidgetById(Dialog(), 250)->width(), 120);
+    EXPECT_EQ(QBUI::FindWidgetById(Dialog(), 250)->width(), 120);
 
     // The page says why only when there is an item to say it of.
     struct Case {
@@ -528,7 +528,7 @@ TEST_F(ItemPreviewViewTest, ThePlayersControlsPlaySeekAndSetTheVolume)
     EXPECT_EQ(player_->position, 60000);
     display.VolumeBar().setValue(40);
     EXPECT_EQ(player_->volume, 40);
-    auto* fullScreen = qobject_cast<QToolButton*>(qbui::FindWidgetById(&display.Controls(), 251));
+    auto* fullScreen = qobject_cast<QToolButton*>(QBUI::FindWidgetById(&display.Controls(), 251));
     ASSERT_NE(fullScreen, nullptr);
     fullScreen->click();
     EXPECT_TRUE(player_->fullScreen);

@@ -136,7 +136,7 @@ protected:
         if (lookup)
             view->SetSessionsLookup(std::move(lookup));
         view->OnCreated();
-        pane.layout()->addWidget(qbui::CWidgetHostWnd::WidgetOf(window.get()));
+        pane.layout()->addWidget(QBUI::CWidgetHostWnd::WidgetOf(window.get()));
         pane.show();
     }
     void MakeViewOver(std::shared_ptr<CScanSessionsDouble> double_)
@@ -170,7 +170,7 @@ protected:
         std::make_shared<CVQAppModelISViewImpl>(std::make_shared<CGuiExecutorManualImpl>());
     std::map<std::wstring, std::uint64_t> ids;
     QWidget pane;
-    qbui::CWidgetHostWnd paneHost{&pane, false};
+    QBUI::CWidgetHostWnd paneHost{&pane, false};
     std::shared_ptr<CHostWndI> window;
     std::shared_ptr<CAppViewScanLogImpl> view;
 };
@@ -186,7 +186,7 @@ TEST_F(ScanLogViewTest, TheViewIsASplitterOfTwoReportLists)
     }
     EXPECT_EQ(view->GetTitle(), L"Scan Log");
     EXPECT_EQ(view->GetIcon(), 144u);
-    auto* splitter = qobject_cast<QSplitter*>(qbui::FindWidgetById(&pane, 0xE900));
+    auto* splitter = qobject_cast<QSplitter*>(QBUI::FindWidgetById(&pane, 0xE900));
     ASSERT_NE(splitter, nullptr);
     ASSERT_EQ(splitter->count(), 2);
     EXPECT_EQ(splitter->widget(0), view->GetSessionsList());

@@ -171,7 +171,7 @@ QWidget* CAppViewCatTreeImpl::CreateViewWidget(QWidget* parent)
 {
     auto* wnd = new CCatTreeViewWnd(parent);
     auto* tree = new CGenTreeCtrlMFCImpl(wnd);
-    qbui::SetWidgetId(tree, kTreeControlId);
+    QBUI::SetWidgetId(tree, kTreeControlId);
     tree->setGeometry(0, 0, 100, 100);
     tree->setFrameShape(QFrame::NoFrame);
     wnd->SetTree(tree);

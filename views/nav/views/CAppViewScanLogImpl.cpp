@@ -73,7 +73,7 @@ QWidget* CAppViewScanLogImpl::CreateViewWidget(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_splitter = new QSplitter(Qt::Horizontal, window);
     layout->addWidget(m_splitter.data());
-    qbui::SetWidgetId(m_splitter.data(), kSplitterId);
+    QBUI::SetWidgetId(m_splitter.data(), kSplitterId);
     m_splitter->setChildrenCollapsible(false);
     m_sessions = new CSplitViewSessionsList(m_splitter.data());
     m_data = new CSplitViewSessionData(m_splitter.data());

@@ -11,7 +11,7 @@ namespace QBUI {
 
 CDetailToolBar::CDetailToolBar(QWidget* parent) : QToolBar(parent)
 {
-    qbui::SetWidgetId(this, kControlId);
+    QBUI::SetWidgetId(this, kControlId);
     setIconSize(QSize(16, 16));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
 }

@@ -26,8 +26,8 @@ void CDetailViewDlg::OnInitDialog()
 
 bool CDetailViewDlg::event(QEvent* event)
 {
-    if (event->type() == qbui::CWndMessageEvent::EventType() &&
-        static_cast<qbui::CWndMessageEvent*>(event)->Message() == CMainFrame::kMsgThemeChanged) {
+    if (event->type() == QBUI::CWndMessageEvent::EventType() &&
+        static_cast<QBUI::CWndMessageEvent*>(event)->Message() == CMainFrame::kMsgThemeChanged) {
         if (m_common.themeChanged)
             m_common.themeChanged();
         return true;

@@ -25,7 +25,7 @@ CItemNotesDlg::CItemNotesDlg(SHandlers handlers, QWidget* parent)
     m_combo = m_toolBar->AddNavigationCombo([this] { RunCommand(kCmdNavigationCombo); });
 
     m_edit = new QPlainTextEdit(this);
-    qbui::SetWidgetId(m_edit, kEditId);
+    QBUI::SetWidgetId(m_edit, kEditId);
     m_edit->installEventFilter(this);
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_settingText && m_handlers.edited)
@@ -33,7 +33,7 @@ CItemNotesDlg::CItemNotesDlg(SHandlers handlers, QWidget* parent)
     });
 
     m_status = new XTPExt::CStaticMarkupCtrl(this);
-    qbui::SetWidgetId(m_status, kStatusId);
+    QBUI::SetWidgetId(m_status, kStatusId);
     m_status->SetHyperlinkHandler([this](const std::wstring&) {
         if (m_handlers.linkFollowed)
             m_handlers.linkFollowed();

@@ -49,7 +49,7 @@ CItemPreviewDlg::CItemPreviewDlg(SHandlers handlers, QWidget* parent)
     m_combo = m_toolBar->AddNavigationCombo([run] { run(kCmdNavigationCombo); });
     m_toolBar->addSeparator();
     m_source = new QComboBox(m_toolBar);
-    qbui::SetWidgetId(m_source, static_cast<int>(kCmdSourceCombo));
+    QBUI::SetWidgetId(m_source, static_cast<int>(kCmdSourceCombo));
     m_source->setFixedWidth(kComboWidth);
     m_source->setToolTip(QString::fromStdWString(LoadResStringOrThrow(kCmdSourceCombo)));
     connect(m_source, &QComboBox::activated, this, [run](int) { run(kCmdSourceCombo); });

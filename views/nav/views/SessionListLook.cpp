@@ -18,7 +18,7 @@ QStringList SessionColumnTitles(std::span<const SessionColumn> columns)
 
 void SetUpSessionList(QTreeView& list, std::span<const SessionColumn> columns)
 {
-    qbui::SetWidgetId(&list, 1);
+    QBUI::SetWidgetId(&list, 1);
     list.setRootIsDecorated(false);
     list.setUniformRowHeights(true);
     list.setSelectionMode(QAbstractItemView::SingleSelection);
