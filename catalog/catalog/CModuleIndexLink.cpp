@@ -1,5 +1,6 @@
 #include "catalog/catalog/CModuleIndexLink.h"
 
+#include "catalog/catalog/CatalogSearchEngine.h"
 #include "catalog/catalog/SearchIndexFlush.h"
 #include "catalog/schema/CatalogTableDescs.h"
 #include "catalog/workspace/CSSLayout12Impl.h"
@@ -10,10 +11,6 @@
 #include "fulltext/service/CVQSearchEngine.h"
 #include "model/searchconv/CCLSearchResFieldsConvCompImpl.h"
 #include "model/searchconv/CCLSearchResFieldsConvSimpImpl.h"
-
-namespace {
-const GUID kNoCatalog{};
-} // namespace
 
 HRESULT CModuleIndexLink::Open(const std::weak_ptr<CVQCatalog>& catalog,
                                const std::function<RKIdx::SIndexOpenInfo()>& makeInfo)

@@ -23,7 +23,7 @@ VARIANT ParentVariant(const CVQISCategoryI& category)
 }
 
 // The write's failure is its answer; the reason stays for the caller that reports it.
-bool Answer(const wchar_t* operation, const CVQError& e)
+bool AnswerFailedWrite(const wchar_t* operation, const CVQError& e)
 {
     CVQErrorGlobal::Store(e);
     try {
@@ -111,7 +111,7 @@ bool CCtgDSRKDBImpl::AddCategory(const CVQISCategoryI& category)
         ThrowIfFailed(m_add->Update());
         return true;
     } catch (const CVQError& e) {
-        return Answer(L"CCtgDSRKDBImpl::AddCategory", e);
+        return AnswerFailedWrite(L"CCtgDSRKDBImpl::AddCategory", e);
     }
 }
 
@@ -126,7 +126,7 @@ bool CCtgDSRKDBImpl::UpdateCategory(const CVQISCategoryI& category)
         ThrowIfFailed(row->Update());
         return true;
     } catch (const CVQError& e) {
-        return Answer(L"CCtgDSRKDBImpl::UpdateCategory", e);
+        return AnswerFailedWrite(L"CCtgDSRKDBImpl::UpdateCategory", e);
     }
 }
 
@@ -155,6 +155,6 @@ bool CCtgDSRKDBImpl::LoadCategories(std::vector<SCtgRow>& rows)
         }
         return true;
     } catch (const CVQError& e) {
-        return Answer(L"CCtgDSRKDBImpl::LoadCategories", e);
+        return AnswerFailedWrite(L"CCtgDSRKDBImpl::LoadCategories", e);
     }
 }

@@ -1,6 +1,7 @@
 #include "catalog/ftindex/CCatModuleImpl.h"
 
 #include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogSearchEngine.h"
 #include "catalog/module/CatalogGuids.h"
 #include "fulltext/engine/CDocReaderI.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
@@ -10,10 +11,6 @@
 namespace VQISFTIndex {
 
 namespace {
-
-const GUID kNoCatalog{};
-
-CVQSearchEngine& Engine() { return CVQSearchEngine::Instance(); }
 
 const wchar_t kContentsIndexDamaged[] = L"The index of the documents' contents is damaged: the repair empties it, "
                                         L"and the documents must be scanned again to be found by their contents.";
@@ -89,7 +86,7 @@ HRESULT CCatModuleImpl::IndexScannedFile(const CScanItemSourceI& source)
                 continue; // no failure: the file is no document of that factory's types
             result = created;
             if (SUCCEEDED(result) && reader && reader->GetFieldCount() > 0)
-                result = Engine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS, reader);
+                result = SearchEngine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS, reader);
             if (SUCCEEDED(result))
                 break;
         }
@@ -101,7 +98,7 @@ HRESULT CCatModuleImpl::IndexScannedFile(const CScanItemSourceI& source)
 
 HRESULT CCatModuleImpl::CheckModule(SRepairProblem& problem)
 {
-    if (SUCCEEDED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS)))
+    if (SUCCEEDED(SearchEngine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS)))
         return S_FALSE;
     problem.module = GUID_CM_ISFTIndex;
     problem.text = kContentsIndexDamaged;
@@ -115,12 +112,12 @@ CVQCatModuleFileCheckI::FileCheck CCatModuleImpl::PrepareFileCheck()
 
 HRESULT CCatModuleImpl::Repair(const std::shared_ptr<CVQCatalog>&, const CVQUICntxPtr&)
 {
-    if (SUCCEEDED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS)))
+    if (SUCCEEDED(SearchEngine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS)))
         return S_OK;
     // The contents came from the files on their media, which are not at hand: the index
     // starts again empty.
     try {
-        return Engine().RecreateIndex(kNoCatalog, MakeOpenInfo());
+        return SearchEngine().RecreateIndex(kNoCatalog, MakeOpenInfo());
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
     }
@@ -134,7 +131,7 @@ HRESULT CCatModuleImpl::GetRepairStepCount(const std::shared_ptr<CVQCatalog>&, D
 
 HRESULT CCatModuleImpl::ClearISData(ULONGLONG itemId)
 {
-    const HRESULT hr = Engine().DeleteISDocument(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS, itemId);
+    const HRESULT hr = SearchEngine().DeleteISDocument(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS, itemId);
     return hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) ? S_FALSE : hr;
 }
 
@@ -143,7 +140,7 @@ bool CCatModuleImpl::OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI*)
     if (!m_link.Concerns(event))
         return true;
     for (ULONGLONG id : event.ids)
-        Engine().DeleteISDocument(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS, id);
+        SearchEngine().DeleteISDocument(kNoCatalog, RKIdx::IDX_KIND_FILE_CONTENTS, id);
     return true;
 }
 

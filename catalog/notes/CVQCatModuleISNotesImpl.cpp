@@ -1,6 +1,7 @@
 #include "catalog/notes/CVQCatModuleISNotesImpl.h"
 
 #include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogSearchEngine.h"
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CDocReaderISNoteImpl.h"
 #include "catalog/notes/CVQISNoteImpl.h"
@@ -16,10 +17,7 @@ namespace {
 constexpr UINT kStrRebuildingNotesIndex = 11005;
 // Term kind (and result field id) of a note's row id in the notes index.
 constexpr std::int32_t kTermKindNoteID = 2;
-const GUID kNoCatalog{};
 const wchar_t kNotesIndexDamaged[] = L"The index of the notes is damaged.";
-
-CVQSearchEngine& Engine() { return CVQSearchEngine::Instance(); }
 
 std::vector<BYTE> Serialize(const CVQISNoteI& note)
 {
@@ -90,7 +88,7 @@ void CVQCatModuleISNotesImpl::Flush()
 
 void CVQCatModuleISNotesImpl::DeleteNoteDocument(std::uint64_t rowId)
 {
-    Engine().DeleteDocument(kNoCatalog, RKIdx::IDX_KIND_NOTES, kTermKindNoteID, static_cast<std::int64_t>(rowId));
+    SearchEngine().DeleteDocument(kNoCatalog, RKIdx::IDX_KIND_NOTES, kTermKindNoteID, static_cast<std::int64_t>(rowId));
 }
 
 bool CVQCatModuleISNotesImpl::AddISNote(std::uint64_t itemId, CVQISNotePtr& note)
@@ -126,7 +124,7 @@ bool CVQCatModuleISNotesImpl::UpdateISNote(const CVQISNotePtr& note)
     try {
         DeleteNoteDocument(note->GetRowID());
         const HRESULT hr =
-            Engine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_NOTES, std::make_shared<CDocReaderISNoteImpl>(note));
+            SearchEngine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_NOTES, std::make_shared<CDocReaderISNoteImpl>(note));
         if (FAILED(hr))
             CRKLog::Instance().LogVQError(L"CVQCatModuleISNotesImpl::UpdateISNote",
                                           CVQError(hr, L"The note could not be indexed."));
@@ -205,7 +203,7 @@ bool CVQCatModuleISNotesImpl::GetNotedISIDs(std::vector<std::uint64_t>& itemIds)
 
 HRESULT CVQCatModuleISNotesImpl::CheckModule(SRepairProblem& problem)
 {
-    if (SUCCEEDED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_NOTES)))
+    if (SUCCEEDED(SearchEngine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_NOTES)))
         return S_FALSE;
     problem.module = GUID_CM_ISNotes;
     problem.text = kNotesIndexDamaged;
@@ -226,7 +224,7 @@ HRESULT CVQCatModuleISNotesImpl::Repair(const std::shared_ptr<CVQCatalog>&, cons
             if (LoadResString(kStrRebuildingNotesIndex, text))
                 progress->SetText(text);
         }
-        const HRESULT hr = Engine().RecreateIndex(kNoCatalog, MakeOpenInfo());
+        const HRESULT hr = SearchEngine().RecreateIndex(kNoCatalog, MakeOpenInfo());
         if (FAILED(hr))
             return hr;
         std::vector<std::uint64_t> rowIds, itemIds;
@@ -237,7 +235,7 @@ HRESULT CVQCatModuleISNotesImpl::Repair(const std::shared_ptr<CVQCatalog>&, cons
         for (std::size_t i = 0; i < rowIds.size(); ++i) {
             try {
                 auto document = std::make_shared<CDocReaderISNoteImpl>(LoadNote(*m_table, rowIds[i], itemIds[i]));
-                ThrowIfFailed(Engine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_NOTES, document));
+                ThrowIfFailed(SearchEngine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_NOTES, document));
             } catch (const CVQError& e) {
                 CRKLog::Instance().LogVQError(L"CVQCatModuleISNotesImpl::Repair", e);
             }

@@ -1,6 +1,7 @@
 #include "catalog/previews/CCatModuleImpl.h"
 
 #include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogSearchEngine.h"
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CDocReaderISPreviewPlainTextImpl.h"
 #include "core/log/CRKLog.h"
@@ -16,10 +17,7 @@ namespace {
 constexpr UINT kStrRebuildingPreviewIndex = 11006;
 // Term kind (and result field id) of a preview's row id in the preview index.
 constexpr std::int32_t kTermKindPreviewID = 3;
-const GUID kNoCatalog{};
 const wchar_t kPreviewIndexDamaged[] = L"The index of the previews' texts is damaged.";
-
-CVQSearchEngine& Engine() { return CVQSearchEngine::Instance(); }
 
 std::wstring BareName(const std::wstring& path)
 {
@@ -164,7 +162,7 @@ HRESULT CCatModuleImpl::SetPreviews(ULONGLONG itemId, const CISPreviewDataVector
 
 void CCatModuleImpl::DeletePreviewDocument(std::uint64_t rowId)
 {
-    Engine().DeleteDocument(kNoCatalog, RKIdx::IDX_KIND_PREVIEWS, kTermKindPreviewID, static_cast<std::int64_t>(rowId));
+    SearchEngine().DeleteDocument(kNoCatalog, RKIdx::IDX_KIND_PREVIEWS, kTermKindPreviewID, static_cast<std::int64_t>(rowId));
 }
 
 void CCatModuleImpl::IndexPreview(const CISPreviewDataPtr& preview, bool replace)
@@ -174,7 +172,7 @@ void CCatModuleImpl::IndexPreview(const CISPreviewDataPtr& preview, bool replace
             DeletePreviewDocument(preview->GetRowID());
         if (preview->GetType() != kPreviewText)
             return;
-        const HRESULT hr = Engine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_PREVIEWS,
+        const HRESULT hr = SearchEngine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_PREVIEWS,
                                                 std::make_shared<CDocReaderISPreviewPlainTextImpl>(preview));
         if (FAILED(hr))
             CRKLog::Instance().LogVQError(L"VQISPreview::CCatModuleImpl::IndexPreview",
@@ -204,7 +202,7 @@ HRESULT CCatModuleImpl::DeletePreviews(ULONGLONG itemId)
 
 HRESULT CCatModuleImpl::CheckModule(SRepairProblem& problem)
 {
-    if (SUCCEEDED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_PREVIEWS)))
+    if (SUCCEEDED(SearchEngine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_PREVIEWS)))
         return S_FALSE;
     problem.module = GUID_CM_ISPreview;
     problem.text = kPreviewIndexDamaged;
@@ -225,7 +223,7 @@ HRESULT CCatModuleImpl::Repair(const std::shared_ptr<CVQCatalog>&, const CVQUICn
             if (LoadResString(kStrRebuildingPreviewIndex, text))
                 progress->SetText(text);
         }
-        const HRESULT hr = Engine().RecreateIndex(kNoCatalog, MakeOpenInfo());
+        const HRESULT hr = SearchEngine().RecreateIndex(kNoCatalog, MakeOpenInfo());
         if (FAILED(hr))
             return hr;
         std::vector<std::uint64_t> rowIds, itemIds;

@@ -2,6 +2,7 @@
 
 #include "catalog/catalog/CModuleIndexLink.h"
 #include "catalog/catalog/CVQCatalog.h"
+#include "catalog/catalog/CatalogSearchEngine.h"
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/catalog/SearchIndexFlush.h"
 #include "catalog/items/CVQCatModuleISImpl.h"
@@ -30,9 +31,6 @@ constexpr WORD kVerAttrSrchModule = 0x0100;
 constexpr UINT kStrRebuildingIndex = 11004;
 // Attribute flags that make an attribute part of the index document.
 constexpr std::uint32_t kIndexedAttrFlags = 0xE;
-const GUID kNoCatalog{};
-
-CVQSearchEngine& Engine() { return CVQSearchEngine::Instance(); }
 
 bool IsCatalogRootEntry(const CVQISPtr& item)
 {
@@ -120,7 +118,7 @@ HRESULT CVQCatModuleISSearchImpl::Attach(const std::weak_ptr<CVQCatalog>& catalo
 HRESULT CVQCatModuleISSearchImpl::Detach()
 {
     if (m_attached)
-        Engine().CloseIndex(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH);
+        SearchEngine().CloseIndex(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH);
     m_attached = false;
     m_checkFormat = false;
     m_items.reset();
@@ -128,12 +126,12 @@ HRESULT CVQCatModuleISSearchImpl::Detach()
     return S_OK;
 }
 
-HRESULT CVQCatModuleISSearchImpl::Compact() { return Engine().OptimizeIndex(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH); }
+HRESULT CVQCatModuleISSearchImpl::Compact() { return SearchEngine().OptimizeIndex(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH); }
 
 void CVQCatModuleISSearchImpl::Flush()
 {
     if (m_attached)
-        ThrowIfFailed(Engine().FlushIndexes());
+        ThrowIfFailed(SearchEngine().FlushIndexes());
 }
 
 HRESULT CVQCatModuleISSearchImpl::Search(const RKGenSearch::CQueryPtr& query, const RKIdx::CQueryTermModifierPtr& modifier,
@@ -145,7 +143,7 @@ HRESULT CVQCatModuleISSearchImpl::Search(const RKGenSearch::CQueryPtr& query, co
             RebuildEarlierFormat();
         }
         std::set<std::uint64_t> found;
-        HRESULT hr = Engine().SearchAll(query, modifier, found);
+        HRESULT hr = SearchEngine().SearchAll(query, modifier, found);
         if (hr == RKIdx::IDX_E_NO_SEGMENTS)
             hr = S_OK;
         if (SUCCEEDED(hr))
@@ -158,7 +156,7 @@ HRESULT CVQCatModuleISSearchImpl::Search(const RKGenSearch::CQueryPtr& query, co
 
 void CVQCatModuleISSearchImpl::RebuildEarlierFormat()
 {
-    if (Engine().CheckDocumentFormat(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH) != S_FALSE)
+    if (SearchEngine().CheckDocumentFormat(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH) != S_FALSE)
         return;
     const std::shared_ptr<CVQCatalog> catalog = m_catalog.lock();
     if (!catalog)
@@ -180,7 +178,7 @@ HRESULT CVQCatModuleISSearchImpl::FindHitsWithoutItems(std::vector<std::uint64_t
     if (!items)
         return S_FALSE;
     std::vector<std::uint64_t> named;
-    HRESULT hr = Engine().CollectItemIDs(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, named);
+    HRESULT hr = SearchEngine().CollectItemIDs(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, named);
     if (hr != S_OK)
         return hr;
     std::vector<ULONGLONG> stored;
@@ -195,7 +193,7 @@ HRESULT CVQCatModuleISSearchImpl::CheckModule(SRepairProblem& problem)
 {
     problem.module = GUID_CM_ISAttrSrch;
     problem.text.clear();
-    if (FAILED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH))) {
+    if (FAILED(SearchEngine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH))) {
         problem.text = kIndexDamaged;
         return S_OK;
     }
@@ -216,7 +214,7 @@ CVQCatModuleFileCheckI::FileCheck CVQCatModuleISSearchImpl::PrepareFileCheck()
 {
     // An index without checksums is read through in a child process before anything reads
     // it, and one whose record is damaged is answered at once: both stay here.
-    if (!m_attached || !Engine().IsIndexTrusted(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH))
+    if (!m_attached || !SearchEngine().IsIndexTrusted(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH))
         return nullptr;
     const std::wstring storageName = CSSLayout12Impl::MakeStorageName(GUID_DS_ISAttrSrch);
     const std::wstring sumsName = SearchIndexSumsName(RKIdx::IDX_KIND_ATTR_SEARCH);
@@ -257,14 +255,14 @@ CVQCatModuleFileCheckI::FileCheck CVQCatModuleISSearchImpl::PrepareFileCheck()
 
 HRESULT CVQCatModuleISSearchImpl::RepairOrphans(LONG)
 {
-    if (FAILED(Engine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH)))
+    if (FAILED(SearchEngine().CheckIndex(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH)))
         return E_FAIL;
     std::vector<std::uint64_t> gone;
     const HRESULT hr = FindHitsWithoutItems(gone);
     if (FAILED(hr))
         return hr;
     for (std::uint64_t id : gone) {
-        const HRESULT deleted = Engine().DeleteISDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, id);
+        const HRESULT deleted = SearchEngine().DeleteISDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, id);
         if (FAILED(deleted) && deleted != HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND))
             return deleted;
     }
@@ -281,7 +279,7 @@ HRESULT CVQCatModuleISSearchImpl::Repair(const std::shared_ptr<CVQCatalog>& cata
             if (LoadResString(kStrRebuildingIndex, text))
                 progress->SetText(text);
         }
-        const HRESULT hr = Engine().RecreateIndex(kNoCatalog, MakeOpenInfo());
+        const HRESULT hr = SearchEngine().RecreateIndex(kNoCatalog, MakeOpenInfo());
         if (FAILED(hr))
             return hr;
         CVQCatModuleISPtr items = catalog->GetISModule();
@@ -297,7 +295,7 @@ HRESULT CVQCatModuleISSearchImpl::Repair(const std::shared_ptr<CVQCatalog>& cata
             for (CVQISPtr item = walker.GetNext(); item; item = walker.GetNext()) {
                 auto document = MakeItemDocument(item);
                 if (document->GetFieldCount() > 0)
-                    ThrowIfFailed(Engine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, document));
+                    ThrowIfFailed(SearchEngine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, document));
                 if (progress)
                     progress->Advance(1);
             }
@@ -323,7 +321,7 @@ HRESULT CVQCatModuleISSearchImpl::GetRepairStepCount(const std::shared_ptr<CVQCa
 HRESULT CVQCatModuleISSearchImpl::ClearISData(ULONGLONG itemId)
 {
     try {
-        const HRESULT hr = Engine().DeleteISDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, itemId);
+        const HRESULT hr = SearchEngine().DeleteISDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, itemId);
         return hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) ? S_FALSE : hr;
     } catch (const CVQError& e) {
         CVQErrorGlobal::Store(e);
@@ -337,7 +335,7 @@ HRESULT CVQCatModuleISSearchImpl::OnISScanned(const CVQISPtr& item, VQScan::CSca
         auto document = MakeItemDocument(item);
         if (document->GetFieldCount() == 0)
             return S_OK;
-        return Engine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, document);
+        return SearchEngine().AddDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, document);
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);
     }
@@ -351,7 +349,7 @@ bool CVQCatModuleISSearchImpl::OnEvent(const CISAfterAttrChangeEvt& event, CVQCm
         SAttrInfo info;
         if (!event.item->GetAttrInfo(event.attrName, info) || !(info.dwFlags & kIndexedAttrFlags))
             return true;
-        Engine().UpdateISDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, event.item->GetID(),
+        SearchEngine().UpdateISDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, event.item->GetID(),
                                   MakeItemDocument(event.item));
     } catch (const CVQError&) {
         // An index failure never stops a change of the item itself.
@@ -365,7 +363,7 @@ bool CVQCatModuleISSearchImpl::OnEvent(const CISDeletedEvt& event, CVQCmdCallbac
         return true;
     for (ULONGLONG id : event.ids) {
         try {
-            if (Engine().DeleteISDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, id) == RKIdx::IDX_E_IO)
+            if (SearchEngine().DeleteISDocument(kNoCatalog, RKIdx::IDX_KIND_ATTR_SEARCH, id) == RKIdx::IDX_E_IO)
                 break;
         } catch (const CVQError&) {
             // The next item's document is still deleted.

@@ -10,7 +10,6 @@ namespace {
 
 using VQSettingsText::DecodeField;
 using VQSettingsText::EncodeField;
-using VQSettingsText::FoldCase;
 using VQSettingsText::TrimBlanks;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -106,10 +105,10 @@ HRESULT CVQIniFile::Save(const std::wstring& path) const { return ReplaceFileCon
 
 bool CVQIniFile::GetValue(std::wstring_view section, std::wstring_view key, std::wstring& value) const
 {
-    const auto s = m_sectionIndex.find(FoldCase(section));
+    const auto s = m_sectionIndex.find(VQSettingsText::FoldCase(section));
     if (s == m_sectionIndex.end())
         return false;
-    const auto k = m_index[s->second].keys.find(FoldCase(key));
+    const auto k = m_index[s->second].keys.find(VQSettingsText::FoldCase(key));
     if (k == m_index[s->second].keys.end())
         return false;
     value = m_sections[s->second].keys[k->second].value;
@@ -123,7 +122,7 @@ void CVQIniFile::SetValue(std::wstring_view section, std::wstring_view key, std:
 
 void CVQIniFile::SetKey(std::size_t section, std::wstring_view key, std::wstring value)
 {
-    auto [it, added] = m_index[section].keys.try_emplace(FoldCase(key), m_sections[section].keys.size());
+    auto [it, added] = m_index[section].keys.try_emplace(VQSettingsText::FoldCase(key), m_sections[section].keys.size());
     if (added)
         m_sections[section].keys.push_back(SKey{std::wstring(key), std::move(value)});
     else
@@ -142,7 +141,7 @@ bool CVQIniFile::operator==(const CVQIniFile& other) const
 
 std::size_t CVQIniFile::FindOrAddSection(std::wstring_view name)
 {
-    auto [it, added] = m_sectionIndex.try_emplace(FoldCase(name), m_sections.size());
+    auto [it, added] = m_sectionIndex.try_emplace(VQSettingsText::FoldCase(name), m_sections.size());
     if (added) {
         m_sections.push_back(SSection{std::wstring(name), {}});
         m_index.emplace_back();

@@ -12,7 +12,6 @@ namespace {
 
 using VQSettingsText::DecodeField;
 using VQSettingsText::EncodeField;
-using VQSettingsText::FoldCase;
 using VQSettingsText::HexDigitValue;
 using VQSettingsText::kHexDigits;
 
@@ -153,7 +152,7 @@ bool NamesEqual(std::wstring_view a, std::wstring_view b)
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && FoldCase(a[i]) != FoldCase(b[i]))
+        if (a[i] != b[i] && VQSettingsText::FoldCase(a[i]) != VQSettingsText::FoldCase(b[i]))
             return false;
     return true;
 }

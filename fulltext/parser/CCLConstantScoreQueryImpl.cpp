@@ -1,6 +1,7 @@
 #include "fulltext/parser/internal/CCLConstantScoreQueryImpl.h"
 
 #include "fulltext/analysis/NameFieldText.h"
+#include "fulltext/errors/internal/CLuceneCalls.h"
 
 #include <CLucene/search/Explanation.h>
 #include <CLucene/search/Scorer.h>
@@ -34,15 +35,6 @@ TCHAR* LibraryText(const std::wstring& text)
     std::wmemcpy(result, text.c_str(), text.size() + 1);
     return result;
 }
-
-struct SCloseAndDelete {
-    template <typename T>
-    void operator()(T* object) const
-    {
-        object->close();
-        _CLDELETE(object);
-    }
-};
 
 // Sets the bits of the documents of the enumeration's current term.
 void AddTermDocs(TermDocs& docs, TermEnum& terms, CDocBits& bits)

@@ -1,5 +1,7 @@
 #include "fulltext/search/internal/CCLResultIdCache.h"
 
+#include "fulltext/errors/internal/CLuceneCalls.h"
+
 #include <CLucene/store/Directory.h>
 #include <CLucene/store/IndexInput.h>
 
@@ -11,17 +13,6 @@
 namespace RKIdx {
 
 namespace {
-
-// Term enumerations, term-document lists, inputs and readers are closed before they are
-// deleted.
-struct SCloseAndDelete {
-    template <typename T>
-    void operator()(T* object) const
-    {
-        object->close();
-        _CLDELETE(object);
-    }
-};
 
 struct SDeleteLibraryObject {
     template <typename T>

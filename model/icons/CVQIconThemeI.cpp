@@ -6,7 +6,7 @@
 
 namespace {
 
-CVQInstalledObject<CVQIconThemeI>& Installed()
+CVQInstalledObject<CVQIconThemeI>& InstalledIconTheme()
 {
     static CVQInstalledObject<CVQIconThemeI> theme;
     return theme;
@@ -16,7 +16,7 @@ CVQInstalledObject<CVQIconThemeI>& Installed()
 
 CVQIconThemePtr GetIconTheme()
 {
-    return Installed().GetOrInstall([] { return std::make_shared<CVQIconThemeSystemImpl>(); });
+    return InstalledIconTheme().GetOrInstall([] { return std::make_shared<CVQIconThemeSystemImpl>(); });
 }
 
-void SetIconTheme(CVQIconThemePtr theme) { Installed().Set(std::move(theme)); }
+void SetIconTheme(CVQIconThemePtr theme) { InstalledIconTheme().Set(std::move(theme)); }

@@ -5,3 +5,5 @@
 inline constexpr const wchar_t* kISAttrPathPart = L"SDARPart";
 // The alias shown instead of the item's name when set.
 inline constexpr const wchar_t* kISAttrAlias = L"SDAAls";
+// The categories the item is assigned to (the collection's buffer form).
+inline constexpr const wchar_t* kISAttrCategories = L"SDACtg";

@@ -6,7 +6,7 @@
 
 namespace {
 
-CVQInstalledObject<CVQVolumeServiceI>& Installed()
+CVQInstalledObject<CVQVolumeServiceI>& InstalledVolumeService()
 {
     static auto* service = new CVQInstalledObject<CVQVolumeServiceI>; // never destroyed: usable during exit
     return *service;
@@ -14,9 +14,9 @@ CVQInstalledObject<CVQVolumeServiceI>& Installed()
 
 } // namespace
 
-void SetVolumeService(const CVQVolumeServicePtr& service) { Installed().Set(service); }
+void SetVolumeService(const CVQVolumeServicePtr& service) { InstalledVolumeService().Set(service); }
 
 CVQVolumeServicePtr GetVolumeService()
 {
-    return Installed().GetOrInstall([] { return std::make_shared<CVQVolumeServiceSystemImpl>(); });
+    return InstalledVolumeService().GetOrInstall([] { return std::make_shared<CVQVolumeServiceSystemImpl>(); });
 }

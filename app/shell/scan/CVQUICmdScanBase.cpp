@@ -7,13 +7,12 @@
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
+#include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "uifw/widgets/errorboxes/VQAppErrorBoxes.h"
 
 namespace QBUI {
 
 namespace {
-
-constexpr int kIdOk = 1;
 
 // Resumes the engine-event queue when the pass leaves, also through an error.
 class CEngineEventsSuspension {

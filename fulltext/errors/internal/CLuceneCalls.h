@@ -40,4 +40,15 @@ HRESULT CallCLucene(const wchar_t* operation, F&& call)
 // A library string (allocated by the library) as a wide string, freed.
 std::wstring TakeCLString(TCHAR* text);
 
+// The deleter of a unique_ptr to an object of the library that is closed before it is freed
+// (term enumerators, postings, index inputs).
+struct SCloseAndDelete {
+    template <typename T>
+    void operator()(T* object) const
+    {
+        object->close();
+        _CLDELETE(object);
+    }
+};
+
 } // namespace RKIdx

@@ -9,19 +9,13 @@
 #include "scan/tasks/CScanTaskUpdBaseImpl.h"
 
 #include "model/collections/ISDriverLookups.h"
+#include "model/item/VQISAttrNames.h"
 
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
 
 #include <algorithm>
 #include <unordered_set>
-
-namespace {
-
-// The attribute that holds an item's categories.
-constexpr const wchar_t* kCategoriesAttr = L"SDACtg";
-
-} // namespace
 
 CVQCommandUpdateImpl::CVQCommandUpdateImpl(CVQCatalogPtr catalog, SUpdateCommandParams params, SScanCommandSeams seams)
     : CVQCommandScanImpl(std::move(catalog), params, std::move(seams)), m_update(std::move(params))
@@ -62,7 +56,7 @@ CVQCommandUpdateImpl::CreateProgressDialog(const std::shared_ptr<VQScan::CISScan
     request.removedFrom = m_removedFrom;
     m_account = SUpdateAccount();
     const auto& kept = m_update.keptAttributes;
-    request.keepCategories = std::find(kept.begin(), kept.end(), std::wstring(kCategoriesAttr)) != kept.end();
+    request.keepCategories = std::find(kept.begin(), kept.end(), std::wstring(kISAttrCategories)) != kept.end();
     FillCommonRequest(request, scanner, uiContext, callback, configurator);
     const auto& excluded = m_update.excludedModules;
     request.keepNotes = std::find(excluded.begin(), excluded.end(), GUID_CM_ISNotes) != excluded.end();

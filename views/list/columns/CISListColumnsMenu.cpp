@@ -17,7 +17,7 @@ ColumnsMenuRunner& Runner()
     return runner;
 }
 
-QString ResText(UINT id)
+QString ResTextOrEmpty(UINT id)
 {
     std::wstring text;
     return LoadResString(id, text) ? QString::fromStdWString(text) : QString();
@@ -34,7 +34,7 @@ void FillISListColumnsMenu(QMenu& menu, const SISListColumnsMenuParams& params)
         if (columns[i].groupId != 0) {
             auto it = groups.find(columns[i].groupId);
             if (it == groups.end())
-                it = groups.emplace(columns[i].groupId, menu.addMenu(ResText(columns[i].groupId))).first;
+                it = groups.emplace(columns[i].groupId, menu.addMenu(ResTextOrEmpty(columns[i].groupId))).first;
             target = it->second;
         }
         QAction* action = target->addAction(params.caption(static_cast<int>(i)));
@@ -46,7 +46,7 @@ void FillISListColumnsMenu(QMenu& menu, const SISListColumnsMenuParams& params)
     if (!presets.empty())
         menu.addSeparator();
     for (std::size_t p = 0; p < presets.size(); ++p)
-        menu.addAction(ResText(presets[p].nameId))->setData(kPresetCommandFirst + static_cast<UINT>(p));
+        menu.addAction(ResTextOrEmpty(presets[p].nameId))->setData(kPresetCommandFirst + static_cast<UINT>(p));
 }
 
 UINT RunISListColumnsMenu(QMenu& menu, const QPoint& screenPoint)
