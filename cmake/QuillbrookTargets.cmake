@@ -55,7 +55,8 @@ endfunction()
 # QB_DATA_DIR is the data folder relative to the test's working directory (its build folder),
 # so that a clone elsewhere compiles the same command line and hits the compiler cache.
 function(qb_add_tests lib)
-  if(NOT QB_BUILD_TESTS)
+  qb_tests_wanted(${lib} _wanted)
+  if(NOT _wanted)
     return()
   endif()
   cmake_parse_arguments(ARG "UI" "" "DEPS;THREADS" ${ARGN})
@@ -104,6 +105,16 @@ function(qb_add_tests lib)
       _qb_test_executable(${lib}_${_n} "${_t}")
       _qb_add_test(${lib}_${_n} ${lib}_${_n} ${_n} "")
     endforeach()
+  endif()
+endfunction()
+
+# Whether the tests of lib are built: QB_BUILD_TESTS, and lib among QB_TEST_LIBRARIES when
+# that names any.
+function(qb_tests_wanted lib out)
+  if(NOT QB_BUILD_TESTS OR (QB_TEST_LIBRARIES AND NOT lib IN_LIST QB_TEST_LIBRARIES))
+    set(${out} FALSE PARENT_SCOPE)
+  else()
+    set(${out} TRUE PARENT_SCOPE)
   endif()
 endfunction()
 
