@@ -12,34 +12,22 @@
 #include "catalog/catalog/CVQCatalog.h"
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CVQCatModuleISNotesImpl.h"
-#include "catalog/repair/CCmdRepairCatalogImpl.h"
-#include "catalog/repair/CatalogRepair.h"
-#include "catalog/catalog/CatalogItemRoots.h"
 #include "catalog/vfolders/UserItems.h"
-#include "database/archives/CRKGetPasswordNoUIImpl.h"
-#include "fulltext/query/CQueryGenImpl.h"
-#include "fulltext/service/CVQSearchEngine.h"
+#include "fuzz/support/CatalogUse.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "model/categories/CVQCatModuleISCtgI.h"
-#include "model/walkers/CVQHorISTreeWalkerImpl.h"
 #include "platform/win/StrConv.h"
-#include "scan/startup/CoreObjectsStartup.h"
 #include "testsupport/catalog/StoredIndexSums.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-void Start()
-{
-    static const bool started = InitCoreObjects(std::make_shared<CRKGetPasswordNoUIImpl>());
-    QB_FUZZ_CHECK(started);
-}
+void Start() { qbfuzz::StartCoreObjects(); }
 
 std::filesystem::path CatalogPath(const char* name)
 {
@@ -72,40 +60,12 @@ InstallationKey Elsewhere()
     return key;
 }
 
-RKGenSearch::CQueryPtr WordQuery(const std::wstring& word)
-{
-    auto query = std::make_shared<RKGenSearch::CQueryGenImpl>();
-    query->SetParam(RKGenSearch::QPARAM_KIND, std::int32_t{1});
-    query->SetParam(RKGenSearch::QPARAM_TEXT, word);
-    query->SetParam(RKGenSearch::QPARAM_DEFAULT_OP, std::int32_t{1});
-    query->SetParam(RKGenSearch::QPARAM_FIELD_LIST, std::wstring(L"SDAAls;SDADesc;IS_NOTE_BODY"));
-    return query;
-}
-
 void Use(const CVQCatalogPtr& catalog)
 {
-    for (const GUID* module : {&GUID_CM_AppStg, &GUID_CM_ISNotes, &GUID_CM_ISMediaReader, &GUID_CM_ISPreview,
-                               &GUID_CM_ISFTIndex, &GUID_CM_ISBkmFolders})
-        catalog->LoadModule(*module);
-    std::vector<SRepairProblem> problems;
-    const HRESULT checked = CheckCatalogForRepair(*catalog, problems);
-    if ((FAILED(checked) || !problems.empty()) && FAILED(RepairCatalogProblems(*catalog, 0)))
-        std::make_shared<CCmdRepairCatalogImpl>(catalog)->Execute(nullptr);
-    try {
-        for (const CVQISPtr& root : GetCatalogRootItems(*catalog->GetISModule())) {
-            CVQHorISTreeWalkerImpl walker;
-            walker.Start(root, false);
-            for (std::size_t steps = 0; walker.GetNext() && steps < 100000; ++steps) {
-            }
-        }
-    } catch (const CVQError&) {
-        // A damaged tree refuses the walk.
-    }
+    qbfuzz::UseCatalog(catalog);
     // A word the seed's index holds, a prefix, and words it does not hold.
-    for (const wchar_t* words : {L"harbour", L"harb* sunset", L"nowhere OR zzz"}) {
-        std::set<std::uint64_t> ids;
-        CVQSearchEngine::Instance().SearchAll(WordQuery(words), nullptr, ids);
-    }
+    for (const wchar_t* words : {L"harbour", L"harb* sunset", L"nowhere OR zzz"})
+        qbfuzz::CountHits(words, L"SDAAls;SDADesc;IS_NOTE_BODY");
 }
 
 CVQISPtr Root(const CVQCatalogPtr& catalog)

@@ -1,0 +1,241 @@
+// The search-index files of a catalogue this installation vouches for: a small catalogue made
+// by the program, one of its index files replaced by the input, the checksum records of its
+// indexes made anew and sealed with this process's own installation key (as the program seals
+// what it writes). The index check then trusts the files and the index library reads them in
+// this process, as it reads every index this installation wrote: the open, the component
+// check, the repair it asks for, a walk of the items and searches over every index must
+// survive whatever the file holds.
+//
+// The index library does not check what it reads: within minutes this target stops in it
+// (reads past buffers, divisions by zero, allocations of any size, loops). The program's
+// defence is that only the files this installation wrote carry sums its key made; the target
+// shows what a file that broke that rule would do, and its replay keeps the inputs that the
+// program reads without harm.
+//
+// Input: the first byte picks the index file (in the order of the catalogue's indexes, then
+// of the files' names); the rest is the file's new content.
+
+#include "catalog/catalog/CVQCatalog.h"
+#include "catalog/module/CatalogGuids.h"
+#include "catalog/notes/CVQCatModuleISNotesImpl.h"
+#include "catalog/search/CVQCatModuleISSearchImpl.h"
+#include "catalog/vfolders/UserItems.h"
+#include "catalog/workspace/CSSLayout12Impl.h"
+#include "core/settings/VQInstallationKey.h"
+#include "fuzz/support/CatalogUse.h"
+#include "fuzz/support/FuzzSupport.h"
+#include "platform/win/StrConv.h"
+#include "testsupport/catalog/StoredIndexSums.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const std::wstring kFields = L"SDAAls;SDADesc;IS_NOTE_BODY";
+
+// A settings folder of the process's own: the installation key the harness seals with is
+// made there, never the user's.
+void Start()
+{
+    static const bool started = [] {
+        const std::filesystem::path settings = qbfuzz::ScratchPath("settings");
+        std::filesystem::create_directories(settings);
+        ::setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+        qbfuzz::StartCoreObjects();
+        return true;
+    }();
+    QB_FUZZ_CHECK(started);
+}
+
+std::string BytesOf(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Check(bool ok, sqlite3* db, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
+        QB_FUZZ_CHECK(!"the catalogue's storage table could not be read or written");
+    }
+}
+
+// Each index file of the catalogue: its row in the storage table, in a fixed order (the
+// indexes' data sources, then the files' names); the checksum records are not index files.
+std::vector<std::int64_t> IndexFileRows(sqlite3* db)
+{
+    std::vector<std::int64_t> rows;
+    for (const auto& [dataSource, kind] : qbtest::kStoredSearchIndexes) {
+        (void)kind;
+        sqlite3_stmt* q = nullptr;
+        Check(sqlite3_prepare_v2(db,
+                                 "with recursive inside(id) as (select rowid from tblCMStorage where STR_Title = ?1 "
+                                 "union all select s.rowid from tblCMStorage s join inside on s.ID_Parent = inside.id) "
+                                 "select rowid from tblCMStorage where rowid in inside and BIN_Content is not null "
+                                 "and STR_Title not like 'IdxSums%' order by STR_Title",
+                                 -1, &q, nullptr) == SQLITE_OK,
+              db, "listing the index files");
+        const std::string storage = qbwin::WideToUtf8(CSSLayout12Impl::MakeStorageName(dataSource));
+        sqlite3_bind_text(q, 1, storage.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(q) == SQLITE_ROW)
+            rows.push_back(sqlite3_column_int64(q, 0));
+        sqlite3_finalize(q);
+    }
+    return rows;
+}
+
+struct SIndexFile {
+    std::int64_t row = 0;
+    std::string bytes;
+};
+
+std::vector<SIndexFile> IndexFiles(const std::filesystem::path& path)
+{
+    sqlite3* db = nullptr;
+    Check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, db, "opening the catalogue");
+    std::vector<SIndexFile> files;
+    for (std::int64_t row : IndexFileRows(db)) {
+        sqlite3_stmt* q = nullptr;
+        Check(sqlite3_prepare_v2(db, "select BIN_Content from tblCMStorage where rowid=?1", -1, &q, nullptr) == SQLITE_OK,
+              db, "reading an index file");
+        sqlite3_bind_int64(q, 1, row);
+        Check(sqlite3_step(q) == SQLITE_ROW, db, "reading an index file");
+        files.push_back({row, std::string(static_cast<const char*>(sqlite3_column_blob(q, 0)),
+                                          static_cast<std::size_t>(sqlite3_column_bytes(q, 0)))});
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return files;
+}
+
+// The small catalogue: a disc with a folder and two files, whose names are indexed (one
+// removed again, so that the item index has deleted documents), and two notes.
+std::string MakeCatalogue()
+{
+    const std::filesystem::path path = qbfuzz::ScratchPath("made.vqdb");
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    {
+        CVQCatalogPtr catalog;
+        QB_FUZZ_CHECK(CVQCatalog::CreateNew(qbwin::Utf8ToWide(path.string()), catalog) == S_OK);
+        QB_FUZZ_CHECK(catalog->LoadModule(GUID_CM_ISNotes) == S_OK);
+        CVQCatModulePtr module;
+        QB_FUZZ_CHECK(catalog->GetModule(GUID_CM_ISAttrSrch, &module));
+        auto search = std::dynamic_pointer_cast<CVQCatModuleISSearchImpl>(module);
+        QB_FUZZ_CHECK(search);
+        CVQISPtr root, disc, folder, harbour, lighthouse, gone;
+        QB_FUZZ_CHECK(catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root) == S_OK);
+        QB_FUZZ_CHECK(AddVirtualFolderIS(L"Disc", root, &disc) == S_OK);
+        QB_FUZZ_CHECK(AddVirtualFolderIS(L"holiday", disc, &folder) == S_OK);
+        QB_FUZZ_CHECK(AddVirtualFolderIS(L"harbour", folder, &harbour) == S_OK);
+        QB_FUZZ_CHECK(AddVirtualFolderIS(L"lighthouse", folder, &lighthouse) == S_OK);
+        QB_FUZZ_CHECK(AddVirtualFolderIS(L"gone", disc, &gone) == S_OK);
+        for (const CVQISPtr& item : {disc, folder, harbour, lighthouse, gone})
+            QB_FUZZ_CHECK(search->OnISScanned(item, nullptr, nullptr) == S_OK);
+        QB_FUZZ_CHECK(catalog->GetModule(GUID_CM_ISNotes, &module));
+        auto notes = std::dynamic_pointer_cast<CVQCatModuleISNotesImpl>(module);
+        QB_FUZZ_CHECK(notes);
+        for (const auto& [item, text] : {std::pair{harbour, L"sunset over the harbour"}, {lighthouse, L"a rocky coast"}}) {
+            CVQISNotePtr note;
+            QB_FUZZ_CHECK(notes->AddISNote(item->GetID(), note));
+            note->SetText(text);
+            QB_FUZZ_CHECK(notes->UpdateISNote(note));
+        }
+        QB_FUZZ_CHECK(catalog->Save() == S_OK);
+        std::vector<ULONGLONG> removed{gone->GetID()};
+        QB_FUZZ_CHECK(catalog->GetISModule()->DeleteIS(removed) == S_OK);
+        QB_FUZZ_CHECK(catalog->Save() == S_OK);
+        QB_FUZZ_CHECK(catalog->Close() == S_OK);
+    }
+    return BytesOf(path);
+}
+
+struct SBase {
+    std::string bytes;
+    std::vector<SIndexFile> files;
+};
+
+const SBase& Base()
+{
+    static const SBase base = [] {
+        SBase made;
+        made.bytes = MakeCatalogue();
+        made.files = IndexFiles(qbfuzz::ScratchPath("made.vqdb"));
+        QB_FUZZ_CHECK(!made.files.empty());
+        return made;
+    }();
+    return base;
+}
+
+// The catalogue with the index file replaced, sealed with this installation's key, as the
+// only file at its path (no journal of an earlier input, no copy a repair kept).
+std::wstring WriteInput(const SIndexFile& file, const std::uint8_t* data, std::size_t size)
+{
+    const std::filesystem::path path = qbfuzz::ScratchPath("input.vqdb");
+    std::error_code ignored;
+    std::filesystem::remove(path.string() + "-journal", ignored);
+    const std::string kept = path.filename().string() + ".damaged-";
+    for (std::filesystem::directory_iterator it(path.parent_path(), ignored), end; !ignored && it != end;
+         it.increment(ignored))
+        if (it->path().filename().string().rfind(kept, 0) == 0)
+            std::filesystem::remove(it->path(), ignored);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(Base().bytes.data(), static_cast<std::streamsize>(Base().bytes.size()));
+    sqlite3* db = nullptr;
+    Check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, db, "opening the input");
+    sqlite3_stmt* q = nullptr;
+    Check(sqlite3_prepare_v2(db, "update tblCMStorage set BIN_Content=?1 where rowid=?2", -1, &q, nullptr) == SQLITE_OK,
+          db, "writing the index file");
+    sqlite3_bind_blob(q, 1, size ? data : reinterpret_cast<const std::uint8_t*>(""), static_cast<int>(size),
+                      SQLITE_TRANSIENT);
+    sqlite3_bind_int64(q, 2, file.row);
+    Check(sqlite3_step(q) == SQLITE_DONE, db, "writing the index file");
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    const std::wstring wide = qbwin::Utf8ToWide(path.string());
+    QB_FUZZ_CHECK(qbtest::SealStoredIndexSums(wide, GetInstallationKey()) == S_OK);
+    return wide;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Start();
+    if (size == 0 || size > (std::size_t{1} << 20))
+        return 0;
+    const SIndexFile& file = Base().files[data[0] % Base().files.size()];
+    const std::wstring path = WriteInput(file, data + 1, size - 1);
+    CVQCatalogPtr catalog;
+    if (FAILED(CVQCatalog::Open(path, catalog)))
+        return 0;
+    QB_FUZZ_CHECK(catalog);
+    const qbfuzz::SCatalogUse use = qbfuzz::UseCatalog(catalog);
+    const int harbour = qbfuzz::CountHits(L"harbour", kFields);
+    qbfuzz::CountHits(L"harb* sunset", kFields);
+    qbfuzz::CountHits(L"nowhere OR zzz", kFields);
+    // The file as the program wrote it: nothing to mend, every item walked, both the name and
+    // the note found.
+    if (file.bytes.size() == size - 1 && std::equal(file.bytes.begin(), file.bytes.end(), data + 1)) {
+        QB_FUZZ_CHECK(!use.problems);
+        QB_FUZZ_CHECK(harbour == 1);
+    }
+    // Closing abandons what the repair changed: the input stays as it came.
+    QB_FUZZ_CHECK(catalog->Close() == S_OK);
+    return 0;
+}
+
+void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
+{
+    Start();
+    const std::vector<SIndexFile>& files = Base().files;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        sink.Add("index-file-" + std::to_string(i), std::string(1, static_cast<char>(i)) + files[i].bytes);
+}
