@@ -1,5 +1,6 @@
 // The import's map of file ids to catalogue ids: what goes in comes out through every
-// growth of the table, a second entry of an id is refused, and ids never added are not found.
+// growth of the table (from nothing or from room made beforehand), a second entry of an id is
+// refused, and ids never added are not found.
 
 #include "services/exchange/xml/CImportIDMap.h"
 
@@ -7,9 +8,10 @@
 
 #include <vector>
 
-TEST(CImportIDMapTest, KeepsEveryPairThroughGrowthAndRefusesASecondEntry)
+namespace {
+
+void ExpectKeepsEveryPair(CImportIDMap& map)
 {
-    CImportIDMap map;
     // Dense ids, ids that share their low bits and the largest id a file may give.
     const ULONGLONG kLargest = 0x7FFFFFFFFFFFFFFFull;
     std::vector<ULONGLONG> ids;
@@ -36,5 +38,18 @@ TEST(CImportIDMapTest, KeepsEveryPairThroughGrowthAndRefusesASecondEntry)
 
     for (const ULONGLONG absent : {ULONGLONG(5000), ULONGLONG(3001) << 32, (ULONGLONG(1) << 32) + 1, ULONGLONG(~0ull)})
         EXPECT_FALSE(map.Contains(absent)) << absent;
+}
+
+} // namespace
+
+TEST(CImportIDMapTest, KeepsEveryPairThroughGrowthAndRefusesASecondEntry)
+{
+    // Room for none, for fewer ids than come, and for more.
+    for (const std::size_t reserved : {std::size_t{0}, std::size_t{100}, std::size_t{20000}}) {
+        SCOPED_TRACE(reserved);
+        CImportIDMap map;
+        map.Reserve(reserved);
+        ExpectKeepsEveryPair(map);
+    }
     EXPECT_FALSE(CImportIDMap().Contains(0));
 }

@@ -2,6 +2,7 @@
 
 #include "core/errors/VQError.h"
 
+#include <algorithm>
 #include <bit>
 #include <random>
 #include <utility>
@@ -27,9 +28,11 @@ std::size_t CImportIDMap::SlotOf(ULONGLONG fileId) const
     return slot;
 }
 
-void CImportIDMap::Grow()
+void CImportIDMap::Grow(std::size_t atLeast)
 {
-    const std::size_t size = m_slots.empty() ? 1024 : 2 * m_slots.size();
+    std::size_t size = m_slots.empty() ? 1024 : 2 * m_slots.size();
+    while (size < atLeast)
+        size *= 2;
     m_shift = 64 + 2 - static_cast<unsigned>(std::countr_zero(size));
     std::vector<SSlot> old = std::exchange(m_slots, std::vector<SSlot>(size, SSlot{kFree, 0}));
     for (const SSlot& entry : old)
@@ -49,6 +52,16 @@ bool CImportIDMap::Add(ULONGLONG fileId, ULONGLONG catalogId)
     slot = SSlot{fileId, catalogId};
     ++m_count;
     return true;
+}
+
+void CImportIDMap::Reserve(std::size_t count)
+{
+    // A hint: beyond this the table grows as ids come.
+    count = std::min<std::size_t>(count, std::size_t{1} << 22);
+    // The same four fifths as Add keeps.
+    if (count <= m_count || 5 * count <= 4 * m_slots.size())
+        return;
+    Grow(5 * count / 4 + 1);
 }
 
 bool CImportIDMap::Find(ULONGLONG fileId, ULONGLONG& catalogId) const

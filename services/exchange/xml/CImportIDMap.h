@@ -19,6 +19,9 @@ public:
     bool Find(ULONGLONG fileId, ULONGLONG& catalogId) const;
     bool Contains(ULONGLONG fileId) const;
     std::size_t Size() const { return m_count; }
+    // Makes room for count ids at once, so that a large file does not move its table again
+    // and again while it is read; more ids still fit.
+    void Reserve(std::size_t count);
 
 private:
     struct SSlot {
@@ -29,7 +32,8 @@ private:
     static constexpr ULONGLONG kFree = ~0ull;
 
     std::size_t SlotOf(ULONGLONG fileId) const;
-    void Grow();
+    // Doubles the table (or makes its first), at least to size slots.
+    void Grow(std::size_t size = 0);
 
     std::vector<SSlot> m_slots; // a power of two long (at least 1,024), or empty
     std::size_t m_count = 0;

@@ -18,6 +18,8 @@ public:
     HRESULT StartElement(const std::wstring& uri, const std::wstring& localName, const std::wstring& qName,
                          const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes) override;
 
+    // The file should hold about count items: their id map is made that large at once.
+    void ExpectItems(std::size_t count) { m_state->itemIds.Reserve(count); }
     // After a parse that stopped: every items handler deletes what it made and did not attach.
     void Discard();
 

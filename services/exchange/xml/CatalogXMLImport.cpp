@@ -12,6 +12,9 @@ namespace {
 // The page cache an import may fill before changed pages go to the file: about the pages of
 // a few hundred thousand items.
 constexpr int kImportPageCacheKiB = 64 * 1024;
+// About the bytes of an item as the export writes it (its element, its drivers and the values
+// of its scan data): the file's size over it tells roughly how many ids the import will map.
+constexpr LONGLONG kFileBytesPerItem = 512;
 
 // Keeps the parser's first complaint, for the error text.
 class CFirstError : public DORAVOD::CSAXErrorHandlerI {
@@ -62,6 +65,10 @@ HRESULT ImportCatalogXML(const std::wstring& path, const CVQCatalogPtr& catalog)
         if (FAILED(hr))
             return hr;
         CStreamOnVQFileImpl stream(file);
+        LONGLONG fileSize = 0;
+        if (FAILED(file->GetSize(fileSize)) || fileSize < 0)
+            fileSize = 0;
+        root->ExpectItems(static_cast<std::size_t>(fileSize / kFileBytesPerItem));
 
         std::shared_ptr<CVQCatalogTransactionContext> transaction;
         ThrowIfFailed(catalog->BeginTransaction(L"CNTX_ImportXML", transaction));
