@@ -53,6 +53,7 @@ HRESULT CIdxSearcherLuceneImpl::Attach(const std::shared_ptr<CVQStorageI>& stora
         CCLDirectoryPtr directory = MakeCLDirectory(storage, sums);
         if (lucene::index::IndexReader::isLocked(directory.get()))
             lucene::index::IndexReader::unlock(directory.get());
+        directory->KeepInputs();
         m_directory = std::move(directory);
         m_sums = std::move(sums);
         m_converter = converter;
@@ -73,6 +74,7 @@ HRESULT CIdxSearcherLuceneImpl::Open()
             return IDX_E_NO_SEGMENTS;
         if (!m_analyzer)
             m_analyzer = std::make_unique<CCLAnalyzerImpl>();
+        m_directory->PruneKeptInputs();
         m_searcher = std::make_unique<lucene::search::IndexSearcher>(m_directory.get());
         return S_OK;
     });
@@ -119,6 +121,9 @@ void CIdxSearcherLuceneImpl::AdoptIdCache(std::shared_ptr<CCLResultIdCache> ids)
 
 void CIdxSearcherLuceneImpl::ForgetIds()
 {
+    Close();
+    if (m_directory)
+        m_directory->ForgetKeptInputs();
     m_idCache->Clear();
     m_idCacheState = EIdCache::NotBuilt;
 }

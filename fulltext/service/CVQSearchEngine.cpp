@@ -169,8 +169,13 @@ HRESULT CVQSearchEngine::OpenIndex(const CVQCatModuleISPtr& catalogItems, const 
     // The ids this catalogue's searcher read before it closed the index (a save); those of a
     // catalogue that is gone, or of another one, go.
     for (auto kept = m_keptIds.begin(); kept != m_keptIds.end();) {
-        if (kept->kind == info.kind && !kept->module.expired() && kept->module.lock() == catalogItems)
+        if (kept->kind == info.kind && !kept->module.expired() && kept->module.lock() == catalogItems) {
             searcher->AdoptIdCache(kept->ids);
+            // The files checked before are not read and hashed again where the record
+            // still gives them the sums they matched.
+            if (sums)
+                sums->AdoptCheckedFiles(kept->checked);
+        }
         if (kept->kind == info.kind || kept->module.expired())
             kept = m_keptIds.erase(kept);
         else
@@ -188,8 +193,12 @@ void CVQSearchEngine::CloseIndex(const GUID&, std::int32_t kind)
         return;
     found->engine->Close();
     std::erase_if(m_keptIds, [&](const SKeptIds& kept) { return kept.kind == kind || kept.module.expired(); });
-    if (auto ids = found->searcher->TakeIdCache())
-        m_keptIds.push_back(SKeptIds{found->module, kind, std::move(ids)});
+    auto ids = found->searcher->TakeIdCache();
+    RKIdx::CIndexFileSums::CheckedFiles checked;
+    if (found->sums)
+        checked = found->sums->GetCheckedFiles();
+    if (ids || !checked.empty())
+        m_keptIds.push_back(SKeptIds{found->module, kind, std::move(ids), std::move(checked)});
     found->searcher->Detach();
     m_entries.erase(found);
 }

@@ -13,6 +13,7 @@
 #include "fulltext/parser/CQueryTermModifierI.h"
 #include "fulltext/parser/CSearchFieldInfoI.h"
 #include "fulltext/query/CQueryI.h"
+#include "fulltext/store/CIndexFileSums.h"
 #include "model/item/CVQCatModuleISI.h"
 #include "platform/win/Guid.h"
 
@@ -50,8 +51,10 @@ public:
     // catalogItems: the item module of the catalogue that opens the index. A kind already
     // open for another catalogue is refused (E_ACCESSDENIED).
     HRESULT OpenIndex(const CVQCatModuleISPtr& catalogItems, const RKIdx::SIndexOpenInfo& info);
-    // The item ids the searcher read are kept, so that the same catalogue opening the index
-    // again (a save closes and opens every index) does not read them again; they go when
+    // The item ids the searcher read, and which of the index's files were checked against
+    // their sums (or written) with the sums they matched, are kept, so that the same
+    // catalogue opening the index again (a save closes and opens every index) does not read
+    // and hash them again; they go when
     // another catalogue opens the kind, when the storages roll back (ReloadChecksums) and
     // with ForgetClosedIndexes.
     void CloseIndex(const GUID& catalog, std::int32_t kind);
@@ -152,6 +155,8 @@ private:
         std::weak_ptr<CVQCatModuleISI> module;
         std::int32_t kind = 0;
         std::shared_ptr<RKIdx::CCLResultIdCache> ids;
+        // The index's files the process checked or wrote, with the sums they matched.
+        RKIdx::CIndexFileSums::CheckedFiles checked;
     };
 
     std::vector<SSearchField> m_fields;

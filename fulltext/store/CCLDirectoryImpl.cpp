@@ -6,6 +6,8 @@
 
 #include "platform/win/StrConv.h"
 
+#include <algorithm>
+
 namespace RKIdx {
 
 std::wstring CLFileName(const char* name)
@@ -63,8 +65,12 @@ bool CCLDirectoryImpl::openInput(const char* name, lucene::store::IndexInput*& r
                                  int32_t)
 {
     ret = nullptr;
+    // Segment files begin with '_'; the segments files and "deletable" are written again.
+    const bool keep = m_keepInputs && name && name[0] == '_';
     std::shared_ptr<CVQFileI> file;
-    if (FAILED(m_storage->CreateFile(CLFileName(name), VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file)) || !file) {
+    if (const auto kept = keep ? m_kept.find(name) : m_kept.end(); kept != m_kept.end())
+        file = kept->second;
+    else if (FAILED(m_storage->CreateFile(CLFileName(name), VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file)) || !file) {
         error.set(CL_ERR_IO, "Cannot open file");
         return false;
     }
@@ -77,14 +83,26 @@ bool CCLDirectoryImpl::openInput(const char* name, lucene::store::IndexInput*& r
         error.set(CL_ERR_CorruptIndex, "The file does not match its checksum");
         return false;
     }
+    if (keep)
+        m_kept[name] = file;
     ret = _CLNEW CCLIndexInputImpl(std::move(file), size);
     return true;
+}
+
+void CCLDirectoryImpl::PruneKeptInputs()
+{
+    if (m_kept.empty())
+        return;
+    std::vector<std::string> names;
+    list(&names);
+    std::erase_if(m_kept, [&](const auto& kept) { return std::find(names.begin(), names.end(), kept.first) == names.end(); });
 }
 
 void CCLDirectoryImpl::touchFile(const char*) {}
 
 bool CCLDirectoryImpl::doDeleteFile(const char* name)
 {
+    m_kept.erase(name ? name : "");
     if (FAILED(m_storage->DeleteElement(CLFileName(name))))
         return false;
     if (m_sums)
@@ -94,6 +112,8 @@ bool CCLDirectoryImpl::doDeleteFile(const char* name)
 
 void CCLDirectoryImpl::renameFile(const char* from, const char* to)
 {
+    m_kept.erase(from ? from : "");
+    m_kept.erase(to ? to : "");
     if (FAILED(m_storage->RenameElement(CLFileName(from), CLFileName(to))))
         _CLTHROWA(CL_ERR_IO, "Cannot rename file");
     if (m_sums)

@@ -216,8 +216,13 @@ HRESULT CIndexFileSums::VerifyFile(const std::wstring& name, CVQFileI& file)
     const auto sum = m_sums.find(name);
     if (sum == m_sums.end())
         return m_state == EState::Unknown ? S_OK : MarkDamaged(L"the file " + name + L" has no checksum");
-    if (m_verified.count(name))
-        return S_OK;
+    // Checked before, unless its size tells it changed since.
+    if (const auto checked = m_verified.find(name); checked != m_verified.end()) {
+        LONGLONG size = 0;
+        if (SUCCEEDED(file.GetSize(size)) && size == checked->second)
+            return S_OK;
+        m_verified.erase(checked);
+    }
     CVQMallocPtr block;
     DWORD length = 0;
     if (FAILED(ReadFileBytes(file, block, length)))
@@ -226,7 +231,7 @@ HRESULT CIndexFileSums::VerifyFile(const std::wstring& name, CVQFileI& file)
         return MarkDamaged(L"the file " + name + L" cannot be read");
     if (!Matches(sum->second, block.get(), length))
         return MarkDamaged(L"the file " + name + L" does not match its checksum");
-    m_verified.insert(name);
+    m_verified[name] = length;
     return S_OK;
 }
 
@@ -255,6 +260,7 @@ HRESULT CIndexFileSums::ReadThroughInHelper()
     if (!WriteAllTo(bundle, head.data(), head.size()))
         return CVQErrorGlobal::Store(CVQError(E_OUTOFMEMORY, L"The search index could not be checked: no memory."));
     std::map<std::wstring, SFileSum> sums;
+    std::map<std::wstring, LONGLONG> sizes;
     for (const SElementInfoEx& element : elements) {
         if (element.kind != VQSTG_ELEM_FILE)
             continue;
@@ -273,6 +279,7 @@ HRESULT CIndexFileSums::ReadThroughInHelper()
         if (!WriteAllTo(bundle, fileHead.data(), fileHead.size()) || !WriteAllTo(bundle, block.get(), length))
             return CVQErrorGlobal::Store(CVQError(E_OUTOFMEMORY, L"The search index could not be checked: no memory."));
         sums[element.name] = SumOf(block.get(), length);
+        sizes[element.name] = length;
     }
     if (::lseek(bundle, 0, SEEK_SET) != 0)
         return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The search index could not be checked."));
@@ -305,9 +312,7 @@ HRESULT CIndexFileSums::ReadThroughInHelper()
     }
     // Only what was read through is vouched for, exactly as it was handed over.
     m_sums = std::move(sums);
-    m_verified.clear();
-    for (const auto& [name, sum] : m_sums)
-        m_verified.insert(name);
+    m_verified = std::move(sizes);
     m_state = EState::Trusted;
     // The earned sums are not written for that alone (an open that changes nothing leaves the
     // catalogue unmodified): they go into the record with the index's next change, and until
@@ -335,11 +340,15 @@ HRESULT CIndexFileSums::VerifyAll()
         return hr;
     if (!m_recordStorage)
         return S_OK;
+    // A file checked (or written) since its sum was set is not opened again: the storage
+    // reads a file whole when it is opened.
     std::vector<std::wstring> names;
     {
         const std::lock_guard guard(m_lock);
-        for (const auto& [name, sum] : m_sums)
-            names.push_back(name);
+        for (const auto& [name, sum] : m_sums) {
+            if (!m_verified.count(name))
+                names.push_back(name);
+        }
     }
     for (const std::wstring& name : names) {
         std::shared_ptr<CVQFileI> file;
@@ -359,7 +368,7 @@ void CIndexFileSums::NoteWritten(const std::wstring& name, const BYTE* data, std
     if (!m_recordStorage)
         return;
     m_sums[name] = SumOf(data, size);
-    m_verified.insert(name);
+    m_verified[name] = static_cast<LONGLONG>(size);
     m_dirty = true;
 }
 
@@ -385,8 +394,10 @@ void CIndexFileSums::NoteRenamed(const std::wstring& from, const std::wstring& t
     } else {
         m_sums[to] = found->second;
         m_sums.erase(from);
-        if (m_verified.erase(from))
-            m_verified.insert(to);
+        if (auto checked = m_verified.extract(from)) {
+            checked.key() = to;
+            m_verified.insert(std::move(checked));
+        }
     }
     m_dirty = true;
 }
@@ -473,6 +484,33 @@ HRESULT CIndexFileSums::VouchForFiles()
     m_state = EState::Trusted;
     m_dirty = true;
     return S_OK;
+}
+
+CIndexFileSums::CheckedFiles CIndexFileSums::GetCheckedFiles() const
+{
+    const std::lock_guard guard(m_lock);
+    CheckedFiles checked;
+    if (m_state != EState::Trusted)
+        return checked;
+    for (const auto& [name, size] : m_verified) {
+        const auto sum = m_sums.find(name);
+        if (sum != m_sums.end() && sum->second.keyed)
+            checked.push_back({name, size, sum->second.crc, sum->second.digest});
+    }
+    return checked;
+}
+
+void CIndexFileSums::AdoptCheckedFiles(const CheckedFiles& checked)
+{
+    const std::lock_guard guard(m_lock);
+    if (!m_recordStorage || m_state != EState::Trusted)
+        return;
+    for (const SCheckedFile& file : checked) {
+        const auto sum = m_sums.find(file.name);
+        if (sum != m_sums.end() && sum->second.keyed && sum->second.crc == file.crc &&
+            DigestsEqual(sum->second.digest, file.digest))
+            m_verified[file.name] = file.size;
+    }
 }
 
 void CIndexFileSums::SetReadThroughLimits(std::chrono::milliseconds timeout, std::size_t extraAddressSpace)

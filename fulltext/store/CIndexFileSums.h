@@ -29,6 +29,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace RKIdx {
 
@@ -62,6 +63,20 @@ public:
     void NoteWritten(const std::wstring& name, const BYTE* data, std::size_t size);
     void NoteDeleted(const std::wstring& name);
     void NoteRenamed(const std::wstring& from, const std::wstring& to);
+    // The files this object checked or had written, with the sums they matched, for the
+    // object that takes over the same index when it is opened again in this process (a
+    // save closes and opens the catalogue's indexes). Empty unless the index is trusted.
+    struct SCheckedFile {
+        std::wstring name;
+        LONGLONG size = 0;
+        DWORD crc = 0;
+        CKeyedHash::Digest digest{};
+    };
+    using CheckedFiles = std::vector<SCheckedFile>;
+    CheckedFiles GetCheckedFiles() const;
+    // After Load: a file counts as checked where the record gives it the very sums it was
+    // checked against (and, when it is opened, the same size); any other is checked anew.
+    void AdoptCheckedFiles(const CheckedFiles& checked);
     // A new empty index replaced the old one: no file, trusted, the record to be written.
     void Reset();
     // Writes the record when a sum changed since it was read or written.
@@ -104,7 +119,8 @@ private:
     EState m_state = EState::Trusted;
     InstallationKey m_key;
     std::map<std::wstring, SFileSum> m_sums;
-    std::set<std::wstring> m_verified; // files whose bytes matched since their sum was set
+    // Files whose bytes matched since their sum was set, with their size then.
+    std::map<std::wstring, LONGLONG> m_verified;
     bool m_dirty = false;
     std::chrono::milliseconds m_timeout{120000};
     std::size_t m_extraAddressSpace = std::size_t{4} << 30;

@@ -155,4 +155,59 @@ TEST(IndexFileSums, AnUnknownIndexIsNotReadWhenTheHelperIsMissing)
     EXPECT_FALSE(sums.IsDamaged());
 }
 
+// A save closes the catalogue's indexes and opens them again: what was checked before is
+// taken over, so that the files are not hashed again, but never where a file may have
+// changed since: a record giving other sums, a file of another size, an index unknown
+// again, and the catalogue opened anew (nothing handed over) are all checked anew.
+TEST(IndexFileSums, CheckedFilesAreTakenOverOnlyWhileTheyAreAsTheyWereChecked)
+{
+    struct SCase {
+        const char* what;
+        InstallationKey sealedWith;
+        bool handedOver;
+        const wchar_t* changed; // the files changed after the first check (null: none)
+        std::function<void(std::string&)> change;
+        HRESULT loaded; // the second Load's answer
+        HRESULT opened; // VerifyAll's, then each file's as the index library opens it
+    };
+    const auto head = [](std::string& bytes) { std::memset(bytes.data(), 0xFF, std::min<std::size_t>(4, bytes.size())); };
+    const auto cut = [](std::string& bytes) { bytes.resize(bytes.size() / 2); };
+    const SCase cases[] = {
+        {"unchanged, handed over", GetInstallationKey(), true, nullptr, {}, S_OK, S_OK},
+        {"terms dictionary cut after the check, handed over", GetInstallationKey(), true, L".tis", cut, S_OK,
+         IDX_E_DAMAGED},
+        {"terms dictionary's head changed, opened anew", GetInstallationKey(), false, L".tis", head, S_OK, IDX_E_DAMAGED},
+        {"read through, sealed elsewhere, head changed, handed over", Elsewhere(), true, L".tis", head, S_FALSE,
+         IDX_E_DAMAGED},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto index = std::make_shared<fttest::CTestMemStorage>();
+        auto records = std::make_shared<fttest::CTestMemStorage>();
+        WriteIndex(index, records, c.sealedWith);
+        CIndexFileSums first(index, records, kRecord);
+        first.Load();
+        ASSERT_EQ(first.VerifyAll(), S_OK);
+        const CIndexFileSums::CheckedFiles checked = first.GetCheckedFiles();
+        EXPECT_FALSE(checked.empty());
+        if (c.changed)
+            ChangeFiles(*index, c.changed, c.change);
+        CIndexFileSums second(index, records, kRecord);
+        EXPECT_EQ(second.Load(), c.loaded);
+        if (c.handedOver)
+            second.AdoptCheckedFiles(checked);
+        HRESULT opened = second.VerifyAll();
+        SElementInfoExList elements;
+        index->GetElementsInfo(0, elements);
+        for (const SElementInfoEx& element : elements) {
+            std::shared_ptr<CVQFileI> file;
+            ASSERT_EQ(index->CreateFile(element.name, VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file), S_OK);
+            if (SUCCEEDED(opened))
+                opened = second.VerifyFile(element.name, *file);
+        }
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(second.IsDamaged(), c.opened == IDX_E_DAMAGED);
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/errors/VQError.h"
 #include "database/interfaces/BlobColumns.h"
+#include "database/interfaces/CMemBLOBPtr.h"
 #include "database/tablestorage/internal/SStorageTable.h"
 
 #include <vector>
@@ -13,17 +14,30 @@ CFileImpl::CFileImpl(std::shared_ptr<SStorageTable> table, LONGLONG row) : m_row
     VQVerifyNotNull(m_table);
     std::shared_ptr<CRecordI> record;
     VQVerify(m_table->finder->FindRecord(qbwin::MakeVariantUI8(static_cast<ULONGLONG>(row)), record));
-    std::vector<BYTE> bytes;
+    VARIANT value;
+    ThrowIfFailed(record->GetValue(L"BIN_Content", value));
+    // The row's bytes go into the file in one copy (a file of an index can be large).
+    const BYTE* data = nullptr;
     ULONGLONG size = 0;
-    ReadBlobColumn(*record, L"BIN_Content", bytes, size);
-    // The finder's cached row would keep a second copy of the content alive.
-    record.reset();
-    m_table->finder->Forget(qbwin::MakeVariantUI8(static_cast<ULONGLONG>(row)));
-    VQVerify(size <= bytes.size() && size < 0xFFFFFFFFull);
+    std::vector<BYTE> bytes;
+    std::shared_ptr<IMemBlob> blob = value.vt == VT_UNKNOWN ? GetMemBlob(value) : nullptr;
+    if (blob) {
+        ThrowIfFailed(blob->GetData(&data, &size));
+    } else {
+        ReadBlobColumn(*record, L"BIN_Content", bytes, size);
+        VQVerify(size <= bytes.size());
+        data = bytes.data();
+    }
+    VQVerify(size < 0xFFFFFFFFull);
     if (size > 0) {
-        ThrowIfFailed(m_mem.Write(bytes.data(), static_cast<DWORD>(size), nullptr));
+        ThrowIfFailed(m_mem.Write(data, static_cast<DWORD>(size), nullptr));
         ThrowIfFailed(m_mem.Seek(0, FILE_BEGIN));
     }
+    // The finder's cached row would keep a second copy of the content alive.
+    blob.reset();
+    VariantClear(&value);
+    record.reset();
+    m_table->finder->Forget(qbwin::MakeVariantUI8(static_cast<ULONGLONG>(row)));
     m_table->RegisterFile(m_row, this);
 }
 

@@ -57,8 +57,9 @@ public:
     std::shared_ptr<CCLResultIdCache> TakeIdCache();
     // Starts from the ids another searcher of the same index read (null: nothing).
     void AdoptIdCache(std::shared_ptr<CCLResultIdCache> ids);
-    // Forgets every id read: the index's files went back to an earlier state, in which a
-    // segment name may come again for other documents.
+    // Forgets every id read and every segment file kept open (closing the searcher): the
+    // index's files went back to an earlier state, in which a segment name may come again
+    // for other documents.
     void ForgetIds();
 
 private:

@@ -12,6 +12,7 @@
 #include <CLucene.h>
 #include <CLucene/store/Directory.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,16 @@ public:
 
     const std::shared_ptr<CVQStorageI>& GetStorage() const { return m_storage; }
 
+    // A searcher's directory keeps the segment files it opened across the searcher's
+    // close, so that opening it again after a write reads only the files the write made
+    // (the storage reads a file whole when it is opened). The library writes a segment's
+    // files once under names it never gives again while the index lives; the files of
+    // segments that are gone are let go when the searcher opens (PruneKeptInputs).
+    void KeepInputs() { m_keepInputs = true; }
+    void PruneKeptInputs();
+    // The index's files went back to an earlier state: nothing kept is used again.
+    void ForgetKeptInputs() { m_kept.clear(); }
+
 protected:
     bool doDeleteFile(const char* name) override;
 
@@ -51,6 +62,8 @@ private:
     std::shared_ptr<CVQStorageI> m_storage;
     CIndexFileSumsPtr m_sums;
     std::shared_ptr<CCLFailedOutputs> m_failedOutputs;
+    bool m_keepInputs = false;
+    std::map<std::string, std::shared_ptr<CVQFileI>> m_kept;
 };
 
 // Directories are reference-counted by the index library, which keeps a reference for
