@@ -210,6 +210,45 @@ TEST_F(ItemRenameDeleteTest, DelAfterARenameAsksAboutAndDeletesTheRenamedItem)
     EXPECT_NE(questions[2].find(L"'Docs' and the 6 items in it"), std::wstring::npos) << qbwin::WideToUtf8(questions[2]);
 }
 
+// A rename that the catalogue refuses says why, over the window where the user renamed: here
+// the item went (as an update of its medium or another window may take it) while its new name
+// was being typed.
+TEST_F(ItemRenameDeleteTest, ARenameTheCatalogueRefusesShowsItsWordsOverTheWindow)
+{
+    const auto list = ListAt(disc);
+    ASSERT_NE(list, nullptr);
+    const CVQISPtr notes = Child(disc, L"notes.txt");
+    ASSERT_NE(notes, nullptr);
+    ASSERT_TRUE(list->SelectItem(SISKey(static_cast<LONGLONG>(notes->GetID()), 0), true));
+    QAbstractItemView* control = Control(list);
+    ASSERT_NE(control, nullptr);
+    control->setFocus();
+    qbtest::PumpEvents(10);
+    QTest::keyClick(control, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* edit : control->findChildren<QLineEdit*>())
+        editor = edit->isVisible() ? edit : editor;
+    ASSERT_NE(editor, nullptr) << "F2 did not start the rename";
+    editor->setText(QStringLiteral("minutes.txt"));
+
+    std::vector<const QWidget*> owners;
+    qbui::CTaskDialog::SetAutoAnswerHook([&](QMessageBox& box) {
+        questions.push_back(box.text().toStdWString() + L"\n" + box.informativeText().toStdWString());
+        owners.push_back(box.parentWidget());
+        qbtest::SaveScreenshot(&box, "program_rename_refused_box");
+        qbui::ClickTaskDialogButton(box, qbui::kIdOk);
+    });
+    ASSERT_EQ(catalog->GetISModule()->DeleteIS({notes->GetID()}), S_OK);
+    QTest::keyClick(editor, Qt::Key_Return);
+    qbtest::PumpEvents(20);
+
+    ASSERT_EQ(questions.size(), 1u) << "the refused rename said nothing";
+    const std::wstring said = L"Item " + std::to_wstring(notes->GetID()) + L" was deleted from the catalogue.";
+    EXPECT_NE(questions[0].find(said), std::wstring::npos) << qbwin::WideToUtf8(questions[0]);
+    EXPECT_EQ(owners[0], frame);
+    EXPECT_EQ(Child(disc, L"minutes.txt"), nullptr);
+}
+
 // Opening a folder chooses its first row; the first click on that row only chooses it, a
 // second, slow click renames it.
 TEST_F(ItemRenameDeleteTest, TheFirstClickAfterAFolderOpensDoesNotRename)
