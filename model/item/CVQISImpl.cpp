@@ -49,6 +49,9 @@ bool CVQISImpl::SetAttribute(const CVQISAttributePtr& attr)
 {
     VQVerifyNotNull(attr);
     const CVQCatModuleISPtr module = LockModule();
+    // The value held now: a change that is refused leaves it in place.
+    CVQISAttributePtr previous;
+    GetAttribute(attr->GetName(), previous);
     try {
         const bool stored = (m_flags & kFlagStored) != 0;
         if (stored) {
@@ -75,9 +78,23 @@ bool CVQISImpl::SetAttribute(const CVQISAttributePtr& attr)
             CVQEvent<CISChangedEvt>::Fire(changed);
         }
         return true;
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        PutBack(previous);
+        // The refusal's words (a read-only catalogue, a vetoing handler) stay for the caller.
+        CVQErrorGlobal::Store(e);
         return false;
     }
+}
+
+void CVQISImpl::PutBack(const CVQISAttributePtr& previous)
+{
+    if (!previous)
+        return;
+    for (const CVQAttrGroupPtr& group : m_groups) {
+        if (group->StoreAttribute(previous))
+            break;
+    }
+    m_lastAttr.reset();
 }
 
 bool CVQISImpl::PutAttribute(const CVQISAttributePtr& attr)
