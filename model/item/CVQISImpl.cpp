@@ -1,6 +1,7 @@
 #include "model/item/CVQISImpl.h"
 
 #include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
 #include "model/attributes/CVQISAttrString.h"
 #include "model/item/CVQISImplEx.h"
 #include "model/events/ItemModelEvents.h"
@@ -39,7 +40,8 @@ bool CVQISImpl::GetAttribute(const std::wstring& name, CVQISAttributePtr& attr)
                 return true;
             }
         }
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"CVQISImpl::GetAttribute", e);
     }
     attr.reset();
     return false;
@@ -129,7 +131,8 @@ void CVQISImpl::SyncPathPartWithAlias(CVQCatModuleISI& module, const CVQISAttrib
         auto pathPart = std::make_shared<CVQISAttrString>(kISAttrPathPart);
         pathPart->SetValue(alias->GetValue());
         StoreAttribute(module, pathPart);
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"CVQISImpl::SyncPathPartWithAlias", e);
     }
 }
 
@@ -181,7 +184,8 @@ void CVQISImpl::EnumAttrInfo(std::vector<SAttrInfo>& infos)
             infos.reserve(infos.size() + groupInfos.size());
             infos.insert(infos.end(), groupInfos.begin(), groupInfos.end());
         }
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"CVQISImpl::EnumAttrInfo", e);
     }
 }
 
@@ -192,7 +196,8 @@ bool CVQISImpl::GetAttrInfo(const std::wstring& name, SAttrInfo& info)
             if (group->GetAttrInfo(name, info))
                 return true;
         }
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"CVQISImpl::GetAttrInfo", e);
     }
     return false;
 }
