@@ -20,6 +20,7 @@
 #include "app/models/CVQAppModelCatalogImpl.h"
 #include "app/models/VQAppModels.h"
 #include "app/program/ProgramWindows.h"
+#include "app/program/tests/ProgramHome.h"
 #include "app/shell/application/CVQApp.h"
 #include "app/shell/application/VQAppEnvironment.h"
 #include "app/shell/engine/CVQUIEngine.h"
@@ -27,12 +28,8 @@
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "catalog/catalog/CVQCatalog.h"
-#include "core/settings/CVQSettingsFileRegImpl.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/win/StrConv.h"
-#include "services/settings/VQAppSettingsFile.h"
-#include "testsupport/ScopedEnv.h"
-#include "testsupport/ScopedTempDir.h"
 #include "testsupport/app/StopApp.h"
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/tree/CGenTreeCtrlMFCImpl.h"
@@ -48,7 +45,6 @@
 #include <filesystem>
 #include <memory>
 #include <spawn.h>
-#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -82,61 +78,30 @@ fs::path TreeCatalogue(qbbench::ETreeShape shape, std::size_t items)
     return cached;
 }
 
-// The program's own folders and settings below one temporary folder: not the first start
-// (no demo catalogue), no tip at start-up, no update check, the last catalogue not opened
-// again.
-struct SProgramHome {
-    ScopedTempDir dir;
-    ScopedEnv home{"HOME", (dir.Path() / "home").string()};
-    ScopedEnv config{"XDG_CONFIG_HOME", (dir.Path() / "config").string()};
-    ScopedEnv data{"XDG_DATA_HOME", (dir.Path() / "data").string()};
-    ScopedEnv documents{"XDG_DOCUMENTS_DIR", std::nullopt};
-
-    SProgramHome()
-    {
-        fs::create_directories(dir.Path() / "bin");
-        fs::create_directories(dir.Path() / "home");
-        CVQSettingsFileRegImpl reg(HKEY_CURRENT_USER, CVQApp::kRegistryKey);
-        reg.SetBool(CVQApp::kFirstStartValue, true);
-        reg.Flush();
-        CVQAppSettings settings;
-        LoadAppSettings(settings, Places());
-        settings.m_bDayTipShowAtStartUp = false;
-        settings.m_bDoAutoSoftUpdate = false;
-        settings.m_bLoadLastCatalog = false;
-        if (SaveAppSettings(settings, Places()) != S_OK)
-            throw std::runtime_error("the program's settings were not written");
-    }
-
-    SAppSettingsPlaces Places() const
-    {
-        SAppSettingsPlaces places;
-        places.programFolder = dir.WPath("bin");
-        places.userFolder = dir.WPath("config/quillbrook");
-        places.canCreateFileIn = [](const std::wstring&) { return false; };
-        return places;
-    }
-
-    // The program's environment over these folders (nothing started on the desktop), with
-    // the window libraries installed as main() installs them.
-    SAppEnvironment ProgramEnv() const
-    {
-        SAppEnvironment env = MakeProgramEnvironment(dir.WPath("bin/quillbrook"));
-        env.dataFolder = qbwin::Utf8ToWide(fs::absolute(QB_DATA_DIR).string());
-        env.pluginFolder = dir.WPath("plugins");
-        env.settingsPlaces = Places();
-        env.launcher = [](const std::vector<std::string>&) { return true; };
-        env.linkLauncher = env.launcher;
-        InstallProgramWindows(env);
-        return env;
-    }
-};
+// The program's environment over the run's folders (nothing started on the desktop), with
+// the window libraries installed as main() installs them.
+SAppEnvironment ProgramEnv(const SProgramHome& home)
+{
+    SAppEnvironment env = MakeProgramEnvironment(home.dir.WPath("bin/quillbrook"));
+    env.dataFolder = qbwin::Utf8ToWide(fs::absolute(QB_DATA_DIR).string());
+    env.pluginFolder = home.dir.WPath("plugins");
+    env.settingsPlaces = home.Places();
+    env.launcher = [](const std::vector<std::string>&) { return true; };
+    env.linkLauncher = env.launcher;
+    InstallProgramWindows(env);
+    return env;
+}
 
 // arg 0: items (0: no catalogue, the start page); arg 1: shape (0 wide, 1 deep).
 void BM_ProgramStartsOnCatalogue(benchmark::State& state)
 {
     const std::size_t items = state.range(0) == 0 ? 0 : qbbench::Scaled(static_cast<std::size_t>(state.range(0)));
+    // Not the first start, no tip, no update check, the last catalogue not opened again.
     SProgramHome home;
+    if (home.WriteStartSettings(false) != S_OK) {
+        state.SkipWithError("the program's settings were not written");
+        return;
+    }
     std::vector<std::wstring> args = {L"/nosplash"};
     if (items != 0) {
         const fs::path cached = TreeCatalogue(static_cast<qbbench::ETreeShape>(state.range(1)), items);
@@ -152,7 +117,7 @@ void BM_ProgramStartsOnCatalogue(benchmark::State& state)
     QBUI::CTaskDialog::SetAutoAnswerHook([](QMessageBox& box) { QBUI::ClickTaskDialogButton(box, 7); });
     double nodes = 0, modified = 0, rss = 0;
     for (auto _ : state) {
-        auto app = std::make_unique<CVQApp>(home.ProgramEnv());
+        auto app = std::make_unique<CVQApp>(ProgramEnv(home));
         if (!app->InitInstance(args) || app->GetMainFrame() == nullptr) {
             state.SkipWithError("the program did not start");
             StopApp(app);

@@ -38,6 +38,7 @@ CVQCatalogTransactionContext::~CVQCatalogTransactionContext()
     try {
         RestorePageCache(); // when the end above did not
     } catch (...) {
+        // Only the cache's size limit is at stake, on a connection that is gone already.
     }
 }
 

@@ -29,6 +29,7 @@ bool AnswerFailedWrite(const wchar_t* operation, const CVQError& e)
     try {
         CRKLog::Instance().LogVQError(operation, e);
     } catch (...) {
+        // Only memory can run out writing the line; the error is stored for the caller.
     }
     return false;
 }

@@ -66,6 +66,7 @@ CCatFileMgr20Impl::~CCatFileMgr20Impl()
     } catch (const CVQError& e) {
         LogFailure(L"CCatFileMgr20Impl::~CCatFileMgr20Impl", e);
     } catch (...) {
+        // The file is closed below regardless, and closing abandons what was not committed.
     }
     // Closing abandons the open transaction: everything since the last commit is lost.
     if (m_connection)
@@ -81,6 +82,7 @@ CCatFileMgr20Impl::~CCatFileMgr20Impl()
                 fs::remove(NativePath(m_path), ec); // a new catalogue that was never saved
         }
     } catch (...) {
+        // PutOldFileBack logs its own failure; the rest only tidies an empty file away.
     }
 }
 

@@ -15,6 +15,7 @@
 #include "catalog/items/CVQISDSLLRecordsCursorRKDBImpl.h"
 #include "catalog/items/CVQISDSLowLevelAccessRKDBImpl.h"
 #include "catalog/schema/CatalogTableDescs.h"
+#include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
 #include "core/text/VQPathText.h"
 #include "model/helpers/ISAttrHelpers.h"
@@ -622,7 +623,8 @@ HRESULT CVQCatModuleISImpl::Repair(const std::shared_ptr<CVQCatalog>& /*catalog*
             }
             for (ULONGLONG id : changed)
                 DropFromMemory(id);
-        } catch (const CVQError&) {
+        } catch (const CVQError& e) {
+            CRKLog::Instance().LogVQError(L"CVQCatModuleISImpl::Repair", e);
         }
         progress.Done(3);
         if (!changed.empty())

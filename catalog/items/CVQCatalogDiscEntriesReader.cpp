@@ -1,6 +1,7 @@
 #include "catalog/items/CVQCatalogDiscEntriesReader.h"
 
 #include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
 #include "model/collections/ISDriverLookups.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/origins/ISInfoOrigin.h"
@@ -77,7 +78,8 @@ bool CVQCatalogDiscEntriesReader::FindDiscEntryForPath(const std::wstring& path,
                 return true;
             }
         }
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"CVQCatalogDiscEntriesReader::FindDiscEntryForPath", e);
     }
     return false;
 }

@@ -21,6 +21,7 @@ bool Answer(const wchar_t* operation, const CVQError& e)
     try {
         CRKLog::Instance().LogVQError(operation, e);
     } catch (...) {
+        // Only memory can run out writing the line; the error is stored for the caller.
     }
     return false;
 }

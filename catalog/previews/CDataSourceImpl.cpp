@@ -28,6 +28,7 @@ HRESULT Answer(const wchar_t* operation, const CVQError& e)
     try {
         CRKLog::Instance().LogVQError(operation, e);
     } catch (...) {
+        // Only memory can run out writing the line; the error is stored for the caller.
     }
     return e.GetCode();
 }

@@ -1,6 +1,7 @@
 #include "core/textfiles/CTextFileWrite.h"
 
 #include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
 #include "platform/win/StrConv.h"
 
 #include <algorithm>
@@ -26,7 +27,9 @@ CTextFileWrite::~CTextFileWrite()
 {
     try {
         FlushBuffer();
-    } catch (...) {
+    } catch (const CVQError& e) {
+        // A writer let go without Close: the text it still held is lost, and the log says so.
+        CRKLog::Instance().LogVQError(L"CTextFileWrite::~CTextFileWrite", e);
     }
 }
 

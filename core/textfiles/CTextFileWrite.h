@@ -11,7 +11,7 @@ class CTextFileWrite : public CTextFileBase {
 public:
     // Puts the mark into the buffer; the file must not be null.
     CTextFileWrite(std::shared_ptr<CVQFileI> file, LONG encoding);
-    // Writes out what is buffered; errors are swallowed here (call Close to see them).
+    // Writes out what is buffered; errors are only logged here (call Close to see them).
     ~CTextFileWrite() override;
 
     // S_OK or the code of a failing file write (its text stored in CVQErrorGlobal).

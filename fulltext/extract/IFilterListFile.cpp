@@ -1,6 +1,7 @@
 #include "fulltext/extract/IFilterListFile.h"
 
 #include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
 #include "core/files/VQFileHelpers.h"
 #include "core/desktop/VQEnvironment.h"
 #include "core/resources/VQResources.h"
@@ -90,7 +91,8 @@ void WriteIFiltersFile(const std::wstring& path, const std::vector<SIFilterInfo>
                 return;
         }
         writer.Close();
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"WriteIFiltersFile", e);
     }
 }
 

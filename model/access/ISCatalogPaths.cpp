@@ -5,6 +5,7 @@
 #include "model/helpers/ISTreeHelpers.h"
 
 #include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
 #include "core/text/VQPathText.h"
 #include "core/text/VQStrHelpers.h"
 
@@ -28,7 +29,8 @@ std::wstring GetISCatalogLocation(const CVQISPtr& item, wchar_t separator)
             current = std::move(parent);
             first = false;
         }
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"GetISCatalogLocation", e);
     }
     return result;
 }
@@ -57,7 +59,8 @@ bool GetISRelativePath(const CVQISPtr& ancestor, const CVQISPtr& item, std::wstr
             const std::wstring part = GetISPathPart(current);
             result.insert(0, result.empty() ? part : part + L'\\');
         }
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"GetISRelativePath", e);
     }
     return false;
 }

@@ -13,5 +13,6 @@ void AnnounceAttrInfoProviderDestroyed(CVQAttrInfoProviderI* provider) noexcept
     try {
         CVQEvent<CAttrInfoProviderDestroyedEvt>::Fire(CAttrInfoProviderDestroyedEvt{provider});
     } catch (...) {
+        // Only at exit, when the providers map is gone already: nothing is left to tell.
     }
 }

@@ -42,8 +42,8 @@ void CISCtgIconHelper::SetCategories(const CVQISCtgColWeak& categories)
     std::vector<BYTE> buffer;
     std::size_t size = 0;
     SaveBufSerializable(categories, buffer, size);
-    m_item->SetAttribute(
-        CreateISAttribute(kCategoriesAttr, ISATTR_BLOB, buffer.data(), static_cast<std::uint32_t>(size)));
+    SetISAttribute(m_item,
+                   CreateISAttribute(kCategoriesAttr, ISATTR_BLOB, buffer.data(), static_cast<std::uint32_t>(size)));
 }
 
 std::shared_ptr<CVQISCtgColWeak> CISCtgIconHelper::GetCategories()

@@ -40,7 +40,7 @@ public:
     explicit CISCtgIconHelper(CVQISPtr item);
 
     // Writes the collection as the item's "SDACtg" (through SetAttribute, with its events
-    // for a stored item); whether the item took it is not reported.
+    // for a stored item); a change the catalogue refuses throws CVQError with its words.
     void SetCategories(const CVQISCtgColWeak& categories);
     // A new collection bound to the catalogue's categories module and read from "SDACtg";
     // empty when the value is null, when it is shorter than its header or its stated

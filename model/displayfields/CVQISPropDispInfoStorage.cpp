@@ -7,6 +7,7 @@
 #include "model/displayfields/FieldTextGenCreators.h"
 
 #include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
 #include "core/text/VQFormatHelpers.h"
 
@@ -20,6 +21,13 @@ std::wstring LoadFieldText(UINT stringId, std::int32_t fieldId)
         throw CVQError(E_FAIL, L"The text " + Int64ToString(stringId) + L" of display field " +
                                    FormatInt64(fieldId) + L" is missing from the program's resources.");
     }
+}
+
+// A field whose registration failed is left out of the lists' columns; the log says which.
+void LogFieldLeftOut(std::int32_t fieldId, const CVQError& error)
+{
+    CRKLog::Instance().LogFormat(RKLOG_LEVEL_ERROR, L"Display field %d left out: %s", static_cast<int>(fieldId),
+                                 error.GetDescription().c_str());
 }
 
 } // namespace
@@ -61,7 +69,8 @@ void CVQISPropDispInfoStorage::RegisterFieldCmp(std::int32_t id, const CVQISFiel
         info.textGen = generator;
         info.comparer = comparer;
         Store(std::move(info));
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        LogFieldLeftOut(id, e);
     }
 }
 
@@ -82,7 +91,8 @@ void CVQISPropDispInfoStorage::RegisterAttrField(std::int32_t id, const std::wst
         info.title = attr.pszDisplayName ? attr.pszDisplayName : L"";
         info.description = attr.pszDescription ? attr.pszDescription : L"";
         Store(std::move(info));
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        LogFieldLeftOut(id, e);
     }
 }
 

@@ -46,6 +46,8 @@ public:
             try {
                 CVQEvent::RemoveHandler(this);
             } catch (...) {
+                // Only the shorter list's allocation can fail, after the entry is marked as
+                // left: the handler is never called again either way.
             }
         }
     };

@@ -3,12 +3,14 @@
 #include "core/archive/VQByteOrder.h"
 #include "core/archive/VQArchive.h"
 #include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
 #include "model/groups/CAttrGroupBlockPreLoadProvider.h"
 #include "model/groups/CAttrGroupFactory.h"
 #include "model/groups/CVQAttrGroupBlockImpl.h"
 #include "model/groups/CVQAttrGroupNullImpl.h"
 #include "model/attrinfo/CVQAttrInfoRegistry.h"
 #include "model/attributes/ISAttrFactory.h"
+#include "platform/win/StrConv.h"
 
 #include <array>
 #include <cstring>
@@ -16,7 +18,12 @@
 
 namespace {
 
-
+// A damaged stored value loses the group; the log keeps why.
+void LogGroupLeftOut(std::uint32_t index, const std::wstring& why)
+{
+    CRKLog::Instance().LogFormat(RKLOG_LEVEL_WARNING, L"Attribute group %u of a damaged item left out: %s",
+                                 static_cast<unsigned>(index), why.c_str());
+}
 
 } // namespace
 
@@ -125,8 +132,11 @@ std::vector<CVQAttrGroupPtr> LoadReadableAttrGroups(const BYTE* value, std::size
             break;
         try {
             groups.push_back(CreateAttrGroupFromBuf(value + pos, length));
-        } catch (const CVQError&) {
-        } catch (const std::logic_error&) {
+        } catch (const CVQError& e) {
+            LogGroupLeftOut(i, e.GetDescription());
+        } catch (const std::logic_error& e) {
+            // A group of a kind no creator is registered for.
+            LogGroupLeftOut(i, qbwin::Utf8ToWide(e.what()));
         }
         pos += length;
     }

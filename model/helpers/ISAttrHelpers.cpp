@@ -29,6 +29,19 @@ bool AsTyped(const CVQISAttributePtr& attr, std::uint32_t type, std::shared_ptr<
 
 } // namespace
 
+void SetISAttribute(const CVQISPtr& item, const CVQISAttributePtr& attr)
+{
+    VQVerifyNotNull(item);
+    // Cleared first, so that words left by an earlier failure are never taken for this one.
+    CVQErrorGlobal::Store(CVQError());
+    if (item->SetAttribute(attr))
+        return;
+    const CVQError said = CVQErrorGlobal::Snapshot();
+    if (FAILED(said.GetCode()) && !said.GetDescription().empty())
+        throw said;
+    throw CVQError(E_FAIL, kInternalErrorText);
+}
+
 std::wstring GetISStringAttr(const CVQISPtr& item, const std::wstring& name)
 {
     VQVerifyNotNull(item);
@@ -86,7 +99,7 @@ void SetISStringAttr(const CVQISPtr& item, const std::wstring& name, const std::
         attr->SetValue(*text);
     else
         attr->SetNull(true);
-    VQVerify(item->SetAttribute(attr));
+    SetISAttribute(item, attr);
 }
 
 void SetISWordAttr(const CVQISPtr& item, const std::wstring& name, WORD value)
@@ -94,7 +107,7 @@ void SetISWordAttr(const CVQISPtr& item, const std::wstring& name, WORD value)
     VQVerifyNotNull(item);
     auto attr = std::make_shared<CVQISAttrWord>(name);
     attr->SetValue(value);
-    VQVerify(item->SetAttribute(attr));
+    SetISAttribute(item, attr);
 }
 
 void SetISAlias(const CVQISPtr& item, const std::wstring& text)
@@ -102,11 +115,13 @@ void SetISAlias(const CVQISPtr& item, const std::wstring& text)
     VQVerifyNotNull(item);
     CVQISAttributePtr attr;
     VQVerify(item->GetAttribute(kISAttrAlias, attr));
+    VQVerify(attr != nullptr);
+    // A copy: the item's own object keeps its value should the change be refused.
     std::shared_ptr<CVQISAttrString> alias;
-    VQVerify(AsISAttrString(attr, alias));
+    VQVerify(AsISAttrString(attr->Clone(), alias));
     alias->SetValue(text);
     alias->SetNull(false);
-    VQVerify(item->SetAttribute(alias));
+    SetISAttribute(item, alias);
 }
 
 void PutISStringAttr(CVQISImpl& item, const std::wstring& name, const std::wstring& value)

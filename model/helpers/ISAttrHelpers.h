@@ -1,7 +1,9 @@
 #pragma once
-// Typed reads and writes of an item's attributes. Reads that promise a value and the
-// writers throw CVQError ("Internal error occured.") for a missing, mistyped or refused
-// attribute; reads that answer a question answer false instead.
+// Typed reads and writes of an item's attributes. Reads that promise a value throw
+// CVQError ("Internal error occured.") for a missing or mistyped attribute; reads that
+// answer a question answer false instead. The writers throw a change the catalogue refuses
+// (a read-only catalogue, an item deleted meanwhile) with the catalogue's own words, and an
+// attribute no group of the item takes as an internal error.
 
 #include "model/attributes/ISAttributes.h"
 #include "model/attributes/RKAttrVariant.h"
@@ -25,9 +27,10 @@ HRESULT GetISAttrVariant(const CVQISPtr& item, const std::wstring& name, VARIANT
 HRESULT GetISAttrRKVariant(const CVQISPtr& item, const std::wstring& name, RKAttrVariant& value);
 
 // Writes through SetAttribute (events and dirty marks).
+void SetISAttribute(const CVQISPtr& item, const CVQISAttributePtr& attr);
 void SetISStringAttr(const CVQISPtr& item, const std::wstring& name, const std::optional<std::wstring>& text);
 void SetISWordAttr(const CVQISPtr& item, const std::wstring& name, WORD value);
-// Sets the text into the existing "SDAAls" attribute object and stores it.
+// Sets the text into a copy of the existing "SDAAls" attribute object and stores it.
 void SetISAlias(const CVQISPtr& item, const std::wstring& text);
 
 // Writes straight into the groups, without events (scanning, before items are stored).

@@ -9,27 +9,22 @@
 
 std::wstring GetISPathPart(const CVQISPtr& item)
 {
+    // No path part (a root of the catalogue, a value of another type) is an empty name; an
+    // empty one is a medium's root, named by where it was read from, when that is known.
     std::wstring part;
-    try {
-        part = GetISStringAttr(item, kISAttrPathPart);
-        if (part.empty()) {
-            CVQInfOriginPtr origin;
-            VQVerify(GetISInfoOrigin(item, origin));
-            origin->GetRootName(part);
-        }
-    } catch (const CVQError&) {
-    }
+    if (!FindISStringAttr(item, kISAttrPathPart, part) || !part.empty())
+        return part;
+    CVQInfOriginPtr origin;
+    if (GetISInfoOrigin(item, origin) && origin)
+        origin->GetRootName(part);
     return part;
 }
 
 std::wstring GetISDisplayName(const CVQISPtr& item)
 {
-    try {
-        std::wstring alias;
-        if (FindISStringAttr(item, kISAttrAlias, alias) && !alias.empty())
-            return alias;
-    } catch (const CVQError&) {
-    }
+    std::wstring alias;
+    if (FindISStringAttr(item, kISAttrAlias, alias) && !alias.empty())
+        return alias;
     return GetISPathPart(item);
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-// "SDARPart"; when empty (a scan root) the root name of the item's origin. A CVQError on
-// the way gives what was built so far.
+// "SDARPart"; when empty (a scan root) the root name of the item's origin; empty when the
+// item has neither. Never throws CVQError.
 std::wstring GetISPathPart(const CVQISPtr& item);
 // "SDAAls" when not null and not empty, else GetISPathPart; never throws CVQError.
 std::wstring GetISDisplayName(const CVQISPtr& item);

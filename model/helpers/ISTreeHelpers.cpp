@@ -5,6 +5,7 @@
 #include "model/item/ISParentChain.h"
 
 #include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
 #include "core/text/VQStrHelpers.h"
 
 bool IsSameIS(const CVQISPtr& a, const CVQISPtr& b)
@@ -38,7 +39,8 @@ bool FindISChildByName(const CVQISPtr& item, const std::wstring& name, CVQISPtr*
                 return true;
             }
         }
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"FindISChildByName", e);
     }
     return false;
 }
@@ -62,7 +64,8 @@ bool IsISAncestorOrSelf(const CVQISPtr& a, const CVQISPtr& b)
                 return true;
             id = parent;
         }
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"IsISAncestorOrSelf", e);
     }
     return false;
 }

@@ -37,7 +37,8 @@ public:
     virtual bool GetAttribute(const std::wstring& name, CVQISAttributePtr& attr) = 0;
     // Stores the attribute in the first group that accepts it, marks the item dirty and,
     // for a stored item, raises the before-change, after-change and changed events.
-    // False when no group accepts it.
+    // False when no group accepts it, or when the catalogue refuses the change: the item
+    // then keeps the value it had, and the refusal's words are in the last-error object.
     virtual bool SetAttribute(const CVQISAttributePtr& attr) = 0;
     virtual ULONGLONG GetParentID() const = 0;
     virtual const ISIDArray& GetChildIDs() const = 0;

@@ -1,6 +1,7 @@
 #include "model/item/CVQISImpl.h"
 
 #include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
 #include "model/attributes/CVQISAttrString.h"
 #include "model/item/CVQISImplEx.h"
 #include "model/events/ItemModelEvents.h"
@@ -39,7 +40,8 @@ bool CVQISImpl::GetAttribute(const std::wstring& name, CVQISAttributePtr& attr)
                 return true;
             }
         }
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"CVQISImpl::GetAttribute", e);
     }
     attr.reset();
     return false;
@@ -49,6 +51,9 @@ bool CVQISImpl::SetAttribute(const CVQISAttributePtr& attr)
 {
     VQVerifyNotNull(attr);
     const CVQCatModuleISPtr module = LockModule();
+    // The value held now: a change that is refused leaves it in place.
+    CVQISAttributePtr previous;
+    GetAttribute(attr->GetName(), previous);
     try {
         const bool stored = (m_flags & kFlagStored) != 0;
         if (stored) {
@@ -75,9 +80,23 @@ bool CVQISImpl::SetAttribute(const CVQISAttributePtr& attr)
             CVQEvent<CISChangedEvt>::Fire(changed);
         }
         return true;
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        PutBack(previous);
+        // The refusal's words (a read-only catalogue, a vetoing handler) stay for the caller.
+        CVQErrorGlobal::Store(e);
         return false;
     }
+}
+
+void CVQISImpl::PutBack(const CVQISAttributePtr& previous)
+{
+    if (!previous)
+        return;
+    for (const CVQAttrGroupPtr& group : m_groups) {
+        if (group->StoreAttribute(previous))
+            break;
+    }
+    m_lastAttr.reset();
 }
 
 bool CVQISImpl::PutAttribute(const CVQISAttributePtr& attr)
@@ -112,7 +131,8 @@ void CVQISImpl::SyncPathPartWithAlias(CVQCatModuleISI& module, const CVQISAttrib
         auto pathPart = std::make_shared<CVQISAttrString>(kISAttrPathPart);
         pathPart->SetValue(alias->GetValue());
         StoreAttribute(module, pathPart);
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"CVQISImpl::SyncPathPartWithAlias", e);
     }
 }
 
@@ -164,7 +184,8 @@ void CVQISImpl::EnumAttrInfo(std::vector<SAttrInfo>& infos)
             infos.reserve(infos.size() + groupInfos.size());
             infos.insert(infos.end(), groupInfos.begin(), groupInfos.end());
         }
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"CVQISImpl::EnumAttrInfo", e);
     }
 }
 
@@ -175,7 +196,8 @@ bool CVQISImpl::GetAttrInfo(const std::wstring& name, SAttrInfo& info)
             if (group->GetAttrInfo(name, info))
                 return true;
         }
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"CVQISImpl::GetAttrInfo", e);
     }
     return false;
 }

@@ -58,6 +58,8 @@ private:
     // Offers the attribute to the groups in order and marks the item dirty (4) when one
     // takes it. False when none does.
     bool StoreAttribute(CVQCatModuleISI& module, const CVQISAttributePtr& attr);
+    // Stores the value as it was into the group that holds it, without marks or events.
+    void PutBack(const CVQISAttributePtr& previous);
     // A virtual folder's path part follows its alias.
     void SyncPathPartWithAlias(CVQCatModuleISI& module, const CVQISAttribute& attr);
     bool IsVirtualFolder() const;

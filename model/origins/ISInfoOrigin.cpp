@@ -4,6 +4,7 @@
 #include "model/origins/CVQInfOriginFactory.h"
 
 #include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ bool FindISInfoOriginOwner(const CVQISPtr& item, CVQISPtr& owner)
                 return true;
             }
         }
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"FindISInfoOriginOwner", e);
     }
     return false;
 }

@@ -1,4 +1,5 @@
 #include "model/item/CEvtISViewISChanged2.h"
+#include "model/helpers/ISAttrHelpers.h"
 #include "model/item/CVQISImplEx.h"
 #include "model/attributes/ISAttributes.h"
 #include "model/events/ItemModelEvents.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -241,6 +244,58 @@ TEST_F(ItemFixture, ChildMustBeTheModulesItemClass)
     EXPECT_THROW(parent->AddChild(foreign), CVQError);
     EXPECT_TRUE(parent->GetChildIDs().empty());
     EXPECT_TRUE(module->marks.empty());
+}
+
+// The attribute writers: a change the catalogue refuses reaches the caller with the
+// catalogue's own words and changes nothing; an attribute no group takes is an internal error,
+// never the words some earlier failure left behind.
+TEST_F(ItemFixture, AWriteTheCatalogueRefusesThrowsItsOwnWords)
+{
+    struct RefusingModule : CCatModuleISTestDouble {
+        void SetISDirty(ULONGLONG id, UINT changes) override
+        {
+            if (!refusal.empty())
+                throw CVQError(E_ACCESSDENIED, refusal);
+            CCatModuleISTestDouble::SetISDirty(id, changes);
+        }
+        std::wstring refusal;
+    };
+    const std::wstring readOnly = L"The catalog is read-only: the file may not be written by this user.";
+    struct Case {
+        const char* what;
+        std::wstring refusal;
+        std::function<void(const CVQISPtr&)> write;
+        HRESULT code;
+        std::wstring words;
+    };
+    const Case cases[] = {
+        {"rename", readOnly, [](const CVQISPtr& item) { SetISAlias(item, L"renamed"); }, E_ACCESSDENIED, readOnly},
+        {"text", readOnly, [](const CVQISPtr& item) { SetISStringAttr(item, L"SDARPart", L"part"); }, E_ACCESSDENIED,
+         readOnly},
+        {"cleared text", readOnly, [](const CVQISPtr& item) { SetISStringAttr(item, L"SDAAls", std::nullopt); },
+         E_ACCESSDENIED, readOnly},
+        {"attribute no group takes", L"", [](const CVQISPtr& item) { SetISStringAttr(item, L"MpTitle", L"x"); }, E_FAIL,
+         kInternalErrorText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto refusing = std::make_shared<RefusingModule>();
+        module = refusing;
+        auto item = MakeItem(8, true);
+        ASSERT_TRUE(item->SetAttribute(Text(L"SDAAls", L"kept")));
+        refusing->refusal = c.refusal;
+        refusing->marks.clear();
+        CVQErrorGlobal::Store(CVQError(E_FAIL, L"words of an earlier failure"));
+        try {
+            c.write(item);
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const CVQError& e) {
+            EXPECT_EQ(e.GetCode(), c.code);
+            EXPECT_EQ(e.GetDescription(), c.words);
+        }
+        EXPECT_TRUE(refusing->marks.empty());
+        EXPECT_EQ(TextOf(*item, L"SDAAls"), L"kept");
+    }
 }
 
 TEST_F(ItemFixture, ItemWhoseModuleIsGoneGivesErrorAndChangesNothing)

@@ -96,7 +96,8 @@ void FillScanErrorRecord(const SCmdCallbackInfo& question, SScanErrorDisplay& di
         display.hr = question.hr;
         const std::wstring text = WithoutLineEnd(question.text);
         display.message = text.empty() ? kNoTextMessage : text;
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"FillScanErrorRecord", e);
     }
 }
 

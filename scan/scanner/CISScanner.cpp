@@ -99,7 +99,8 @@ HRESULT CISScanner::ScanIS(const std::vector<std::wstring>& paths, bool entryOnl
         hr = step.Fail(error);
         try {
             undo();
-        } catch (const CVQError&) {
+        } catch (const CVQError& undoError) {
+            CRKLog::Instance().LogVQError(kOperation, undoError);
         }
     }
     return step.Exit(hr);

@@ -92,6 +92,7 @@ void CScanTaskBaseImpl::_AddInternalError() noexcept
     try {
         m_errors.push_back(MakeInternalScanError());
     } catch (...) {
+        // Only memory can run out: the failed phase's code still reaches the caller.
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/models/CVQAppModelCatalogImpl.h"
 #include "app/models/VQAppModels.h"
+#include "app/shell/catalog/VQCatalogUI.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/items/CCmdCtrlIS.h"
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/win/StrConv.h"
+#include "testsupport/ScopedFileLimits.h"
 #include "testsupport/model/CVolumeServiceTestDouble.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/views/CAppViewManager.h"
@@ -31,10 +33,36 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include <linux/securebits.h>
+#include <sys/prctl.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// For as long as it lives, the calling thread's access checks (access(2)) ask with its
+// effective capabilities, as the file system does; the superuser's are otherwise the
+// permitted ones. Nothing where the thread may not change it (not the superuser).
+class ScopedAccessAsEffective {
+public:
+    ScopedAccessAsEffective() : m_saved(::prctl(PR_GET_SECUREBITS))
+    {
+        m_changed = m_saved >= 0 && ::prctl(PR_SET_SECUREBITS, m_saved | SECBIT_NO_SETUID_FIXUP) == 0;
+    }
+    ~ScopedAccessAsEffective()
+    {
+        if (m_changed)
+            ::prctl(PR_SET_SECUREBITS, m_saved);
+    }
+    ScopedAccessAsEffective(const ScopedAccessAsEffective&) = delete;
+    ScopedAccessAsEffective& operator=(const ScopedAccessAsEffective&) = delete;
+
+private:
+    int m_saved = -1;
+    bool m_changed = false;
+};
 
 // Whether the control shows a name editor.
 bool Editing(const QAbstractItemView* control)
@@ -208,6 +236,88 @@ TEST_F(ItemRenameDeleteTest, DelAfterARenameAsksAboutAndDeletesTheRenamedItem)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     ASSERT_EQ(questions.size(), 3u);
     EXPECT_NE(questions[2].find(L"'Docs' and the 6 items in it"), std::wstring::npos) << qbwin::WideToUtf8(questions[2]);
+}
+
+// A rename that the catalogue refuses says why in the catalogue's own words, over the window
+// where the user renamed, and the item keeps its name: here the catalogue was opened
+// read-only.
+TEST_F(ItemRenameDeleteTest, ARenameTheCatalogueRefusesShowsItsWordsOverTheWindow)
+{
+    const fs::path catalogPath = dir.Path() / "demo.vqdb";
+    struct Case {
+        const char* what;
+        const char* shot;
+        std::wstring name, newName;
+        std::function<void()> before;
+        std::function<void(const CVQISPtr& item)> meanwhile;
+        std::function<std::wstring(const CVQISPtr& item)> words;
+    };
+    const Case cases[] = {
+        {"a read-only catalogue", "program_rename_in_read_only_catalog_box", L"Docs", L"Papers",
+         [&] {
+             // The file made read-only and the catalogue opened again, by a user the file's
+             // permissions hold for (the superuser gives up overriding them for the open).
+             ASSERT_EQ(catalog->Save(), S_OK);
+             const ULONGLONG discId = disc->GetID();
+             fs::permissions(catalogPath, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                             fs::perm_options::remove);
+             {
+                 ScopedNoPermissionOverride honoured;
+                 ScopedAccessAsEffective asked;
+                 EXPECT_EQ(QBUI::OpenCatalogUI({app->GetMainFrame(), app->GetUIEngine()}, catalogPath.wstring(), true, {}),
+                           S_OK);
+             }
+             catalog = FindAppModel<CVQAppModelCatalogImpl>()->GetCatalog();
+             ASSERT_NE(catalog, nullptr);
+             ASSERT_TRUE(catalog->IsReadOnly());
+             ASSERT_EQ(catalog->GetISModule()->GetIS(discId, disc), S_OK);
+         },
+         [](const CVQISPtr&) {},
+         [](const CVQISPtr&) { return std::wstring(L"The catalog is read-only: the file may not be written by this user."); }},
+    };
+    std::vector<const QWidget*> owners;
+    const char* shot = nullptr;
+    QBUI::CTaskDialog::SetAutoAnswerHook([&](QMessageBox& box) {
+        questions.push_back(box.text().toStdWString() + L"\n" + box.informativeText().toStdWString());
+        owners.push_back(box.parentWidget());
+        qbtest::SaveScreenshot(&box, shot);
+        QBUI::ClickTaskDialogButton(box, QBUI::kIdOk);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shot = c.shot;
+        c.before();
+        if (HasFatalFailure())
+            return;
+        questions.clear();
+        owners.clear();
+        const auto list = ListAt(disc);
+        ASSERT_NE(list, nullptr);
+        const CVQISPtr item = Child(disc, c.name);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(list->SelectItem(SISKey(static_cast<LONGLONG>(item->GetID()), 0), true));
+        QAbstractItemView* control = Control(list);
+        ASSERT_NE(control, nullptr);
+        control->setFocus();
+        qbtest::PumpEvents(10);
+        QTest::keyClick(control, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* edit : control->findChildren<QLineEdit*>())
+            editor = edit->isVisible() ? edit : editor;
+        ASSERT_NE(editor, nullptr) << "F2 did not start the rename";
+        editor->setText(QString::fromStdWString(c.newName));
+        c.meanwhile(item);
+        QTest::keyClick(editor, Qt::Key_Return);
+        qbtest::PumpEvents(20);
+
+        ASSERT_EQ(questions.size(), 1u) << "the refused rename said nothing";
+        EXPECT_NE(questions[0].find(c.words(item)), std::wstring::npos) << qbwin::WideToUtf8(questions[0]);
+        EXPECT_EQ(owners[0], frame);
+        EXPECT_EQ(Child(disc, c.newName), nullptr);
+    }
+    EXPECT_NE(Child(disc, L"Docs"), nullptr);
+    // The read-only catalogue is not saved at the end.
+    catalog.reset();
 }
 
 // Opening a folder chooses its first row; the first click on that row only chooses it, a

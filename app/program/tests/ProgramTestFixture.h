@@ -4,21 +4,18 @@
 // the first start, no tip at start-up, no update check: nothing modal comes).
 
 #include "app/program/ProgramWindows.h"
+#include "app/program/tests/ProgramHome.h"
 
 #include "app/shell/application/CVQApp.h"
 #include "app/shell/frame/CMainFrame.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/uicontext/CVQUICntxBaseImpl.h"
-#include "core/settings/CVQSettingsFileRegImpl.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 #include "platform/win/StrConv.h"
 #include "scan/profiles/CProfilesManager.h"
 #include "services/commands/scan/CVQCommandScanImpl.h"
 #include "testsupport/services/CVQUIQuestionerScanHeadlessImpl.h"
 #include "testsupport/services/HeadlessScanSeams.h"
-#include "services/settings/VQAppSettingsFile.h"
-#include "testsupport/ScopedEnv.h"
-#include "testsupport/ScopedTempDir.h"
 #include "testsupport/app/StopApp.h"
 #include "testsupport/catalog/AppStorageFiles.h"
 
@@ -34,34 +31,13 @@
 #include <string>
 #include <vector>
 
-class ProgramTestFixture : public testing::Test {
+class ProgramTestFixture : public testing::Test, protected SProgramHome {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(RegisterCoreObjectsOnce(std::make_shared<CRKGetPasswordNoUIImpl>())); }
 
-    void SetUp() override
-    {
-        std::filesystem::create_directories(dir.Path() / "bin");
-        std::filesystem::create_directories(dir.Path() / "home");
-        CVQSettingsFileRegImpl reg(HKEY_CURRENT_USER, CVQApp::kRegistryKey);
-        reg.SetBool(CVQApp::kFirstStartValue, true);
-        reg.Flush();
-        CVQAppSettings settings;
-        LoadAppSettings(settings, Places());
-        settings.m_bDayTipShowAtStartUp = false;
-        settings.m_bDoAutoSoftUpdate = false;
-        ASSERT_EQ(SaveAppSettings(settings, Places()), S_OK);
-    }
+    void SetUp() override { ASSERT_EQ(WriteStartSettings(), S_OK); }
 
     void TearDown() override { StopApp(app); }
-
-    SAppSettingsPlaces Places() const
-    {
-        SAppSettingsPlaces places;
-        places.programFolder = dir.WPath("bin");
-        places.userFolder = dir.WPath("config/quillbrook");
-        places.canCreateFileIn = [](const std::wstring&) { return false; };
-        return places;
-    }
 
     // The program's environment over the test's folders, with the window libraries
     // installed as main() installs them.
@@ -141,10 +117,5 @@ protected:
         return command->GetResultISID();
     }
 
-    ScopedTempDir dir;
-    ScopedEnv home{"HOME", (dir.Path() / "home").string()};
-    ScopedEnv config{"XDG_CONFIG_HOME", (dir.Path() / "config").string()};
-    ScopedEnv data{"XDG_DATA_HOME", (dir.Path() / "data").string()};
-    ScopedEnv documents{"XDG_DOCUMENTS_DIR", std::nullopt};
     std::unique_ptr<CVQApp> app;
 };

@@ -26,7 +26,6 @@ namespace {
 constexpr int kWatchIntervalMs = 500;
 constexpr UINT kFoundDamageText = 46212;
 constexpr UINT kFoundDamageQuestion = 46213;
-constexpr UINT kFoundDamageRepairText = 46205;
 constexpr UINT kLaterButtonText = 46214;
 
 std::shared_ptr<CVQCatalog> ModelCatalog()
@@ -55,7 +54,7 @@ HRESULT TellFileCheckAnswer(const SCatalogUIEnv& env, const std::shared_ptr<CVQC
         dialog.SetContent(QString::fromStdWString(told) + QStringLiteral("\n\n") + LoadResQString(kFoundDamageQuestion));
         if (!details.empty())
             dialog.Box().setDetailedText(QString::fromStdWString(details));
-        dialog.AddButton(LoadResQString(kFoundDamageRepairText), kFoundDamageRepair);
+        dialog.AddButton(LoadResQString(kDamagedFileRepairText), kFoundDamageRepair);
         dialog.AddButton(LoadResQString(kLaterButtonText), kFoundDamageLater);
         dialog.SetDefaultButton(kFoundDamageRepair);
         answer = dialog.DoModal();

@@ -13,6 +13,9 @@ namespace QBUI {
 // A language string as the toolkit's text; CVQRCError when it is missing.
 QString LoadResQString(UINT id);
 
+// "Repair": the button of the boxes about a damaged catalogue file that mends it.
+inline constexpr UINT kDamagedFileRepairText = 46205;
+
 // The confirmation's button ids: go on (text 9754) and Cancel (text 2).
 inline constexpr int kConfirmGoOn = 1;
 inline constexpr int kConfirmCancel = 2;

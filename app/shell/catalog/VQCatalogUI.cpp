@@ -59,7 +59,6 @@ constexpr UINT kSaveAsFailedText = 46016;
 constexpr UINT kSaveAsOverItselfText = 46017;
 constexpr UINT kSaveAsWaitText = 46018;
 constexpr UINT kDamagedChoiceText = 46204;
-constexpr UINT kRepairChoiceText = 46205;
 constexpr UINT kMendWaitText = 46206;
 constexpr UINT kMendFailedText = 46207;
 constexpr UINT kMendDoneText = 46208;
@@ -215,7 +214,7 @@ HRESULT OfferDamagedCatalog(const SCatalogUIEnv& env, const std::wstring& path, 
         dialog.SetContent(QString::fromStdWString(FormatStringID(kDamagedChoiceText, path)));
         if (!details.empty())
             dialog.Box().setDetailedText(QString::fromStdWString(details));
-        dialog.AddButton(LoadResQString(kRepairChoiceText), kDamagedRepairButton);
+        dialog.AddButton(LoadResQString(kDamagedFileRepairText), kDamagedRepairButton);
         dialog.AddButton(QString::fromWCharArray(kSalvageDialogTitle), kDamagedCopyButton);
         dialog.AddCommonButton(QBUI::kIdCancel);
         dialog.SetDefaultButton(kDamagedRepairButton);

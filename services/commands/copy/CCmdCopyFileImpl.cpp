@@ -4,6 +4,7 @@
 #include "services/commands/copy/CopyHelpers.h"
 
 #include "core/files/VQPathHelpers.h"
+#include "core/log/CRKLog.h"
 #include "core/uicontext/CVQUICntxExI.h"
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
 #include "platform/win/Win32Error.h"
@@ -150,7 +151,8 @@ bool CCmdCopyFileImpl::Execute(const CVQUICntxPtr& uiContext)
             if (PrepareTarget(replace))
                 CopyWithRetries(replace);
         }
-    } catch (const CVQError&) {
+    } catch (const CVQError& e) {
+        CRKLog::Instance().LogVQError(L"CCmdCopyFileImpl::Execute", e);
     }
     MoveProgressToEnd();
     return true;
