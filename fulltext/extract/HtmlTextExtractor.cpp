@@ -5,11 +5,15 @@
 #include "fulltext/extract/internal/ExtractorSupport.h"
 
 #include "core/errors/VQError.h"
+#include "core/log/CRKLog.h"
 #include "platform/win/StrConv.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -66,20 +70,23 @@ std::string CollectText(xmlNode* root)
     return text;
 }
 
-// libxml2 reads no UTF-32: a page that begins with a UTF-32 byte-order mark is turned into
-// UTF-8 here (code points no character can have become U+FFFD). False for any other page.
+// libxml2 reads no UTF-32: a page that begins with a UTF-32 byte-order mark, or without one
+// with an ASCII character in UTF-32 (as every page's first "<" is), is turned into UTF-8
+// here (code points no character can have become U+FFFD). False for any other page.
 bool Utf32PageToUtf8(std::string& bytes)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     if (bytes.size() < 4)
         return false;
-    const bool little = b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0;
-    const bool big = b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF;
+    const bool littleMark = b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0;
+    const bool bigMark = b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF;
+    const bool little = littleMark || (b[0] != 0 && b[0] < 0x80 && b[1] == 0 && b[2] == 0 && b[3] == 0);
+    const bool big = bigMark || (b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] != 0 && b[3] < 0x80);
     if (!little && !big)
         return false;
     std::string utf8;
     utf8.reserve(bytes.size() / 4);
-    for (std::size_t at = 4; at + 4 <= bytes.size(); at += 4) {
+    for (std::size_t at = littleMark || bigMark ? 4 : 0; at + 4 <= bytes.size(); at += 4) {
         const char32_t cp = little ? char32_t{b[at]} | char32_t{b[at + 1]} << 8 | char32_t{b[at + 2]} << 16 |
                                          char32_t{b[at + 3]} << 24
                                    : char32_t{b[at + 3]} | char32_t{b[at + 2]} << 8 | char32_t{b[at + 1]} << 16 |
@@ -91,6 +98,54 @@ bool Utf32PageToUtf8(std::string& bytes)
     return true;
 }
 
+void LogParserError(void*, xmlErrorPtr error)
+{
+    if (error == nullptr || error->message == nullptr)
+        return;
+    std::string line = error->message;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    CRKLog::Instance().LogEntry(RKLOG_LEVEL_DEBUG, L"libxml2: " + qbwin::Utf8ToWide(line));
+}
+
+void LogParserMessage(void*, const char* format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    va_end(args);
+    xmlError error{};
+    error.message = text;
+    LogParserError(nullptr, &error);
+}
+
+// While it lives, what libxml2 has to say on this thread (a page's errors, encodings it
+// cannot convert) goes to the program's log at debug level instead of the standard error.
+class CParserMessagesToLog {
+public:
+    CParserMessagesToLog()
+        : m_structured(xmlStructuredError), m_structuredContext(xmlStructuredErrorContext),
+          m_generic(xmlGenericError), m_genericContext(xmlGenericErrorContext)
+    {
+        xmlSetStructuredErrorFunc(nullptr, &LogParserError);
+        xmlSetGenericErrorFunc(nullptr, &LogParserMessage);
+    }
+    ~CParserMessagesToLog()
+    {
+        xmlSetStructuredErrorFunc(m_structuredContext, m_structured);
+        xmlSetGenericErrorFunc(m_genericContext, m_generic);
+    }
+    CParserMessagesToLog(const CParserMessagesToLog&) = delete;
+    CParserMessagesToLog& operator=(const CParserMessagesToLog&) = delete;
+
+private:
+    xmlStructuredErrorFunc m_structured;
+    void* m_structuredContext;
+    xmlGenericErrorFunc m_generic;
+    void* m_genericContext;
+};
+
 class CHtmlTextExtractor : public CDocTextExtractorBase {
 public:
     using CDocTextExtractorBase::CDocTextExtractorBase;
@@ -101,11 +156,14 @@ public:
         if (FAILED(hr))
             return hr;
         const char* encoding = Utf32PageToUtf8(bytes) ? "UTF-8" : nullptr;
+        const CParserMessagesToLog messages;
         htmlDocPtr doc = htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
                                         HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                                             HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED);
+        // Bytes the parser makes no page of (in an encoding it cannot take) are a file of
+        // another kind under the page's name: declined, not a failure.
         if (doc == nullptr)
-            return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The HTML document cannot be read: " + diskPath));
+            return HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
         std::string text = CollectText(reinterpret_cast<xmlNode*>(doc));
         xmlFreeDoc(doc);
         out = std::make_unique<qbextract::CStringChunkSource>(qbwin::Utf8ToWide(text));

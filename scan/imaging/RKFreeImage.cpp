@@ -126,6 +126,8 @@ bool IsBasicBitmapInfoSupported(int format)
     return RKFreeImage_IsBasicBitmapInfoSupported(static_cast<FREE_IMAGE_FORMAT>(format));
 }
 
+bool DecodesSomeVariantsOnly(int format) { return format == kFormatBMP || format == kFormatXBM; }
+
 HRESULT SaveBitmap(const CVQFilePtr& file, const CFIBitmapPtr& bitmap, int format, int flags)
 {
     return Save(L"RKFreeImage::SaveBitmap", file, bitmap, format, flags);

@@ -24,6 +24,7 @@ enum : int {
     kFormatBMP = 0,
     kFormatJPEG = 2,
     kFormatPNG = 13,
+    kFormatXBM = 22,
     kFormatGIF = 25,
 };
 
@@ -50,6 +51,10 @@ HRESULT LoadBitmapThumbnail(const CVQFilePtr& file, int format, int size, CFIBit
 // one).
 HRESULT LoadBasicBitmapInfoHere(const CVQFilePtr& file, int format, SBasicBitmapInfo& info);
 bool IsBasicBitmapInfoSupported(int format);
+// Whether the library reads only some of the valid pictures of that format (BMP with a
+// version 5 header, X bitmaps with "const" bits), so that a picture it cannot load is not
+// damaged for that alone: the header reader still gives its size and depth.
+bool DecodesSomeVariantsOnly(int format);
 
 HRESULT SaveBitmap(const CVQFilePtr& file, const CFIBitmapPtr& bitmap, int format, int flags = 0);
 // JPEG at average quality (flag 0x400).

@@ -8,6 +8,8 @@
 #include "scan/sandbox/ExtractorRequests.h"
 #include "scan/sandbox/MediaReaders.h"
 
+#include "catalog/previews/CCatModuleI.h"
+
 #include "model/collections/ISDriverLookups.h"
 #include "model/helpers/ISNameHelpers.h"
 
@@ -27,6 +29,12 @@ int ClampSide(LONG side)
 {
     return static_cast<int>(side <= CISPreviewCreatorGenImageImpl::kMinSide ? CISPreviewCreatorGenImageImpl::kMinSide
                                                                             : std::min(side, CISPreviewCreatorGenImageImpl::kMaxSide));
+}
+
+bool IsReaderStopOrCancel(HRESULT code)
+{
+    return code == VQScan::Extractor::VQ_E_EXTRACTOR_STOPPED || code == VQScan::Extractor::VQ_E_EXTRACTOR_REPLY ||
+           code == E_ABORT;
 }
 
 } // namespace
@@ -61,6 +69,10 @@ HRESULT CISPreviewCreatorGenImageImpl::CreatePreviews(const CScanItemSourceI& so
         CVQFilePtr file;
         std::shared_ptr<void> holder;
         ThrowIfFailed(source.OpenFile(file, holder));
+        // An empty file is no picture: nothing to show and nothing wrong.
+        LONGLONG size = 0;
+        if (SUCCEEDED(file->GetSize(size)) && size == 0)
+            return VQ_S_PREVIEW_NONE;
         CVQFilePtr content;
         ThrowIfFailed(VQScan::Extractor::FileForDecoding(file, content));
 
@@ -75,7 +87,11 @@ HRESULT CISPreviewCreatorGenImageImpl::CreatePreviews(const CScanItemSourceI& so
             // A picture the image library cannot load (a BMP with a version 5 header) still
             // has the size and depth its header gives, which the driver left to this pass.
             const CVQError failure = CVQErrorGlobal::Snapshot();
-            VQScan::CISPDImgImpl::WriteHeaderAttributes(*target, content, format);
+            const HRESULT header = VQScan::CISPDImgImpl::WriteHeaderAttributes(*target, content, format);
+            // Such a picture is whole, only of a kind the library does not read: it goes
+            // without a preview. Any other picture the library refuses is damaged.
+            if (SUCCEEDED(header) && !IsReaderStopOrCancel(made) && RKFreeImage::DecodesSomeVariantsOnly(format))
+                return VQ_S_PREVIEW_NONE;
             CVQErrorGlobal::Store(failure);
             ThrowIfFailed(made);
         }
@@ -87,8 +103,7 @@ HRESULT CISPreviewCreatorGenImageImpl::CreatePreviews(const CScanItemSourceI& so
     } catch (const CVQError& e) {
         CVQErrorGlobal::Store(e);
         // A reader that stopped on the file, or a cancel, is the scan's to tell.
-        if (e.GetCode() == VQScan::Extractor::VQ_E_EXTRACTOR_STOPPED ||
-            e.GetCode() == VQScan::Extractor::VQ_E_EXTRACTOR_REPLY || e.GetCode() == E_ABORT)
+        if (IsReaderStopOrCancel(e.GetCode()))
             return e.GetCode();
         return E_FAIL;
     }

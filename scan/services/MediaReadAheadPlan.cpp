@@ -85,6 +85,10 @@ void PlanMediaReadAhead(const SScanParams& params, const CVQISPtr& folder, const
         if (!readers)
             readers = ReadersOf(params, folder);
         const std::wstring path = listing.GetEntryPath(entry.name);
+        if (driver && !DriverAcceptsFileContent(*driver, path))
+            driver.reset();
+        if (!driver && !pdf)
+            continue;
         const std::wstring_view kind = driver ? driver->GetName() : L"";
         if (driver && IsScanObjectEnabled(params, *driver)) {
             if (kind == CISPDImgImpl::kName) {

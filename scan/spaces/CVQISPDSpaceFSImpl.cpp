@@ -1,6 +1,7 @@
 #include "scan/spaces/CVQISPDSpaceFSImpl.h"
 
 #include "scan/access/ScanElementAccess.h"
+#include "scan/base/CFileContentTestI.h"
 #include "scan/base/FSItemStatus.h"
 
 #include "model/coreobjects/CoreObjectPools.h"
@@ -32,8 +33,12 @@ HRESULT CVQISPDSpaceFSImpl::FillISPDArray(const VQScan::SScanQueueElement& eleme
             return;
         }
         drivers.push_back(RequireDriver(kISPDNameFSFile));
-        if (S_ISREG(st.mode))
+        if (S_ISREG(st.mode)) {
             AppendAcceptingDriver(PathGetFileName(path), drivers);
+            // A driver that took the name may still find that the content is not its kind.
+            if (drivers.size() > 1 && !VQScan::DriverAcceptsFileContent(*drivers.back(), path))
+                drivers.pop_back();
+        }
         else if (const wchar_t* special = FSNodeKindISPDName(st.mode)) {
             // Typed by its kind rather than its name, where the pool has that driver.
             if (CVQISPDPtr driver = GetISPDPool().GetByName(special))

@@ -1,3 +1,4 @@
+#include "testsupport/fulltext/FullTextTestSupport.h"
 #include "testsupport/model/ISAttrTestValue.h"
 #include "testsupport/scan/ScannerFixture.h"
 #include "testsupport/scan/TestMediaWriter.h"
@@ -5,6 +6,10 @@
 
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
+
+#include "fulltext/service/CVQSearchEngine.h"
+
+#include "model/collections/ISDriverLookups.h"
 
 #include "model/attributes/CVQISAttrDouble.h"
 #include "model/attributes/CVQISAttrDword.h"
@@ -16,9 +21,15 @@
 
 #include <FreeImage.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -183,4 +194,133 @@ TEST_F(MediaScanTest, PicturesTheImageLibraryCannotLoadKeepTheSizeTheirHeaderGiv
         EXPECT_EQ(Value<CVQISAttrWord>(odd, L"icon.xbm", L"ImgY"), 2);
         EXPECT_EQ(Value<CVQISAttrWord>(odd, L"icon.xbm", L"ImgBPP"), 1);
     }
+}
+
+namespace {
+
+// What one file of a scan leaves: the text of its scan-log line (none: no line), and whether
+// the video driver took it.
+struct SLoggedCase {
+    std::string file;
+    std::string bytes;
+    const wchar_t* logged;
+    bool video = false;
+};
+
+std::string Utf32(const std::u32string& text, bool bigEndian, bool mark)
+{
+    std::u32string all = mark ? U"\uFEFF" + text : text;
+    std::string bytes;
+    for (const char32_t c : all)
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>((c >> (bigEndian ? 24 - 8 * i : 8 * i)) & 0xFF);
+    return bytes;
+}
+
+// Packets of a transport stream with the sync byte and nothing a reader could use.
+std::string SyncBytesOnly(std::size_t packet, std::size_t count)
+{
+    std::string bytes(packet * count, '\xff');
+    for (std::size_t at = packet == 192 ? 4 : 0; at < bytes.size(); at += packet)
+        bytes[at] = '\x47';
+    return bytes;
+}
+
+// While it lives, the process's standard error goes into a file.
+class CStderrCapture {
+public:
+    explicit CStderrCapture(std::filesystem::path file) : m_file(std::move(file))
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int captured = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        EXPECT_GE(captured, 0);
+        ::dup2(captured, STDERR_FILENO);
+        ::close(captured);
+    }
+    ~CStderrCapture() { Stop(); }
+    std::string Stop()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+        return ScopedTempDir::Read(m_file);
+    }
+
+private:
+    std::filesystem::path m_file;
+    int m_saved = -1;
+};
+
+} // namespace
+
+TEST_F(MediaScanTest, OnlyDamagedFilesLeaveALogLineAndNothingReachesStandardError)
+{
+    const std::u32string page = U"<html><body><p>a lapwing over the 𝄞 marsh</p></body></html>";
+    std::string png;
+    {
+        WritePicture("whole.png", 40, 30, FIF_PNG);
+        png = ScopedTempDir::Read(drive.Path() / "whole.png");
+    }
+    const std::vector<SLoggedCase> cases = {
+        // Icons the image library refuses ("const" bits; a comment first) and an empty picture.
+        {"icon.xbm", "#define icon_width 8\n#define icon_height 2\nstatic const unsigned char icon_bits[] = {\n 0xff, 0x00 };\n", nullptr},
+        {"drawn.xbm", "/* drawn by hand */\n#define drawn_width 8\n#define drawn_height 1\nstatic unsigned char drawn_bits[] = {\n 0x0f };\n", nullptr},
+        {"empty.png", "", nullptr},
+        // A module's declarations under the transport stream's extension, and a real stream.
+        {"index.d.mts", "export declare function glob(pattern: string): string[];\n", nullptr},
+        {"clip.mts", "", nullptr, true},
+        // Pages in UTF-32 with and without the byte-order mark, and a page of zeros.
+        {"le.html", Utf32(page, false, false), nullptr},
+        {"be.html", Utf32(page, true, true), nullptr},
+        {"zeros.html", std::string(4096, '\0'), nullptr},
+        // A page whose bytes its own charset cannot convert (the parser's complaint is not ours).
+        {"euc.html", "<meta charset=\"EUC-JP\"><p>\x8e\xff\xff a dunlin</p>", nullptr},
+        // Cut off after its header, and a stream of sync bytes with nothing in it: damaged.
+        {"cut.png", png.substr(0, png.size() / 2), L"Unspecified error"},
+        {"hollow.m2ts", SyncBytesOnly(192, 8), L"File processing error", true},
+    };
+    for (const SLoggedCase& c : cases) {
+        if (c.file == "clip.mts")
+            qbtest::WriteTestMedia(drive.Path() / "logged" / c.file, {.width = 64, .height = 48, .seconds = 12, .fps = 2});
+        else
+            drive.Write("logged/" + c.file, c.bytes);
+    }
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISPreview), S_OK);
+    ASSERT_EQ(catalog->LoadModule(GUID_CM_ISFTIndex), S_OK);
+    CStderrCapture errors(files.Path() / "stderr.txt");
+    std::uint64_t entryId = 0;
+    ASSERT_EQ(Scan({At("logged")}, entryId), S_OK);
+    ASSERT_EQ(catalog->Save(), S_OK);
+    EXPECT_EQ(errors.Stop(), "");
+
+    const CVQISPtr folder = Walk(Item(entryId), {L"logged"});
+    ASSERT_NE(folder, nullptr);
+    std::map<std::wstring, std::wstring> logged;
+    for (const VQScan::SScanErrorDisplay& record : answers->logged)
+        logged[record.itemPath] = record.message;
+    EXPECT_EQ(logged.size(), 2u);
+    for (const SLoggedCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CVQISPtr item = Child(folder, qbwin::Utf8ToWide(c.file));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(ItemHasDriver(item, L"DrvDSVid"), c.video);
+        const auto line = logged.find(At("logged/" + c.file));
+        if (c.logged)
+            EXPECT_TRUE(line != logged.end() && line->second == c.logged)
+                << (line == logged.end() ? "no line" : qbwin::WideToUtf8(line->second));
+        else
+            EXPECT_TRUE(line == logged.end()) << qbwin::WideToUtf8(line->second);
+    }
+    EXPECT_EQ(Value<CVQISAttrWord>(folder, L"icon.xbm", L"ImgX"), 8);
+    EXPECT_EQ(Value<CVQISAttrWord>(folder, L"drawn.xbm", L"ImgY"), 1);
+    EXPECT_EQ(Value<CVQISAttrDword>(folder, L"clip.mts", L"VidLen"), 12u);
+    // Both pages are read as text.
+    std::set<std::uint64_t> found;
+    ASSERT_EQ(CVQSearchEngine::Instance().SearchAll(fttest::TextQuery(L"lapwing", L"IS_DOCUMENT_BODY"), nullptr, found),
+              S_OK);
+    EXPECT_EQ(found, (std::set<std::uint64_t>{Child(folder, L"le.html")->GetID(), Child(folder, L"be.html")->GetID()}));
 }

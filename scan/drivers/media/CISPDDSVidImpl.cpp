@@ -8,7 +8,15 @@
 #include "model/drivers/ISPDCodes.h"
 #include "model/helpers/ISAttrHelpers.h"
 
+#include "platform/win/StrConv.h"
+
 #include <algorithm>
+#include <array>
+#include <utility>
+#include <cstddef>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace VQScan {
 
@@ -27,6 +35,29 @@ const wchar_t* const kVideoExtensions[] = {
     L".mp4", L".m4v", L".mov", L".qt", L".webm", L".ogv", L".ogm", L".m2ts", L".mts", L".m2v", L".vob",
     L".divx", L".3g2", L".f4v", L".rm", L".rmvb", L".dv", L".mxf", nullptr};
 
+// Extensions that name MPEG transport streams and other files as well (".mts" is also a
+// TypeScript module's declaration file).
+const wchar_t* const kTransportStreamExtensions[] = {L".mts", L".m2ts", nullptr};
+
+constexpr unsigned char kSyncByte = 0x47;
+
+// Whether the bytes begin like a transport stream: a sync byte at the start of every packet
+// they hold, 188-byte packets, or 192-byte ones whose four-byte time stamp comes first; a
+// file shorter than one packet is no stream.
+bool BeginsLikeTransportStream(const unsigned char* bytes, std::size_t size)
+{
+    for (const auto& [packet, sync] : {std::pair<std::size_t, std::size_t>{188, 0}, {192, 4}}) {
+        if (size < packet)
+            continue;
+        bool all = true;
+        for (std::size_t at = sync; at < size && all; at += packet)
+            all = bytes[at] == kSyncByte;
+        if (all)
+            return true;
+    }
+    return false;
+}
+
 WORD ToWord(LONG value) { return static_cast<WORD>(std::clamp<LONG>(value, 0, 0xFFFF)); }
 
 DWORD ToDword(LONG value) { return value > 0 ? static_cast<DWORD>(value) : 0; }
@@ -40,6 +71,25 @@ LONG ToKilobits(LONG bytesPerSecond)
 } // namespace
 
 CISPDDSVidImpl::CISPDDSVidImpl() : CISPDMediaBaseImpl(kName, kISPDCodeVideo, kVideoAttrs, kVideoExtensions, 10442, 10443) {}
+
+bool CISPDDSVidImpl::AcceptsFileContent(const std::wstring& diskPath)
+{
+    if (!FileExtensionInList(diskPath, kTransportStreamExtensions))
+        return true;
+    const int fd = ::open(qbwin::WideToUtf8(diskPath).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return true; // the driver's own read tells why
+    std::array<unsigned char, 4 * 192> head{};
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::read(fd, head.data() + got, head.size() - got);
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return BeginsLikeTransportStream(head.data(), got);
+}
 
 HRESULT CISPDDSVidImpl::Scan(const SScanQueueElement& element, const SScanParams& params)
 {

@@ -5,16 +5,21 @@
 // others). The sound's "MpBtr" is in kilobits per second, as an audio file's. Switchable in
 // a profile.
 
+#include "scan/base/CFileContentTestI.h"
 #include "scan/drivers/media/CISPDMediaBaseImpl.h"
 
 namespace VQScan {
 
-class CISPDDSVidImpl : public CISPDMediaBaseImpl {
+class CISPDDSVidImpl : public CISPDMediaBaseImpl, public CFileContentTestI {
 public:
     static constexpr const wchar_t* kName = L"DrvDSVid";
 
     // The attributes it owns must be registered in the attribute registry.
     CISPDDSVidImpl();
+
+    // False for a ".mts" or ".m2ts" file that does not begin like a transport stream (a
+    // TypeScript declaration file): it stays a plain file.
+    bool AcceptsFileContent(const std::wstring& diskPath) override;
 
     // The probe's HRESULT for a file it cannot open; a thrown error leaves the media read
     // error (7105) as the last error and answers its own code.

@@ -39,6 +39,9 @@ HRESULT CISPDImgImpl::Scan(const SScanQueueElement& element, const SScanParams& 
         VQAcc::CAccessorPtr accessor;
         CVQFilePtr file;
         ThrowIfFailed(OpenScanItemFile(element, accessor, file));
+        LONGLONG size = 0;
+        if (SUCCEEDED(file->GetSize(size)) && size == 0)
+            return S_OK; // an empty file is no picture
         CVQFilePtr content;
         ThrowIfFailed(Extractor::FileForDecoding(file, content));
         const HRESULT hr = WriteHeaderAttributes(*item, content, format);
