@@ -10,8 +10,8 @@
 #include "app/models/CVQAppModelItemPreviewImpl.h"
 #include "uifw/mvc/CMFCViewport.h"
 #include "views/list/base/CVQAppViewBaseImpl.h"
-#include "views/list/previews/CItemPreviewDisplayI.h"
-#include "views/list/previews/CMediaPlayerI.h"
+#include "views/nav/previews/CItemPreviewDisplayI.h"
+#include "views/nav/previews/CMediaPlayerI.h"
 #include "views/nav/views/DetailViewEnv.h"
 
 #include <QPointer>
