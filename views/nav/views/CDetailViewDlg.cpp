@@ -1,6 +1,5 @@
 #include "views/nav/views/CDetailViewDlg.h"
 
-#include "app/shell/frame/CMainFrame.h"
 #include "platform/ui/widgets/WndMessageEvent.h"
 
 #include <QFocusEvent>
@@ -26,8 +25,7 @@ void CDetailViewDlg::OnInitDialog()
 
 bool CDetailViewDlg::event(QEvent* event)
 {
-    if (event->type() == qbui::CWndMessageEvent::EventType() &&
-        static_cast<qbui::CWndMessageEvent*>(event)->Message() == CMainFrame::kMsgThemeChanged) {
+    if (qbui::IsWndMessage(event, qbui::kMsgThemeChanged)) {
         if (m_common.themeChanged)
             m_common.themeChanged();
         return true;
