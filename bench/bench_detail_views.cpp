@@ -26,8 +26,8 @@
 #include "services/startup/ServicesStartup.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/uifw/CGuiExecutorManualImpl.h"
-#include "views/list/previews/CItemPreviewDisplayImageImpl.h"
-#include "views/list/previews/CPreviewImageViewer.h"
+#include "views/nav/previews/CItemPreviewDisplayImageImpl.h"
+#include "views/nav/previews/CPreviewImageViewer.h"
 #include "views/nav/views/CSplitViewSessionData.h"
 
 #include <QApplication>

@@ -17,6 +17,7 @@
 #include "services/commands/copy/CCmdCopyISFileImpl.h"
 #include "services/commands/copy/CVQDlgCopyProgressNoUIImpl.h"
 #include "services/commands/scan/CScanProgressHeadlessImpl.h"
+#include "services/commands/scan/CScanRun.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/services/CopyTestDoubles.h"
 
@@ -74,7 +75,7 @@ SDrive& Drive()
 // A new catalogue with its default profile, and the request to scan the tree into it.
 struct SScanRun {
     std::shared_ptr<CVQCatalog> catalog;
-    SScanProgressRequest request;
+    SScanRunRequest request;
 
     explicit SScanRun(const fs::path& catalogPath)
     {
@@ -101,15 +102,11 @@ void ScanOnce(benchmark::State& state, bool throughWindow)
     auto run = std::make_unique<SScanRun>(Drive().dir / "scan.vqdb");
     const auto sink = std::make_shared<CVQScanLogRTUI>();
     state.ResumeTiming();
-    std::unique_ptr<CVQDlgScanProgressI> progress;
-    if (throughWindow)
-        progress = QBUI::CScanProgressFactoryDlgImpl().Create(run->request, sink);
-    else
-        progress = std::make_unique<CScanProgressHeadlessImpl>(run->request, sink, true);
-    progress->DoModal();
+    CScanRun scan(run->request);
+    const SScanRunEnd end = throughWindow ? QBUI::CScanProgressDisplayDlgImpl().Show(scan, sink)
+                                          : CScanProgressHeadlessImpl(true).Show(scan, sink);
     state.PauseTiming();
-    VQVerify(progress->IsSucceeded());
-    progress.reset();
+    VQVerify(end.Succeeded());
     ThrowIfFailed(run->catalog->Save());
     run.reset();
     state.ResumeTiming();

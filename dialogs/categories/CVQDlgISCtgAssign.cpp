@@ -5,7 +5,7 @@
 #include "core/uicontext/CUICntxWaitGuard.h"
 #include "dialogs/categories/CVQISCtgSelInfoBuilder.h"
 #include "uifw/widgets/wait/CDlgLongOpWait.h"
-#include "views/nav/categories/CVQISCategoriesCtrl.h"
+#include "dialogs/categories/CVQISCategoriesCtrl.h"
 
 #include <QCheckBox>
 

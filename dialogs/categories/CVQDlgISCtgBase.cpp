@@ -13,7 +13,7 @@
 #include "uifw/widgets/dnd/CDragStartTV.h"
 #include "uifw/widgets/taskbox/VQTaskMessageBox.h"
 #include "views/list/dnd/CDragFeatureSupportISCtgDlgImpl.h"
-#include "views/nav/categories/CVQISCategoriesCtrl.h"
+#include "dialogs/categories/CVQISCategoriesCtrl.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "dialogs/categories/CVQDlgISCtgSelBase.h"
 
-#include "views/nav/categories/CVQISCategoriesCtrl.h"
+#include "dialogs/categories/CVQISCategoriesCtrl.h"
 
 CVQDlgISCtgSelBase::CVQDlgISCtgSelBase(SCtgDialogEnv env, std::shared_ptr<const CtgSelectionMap> initial,
                                        QWidget* parent)

@@ -6,7 +6,7 @@
 
 #include "dialogs/categories/CVQDlgISCtgBase.h"
 #include "model/categories/CVQISCtgColWeak.h"
-#include "views/nav/categories/ESelectionValue.h"
+#include "dialogs/categories/ESelectionValue.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "dialogs/categories/CVQISCtgDragTree.h"
 
-#include "views/nav/categories/CVQISCategoriesCtrl.h"
+#include "dialogs/categories/CVQISCategoriesCtrl.h"
 
 #include <QPoint>
 

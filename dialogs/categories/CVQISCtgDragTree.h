@@ -5,7 +5,7 @@
 // rows, and a move goes through the tree, which journals it until OK. GUI thread only.
 
 #include "uifw/widgets/host/CWidgetHostWnd.h"
-#include "views/nav/categories/CVQVirtualISCtgMngr.h"
+#include "dialogs/categories/CVQVirtualISCtgMngr.h"
 #include "views/list/dnd/CISCtgDragTreeI.h"
 
 class CVQISCategoriesCtrl;

@@ -10,7 +10,7 @@
 
 #include "model/categories/CVQISCtgColWeak.h"
 #include "model/collections/CVQISCol.h"
-#include "views/nav/categories/ESelectionValue.h"
+#include "dialogs/categories/ESelectionValue.h"
 
 #include <cstddef>
 #include <functional>

@@ -12,23 +12,19 @@
 #include "uifw/widgets/uicontext/CVQProgressUIMFCImpl.h"
 #include "uifw/widgets/wait/VQWaitAnimation.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 CVQDlgCopyProgress::CVQDlgCopyProgress(CVQCommandPtr command, CVQUICntxPtr uiContext, DWORD operationId,
                                        QWidget* parent)
-    : CRKDialog(kTemplateId, parent), m_command(std::move(command)), m_uiContext(std::move(uiContext)),
+    : CCancellableWorkerDialog(kTemplateId, kTickMs, parent), m_command(std::move(command)), m_uiContext(std::move(uiContext)),
       m_operationId(operationId), m_animation(new QLabel(this)), m_overall(new QProgressBar(this)),
-      m_file(new QProgressBar(this)), m_status(new QLabel(this)), m_timer(new QTimer(this))
+      m_file(new QProgressBar(this)), m_status(new QLabel(this))
 {
     setObjectName(QStringLiteral("copyProgress"));
-    setModal(true);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("Quillbrook"));
     QBUI::SetWidgetId(m_animation, static_cast<int>(kAnimationControl));
     QBUI::SetWidgetId(m_overall, static_cast<int>(kOverallBar));
@@ -57,16 +53,12 @@ CVQDlgCopyProgress::CVQDlgCopyProgress(CVQCommandPtr command, CVQUICntxPtr uiCon
     layout->addWidget(m_file);
     layout->addWidget(m_overall);
     layout->addLayout(buttons);
-
-    m_timer->setInterval(kTickMs);
-    connect(m_timer, &QTimer::timeout, this, &CVQDlgCopyProgress::OnTick);
 }
 
 CVQDlgCopyProgress::~CVQDlgCopyProgress()
 {
     // A dialog that never ran its worker to the end (it was not shown) still waits for it.
-    if (m_worker.joinable())
-        m_worker.join();
+    WaitForWorker();
 }
 
 std::uintptr_t CVQDlgCopyProgress::GetWindow() const
@@ -84,7 +76,7 @@ int CVQDlgCopyProgress::DoModal()
 
 void CVQDlgCopyProgress::OnInitDialog()
 {
-    CRKDialog::OnInitDialog();
+    CCancellableWorkerDialog::OnInitDialog();
     LocalizeDialogControls(this);
     SetCaptionFromTemplate();
     m_status->clear();
@@ -95,8 +87,7 @@ void CVQDlgCopyProgress::OnInitDialog()
     m_second = std::make_shared<RKUIMFC::CVQProgressUIMFCImpl>(m_overall, nullptr);
     if (const auto twoBars = VQQueryInterface<CVQDoublePrgOperationI>(m_command, IID_CVQDoublePrgOperationI))
         twoBars->SetPrgListeners(m_first, m_second);
-    m_worker = std::thread([this] { RunCommand(); });
-    m_timer->start();
+    StartWorker([this] { RunCommand(); });
 }
 
 void CVQDlgCopyProgress::RunCommand()
@@ -116,28 +107,12 @@ void CVQDlgCopyProgress::RunCommand()
                                    QString::fromUtf8(error.what()).toStdWString());
     }
     m_exitCode.store(exitCode);
-    m_finished.store(true, std::memory_order_release);
 }
 
-void CVQDlgCopyProgress::OnTick()
-{
-    if (!m_finished.load(std::memory_order_acquire))
-        return;
-    m_timer->stop();
-    m_worker.join();
-    done(0);
-}
-
-void CVQDlgCopyProgress::reject()
+void CVQDlgCopyProgress::OnCancel()
 {
     ++m_cancels;
     FireCntxOpBroken(m_operationId);
-}
-
-void CVQDlgCopyProgress::closeEvent(QCloseEvent* event)
-{
-    event->ignore();
-    reject();
 }
 
 CVQDlgCopyProgressFactory CVQDlgCopyProgress::Factory()

@@ -1,9 +1,9 @@
 #pragma once
 // The progress dialog of the copy of catalogued files back to disk (214): an animation, the
 // status text and bar of the current file and the bar of the whole copy. It runs the
-// command on a worker thread under a clone of the UI context whose breaker belongs to the
-// operation id, and closes at its first 10 ms tick after the worker ended, however the
-// command ended (the command reports its own failures).
+// command on its worker thread (CCancellableWorkerDialog) under a clone of the UI context
+// whose breaker belongs to the operation id, and closes at its first 10 ms tick after the
+// worker ended, however the command ended (the command reports its own failures).
 //
 // Cancel (the button, Escape or the close box) stops nothing itself: it fires
 // CWndCntxOpBrokenEvt with the operation id, and the dialog stays until the command has
@@ -11,17 +11,15 @@
 // dialog (GetWindow). GUI thread, except the worker.
 
 #include "services/commands/copy/CVQDlgCopyProgressI.h"
-#include "uifw/widgets/dialogs/CRKDialog.h"
+#include "uifw/widgets/wait/CCancellableWorkerDialog.h"
 
 #include <atomic>
-#include <thread>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTimer;
 
-class CVQDlgCopyProgress : public CRKDialog, public CVQDlgCopyProgressI {
+class CVQDlgCopyProgress : public CCancellableWorkerDialog, public CVQDlgCopyProgressI {
     Q_OBJECT
 public:
     static constexpr UINT kTemplateId = 11112;
@@ -44,19 +42,16 @@ public:
     // How often Cancel fired the operation-broken event.
     int GetCancelCount() const { return m_cancels; }
 
-    void reject() override;
-    void accept() override {}
-
     // A factory for the copy command's seam.
     static CVQDlgCopyProgressFactory Factory();
 
 protected:
     void OnInitDialog() override;
-    void closeEvent(QCloseEvent* event) override;
+    void OnCancel() override;
+    int OnWorkerEnded() override { return 0; }
 
 private:
     void RunCommand();
-    void OnTick();
 
     CVQCommandPtr m_command;
     CVQUICntxPtr m_uiContext;
@@ -67,9 +62,6 @@ private:
     QProgressBar* m_overall;
     QProgressBar* m_file;
     QLabel* m_status;
-    QTimer* m_timer;
-    std::thread m_worker;
-    std::atomic<bool> m_finished{false};
     std::atomic<int> m_exitCode{0};
     int m_cancels = 0;
 };

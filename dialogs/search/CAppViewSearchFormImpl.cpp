@@ -1,9 +1,5 @@
 #include "dialogs/search/CAppViewSearchFormImpl.h"
 
-#include "app/shell/application/CVQApp.h"
-#include "app/shell/engine/CVQUIEngine.h"
-#include "app/shell/engine/VQEngineTheme.h"
-#include "app/shell/frame/CMainFrame.h"
 #include "app/shell/themes/CAppThemeInfoBase.h"
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
@@ -69,8 +65,7 @@ protected:
     }
     bool event(QEvent* event) override
     {
-        if (event->type() == QBUI::CWndMessageEvent::EventType()
-            && static_cast<QBUI::CWndMessageEvent*>(event)->Message() == CMainFrame::kMsgThemeChanged) {
+        if (QBUI::IsWndMessage(event, QBUI::kMsgThemeChanged)) {
             m_view.ApplyTheme();
             return true;
         }
@@ -88,30 +83,6 @@ std::wstring MusicCaption()
 }
 
 } // namespace
-
-SSearchFormEnv MakeAppSearchFormEnv()
-{
-    SSearchFormEnv env;
-    env.pages = MakeAppSearchPagesEnv();
-    CVQApp* app = GetApp();
-    VQVerifyNotNull(app);
-    const auto engine = app->GetUIEngine();
-    VQVerifyNotNull(engine.get());
-    env.manager = engine->GetViewManager();
-    env.theme = MakeEngineThemeGetter(engine);
-    QPointer<CMainFrame> frame = app->GetMainFrame();
-    env.postSearch = [frame] {
-        if (frame)
-            QMetaObject::invokeMethod(
-                frame.data(), [frame] { if (frame) frame->OnCmdMsg(CAppViewSearchFormImpl::kCmdSearchForm, CN_COMMAND, nullptr, nullptr); },
-                Qt::QueuedConnection);
-    };
-    env.focusMainWindow = [frame] {
-        if (frame)
-            frame->setFocus(Qt::OtherFocusReason);
-    };
-    return env;
-}
 
 CAppViewSearchFormImpl::CAppViewSearchFormImpl(int viewId, SSearchFormEnv env)
     : CVQAppViewBaseImpl(viewId, kIconId, true), m_env(std::move(env))

@@ -10,7 +10,7 @@
 #include "testsupport/catalog/ItemCatalogFixture.h"
 #include "testsupport/catalog/ItemCategories.h"
 #include "uifw/widgets/dialogs/VQDialogIds.h"
-#include "views/nav/categories/CVQISCategoriesCtrl.h"
+#include "dialogs/categories/CVQISCategoriesCtrl.h"
 
 #include <QApplication>
 #include <QCheckBox>

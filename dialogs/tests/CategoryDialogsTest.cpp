@@ -15,7 +15,7 @@
 #include "uifw/widgets/dialogs/VQDialogIds.h"
 #include "uifw/widgets/dnd/CDragDropHookQtImpl.h"
 #include "views/list/dnd/CDragFeatureSupportISCtgDlgImpl.h"
-#include "views/nav/categories/CVQISCategoriesCtrl.h"
+#include "dialogs/categories/CVQISCategoriesCtrl.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -11,7 +11,7 @@
 #include "app/shell/themes/CAppThemeInfoOffice2007.h"
 #include "core/resources/VQResources.h"
 #include "dialogs/categories/CVQDlgISCtgSelBase.h"
-#include "views/nav/categories/CVQISCategoriesCtrl.h"
+#include "dialogs/categories/CVQISCategoriesCtrl.h"
 #include "fulltext/query/CQueryI.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "platform/ui/widgets/WndMessageEvent.h"

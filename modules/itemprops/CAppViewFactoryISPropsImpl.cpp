@@ -2,9 +2,6 @@
 
 #include "app/models/CVQAppModelISViewImpl.h"
 #include "app/shell/application/CVQApp.h"
-#include "app/shell/engine/CVQUIEngine.h"
-#include "app/shell/engine/VQEngineTheme.h"
-#include "app/shell/frame/CMainFrame.h"
 #include "modules/itemprops/CCmdCtrlItemProps.h"
 #include "modules/itemprops/CViewModelItemPropsImpl.h"
 
@@ -16,12 +13,7 @@ SISPropsFactoryEnv GetProgramISPropsEnv()
     VQVerifyNotNull(app);
     SISPropsFactoryEnv env;
     app->GetISViewModel(env.isViewModel);
-    if (const std::shared_ptr<CVQUIEngine> engine = app->GetUIEngine()) {
-        env.view.navigation = engine->GetNavigationContext();
-        env.view.viewManager = engine->GetViewManager();
-        env.view.theme = MakeEngineThemeGetter(engine);
-    }
-    env.view.frame = app->GetMainFrame();
+    env.view = GetProgramDetailViewEnv();
     return env;
 }
 

@@ -16,7 +16,7 @@ namespace QBUI {
 struct SISPropsFactoryEnv {
     // The application's item-view model the view model follows; required.
     std::shared_ptr<CVQAppModelISViewImpl> isViewModel;
-    SISPropsViewEnv view;
+    SDetailViewEnv view;
     // Reads the shown items (empty: the open catalogue).
     std::function<HRESULT(const SISKey& key, CVQISPtr& item)> itemLoader;
 };

@@ -11,6 +11,7 @@
 #include "uifw/widgets/propgrid/CPropertyGridWnd.h"
 #include "uifw/widgets/routing/VQWidgetRouting.h"
 #include "views/nav/navigation/CISNavigationComboBox.h"
+#include "views/nav/views/DetailViewCalls.h"
 
 #include <QMainWindow>
 #include <QToolBar>
@@ -20,8 +21,8 @@
 namespace QBUI {
 
 CAppViewISPropsImpl::CAppViewISPropsImpl(int viewId, std::shared_ptr<ItemPropsView::CViewModelItemPropsI> viewModel,
-                                         SISPropsViewEnv env)
-    : CVQAppViewBaseImpl(viewId, kIconId, true), m_viewModel(std::move(viewModel)), m_env(std::move(env))
+                                         SDetailViewEnv env)
+    : CDetailViewBaseImpl(viewId, kIconId, std::move(env)), m_viewModel(std::move(viewModel))
 {
     VQVerifyNotNull(m_viewModel.get());
     // A view-model signal's handler never lets a failure out into the model's firing: it is logged.
@@ -45,7 +46,7 @@ bool CAppViewISPropsImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>&
 {
     if (iid == CAppViewISI::GetIID())
         return Answer<CAppViewISI>(out);
-    return CVQAppViewBaseImpl::QueryInterface(iid, out);
+    return CDetailViewBaseImpl::QueryInterface(iid, out);
 }
 
 QWidget* CAppViewISPropsImpl::CreateViewWidget(QWidget* parent)
@@ -62,14 +63,8 @@ QWidget* CAppViewISPropsImpl::CreateViewWidget(QWidget* parent)
         auto view = self();
         return view && view->CanRunCommand(id);
     };
-    handlers.themeChanged = [self] {
-        if (auto view = self())
-            view->ApplyTheme();
-    };
-    handlers.activated = [self] {
-        if (auto view = self())
-            view->Activate();
-    };
+    handlers.themeChanged = ViewCall(weak, &CDetailViewBaseImpl::ApplyTheme);
+    handlers.activated = ViewCall(weak, &CDetailViewBaseImpl::Activate);
     m_dialog = new CISPropsDlg(std::move(handlers), parent);
     RebuildGrid();
     return m_dialog.data();
@@ -84,72 +79,45 @@ void CAppViewISPropsImpl::OnCreated()
         m_routing = RouteWidgetMessages(m_dialog.data(), m_viewport);
 }
 
-HRESULT CAppViewISPropsImpl::Initialise(const std::shared_ptr<CVQCatalog>&)
+CISNavigationComboBox* CAppViewISPropsImpl::NavigationComboOfWindow() const
 {
-    try {
-        VQVerifyNotNull(m_env.navigation.get());
-        VQVerifyNotNull(m_dialog.data());
-        m_initialised = true;
-        m_navigation = std::make_unique<CISNavigationCombo>(*m_env.navigation, m_env.itemLoader);
-        m_navigation->Attach(&m_dialog->NavigationCombo());
-        // The list the other views published before this one was bound.
-        ResetNavigation();
-        return S_OK;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        return E_FAIL;
-    }
+    return m_dialog ? &m_dialog->NavigationCombo() : nullptr;
 }
 
-void CAppViewISPropsImpl::Release()
+QWidget* CAppViewISPropsImpl::ToolBarOfWindow() const { return m_dialog ? &m_dialog->ToolBar() : nullptr; }
+
+void CAppViewISPropsImpl::UpdateWindowControls()
 {
-    m_navigation.reset();
-    m_initialised = false;
     if (m_dialog)
         m_dialog->Support().UpdateDialogControls();
 }
+
+bool CAppViewISPropsImpl::GetShownItem(SISKey& key) const
+{
+    if (m_viewModel->GetCurrentIS().IsNull())
+        return false;
+    key = m_viewModel->GetCurrentIS();
+    return true;
+}
+
+void CAppViewISPropsImpl::ShowItem(const SISKey& key) { m_viewModel->SetCurrentIS(key); }
 
 void CAppViewISPropsImpl::OnCommand(UINT id)
 {
-    if (!m_navigation)
+    if (!GetNavigation())
         return;
     // An item that cannot be read leaves the view as it was, and the user is told why.
-    RunUserActionGuarded(L"CAppViewISPropsImpl::OnCommand", [&] {
-        SISKey key;
-        bool found = false;
-        if (id == CISPropsDlg::kCmdNextItem)
-            found = m_navigation->GoNext(key);
-        else if (id == CISPropsDlg::kCmdPreviousItem)
-            found = m_navigation->GoPrevious(key);
-        else if (id == CISPropsDlg::kCmdNavigationCombo)
-            found = m_navigation->OnSelEndOk(key);
-        if (found)
-            m_viewModel->SetCurrentIS(key);
-    });
+    RunUserActionGuarded(L"CAppViewISPropsImpl::OnCommand", [&] { RunNavigationCommand(id); });
     if (m_dialog)
         m_dialog->Support().UpdateDialogControls();
 }
 
-bool CAppViewISPropsImpl::CanRunCommand(UINT id) const
-{
-    if (!m_navigation)
-        return false;
-    if (id == CISPropsDlg::kCmdNextItem)
-        return m_navigation->CanGoNext();
-    if (id == CISPropsDlg::kCmdPreviousItem)
-        return m_navigation->CanGoPrevious();
-    return false;
-}
+bool CAppViewISPropsImpl::CanRunCommand(UINT id) const { return CanRunNavigationCommand(id); }
 
-void CAppViewISPropsImpl::ApplyTheme()
+void CAppViewISPropsImpl::OnThemeApplied(CAppThemeInfoBase* theme)
 {
-    CAppThemeInfoBase* theme = m_env.theme ? m_env.theme() : nullptr;
-    if (!theme || !m_dialog)
-        return;
-    theme->ApplyToPropertyGrid(m_dialog->Grid());
-    if (m_env.frame)
-        theme->ShareCommandBarsPaint(*m_env.frame, m_dialog->ToolBar());
+    if (theme && m_dialog)
+        theme->ApplyToPropertyGrid(m_dialog->Grid());
 }
 
 void CAppViewISPropsImpl::RebuildGrid()
@@ -157,8 +125,8 @@ void CAppViewISPropsImpl::RebuildGrid()
     if (!m_dialog)
         return;
     FillPropGrid(m_dialog->Grid().Model(), m_viewModel->GetRows());
-    if (m_navigation && !m_viewModel->GetCurrentIS().IsNull())
-        m_navigation->SyncToItem(m_viewModel->GetCurrentIS());
+    if (GetNavigation() && !m_viewModel->GetCurrentIS().IsNull())
+        GetNavigation()->SyncToItem(m_viewModel->GetCurrentIS());
     m_dialog->Support().UpdateDialogControls();
 }
 
@@ -175,25 +143,6 @@ void CAppViewISPropsImpl::RefreshRows()
     }
     if (m_dialog)
         m_dialog->Grid().RefreshValues();
-}
-
-void CAppViewISPropsImpl::ResetNavigation()
-{
-    if (!m_navigation)
-        return;
-    m_navigation->Reset();
-    if (!m_viewModel->GetCurrentIS().IsNull())
-        m_navigation->SyncToItem(m_viewModel->GetCurrentIS());
-    if (m_dialog)
-        m_dialog->Support().UpdateDialogControls();
-}
-
-void CAppViewISPropsImpl::Activate()
-{
-    if (const std::shared_ptr<RKUIMFC::CAppViewManager> manager = m_env.viewManager.lock()) {
-        if (auto self = std::dynamic_pointer_cast<RKUIMFC::CAppViewI>(weak_from_this().lock()))
-            manager->SetActiveView(self);
-    }
 }
 
 } // namespace QBUI

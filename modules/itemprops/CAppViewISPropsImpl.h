@@ -13,8 +13,7 @@
 #include "modules/itemprops/CViewModelItemPropsI.h"
 #include "uifw/mvc/CController.h"
 #include "uifw/mvc/CMFCViewport.h"
-#include "views/list/base/CVQAppViewBaseImpl.h"
-#include "views/nav/navigation/CISNavigationCombo.h"
+#include "views/nav/views/CDetailViewBaseImpl.h"
 
 #include <boost/signals2/connection.hpp>
 
@@ -39,27 +38,13 @@ class CAppThemeInfoBase;
 class CISPropsDlg;
 class CISViewNavigationContext;
 
-// What the view takes from the running program.
-struct SISPropsViewEnv {
-    // The navigation list of the detail views; required by Initialise.
-    std::shared_ptr<CISViewNavigationContext> navigation;
-    // Reads the items of the navigation list (empty: the open catalogue).
-    CISNavigationCombo::ItemLoader itemLoader;
-    // The current theme (the engine's changes it); empty or null: none applied.
-    std::function<CAppThemeInfoBase*()> theme;
-    // The main window, whose command bars the toolbar looks like; may be null.
-    QPointer<QMainWindow> frame;
-    // Made active when the view's grid takes the focus.
-    std::weak_ptr<RKUIMFC::CAppViewManager> viewManager;
-};
-
-class CAppViewISPropsImpl : public CVQAppViewBaseImpl, public CAppViewISI {
+class CAppViewISPropsImpl : public CDetailViewBaseImpl, public CAppViewISI {
 public:
     static constexpr int kIconId = 143;
 
     // The view model must not be null (the internal error).
     CAppViewISPropsImpl(int viewId, std::shared_ptr<ItemPropsView::CViewModelItemPropsI> viewModel,
-                        SISPropsViewEnv env);
+                        SDetailViewEnv env);
     ~CAppViewISPropsImpl() override;
 
     // The controller the window's messages and commands reach first (set before OnCreated).
@@ -69,11 +54,6 @@ public:
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override;
     // Plugs the controller into the window and routes the window's messages through it.
     void OnCreated() override;
-
-    // Makes the item navigation over the toolbar's combo; E_FAIL when that fails.
-    HRESULT Initialise(const std::shared_ptr<CVQCatalog>& catalog) override;
-    // Drops the item navigation.
-    void Release() override;
 
     // The view shows one item's attributes: nothing to select, rename or report.
     bool CanSelectAll() override { return false; }
@@ -88,31 +68,30 @@ public:
     void OnCommand(UINT id);
     // Whether 920 / 921 can run (false before Initialise).
     bool CanRunCommand(UINT id) const;
-    // The current theme again on the grid and on the toolbar.
-    void ApplyTheme();
 
-    bool IsInitialised() const { return m_initialised; }
     // Null before CreateWnd and once the window is gone.
     CISPropsDlg* GetDialog() const { return m_dialog.data(); }
-    // Null outside Initialise .. Release.
-    CISNavigationCombo* GetNavigation() const { return m_navigation.get(); }
 
 protected:
     QWidget* CreateViewWidget(QWidget* parent) override;
+    CISNavigationComboBox* NavigationComboOfWindow() const override;
+    QWidget* ToolBarOfWindow() const override;
+    void UpdateWindowControls() override;
+    bool GetShownItem(SISKey& key) const override;
+    // Shown in this view only (the view model's SetCurrentIS).
+    void ShowItem(const SISKey& key) override;
+    void OnRelease() override { UpdateWindowControls(); }
+    // The theme on the grid too.
+    void OnThemeApplied(CAppThemeInfoBase* theme) override;
 
 private:
     void RebuildGrid();
     void RefreshRows();
-    void ResetNavigation();
-    void Activate();
 
-    bool m_initialised = false;
     std::shared_ptr<ItemPropsView::CViewModelItemPropsI> m_viewModel;
-    SISPropsViewEnv m_env;
     RKMVC::CMFCViewport m_viewport;
     QPointer<CISPropsDlg> m_dialog;
     QPointer<QBUI::CWidgetMsgFilter> m_routing;
-    std::unique_ptr<CISNavigationCombo> m_navigation;
     std::array<boost::signals2::scoped_connection, 3> m_connections;
 };
 

@@ -1,10 +1,8 @@
 #include "modules/itemprops/CISPropsDlg.h"
 
-#include "app/shell/frame/CMainFrame.h"
 #include "app/shell/frame/VQCommandIcons.h"
 #include "core/resources/VQResources.h"
 #include "platform/ui/widgets/WidgetIds.h"
-#include "platform/ui/widgets/WndMessageEvent.h"
 #include "uifw/widgets/propgrid/CPropertyGridWnd.h"
 #include "views/nav/navigation/CISNavigationComboBox.h"
 
@@ -18,13 +16,8 @@
 namespace QBUI {
 
 CISPropsDlg::CISPropsDlg(SHandlers handlers, QWidget* parent)
-    : XTPExt::CXTResizeDialogEx(kTemplateId, parent), m_handlers(std::move(handlers))
+    : CDetailViewDlg(kTemplateId, {handlers.themeChanged, handlers.activated}, parent), m_handlers(std::move(handlers))
 {
-    // A pane of the main window, not a window of its own: the pane is what is resized.
-    setWindowFlags(Qt::Widget);
-    setModal(false);
-    setSizeGripEnabled(false);
-
     EnsureCommandIconTheme();
     m_toolBar = new QToolBar(this);
     QBUI::SetWidgetId(m_toolBar, kToolBarId);
@@ -84,35 +77,16 @@ QAction* CISPropsDlg::CommandAction(UINT id) const
     return nullptr;
 }
 
-void CISPropsDlg::OnInitDialog()
-{
-    XTPExt::CXTResizeDialogEx::OnInitDialog();
-    SetCaptionFromTemplate();
-    if (m_handlers.themeChanged)
-        m_handlers.themeChanged();
-    Support().UpdateDialogControls();
-}
-
-bool CISPropsDlg::event(QEvent* event)
-{
-    if (event->type() == QBUI::CWndMessageEvent::EventType() &&
-        static_cast<QBUI::CWndMessageEvent*>(event)->Message() == CMainFrame::kMsgThemeChanged) {
-        if (m_handlers.themeChanged)
-            m_handlers.themeChanged();
-        return true;
-    }
-    return XTPExt::CXTResizeDialogEx::event(event);
-}
-
 bool CISPropsDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_grid->Tree() && event->type() == QEvent::FocusIn && m_handlers.activated)
-        m_handlers.activated();
-    return XTPExt::CXTResizeDialogEx::eventFilter(watched, event);
+    if (watched == m_grid->Tree() && event->type() == QEvent::FocusIn)
+        NotifyActivated();
+    return CDetailViewDlg::eventFilter(watched, event);
 }
 
 void CISPropsDlg::focusInEvent(QFocusEvent* event)
 {
+    // Not the window itself: the grid's focus makes the view the active one.
     XTPExt::CXTResizeDialogEx::focusInEvent(event);
     // The grid takes the focus; its focus makes the view the active one.
     m_grid->Tree()->setFocus(event->reason());

@@ -3,9 +3,9 @@
 // toolbar on top (next item 920, previous item 921, the navigation combo 248) and the
 // property grid filling the rest. Whatever the user does in it goes to the view through the
 // handlers: a command, the state of a command's button, the frame's theme change (message
-// 0x8065), the focus coming into the window.
+// 0x8065), the focus coming into the grid (CDetailViewDlg, as the other detail views).
 
-#include "uifw/widgets/dialogs/CXTResizeDialogEx.h"
+#include "views/nav/views/CDetailViewDlg.h"
 
 #include <functional>
 
@@ -20,7 +20,7 @@ namespace QBUI {
 
 class CISNavigationComboBox;
 
-class CISPropsDlg : public XTPExt::CXTResizeDialogEx {
+class CISPropsDlg : public CDetailViewDlg {
 public:
     static constexpr UINT kTemplateId = 11162;
     static constexpr int kGridId = 10233;
@@ -48,9 +48,6 @@ public:
     QAction* CommandAction(UINT id) const;
 
 protected:
-    // The caption from the template's string, then the theme.
-    void OnInitDialog() override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 

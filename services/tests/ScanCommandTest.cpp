@@ -86,17 +86,16 @@ public:
 };
 
 // The headless progress, keeping every request it was given.
-class CProgressRecorder : public CScanProgressFactoryI {
+class CProgressRecorder : public CScanProgressDisplayI {
 public:
-    std::unique_ptr<CVQDlgScanProgressI> Create(const SScanProgressRequest& request,
-                                                const CVQScanLogRTUIPtr& sink) override
+    SScanRunEnd Show(CScanRun& run, const CVQScanLogRTUIPtr& sink) override
     {
-        requests.push_back(request);
+        requests.push_back(run.GetRequest());
         sinks.push_back(sink);
-        return CScanProgressFactoryHeadlessImpl(onWorker).Create(request, sink);
+        return CScanProgressHeadlessImpl(onWorker).Show(run, sink);
     }
     bool onWorker = false;
-    std::vector<SScanProgressRequest> requests;
+    std::vector<SScanRunRequest> requests;
     std::vector<CVQScanLogRTUIPtr> sinks;
 };
 
@@ -282,16 +281,14 @@ TEST_F(ScanCommandTest, AFailedScanWarnsAndOffersTheRepair)
 }
 
 // The service's words travel from the worker to the caller of the run without windows, on
-// the calling thread or on a worker: kept in how the run ended and left as the caller's last
-// error, a failure and not a cancel.
+// the calling thread or on a worker: kept in how the run ended, a failure and not a cancel.
 TEST_F(ScanCommandTest, AFailedRunKeepsTheWorkersWordsForTheCaller)
 {
     drive.Write("a.txt", "alpha");
     FailingService()->armed = true;
     for (const bool onWorker : {false, true}) {
         SCOPED_TRACE(onWorker);
-        CVQErrorGlobal::Store(CVQError(S_OK, L""));
-        SScanProgressRequest request;
+        SScanRunRequest request;
         request.status = std::make_shared<VQScan::CScanStat>();
         request.callback = answers;
         request.catalog = catalog;
@@ -300,15 +297,13 @@ TEST_F(ScanCommandTest, AFailedRunKeepsTheWorkersWordsForTheCaller)
         request.configurator = params.profile;
         request.parentId = rootId;
         request.paths = {At("")};
-        CScanProgressHeadlessImpl run(request, nullptr, onWorker);
-        run.DoModal();
-        EXPECT_FALSE(run.IsSucceeded());
-        EXPECT_FALSE(run.IsCancelled());
-        EXPECT_EQ(run.GetResult(), E_FAIL);
-        EXPECT_EQ(run.GetEnd().FailureText(), CFailingScanSvc::kFailure);
-        const CVQError last = CVQErrorGlobal::Snapshot();
-        EXPECT_EQ(last.GetCode(), E_FAIL);
-        EXPECT_EQ(last.GetDescription(), CFailingScanSvc::kFailure);
+        CScanRun run(request);
+        const SScanRunEnd end = CScanProgressHeadlessImpl(onWorker).Show(run, nullptr);
+        EXPECT_FALSE(end.Succeeded());
+        EXPECT_FALSE(end.Cancelled());
+        EXPECT_EQ(end.result, E_FAIL);
+        EXPECT_EQ(end.FailureText(), CFailingScanSvc::kFailure);
+        EXPECT_EQ(run.GetResultISID(), 0u);
     }
 }
 
@@ -480,7 +475,7 @@ TEST_F(ScanCommandTest, UpdateExclusionsComeFromTheSetting)
     drive.Write("a.txt", "alpha");
     std::uint64_t entryId = 0;
     ASSERT_EQ(Scan({At("")}, entryId), S_OK);
-    const auto guidsOf = [](const SScanProgressRequest& request) {
+    const auto guidsOf = [](const SScanRunRequest& request) {
         std::vector<GUID> guids;
         for (const auto& module : request.clearDataModules)
             guids.push_back(module->GetModuleGUID());

@@ -5,18 +5,6 @@
 #include "services/commands/scan/CScanProgressHeadlessImpl.h"
 #include "services/commands/scan/SScanCommandSeams.h"
 
-#include <memory>
-
-class CScanProgressFactoryHeadlessImpl : public CScanProgressFactoryI {
-public:
-    explicit CScanProgressFactoryHeadlessImpl(bool onWorker) : m_onWorker(onWorker) {}
-    std::unique_ptr<CVQDlgScanProgressI> Create(const SScanProgressRequest& request,
-                                                const CVQScanLogRTUIPtr& sink) override;
-
-private:
-    bool m_onWorker;
-};
-
 // The headless progress, the default drive preparation, no disc-match choice and the logging
 // repair offer.
 SScanCommandSeams MakeHeadlessScanSeams(bool onWorker);

@@ -58,8 +58,8 @@
 #include "modules/itemprops/CISPropsDlg.h"
 #include "uifw/widgets/password/CDlgAskPassword.h"
 #include "uifw/widgets/wait/CDlgLongOpWait.h"
-#include "views/list/previews/CItemPreviewDisplayImageImpl.h"
-#include "views/list/previews/CItemPreviewDisplayPlainTextImpl.h"
+#include "views/nav/previews/CItemPreviewDisplayImageImpl.h"
+#include "views/nav/previews/CItemPreviewDisplayPlainTextImpl.h"
 #include "views/nav/views/CItemNotesDlg.h"
 #include "views/nav/views/CItemPreviewDlg.h"
 

@@ -23,7 +23,7 @@
 #include "testsupport/ui/InputEvents.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/routing/VQCommandState.h"
-#include "views/nav/categories/CVQISCategoriesCtrl.h"
+#include "dialogs/categories/CVQISCategoriesCtrl.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -238,11 +238,17 @@ TEST_F(ScanFolderTest, AScanThatAServiceFailsShowsTheServicesWordsOverTheProgres
     const auto service = std::make_shared<CFailingScanSvc>(true);
     ASSERT_TRUE(GetScanSvcPool().Register(service));
     std::vector<QWidget*> owners;
+    QString stateShown;
     QBUI::CTaskDialog::SetAutoAnswerHook([&](QMessageBox& box) {
         boxes.push_back(box.text().toStdWString() + L" " + box.informativeText().toStdWString());
         owners.push_back(box.parentWidget());
-        if (owners.size() == 1 && box.parentWidget())
+        if (owners.size() == 1 && box.parentWidget()) {
             qbtest::SaveScreenshot(box.parentWidget(), "program_scan_failed");
+            // The progress window itself says it too, under the box.
+            if (auto* state = qobject_cast<QLabel*>(
+                    QBUI::FindWidgetById(box.parentWidget(), QBUI::CVQDlgScanProgress::kIdState)))
+                stateShown = state->text();
+        }
         // The failure's box has OK alone; the offer to check the catalogue is answered No.
         if (!QBUI::ClickTaskDialogButton(box, QBUI::kIdOk))
             QBUI::ClickTaskDialogButton(box, kAnswerNo);
@@ -257,6 +263,7 @@ TEST_F(ScanFolderTest, AScanThatAServiceFailsShowsTheServicesWordsOverTheProgres
     EXPECT_NE(boxes[0].find(CFailingScanSvc::kFailure), std::wstring::npos) << qbwin::WideToUtf8(boxes[0]);
     ASSERT_NE(progressWindow, nullptr);
     EXPECT_EQ(owners[0], progressWindow);
+    EXPECT_EQ(stateShown.toStdWString(), CFailingScanSvc::kFailure);
     for (std::size_t i = 1; i < boxes.size(); ++i)
         EXPECT_EQ(boxes[i].find(CFailingScanSvc::kFailure), std::wstring::npos) << qbwin::WideToUtf8(boxes[i]);
 }

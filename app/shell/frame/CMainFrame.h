@@ -14,6 +14,7 @@
 #include "app/shell/engine/CProgressPanesHostI.h"
 #include "app/shell/frameapi/CMainFrameI.h"
 #include "core/settings/CVQSettingsFileI.h"
+#include "platform/ui/widgets/WndMessageEvent.h"
 #include "uifw/mvc/CChainControllerImpl.h"
 #include "uifw/mvc/CMFCViewport.h"
 #include "uifw/routing/CMsgTarget.h"
@@ -64,7 +65,7 @@ public:
     static constexpr UINT kMsgCheckForUpdate = 0x8070;
     static constexpr UINT kMsgActivateCatalogTree = 0x8074;
     // Posted to every descendant when the theme changed.
-    static constexpr UINT kMsgThemeChanged = 0x8065;
+    static constexpr UINT kMsgThemeChanged = QBUI::kMsgThemeChanged;
 
     // The status-bar panes: selection (1 and 2) and those of a running operation.
     static constexpr int kPaneState = 23367;

@@ -5,7 +5,7 @@
 // them stay disabled (CanRunScanUI, CanRunUpdateUI).
 
 #include "services/commands/scan/CAudioCDMatchChooserI.h"
-#include "services/commands/scan/CVQDlgScanProgressI.h"
+#include "services/commands/scan/CScanProgressDisplayI.h"
 
 #include "scan/profiles/CProfile.h"
 
@@ -89,7 +89,7 @@ struct SScanDialogSeams {
     std::function<CVQDlgUpdatePtr(const CVQISCol& items, const CVQCatModuleISPtr& module)> updateFileDialog;
     std::function<CVQDlgUpdatePtr(const CVQISCol& items, const CVQCatModuleISPtr& module)> updateFolderDialog;
     // The scan progress that runs the scanner on its worker.
-    CScanProgressFactoryPtr progress;
+    CScanProgressDisplayPtr progress;
     // The choice among several CDDB discs; null keeps the current choice.
     CAudioCDMatchChooserPtr discMatch;
     // Selects the item in the active catalogue list; false when it could not.

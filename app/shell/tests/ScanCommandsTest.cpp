@@ -118,40 +118,19 @@ public:
 
 // The headless progress (the scanner on the calling thread); onRun runs as the scan starts,
 // for a test that stands for an engine event fired during the scan.
-class CProgressDouble : public CScanProgressFactoryI {
+class CProgressDouble : public CScanProgressDisplayI {
 public:
-    class CRun : public CVQDlgScanProgressI {
-    public:
-        CRun(std::unique_ptr<CVQDlgScanProgressI> inner, std::function<void()> onRun, bool fail)
-            : m_inner(std::move(inner)), m_onRun(std::move(onRun)), m_fail(fail)
-        {
-        }
-        void DoModal() override
-        {
-            if (m_onRun)
-                m_onRun();
-            if (!m_fail)
-                m_inner->DoModal();
-        }
-        bool IsSucceeded() const override { return !m_fail && m_inner->IsSucceeded(); }
-        bool IsCancelled() const override { return m_inner->IsCancelled(); }
-        std::uint64_t GetResultISID() const override { return m_inner->GetResultISID(); }
-        const std::shared_ptr<VQScan::CScanStat>& GetScanStat() const override { return m_inner->GetScanStat(); }
-
-    private:
-        std::unique_ptr<CVQDlgScanProgressI> m_inner;
-        std::function<void()> m_onRun;
-        bool m_fail;
-    };
-
-    std::unique_ptr<CVQDlgScanProgressI> Create(const SScanProgressRequest& request,
-                                                const CVQScanLogRTUIPtr& sink) override
+    SScanRunEnd Show(CScanRun& run, const CVQScanLogRTUIPtr& sink) override
     {
-        requests.push_back(request);
-        return std::make_unique<CRun>(CScanProgressFactoryHeadlessImpl(false).Create(request, sink), onRun, fail);
+        requests.push_back(run.GetRequest());
+        if (onRun)
+            onRun();
+        if (fail)
+            return SScanRunEnd();
+        return CScanProgressHeadlessImpl(false).Show(run, sink);
     }
 
-    std::vector<SScanProgressRequest> requests;
+    std::vector<SScanRunRequest> requests;
     std::function<void()> onRun;
     bool fail = false; // the run fails without scanning
 };

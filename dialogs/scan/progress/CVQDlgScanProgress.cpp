@@ -5,19 +5,16 @@
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
-#include "core/uicontext/CVQUICntxExI.h"
-#include "core/uicontext/CVQUICntxFactoryHolder.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/commands/breakers/CVQWndBreaker.h"
 #include "services/commands/breakers/CWndCntxOpBrokenEvt.h"
-#include "services/commands/scan/CScanProgressHeadlessImpl.h"
+#include "services/commands/scan/CScanRun.h"
 #include "uifw/widgets/dialogs/VQDialogIds.h"
 #include "uifw/widgets/dialogs/VQDialogTexts.h"
 #include "uifw/widgets/taskbox/VQTaskMessageBox.h"
 #include "uifw/widgets/wait/VQWaitAnimation.h"
 
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -25,7 +22,6 @@
 #include <QListWidget>
 #include <QMovie>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -53,16 +49,14 @@ QLabel* MakeProgressValue(QWidget* parent, int id)
 
 CVQDlgScanProgress::CVQDlgScanProgress(Run run, std::shared_ptr<VQScan::CScanStat> status, CVQScanLogRTUIPtr sink,
                                        QWidget* parent)
-    : CRKDialog(kTemplateId, parent), m_run(std::move(run)), m_status(std::move(status)), m_sink(std::move(sink)),
+    : CCancellableWorkerDialog(kTemplateId, kTickMs, parent), m_run(std::move(run)), m_status(std::move(status)), m_sink(std::move(sink)),
       m_path(MakeProgressValue(this, kIdPath)), m_files(MakeProgressValue(this, kIdFiles)), m_nested(MakeProgressValue(this, kIdNested)),
       m_elapsed(MakeProgressValue(this, kIdElapsed)), m_state(MakeProgressValue(this, kIdState)), m_animation(new QLabel(this)),
       m_errors(new QListWidget(this)), m_details(new QPushButton(QStringLiteral("&Details >>"), this)),
-      m_cancel(new QPushButton(QStringLiteral("Cancel"), this)), m_timer(new QTimer(this))
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     if (!m_status)
         m_status = std::make_shared<VQScan::CScanStat>();
-    setModal(true);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("Quillbrook"));
     QBUI::SetWidgetId(m_animation, kIdAnimation);
     QBUI::SetWidgetId(m_errors, kIdErrors);
@@ -92,8 +86,6 @@ CVQDlgScanProgress::CVQDlgScanProgress(Run run, std::shared_ptr<VQScan::CScanSta
     layout->addWidget(m_errors, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_timer->setInterval(kTickMs);
-    connect(m_timer, &QTimer::timeout, this, &CVQDlgScanProgress::OnTick);
     connect(m_cancel, &QPushButton::clicked, this, &CVQDlgScanProgress::reject);
     connect(m_details, &QPushButton::clicked, this, &CVQDlgScanProgress::ToggleDetails);
 }
@@ -101,8 +93,7 @@ CVQDlgScanProgress::CVQDlgScanProgress(Run run, std::shared_ptr<VQScan::CScanSta
 CVQDlgScanProgress::~CVQDlgScanProgress()
 {
     // The worker always ends before the window goes.
-    if (m_worker.joinable())
-        m_worker.join();
+    WaitForWorker();
     PopOwner();
 }
 
@@ -116,7 +107,7 @@ void CVQDlgScanProgress::PopOwner()
 void CVQDlgScanProgress::done(int result)
 {
     PopOwner();
-    CRKDialog::done(result);
+    CCancellableWorkerDialog::done(result);
 }
 
 std::wstring CVQDlgScanProgress::FormatElapsed(std::int64_t seconds)
@@ -131,7 +122,7 @@ std::wstring CVQDlgScanProgress::FormatElapsed(std::int64_t seconds)
 
 void CVQDlgScanProgress::OnInitDialog()
 {
-    CRKDialog::OnInitDialog();
+    CCancellableWorkerDialog::OnInitDialog();
     LocalizeDialogControls(this);
     for (QLabel* label : {m_path, m_files, m_nested, m_elapsed, m_state})
         label->clear();
@@ -142,24 +133,15 @@ void CVQDlgScanProgress::OnInitDialog()
     }
     m_start = m_lastElapsed = std::chrono::steady_clock::now();
     m_elapsed->setText(QString::fromStdWString(FormatElapsed(0)));
-    m_worker = std::thread([this] {
+    StartWorker([this] {
         std::uint64_t id = 0;
         m_end = RunScanWork([this, &id] { return m_run ? m_run(id) : E_POINTER; });
         m_resultId = m_end.Succeeded() ? id : 0;
-        m_finished.store(true, std::memory_order_release);
     });
-    m_timer->start();
 }
 
-void CVQDlgScanProgress::OnTick()
+void CVQDlgScanProgress::OnProgressTick(bool)
 {
-    const bool ended = m_finished.load(std::memory_order_acquire);
-    if (ended) {
-        m_timer->stop();
-        m_end.stopAsked = m_stopAsked;
-        m_succeeded = m_end.Succeeded();
-        m_cancelled = m_end.Cancelled();
-    }
     ShowStatus();
     const auto now = std::chrono::steady_clock::now();
     if (now - m_lastElapsed > std::chrono::milliseconds(1000)) {
@@ -167,11 +149,16 @@ void CVQDlgScanProgress::OnTick()
         m_elapsed->setText(QString::fromStdWString(FormatElapsed(seconds)));
         m_lastElapsed = now;
     }
-    if (ended) {
-        if (m_end.Failed())
-            ShowFailure();
-        done(m_succeeded ? 1 : 0);
-    }
+}
+
+int CVQDlgScanProgress::OnWorkerEnded()
+{
+    m_end.stopAsked = IsStopAsked();
+    m_succeeded = m_end.Succeeded();
+    m_cancelled = m_end.Cancelled();
+    if (m_end.Failed())
+        ShowFailure();
+    return m_succeeded ? 1 : 0;
 }
 
 void CVQDlgScanProgress::ShowFailure()
@@ -235,20 +222,13 @@ void CVQDlgScanProgress::ShowState(std::int32_t state)
     m_movie = PlayWaitAnimation(m_animation, animation);
 }
 
-void CVQDlgScanProgress::reject()
+bool CVQDlgScanProgress::CanCancel() const { return m_cancel->isEnabled(); }
+
+void CVQDlgScanProgress::OnCancel()
 {
     if (m_movie)
         m_movie->stop();
-    m_stopAsked = true;
     FireCntxOpBroken(0);
-}
-
-void CVQDlgScanProgress::closeEvent(QCloseEvent* event)
-{
-    // The window's close button cancels like the Cancel button; the worker's end closes it.
-    event->ignore();
-    if (m_cancel->isEnabled())
-        reject();
 }
 
 void CVQDlgScanProgress::ToggleDetails()
@@ -257,75 +237,24 @@ void CVQDlgScanProgress::ToggleDetails()
     m_details->setText(m_errors->isVisible() ? QStringLiteral("<< &Details") : QStringLiteral("&Details >>"));
 }
 
-namespace {
-
-// The window behind the commands' progress interface.
-class CScanProgressDlgRun : public CVQDlgScanProgressI {
-public:
-    CScanProgressDlgRun(SScanProgressRequest request, CVQScanLogRTUIPtr sink,
-                        CScanProgressFactoryDlgImpl::ModalRunner runner, CScanProgressFactoryDlgImpl::SOwnerStack owners)
-        : m_request(std::move(request)), m_sink(std::move(sink)), m_runner(std::move(runner)),
-          m_owners(std::move(owners))
-    {
-        if (!m_request.status)
-            m_request.status = std::make_shared<VQScan::CScanStat>();
-        // The run's context breaks when operation 0 is cancelled.
-        CVQUICntxPtr clone;
-        if (m_request.uiContext && CloneUICntx(m_request.uiContext, clone)) {
-            if (const auto settable = std::dynamic_pointer_cast<CVQUICntxExI>(clone)) {
-                settable->SetBreaker(std::make_shared<CVQWndBreaker>(0));
-                m_request.uiContext = clone;
-            }
-        }
-    }
-
-    void DoModal() override
-    {
-        // The scan log is opened for the first run of the process and kept open.
-        m_request.log = &OpenScanLog();
-        const SScanProgressRequest& request = m_request;
-        const CVQScanLogRTUIPtr& sink = m_sink;
-        CVQDlgScanProgress dialog(
-            [&request, &sink](std::uint64_t& id) {
-                CScanProgressHeadlessImpl run(request, sink, false);
-                run.DoModal();
-                id = run.GetResultISID();
-                return run.GetResult();
-            },
-            m_request.status, m_sink);
-        dialog.SetOwnerStack(m_owners.push, m_owners.pop);
-        if (m_runner)
-            m_runner(dialog);
-        else
-            dialog.exec();
-        m_succeeded = dialog.IsSucceeded();
-        m_cancelled = dialog.IsCancelled();
-        m_resultId = dialog.GetResultISID();
-        // The worker's error is the command's to log.
-        if (dialog.GetEnd().failure)
-            CVQErrorGlobal::Store(*dialog.GetEnd().failure);
-    }
-    bool IsSucceeded() const override { return m_succeeded; }
-    bool IsCancelled() const override { return m_cancelled; }
-    std::uint64_t GetResultISID() const override { return m_resultId; }
-    const std::shared_ptr<VQScan::CScanStat>& GetScanStat() const override { return m_request.status; }
-
-private:
-    SScanProgressRequest m_request;
-    CVQScanLogRTUIPtr m_sink;
-    CScanProgressFactoryDlgImpl::ModalRunner m_runner;
-    CScanProgressFactoryDlgImpl::SOwnerStack m_owners;
-    bool m_succeeded = false;
-    bool m_cancelled = false;
-    std::uint64_t m_resultId = 0;
-};
-
-} // namespace
-
-std::unique_ptr<CVQDlgScanProgressI> CScanProgressFactoryDlgImpl::Create(const SScanProgressRequest& request,
-                                                                        const CVQScanLogRTUIPtr& sink)
+SScanRunEnd CScanProgressDisplayDlgImpl::Show(CScanRun& run, const CVQScanLogRTUIPtr& sink)
 {
-    return std::make_unique<CScanProgressDlgRun>(request, sink, m_runner, m_owners);
+    run.UseBreaker(std::make_shared<CVQWndBreaker>(0));
+    // The scan log is opened for the first run of the process and kept open.
+    run.SetLog(&OpenScanLog());
+    CVQDlgScanProgress dialog(
+        [&run](std::uint64_t& id) {
+            const HRESULT hr = run.Run();
+            id = run.GetResultISID();
+            return hr;
+        },
+        run.GetScanStat(), sink);
+    dialog.SetOwnerStack(m_owners.push, m_owners.pop);
+    if (m_runner)
+        m_runner(dialog);
+    else
+        dialog.exec();
+    return dialog.GetEnd();
 }
 
 } // namespace QBUI

@@ -1,33 +1,31 @@
 #pragma once
-// The scan progress window: runs one scan or update on a worker thread while it shows the
+// The scan progress window: runs one scan or update on its worker thread while it shows the
 // item being read, the two counters, the state, the elapsed time and the per-file errors,
 // and offers Cancel. Cancel breaks the run through the breaker of operation 0 and waits for
-// the worker: the window closes only once the worker has ended (a tick of 100 ms looks).
+// the worker: the window closes only once the worker has ended (a tick of 100 ms looks;
+// CCancellableWorkerDialog).
 // How the run ended follows SScanRunEnd's rule (the user's stop is Cancel); a failed run's
 // text, which the worker's error carries, is shown over the window before it closes. The
 // modal result is 1 when the run succeeded, else 0.
 
-#include "services/commands/scan/CVQDlgScanProgressI.h"
+#include "services/commands/scan/CScanProgressDisplayI.h"
 #include "services/commands/scan/ScanRunEnd.h"
-#include "uifw/widgets/dialogs/CRKDialog.h"
+#include "uifw/widgets/wait/CCancellableWorkerDialog.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 class QLabel;
 class QListWidget;
 class QMovie;
 class QPushButton;
-class QTimer;
 
 namespace QBUI {
 
-class CVQDlgScanProgress : public CRKDialog {
+class CVQDlgScanProgress : public CCancellableWorkerDialog {
     Q_OBJECT
 public:
     static constexpr UINT kTemplateId = 11104;
@@ -70,9 +68,6 @@ public:
         m_popOwner = std::move(pop);
     }
 
-    // Cancel and Escape: the run is asked to stop; the window stays until it has.
-    void reject() override;
-    void accept() override {}
     void done(int result) override;
 
     // "hh:mm:ss" with the hours counted on past a day.
@@ -80,10 +75,14 @@ public:
 
 protected:
     void OnInitDialog() override;
-    void closeEvent(QCloseEvent* event) override;
+    // Cancel, Escape and the close box: the run is asked to stop; the window stays until it
+    // has. Not once the run is stopping.
+    bool CanCancel() const override;
+    void OnCancel() override;
+    void OnProgressTick(bool ended) override;
+    int OnWorkerEnded() override;
 
 private:
-    void OnTick();
     void ShowFailure();
     void PopOwner();
     void ShowStatus();
@@ -93,11 +92,8 @@ private:
     Run m_run;
     std::shared_ptr<VQScan::CScanStat> m_status;
     CVQScanLogRTUIPtr m_sink;
-    std::thread m_worker;
-    std::atomic<bool> m_finished{false};
-    SScanRunEnd m_end; // written by the worker before m_finished
+    SScanRunEnd m_end; // written by the worker
     std::uint64_t m_resultId = 0;
-    bool m_stopAsked = false;
     bool m_succeeded = false;
     bool m_cancelled = false;
     std::int32_t m_lastState = -1;
@@ -115,15 +111,14 @@ private:
     QListWidget* m_errors;
     QPushButton* m_details;
     QPushButton* m_cancel;
-    QTimer* m_timer;
     std::function<void(QWidget*)> m_pushOwner;
     std::function<void()> m_popOwner;
     bool m_ownerPushed = false;
 };
 
-// Makes the window for the scan and update commands: the run is the scanner's (through the
-// headless run, on the window's worker) with a context whose breaker is operation 0's.
-class CScanProgressFactoryDlgImpl : public CScanProgressFactoryI {
+// The scan progress of the scan and update commands: runs the command's scan on the
+// window's worker, its context breaking when operation 0 is cancelled (the window's Cancel).
+class CScanProgressDisplayDlgImpl : public CScanProgressDisplayI {
 public:
     // Runs a made window modally; empty: QDialog::exec.
     using ModalRunner = std::function<int(QDialog&)>;
@@ -132,12 +127,11 @@ public:
         std::function<void(QWidget*)> push;
         std::function<void()> pop;
     };
-    explicit CScanProgressFactoryDlgImpl(ModalRunner runner = {}, SOwnerStack owners = {})
+    explicit CScanProgressDisplayDlgImpl(ModalRunner runner = {}, SOwnerStack owners = {})
         : m_runner(std::move(runner)), m_owners(std::move(owners))
     {
     }
-    std::unique_ptr<CVQDlgScanProgressI> Create(const SScanProgressRequest& request,
-                                                const CVQScanLogRTUIPtr& sink) override;
+    SScanRunEnd Show(CScanRun& run, const CVQScanLogRTUIPtr& sink) override;
 
 private:
     ModalRunner m_runner;

@@ -162,7 +162,7 @@ void FillScanDialogSeams(CMainFrame& frame)
 {
     SScanDialogSeams dialogs = frame.GetScanDialogs();
     // The progress window owns the questions of its scan while it is shown.
-    CScanProgressFactoryDlgImpl::SOwnerStack owners;
+    CScanProgressDisplayDlgImpl::SOwnerStack owners;
     owners.push = [](QWidget* window) {
         if (CVQApp* app = ::GetApp(); app && app->GetUIEngine())
             app->GetUIEngine()->PushOwnerWindow(window);
@@ -171,7 +171,7 @@ void FillScanDialogSeams(CMainFrame& frame)
         if (CVQApp* app = ::GetApp(); app && app->GetUIEngine())
             app->GetUIEngine()->PopOwnerWindow();
     };
-    dialogs.progress = std::make_shared<CScanProgressFactoryDlgImpl>(RunModal, std::move(owners));
+    dialogs.progress = std::make_shared<CScanProgressDisplayDlgImpl>(RunModal, std::move(owners));
     QWidget* owner = &frame;
     dialogs.scanDialog = [&frame] { return MakeScanDialog(&frame); };
     dialogs.updateFileDialog = [owner](const CVQISCol& items, const CVQCatModuleISPtr& module) {

@@ -15,6 +15,7 @@
 #include "platform/win/StrConv.h"
 #include "platform/ui/widgets/WidgetIds.h"
 #include "services/commands/breakers/CVQWndBreaker.h"
+#include "services/commands/scan/CScanRun.h"
 #include "testsupport/ScopedEnv.h"
 #include "testsupport/scan/ScannerFixture.h"
 #include "testsupport/ui/ModalDriver.h"
@@ -348,7 +349,7 @@ TEST_F(ScanProgressLog, AScanThroughTheWindowWritesTheScanLogOnlyWhenLogging)
     };
     for (bool logging : {false, true}) {
         SCOPED_TRACE(logging);
-        SScanProgressRequest request;
+        SScanRunRequest request;
         request.status = std::make_shared<VQScan::CScanStat>();
         request.callback = answers;
         request.catalog = catalog;
@@ -358,11 +359,9 @@ TEST_F(ScanProgressLog, AScanThroughTheWindowWritesTheScanLogOnlyWhenLogging)
         request.logScanning = logging;
         request.parentId = rootId;
         request.paths = {At("docs")};
-        QBUI::CScanProgressFactoryDlgImpl factory;
-        const auto progress = factory.Create(request, std::make_shared<CVQScanLogRTUI>());
-        progress->DoModal();
-        EXPECT_TRUE(progress->IsSucceeded());
-        EXPECT_NE(progress->GetResultISID(), 0u);
+        CScanRun run(request);
+        EXPECT_TRUE(QBUI::CScanProgressDisplayDlgImpl().Show(run, std::make_shared<CVQScanLogRTUI>()).Succeeded());
+        EXPECT_NE(run.GetResultISID(), 0u);
 
         const std::string text = readLog();
         for (const std::string file : {"docs/photos/beach.txt", "docs/notes.txt"}) {

@@ -32,5 +32,15 @@ private:
 
 // The message posted to every window after the UI language changed.
 inline constexpr unsigned kMsgLanguageChanged = 0x83E9;
+// The message the main frame posts to every descendant when the theme changed: a widget
+// that follows the theme answers it in its event() (IsWndMessage), knowing nothing of the frame.
+inline constexpr unsigned kMsgThemeChanged = 0x8065;
+
+// Whether event is the program message message.
+inline bool IsWndMessage(const QEvent* event, unsigned message)
+{
+    return event && event->type() == CWndMessageEvent::EventType()
+           && static_cast<const CWndMessageEvent*>(event)->Message() == message;
+}
 
 } // namespace QBUI

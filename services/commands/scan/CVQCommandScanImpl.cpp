@@ -82,10 +82,8 @@ bool CVQCommandScanImpl::Execute(const CVQUICntxPtr& uiContext)
         const auto forwarding =
             std::make_shared<VQReadISMedia::CCmdCallbackScanImpl>(callback.get(), session, &ReadScanErrorFacts);
 
-        const std::unique_ptr<CVQDlgScanProgressI> dialog =
-            CreateProgressDialog(std::make_shared<VQScan::CISScanner>(), uiContext, sink, forwarding, configurator,
-                                 CollectClearDataModules());
-        VQVerifyNotNull(dialog);
+        CScanRun run(MakeRunRequest(std::make_shared<VQScan::CISScanner>(), uiContext, forwarding, configurator,
+                                    CollectClearDataModules()));
 
         std::wstring root = GetRootPath();
         bool isFile = false;
@@ -93,7 +91,7 @@ bool CVQCommandScanImpl::Execute(const CVQUICntxPtr& uiContext)
         if (isFile)
             root = PathGetParent(root);
         if (m_seams.drivePreparer->PrepareDrive(m_common.parentWindow, root)) {
-            result = RunProgressDialog(*dialog, *session, sessionId, sessionClosed, failed);
+            result = RunScan(run, sink, *session, sessionId, sessionClosed, failed);
             if (result)
                 OnScanSucceeded();
         }
@@ -130,24 +128,22 @@ bool CVQCommandScanImpl::Execute(const CVQUICntxPtr& uiContext)
     return result;
 }
 
-bool CVQCommandScanImpl::RunProgressDialog(CVQDlgScanProgressI& dialog, CVQISMediaReaderCallbackI& session,
-                                           std::uint64_t sessionId, bool& sessionClosed, bool& failed)
+bool CVQCommandScanImpl::RunScan(CScanRun& run, const CVQScanLogRTUIPtr& sink, CVQISMediaReaderCallbackI& session,
+                                 std::uint64_t sessionId, bool& sessionClosed, bool& failed)
 {
-    dialog.DoModal();
-    if (!dialog.IsSucceeded()) {
+    const SScanRunEnd end = m_seams.progress->Show(run, sink);
+    if (!end.Succeeded()) {
         sessionClosed = true;
         session.CancelSession();
-        failed = !dialog.IsCancelled();
-        // The run left its error, the worker's own words, as this thread's last error.
+        failed = end.Failed();
+        // The worker's own words.
         if (failed)
-            CRKLog::Instance().LogVQError(kOperation, CVQErrorGlobal::Snapshot());
+            CRKLog::Instance().LogVQError(kOperation, end.failure ? *end.failure : CVQError(end.result, L""));
         return false;
     }
-    if (dialog.IsCancelled())
-        return false;
 
-    m_resultId = dialog.GetResultISID();
-    const auto& status = dialog.GetScanStat();
+    m_resultId = run.GetResultISID();
+    const auto& status = run.GetScanStat();
     const std::uint32_t files = status ? static_cast<std::uint32_t>(status->GetFilesScanned()) : 0;
     OnSessionEnding(session, files);
     VQReadISMedia::CSessionInfo info(sessionId);
@@ -163,7 +159,7 @@ bool CVQCommandScanImpl::RunProgressDialog(CVQDlgScanProgressI& dialog, CVQISMed
     return true;
 }
 
-void CVQCommandScanImpl::FillCommonRequest(SScanProgressRequest& request,
+void CVQCommandScanImpl::FillCommonRequest(SScanRunRequest& request,
                                            const std::shared_ptr<VQScan::CISScanner>& scanner,
                                            const CVQUICntxPtr& uiContext,
                                            const std::shared_ptr<CVQCmdCallbackI>& callback,
@@ -178,19 +174,18 @@ void CVQCommandScanImpl::FillCommonRequest(SScanProgressRequest& request,
     request.logScanning = m_common.logScanning;
 }
 
-std::unique_ptr<CVQDlgScanProgressI>
-CVQCommandScanImpl::CreateProgressDialog(const std::shared_ptr<VQScan::CISScanner>& scanner,
-                                         const CVQUICntxPtr& uiContext, const CVQScanLogRTUIPtr& sink,
-                                         const std::shared_ptr<CVQCmdCallbackI>& callback,
-                                         const std::shared_ptr<VQScan::CActiveProfile>& configurator,
-                                         const std::vector<CVQCatModuleClearDataPtr>&)
+SScanRunRequest CVQCommandScanImpl::MakeRunRequest(const std::shared_ptr<VQScan::CISScanner>& scanner,
+                                                   const CVQUICntxPtr& uiContext,
+                                                   const std::shared_ptr<CVQCmdCallbackI>& callback,
+                                                   const std::shared_ptr<VQScan::CActiveProfile>& configurator,
+                                                   const std::vector<CVQCatModuleClearDataPtr>&)
 {
-    SScanProgressRequest request;
+    SScanRunRequest request;
     FillCommonRequest(request, scanner, uiContext, callback, configurator);
     request.paths = m_params.paths;
     request.parentId = m_params.parentId;
     request.foldersUnderDiscEntry = m_params.foldersUnderDiscEntry;
-    return m_seams.progress->Create(request, sink);
+    return request;
 }
 
 std::wstring CVQCommandScanImpl::GetRootPath()

@@ -1,13 +1,15 @@
 #pragma once
 // The scan command: adds a new entry for a drive, a folder or a set of folders. Execute
-// opens a media-reading session in the catalogue, makes the drive ready, runs the scan
-// through the progress display and, when it succeeded, records the session, names the
-// new entry and, for a scan of folders, keeps them with the entry (EntryFolders.h). All it
+// opens a media-reading session in the catalogue, makes the drive ready, hands its run of
+// the scanner (CScanRun) to the progress display and, when it succeeded, records the
+// session, names the new entry and, for a scan of folders, keeps them with the entry
+// (EntryFolders.h). All it
 // writes is one operation within the catalogue's transaction: a run that did not succeed
 // takes all of it back (the session's record too), leaving the catalogue as it was. A failed
 // run (not a cancelled one) is followed by the warning and the catalogue-repair offer.
 // Execute runs on the caller's thread; the command is made for one run and may run again.
 
+#include "services/commands/scan/CScanRun.h"
 #include "services/commands/scan/CVQCmdCallbackScanImpl.h"
 #include "services/commands/scan/SScanCommandSeams.h"
 #include "services/commands/scan/ScanCommandParams.h"
@@ -42,11 +44,12 @@ public:
 protected:
     CVQCommandScanImpl(CVQCatalogPtr catalog, const SScanCommonParams& common, SScanCommandSeams seams);
 
-    virtual std::unique_ptr<CVQDlgScanProgressI>
-    CreateProgressDialog(const std::shared_ptr<VQScan::CISScanner>& scanner, const CVQUICntxPtr& uiContext,
-                         const CVQScanLogRTUIPtr& sink, const std::shared_ptr<CVQCmdCallbackI>& callback,
-                         const std::shared_ptr<VQScan::CActiveProfile>& configurator,
-                         const std::vector<CVQCatModuleClearDataPtr>& clearDataModules);
+    // What the command's run of the scanner needs.
+    virtual SScanRunRequest MakeRunRequest(const std::shared_ptr<VQScan::CISScanner>& scanner,
+                                           const CVQUICntxPtr& uiContext,
+                                           const std::shared_ptr<CVQCmdCallbackI>& callback,
+                                           const std::shared_ptr<VQScan::CActiveProfile>& configurator,
+                                           const std::vector<CVQCatModuleClearDataPtr>& clearDataModules);
     // The mount point of the first path; empty when there is no path.
     virtual std::wstring GetRootPath();
     virtual void OnScanSucceeded();
@@ -55,7 +58,7 @@ protected:
     virtual void OnSessionEnding(CVQISMediaReaderCallbackI&, std::uint32_t /*filesScanned*/) {}
 
     // The request fields both commands fill alike.
-    void FillCommonRequest(SScanProgressRequest& request, const std::shared_ptr<VQScan::CISScanner>& scanner,
+    void FillCommonRequest(SScanRunRequest& request, const std::shared_ptr<VQScan::CISScanner>& scanner,
                            const CVQUICntxPtr& uiContext, const std::shared_ptr<CVQCmdCallbackI>& callback,
                            const std::shared_ptr<VQScan::CActiveProfile>& configurator) const;
 
@@ -67,10 +70,10 @@ private:
     void RememberEntryFolders();
     // Every loaded module of the catalogue, in load order, that keeps data of its own per item.
     std::vector<CVQCatModuleClearDataPtr> CollectClearDataModules() const;
-    // The display's run and what follows it; ends or abandons the session.
-    // failed: the run failed (not cancelled), for the repair offer.
-    bool RunProgressDialog(CVQDlgScanProgressI& dialog, CVQISMediaReaderCallbackI& session, std::uint64_t sessionId,
-                           bool& sessionClosed, bool& failed);
+    // The run through the progress display and what follows it; ends or abandons the
+    // session. failed: the run failed (not cancelled), for the repair offer.
+    bool RunScan(CScanRun& run, const CVQScanLogRTUIPtr& sink, CVQISMediaReaderCallbackI& session,
+                 std::uint64_t sessionId, bool& sessionClosed, bool& failed);
 
     SScanCommonParams m_common;
     SScanCommandParams m_params;

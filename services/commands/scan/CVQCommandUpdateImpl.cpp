@@ -30,14 +30,13 @@ CVQCommandUpdateImpl::CVQCommandUpdateImpl(CVQCatalogPtr catalog, SUpdateCommand
                                  m_update.excludedModules);
 }
 
-std::unique_ptr<CVQDlgScanProgressI>
-CVQCommandUpdateImpl::CreateProgressDialog(const std::shared_ptr<VQScan::CISScanner>& scanner,
-                                           const CVQUICntxPtr& uiContext, const CVQScanLogRTUIPtr& sink,
-                                           const std::shared_ptr<CVQCmdCallbackI>& callback,
-                                           const std::shared_ptr<VQScan::CActiveProfile>& configurator,
-                                           const std::vector<CVQCatModuleClearDataPtr>& clearDataModules)
+SScanRunRequest CVQCommandUpdateImpl::MakeRunRequest(const std::shared_ptr<VQScan::CISScanner>& scanner,
+                                                     const CVQUICntxPtr& uiContext,
+                                                     const std::shared_ptr<CVQCmdCallbackI>& callback,
+                                                     const std::shared_ptr<VQScan::CActiveProfile>& configurator,
+                                                     const std::vector<CVQCatModuleClearDataPtr>& clearDataModules)
 {
-    SScanProgressRequest request;
+    SScanRunRequest request;
     request.update = true;
     request.entries = m_update.entries;
     request.options = m_update.options;
@@ -64,7 +63,7 @@ CVQCommandUpdateImpl::CreateProgressDialog(const std::shared_ptr<VQScan::CISScan
         if (std::find(excluded.begin(), excluded.end(), module->GetModuleGUID()) == excluded.end())
             request.clearDataModules.push_back(module);
     }
-    return m_seams.progress->Create(request, sink);
+    return request;
 }
 
 std::wstring CVQCommandUpdateImpl::GetRootPath()

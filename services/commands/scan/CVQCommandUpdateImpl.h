@@ -49,11 +49,10 @@ public:
     std::wstring DescribeAccount() const;
 
 protected:
-    std::unique_ptr<CVQDlgScanProgressI>
-    CreateProgressDialog(const std::shared_ptr<VQScan::CISScanner>& scanner, const CVQUICntxPtr& uiContext,
-                         const CVQScanLogRTUIPtr& sink, const std::shared_ptr<CVQCmdCallbackI>& callback,
-                         const std::shared_ptr<VQScan::CActiveProfile>& configurator,
-                         const std::vector<CVQCatModuleClearDataPtr>& clearDataModules) override;
+    SScanRunRequest MakeRunRequest(const std::shared_ptr<VQScan::CISScanner>& scanner, const CVQUICntxPtr& uiContext,
+                                   const std::shared_ptr<CVQCmdCallbackI>& callback,
+                                   const std::shared_ptr<VQScan::CActiveProfile>& configurator,
+                                   const std::vector<CVQCatModuleClearDataPtr>& clearDataModules) override;
     std::wstring GetRootPath() override;
     void OnScanSucceeded() override {}
     // Makes the account and records it as the session's entries.

@@ -5,10 +5,10 @@
 #include "services/commands/scan/CAudioCDMatchChooserI.h"
 #include "services/commands/scan/CCatalogRepairOfferI.h"
 #include "services/commands/scan/CScanDrivePreparerI.h"
-#include "services/commands/scan/CVQDlgScanProgressI.h"
+#include "services/commands/scan/CScanProgressDisplayI.h"
 
 struct SScanCommandSeams {
-    CScanProgressFactoryPtr progress;
+    CScanProgressDisplayPtr progress;
     CScanDrivePreparerPtr drivePreparer;
     CAudioCDMatchChooserPtr discMatch; // null: the current choice stays
     CCatalogRepairOfferPtr repairOffer;

@@ -7,7 +7,6 @@
 #include "app/models/VQAppModels.h"
 #include "app/models/VQISLoadHelpers.h"
 #include "app/navigation/CISViewNavigationContext.h"
-#include "app/shell/frame/CMainFrame.h"
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
 #include "core/archive/CVQCADataFeedFileImpl.h"
 #include "core/archive/VQArchive.h"
@@ -57,8 +56,7 @@ protected:
     }
     bool event(QEvent* event) override
     {
-        if (event->type() == QBUI::CWndMessageEvent::EventType()
-            && static_cast<QBUI::CWndMessageEvent*>(event)->Message() == CMainFrame::kMsgThemeChanged) {
+        if (QBUI::IsWndMessage(event, QBUI::kMsgThemeChanged)) {
             m_view->OnThemeChanged();
             return true;
         }

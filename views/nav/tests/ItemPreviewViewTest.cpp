@@ -35,11 +35,11 @@
 #include "testsupport/uifw/CGuiExecutorManualImpl.h"
 #include "uifw/widgets/markup/CStaticMarkupCtrl.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
-#include "views/list/previews/CItemPreviewDisplayImageImpl.h"
-#include "views/list/previews/CItemPreviewDisplayNotAvailImpl.h"
-#include "views/list/previews/CItemPreviewDisplayPlainTextImpl.h"
-#include "views/list/previews/CItemPreviewDisplayWMPImpl.h"
-#include "views/list/previews/CPreviewImageViewer.h"
+#include "views/nav/previews/CItemPreviewDisplayImageImpl.h"
+#include "views/nav/previews/CItemPreviewDisplayNotAvailImpl.h"
+#include "views/nav/previews/CItemPreviewDisplayPlainTextImpl.h"
+#include "views/nav/previews/CItemPreviewDisplayWMPImpl.h"
+#include "views/nav/previews/CPreviewImageViewer.h"
 
 #include <QAction>
 #include <QBuffer>

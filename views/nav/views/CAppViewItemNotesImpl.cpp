@@ -56,17 +56,19 @@ std::shared_ptr<CVQAppModelItemNotesImpl> FindNotesModel()
 } // namespace
 
 CAppViewItemNotesImpl::CAppViewItemNotesImpl(int viewId, SDetailViewEnv env)
-    : CVQAppViewBaseImpl(viewId, kIconId, true), m_env(std::move(env))
+    : CDetailViewBaseImpl(viewId, kIconId, std::move(env))
 {
 }
 
 CAppViewItemNotesImpl::~CAppViewItemNotesImpl() { SetModel(nullptr); }
 
+CItemNotesDlg* CAppViewItemNotesImpl::GetDialog() const { return m_dialog.data(); }
+
 bool CAppViewItemNotesImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
     if (iid == CLSID_AppViewItemNotes)
         return Answer<CAppViewItemNotesImpl>(out);
-    return CVQAppViewBaseImpl::QueryInterface(iid, out);
+    return CDetailViewBaseImpl::QueryInterface(iid, out);
 }
 
 QWidget* CAppViewItemNotesImpl::CreateViewWidget(QWidget* parent)
@@ -79,8 +81,8 @@ QWidget* CAppViewItemNotesImpl::CreateViewWidget(QWidget* parent)
     handlers.canRun = ViewCall(weak, &View::CanRunCommand);
     handlers.edited = ViewCall(weak, &View::OnEdited);
     handlers.linkFollowed = [command = handlers.command] { command(CItemNotesDlg::kCmdNewNote); };
-    handlers.themeChanged = ViewCall(weak, &View::ApplyTheme);
-    handlers.activated = ViewCall(weak, &View::Activate);
+    handlers.themeChanged = ViewCall(weak, &CDetailViewBaseImpl::ApplyTheme);
+    handlers.activated = ViewCall(weak, &CDetailViewBaseImpl::Activate);
     m_dialog = new CItemNotesDlg(std::move(handlers), parent);
     UpdateNotesLayout();
     return m_dialog.data();
@@ -99,7 +101,7 @@ std::wstring CAppViewItemNotesImpl::GetTitle()
     std::wstring title;
     try {
         title = LoadResStringOrThrow(kTitle);
-        if (!m_initialised || !m_model)
+        if (!IsInitialised() || !m_model)
             return title;
         if (!m_model->HasCurrentIS())
             return title + LoadResStringOrThrow(kTitleNoItem);
@@ -112,33 +114,41 @@ std::wstring CAppViewItemNotesImpl::GetTitle()
     }
 }
 
-HRESULT CAppViewItemNotesImpl::Initialise(const std::shared_ptr<CVQCatalog>&)
+CISNavigationComboBox* CAppViewItemNotesImpl::NavigationComboOfWindow() const
 {
-    try {
-        VQVerifyNotNull(m_env.navigation.get());
-        VQVerifyNotNull(m_dialog.data());
-        VQVerifyNotNull(m_model.get());
-        m_initialised = true;
-        m_navigation = std::make_unique<CISNavigationCombo>(*m_env.navigation, m_env.itemLoader);
-        m_navigation->Attach(&m_dialog->NavigationCombo());
-        // What the other views published and selected before this one was made.
-        ResetNavigation();
-        if (HasNotes())
-            SelectNote(0);
-        ShowCurrentNote();
-        return S_OK;
-    } catch (const CVQError& error) {
-        m_navigation.reset();
-        m_initialised = false;
-        return error.GetCode();
-    }
+    return m_dialog ? &m_dialog->NavigationCombo() : nullptr;
 }
 
-void CAppViewItemNotesImpl::Release()
+QWidget* CAppViewItemNotesImpl::ToolBarOfWindow() const { return m_dialog ? &m_dialog->ToolBar() : nullptr; }
+
+void CAppViewItemNotesImpl::UpdateWindowControls()
 {
-    m_navigation.reset();
+    if (m_dialog)
+        m_dialog->Support().UpdateDialogControls();
+}
+
+bool CAppViewItemNotesImpl::GetShownItem(SISKey& key) const
+{
+    if (!m_model || !m_model->HasCurrentIS())
+        return false;
+    key = m_model->GetCurrentISRef();
+    return true;
+}
+
+// The model's 5005 saves the shown note to its item and shows the new one.
+void CAppViewItemNotesImpl::ShowItem(const SISKey& key) { m_model->SetCurrentIS(key); }
+
+void CAppViewItemNotesImpl::OnInitialise()
+{
+    VQVerifyNotNull(m_model.get());
+    if (HasNotes())
+        SelectNote(0);
+    ShowCurrentNote();
+}
+
+void CAppViewItemNotesImpl::OnRelease()
+{
     m_note.reset();
-    m_initialised = false;
     UpdateNotesLayout();
 }
 
@@ -152,7 +162,7 @@ void CAppViewItemNotesImpl::Update(RKMVC::CSubjectI*, int, RKMVC::CMessageI* mes
 {
     // The view changes the model through calls that send no hint of their own: its own
     // changes are told apart by the busy flag.
-    if (!message || !m_initialised)
+    if (!message || !IsInitialised())
         return;
     RunHandlerGuarded(L"CAppViewItemNotesImpl::Update", [&] {
         switch (message->GetKind()) {
@@ -179,7 +189,7 @@ bool CAppViewItemNotesImpl::HasNotes() const
 
 bool CAppViewItemNotesImpl::CanRunCommand(UINT id) const
 {
-    if (!m_initialised)
+    if (!IsInitialised())
         return false;
     switch (id) {
     case CItemNotesDlg::kCmdNewNote:
@@ -191,9 +201,8 @@ bool CAppViewItemNotesImpl::CanRunCommand(UINT id) const
     case CItemNotesDlg::kCmdPreviousNote:
         return HasNotes() && m_noteIndex != 0;
     case CItemNotesDlg::kCmdNextItem:
-        return m_navigation && m_navigation->CanGoNext();
     case CItemNotesDlg::kCmdPreviousItem:
-        return m_navigation && m_navigation->CanGoPrevious();
+        return CanRunNavigationCommand(id);
     case CItemNotesDlg::kCmdNavigationCombo:
         return true;
     default:
@@ -207,8 +216,6 @@ void CAppViewItemNotesImpl::OnCommand(UINT id)
         return;
     // A failure leaves the view as it was, and the user is told why.
     RunUserActionGuarded(L"CAppViewItemNotesImpl::OnCommand", [&] {
-        SISKey key;
-        bool found = false;
         switch (id) {
         case CItemNotesDlg::kCmdNewNote:
             NewNote();
@@ -222,21 +229,10 @@ void CAppViewItemNotesImpl::OnCommand(UINT id)
         case CItemNotesDlg::kCmdPreviousNote:
             StepNote(m_noteIndex - 1);
             break;
-        case CItemNotesDlg::kCmdNextItem:
-            found = m_navigation->GoNext(key);
-            break;
-        case CItemNotesDlg::kCmdPreviousItem:
-            found = m_navigation->GoPrevious(key);
-            break;
-        case CItemNotesDlg::kCmdNavigationCombo:
-            found = m_navigation->OnSelEndOk(key);
-            break;
         default:
+            RunNavigationCommand(id);
             break;
         }
-        // The model's 5005 saves the shown note to its item and shows the new one.
-        if (found)
-            m_model->SetCurrentIS(key);
     });
     if (m_dialog)
         m_dialog->Support().UpdateDialogControls();
@@ -244,7 +240,7 @@ void CAppViewItemNotesImpl::OnCommand(UINT id)
 
 void CAppViewItemNotesImpl::OnEdited()
 {
-    if (m_initialised && m_model)
+    if (IsInitialised() && m_model)
         m_model->SetModified();
 }
 
@@ -303,20 +299,9 @@ void CAppViewItemNotesImpl::OnCurrentItemChanged()
     m_note.reset();
     if (HasNotes())
         SelectNote(0);
-    if (m_navigation && m_model->HasCurrentIS())
-        m_navigation->SyncToItem(m_model->GetCurrentISRef());
+    if (GetNavigation() && m_model->HasCurrentIS())
+        GetNavigation()->SyncToItem(m_model->GetCurrentISRef());
     ShowCurrentNote();
-}
-
-void CAppViewItemNotesImpl::ResetNavigation()
-{
-    if (!m_navigation)
-        return;
-    m_navigation->Reset();
-    if (m_model && m_model->HasCurrentIS())
-        m_navigation->SyncToItem(m_model->GetCurrentISRef());
-    if (m_dialog)
-        m_dialog->Support().UpdateDialogControls();
 }
 
 void CAppViewItemNotesImpl::SaveCurrentNote()
@@ -341,12 +326,12 @@ void CAppViewItemNotesImpl::SelectNote(std::size_t index)
 
 void CAppViewItemNotesImpl::ShowCurrentNote()
 {
-    if (!m_initialised || !m_dialog)
+    if (!IsInitialised() || !m_dialog)
         return;
     // Nothing of a note that went stays in the (hidden) edit control.
     m_dialog->SetNoteText(HasNotes() && m_note ? ReplaceAll(m_note->GetText(), L"\r\n", L"\n") : std::wstring());
     // The container shows the new title.
-    if (const std::shared_ptr<RKUIMFC::CAppViewManager> manager = m_env.viewManager.lock()) {
+    if (const std::shared_ptr<RKUIMFC::CAppViewManager> manager = Env().viewManager.lock()) {
         std::size_t index = 0;
         if (manager->FindViewIndex(GetId(), index))
             manager->UpdateView(index);
@@ -358,7 +343,7 @@ void CAppViewItemNotesImpl::UpdateNotesLayout()
 {
     if (!m_dialog)
         return;
-    m_dialog->ShowNoteEdit(m_initialised && HasNotes() && m_note);
+    m_dialog->ShowNoteEdit(IsInitialised() && HasNotes() && m_note);
     UpdateNotesStatusText();
     m_dialog->Support().UpdateDialogControls();
 }
@@ -369,13 +354,13 @@ void CAppViewItemNotesImpl::UpdateNotesStatusText()
         return;
     std::wstring first;
     std::wstring second;
-    if (CAppThemeInfoBase* theme = GetDetailViewTheme(m_env)) {
+    if (CAppThemeInfoBase* theme = GetDetailViewTheme(Env())) {
         theme->GetMarkupColors(&first, &second, nullptr);
     } else {
         first = m_dialog->palette().color(QPalette::Window).name().toStdWString();
         second = m_dialog->palette().color(QPalette::WindowText).name().toStdWString();
     }
-    const bool hasItem = m_initialised && m_model && m_model->HasCurrentIS();
+    const bool hasItem = IsInitialised() && m_model && m_model->HasCurrentIS();
     try {
         m_dialog->Status().SetMarkupText(FormatStringID2(hasItem ? kStatusNoNotes : kStatusNoItem, first, second));
     } catch (const CVQError&) {
@@ -383,17 +368,6 @@ void CAppViewItemNotesImpl::UpdateNotesStatusText()
     }
 }
 
-void CAppViewItemNotesImpl::ApplyTheme()
-{
-    CAppThemeInfoBase* theme = GetDetailViewTheme(m_env);
-    if (theme && m_dialog && m_env.frame)
-        theme->ShareCommandBarsPaint(*m_env.frame, m_dialog->ToolBar());
-    UpdateNotesStatusText();
-}
-
-void CAppViewItemNotesImpl::Activate()
-{
-    ActivateDetailView(m_env, std::dynamic_pointer_cast<RKUIMFC::CAppViewI>(weak_from_this().lock()));
-}
+void CAppViewItemNotesImpl::OnThemeApplied(CAppThemeInfoBase*) { UpdateNotesStatusText(); }
 
 } // namespace QBUI

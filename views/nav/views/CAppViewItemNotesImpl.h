@@ -11,8 +11,7 @@
 
 #include "app/models/CVQAppModelItemNotesImpl.h"
 #include "uifw/mvc/CMFCViewport.h"
-#include "views/list/base/CVQAppViewBaseImpl.h"
-#include "views/nav/views/DetailViewEnv.h"
+#include "views/nav/views/CDetailViewBaseImpl.h"
 
 #include <QPointer>
 
@@ -26,7 +25,7 @@ class CItemNotesDlg;
 inline constexpr GUID CLSID_AppViewItemNotes =
     qbwin::MakeGuid(0x925CF855, 0x2C06, 0x4F12, {0x81, 0xEB, 0x19, 0x8C, 0x70, 0x7E, 0xB2, 0xF9});
 
-class CAppViewItemNotesImpl : public CVQAppViewBaseImpl, public RKMVC::CMFCViewport {
+class CAppViewItemNotesImpl : public CDetailViewBaseImpl, public RKMVC::CMFCViewport {
 public:
     static constexpr int kIconId = 146;
     static constexpr UINT kTitle = 1396;
@@ -45,10 +44,6 @@ public:
     void OnCreated() override;
     std::wstring GetTitle() override;
 
-    // Makes the item navigation over the toolbar's combo; the error's code when that fails.
-    HRESULT Initialise(const std::shared_ptr<CVQCatalog>& catalog) override;
-    // Drops the item navigation and the shown note.
-    void Release() override;
     // Writes the shown note when it was edited.
     void OnBeforeSave() override;
 
@@ -60,16 +55,23 @@ public:
     bool CanRunCommand(UINT id) const;
     // The user typed into the shown note.
     void OnEdited();
-    void ApplyTheme();
 
-    bool IsInitialised() const { return m_initialised; }
     std::size_t GetNoteIndex() const { return m_noteIndex; }
     // Null before CreateWnd and once the window is gone.
-    CItemNotesDlg* GetDialog() const { return m_dialog.data(); }
+    CItemNotesDlg* GetDialog() const;
     const std::shared_ptr<CVQAppModelItemNotesImpl>& GetModel() const { return m_model; }
 
 protected:
     QWidget* CreateViewWidget(QWidget* parent) override;
+    CISNavigationComboBox* NavigationComboOfWindow() const override;
+    QWidget* ToolBarOfWindow() const override;
+    void UpdateWindowControls() override;
+    bool GetShownItem(SISKey& key) const override;
+    void ShowItem(const SISKey& key) override;
+    // The first note of the shown item; the shown note dropped.
+    void OnInitialise() override;
+    void OnRelease() override;
+    void OnThemeApplied(CAppThemeInfoBase* theme) override;
 
 private:
     bool HasNotes() const;
@@ -78,21 +80,16 @@ private:
     void StepNote(std::size_t index);
     void OnNotesChanged();
     void OnCurrentItemChanged();
-    void ResetNavigation();
     void SaveCurrentNote();
     void SelectNote(std::size_t index);
     void ShowCurrentNote();
     void UpdateNotesLayout();
     void UpdateNotesStatusText();
-    void Activate();
 
-    SDetailViewEnv m_env;
     std::shared_ptr<CVQAppModelItemNotesImpl> m_model;
     QPointer<CItemNotesDlg> m_dialog;
-    std::unique_ptr<CISNavigationCombo> m_navigation;
     std::size_t m_noteIndex = 0;
     CVQISNotePtr m_note;
-    bool m_initialised = false;
     bool m_busy = false;
 };
 

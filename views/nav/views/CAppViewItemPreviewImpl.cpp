@@ -10,10 +10,10 @@
 #include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/views/CAppViewContainerI.h"
 #include "uifw/views/CAppViewManager.h"
-#include "views/list/previews/CItemPreviewDisplayImageImpl.h"
-#include "views/list/previews/CItemPreviewDisplayNotAvailImpl.h"
-#include "views/list/previews/CItemPreviewDisplayPlainTextImpl.h"
-#include "views/list/previews/CItemPreviewDisplayWMPImpl.h"
+#include "views/nav/previews/CItemPreviewDisplayImageImpl.h"
+#include "views/nav/previews/CItemPreviewDisplayNotAvailImpl.h"
+#include "views/nav/previews/CItemPreviewDisplayPlainTextImpl.h"
+#include "views/nav/previews/CItemPreviewDisplayWMPImpl.h"
 #include "views/nav/navigation/CISNavigationComboBox.h"
 #include "views/nav/views/CDetailToolBar.h"
 #include "views/nav/views/CItemPreviewDlg.h"
@@ -47,7 +47,7 @@ bool IsViewCommand(UINT id)
 } // namespace
 
 CAppViewItemPreviewImpl::CAppViewItemPreviewImpl(int viewId, SDetailViewEnv env)
-    : CVQAppViewBaseImpl(viewId, kIconId, true), m_env(std::move(env))
+    : CDetailViewBaseImpl(viewId, kIconId, std::move(env))
 {
 }
 
@@ -59,11 +59,13 @@ CAppViewItemPreviewImpl::~CAppViewItemPreviewImpl()
         m_dialog->RestoreToolbarControls();
 }
 
+CItemPreviewDlg* CAppViewItemPreviewImpl::GetDialog() const { return m_dialog.data(); }
+
 bool CAppViewItemPreviewImpl::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
     if (iid == CLSID_AppViewItemPreview)
         return Answer<CAppViewItemPreviewImpl>(out);
-    return CVQAppViewBaseImpl::QueryInterface(iid, out);
+    return CDetailViewBaseImpl::QueryInterface(iid, out);
 }
 
 QWidget* CAppViewItemPreviewImpl::CreateViewWidget(QWidget* parent)
@@ -75,8 +77,8 @@ QWidget* CAppViewItemPreviewImpl::CreateViewWidget(QWidget* parent)
     handlers.command = ViewCall(weak, &View::OnCommand);
     handlers.update = ViewCall(weak, &View::OnUpdateCommand);
     handlers.resized = ViewCall(weak, &View::LayOutDisplays);
-    handlers.themeChanged = ViewCall(weak, &View::ApplyTheme);
-    handlers.activated = ViewCall(weak, &View::Activate);
+    handlers.themeChanged = ViewCall(weak, &CDetailViewBaseImpl::ApplyTheme);
+    handlers.activated = ViewCall(weak, &CDetailViewBaseImpl::Activate);
     m_dialog = new CItemPreviewDlg(std::move(handlers), parent);
     m_dialog->RouteCommandStates({241, 242, 243, 244, 245, 246, 247, 251});
     return m_dialog.data();
@@ -96,30 +98,40 @@ std::wstring CAppViewItemPreviewImpl::GetTitle()
     return LoadResString(kTitle, title) ? title : std::wstring();
 }
 
-HRESULT CAppViewItemPreviewImpl::Initialise(const std::shared_ptr<CVQCatalog>&)
+CISNavigationComboBox* CAppViewItemPreviewImpl::NavigationComboOfWindow() const
 {
-    try {
-        VQVerifyNotNull(m_env.navigation.get());
-        VQVerifyNotNull(m_dialog.data());
-        VQVerifyNotNull(m_model.get());
-        m_initialised = true;
-        if (m_displays.empty())
-            CreateDisplays();
-        LayOutDisplays(m_dialog->DisplayArea().rect());
-        m_navigation = std::make_unique<CISNavigationCombo>(*m_env.navigation, m_env.itemLoader);
-        m_navigation->Attach(&m_dialog->NavigationCombo());
-        ResetNavigation();
-        // What the lists selected before this view was made.
-        ChooseAndShowDisplay();
-        return S_OK;
-    } catch (const CVQError& error) {
-        m_navigation.reset();
-        m_initialised = false;
-        return error.GetCode();
-    }
+    return m_dialog ? &m_dialog->NavigationCombo() : nullptr;
 }
 
-void CAppViewItemPreviewImpl::Release()
+QWidget* CAppViewItemPreviewImpl::ToolBarOfWindow() const { return m_dialog ? &m_dialog->ToolBar() : nullptr; }
+
+void CAppViewItemPreviewImpl::UpdateWindowControls()
+{
+    if (m_dialog)
+        m_dialog->Support().UpdateDialogControls();
+}
+
+bool CAppViewItemPreviewImpl::GetShownItem(SISKey& key) const
+{
+    if (!m_model || !m_model->HasCurrentIS())
+        return false;
+    key = m_model->GetCurrentISRef();
+    return true;
+}
+
+void CAppViewItemPreviewImpl::ShowItem(const SISKey& key) { m_model->SetCurrentIS(key); }
+
+void CAppViewItemPreviewImpl::OnInitialise()
+{
+    VQVerifyNotNull(m_model.get());
+    if (m_displays.empty())
+        CreateDisplays();
+    LayOutDisplays(m_dialog->DisplayArea().rect());
+    // What the lists selected before this view was made.
+    ChooseAndShowDisplay();
+}
+
+void CAppViewItemPreviewImpl::OnRelease()
 {
     if (m_dialog)
         m_dialog->RestoreToolbarControls();
@@ -127,16 +139,14 @@ void CAppViewItemPreviewImpl::Release()
     m_displays.clear();
     m_notAvailable.reset();
     m_applicable.clear();
-    m_navigation.reset();
-    m_initialised = false;
 }
 
 void CAppViewItemPreviewImpl::CreateDisplays()
 {
     QWidget* area = &m_dialog->DisplayArea();
     m_displays.clear();
-    m_notAvailable = std::make_shared<CItemPreviewDisplayNotAvailImpl>(area, m_env.theme);
-    const CAppThemeInfoBase* theme = GetDetailViewTheme(m_env);
+    m_notAvailable = std::make_shared<CItemPreviewDisplayNotAvailImpl>(area, Env().theme);
+    const CAppThemeInfoBase* theme = GetDetailViewTheme(Env());
     const QColor background = theme ? theme->GetFixedColor() : area->palette().color(QPalette::Dark);
     m_displays.push_back(std::make_shared<CItemPreviewDisplayImageImpl>(area, m_model, background));
     m_displays.push_back(std::make_shared<CItemPreviewDisplayPlainTextImpl>(area, m_model));
@@ -150,12 +160,12 @@ void CAppViewItemPreviewImpl::CreateDisplays()
 
 void CAppViewItemPreviewImpl::Update(RKMVC::CSubjectI*, int, RKMVC::CMessageI* message)
 {
-    if (!message || !m_initialised)
+    if (!message || !IsInitialised())
         return;
     RunHandlerGuarded(L"CAppViewItemPreviewImpl::Update", [&] {
         if (message->GetKind() == kMsgISChangeSelection) {
-            if (m_navigation && m_model->HasCurrentIS())
-                m_navigation->SyncToItem(m_model->GetCurrentISRef());
+            if (GetNavigation() && m_model->HasCurrentIS())
+                GetNavigation()->SyncToItem(m_model->GetCurrentISRef());
             ChooseAndShowDisplay();
         } else if (message->GetKind() == kMsgCurrentISColChange) {
             ResetNavigation();
@@ -292,30 +302,24 @@ void CAppViewItemPreviewImpl::OnSourceChosen()
 
 void CAppViewItemPreviewImpl::SwitchContainerState()
 {
-    const std::shared_ptr<RKUIMFC::CAppViewManager> manager = m_env.viewManager.lock();
+    const std::shared_ptr<RKUIMFC::CAppViewManager> manager = Env().viewManager.lock();
     VQVerifyNotNull(manager.get());
     std::size_t index = 0;
     VQVerify(manager->FindViewIndex(GetId(), index));
     const int state = manager->GetViewContainerState(index) == RKUIMFC::kViewStateTabbed ? RKUIMFC::kViewStateDocked
                                                                                           : RKUIMFC::kViewStateTabbed;
-    RKUIMFC::CCmdSwitchAppViewState(this, m_env.viewManager, state).Execute(m_env.uiContext);
+    RKUIMFC::CCmdSwitchAppViewState(this, Env().viewManager, state).Execute(Env().uiContext);
 }
 
 void CAppViewItemPreviewImpl::OnCommand(UINT id)
 {
     // A failure leaves the view as it was, and the user is told why.
     RunUserActionGuarded(L"CAppViewItemPreviewImpl::OnCommand", [&] {
-        SISKey key;
-        bool found = false;
         switch (id) {
         case CItemPreviewDlg::kCmdNextItem:
-            found = m_navigation && m_navigation->GoNext(key);
-            break;
         case CItemPreviewDlg::kCmdPreviousItem:
-            found = m_navigation && m_navigation->GoPrevious(key);
-            break;
         case CItemPreviewDlg::kCmdNavigationCombo:
-            found = m_navigation && m_navigation->OnSelEndOk(key);
+            RunNavigationCommand(id);
             break;
         case CItemPreviewDlg::kCmdSourceCombo:
             OnSourceChosen();
@@ -328,8 +332,6 @@ void CAppViewItemPreviewImpl::OnCommand(UINT id)
                 m_shown->ExecuteCommand(id);
             break;
         }
-        if (found && m_initialised)
-            m_model->SetCurrentIS(key);
     });
     if (m_dialog)
         m_dialog->Support().UpdateDialogControls();
@@ -338,10 +340,8 @@ void CAppViewItemPreviewImpl::OnCommand(UINT id)
 void CAppViewItemPreviewImpl::OnUpdateCommand(CCmdUI& ui)
 {
     const UINT id = ui.GetID();
-    if (id == CItemPreviewDlg::kCmdNextItem)
-        ui.Enable(m_navigation && m_navigation->CanGoNext());
-    else if (id == CItemPreviewDlg::kCmdPreviousItem)
-        ui.Enable(m_navigation && m_navigation->CanGoPrevious());
+    if (id == CItemPreviewDlg::kCmdNextItem || id == CItemPreviewDlg::kCmdPreviousItem)
+        ui.Enable(CanRunNavigationCommand(id));
     else if (id == CItemPreviewDlg::kCmdSourceCombo)
         ui.Enable(!m_applicable.empty());
     else if (!IsViewCommand(id) && m_shown)
@@ -356,29 +356,10 @@ void CAppViewItemPreviewImpl::LayOutDisplays(const QRect& area)
         m_notAvailable->Move(area);
 }
 
-void CAppViewItemPreviewImpl::ResetNavigation()
+void CAppViewItemPreviewImpl::OnThemeApplied(CAppThemeInfoBase*)
 {
-    if (!m_navigation)
-        return;
-    m_navigation->Reset();
-    if (m_model && m_model->HasCurrentIS())
-        m_navigation->SyncToItem(m_model->GetCurrentISRef());
-    if (m_dialog)
-        m_dialog->Support().UpdateDialogControls();
-}
-
-void CAppViewItemPreviewImpl::ApplyTheme()
-{
-    CAppThemeInfoBase* theme = GetDetailViewTheme(m_env);
-    if (theme && m_dialog && m_env.frame)
-        theme->ShareCommandBarsPaint(*m_env.frame, m_dialog->ToolBar());
     if (m_notAvailable)
         m_notAvailable->ApplyTheme();
-}
-
-void CAppViewItemPreviewImpl::Activate()
-{
-    ActivateDetailView(m_env, std::dynamic_pointer_cast<RKUIMFC::CAppViewI>(weak_from_this().lock()));
 }
 
 } // namespace QBUI

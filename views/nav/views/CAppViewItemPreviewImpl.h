@@ -9,10 +9,9 @@
 
 #include "app/models/CVQAppModelItemPreviewImpl.h"
 #include "uifw/mvc/CMFCViewport.h"
-#include "views/list/base/CVQAppViewBaseImpl.h"
-#include "views/list/previews/CItemPreviewDisplayI.h"
-#include "views/list/previews/CMediaPlayerI.h"
-#include "views/nav/views/DetailViewEnv.h"
+#include "views/nav/previews/CItemPreviewDisplayI.h"
+#include "views/nav/previews/CMediaPlayerI.h"
+#include "views/nav/views/CDetailViewBaseImpl.h"
 
 #include <QPointer>
 
@@ -30,7 +29,7 @@ class CItemPreviewDlg;
 inline constexpr GUID CLSID_AppViewItemPreview =
     qbwin::MakeGuid(0x1B2EBB5D, 0x6AA0, 0x4DC7, {0xB2, 0x1D, 0xB1, 0x08, 0xC3, 0xDF, 0x30, 0x5C});
 
-class CAppViewItemPreviewImpl : public CVQAppViewBaseImpl, public RKMVC::CMFCViewport {
+class CAppViewItemPreviewImpl : public CDetailViewBaseImpl, public RKMVC::CMFCViewport {
 public:
     static constexpr int kIconId = 147;
     static constexpr UINT kTitle = 5157;
@@ -47,21 +46,14 @@ public:
     void OnCreated() override;
     std::wstring GetTitle() override;
 
-    // Makes the displays and the item navigation, then shows the model's current item.
-    HRESULT Initialise(const std::shared_ptr<CVQCatalog>& catalog) override;
-    // Drops the displays and the navigation.
-    void Release() override;
-
     // 5005: the display for the model's current item; 5007: the navigation anew.
     void Update(RKMVC::CSubjectI* subject, int hint, RKMVC::CMessageI* message) override;
 
     // 920, 921, 248, 250 and 249; the ids the shown display routes.
     void OnCommand(UINT id);
     void OnUpdateCommand(CCmdUI& ui);
-    void ApplyTheme();
 
-    bool IsInitialised() const { return m_initialised; }
-    CItemPreviewDlg* GetDialog() const { return m_dialog.data(); }
+    CItemPreviewDlg* GetDialog() const;
     // Null before Initialise.
     const CItemPreviewDisplayPtr& GetShownDisplay() const { return m_shown; }
     const std::vector<ULONGLONG>& GetApplicableIds() const { return m_applicable; }
@@ -71,6 +63,16 @@ public:
 
 protected:
     QWidget* CreateViewWidget(QWidget* parent) override;
+    CISNavigationComboBox* NavigationComboOfWindow() const override;
+    QWidget* ToolBarOfWindow() const override;
+    void UpdateWindowControls() override;
+    bool GetShownItem(SISKey& key) const override;
+    void ShowItem(const SISKey& key) override;
+    // Makes the displays, then shows the model's current item.
+    void OnInitialise() override;
+    // Drops the displays.
+    void OnRelease() override;
+    void OnThemeApplied(CAppThemeInfoBase* theme) override;
 
 private:
     void CreateDisplays();
@@ -85,20 +87,15 @@ private:
     void OnSourceChosen();
     void SwitchContainerState();
     void LayOutDisplays(const QRect& area);
-    void ResetNavigation();
-    void Activate();
 
-    SDetailViewEnv m_env;
     MediaPlayerMaker m_playerMaker = &MakeMediaPlayer;
     std::shared_ptr<CVQAppModelItemPreviewImpl> m_model;
     QPointer<CItemPreviewDlg> m_dialog;
-    std::unique_ptr<CISNavigationCombo> m_navigation;
     std::shared_ptr<CItemPreviewDisplayNotAvailImpl> m_notAvailable;
     std::vector<CItemPreviewDisplayPtr> m_displays;
     CItemPreviewDisplayPtr m_shown;
     std::vector<ULONGLONG> m_applicable;
     std::vector<ULONGLONG> m_preference;
-    bool m_initialised = false;
 };
 
 } // namespace QBUI

@@ -2,7 +2,7 @@
 
 #include "core/resources/VQResources.h"
 #include "platform/ui/widgets/WidgetIds.h"
-#include "views/list/previews/CommandButtons.h"
+#include "views/nav/previews/CommandButtons.h"
 #include "views/nav/navigation/CISNavigationComboBox.h"
 
 #include <QAction>

@@ -1,6 +1,5 @@
 #include "views/nav/views/CDetailViewDlg.h"
 
-#include "app/shell/frame/CMainFrame.h"
 #include "platform/ui/widgets/WndMessageEvent.h"
 
 #include <QFocusEvent>
@@ -26,8 +25,7 @@ void CDetailViewDlg::OnInitDialog()
 
 bool CDetailViewDlg::event(QEvent* event)
 {
-    if (event->type() == QBUI::CWndMessageEvent::EventType() &&
-        static_cast<QBUI::CWndMessageEvent*>(event)->Message() == CMainFrame::kMsgThemeChanged) {
+    if (QBUI::IsWndMessage(event, QBUI::kMsgThemeChanged)) {
         if (m_common.themeChanged)
             m_common.themeChanged();
         return true;

@@ -1,4 +1,4 @@
-#include "views/list/previews/PreviewImageDecode.h"
+#include "views/nav/previews/PreviewImageDecode.h"
 
 #include "app/itemtext/ISImagePreview.h"
 

@@ -1,4 +1,4 @@
-#include "views/list/previews/CommandButtons.h"
+#include "views/nav/previews/CommandButtons.h"
 
 #include "app/shell/frame/VQCommandIcons.h"
 #include "core/resources/VQResources.h"

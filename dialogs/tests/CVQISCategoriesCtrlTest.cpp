@@ -3,7 +3,7 @@
 // that cannot be checked, renamed, deleted or dragged, deleting after the question, moving
 // a checked category, and the changes a confirmed dialog reads.
 
-#include "views/nav/categories/CVQISCategoriesCtrl.h"
+#include "dialogs/categories/CVQISCategoriesCtrl.h"
 
 #include "core/resources/VQResources.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"

@@ -2,7 +2,7 @@
 // reaches the module before Commit, the replay follows the edit order, and a failing
 // entry is skipped, counted and the others still apply.
 
-#include "views/nav/categories/CVQVirtualISCtgMngr.h"
+#include "dialogs/categories/CVQVirtualISCtgMngr.h"
 
 #include "model/categories/CVQISCategoriesColROEx.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"

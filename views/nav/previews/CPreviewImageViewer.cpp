@@ -1,4 +1,4 @@
-#include "views/list/previews/CPreviewImageViewer.h"
+#include "views/nav/previews/CPreviewImageViewer.h"
 
 #include <QGraphicsItem>
 #include <QMouseEvent>

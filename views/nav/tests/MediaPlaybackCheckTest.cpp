@@ -3,7 +3,7 @@
 // this test program again in a child whose GStreamer sees only the plugins of the case (a
 // folder of links to the installed ones), as the check is made once per process.
 
-#include "views/list/previews/CMediaPlayerI.h"
+#include "views/nav/previews/CMediaPlayerI.h"
 
 #include "testsupport/ScopedTempDir.h"
 

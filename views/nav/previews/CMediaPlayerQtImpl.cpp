@@ -1,4 +1,4 @@
-#include "views/list/previews/CMediaPlayerI.h"
+#include "views/nav/previews/CMediaPlayerI.h"
 
 #include <QAudioOutput>
 #include <QKeyEvent>

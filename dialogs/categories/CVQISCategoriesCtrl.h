@@ -11,8 +11,8 @@
 
 #include "core/uicontext/CVQUICntxI.h"
 #include "model/categories/CVQISCtgColWeak.h"
-#include "views/nav/categories/CVQVirtualISCtgMngr.h"
-#include "views/nav/categories/ESelectionValue.h"
+#include "dialogs/categories/CVQVirtualISCtgMngr.h"
+#include "dialogs/categories/ESelectionValue.h"
 
 #include <QTreeWidget>
 

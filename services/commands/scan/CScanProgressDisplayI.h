@@ -1,10 +1,11 @@
 #pragma once
-// The scan progress display as the scan and update commands use it: made from a request and
-// the scan-log sink, run to its end (the window shows it modally and runs the scanner on its
-// worker), then asked how the run ended. The shell fills the factory with its dialog; a
-// headless one runs the scanner without windows (CScanProgressHeadlessImpl).
+// A run of the scanner as the scan and update commands make it (SScanRunRequest, CScanRun),
+// and the display that runs it while it shows its progress: the scan progress window runs
+// it on its worker, CScanProgressHeadlessImpl without windows. The window library fills the
+// commands' seam with its display.
 
 #include "services/commands/scan/CVQScanLogRTUI.h"
+#include "services/commands/scan/ScanRunEnd.h"
 
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/scanner/CISScanner.h"
@@ -24,8 +25,8 @@
 
 class CRKLog;
 
-// What the progress display needs for one scan or update.
-struct SScanProgressRequest {
+// What one scan or update needs.
+struct SScanRunRequest {
     bool update = false;
     std::shared_ptr<VQScan::CScanStat> status;
     std::shared_ptr<CVQCmdCallbackI> callback; // the scanner's questions go here
@@ -58,25 +59,15 @@ struct SScanProgressRequest {
     std::shared_ptr<std::vector<std::uint64_t>> removedFrom;
 };
 
-class CVQDlgScanProgressI {
+class CScanRun;
+
+class CScanProgressDisplayI {
 public:
-    virtual ~CVQDlgScanProgressI() = default;
-    // Runs the scan or update to its end.
-    virtual void DoModal() = 0;
-    virtual bool IsSucceeded() const = 0;
-    // The user broke the run off.
-    virtual bool IsCancelled() const = 0;
-    // Scan: the new entry; update: the request's parent item.
-    virtual std::uint64_t GetResultISID() const = 0;
-    virtual const std::shared_ptr<VQScan::CScanStat>& GetScanStat() const = 0;
+    virtual ~CScanProgressDisplayI() = default;
+    // Runs run to its end (on the calling thread, or on a worker it waits for) while it shows
+    // the run's progress and sink's lines; answers how the run ended, the worker's error
+    // with it. Throws CVQRCError when the display cannot be made (its template is missing).
+    virtual SScanRunEnd Show(CScanRun& run, const CVQScanLogRTUIPtr& sink) = 0;
 };
 
-class CScanProgressFactoryI {
-public:
-    virtual ~CScanProgressFactoryI() = default;
-    // Throws CVQRCError when the display cannot be made (its template is missing).
-    virtual std::unique_ptr<CVQDlgScanProgressI> Create(const SScanProgressRequest& request,
-                                                        const CVQScanLogRTUIPtr& sink) = 0;
-};
-
-using CScanProgressFactoryPtr = std::shared_ptr<CScanProgressFactoryI>;
+using CScanProgressDisplayPtr = std::shared_ptr<CScanProgressDisplayI>;

@@ -1,4 +1,4 @@
-#include "views/nav/categories/CVQVirtualISCtgMngr.h"
+#include "dialogs/categories/CVQVirtualISCtgMngr.h"
 
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"

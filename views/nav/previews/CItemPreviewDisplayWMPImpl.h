@@ -9,8 +9,8 @@
 //
 // GUI thread only.
 
-#include "views/list/previews/CItemPreviewDisplayBase.h"
-#include "views/list/previews/CMediaPlayerI.h"
+#include "views/nav/previews/CItemPreviewDisplayBase.h"
+#include "views/nav/previews/CMediaPlayerI.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "views/nav/categories/CVQISCategoriesCtrl.h"
+#include "dialogs/categories/CVQISCategoriesCtrl.h"
 
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/errors/VQError.h"

@@ -1,4 +1,4 @@
-#include "views/list/previews/CItemPreviewDisplayWMPImpl.h"
+#include "views/nav/previews/CItemPreviewDisplayWMPImpl.h"
 
 #include "app/models/CVQAppModelItemPreviewImpl.h"
 #include "app/models/VQISLoadHelpers.h"
@@ -9,10 +9,10 @@
 #include "model/collections/ISDriverLookups.h"
 #include "services/commands/copy/ISFileOnMedia.h"
 #include "uifw/routing/CCmdUI.h"
-#include "views/list/previews/CItemPreviewDisplayNotAvailImpl.h"
-#include "views/list/previews/CPreviewImageViewer.h"
-#include "views/list/previews/CommandButtons.h"
-#include "views/list/previews/PreviewImageDecode.h"
+#include "views/nav/previews/CItemPreviewDisplayNotAvailImpl.h"
+#include "views/nav/previews/CPreviewImageViewer.h"
+#include "views/nav/previews/CommandButtons.h"
+#include "views/nav/previews/PreviewImageDecode.h"
 
 #include <QIcon>
 #include <QLabel>

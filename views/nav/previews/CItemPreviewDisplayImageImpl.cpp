@@ -1,4 +1,4 @@
-#include "views/list/previews/CItemPreviewDisplayImageImpl.h"
+#include "views/nav/previews/CItemPreviewDisplayImageImpl.h"
 
 #include "app/commands/ISCommandConditions.h"
 #include "app/models/CVQAppModelItemPreviewImpl.h"
@@ -9,8 +9,8 @@
 #include "platform/ui/widgets/WidgetIds.h"
 #include "uifw/routing/CCmdUI.h"
 #include "uifw/routing/VQHandlerGuard.h"
-#include "views/list/previews/CPreviewImageViewer.h"
-#include "views/list/previews/PreviewImageDecode.h"
+#include "views/nav/previews/CPreviewImageViewer.h"
+#include "views/nav/previews/PreviewImageDecode.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

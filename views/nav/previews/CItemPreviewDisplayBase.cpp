@@ -1,7 +1,7 @@
-#include "views/list/previews/CItemPreviewDisplayBase.h"
+#include "views/nav/previews/CItemPreviewDisplayBase.h"
 
 #include "core/resources/VQResources.h"
-#include "views/list/previews/CommandButtons.h"
+#include "views/nav/previews/CommandButtons.h"
 
 #include <QToolBar>
 

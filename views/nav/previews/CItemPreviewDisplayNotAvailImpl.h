@@ -3,7 +3,7 @@
 // page (string 1671 in the theme's markup colours) with the line that says why (none). It
 // applies to nothing, loads nothing, adds no button and disables every routed command.
 
-#include "views/list/previews/CItemPreviewDisplayBase.h"
+#include "views/nav/previews/CItemPreviewDisplayBase.h"
 
 #include <functional>
 

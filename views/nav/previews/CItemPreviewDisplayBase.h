@@ -4,7 +4,7 @@
 // showing, hiding and moving it, and the command buttons a display adds to the view's
 // toolbar (each calling the display's ExecuteCommand).
 
-#include "views/list/previews/CItemPreviewDisplayI.h"
+#include "views/nav/previews/CItemPreviewDisplayI.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -8,7 +8,7 @@
 //
 // GUI thread only (the worker hands its picture back to it).
 
-#include "views/list/previews/CItemPreviewDisplayBase.h"
+#include "views/nav/previews/CItemPreviewDisplayBase.h"
 
 #include "model/item/CVQISI.h"
 

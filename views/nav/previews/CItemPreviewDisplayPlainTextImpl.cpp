@@ -1,4 +1,4 @@
-#include "views/list/previews/CItemPreviewDisplayPlainTextImpl.h"
+#include "views/nav/previews/CItemPreviewDisplayPlainTextImpl.h"
 
 #include "app/models/CVQAppModelItemPreviewImpl.h"
 #include "core/desktop/CClipboardHlpr.h"

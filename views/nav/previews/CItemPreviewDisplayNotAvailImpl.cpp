@@ -1,4 +1,4 @@
-#include "views/list/previews/CItemPreviewDisplayNotAvailImpl.h"
+#include "views/nav/previews/CItemPreviewDisplayNotAvailImpl.h"
 
 #include "app/shell/themes/CAppThemeInfoBase.h"
 #include "core/errors/VQError.h"

@@ -3,7 +3,7 @@
 // read-only edit on white. Copy (241) puts the whole text on the clipboard; the display
 // adds no button and disables every other routed command.
 
-#include "views/list/previews/CItemPreviewDisplayBase.h"
+#include "views/nav/previews/CItemPreviewDisplayBase.h"
 
 #include <memory>
 

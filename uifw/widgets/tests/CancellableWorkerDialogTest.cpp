@@ -1,0 +1,101 @@
+// The base of the progress windows the user may cancel: every way of cancelling (the button,
+// Escape, the close box) only asks the work to stop, Enter does nothing, and the window ends
+// with the answer of its derived window once the work has ended, never before.
+
+#include "testsupport/ui/ModalDriver.h"
+#include "testsupport/ui/WidgetShots.h"
+#include "uifw/widgets/wait/CCancellableWorkerDialog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace {
+
+// Its work runs until it is asked to stop; the stop is a flag the work polls.
+class CStoppableWorkDialog : public CCancellableWorkerDialog {
+public:
+    CStoppableWorkDialog() : CCancellableWorkerDialog(0, 10)
+    {
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        cancel->setObjectName(QStringLiteral("cancel"));
+        connect(cancel, &QPushButton::clicked, this, &CStoppableWorkDialog::reject);
+    }
+    ~CStoppableWorkDialog() override { WaitForWorker(); }
+
+    std::atomic<bool> stop{false};
+    std::atomic<bool> workEnded{false};
+    bool endedWhenClosed = false;
+    int cancels = 0;
+
+protected:
+    void OnInitDialog() override
+    {
+        CCancellableWorkerDialog::OnInitDialog();
+        StartWorker([this] {
+            while (!stop.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(30)); // the work winds down
+            workEnded = true;
+        });
+    }
+    void OnCancel() override
+    {
+        ++cancels;
+        stop = true;
+    }
+    int OnWorkerEnded() override
+    {
+        endedWhenClosed = workEnded.load();
+        return 7;
+    }
+};
+
+void Press(QWidget* widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+} // namespace
+
+TEST(CancellableWorkerDialog, EveryCancelAsksTheWorkToStopAndTheWindowWaitsForIt)
+{
+    struct SCase {
+        const char* name;
+        std::function<void(QWidget*)> cancel;
+    };
+    const SCase cases[] = {
+        {"the Cancel button", [](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("cancel"))->click(); }},
+        {"Escape", [](QWidget* modal) { Press(modal, Qt::Key_Escape); }},
+        {"the close box", [](QWidget* modal) { modal->close(); }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStoppableWorkDialog dialog;
+        bool openAfterEnter = false;
+        bool openAfterCancel = false;
+        qbtest::ModalDriver driver([&](QWidget* modal) {
+            Press(modal, Qt::Key_Return);
+            Press(modal, Qt::Key_Enter);
+            qbtest::PumpEvents(50);
+            openAfterEnter = modal->isVisible() && dialog.cancels == 0;
+            c.cancel(modal);
+            openAfterCancel = modal->isVisible();
+        });
+        EXPECT_EQ(dialog.exec(), 7);
+        EXPECT_TRUE(driver.Acted());
+        EXPECT_TRUE(openAfterEnter) << "Enter neither closes nor cancels";
+        EXPECT_TRUE(openAfterCancel) << "Cancel only asks the work to stop";
+        EXPECT_EQ(dialog.cancels, 1);
+        EXPECT_TRUE(dialog.IsStopAsked());
+        EXPECT_TRUE(dialog.endedWhenClosed) << "the window ended before its work";
+    }
+}
