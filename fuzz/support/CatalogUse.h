@@ -17,11 +17,25 @@
 #include "model/walkers/CVQHorISTreeWalkerImpl.h"
 #include "scan/startup/CoreObjectsStartup.h"
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace qbfuzz {
+
+// Removes what an earlier input left beside the catalogue file at path: its journal and the
+// copies of a damaged file that a repair kept.
+inline void RemoveLeftoversOf(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(path.string() + "-journal", ignored);
+    const std::string kept = path.filename().string() + ".damaged-";
+    for (std::filesystem::directory_iterator it(path.parent_path(), ignored), end; !ignored && it != end;
+         it.increment(ignored))
+        if (it->path().filename().string().rfind(kept, 0) == 0)
+            std::filesystem::remove(it->path(), ignored);
+}
 
 inline void StartCoreObjects()
 {

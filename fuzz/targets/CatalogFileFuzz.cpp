@@ -39,14 +39,7 @@ std::filesystem::path CatalogPath(const char* name)
 std::wstring WriteInput(const std::uint8_t* data, std::size_t size)
 {
     const std::filesystem::path path = CatalogPath("input.vqdb");
-    std::error_code ignored;
-    std::filesystem::remove(path.string() + "-journal", ignored);
-    const std::string kept = path.filename().string() + ".damaged-";
-    for (std::filesystem::directory_iterator it(path.parent_path(), ignored), end; !ignored && it != end;
-         it.increment(ignored))
-        if (it->path().filename().string().rfind(kept, 0) == 0)
-            std::filesystem::remove(it->path(), ignored);
-    ignored.clear();
+    qbfuzz::RemoveLeftoversOf(path);
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                   static_cast<std::streamsize>(size));
     return qbwin::Utf8ToWide(path.string());

@@ -179,13 +179,7 @@ const SBase& Base()
 std::wstring WriteInput(const SIndexFile& file, const std::uint8_t* data, std::size_t size)
 {
     const std::filesystem::path path = qbfuzz::ScratchPath("input.vqdb");
-    std::error_code ignored;
-    std::filesystem::remove(path.string() + "-journal", ignored);
-    const std::string kept = path.filename().string() + ".damaged-";
-    for (std::filesystem::directory_iterator it(path.parent_path(), ignored), end; !ignored && it != end;
-         it.increment(ignored))
-        if (it->path().filename().string().rfind(kept, 0) == 0)
-            std::filesystem::remove(it->path(), ignored);
+    qbfuzz::RemoveLeftoversOf(path);
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(Base().bytes.data(), static_cast<std::streamsize>(Base().bytes.size()));
     sqlite3* db = nullptr;
