@@ -58,7 +58,7 @@ protected:
     }
 };
 
-void Press(QWidget* widget, int key)
+void PressKeyOn(QWidget* widget, int key)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
@@ -74,7 +74,7 @@ TEST(CancellableWorkerDialog, EveryCancelAsksTheWorkToStopAndTheWindowWaitsForIt
     };
     const SCase cases[] = {
         {"the Cancel button", [](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("cancel"))->click(); }},
-        {"Escape", [](QWidget* modal) { Press(modal, Qt::Key_Escape); }},
+        {"Escape", [](QWidget* modal) { PressKeyOn(modal, Qt::Key_Escape); }},
         {"the close box", [](QWidget* modal) { modal->close(); }},
     };
     for (const SCase& c : cases) {
@@ -83,8 +83,8 @@ TEST(CancellableWorkerDialog, EveryCancelAsksTheWorkToStopAndTheWindowWaitsForIt
         bool openAfterEnter = false;
         bool openAfterCancel = false;
         qbtest::ModalDriver driver([&](QWidget* modal) {
-            Press(modal, Qt::Key_Return);
-            Press(modal, Qt::Key_Enter);
+            PressKeyOn(modal, Qt::Key_Return);
+            PressKeyOn(modal, Qt::Key_Enter);
             qbtest::PumpEvents(50);
             openAfterEnter = modal->isVisible() && dialog.cancels == 0;
             c.cancel(modal);
