@@ -1,5 +1,6 @@
 #include "catalog/categories/CCtgDSRKDBImpl.h"
 
+#include "catalog/module/CatalogErrors.h"
 #include "catalog/schema/CatalogTableDescs.h"
 #include "core/log/CRKLog.h"
 #include "database/interfaces/CTableRecIDGen.h"
@@ -20,18 +21,6 @@ VARIANT ParentVariant(const CVQISCategoryI& category)
     const auto parent = category.GetParent();
     const LONGLONG id = parent ? parent->GetID() : 0;
     return id ? qbwin::MakeVariantI8(id) : qbwin::MakeVariantNull();
-}
-
-// The write's failure is its answer; the reason stays for the caller that reports it.
-bool AnswerFailedWrite(const wchar_t* operation, const CVQError& e)
-{
-    CVQErrorGlobal::Store(e);
-    try {
-        CRKLog::Instance().LogVQError(operation, e);
-    } catch (...) {
-        // Only memory can run out writing the line; the error is stored for the caller.
-    }
-    return false;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "catalog/module/CatalogErrors.h"
 
 #include "catalog/module/CatalogCodes.h"
+#include "core/log/CRKLog.h"
 #include "core/resources/VQResources.h"
 #include "platform/win/WinTypes.h"
 
@@ -47,4 +48,15 @@ CVQError MakeFileNotWritableError(const std::wstring& path, const CVQError& why)
 CVQError MakeChangesLostError(const std::wstring& path, const CVQError& why)
 {
     return WithReason(IDS_CAT_CHANGES_LOST, path, why);
+}
+
+bool AnswerFailedWrite(const wchar_t* operation, const CVQError& e)
+{
+    CVQErrorGlobal::Store(e);
+    try {
+        CRKLog::Instance().LogVQError(operation, e);
+    } catch (...) {
+        // Only memory can run out writing the line; the error is stored for the caller.
+    }
+    return false;
 }

@@ -17,3 +17,6 @@ CVQError MakeFileNotWritableError(const std::wstring& path, const CVQError& why)
 // The database engine undid the file's transaction after the error why: every change since
 // the last save is gone. why's code; the words say so, followed by why's text.
 CVQError MakeChangesLostError(const std::wstring& path, const CVQError& why);
+// A data source's write that failed with e: the error stored for the caller that reports it
+// and logged under the operation's name; false, the write's answer.
+bool AnswerFailedWrite(const wchar_t* operation, const CVQError& e);

@@ -1,5 +1,6 @@
 #include "catalog/notes/CISNotesDSRKDBImpl.h"
 
+#include "catalog/module/CatalogErrors.h"
 #include "catalog/schema/CatalogTableDescs.h"
 #include "core/log/CRKLog.h"
 #include "database/interfaces/BlobColumns.h"
@@ -14,17 +15,6 @@ namespace {
 
 constexpr const wchar_t* kColItem = L"ID_IS";
 constexpr const wchar_t* kColNote = L"BIN_Note";
-
-bool Answer(const wchar_t* operation, const CVQError& e)
-{
-    CVQErrorGlobal::Store(e);
-    try {
-        CRKLog::Instance().LogVQError(operation, e);
-    } catch (...) {
-        // Only memory can run out writing the line; the error is stored for the caller.
-    }
-    return false;
-}
 
 void SetNoteBytes(RKDB::CRecordI& record, const BYTE* data, std::size_t size)
 {
@@ -114,7 +104,7 @@ bool CISNotesDSRKDBImpl::AddNote(std::uint64_t itemId, const BYTE* data, std::si
         rowId = static_cast<std::uint64_t>(id);
         return true;
     } catch (const CVQError& e) {
-        return Answer(L"CISNotesDSRKDBImpl::AddNote", e);
+        return AnswerFailedWrite(L"CISNotesDSRKDBImpl::AddNote", e);
     }
 }
 
@@ -131,7 +121,7 @@ bool CISNotesDSRKDBImpl::UpdateNote(std::uint64_t rowId, std::uint64_t itemId, c
         return true;
     } catch (const CVQError& e) {
         m_finder->Forget(RowKey(rowId));
-        return Answer(L"CISNotesDSRKDBImpl::UpdateNote", e);
+        return AnswerFailedWrite(L"CISNotesDSRKDBImpl::UpdateNote", e);
     }
 }
 
@@ -148,7 +138,7 @@ bool CISNotesDSRKDBImpl::GetNoteIDs(std::uint64_t itemId, std::vector<std::uint6
         command.Reset();
         return true;
     } catch (const CVQError& e) {
-        return Answer(L"CISNotesDSRKDBImpl::GetNoteIDs", e);
+        return AnswerFailedWrite(L"CISNotesDSRKDBImpl::GetNoteIDs", e);
     }
 }
 
@@ -166,7 +156,7 @@ bool CISNotesDSRKDBImpl::HasNotes(std::uint64_t itemId)
         command.Reset();
         return found;
     } catch (const CVQError& e) {
-        return Answer(L"CISNotesDSRKDBImpl::HasNotes", e);
+        return AnswerFailedWrite(L"CISNotesDSRKDBImpl::HasNotes", e);
     }
 }
 
@@ -183,7 +173,7 @@ bool CISNotesDSRKDBImpl::ReadNote(std::uint64_t rowId, std::vector<BYTE>& data)
         data.resize(static_cast<std::size_t>(size));
         return true;
     } catch (const CVQError& e) {
-        return Answer(L"CISNotesDSRKDBImpl::ReadNote", e);
+        return AnswerFailedWrite(L"CISNotesDSRKDBImpl::ReadNote", e);
     }
 }
 
@@ -197,7 +187,7 @@ bool CISNotesDSRKDBImpl::DeleteNote(std::uint64_t rowId)
                                                           std::to_wstring(static_cast<std::int64_t>(rowId))));
         return true;
     } catch (const CVQError& e) {
-        return Answer(L"CISNotesDSRKDBImpl::DeleteNote", e);
+        return AnswerFailedWrite(L"CISNotesDSRKDBImpl::DeleteNote", e);
     }
 }
 
@@ -222,7 +212,7 @@ bool CISNotesDSRKDBImpl::ListNotes(std::vector<std::uint64_t>& rowIds, std::vect
         });
         return true;
     } catch (const CVQError& e) {
-        return Answer(L"CISNotesDSRKDBImpl::ListNotes", e);
+        return AnswerFailedWrite(L"CISNotesDSRKDBImpl::ListNotes", e);
     }
 }
 
@@ -238,6 +228,6 @@ bool CISNotesDSRKDBImpl::GetNoteCount(std::uint64_t& count)
         count = static_cast<std::uint64_t>(n);
         return true;
     } catch (const CVQError& e) {
-        return Answer(L"CISNotesDSRKDBImpl::GetNoteCount", e);
+        return AnswerFailedWrite(L"CISNotesDSRKDBImpl::GetNoteCount", e);
     }
 }
