@@ -76,7 +76,7 @@ function(qb_add_tests lib)
   if(QB_UNITY_BUILD)
     set(_exe ${lib}_tests)
     _qb_test_executable(${_exe} "${_tests}")
-    set_target_properties(${_exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${_exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QB_TEST_UNITY_BATCH_SIZE})
     # A fixture in a file's anonymous namespace is one of an included file in a batch.
     target_compile_options(${_exe} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     set(_claimed)

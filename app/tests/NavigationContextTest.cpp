@@ -156,9 +156,9 @@ void RecordClose(const char* name, const CEvtCatCloseCatalog& event)
 }
 
 template <typename Model>
-class CRecordingModel : public Model {
+class CRecordingNavModel : public Model {
 public:
-    explicit CRecordingModel(const char* name) : m_name(name) {}
+    explicit CRecordingNavModel(const char* name) : m_name(name) {}
     bool OnCatalogClosed(const CEvtCatCloseCatalog& event, CVQCmdCallbackI* callback) override
     {
         RecordClose(m_name, event);
@@ -184,9 +184,9 @@ using CatalogueClosingOrderTest = AppModelsFixture;
 TEST_F(CatalogueClosingOrderTest, ReachesItemViewNotesPreviewNavigationWhileOpen)
 {
     // Models of their own, made in the application's order after the fixture's.
-    auto view = std::make_shared<CRecordingModel<CVQAppModelISViewImpl>>("item view");
-    auto notes = std::make_shared<CRecordingModel<CVQAppModelItemNotesImpl>>("notes");
-    auto preview = std::make_shared<CRecordingModel<CVQAppModelItemPreviewImpl>>("preview");
+    auto view = std::make_shared<CRecordingNavModel<CVQAppModelISViewImpl>>("item view");
+    auto notes = std::make_shared<CRecordingNavModel<CVQAppModelItemNotesImpl>>("notes");
+    auto preview = std::make_shared<CRecordingNavModel<CVQAppModelItemPreviewImpl>>("preview");
     SetAppModels({catalog, view, notes, preview});
     {
         CRecordingNavigation navigation(view);

@@ -34,9 +34,9 @@ long long ItemRows(const std::wstring& path)
     return rows;
 }
 
-class AddVirtualFolder : public ::testing::Test, public ItemCatalogFixture {
+class VirtualFolderAdding : public ::testing::Test, public ItemCatalogFixture {
 protected:
-    AddVirtualFolder() : ItemCatalogFixture(std::vector<GUID>{}) {}
+    VirtualFolderAdding() : ItemCatalogFixture(std::vector<GUID>{}) {}
     static void SetUpTestSuite()
     {
         SetRCDllFolder(QB_DATA_DIR L"/rcdll");
@@ -64,7 +64,7 @@ protected:
     }
 };
 
-TEST_F(AddVirtualFolder, TheNewFolderIsFoundAtOnce)
+TEST_F(VirtualFolderAdding, TheNewFolderIsFoundAtOnce)
 {
     Create();
     CVQISPtr folder;
@@ -77,7 +77,7 @@ TEST_F(AddVirtualFolder, TheNewFolderIsFoundAtOnce)
     EXPECT_EQ(Find(L"beach"), Ids{inner->GetID()});
 }
 
-TEST_F(AddVirtualFolder, ANewWebLinkIsFoundAtOnce)
+TEST_F(VirtualFolderAdding, ANewWebLinkIsFoundAtOnce)
 {
     Create();
     CVQISPtr link;
@@ -89,7 +89,7 @@ TEST_F(AddVirtualFolder, ANewWebLinkIsFoundAtOnce)
 
 // An item the parent does not take is no success: it is deleted again, not announced, and
 // no parentless item is left to the file.
-TEST_F(AddVirtualFolder, AnItemTheParentDoesNotTakeIsDeletedAgain)
+TEST_F(VirtualFolderAdding, AnItemTheParentDoesNotTakeIsDeletedAgain)
 {
     Create();
     const CVQISPtr refusing = std::make_shared<qbtest::CChildRefusingItem>(Root());
@@ -104,7 +104,7 @@ TEST_F(AddVirtualFolder, AnItemTheParentDoesNotTakeIsDeletedAgain)
     EXPECT_EQ(ItemRows(Path()), 1);
 }
 
-TEST_F(AddVirtualFolder, InvalidNamesAreRefusedAndNothingIsAdded)
+TEST_F(VirtualFolderAdding, InvalidNamesAreRefusedAndNothingIsAdded)
 {
     Create();
     for (const std::wstring name : {L"back\\slash", L"drive:colon", L"", L"   "}) {

@@ -49,7 +49,7 @@ public:
     std::vector<std::string> events;
 };
 
-long long Scalar(const std::wstring& path, const char* sql)
+long long ScalarOfFile(const std::wstring& path, const char* sql)
 {
     sqlite3* db = nullptr;
     sqlite3_open(qbwin::WideToUtf8(path).c_str(), &db);
@@ -201,7 +201,7 @@ TEST_F(ItemModule, DeletingASubtreeFiresOneDeletionThenOneChangeAndRemovesTheRow
     EXPECT_EQ(f.Module()->GetIS(4, gone), E_FAIL);
     f.Save();
     f.Close();
-    EXPECT_EQ(Scalar(f.Path(), "select count(*) from tblISData"), 3);
+    EXPECT_EQ(ScalarOfFile(f.Path(), "select count(*) from tblISData"), 3);
 }
 
 TEST_F(ItemModule, AListHoldingARootChangesNothing)
@@ -248,7 +248,7 @@ TEST_F(ItemModule, MovingRefusesTheItemsOwnSubtreeAndMovesElsewhere)
     EXPECT_EQ(log.events, (std::vector<std::string>{"changed 2:2", "changed 4:2", "changed 3:64"}));
     f.Save();
     f.Close();
-    EXPECT_EQ(Scalar(f.Path(), "select ID_Parent from tblISData where ID_IS = 3"), 4);
+    EXPECT_EQ(ScalarOfFile(f.Path(), "select ID_Parent from tblISData where ID_IS = 3"), 4);
 }
 
 TEST_F(ItemModule, AMoveTheNewParentRefusesLeavesTheTreeAsItWas)
@@ -299,7 +299,7 @@ TEST_F(ItemModule, DriverRowsAreSharedAndAnUnknownDriverRowFailsTheLoad)
     f.Save();
     f.Close();
     // The root's "DrvVD" and one "DrvFSGenericFile" row for both files.
-    EXPECT_EQ(Scalar(f.Path(), "select count(*) from tblISPD"), 2);
+    EXPECT_EQ(ScalarOfFile(f.Path(), "select count(*) from tblISPD"), 2);
     f.ExecuteOnFile("update tblISPD set STR_Code = 'DrvNotHere' where STR_Code = 'DrvFSGenericFile'");
     f.Open();
     CVQISPtr item;

@@ -19,14 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void WriteText(const fs::path& p, const std::string& text)
 {
     fs::create_directories(p.parent_path());
@@ -234,7 +226,7 @@ TEST_F(SettingsRegTest, UnknownEntriesAreAbsentButKept)
     ASSERT_TRUE(s.SetString(L"Replace", L"now a string"));
     ASSERT_TRUE(s.SetDWORD(L"Other", 1));
     ASSERT_TRUE(s.Flush());
-    const std::string text = ReadText(UserFile());
+    const std::string text = ScopedTempDir::Read(UserFile());
     EXPECT_NE(text.find("qword Big=123456789012\n"), std::string::npos);
     EXPECT_NE(text.find("dword Bad=12abc\n"), std::string::npos);
     EXPECT_NE(text.find("this line means nothing\n"), std::string::npos);
@@ -251,7 +243,7 @@ TEST_F(SettingsRegTest, FailedSaveIsReportedAndTriedAgain)
     CVQSettingsFileRegImpl s(HKEY_CURRENT_USER, L"software\\Quillbrook");
     ASSERT_TRUE(s.SetString(L"Kept", L"before"));
     ASSERT_TRUE(s.Flush());
-    const std::string saved = ReadText(UserFile());
+    const std::string saved = ScopedTempDir::Read(UserFile());
 
     // Something in the way of the rename: the save fails whoever runs the test.
     const fs::path aside = m_dir / "aside.conf";
@@ -272,7 +264,7 @@ TEST_F(SettingsRegTest, FailedSaveIsReportedAndTriedAgain)
 
     fs::remove_all(UserFile());
     fs::rename(aside, UserFile());
-    EXPECT_EQ(ReadText(UserFile()), saved);
+    EXPECT_EQ(ScopedTempDir::Read(UserFile()), saved);
     ASSERT_TRUE(s.Flush());
     CVQSettingsFileRegImpl reread(std::make_shared<CVQSettingsStore>(UserFile(), false), L"software\\Quillbrook",
                                   false);
@@ -341,7 +333,7 @@ TEST_F(SettingsRegTest, ManyChangesAreSavedTogetherByOneFlush)
 TEST_F(SettingsRegTest, UnsavedChangesAreSavedByTheTimerAndAtClose)
 {
     const auto saved = [&](const std::string& line) {
-        return fs::exists(UserFile()) && ReadText(UserFile()).find(line) != std::string::npos;
+        return fs::exists(UserFile()) && ScopedTempDir::Read(UserFile()).find(line) != std::string::npos;
     };
     {
         auto store = std::make_shared<CVQSettingsStore>(UserFile(), false);
@@ -395,7 +387,7 @@ TEST_F(SettingsRegTest, MachineRootIsReadOnly)
     EXPECT_FALSE(m.DeleteValue(L"Path"));
     std::shared_ptr<CVQSettingsFileI> sub;
     EXPECT_FALSE(m.OpenSubSettings(L"Sub", sub));
-    EXPECT_EQ(ReadText(MachineFile()), "[Software\\Vendor]\nstring Path=/opt/vendor\n");
+    EXPECT_EQ(ScopedTempDir::Read(MachineFile()), "[Software\\Vendor]\nstring Path=/opt/vendor\n");
 
     EXPECT_THROW(CVQSettingsFileRegImpl(HKEY_LOCAL_MACHINE, L"software\\missing"), CVQError);
     EXPECT_THROW(CVQSettingsFileRegImpl(HKEY_CLASSES_ROOT, L""), CVQError);

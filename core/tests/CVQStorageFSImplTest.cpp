@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr HRESULT kNotFound = static_cast<HRESULT>(0x80070002u);
+constexpr HRESULT kStorageNotFound = static_cast<HRESULT>(0x80070002u);
 constexpr HRESULT kFileExists = static_cast<HRESULT>(0x80070050u);
 constexpr HRESULT kAlreadyExists = static_cast<HRESULT>(0x800700B7u);
 
@@ -47,8 +47,8 @@ TEST_F(FolderStorage, CreateFileDispositionTable)
         {VQSTG_CREATE_ALWAYS, true, S_OK, ""},      {VQSTG_CREATE_ALWAYS, false, S_OK, ""},
         {VQSTG_CREATE_NEW, true, kFileExists, "old"}, {VQSTG_CREATE_NEW, false, S_OK, ""},
         {VQSTG_OPEN_ALWAYS, true, S_OK, "old"},     {VQSTG_OPEN_ALWAYS, false, S_OK, ""},
-        {VQSTG_OPEN_EXISTING, true, S_OK, "old"},   {VQSTG_OPEN_EXISTING, false, kNotFound, nullptr},
-        {VQSTG_TRUNCATE_EXISTING, true, S_OK, ""},  {VQSTG_TRUNCATE_EXISTING, false, kNotFound, nullptr},
+        {VQSTG_OPEN_EXISTING, true, S_OK, "old"},   {VQSTG_OPEN_EXISTING, false, kStorageNotFound, nullptr},
+        {VQSTG_TRUNCATE_EXISTING, true, S_OK, ""},  {VQSTG_TRUNCATE_EXISTING, false, kStorageNotFound, nullptr},
         {6, true, E_INVALIDARG, "old"},             {6, false, E_INVALIDARG, nullptr},
         {0, false, E_INVALIDARG, nullptr},
     };
@@ -215,7 +215,7 @@ TEST_F(FolderStorage, RenameReplacesAndRenameOntoItselfKeeps)
     EXPECT_EQ("A", ScopedTempDir::Read(dir.Path() / "b"));
     EXPECT_EQ(S_OK, stg->RenameElement(L"b", L"b"));
     EXPECT_EQ("A", ScopedTempDir::Read(dir.Path() / "b"));
-    EXPECT_EQ(kNotFound, stg->RenameElement(L"gone", L"c"));
+    EXPECT_EQ(kStorageNotFound, stg->RenameElement(L"gone", L"c"));
 }
 
 TEST_F(FolderStorage, DeleteRemovesTreesAndLinksWithoutFollowingThem)
@@ -233,7 +233,7 @@ TEST_F(FolderStorage, DeleteRemovesTreesAndLinksWithoutFollowingThem)
     EXPECT_EQ(S_OK, stg->DeleteElement(L"toplink"));
     EXPECT_EQ(S_OK, stg->DeleteElement(L"tree"));
     EXPECT_EQ(S_OK, stg->DeleteElement(L"plain"));
-    EXPECT_EQ(kNotFound, stg->DeleteElement(L"plain"));
+    EXPECT_EQ(kStorageNotFound, stg->DeleteElement(L"plain"));
     EXPECT_TRUE(Names().empty());
     EXPECT_EQ("keep", ScopedTempDir::Read(outside.Path() / "precious"));
 }
@@ -250,7 +250,7 @@ TEST_F(FolderStorage, InterfacesAndDiskPaths)
     std::wstring path;
     ASSERT_EQ(S_OK, bindable->GetFSPath(path));
     EXPECT_EQ(dir.WPath(), path);
-    EXPECT_EQ(kNotFound, bindable->BindToFS(L"f", path));
+    EXPECT_EQ(kStorageNotFound, bindable->BindToFS(L"f", path));
     dir.Write("f", "");
     ASSERT_EQ(S_OK, bindable->BindToFS(L"f", path));
     EXPECT_EQ(dir.WPath("f"), path);
@@ -259,7 +259,7 @@ TEST_F(FolderStorage, InterfacesAndDiskPaths)
     ASSERT_EQ(S_OK, stg->CreateStorage(L"sub", VQSTG_CREATE_NEW, sub));
     fs::remove(dir.Path() / "sub");
     auto subBindable = VQQueryInterface<CVQFSBindableStorageI>(sub, IID_CVQFSBindableStorageI);
-    EXPECT_EQ(kNotFound, subBindable->GetFSPath(path));
+    EXPECT_EQ(kStorageNotFound, subBindable->GetFSPath(path));
 }
 
 TEST_F(FolderStorage, ConvertSeparators)

@@ -14,12 +14,6 @@ using namespace VQSettingsStore;
 
 namespace {
 
-std::string ReadText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 std::wstring DeepPath(std::size_t depth)
 {
     std::wstring path = L"a";
@@ -39,7 +33,7 @@ TEST(SettingsStoreDamage, FileThatDoesNotParseIsNeverSavedOver)
     CVQSettingsStore store(file, false);
     EXPECT_FALSE(store.SetValue(L"Other", L"V", REG_DWORD, DwordToData(1)));
     EXPECT_FALSE(store.CreateKey(L"New"));
-    EXPECT_EQ(ReadText(file), text);
+    EXPECT_EQ(ScopedTempDir::Read(file), text);
 
     // Mended by hand, the file is read and written again.
     const std::string mended = "[Kept]\nstring Precious=data\n";
@@ -80,7 +74,7 @@ TEST(SettingsStoreDamage, TemporaryFilesOfKilledSavesGoAtTheNextSave)
     EXPECT_FALSE(fs::exists(dir.Path() / "settings.conf.saving-Ab12Cd"));
     EXPECT_FALSE(fs::exists(dir.Path() / "settings.conf.saving-x9Y8z7"));
     for (const char* name : notOurs)
-        EXPECT_EQ(ReadText(dir.Path() / name), "kept") << name;
+        EXPECT_EQ(ScopedTempDir::Read(dir.Path() / name), "kept") << name;
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.Path()))
         ++files;

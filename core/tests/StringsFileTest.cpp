@@ -29,7 +29,7 @@ std::shared_ptr<CVQFileMemImpl> MemFile(const Bytes& bytes)
     return f;
 }
 
-Bytes Content(CVQFileMemImpl& f)
+Bytes MemFileBytes(CVQFileMemImpl& f)
 {
     LONGLONG size = 0;
     f.GetSize(size);
@@ -207,7 +207,7 @@ TEST(CTextFileWrite, BytesPerEncoding)
             CTextFileWrite writer(file, c.encoding);
             ASSERT_EQ(writer.WriteLine(c.text), S_OK);
         }
-        EXPECT_EQ(Content(*file), c.bytes) << c.encoding;
+        EXPECT_EQ(MemFileBytes(*file), c.bytes) << c.encoding;
     }
 }
 
@@ -235,7 +235,7 @@ TEST(CTextFileWrite, CloseOfStringsFileWritesBufferedText)
     ASSERT_EQ(strings.Write(L"kept"), S_OK);
     ASSERT_EQ(strings.Close(), S_OK);
     // Written out at Close, not only when the writer dies.
-    EXPECT_EQ(Content(*file), (Bytes{0xEF, 0xBB, 0xBF, 'k', 'e', 'p', 't'}));
+    EXPECT_EQ(MemFileBytes(*file), (Bytes{0xEF, 0xBB, 0xBF, 'k', 'e', 'p', 't'}));
 }
 
 TEST(CVQStringsFileFileImpl, WriterAndReaderShareTheFile)

@@ -2,6 +2,7 @@
 #include "core/files/CVQSimpleRecIDGen.h"
 #include "core/files/VQFileHelpers.h"
 #include "testsupport/ScopedTempDir.h"
+#include "testsupport/core/MemFileText.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,6 @@ std::shared_ptr<CVQFileMemImpl> MemFile(const std::string& content)
     auto f = std::make_shared<CVQFileMemImpl>();
     f->Write(content.data(), static_cast<DWORD>(content.size()));
     return f;
-}
-
-std::string Content(CVQFileMemImpl& f)
-{
-    LONGLONG size = 0;
-    f.GetSize(size);
-    return std::string(reinterpret_cast<const char*>(f.GetData()), static_cast<std::size_t>(size));
 }
 
 LONGLONG Position(CVQFileI& f)
@@ -55,7 +49,7 @@ TEST(CopyFileContent, CopiesAtDestinationPositionAndRewindsBoth)
     auto src = MemFile("payload");
     auto dst = MemFile("head:");
     ASSERT_EQ(S_OK, CopyFileContent(*dst, *src));
-    EXPECT_EQ("head:payload", Content(*dst));
+    EXPECT_EQ("head:payload", qbtest::MemFileText(*dst));
     EXPECT_EQ(0, Position(*dst));
     EXPECT_EQ(0, Position(*src));
 }
@@ -66,7 +60,7 @@ TEST(CopyFileContent, EmptySourceTouchesNothing)
     auto dst = MemFile("abc");
     ASSERT_EQ(S_OK, CopyFileContent(*dst, *src));
     EXPECT_EQ(3, Position(*dst));
-    EXPECT_EQ("abc", Content(*dst));
+    EXPECT_EQ("abc", qbtest::MemFileText(*dst));
 }
 
 TEST(CopyFileContent, WritesOnlyBytesReallyRead)
@@ -75,7 +69,7 @@ TEST(CopyFileContent, WritesOnlyBytesReallyRead)
     src.Write("four", 4);
     auto dst = MemFile("");
     ASSERT_EQ(S_OK, CopyFileContent(*dst, src));
-    EXPECT_EQ("four", Content(*dst));
+    EXPECT_EQ("four", qbtest::MemFileText(*dst));
 }
 
 TEST(CopyFileContent, FailingSizeIsReturned)

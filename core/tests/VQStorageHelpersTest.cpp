@@ -8,7 +8,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr HRESULT kNotFound = static_cast<HRESULT>(0x80070002u);
+constexpr HRESULT kHelperNotFound = static_cast<HRESULT>(0x80070002u);
 
 class StoragePaths : public ::testing::Test {
 protected:
@@ -67,10 +67,10 @@ TEST_F(StoragePaths, ElementInfoAndDeleteByPath)
     EXPECT_EQ(L"f", info.name);
     EXPECT_EQ(3, info.size);
     EXPECT_EQ(S_OK, GetElementInfoByPath(root, L"a/b", 0, nullptr));
-    EXPECT_EQ(kNotFound, GetElementInfoByPath(root, L"a/b/g", 0, nullptr));
+    EXPECT_EQ(kHelperNotFound, GetElementInfoByPath(root, L"a/b/g", 0, nullptr));
     EXPECT_EQ(VQ_E_STG_ELEMENT_NOT_FOUND, GetElementInfoByPath(root, L"a/x/f", 0, nullptr));
 
-    EXPECT_EQ(kNotFound, DeleteStorageElementByPath(root, L"a/b/g"));
+    EXPECT_EQ(kHelperNotFound, DeleteStorageElementByPath(root, L"a/b/g"));
     EXPECT_EQ(S_OK, DeleteStorageElementByPath(root, L"a/b/f"));
     EXPECT_FALSE(fs::exists(dir.Path() / "a/b/f"));
     EXPECT_EQ(S_OK, DeleteStorageElementByPath(root, L"a"));

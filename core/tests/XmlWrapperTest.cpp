@@ -5,6 +5,7 @@
 #include "core/xml/VQXmlDataTypes.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/core/ScopedXmlLoaderCounter.h"
+#include "testsupport/core/MemFileText.h"
 
 #include <gtest/gtest.h>
 
@@ -96,13 +97,6 @@ std::shared_ptr<CSAXXMLReaderI> NewReader()
 HRESULT ParseText(CSAXXMLReaderI& reader, const std::string& xml)
 {
     return reader.ParseBuffer(xml.data(), xml.size());
-}
-
-std::string Content(CVQFileMemImpl& f)
-{
-    LONGLONG size = 0;
-    f.GetSize(size);
-    return std::string(reinterpret_cast<const char*>(f.GetData()), static_cast<std::size_t>(size));
 }
 
 } // namespace
@@ -307,7 +301,7 @@ TEST(XmlDomDocument, SavedIndentedWithTypedBinaryAndWhole64BitValues)
 
     CVQFileMemImpl out;
     ASSERT_EQ(doc->SaveIndented(out), S_OK);
-    const std::string text = Content(out);
+    const std::string text = qbtest::MemFileText(out);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog", 0), 0u) << text;
     EXPECT_NE(text.find("\n  <isattr"), std::string::npos) << text;
 
@@ -421,7 +415,7 @@ TEST(XmlStreamWriter, WritesIndentedUtf8WithEscapedValuesAndBase64)
         writer.EndElement();
         writer.EndDocument();
     }
-    EXPECT_EQ(Content(out), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    EXPECT_EQ(qbtest::MemFileText(out), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                             "<catalog xmlns:dt=\"urn:schemas-microsoft-com:datatypes\">\n"
                             "  <category text=\"R&amp;B &lt;&quot;live&quot;&gt; \xc3\xa9\"/>\n"
                             "  <empty/>\n"
@@ -442,7 +436,7 @@ TEST(XmlStreamWriter, WritesIndentedUtf8WithEscapedValuesAndBase64)
     auto back = std::make_shared<CText>();
     auto reader = NewReader();
     reader->SetContentHandler(back);
-    const std::string text = Content(out);
+    const std::string text = qbtest::MemFileText(out);
     ASSERT_EQ(ParseText(*reader, text), S_OK);
     EXPECT_EQ(back->text, L"R&B <\"live\"> \u00e9");
 }

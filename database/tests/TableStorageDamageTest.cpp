@@ -16,7 +16,7 @@
 
 namespace {
 
-const wchar_t kTable[] = L"tblCMStorage";
+const wchar_t kDamagedTable[] = L"tblCMStorage";
 const HRESULT kDamaged = HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
 
 class TableStorageDamage : public ::testing::Test {
@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         m_conn = dbtest::OpenMemory();
-        ASSERT_EQ(RKDB::OpenTableStorage(m_conn, kTable, false, m_root), S_OK);
+        ASSERT_EQ(RKDB::OpenTableStorage(m_conn, kDamagedTable, false, m_root), S_OK);
     }
     void TearDown() override
     {
@@ -201,7 +201,7 @@ TEST_F(TableStorageDamage, ContentOfColumnsDeclaredWithOtherTypeNamesIsRead)
         dbtest::Exec(*conn, L"insert into tblCMStorage values(0,'text',0,'precious data')");
         dbtest::Exec(*conn, L"insert into tblCMStorage values(0,'blob',0,x'00FF7F80')");
         std::shared_ptr<CVQStorageI> root;
-        ASSERT_EQ(RKDB::OpenTableStorage(conn, kTable, true, root), S_OK) << qbwin::WideToUtf8(LastErrorText());
+        ASSERT_EQ(RKDB::OpenTableStorage(conn, kDamagedTable, true, root), S_OK) << qbwin::WideToUtf8(LastErrorText());
         EXPECT_EQ(Get(*root, L"text"), "precious data");
         EXPECT_EQ(Get(*root, L"blob"), std::string("\x00\xFF\x7F\x80", 4));
         // Appending keeps what was there.
@@ -235,7 +235,7 @@ TEST(TableStorageColumns, TableWithTheWrongColumnsIsRefusedByName)
     auto conn = dbtest::OpenMemory();
     dbtest::Exec(*conn, L"create table tblCMStorage (ID_Parent BIGINT, STR_Title VARCHAR, BIN_Content BINARY)");
     std::shared_ptr<CVQStorageI> root;
-    EXPECT_EQ(RKDB::OpenTableStorage(conn, kTable, true, root), kDamaged);
+    EXPECT_EQ(RKDB::OpenTableStorage(conn, kDamagedTable, true, root), kDamaged);
     EXPECT_FALSE(root);
     const std::wstring text = CVQErrorGlobal::Snapshot().GetDescription();
     EXPECT_NE(text.find(L"tblCMStorage"), std::wstring::npos) << qbwin::WideToUtf8(text);

@@ -7,14 +7,14 @@
 
 namespace {
 
-struct SCase {
+struct SDecoderCase {
     const char* name;
     std::string bytes;
     std::wstring text;
     CTextStreamDecoder::EEncoding encoding;
 };
 
-std::vector<SCase> Cases()
+std::vector<SDecoderCase> Cases()
 {
     using E = CTextStreamDecoder::EEncoding;
     // "Grüße 😀 Ж" in each encoding; ANSI has no emoji or Cyrillic, so it carries less.
@@ -34,7 +34,7 @@ std::vector<SCase> Cases()
 
 TEST(CTextStreamDecoder, EveryPieceSizeGivesTheSameText)
 {
-    for (const SCase& c : Cases()) {
+    for (const SDecoderCase& c : Cases()) {
         for (std::size_t piece = 1; piece <= 7; ++piece) {
             CTextStreamDecoder decoder;
             std::wstring text;
@@ -61,7 +61,7 @@ TEST(CTextStreamDecoder, LongUtf8WithoutMarkIsNotTakenForAnsi)
 
 TEST(CFieldValueReaderFile, DeliversCharactersNotBytes)
 {
-    for (const SCase& c : Cases()) {
+    for (const SDecoderCase& c : Cases()) {
         for (const std::uint64_t ask : {1u, 3u, 64u}) {
             auto file = std::make_shared<CVQFileMemImpl>();
             file->Write(c.bytes.data(), static_cast<DWORD>(c.bytes.size()));

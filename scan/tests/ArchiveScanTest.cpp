@@ -36,7 +36,7 @@
 
 using namespace VQScan;
 using qbtest::EArchiveFormat;
-using Names = std::vector<std::wstring>;
+using NameList = std::vector<std::wstring>;
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST_F(ArchiveScanTest, AZipWithFoldersAndANestedZipBecomesAnItemTree)
     const CVQISPtr archive = ScanArchive("a.zip");
     ASSERT_NE(archive, nullptr);
     EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(archive, L"FileSize"), zip.size());
-    EXPECT_EQ(ChildNames(archive), (Names{L"docs", L"b.txt", L"inner.zip", L"t.7z"}));
+    EXPECT_EQ(ChildNames(archive), (NameList{L"docs", L"b.txt", L"inner.zip", L"t.7z"}));
 
     const CVQISPtr readme = Walk(archive, {L"docs", L"readme.txt"});
     ASSERT_NE(readme, nullptr);
@@ -104,7 +104,7 @@ TEST_F(ArchiveScanTest, AZipWithFoldersAndANestedZipBecomesAnItemTree)
     const CVQISPtr nested = Child(archive, L"inner.zip");
     ASSERT_NE(nested, nullptr);
     EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(nested, L"FileSize"), inner.size());
-    EXPECT_EQ(ChildNames(nested), (Names{L"deep.txt", L"more"}));
+    EXPECT_EQ(ChildNames(nested), (NameList{L"deep.txt", L"more"}));
     EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(Child(nested, L"deep.txt"), L"FileSize"), 4u);
 
     // Saved, the tree loads again from the file.
@@ -255,7 +255,7 @@ TEST_F(AudioCDScanIntoCatalogTest, TheDiscIsScannedTrackByTrackWithItsTitles)
     ASSERT_EQ(cddb->queries.size(), 1u);
 
     const CVQISPtr entry = Item(entryId);
-    EXPECT_EQ(ChildNames(entry), (Names{L"Track01.cda", L"Track02.cda", L"Track03.cda"}));
+    EXPECT_EQ(ChildNames(entry), (NameList{L"Track01.cda", L"Track02.cda", L"Track03.cda"}));
     const CVQISPtr second = Child(entry, L"Track02.cda");
     ASSERT_NE(second, nullptr);
     DWORD seconds = 0, start = 0;
@@ -306,7 +306,7 @@ namespace {
 struct SCompressedCase {
     std::string file;
     std::string bytes;
-    Names children;
+    NameList children;
     std::optional<ULONGLONG> memberSize;
     const char* word;
     const wchar_t* logged;

@@ -19,12 +19,6 @@ int CentreGrey(const RKFreeImage::CFIBitmapPtr& frame)
     return (c.rgbRed + c.rgbGreen + c.rgbBlue) / 3;
 }
 
-// The grey of a frame as it reaches RGB: video luma spans 16..235.
-int ShownGrey(int second)
-{
-    return std::clamp((qbtest::TestFrameGrey(second) - 16) * 255 / 219, 0, 255);
-}
-
 } // namespace
 
 TEST(CDSMediaDetWrapper, DescribesVideoAndAudioStreams)
@@ -58,7 +52,7 @@ TEST(CDSMediaDetWrapper, GrabsTheFrameShownAtATime)
         ASSERT_EQ(det.GetFrame(t, 40, 30, frame), S_OK) << t;
         EXPECT_EQ(frame->GetWidth(), 40u);
         EXPECT_EQ(frame->GetHeight(), 30u);
-        EXPECT_LE(std::abs(CentreGrey(frame) - ShownGrey(static_cast<int>(t))), 6) << t;
+        EXPECT_LE(std::abs(CentreGrey(frame) - qbtest::TestFrameShownGrey(static_cast<int>(t))), 6) << t;
     }
 }
 

@@ -4,25 +4,13 @@
 #include "scan/imaging/RKFreeImage.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/scan/TestMediaWriter.h"
+#include "testsupport/scan/BitmapPixels.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-
-namespace {
-
-RGBQUAD PixelFromTop(const RKFreeImage::CFIBitmapPtr& bitmap, int x, int y)
-{
-    RGBQUAD c{};
-    FreeImage_GetPixelColor(bitmap->GetHandle(), x, bitmap->GetHeight() - 1 - y, &c);
-    return c;
-}
-
-int ShownGrey(int second) { return std::clamp((qbtest::TestFrameGrey(second) - 16) * 255 / 219, 0, 255); }
-
-} // namespace
 
 TEST(CRKDSVideoFileThumbnailsCreator, Layout)
 {
@@ -80,7 +68,7 @@ TEST(CRKDSVideoFileThumbnailsCreator, SheetHoldsTheFramesAtTheirTimes)
     const int header = static_cast<int>(sheet->GetHeight()) - 30 - (l.thumbHeight + 10) * l.rows;
     EXPECT_GE(header, 4 * 15); // four caption lines
 
-    const RGBQUAD corner = PixelFromTop(sheet, 2, 2);
+    const RGBQUAD corner = qbtest::PixelFromTop(sheet, 2, 2);
     EXPECT_EQ(corner.rgbRed, 0xEE);
     EXPECT_EQ(corner.rgbGreen, 0xF1);
     EXPECT_EQ(corner.rgbBlue, 0xF6);
@@ -88,7 +76,7 @@ TEST(CRKDSVideoFileThumbnailsCreator, SheetHoldsTheFramesAtTheirTimes)
     bool dark = false;
     for (int y = 20; y < header + 20 && !dark; ++y)
         for (int x = 20; x < 200 && !dark; ++x)
-            dark = PixelFromTop(sheet, x, y).rgbRed < 60;
+            dark = qbtest::PixelFromTop(sheet, x, y).rgbRed < 60;
     EXPECT_TRUE(dark);
 
     const int margin = (l.sheetWidth - l.columns * (l.thumbWidth + 10) - 10) / 2;
@@ -96,8 +84,8 @@ TEST(CRKDSVideoFileThumbnailsCreator, SheetHoldsTheFramesAtTheirTimes)
     for (int k = 0; k < 2; ++k) {
         const int x = k * (l.thumbWidth + 10) + margin + 10;
         const int y = header + 30;
-        const RGBQUAD c = PixelFromTop(sheet, x + l.thumbWidth / 2, y + l.thumbHeight / 2);
-        EXPECT_LE(std::abs(c.rgbGreen - ShownGrey(seconds[k])), 6) << k;
+        const RGBQUAD c = qbtest::PixelFromTop(sheet, x + l.thumbWidth / 2, y + l.thumbHeight / 2);
+        EXPECT_LE(std::abs(c.rgbGreen - qbtest::TestFrameShownGrey(seconds[k])), 6) << k;
     }
 
     // Saved as a JPEG, the sheet keeps its computed size.

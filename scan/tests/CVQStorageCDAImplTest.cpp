@@ -13,7 +13,7 @@ struct StorageCDAFixture : ::testing::Test {
     ScopedCDTocSource scoped{source};
 };
 
-std::vector<std::wstring> Names(CVQStorageI& storage)
+std::vector<std::wstring> StorageNames(CVQStorageI& storage)
 {
     SElementInfoExList list;
     storage.GetElementsInfo(VQSTG_INFO_SIZE, list);
@@ -38,7 +38,7 @@ TEST_F(StorageCDAFixture, ListsTheAudioTracksAsTrackFiles)
 
     std::shared_ptr<CVQStorageI> storage;
     ASSERT_EQ(CVQStorageCDAImpl::Open(L"/dev/sr0", storage), S_OK);
-    const auto names = Names(*storage);
+    const auto names = StorageNames(*storage);
     ASSERT_EQ(names.size(), 11u);
     EXPECT_EQ(names.front(), L"Track01.cda");
     EXPECT_EQ(names[6], L"Track07.cda");
@@ -97,5 +97,5 @@ TEST_F(StorageCDAFixture, NothingIsCreatedChangedOrOpenedAsAFile)
     EXPECT_EQ(folder, nullptr);
     EXPECT_EQ(storage->DeleteElement(L"Track01.cda"), E_ACCESSDENIED);
     EXPECT_EQ(storage->RenameElement(L"Track01.cda", L"Track09.cda"), E_ACCESSDENIED);
-    EXPECT_EQ(Names(*storage), (std::vector<std::wstring>{L"Track01.cda", L"Track02.cda"}));
+    EXPECT_EQ(StorageNames(*storage), (std::vector<std::wstring>{L"Track01.cda", L"Track02.cda"}));
 }

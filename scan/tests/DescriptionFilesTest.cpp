@@ -29,7 +29,7 @@ CDescriptionMap ListOf(const std::string& bytes)
 }
 
 // A file whose reads fail after the first block.
-class CFailingFile : public CVQFileMemImpl {
+class CFailingDescFile : public CVQFileMemImpl {
 public:
     using CVQFileI::Read;
     HRESULT Read(void* buffer, DWORD count, DWORD* read) override
@@ -152,7 +152,7 @@ TEST(DescriptionFilesTest, NotesFilesAreReadUpToTheLimit)
 
 TEST(DescriptionFilesTest, AFailingReadIsThrown)
 {
-    auto file = std::make_shared<CFailingFile>();
+    auto file = std::make_shared<CFailingDescFile>();
     const std::string bytes(40000, 'x');
     file->Write(bytes.data(), static_cast<DWORD>(bytes.size()), nullptr);
     file->Seek(0, FILE_BEGIN);

@@ -11,7 +11,7 @@ using namespace VQScan::Extractor;
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(std::string_view s)
+std::vector<std::uint8_t> PayloadBytes(std::string_view s)
 {
     return {s.begin(), s.end()};
 }
@@ -82,7 +82,7 @@ TEST(ExtractorProtocolTest, HostilePayloadsAreRefused)
         SCOPED_TRACE(c.what);
         SMessage message;
         message.code = 9;
-        EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, DecodePayload(Bytes(c.payload), message));
+        EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, DecodePayload(PayloadBytes(c.payload), message));
         EXPECT_TRUE(message.values.empty());
         EXPECT_NE(std::wstring::npos, CVQErrorGlobal::Snapshot().GetDescription().find(L"damaged"));
     }

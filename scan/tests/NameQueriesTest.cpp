@@ -18,7 +18,7 @@
 
 namespace {
 
-using Names = std::set<std::wstring>;
+using NameSet = std::set<std::wstring>;
 
 class NameQueryTest : public CScannerFixture {
 protected:
@@ -33,7 +33,7 @@ protected:
     }
 
     // The display names of the items the query finds.
-    Names Found(const RKGenSearch::CQueryPtr& query)
+    NameSet Found(const RKGenSearch::CQueryPtr& query)
     {
         CVQCatModulePtr module;
         EXPECT_TRUE(catalog->GetModule(GUID_CM_ISAttrSrch, &module));
@@ -41,7 +41,7 @@ protected:
         EXPECT_EQ(std::dynamic_pointer_cast<CVQCatModuleISSearchImpl>(module)->Search(
                       query, MakeCategoryTermModifier(*catalog), ids),
                   S_OK);
-        Names names;
+        NameSet names;
         for (std::uint64_t id : ids)
             names.insert(GetISDisplayName(Item(id)));
         return names;
@@ -60,10 +60,10 @@ protected:
 TEST_F(NameQueryTest, PatternsExactNamesAndWordsFindWhatTheySay)
 {
     ScanFixture();
-    const Names jpegs{L"IMG_0001.jpg", L"IMG_12345.jpg", L"a.jpg", L"ba.jpg", L"holiday photo.jpg"};
+    const NameSet jpegs{L"IMG_0001.jpg", L"IMG_12345.jpg", L"a.jpg", L"ba.jpg", L"holiday photo.jpg"};
     struct SCase {
         const wchar_t* text;
-        Names expected;
+        NameSet expected;
     };
     const SCase cases[] = {
         {L"*.jpg", jpegs},

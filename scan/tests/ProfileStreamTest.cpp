@@ -14,11 +14,11 @@ using namespace VQScan;
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using ProfileBytes = std::vector<BYTE>;
 
-Bytes Hex(const std::string& text)
+ProfileBytes ProfileHex(const std::string& text)
 {
-    Bytes bytes;
+    ProfileBytes bytes;
     for (std::size_t i = 0; i + 1 < text.size(); i += 2)
         bytes.push_back(static_cast<BYTE>(std::stoul(text.substr(i, 2), nullptr, 16)));
     return bytes;
@@ -34,7 +34,7 @@ const std::string kGolden = "50524F46000133221100554477668899AABBCCDDEEFF0700000
                             "00000C0000004953504453706163654653000100000007000000447276496D67"
                             "0002010100000000";
 
-std::shared_ptr<CVQFileI> FileOf(const Bytes& bytes)
+std::shared_ptr<CVQFileI> FileOf(const ProfileBytes& bytes)
 {
     auto file = std::make_shared<CVQFileMemImpl>();
     if (!bytes.empty())
@@ -43,11 +43,11 @@ std::shared_ptr<CVQFileI> FileOf(const Bytes& bytes)
     return file;
 }
 
-Bytes Content(const std::shared_ptr<CVQFileI>& file)
+ProfileBytes ProfileContent(const std::shared_ptr<CVQFileI>& file)
 {
     LONGLONG size = 0;
     file->GetSize(size);
-    Bytes bytes(static_cast<std::size_t>(size));
+    ProfileBytes bytes(static_cast<std::size_t>(size));
     file->Seek(0, FILE_BEGIN);
     DWORD read = 0;
     if (size)
@@ -55,16 +55,16 @@ Bytes Content(const std::shared_ptr<CVQFileI>& file)
     return bytes;
 }
 
-Bytes Write(const CProfile& profile)
+ProfileBytes WriteProfile(const CProfile& profile)
 {
     auto file = std::make_shared<CVQFileMemImpl>();
     EXPECT_EQ(CProfileSerializer::Serialize(file, profile), S_OK);
-    return Content(file);
+    return ProfileContent(file);
 }
 
 TEST(ProfileStream, GoldenStreamReadsBackAndRewritesByteIdentical)
 {
-    const Bytes golden = Hex(kGolden);
+    const ProfileBytes golden = ProfileHex(kGolden);
     CProfile profile;
     profile.SetName(L"old");
     profile.AddServiceEntry(L"Old", SServiceEntry{L"Gone", 1, true, nullptr});
@@ -92,7 +92,7 @@ TEST(ProfileStream, GoldenStreamReadsBackAndRewritesByteIdentical)
     ASSERT_EQ(profile.GetSpaceAt(0).entries.size(), 1u);
     EXPECT_EQ(profile.GetSpaceAt(0).entries[0].version, 0x0102);
 
-    EXPECT_EQ(Write(profile), golden);
+    EXPECT_EQ(WriteProfile(profile), golden);
 
     SProfileInfo info;
     ASSERT_TRUE(reader.ReadHeader(FileOf(golden), info));
@@ -104,7 +104,7 @@ TEST(ProfileStream, GoldenStreamReadsBackAndRewritesByteIdentical)
 TEST(ProfileStream, AnEmptyProfileIsHeaderEmptyStringsAndNoBlocks)
 {
     CProfile profile;
-    EXPECT_EQ(Write(profile), Hex("50524F460001" "00000000000000000000000000000000" // signature, version, GUID
+    EXPECT_EQ(WriteProfile(profile), ProfileHex("50524F460001" "00000000000000000000000000000000" // signature, version, GUID
                                   "0100000000" "0100000000"                        // name, description
                                   "0000000000000000"                               // reserved
                                   "0100000000" "00000000"                          // default block
@@ -116,14 +116,14 @@ TEST(ProfileStream, ABlockWithAnEmptyNameMergesIntoTheDefaultList)
     CProfile written;
     written.AddServiceEntry({}, SServiceEntry{L"SS_CRC", 0x0100, false, nullptr});
     written.AddServiceEntry(L"X", SServiceEntry{L"SS_CDA", 0x0100, true, nullptr});
-    Bytes bytes = Write(written);
+    ProfileBytes bytes = WriteProfile(written);
     // Rename the block "X" to "": its string is the 6 bytes before the last entry
     // (count 2, "X\0"), the entry being name (4 + 7), version, flag and an empty set.
     const std::size_t at = bytes.size() - (4 + 7 + 2 + 1 + 4) - 4 - 6;
     ASSERT_EQ(bytes[at], 2);
     ASSERT_EQ(bytes[at + 4], 'X');
     bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at) + 6);
-    const Bytes empty = Hex("0100000000");
+    const ProfileBytes empty = ProfileHex("0100000000");
     bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), empty.begin(), empty.end());
 
     CProfile read;
@@ -150,17 +150,17 @@ TEST(ProfileStream, ProfilesOfEverySizeAroundTheReadBlockReadBackWhole)
             written.AddServiceEntry(i % 2 ? L"ISPDSpaceFS" : L"",
                                     SServiceEntry{L"SS_" + std::to_wstring(i), 0x0100, i % 3 == 0, options});
         }
-        const Bytes bytes = Write(written);
+        const ProfileBytes bytes = WriteProfile(written);
         CProfile read;
         ASSERT_EQ(CProfileDeserializerImpl().Read(FileOf(bytes), read), S_OK);
         EXPECT_EQ(read.GetName(), L"Large");
         EXPECT_EQ(read.GetServiceCount(), (entries + 1) / 2);
-        EXPECT_EQ(Write(read), bytes);
+        EXPECT_EQ(WriteProfile(read), bytes);
         SProfileInfo info;
         ASSERT_TRUE(CProfileDeserializerImpl().ReadHeader(FileOf(bytes), info));
         EXPECT_EQ(info.description, written.GetDescription());
         // Cut one byte short, it is refused.
-        const Bytes cut(bytes.begin(), bytes.end() - 1);
+        const ProfileBytes cut(bytes.begin(), bytes.end() - 1);
         EXPECT_TRUE(FAILED(CProfileDeserializerImpl().Read(FileOf(cut), read)));
     }
 }
@@ -192,7 +192,7 @@ TEST(ProfileStream, OversizedLengthsAndCountsAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes bytes = Hex(kGolden);
+        ProfileBytes bytes = ProfileHex(kGolden);
         if (c.cut)
             bytes.resize(c.offset);
         else
@@ -215,11 +215,11 @@ TEST(ProfileStream, EntriesAreCappedOverTheWholeStream)
         written.AddServiceEntry(L"X", SServiceEntry{L"B" + std::to_wstring(i), 1, true, nullptr});
     }
     CProfile read;
-    EXPECT_TRUE(FAILED(CProfileDeserializerImpl().Read(FileOf(Write(written)), read)));
+    EXPECT_TRUE(FAILED(CProfileDeserializerImpl().Read(FileOf(WriteProfile(written)), read)));
     written.RemoveServiceEntry(L"X", L"B0");
     for (int i = 1; i < 3000 - 1096; ++i)
         written.RemoveServiceEntry(L"X", L"B" + std::to_wstring(i));
-    EXPECT_EQ(CProfileDeserializerImpl().Read(FileOf(Write(written)), read), S_OK);
+    EXPECT_EQ(CProfileDeserializerImpl().Read(FileOf(WriteProfile(written)), read), S_OK);
 }
 
 } // namespace

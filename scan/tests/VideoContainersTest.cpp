@@ -15,6 +15,7 @@
 #include "model/attributes/CVQISAttrWord.h"
 
 #include "platform/win/StrConv.h"
+#include "testsupport/scan/BitmapPixels.h"
 
 #include <FreeImage.h>
 
@@ -56,16 +57,6 @@ protected:
     std::shared_ptr<CVQISPDFSFileImpl> fileDriver = std::make_shared<CVQISPDFSFileImpl>();
     std::shared_ptr<CISPDDSVidImpl> videoDriver = std::make_shared<CISPDDSVidImpl>();
 };
-
-RGBQUAD PixelFromTop(const RKFreeImage::CFIBitmapPtr& bitmap, int x, int y)
-{
-    RGBQUAD c{};
-    FreeImage_GetPixelColor(bitmap->GetHandle(), x, bitmap->GetHeight() - 1 - y, &c);
-    return c;
-}
-
-// The grey of a frame of the test's videos once turned from video levels into RGB.
-int ShownGrey(int second) { return std::clamp((qbtest::TestFrameGrey(second) - 16) * 255 / 219, 0, 255); }
 
 } // namespace
 
@@ -129,8 +120,8 @@ TEST_F(VideoContainersTest, EachContainerGetsAFrameSheetOfTheFramesAtTheirTimes)
         const int seconds[] = {5, 125, 245, 365};
         for (int k = 0; k < l.frames; ++k) {
             const int x = k * (l.thumbWidth + 10) + margin + 10;
-            const RGBQUAD shown = PixelFromTop(sheet, x + l.thumbWidth / 2, header + 30 + l.thumbHeight / 2);
-            EXPECT_LE(std::abs(shown.rgbGreen - ShownGrey(seconds[k])), 6) << "frame " << k;
+            const RGBQUAD shown = qbtest::PixelFromTop(sheet, x + l.thumbWidth / 2, header + 30 + l.thumbHeight / 2);
+            EXPECT_LE(std::abs(shown.rgbGreen - qbtest::TestFrameShownGrey(seconds[k])), 6) << "frame " << k;
         }
     }
 }

@@ -5,6 +5,7 @@
 // alone.
 
 #include <cstdint>
+#include <algorithm>
 #include <filesystem>
 
 namespace qbtest {
@@ -31,5 +32,11 @@ void WriteTestMedia(const std::filesystem::path& file, const SMediaSpec& spec);
 // The grey level (0..255) of every pixel of the frame shown at a second; frames of seconds
 // that differ by less than eleven differ by at least 20 levels.
 int TestFrameGrey(int second);
+
+// The same grey as it reaches RGB after decoding: video luma spans 16..235.
+inline int TestFrameShownGrey(int second)
+{
+    return std::clamp((TestFrameGrey(second) - 16) * 255 / 219, 0, 255);
+}
 
 } // namespace qbtest

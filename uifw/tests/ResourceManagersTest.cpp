@@ -16,7 +16,7 @@ using XTPExt::CResourceManagerXMLEx;
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::string& text)
+std::vector<std::uint8_t> XmlBytes(const std::string& text)
 {
     return {text.begin(), text.end()};
 }
@@ -215,7 +215,7 @@ TEST(CommandBarResourcesTest, DamagedResourcesAreRefusedWithAReason)
         CMenuDesc menu;
         CMenuDesc::AppendCommand(menu.Items(), 7, L"old");
         std::wstring error;
-        const bool ok = VQCmdBarRes::ParseMenu(Bytes(c.xml), menu, &error);
+        const bool ok = VQCmdBarRes::ParseMenu(XmlBytes(c.xml), menu, &error);
         if (c.reason.empty()) {
             // Parses or not, but the outside file's content never appears.
             if (ok) {
@@ -229,8 +229,8 @@ TEST(CommandBarResourcesTest, DamagedResourcesAreRefusedWithAReason)
     }
     SToolBarDesc toolbar;
     std::wstring error;
-    EXPECT_FALSE(VQCmdBarRes::ParseToolBar(Bytes("<toolbar><item id=\"1\"/></toolbar>"), toolbar, &error));
+    EXPECT_FALSE(VQCmdBarRes::ParseToolBar(XmlBytes("<toolbar><item id=\"1\"/></toolbar>"), toolbar, &error));
     SAcceleratorTable keys;
-    EXPECT_FALSE(VQCmdBarRes::ParseAccelerators(Bytes("<accelerators><accel id=\"1\" key=\"\"/></accelerators>"), keys, &error));
+    EXPECT_FALSE(VQCmdBarRes::ParseAccelerators(XmlBytes("<accelerators><accel id=\"1\" key=\"\"/></accelerators>"), keys, &error));
     EXPECT_NE(error.find(L"empty key"), std::wstring::npos);
 }
