@@ -10,32 +10,40 @@ CFieldValueStream::CFieldValueStream(std::shared_ptr<IFieldValueReader> reader) 
 
 int32_t CFieldValueStream::read(const TCHAR*& start, int32_t min, int32_t max)
 {
-    if (m_end)
-        return -1;
-    const int32_t want = std::max<int32_t>({min, max < min ? kChunk : max, 1});
-    m_buffer.resize(static_cast<std::size_t>(want));
-    int32_t filled = 0;
-    while (filled < std::max(min, 1)) {
-        std::uint64_t got = 0;
-        HRESULT hr = E_FAIL;
-        try {
-            hr = m_reader->Read(m_buffer.data() + filled, static_cast<std::uint64_t>(want - filled), got);
-        } catch (...) {
-            _CLTHROWA(CL_ERR_IO, "The field value could not be read");
+    const std::size_t most = static_cast<std::size_t>(max < min ? std::max(kChunk, min) : max);
+    const std::size_t least = std::min(static_cast<std::size_t>(std::max(min, 1)), most);
+    if (m_filled - m_next < least && !m_end) {
+        // Keep what is left at the front and fill the rest of the chunk.
+        std::copy(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_next),
+                  m_buffer.begin() + static_cast<std::ptrdiff_t>(m_filled), m_buffer.begin());
+        m_filled -= m_next;
+        m_next = 0;
+        m_buffer.resize(std::max<std::size_t>({m_buffer.size(), static_cast<std::size_t>(kChunk), least}));
+        while (m_filled < least && !m_end) {
+            const std::uint64_t room = m_buffer.size() - m_filled;
+            std::uint64_t got = 0;
+            HRESULT hr = E_FAIL;
+            try {
+                hr = m_reader->Read(m_buffer.data() + m_filled, room, got);
+            } catch (...) {
+                _CLTHROWA(CL_ERR_IO, "The field value could not be read");
+            }
+            if (hr == STRSAFE_E_END_OF_FILE || (SUCCEEDED(hr) && got == 0)) {
+                m_end = true;
+                break;
+            }
+            if (FAILED(hr) || got > room)
+                _CLTHROWA(CL_ERR_IO, "The field value could not be read");
+            m_filled += static_cast<std::size_t>(got);
         }
-        if (hr == STRSAFE_E_END_OF_FILE || (SUCCEEDED(hr) && got == 0)) {
-            m_end = true;
-            break;
-        }
-        if (FAILED(hr) || got > static_cast<std::uint64_t>(want - filled))
-            _CLTHROWA(CL_ERR_IO, "The field value could not be read");
-        filled += static_cast<int32_t>(got);
     }
-    if (filled == 0)
+    if (m_next == m_filled)
         return -1;
-    start = m_buffer.data();
-    m_position += filled;
-    return filled;
+    const std::size_t n = std::min(m_filled - m_next, most);
+    start = m_buffer.data() + m_next;
+    m_next += n;
+    m_position += static_cast<int64_t>(n);
+    return static_cast<int32_t>(n);
 }
 
 int64_t CFieldValueStream::skip(int64_t count)

@@ -1,13 +1,14 @@
 #include "fulltext/readers/CFieldValueReaderFileImpl.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 namespace VQISFTIndex {
 
 namespace {
-// The most bytes read from the file for one request.
-constexpr DWORD kMaxReadBytes = 1u << 16;
+// The bytes read from the file at a time, whatever the caller asks for (the index library
+// asks for one character at a time: a system call each would cost more than the indexing).
+constexpr DWORD kReadBytes = 1u << 16;
 } // namespace
 
 CFieldValueReaderFileImpl::CFieldValueReaderFileImpl(CVQFilePtr file) : m_file(std::move(file))
@@ -34,17 +35,17 @@ HRESULT CFieldValueReaderFileImpl::Read(wchar_t* buffer, std::uint64_t maxCount,
         while (m_pendingPos >= m_pending.size() && !m_ended) {
             m_pending.clear();
             m_pendingPos = 0;
-            const DWORD want = static_cast<DWORD>(std::min<std::uint64_t>(maxCount, kMaxReadBytes));
-            std::vector<BYTE> bytes(want);
+            if (!m_bytes)
+                m_bytes = std::make_unique_for_overwrite<BYTE[]>(kReadBytes);
             DWORD got = 0;
-            const HRESULT hr = m_file->Read(bytes.data(), want, &got);
+            const HRESULT hr = m_file->Read(m_bytes.get(), kReadBytes, &got);
             if (hr == STRSAFE_E_END_OF_FILE || (SUCCEEDED(hr) && got == 0)) {
                 m_decoder.Finish(m_pending);
                 m_ended = true;
             } else if (FAILED(hr)) {
                 return hr;
             } else {
-                m_decoder.Feed(bytes.data(), got, m_pending);
+                m_decoder.Feed(m_bytes.get(), got, m_pending);
             }
         }
         if (m_pendingPos >= m_pending.size())

@@ -26,6 +26,7 @@ public:
 private:
     CVQFilePtr m_file;
     CTextStreamDecoder m_decoder;
+    std::unique_ptr<BYTE[]> m_bytes; // the file's bytes of one read
     std::wstring m_pending; // decoded, not yet delivered
     std::size_t m_pendingPos = 0;
     bool m_ended = false;

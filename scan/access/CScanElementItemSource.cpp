@@ -61,11 +61,31 @@ HRESULT CScanElementItemSource::OpenFile(CVQFilePtr& file, std::shared_ptr<void>
     HRESULT hr = CheckRegularDiskFile(m_element);
     if (FAILED(hr))
         return hr;
+    // An item that is no file on a disk (an archive's member) is extracted once: its readers
+    // (preview, text) share the copy, each from its start. A second extraction would make a
+    // compressed archive unpack again from its start to reach the member.
+    std::wstring diskPath;
+    const bool onDisk = SUCCEEDED(GetISFullPathDirect(m_element, nullptr, diskPath));
+    SScanElementMemo& memo = m_element.memo;
+    const CVQISPtr item = onDisk ? nullptr : GetItem();
+    if (item && memo.openedItem == item && memo.openedFile) {
+        hr = memo.openedFile->Seek(0, FILE_BEGIN);
+        if (FAILED(hr))
+            return hr;
+        file = memo.openedFile;
+        holder = memo.openedHolder;
+        return S_OK;
+    }
     VQAcc::CAccessorPtr accessor;
     std::shared_ptr<CVQFileI> opened;
     hr = OpenScanItemFile(m_element, accessor, opened);
     if (FAILED(hr))
         return hr;
+    if (item) {
+        memo.openedItem = item;
+        memo.openedFile = opened;
+        memo.openedHolder = accessor;
+    }
     file = std::move(opened);
     holder = std::move(accessor);
     return hr;

@@ -7,6 +7,8 @@
 
 #include "model/access/CAccessorI.h"
 
+#include "core/files/CVQFileI.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +21,8 @@ class CScanTaskQueue;
 // that each element costs one path walk and one status call: the item's full path with the
 // accessor that chose it (for that item only), and the status the scan space read of the
 // entry at that path (taken once, by the driver that describes the entry: a step tried
-// again reads the disk again), and the entries of the item's folder that its driver listed.
+// again reads the disk again), the entries of the item's folder that its driver listed, and
+// an archive member's extracted file.
 struct SScanElementMemo {
     CVQISPtr pathItem;
     std::wstring fullPath;
@@ -30,6 +33,10 @@ struct SScanElementMemo {
     // The names of the entries of the element's own folder, as its driver listed them.
     CVQISPtr listedItem;
     std::vector<std::wstring> listedNames;
+    // The file of an archive member, extracted for its first reader and kept for the others.
+    CVQISPtr openedItem;
+    std::shared_ptr<CVQFileI> openedFile;
+    std::shared_ptr<void> openedHolder;
 };
 
 struct SScanQueueElement {

@@ -137,17 +137,22 @@ TEST_F(ArchiveScanTest, ADescriptionListInAnArchiveDescribesItsMembers)
 
 TEST_F(ArchiveScanTest, TextMembersAtEveryDepthGetTheirPreviewAndTheirTextIndexed)
 {
-    // Each member's word is found in its text only; the archives inside archives are read
-    // after the members of the archive around them are done.
+    // Each member's word is found in its text and in its preview only; the archives inside
+    // archives are read after the members of the archive around them are done. The readers
+    // of one member (preview, text) share its extracted copy, each from its start.
     struct Member {
+        std::string archive;
         std::vector<std::wstring> path; // below the archive's item
         const char* word;
     };
     const Member members[] = {
-        {{L"top.txt"}, "heron"},
-        {{L"inner.zip", L"deep.txt"}, "kestrel"},
-        {{L"inner.zip", L"innermost.7z", L"deeper.txt"}, "plover"},
-        {{L"z-last.txt"}, "curlew"},
+        {"nested.zip", {L"top.txt"}, "heron"},
+        {"nested.zip", {L"inner.zip", L"deep.txt"}, "kestrel"},
+        {"nested.zip", {L"inner.zip", L"innermost.7z", L"deeper.txt"}, "plover"},
+        {"nested.zip", {L"z-last.txt"}, "curlew"},
+        {"notes.tar.gz", {L"first.txt"}, "dunlin"},
+        {"notes.tar.gz", {L"sub", L"second.txt"}, "godwit"},
+        {"notes.tar.gz", {L"third.txt"}, "redshank"},
     };
     const std::string innermost = qbtest::BuildArchive(EArchiveFormat::SevenZip, {{"deeper.txt", "plover"}});
     const std::string inner =
@@ -155,10 +160,14 @@ TEST_F(ArchiveScanTest, TextMembersAtEveryDepthGetTheirPreviewAndTheirTextIndexe
     drive.Write("arc/nested.zip", qbtest::BuildArchive(EArchiveFormat::Zip, {{"top.txt", "heron"},
                                                                             {"inner.zip", inner},
                                                                             {"z-last.txt", "curlew"}}));
+    drive.Write("arc/notes.tar.gz", qbtest::BuildArchive(EArchiveFormat::TarGz, {{"first.txt", "dunlin"},
+                                                                                {"sub/second.txt", "godwit"},
+                                                                                {"third.txt", "redshank"}}));
     ASSERT_EQ(catalog->LoadModule(GUID_CM_ISFTIndex), S_OK);
     ASSERT_EQ(catalog->LoadModule(GUID_CM_ISPreview), S_OK);
-    const CVQISPtr archive = ScanArchive("nested.zip");
-    ASSERT_NE(archive, nullptr);
+    std::uint64_t entryId = 0;
+    ASSERT_EQ(Scan({At("arc")}, entryId), S_OK);
+    EXPECT_TRUE(answers->asked.empty());
     ASSERT_EQ(catalog->Save(), S_OK);
 
     CVQCatModulePtr module;
@@ -167,14 +176,18 @@ TEST_F(ArchiveScanTest, TextMembersAtEveryDepthGetTheirPreviewAndTheirTextIndexe
     ASSERT_NE(previews, nullptr);
     for (const Member& m : members) {
         SCOPED_TRACE(m.word);
+        const CVQISPtr archive = Walk(Item(entryId), {L"arc", qbwin::Utf8ToWide(m.archive)});
+        ASSERT_NE(archive, nullptr);
         const CVQISPtr item = Walk(archive, m.path);
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(previews->HasPreviews(item->GetID()));
-        std::set<std::uint64_t> found;
-        ASSERT_EQ(CVQSearchEngine::Instance().SearchAll(
-                      fttest::TextQuery(qbwin::Utf8ToWide(m.word), L"IS_DOCUMENT_BODY"), nullptr, found),
-                  S_OK);
-        EXPECT_EQ(found, std::set<std::uint64_t>{item->GetID()});
+        for (const wchar_t* field : {L"IS_DOCUMENT_BODY", L"IS_PREVIEW_BODY"}) {
+            std::set<std::uint64_t> found;
+            ASSERT_EQ(CVQSearchEngine::Instance().SearchAll(fttest::TextQuery(qbwin::Utf8ToWide(m.word), field),
+                                                            nullptr, found),
+                      S_OK);
+            EXPECT_EQ(found, std::set<std::uint64_t>{item->GetID()}) << qbwin::WideToUtf8(field);
+        }
     }
 }
 

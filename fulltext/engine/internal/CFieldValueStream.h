@@ -1,6 +1,8 @@
 #pragma once
 // The character stream of a long field value: the index library pulls text from it while
-// it indexes the document, piece by piece, so the value is never held whole.
+// it indexes the document, piece by piece, so the value is never held whole. The library's
+// tokenizer asks for one character at a time: the stream keeps a chunk of the value and
+// answers from it, asking the value reader only when the chunk is used up.
 
 #include "fulltext/engine/IFieldValueReader.h"
 
@@ -25,8 +27,10 @@ public:
 private:
     std::shared_ptr<IFieldValueReader> m_reader;
     std::vector<TCHAR> m_buffer;
+    std::size_t m_next = 0;  // first character not yet handed out
+    std::size_t m_filled = 0; // characters of the buffer read from the value
     int64_t m_position = 0;
-    bool m_end = false;
+    bool m_end = false;      // the value reader has nothing more
 };
 
 } // namespace RKIdx
