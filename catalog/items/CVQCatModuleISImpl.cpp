@@ -41,6 +41,12 @@ void FireChanged(const std::vector<CISChangedEvt::SChange>& changes, const std::
     CVQEvent<CISChangedEvt>::Fire(event);
 }
 
+// What the catalogue says about an item deleted in this session.
+CVQError DeletedItemError(ULONGLONG id)
+{
+    return CVQError(E_FAIL, L"Item " + std::to_wstring(id) + L" was deleted from the catalogue.");
+}
+
 CVQISImplExPtr ToImpl(const CVQISPtr& item)
 {
     CVQISImplExPtr impl;
@@ -142,8 +148,12 @@ void CVQCatModuleISImpl::SetISDirty(ULONGLONG id, UINT changes)
     // A change of a read-only catalogue could never be saved: it is refused, not kept until
     // the save fails.
     CheckWritable();
+    // A change of an item deleted meanwhile (a window still showing it) would never be
+    // written: it is refused in the same words as reading the item.
+    if (m_pendingDeleted.count(id))
+        throw DeletedItemError(id);
     m_modified = true;
-    if (!m_cache || m_pendingDeleted.count(id))
+    if (!m_cache)
         return;
     // False only when no object of the id is in memory: then no change waits to be written.
     m_cache->MarkDirty(id, changes);
@@ -214,8 +224,7 @@ HRESULT CVQCatModuleISImpl::GetIS(ULONGLONG id, std::shared_ptr<CVQISI>& item)
     try {
         CheckAttached();
         if (m_pendingDeleted.count(id))
-            return CVQErrorGlobal::Store(
-                CVQError(E_FAIL, L"Item " + std::to_wstring(id) + L" was deleted from the catalogue."));
+            return CVQErrorGlobal::Store(DeletedItemError(id));
         CVQISImplExPtr found;
         if (!m_cache->Lookup(id, found)) {
             const HRESULT hr = LoadIS(id, found);

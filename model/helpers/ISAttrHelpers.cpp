@@ -29,17 +29,26 @@ bool AsTyped(const CVQISAttributePtr& attr, std::uint32_t type, std::shared_ptr<
 
 } // namespace
 
-void SetISAttribute(const CVQISPtr& item, const CVQISAttributePtr& attr)
+bool SetISAttributeIfTaken(const CVQISPtr& item, const CVQISAttributePtr& attr)
 {
     VQVerifyNotNull(item);
     // Cleared first, so that words left by an earlier failure are never taken for this one.
     CVQErrorGlobal::Store(CVQError());
     if (item->SetAttribute(attr))
-        return;
+        return true;
     const CVQError said = CVQErrorGlobal::Snapshot();
-    if (FAILED(said.GetCode()) && !said.GetDescription().empty())
+    // Nothing said: no group of the item takes the attribute.
+    if (!FAILED(said.GetCode()))
+        return false;
+    if (!said.GetDescription().empty())
         throw said;
     throw CVQError(E_FAIL, kInternalErrorText);
+}
+
+void SetISAttribute(const CVQISPtr& item, const CVQISAttributePtr& attr)
+{
+    if (!SetISAttributeIfTaken(item, attr))
+        throw CVQError(E_FAIL, kInternalErrorText);
 }
 
 std::wstring GetISStringAttr(const CVQISPtr& item, const std::wstring& name)

@@ -28,6 +28,9 @@ HRESULT GetISAttrRKVariant(const CVQISPtr& item, const std::wstring& name, RKAtt
 
 // Writes through SetAttribute (events and dirty marks).
 void SetISAttribute(const CVQISPtr& item, const CVQISAttributePtr& attr);
+// As SetISAttribute, but false, nothing changed, for an attribute no group of the item takes
+// (an item of another kind now); a refused change still throws.
+bool SetISAttributeIfTaken(const CVQISPtr& item, const CVQISAttributePtr& attr);
 void SetISStringAttr(const CVQISPtr& item, const std::wstring& name, const std::optional<std::wstring>& text);
 void SetISWordAttr(const CVQISPtr& item, const std::wstring& name, WORD value);
 // Sets the text into a copy of the existing "SDAAls" attribute object and stores it.

@@ -23,7 +23,8 @@ public:
     static constexpr UINT kDirtyMoved = 64;   // the item itself moved to another parent
 
     // Records the bits for the id in the module's set of changed items (bits accumulate)
-    // and marks the module modified. Never fails.
+    // and marks the module modified. Throws CVQError with the catalogue's words when the
+    // change cannot be kept: a read-only catalogue, an item deleted in this session.
     virtual void SetISDirty(ULONGLONG id, UINT changes) = 0;
 
     // Name and description of a root entry in the catalogue's overview.

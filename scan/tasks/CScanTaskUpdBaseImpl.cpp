@@ -168,62 +168,60 @@ bool CScanTaskUpdBaseImpl::_IsChanged(const SElementInfoEx& info)
 HRESULT CScanTaskUpdBaseImpl::_Update(const SScanQueueElement& element, CScanTaskQueue& queue,
                                       const SScanParams& params)
 {
-    HRESULT result = E_FAIL;
+    // A write the catalogue refuses throws its words to Execute, which logs them and ends
+    // the update with them: the update is rolled back, the kept attributes with it.
     bool rescanned = false;
     bool childrenChanged = false;
-    try {
-        result = _InitFromSpace(m_item, params, [&](const CVQISPDSpacePtr& space) {
-            return _InitScanCoreObjects(element, params, space);
-        });
-        // Skipped: the item keeps what it has; its children are not compared (with no
-        // drivers none would be reported, and every child would look vanished).
-        const bool ready = result == S_OK;
-        if (ready && ((m_flags & kUpdateRescan) || m_kindChanged)) {
-            std::vector<CVQISAttributePtr> kept;
-            if (m_lists.keep) {
-                for (const std::wstring& name : *m_lists.keep) {
-                    CVQISAttributePtr attr;
-                    if (m_item->GetAttribute(name, attr) && attr && !attr->IsNull())
-                        kept.push_back(attr->Clone());
-                }
+    HRESULT result = _InitFromSpace(m_item, params, [&](const CVQISPDSpacePtr& space) {
+        return _InitScanCoreObjects(element, params, space);
+    });
+    // Skipped: the item keeps what it has; its children are not compared (with no
+    // drivers none would be reported, and every child would look vanished).
+    const bool ready = result == S_OK;
+    if (ready && ((m_flags & kUpdateRescan) || m_kindChanged)) {
+        std::vector<CVQISAttributePtr> kept;
+        if (m_lists.keep) {
+            for (const std::wstring& name : *m_lists.keep) {
+                CVQISAttributePtr attr;
+                if (m_item->GetAttribute(name, attr) && attr && !attr->IsNull())
+                    kept.push_back(attr->Clone());
             }
-            result = _ResetISAttributes(params);
-            if (SUCCEEDED(result))
-                result = _ResetISRelatedData(params);
-            if (SUCCEEDED(result))
-                result = _RunPhaseWithRetry(
-                    element, queue, params, [&] { return _DoScanning(element, queue, params); },
-                    [&] { _DoPostProcessing(params, L"VQScan::CScanTaskUpdBaseImpl::_DoPostProcessing"); });
-            for (const CVQISAttributePtr& attr : kept)
-                m_item->SetAttribute(attr);
-            rescanned = true;
         }
-        if (ready && SUCCEEDED(result)) {
-            bool cancelled = false;
-            const HRESULT children = _RunPhaseWithRetry(
-                element, queue, params,
-                [&] {
-                    const HRESULT hr = _DoChildrenScanning(element, queue, params);
-                    cancelled = hr == kPhaseCancelled;
-                    return hr;
-                },
-                nullptr);
-            // Only a complete report is matched with the children: after a skip or a cancel
-            // a child whose element was not reported is not gone.
-            if (children == kPhaseDone && !cancelled)
-                result = _MergeChildren(element, queue, params, childrenChanged);
-            else if (FAILED(children))
-                result = children;
-        }
-        if (params.status)
-            params.status->AddFilesScanned(1);
-        if ((rescanned || childrenChanged) && m_lists.changed)
-            m_lists.changed->push_back(m_itemId);
+        result = _ResetISAttributes(params);
         if (SUCCEEDED(result))
-            PutISDateAttr(*m_item, L"SDAScanDate", static_cast<LONGLONG>(std::time(nullptr)));
-    } catch (const CVQError&) {
-        // The task answers what it had reached.
+            result = _ResetISRelatedData(params);
+        if (SUCCEEDED(result))
+            result = _RunPhaseWithRetry(
+                element, queue, params, [&] { return _DoScanning(element, queue, params); },
+                [&] { _DoPostProcessing(params, L"VQScan::CScanTaskUpdBaseImpl::_DoPostProcessing"); });
+        // A kept attribute the item's new kind has no place for goes with the old kind.
+        for (const CVQISAttributePtr& attr : kept)
+            SetISAttributeIfTaken(m_item, attr);
+        rescanned = true;
     }
+    if (ready && SUCCEEDED(result)) {
+        bool cancelled = false;
+        const HRESULT children = _RunPhaseWithRetry(
+            element, queue, params,
+            [&] {
+                const HRESULT hr = _DoChildrenScanning(element, queue, params);
+                cancelled = hr == kPhaseCancelled;
+                return hr;
+            },
+            nullptr);
+        // Only a complete report is matched with the children: after a skip or a cancel
+        // a child whose element was not reported is not gone.
+        if (children == kPhaseDone && !cancelled)
+            result = _MergeChildren(element, queue, params, childrenChanged);
+        else if (FAILED(children))
+            result = children;
+    }
+    if (params.status)
+        params.status->AddFilesScanned(1);
+    if ((rescanned || childrenChanged) && m_lists.changed)
+        m_lists.changed->push_back(m_itemId);
+    if (SUCCEEDED(result))
+        PutISDateAttr(*m_item, L"SDAScanDate", static_cast<LONGLONG>(std::time(nullptr)));
     return result;
 }
 
@@ -290,47 +288,43 @@ HRESULT CScanTaskUpdBaseImpl::_DoChildrenScanning(const SScanQueueElement& eleme
 HRESULT CScanTaskUpdBaseImpl::_MergeChildren(const SScanQueueElement& element, CScanTaskQueue& queue,
                                              const SScanParams& params, bool& childrenChanged)
 {
-    try {
-        // An item that changed its kind takes the children of what it is now, whatever the flags.
-        const bool addAndDelete = (m_flags & kUpdateAddAndDelete) || m_kindChanged;
-        const CVQCatModuleISPtr module = params.catalog->GetISModule();
-        // The children not matched yet, by relative part without regard to case; children
-        // of one name keep their order, so the first of them is matched first.
-        std::multimap<std::wstring, CVQISPtr, CStringLessNoCase> unmatched;
-        std::vector<std::uint64_t> order;
-        for (ULONGLONG id : m_item->GetChildIDs()) {
-            CVQISPtr child;
-            ThrowIfFailed(module->GetIS(id, child));
-            unmatched.emplace(GetISPathPart(child), child);
-            order.push_back(id);
-        }
-        for (const SNestedElementInfo& nested : m_nested) {
-            const auto match = unmatched.find(nested.name);
-            if (match != unmatched.end()) {
-                _QueueUpdateChild(element, queue, match->second, match->first);
-                unmatched.erase(match);
-            } else if (addAndDelete) {
-                _QueueAddChild(element, queue, nested);
-                childrenChanged = true;
-            }
-        }
-        m_nested.clear();
-        if (addAndDelete && !unmatched.empty()) {
-            std::unordered_set<std::uint64_t> left;
-            for (const auto& entry : unmatched)
-                left.insert(entry.second->GetID());
-            std::vector<ULONGLONG> vanished;
-            for (std::uint64_t id : order) {
-                if (left.count(id))
-                    vanished.push_back(id);
-            }
-            ThrowIfFailed(_RemoveVanished(m_itemId, vanished, module));
+    // An item that changed its kind takes the children of what it is now, whatever the flags.
+    const bool addAndDelete = (m_flags & kUpdateAddAndDelete) || m_kindChanged;
+    const CVQCatModuleISPtr module = params.catalog->GetISModule();
+    // The children not matched yet, by relative part without regard to case; children
+    // of one name keep their order, so the first of them is matched first.
+    std::multimap<std::wstring, CVQISPtr, CStringLessNoCase> unmatched;
+    std::vector<std::uint64_t> order;
+    for (ULONGLONG id : m_item->GetChildIDs()) {
+        CVQISPtr child;
+        ThrowIfFailed(module->GetIS(id, child));
+        unmatched.emplace(GetISPathPart(child), child);
+        order.push_back(id);
+    }
+    for (const SNestedElementInfo& nested : m_nested) {
+        const auto match = unmatched.find(nested.name);
+        if (match != unmatched.end()) {
+            _QueueUpdateChild(element, queue, match->second, match->first);
+            unmatched.erase(match);
+        } else if (addAndDelete) {
+            _QueueAddChild(element, queue, nested);
             childrenChanged = true;
         }
-        return S_OK;
-    } catch (const CVQError& error) {
-        return FAILED(error.GetCode()) ? error.GetCode() : E_FAIL;
     }
+    m_nested.clear();
+    if (addAndDelete && !unmatched.empty()) {
+        std::unordered_set<std::uint64_t> left;
+        for (const auto& entry : unmatched)
+            left.insert(entry.second->GetID());
+        std::vector<ULONGLONG> vanished;
+        for (std::uint64_t id : order) {
+            if (left.count(id))
+                vanished.push_back(id);
+        }
+        ThrowIfFailed(_RemoveVanished(m_itemId, vanished, module));
+        childrenChanged = true;
+    }
+    return S_OK;
 }
 
 HRESULT CScanTaskUpdBaseImpl::_RemoveVanished(ULONGLONG parentId, const std::vector<ULONGLONG>& ids,

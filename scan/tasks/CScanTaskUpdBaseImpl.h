@@ -61,6 +61,7 @@ private:
     bool _IsChanged(const SElementInfoEx& info);
     // Whether the element is a folder while the item is not one, or the other way round.
     bool _IsKindChanged(const SElementInfoEx& info);
+    // _Update and _MergeChildren throw what the catalogue refuses, with its words.
     HRESULT _Update(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params);
     HRESULT _InitScanCoreObjects(const SScanQueueElement& element, const SScanParams& params,
                                  const CVQISPDSpacePtr& space);

@@ -26,6 +26,8 @@
 #include "model/attributes/CVQISAttrUInt64.h"
 #include "model/coreobjects/CVQCoreObjectBaseImpl.h"
 #include "model/coreobjects/CoreObjectPools.h"
+#include "model/events/CVQEvent.h"
+#include "model/events/ItemModelEvents.h"
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/helpers/ISNameHelpers.h"
 #include "model/origins/ISInfoOrigin.h"
@@ -470,6 +472,44 @@ TEST_F(CISScannerUpdateTest, ChangedFilesAreRescannedNewOnesAddedAndVanishedOnes
     EXPECT_TRUE(added.empty());
     EXPECT_TRUE(deleted.empty());
     EXPECT_NE(Child(Item(tree->GetID()), L"alpha.txt"), nullptr);
+}
+
+// A write the catalogue refuses while an item is updated (here a handler vetoes the alias of
+// the keep list going back onto the rescanned item) ends the update with the refusal's words
+// in the scan log; the update is rolled back and the item keeps its alias.
+TEST_F(CISScannerUpdateTest, AWriteRefusedDuringTheUpdateEndsItWithItsWordsInTheLog)
+{
+    std::uint64_t gammaId = 0;
+    {
+        // Held by no one during the update: read again afterwards, it is what the file holds.
+        const CVQISPtr gamma = Walk(tree, {L"sub", L"deeper", L"gamma.txt"});
+        ASSERT_NE(gamma, nullptr);
+        SetISAlias(gamma, L"my gamma");
+        gammaId = gamma->GetID();
+    }
+    ASSERT_EQ(catalog->Save(), S_OK);
+    struct AliasVeto : CVQEvent<CISBeforeAttrChangeEvt>::CVQEvtHandler {
+        bool OnEvent(const CISBeforeAttrChangeEvt& change, CVQCmdCallbackI*) override
+        {
+            if (change.attrName == L"SDAAls")
+                throw CVQError(E_ACCESSDENIED, L"The alias is held by another window.");
+            return true;
+        }
+    } veto;
+    CRKLog log;
+    log.Open(L"update.log", files.WPath());
+    params.log = &log;
+    params.logging = true;
+
+    drive.Write("tree/sub/deeper/gamma.txt", "gamma, longer now");
+    EXPECT_EQ(Update(At("tree"), kUpdateAddAndDelete | kUpdateRescan), E_ACCESSDENIED);
+    log.Close();
+    std::ifstream in(files.Path() / "update.log");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("The alias is held by another window."), std::string::npos) << text;
+    const CVQISPtr after = Item(gammaId);
+    EXPECT_EQ(GetISAttrText(after, L"SDAAls"), L"my gamma");
+    EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(after, L"FileSize"), 5u);
 }
 
 // The catalogue's item against the entry on disk: its file or folder driver, its size, its

@@ -7,10 +7,15 @@
 
 namespace qbtest {
 
-void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers)
+void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers)
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(target, &press);
+}
+
+void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers)
+{
+    PressKey(target, key, modifiers);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(target, &release);
 }

@@ -12,6 +12,9 @@ namespace qbtest {
 
 // A press and a release of the key.
 void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A press of the key alone: for a window the press may close, which the release would then
+// reach after it is gone.
+void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A press, release or move of the left button at a point of the target.
 void SendMouse(QWidget* target, QEvent::Type type, QPoint at);
 // A press and a release of the left button.

@@ -15,6 +15,7 @@
 #include "catalog/catalog/CVQCatalog.h"
 #include "model/helpers/ISNameHelpers.h"
 #include "model/helpers/ISTreeHelpers.h"
+#include "platform/ui/commands/CCommandActions.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/win/StrConv.h"
@@ -25,7 +26,9 @@
 #include "views/list/lists/CAppViewCatListImpl.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QTest>
 
@@ -236,6 +239,21 @@ TEST_F(ItemRenameDeleteTest, DelAfterARenameAsksAboutAndDeletesTheRenamedItem)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     ASSERT_EQ(questions.size(), 3u);
     EXPECT_NE(questions[2].find(L"'Docs' and the 6 items in it"), std::wstring::npos) << qbwin::WideToUtf8(questions[2]);
+
+    // An item chosen by code, with no input since: Del at once asks about it, whatever the
+    // command bars' last pass made of Delete (here: disabled, as for no choice).
+    QAction* remove = nullptr;
+    for (QAction* action : frame->GetCommandActions().findChildren<QAction*>())
+        remove = action->shortcuts().contains(QKeySequence(Qt::Key_Delete)) ? action : remove;
+    ASSERT_NE(remove, nullptr);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    ASSERT_TRUE(list->SelectItem(SISKey(static_cast<LONGLONG>(docs->GetID()), 0), true));
+    remove->setEnabled(false);
+    ASSERT_EQ(QApplication::focusWidget(), rows);
+    QTest::keyClick(rows, Qt::Key_Delete);
+    ASSERT_EQ(questions.size(), 4u) << "Del after a choice by code asked nothing";
+    EXPECT_NE(questions[3].find(L"'Docs' and the 6 items in it"), std::wstring::npos) << qbwin::WideToUtf8(questions[3]);
 }
 
 // A rename that the catalogue refuses says why in the catalogue's own words, over the window

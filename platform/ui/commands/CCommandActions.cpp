@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QTimer>
 #include <QToolBar>
@@ -96,6 +98,9 @@ void CCommandActions::RequestToolBarUpdate()
 bool CCommandActions::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        UpdateShortcutActions(*static_cast<const QKeyEvent*>(event));
+        break;
     case QEvent::MouseButtonRelease:
     case QEvent::KeyRelease:
         RequestToolBarUpdate();
@@ -104,6 +109,25 @@ bool CCommandActions::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void CCommandActions::UpdateShortcutActions(const QKeyEvent& key)
+{
+    // Asked before the shortcuts are matched: the state of the moment decides whether the
+    // key runs the command, not the last pass's (the selection may have changed since
+    // without any input, as when code chose an item).
+    const QKeyCombination pressed(key.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(key.key()));
+    QList<QAction*> matching;
+    for (const auto& [id, action] : m_actions) {
+        for (const QKeySequence& sequence : action->shortcuts()) {
+            if (sequence.count() == 1 && sequence[0] == pressed) {
+                matching.append(action);
+                break;
+            }
+        }
+    }
+    if (!matching.isEmpty())
+        UpdateActions(matching);
 }
 
 void CCommandActions::RunToolBarPass()

@@ -4,7 +4,7 @@
 // shortcut that shows the command. A triggered action reports its id; the update pass asks
 // a state function for each action's enabled and checked state: a menu's actions when the
 // menu is about to show, the toolbars' actions on a coalesced timer (any number of update
-// requests in one interval make one pass).
+// requests in one interval make one pass), a shortcut's actions when its key is pressed.
 
 #include <QObject>
 #include <QPointer>
@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -64,6 +65,7 @@ protected:
 
 private:
     void RunToolBarPass();
+    void UpdateShortcutActions(const QKeyEvent& key);
 
     std::map<int, QAction*> m_actions;
     std::vector<QPointer<QToolBar>> m_toolBars;

@@ -1,14 +1,18 @@
 #include "platform/ui/commands/CCommandActions.h"
+#include "testsupport/ui/InputEvents.h"
 #include "testsupport/ui/WidgetShots.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMetaObject>
 #include <QToolBar>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 using QBUI::CCommandActions;
 using QBUI::SActionState;
@@ -76,4 +80,46 @@ TEST(CCommandActionsTest, ToolbarUpdateRequestsAreCoalescedIntoOnePass)
     qbtest::PumpEvents(CCommandActions::kToolBarUpdateDelayMs * 4);
     EXPECT_EQ(actions.ToolBarPasses(), before + 1);
     EXPECT_TRUE(actions.Action(10)->isEnabled());
+}
+
+// A shortcut acts on its command's state at the moment its key is pressed, not on the last
+// pass's: a command enabled since the pass (a selection made by code, no input since) runs,
+// one disabled since does not; the states of other commands are not asked.
+TEST(CCommandActionsTest, AShortcutAsksItsCommandsStateWhenItsKeyIsPressed)
+{
+    CCommandActions actions;
+    std::map<int, bool> enabled{{20, false}, {21, false}};
+    std::vector<int> asked;
+    actions.SetStateFunction([&](int id) {
+        asked.push_back(id);
+        return SActionState{enabled[id], false};
+    });
+    QWidget window;
+    window.setFocusPolicy(Qt::StrongFocus);
+    QAction* remove = actions.Action(20);
+    remove->setShortcut(QKeySequence(Qt::Key_Delete));
+    QAction* insert = actions.Action(21);
+    insert->setShortcut(QKeySequence(Qt::Key_Insert));
+    window.addAction(remove);
+    window.addAction(insert);
+    std::vector<int> triggered;
+    QObject::connect(&actions, &CCommandActions::commandTriggered, [&](int id) { triggered.push_back(id); });
+    window.show();
+    window.activateWindow();
+    window.setFocus();
+    qbtest::PumpEvents(20);
+    ASSERT_TRUE(window.isActiveWindow());
+    actions.UpdateAll();
+    ASSERT_FALSE(remove->isEnabled());
+
+    enabled[20] = true;
+    asked.clear();
+    qbtest::PressKey(&window, Qt::Key_Delete);
+    EXPECT_EQ(triggered, std::vector<int>{20});
+    EXPECT_EQ(asked, std::vector<int>{20});
+
+    enabled[20] = false;
+    qbtest::PressKey(&window, Qt::Key_Delete);
+    EXPECT_EQ(triggered, std::vector<int>{20});
+    EXPECT_FALSE(remove->isEnabled());
 }

@@ -1,12 +1,11 @@
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
+#include "testsupport/ui/InputEvents.h"
 #include "testsupport/ui/ModalDriver.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/widgets/wait/CDlgLongOpWait.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -15,12 +14,6 @@
 #include <thread>
 
 namespace {
-
-void Press(QWidget* widget, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-}
 
 class CDlgLongOpWaitTest : public testing::Test {
 protected:
@@ -68,9 +61,9 @@ TEST_F(CDlgLongOpWaitTest, EnterEscapeAndCloseLeaveItOpenUntilTheWorkerEnds)
     bool openAfterKeys = false;
     bool animating = false;
     qbtest::ModalDriver driver([&](QWidget* modal) {
-        Press(modal, Qt::Key_Escape);
-        Press(modal, Qt::Key_Return);
-        Press(modal, Qt::Key_Enter);
+        qbtest::PressKey(modal, Qt::Key_Escape);
+        qbtest::PressKey(modal, Qt::Key_Return);
+        qbtest::PressKey(modal, Qt::Key_Enter);
         modal->close();
         qbtest::PumpEvents(CDlgLongOpWait::kPollIntervalMs + 200); // ticks pass, the worker runs on
         openAfterKeys = modal->isVisible();

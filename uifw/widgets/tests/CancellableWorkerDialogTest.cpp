@@ -2,12 +2,11 @@
 // Escape, the close box) only asks the work to stop, Enter does nothing, and the window ends
 // with the answer of its derived window once the work has ended, never before.
 
+#include "testsupport/ui/InputEvents.h"
 #include "testsupport/ui/ModalDriver.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/widgets/wait/CCancellableWorkerDialog.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -58,12 +57,6 @@ protected:
     }
 };
 
-void PressKeyOn(QWidget* widget, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-}
-
 } // namespace
 
 TEST(CancellableWorkerDialog, EveryCancelAsksTheWorkToStopAndTheWindowWaitsForIt)
@@ -74,7 +67,7 @@ TEST(CancellableWorkerDialog, EveryCancelAsksTheWorkToStopAndTheWindowWaitsForIt
     };
     const SCase cases[] = {
         {"the Cancel button", [](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("cancel"))->click(); }},
-        {"Escape", [](QWidget* modal) { PressKeyOn(modal, Qt::Key_Escape); }},
+        {"Escape", [](QWidget* modal) { qbtest::PressKey(modal, Qt::Key_Escape); }},
         {"the close box", [](QWidget* modal) { modal->close(); }},
     };
     for (const SCase& c : cases) {
@@ -83,8 +76,8 @@ TEST(CancellableWorkerDialog, EveryCancelAsksTheWorkToStopAndTheWindowWaitsForIt
         bool openAfterEnter = false;
         bool openAfterCancel = false;
         qbtest::ModalDriver driver([&](QWidget* modal) {
-            PressKeyOn(modal, Qt::Key_Return);
-            PressKeyOn(modal, Qt::Key_Enter);
+            qbtest::PressKey(modal, Qt::Key_Return);
+            qbtest::PressKey(modal, Qt::Key_Enter);
             qbtest::PumpEvents(50);
             openAfterEnter = modal->isVisible() && dialog.cancels == 0;
             c.cancel(modal);
