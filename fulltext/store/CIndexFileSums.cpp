@@ -340,14 +340,28 @@ HRESULT CIndexFileSums::VerifyAll()
         return hr;
     if (!m_recordStorage)
         return S_OK;
-    // A file checked (or written) since its sum was set is not opened again: the storage
-    // reads a file whole when it is opened.
+    // A file checked (or written) since its sum was set is not opened again while the
+    // storage lists it at the size it was checked at: the storage reads a file whole when
+    // it is opened. One of another size is checked anew here, before the index library
+    // opens it (the library does not survive a file refused half-way).
+    SElementInfoExList elements;
+    m_index->GetElementsInfo(0, elements);
+    std::map<std::wstring, LONGLONG> stored;
+    for (const SElementInfoEx& element : elements) {
+        if (element.kind == VQSTG_ELEM_FILE)
+            stored.emplace(element.name, element.size);
+    }
     std::vector<std::wstring> names;
     {
         const std::lock_guard guard(m_lock);
         for (const auto& [name, sum] : m_sums) {
-            if (!m_verified.count(name))
+            const auto checked = m_verified.find(name);
+            if (checked == m_verified.end())
                 names.push_back(name);
+            else if (const auto listed = stored.find(name); listed == stored.end() || listed->second != checked->second) {
+                m_verified.erase(checked);
+                names.push_back(name);
+            }
         }
     }
     for (const std::wstring& name : names) {
