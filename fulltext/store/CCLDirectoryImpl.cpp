@@ -93,9 +93,24 @@ void CCLDirectoryImpl::PruneKeptInputs()
 {
     if (m_kept.empty())
         return;
-    std::vector<std::string> names;
-    list(&names);
-    std::erase_if(m_kept, [&](const auto& kept) { return std::find(names.begin(), names.end(), kept.first) == names.end(); });
+    SElementInfoExList elements;
+    m_storage->GetElementsInfo(0, elements);
+    std::map<std::string, LONGLONG> sizes;
+    for (const SElementInfoEx& element : elements) {
+        if (element.kind == VQSTG_ELEM_FILE)
+            sizes.emplace(qbwin::WideToUtf8(element.name), element.size);
+    }
+    std::erase_if(m_kept, [&](const auto& kept) {
+        const auto stored = sizes.find(kept.first);
+        LONGLONG size = -1;
+        return stored == sizes.end() || FAILED(kept.second->GetSize(size)) || size != stored->second;
+    });
+}
+
+void CCLDirectoryImpl::AdoptKeptInputs(KeptInputs inputs)
+{
+    if (m_keepInputs)
+        m_kept = std::move(inputs);
 }
 
 void CCLDirectoryImpl::touchFile(const char*) {}

@@ -514,17 +514,35 @@ CIndexFileSums::CheckedFiles CIndexFileSums::GetCheckedFiles() const
     return checked;
 }
 
-void CIndexFileSums::AdoptCheckedFiles(const CheckedFiles& checked)
+bool CIndexFileSums::AdoptCheckedFiles(const CheckedFiles& checked)
+{
+    const std::lock_guard guard(m_lock);
+    if (!m_recordStorage)
+        return true;
+    const auto same = [](const SFileSum& sum, const SCheckedFile& file) {
+        return sum.crc == file.crc && (!sum.keyed || DigestsEqual(sum.digest, file.digest));
+    };
+    for (const SCheckedFile& file : checked) {
+        if (const auto sum = m_sums.find(file.name); sum != m_sums.end() && !same(sum->second, file))
+            return false;
+    }
+    if (m_state != EState::Trusted)
+        return true;
+    for (const SCheckedFile& file : checked) {
+        const auto sum = m_sums.find(file.name);
+        if (sum != m_sums.end() && sum->second.keyed)
+            m_verified[file.name] = file.size;
+    }
+    return true;
+}
+
+bool CIndexFileSums::IsChecked(const std::wstring& name, LONGLONG size) const
 {
     const std::lock_guard guard(m_lock);
     if (!m_recordStorage || m_state != EState::Trusted)
-        return;
-    for (const SCheckedFile& file : checked) {
-        const auto sum = m_sums.find(file.name);
-        if (sum != m_sums.end() && sum->second.keyed && sum->second.crc == file.crc &&
-            DigestsEqual(sum->second.digest, file.digest))
-            m_verified[file.name] = file.size;
-    }
+        return false;
+    const auto checked = m_verified.find(name);
+    return checked != m_verified.end() && checked->second == size;
 }
 
 void CIndexFileSums::SetReadThroughLimits(std::chrono::milliseconds timeout, std::size_t extraAddressSpace)
