@@ -167,6 +167,7 @@ HRESULT CVQSearchEngine::OpenIndex(const CVQCatModuleISPtr& catalogItems, const 
         engine->Close();
         return hr;
     }
+    engine->ShareKeptFiles(*searcher->GetDirectory());
     // The ids this catalogue's searcher read before it closed the index (a save); those of a
     // catalogue that is gone, or of another one, go.
     for (auto kept = m_keptIds.begin(); kept != m_keptIds.end();) {
@@ -278,6 +279,7 @@ HRESULT CVQSearchEngine::RecreateIndex(const GUID&, const RKIdx::SIndexOpenInfo&
     hr = searcher->Attach(reopened.storage, reopened.converter, entry->sums);
     if (FAILED(hr))
         return hr;
+    engine->ShareKeptFiles(*searcher->GetDirectory());
     entry->engine = std::move(engine);
     entry->searcher = std::move(searcher);
     return S_OK;

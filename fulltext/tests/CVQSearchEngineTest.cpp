@@ -371,8 +371,8 @@ public:
 
 // A save closes the index and opens it again: the reopened searcher starts from what the
 // closed one read (ids, checked files, the segment files it held), so that it reads nothing
-// of an index that did not change; a search finds exactly what a fresh index of the same
-// documents finds. What changed behind the process while the index was closed is never
+// of an index that did not change, nor does the writer's reader of a deletion after it; a
+// search finds exactly what a fresh index of the same documents finds. What changed behind the process while the index was closed is never
 // answered from what was kept: an index rebuilt elsewhere with other documents under the
 // same file names, and a segment file cut behind its record (found damaged, as the stored
 // file is).
@@ -460,6 +460,14 @@ TEST_F(SearchEngineTest, ASearchAfterASaveFindsWhatAFreshIndexFindsNotWhatWasKep
             if (c.change == EChange::None) {
                 EXPECT_EQ(storage->segmentOpens, 0u);
                 EXPECT_EQ(m_engine->GetIdCacheDocumentsRead(0), 0u);
+                // A deletion and a rename: the writer's reader reads the files the searcher
+                // keeps, not a second copy from the storage.
+                ASSERT_EQ(m_engine->DeleteISDocument(kNoCatalog, 0, 3), S_OK);
+                table.words.erase(3);
+                table.words[5] = L"blue";
+                ASSERT_EQ(m_engine->UpdateISDocument(kNoCatalog, 0, 5, table.Doc(5)), S_OK);
+                EXPECT_EQ(storage->segmentOpens, 0u);
+                EXPECT_EQ(AnswerAll(*m_engine), expected());
             } else {
                 EXPECT_GT(storage->segmentOpens, 0u);
                 EXPECT_EQ(m_engine->GetIdCacheDocumentsRead(0), table.words.size());

@@ -61,6 +61,8 @@ public:
     // over before the searcher is detached; taken over only where the caller vouches that
     // each file still holds what the index's file of that name holds.
     CCLDirectoryImpl::KeptInputs TakeKeptFiles();
+    // The directory while attached (the writer of the index shares what it keeps).
+    const CCLDirectoryPtr& GetDirectory() const { return m_directory; }
     void AdoptKeptFiles(CCLDirectoryImpl::KeptInputs files);
     // Forgets every id read and every segment file kept open (closing the searcher): the
     // index's files went back to an earlier state, in which a segment name may come again
