@@ -8,7 +8,8 @@
 // the search engine's item index and saved, the file opened again, and the same queries run
 // through the attribute-search module (every open index searched, ids collected); its hit
 // ids must equal raw CLucene's too. The first query after one document was added (ours
-// against raw CLucene reopening its searcher), and through the module after a save; the read
+// against raw CLucene reopening its searcher), and through the module after a save (of an
+// added document, of a renamed item with the memory the rename takes); the read
 // of every id through the index's reader against per segment. And the
 // open of that catalogue as the program runs it, its notes' and document contents' indexes
 // filled with the same documents, with the checks of the file and its indexes against
@@ -52,6 +53,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -623,6 +625,51 @@ void BM_FirstQueryAfterSave(benchmark::State& state)
     state.counters["docs_read"] = read / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FirstQueryAfterSave)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same after an item was renamed (its document replaced: the index's writer opens a
+// reader to delete the old one) and the catalogue saved, both timed apart. Counters:
+// rename_ms, the rename's own time; write_rise_mb, how far the process's peak resident
+// memory rose above what it held before the rename, during the rename and the save;
+// file_mb, the size of the catalogue file (its items are not in it: mostly the index).
+void BM_FirstQueryAfterRename(benchmark::State& state)
+{
+    if (!Catalog().built)
+        Catalog().Build();
+    auto& engine = CVQSearchEngine::Instance();
+    const std::wstring& word = Corpus().words.front();
+    Catalog().Search(word, L"SDAAls;SDADesc");
+    std::size_t hits = 0;
+    double renameMs = 0;
+    double rise = 0;
+    std::uint64_t renamed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SItem item = Corpus().Item(static_cast<std::size_t>(renamed - 1));
+        item.name = word + L"_renamed_" + std::to_wstring(renamed) + L".txt";
+        renamed += Corpus().count / 3;
+        // The peak is set back to what is resident now (Linux: "5" to clear_refs).
+        if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", refs);
+            std::fclose(refs);
+        }
+        const double before = qbbench::StatusMB("VmRSS");
+        const auto start = std::chrono::steady_clock::now();
+        if (engine.UpdateISDocument({}, IDX_KIND_ATTR_SEARCH, item.id, std::make_shared<CItemDoc>(item)) != S_OK)
+            throw std::runtime_error("document not replaced");
+        renameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (Catalog().catalog->Save() != S_OK)
+            throw std::runtime_error("catalogue not saved");
+        rise += qbbench::StatusMB("VmHWM") - before;
+        state.ResumeTiming();
+        hits += Catalog().Search(word, L"SDAAls;SDADesc").size();
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["hits_per_query"] = static_cast<double>(hits) / iterations;
+    state.counters["rename_ms"] = renameMs / iterations;
+    state.counters["write_rise_mb"] = rise / iterations;
+    state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(Catalog().path)) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_FirstQueryAfterRename)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The attribute-search module's part of the component check that every open runs, on the
 // catalogue half: the index's checksums and reader, then every document's item id against

@@ -179,6 +179,7 @@ void CStorageImpl::GetElementsInfo(DWORD /*flags*/, SElementInfoExList& list)
         SElementInfoEx info;
         info.name = row.name;
         info.kind = IsStorageRow(row) ? VQSTG_ELEM_STORAGE : VQSTG_ELEM_FILE;
+        info.size = info.kind == VQSTG_ELEM_FILE ? row.size : 0;
         list.push_back(std::move(info));
     }
 }

@@ -119,6 +119,18 @@ void CIdxSearcherLuceneImpl::AdoptIdCache(std::shared_ptr<CCLResultIdCache> ids)
     m_idCacheState = EIdCache::NotBuilt;
 }
 
+CCLDirectoryImpl::KeptInputs CIdxSearcherLuceneImpl::TakeKeptFiles()
+{
+    Close();
+    return m_directory ? m_directory->TakeKeptInputs() : CCLDirectoryImpl::KeptInputs{};
+}
+
+void CIdxSearcherLuceneImpl::AdoptKeptFiles(CCLDirectoryImpl::KeptInputs files)
+{
+    if (m_directory && !m_searcher)
+        m_directory->AdoptKeptInputs(std::move(files));
+}
+
 void CIdxSearcherLuceneImpl::ForgetIds()
 {
     Close();

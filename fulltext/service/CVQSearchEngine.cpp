@@ -10,6 +10,7 @@
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/search/internal/CIdxSearcherLuceneImpl.h"
 #include "fulltext/store/CIndexFileSums.h"
+#include "fulltext/store/internal/CCLDirectoryImpl.h"
 #include "model/attrinfo/CVQAttrInfoRegistry.h"
 #include "model/attrinfo/SAttrInfo.h"
 
@@ -166,15 +167,25 @@ HRESULT CVQSearchEngine::OpenIndex(const CVQCatModuleISPtr& catalogItems, const 
         engine->Close();
         return hr;
     }
+    engine->ShareKeptFiles(*searcher->GetDirectory());
     // The ids this catalogue's searcher read before it closed the index (a save); those of a
     // catalogue that is gone, or of another one, go.
     for (auto kept = m_keptIds.begin(); kept != m_keptIds.end();) {
-        if (kept->kind == info.kind && !kept->module.expired() && kept->module.lock() == catalogItems) {
+        // The files checked before are not read and hashed again where the record still
+        // gives them the sums they matched; a record that gives one of them other sums tells
+        // that the index changed behind this process: nothing read of it before is used.
+        if (kept->kind == info.kind && !kept->module.expired() && kept->module.lock() == catalogItems &&
+            (!sums || sums->AdoptCheckedFiles(kept->checked))) {
             searcher->AdoptIdCache(kept->ids);
-            // The files checked before are not read and hashed again where the record
-            // still gives them the sums they matched.
-            if (sums)
-                sums->AdoptCheckedFiles(kept->checked);
+            // A kept segment file is used where its bytes are those checked against the
+            // record's sums (the directory lets go of any whose stored size differs).
+            if (sums) {
+                std::erase_if(kept->files, [&](const auto& file) {
+                    LONGLONG size = -1;
+                    return FAILED(file.second->GetSize(size)) || !sums->IsChecked(RKIdx::CLFileName(file.first.c_str()), size);
+                });
+                searcher->AdoptKeptFiles(std::move(kept->files));
+            }
         }
         if (kept->kind == info.kind || kept->module.expired())
             kept = m_keptIds.erase(kept);
@@ -194,11 +205,12 @@ void CVQSearchEngine::CloseIndex(const GUID&, std::int32_t kind)
     found->engine->Close();
     std::erase_if(m_keptIds, [&](const SKeptIds& kept) { return kept.kind == kind || kept.module.expired(); });
     auto ids = found->searcher->TakeIdCache();
+    auto files = found->searcher->TakeKeptFiles();
     RKIdx::CIndexFileSums::CheckedFiles checked;
     if (found->sums)
         checked = found->sums->GetCheckedFiles();
-    if (ids || !checked.empty())
-        m_keptIds.push_back(SKeptIds{found->module, kind, std::move(ids), std::move(checked)});
+    if (ids || !checked.empty() || !files.empty())
+        m_keptIds.push_back(SKeptIds{found->module, kind, std::move(ids), std::move(checked), std::move(files)});
     found->searcher->Detach();
     m_entries.erase(found);
 }
@@ -267,6 +279,7 @@ HRESULT CVQSearchEngine::RecreateIndex(const GUID&, const RKIdx::SIndexOpenInfo&
     hr = searcher->Attach(reopened.storage, reopened.converter, entry->sums);
     if (FAILED(hr))
         return hr;
+    engine->ShareKeptFiles(*searcher->GetDirectory());
     entry->engine = std::move(engine);
     entry->searcher = std::move(searcher);
     return S_OK;

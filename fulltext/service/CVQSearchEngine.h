@@ -13,12 +13,14 @@
 #include "fulltext/parser/CQueryTermModifierI.h"
 #include "fulltext/parser/CSearchFieldInfoI.h"
 #include "fulltext/query/CQueryI.h"
+#include "core/files/CVQFileI.h"
 #include "fulltext/store/CIndexFileSums.h"
 #include "model/item/CVQCatModuleISI.h"
 #include "platform/win/Guid.h"
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -51,10 +53,12 @@ public:
     // catalogItems: the item module of the catalogue that opens the index. A kind already
     // open for another catalogue is refused (E_ACCESSDENIED).
     HRESULT OpenIndex(const CVQCatModuleISPtr& catalogItems, const RKIdx::SIndexOpenInfo& info);
-    // The item ids the searcher read, and which of the index's files were checked against
-    // their sums (or written) with the sums they matched, are kept, so that the same
-    // catalogue opening the index again (a save closes and opens every index) does not read
-    // and hash them again; they go when
+    // The item ids the searcher read, which of the index's files were checked against
+    // their sums (or written) with the sums they matched, and the segment files the
+    // searcher held open are kept, so that the same catalogue opening the index again (a
+    // save closes and opens every index) does not read and hash them again: the files only
+    // where the reloaded record gives them the sums they were checked against, and nothing
+    // at all when it gives a file checked before other sums; they go when
     // another catalogue opens the kind, when the storages roll back (ReloadChecksums) and
     // with ForgetClosedIndexes.
     void CloseIndex(const GUID& catalog, std::int32_t kind);
@@ -157,6 +161,8 @@ private:
         std::shared_ptr<RKIdx::CCLResultIdCache> ids;
         // The index's files the process checked or wrote, with the sums they matched.
         RKIdx::CIndexFileSums::CheckedFiles checked;
+        // The segment files the searcher held open, by name, with their bytes.
+        std::map<std::string, std::shared_ptr<CVQFileI>> files;
     };
 
     std::vector<SSearchField> m_fields;

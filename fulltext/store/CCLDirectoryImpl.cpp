@@ -53,7 +53,9 @@ int64_t CCLDirectoryImpl::fileModified(const char*) const
 int64_t CCLDirectoryImpl::fileLength(const char* name) const
 {
     std::shared_ptr<CVQFileI> file;
-    if (FAILED(m_storage->CreateFile(CLFileName(name), VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file)) || !file)
+    if (const auto kept = m_keepInputs && name ? m_kept->find(name) : m_kept->end(); kept != m_kept->end())
+        file = kept->second;
+    else if (FAILED(m_storage->CreateFile(CLFileName(name), VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file)) || !file)
         return 0;
     LONGLONG size = 0;
     if (FAILED(file->GetSize(size)))
@@ -68,7 +70,7 @@ bool CCLDirectoryImpl::openInput(const char* name, lucene::store::IndexInput*& r
     // Segment files begin with '_'; the segments files and "deletable" are written again.
     const bool keep = m_keepInputs && name && name[0] == '_';
     std::shared_ptr<CVQFileI> file;
-    if (const auto kept = keep ? m_kept.find(name) : m_kept.end(); kept != m_kept.end())
+    if (const auto kept = keep ? m_kept->find(name) : m_kept->end(); kept != m_kept->end())
         file = kept->second;
     else if (FAILED(m_storage->CreateFile(CLFileName(name), VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file)) || !file) {
         error.set(CL_ERR_IO, "Cannot open file");
@@ -84,25 +86,40 @@ bool CCLDirectoryImpl::openInput(const char* name, lucene::store::IndexInput*& r
         return false;
     }
     if (keep)
-        m_kept[name] = file;
+        (*m_kept)[name] = file;
     ret = _CLNEW CCLIndexInputImpl(std::move(file), size);
     return true;
 }
 
 void CCLDirectoryImpl::PruneKeptInputs()
 {
-    if (m_kept.empty())
+    if (m_kept->empty())
         return;
-    std::vector<std::string> names;
-    list(&names);
-    std::erase_if(m_kept, [&](const auto& kept) { return std::find(names.begin(), names.end(), kept.first) == names.end(); });
+    SElementInfoExList elements;
+    m_storage->GetElementsInfo(0, elements);
+    std::map<std::string, LONGLONG> sizes;
+    for (const SElementInfoEx& element : elements) {
+        if (element.kind == VQSTG_ELEM_FILE)
+            sizes.emplace(qbwin::WideToUtf8(element.name), element.size);
+    }
+    std::erase_if(*m_kept, [&](const auto& kept) {
+        const auto stored = sizes.find(kept.first);
+        LONGLONG size = -1;
+        return stored == sizes.end() || FAILED(kept.second->GetSize(size)) || size != stored->second;
+    });
+}
+
+void CCLDirectoryImpl::AdoptKeptInputs(KeptInputs inputs)
+{
+    if (m_keepInputs)
+        *m_kept = std::move(inputs);
 }
 
 void CCLDirectoryImpl::touchFile(const char*) {}
 
 bool CCLDirectoryImpl::doDeleteFile(const char* name)
 {
-    m_kept.erase(name ? name : "");
+    m_kept->erase(name ? name : "");
     if (FAILED(m_storage->DeleteElement(CLFileName(name))))
         return false;
     if (m_sums)
@@ -112,8 +129,8 @@ bool CCLDirectoryImpl::doDeleteFile(const char* name)
 
 void CCLDirectoryImpl::renameFile(const char* from, const char* to)
 {
-    m_kept.erase(from ? from : "");
-    m_kept.erase(to ? to : "");
+    m_kept->erase(from ? from : "");
+    m_kept->erase(to ? to : "");
     if (FAILED(m_storage->RenameElement(CLFileName(from), CLFileName(to))))
         _CLTHROWA(CL_ERR_IO, "Cannot rename file");
     if (m_sums)
@@ -123,6 +140,7 @@ void CCLDirectoryImpl::renameFile(const char* from, const char* to)
 lucene::store::IndexOutput* CCLDirectoryImpl::createOutput(const char* name)
 {
     // The storage file is made when the output closes (see CCLIndexOutputImpl).
+    m_kept->erase(name ? name : "");
     return _CLNEW CCLIndexOutputImpl(m_storage, CLFileName(name), m_sums, m_failedOutputs);
 }
 

@@ -340,14 +340,28 @@ HRESULT CIndexFileSums::VerifyAll()
         return hr;
     if (!m_recordStorage)
         return S_OK;
-    // A file checked (or written) since its sum was set is not opened again: the storage
-    // reads a file whole when it is opened.
+    // A file checked (or written) since its sum was set is not opened again while the
+    // storage lists it at the size it was checked at: the storage reads a file whole when
+    // it is opened. One of another size is checked anew here, before the index library
+    // opens it (the library does not survive a file refused half-way).
+    SElementInfoExList elements;
+    m_index->GetElementsInfo(0, elements);
+    std::map<std::wstring, LONGLONG> stored;
+    for (const SElementInfoEx& element : elements) {
+        if (element.kind == VQSTG_ELEM_FILE)
+            stored.emplace(element.name, element.size);
+    }
     std::vector<std::wstring> names;
     {
         const std::lock_guard guard(m_lock);
         for (const auto& [name, sum] : m_sums) {
-            if (!m_verified.count(name))
+            const auto checked = m_verified.find(name);
+            if (checked == m_verified.end())
                 names.push_back(name);
+            else if (const auto listed = stored.find(name); listed == stored.end() || listed->second != checked->second) {
+                m_verified.erase(checked);
+                names.push_back(name);
+            }
         }
     }
     for (const std::wstring& name : names) {
@@ -500,17 +514,35 @@ CIndexFileSums::CheckedFiles CIndexFileSums::GetCheckedFiles() const
     return checked;
 }
 
-void CIndexFileSums::AdoptCheckedFiles(const CheckedFiles& checked)
+bool CIndexFileSums::AdoptCheckedFiles(const CheckedFiles& checked)
+{
+    const std::lock_guard guard(m_lock);
+    if (!m_recordStorage)
+        return true;
+    const auto same = [](const SFileSum& sum, const SCheckedFile& file) {
+        return sum.crc == file.crc && (!sum.keyed || DigestsEqual(sum.digest, file.digest));
+    };
+    for (const SCheckedFile& file : checked) {
+        if (const auto sum = m_sums.find(file.name); sum != m_sums.end() && !same(sum->second, file))
+            return false;
+    }
+    if (m_state != EState::Trusted)
+        return true;
+    for (const SCheckedFile& file : checked) {
+        const auto sum = m_sums.find(file.name);
+        if (sum != m_sums.end() && sum->second.keyed)
+            m_verified[file.name] = file.size;
+    }
+    return true;
+}
+
+bool CIndexFileSums::IsChecked(const std::wstring& name, LONGLONG size) const
 {
     const std::lock_guard guard(m_lock);
     if (!m_recordStorage || m_state != EState::Trusted)
-        return;
-    for (const SCheckedFile& file : checked) {
-        const auto sum = m_sums.find(file.name);
-        if (sum != m_sums.end() && sum->second.keyed && sum->second.crc == file.crc &&
-            DigestsEqual(sum->second.digest, file.digest))
-            m_verified[file.name] = file.size;
-    }
+        return false;
+    const auto checked = m_verified.find(name);
+    return checked != m_verified.end() && checked->second == size;
 }
 
 void CIndexFileSums::SetReadThroughLimits(std::chrono::milliseconds timeout, std::size_t extraAddressSpace)

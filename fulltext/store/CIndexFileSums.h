@@ -76,7 +76,12 @@ public:
     CheckedFiles GetCheckedFiles() const;
     // After Load: a file counts as checked where the record gives it the very sums it was
     // checked against (and, when it is opened, the same size); any other is checked anew.
-    void AdoptCheckedFiles(const CheckedFiles& checked);
+    // False, and nothing taken over, when the record gives a file checked before other
+    // sums: the index was changed behind the process's back (what was read of it before
+    // must not be used).
+    bool AdoptCheckedFiles(const CheckedFiles& checked);
+    // Whether the file counts as checked at that size (taken over or checked here).
+    bool IsChecked(const std::wstring& name, LONGLONG size) const;
     // A new empty index replaced the old one: no file, trusted, the record to be written.
     void Reset();
     // Writes the record when a sum changed since it was read or written.

@@ -351,6 +351,133 @@ TEST_F(SearchEngineTest, ASearchAfterAChangeFindsWhatAFreshIndexFinds)
     m_engine->CloseIndex(kNoCatalog, 0);
 }
 
+namespace {
+
+// Counts the opens of existing segment files (the names the library gives them begin
+// with '_'): each reads the file whole from the storage.
+class CSegmentOpenCountingStorage : public fttest::CTestMemStorage {
+public:
+    HRESULT CreateFile(const std::wstring& name, DWORD access, DWORD disposition,
+                       std::shared_ptr<CVQFileI>& file) override
+    {
+        if (disposition == VQSTG_OPEN_EXISTING && name.starts_with(L"_"))
+            ++segmentOpens;
+        return CTestMemStorage::CreateFile(name, access, disposition, file);
+    }
+    std::size_t segmentOpens = 0;
+};
+
+} // namespace
+
+// A save closes the index and opens it again: the reopened searcher starts from what the
+// closed one read (ids, checked files, the segment files it held), so that it reads nothing
+// of an index that did not change, nor does the writer's reader of a deletion after it; a
+// search finds exactly what a fresh index of the same documents finds. What changed behind the process while the index was closed is never
+// answered from what was kept: an index rebuilt elsewhere with other documents under the
+// same file names, and a segment file cut behind its record (found damaged, as the stored
+// file is).
+TEST_F(SearchEngineTest, ASearchAfterASaveFindsWhatAFreshIndexFindsNotWhatWasKeptOfAChangedIndex)
+{
+    enum class EChange { None, RebuiltElsewhere, SegmentFileCut };
+    struct SCase {
+        const char* what;
+        EChange change;
+    };
+    const SCase cases[] = {
+        {"opened again as it was saved", EChange::None},
+        {"rebuilt elsewhere with other documents", EChange::RebuiltElsewhere},
+        {"a segment file cut behind its record", EChange::SegmentFileCut},
+    };
+    const wchar_t* const words[] = {L"red", L"green", L"blue"};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto storage = std::make_shared<CSegmentOpenCountingStorage>();
+        SIndexOpenInfo info = Info(storage, 0);
+        info.sumsStorage = std::make_shared<fttest::CTestMemStorage>();
+        info.sumsName = L"IdxSums0";
+        SDocTable table;
+        // Two writes, each flushed as a save flushes: two segments, the same names for the
+        // same writes.
+        const auto write = [&](CVQSearchEngine& engine, std::uint64_t firstId, std::size_t shift) {
+            for (const auto& [from, to] : {std::pair<std::uint64_t, std::uint64_t>{0, 19}, {20, 24}}) {
+                for (std::uint64_t id = firstId + from; id <= firstId + to; ++id) {
+                    table.words[id] = words[(id + shift) % 3];
+                    ASSERT_EQ(engine.AddDocument(kNoCatalog, 0, table.Doc(id)), S_OK);
+                }
+                ASSERT_EQ(engine.FlushIndexes(), S_OK);
+            }
+        };
+        const auto expected = [&] {
+            auto fresh = CVQSearchEngine::CreateInstance();
+            EXPECT_EQ(fresh->OpenIndex(m_catalog, Info(std::make_shared<fttest::CTestMemStorage>(), 0)), S_OK);
+            for (const auto& [id, word] : table.words)
+                EXPECT_EQ(fresh->AddDocument(kNoCatalog, 0, table.Doc(id)), S_OK);
+            auto answers = AnswerAll(*fresh);
+            fresh->CloseIndex(kNoCatalog, 0);
+            return answers;
+        };
+
+        ASSERT_EQ(m_engine->OpenIndex(m_catalog, info), S_OK);
+        write(*m_engine, 1, 0);
+        ASSERT_EQ(AnswerAll(*m_engine), expected());
+        ASSERT_TRUE(m_engine->IsIndexTrusted(kNoCatalog, 0));
+        m_engine->CloseIndex(kNoCatalog, 0);
+
+        std::wstring cut;
+        if (c.change == EChange::RebuiltElsewhere) {
+            // Another engine (a worker's repair) empties the index and writes other items
+            // in the same writes: the same segment names and document counts.
+            auto other = CVQSearchEngine::CreateInstance();
+            ASSERT_EQ(other->OpenIndex(std::make_shared<CCatalogItems>(), info), S_OK);
+            ASSERT_EQ(other->RecreateIndex(kNoCatalog, info), S_OK);
+            table.words.clear();
+            write(*other, 101, 1);
+            other->CloseIndex(kNoCatalog, 0);
+        } else if (c.change == EChange::SegmentFileCut) {
+            for (const std::wstring& name : storage->Names()) {
+                if (name.starts_with(L"_") && (cut.empty() || name > cut))
+                    cut = name;
+            }
+            std::shared_ptr<CVQFileI> file;
+            ASSERT_EQ(storage->CreateFile(cut, VQSTG_ACCESS_READ, VQSTG_OPEN_EXISTING, file), S_OK);
+            std::vector<BYTE> bytes(1 << 16);
+            DWORD read = 0;
+            ASSERT_EQ(file->Read(bytes.data(), static_cast<DWORD>(bytes.size()), &read), S_OK);
+            ASSERT_GT(read, 1u);
+            // Written anew (the file held open keeps its bytes), half as long.
+            ASSERT_EQ(storage->CreateFile(cut, VQSTG_ACCESS_WRITE, VQSTG_CREATE_ALWAYS, file), S_OK);
+            ASSERT_EQ(file->Write(bytes.data(), read / 2, nullptr), S_OK);
+        }
+
+        ASSERT_EQ(m_engine->OpenIndex(m_catalog, info), S_OK);
+        storage->segmentOpens = 0;
+        if (c.change == EChange::SegmentFileCut) {
+            std::set<std::uint64_t> ids;
+            EXPECT_EQ(m_engine->SearchAll(fttest::TextQuery(L"about"), nullptr, ids), IDX_E_DAMAGED)
+                << qbwin::WideToUtf8(cut);
+        } else {
+            EXPECT_EQ(AnswerAll(*m_engine), expected());
+            if (c.change == EChange::None) {
+                EXPECT_EQ(storage->segmentOpens, 0u);
+                EXPECT_EQ(m_engine->GetIdCacheDocumentsRead(0), 0u);
+                // A deletion and a rename: the writer's reader reads the files the searcher
+                // keeps, not a second copy from the storage.
+                ASSERT_EQ(m_engine->DeleteISDocument(kNoCatalog, 0, 3), S_OK);
+                table.words.erase(3);
+                table.words[5] = L"blue";
+                ASSERT_EQ(m_engine->UpdateISDocument(kNoCatalog, 0, 5, table.Doc(5)), S_OK);
+                EXPECT_EQ(storage->segmentOpens, 0u);
+                EXPECT_EQ(AnswerAll(*m_engine), expected());
+            } else {
+                EXPECT_GT(storage->segmentOpens, 0u);
+                EXPECT_EQ(m_engine->GetIdCacheDocumentsRead(0), table.words.size());
+            }
+        }
+        m_engine->CloseIndex(kNoCatalog, 0);
+        m_engine->ForgetClosedIndexes();
+    }
+}
+
 // An index whose documents an earlier build wrote (the item id and the words of the name,
 // no tails of names) answers names typed with separators only for the documents written
 // since; the engine tells so until the index is rebuilt.

@@ -120,6 +120,7 @@ void CTestMemStorage::GetElementsInfo(DWORD, SElementInfoExList& list)
         SElementInfoEx info;
         info.name = name;
         info.kind = VQSTG_ELEM_FILE;
+        info.size = bytes ? static_cast<LONGLONG>(bytes->size()) : 0;
         list.push_back(info);
     }
 }

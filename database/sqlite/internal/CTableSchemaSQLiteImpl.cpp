@@ -10,11 +10,13 @@ namespace RKDB {
 namespace {
 
 // A result column that is no table column and has no declared type is an expression such
-// as count() or max(); it is read as BIGINT, which the first row must bear out.
+// as count() or max(); it is read as BIGINT, which the first row must bear out (a
+// statement whose parameters are not bound yet may find no row: nothing to bear out).
 void CheckExpressionColumnIsInteger(sqlite3_stmt* stmt, int column)
 {
-    bool ok = sqlite3_step(stmt) == SQLITE_ROW;
-    if (ok) {
+    const int step = sqlite3_step(stmt);
+    bool ok = step == SQLITE_DONE;
+    if (step == SQLITE_ROW) {
         const int type = sqlite3_column_type(stmt, column);
         ok = type == SQLITE_INTEGER || type == SQLITE_NULL;
     }

@@ -12,7 +12,8 @@ namespace RKDB {
 
 namespace {
 
-// The selects name only the columns read: a listing never drags file contents along.
+// The selects name only the columns read: a listing never drags file contents along (the
+// length of a content is read from its row's header, not from the content).
 // A look-up goes through the parent's index ("+" keeps SQLite off the title index): the
 // title index would visit every row of that name in the table, and many rows share a name
 // (each index has its "segments", a chain of storages repeats one name), so walking a
@@ -24,7 +25,7 @@ std::wstring FindChildText(const std::wstring& t)
 }
 std::wstring ListChildrenText(const std::wstring& t)
 {
-    return L"select ID_Parent,STR_Title,NUM_Attrs from " + t + L" where ID_Parent=?";
+    return L"select ID_Parent,STR_Title,NUM_Attrs,length(BIN_Content) AS NUM_Size from " + t + L" where ID_Parent=?";
 }
 
 std::shared_ptr<CCommandI> PrepareCommand(CConnectionI& connection, const std::wstring& text)
@@ -107,6 +108,7 @@ void SStorageTable::ListChildren(LONGLONG parent, std::vector<SChildRow>& rows)
         std::shared_ptr<CRecordI> current;
         ThrowIfFailed(rs->GetRecord(current));
         rows.push_back(ReadChildRow(*current));
+        rows.back().size = ReadInt64(*current, L"NUM_Size");
     }
 }
 

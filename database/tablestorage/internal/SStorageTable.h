@@ -35,6 +35,7 @@ struct SStorageTable {
         LONGLONG rowId = 0;
         std::wstring name;
         LONGLONG attrs = 0;
+        LONGLONG size = 0; // the content's bytes (listings only)
     };
 
     std::wstring table;

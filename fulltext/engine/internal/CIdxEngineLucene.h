@@ -53,6 +53,14 @@ public:
     HRESULT AddDocument(const CDocReaderPtr& document);
 
     bool IsOpen() const { return m_analyzer != nullptr; }
+    // Reads the segment files the searcher of the same index keeps from what it keeps, and
+    // keeps those it reads there too (CCLDirectoryImpl::ShareKeptInputs): the index's
+    // bytes are then held once while the writer works, not once more for its reader.
+    void ShareKeptFiles(const CCLDirectoryImpl& searcherDirectory)
+    {
+        if (m_directory)
+            m_directory->ShareKeptInputs(searcherDirectory);
+    }
 
     // The bounds of the documents inverted since the last flush: the caller's thread
     // flushes when either is passed.

@@ -57,6 +57,13 @@ public:
     std::shared_ptr<CCLResultIdCache> TakeIdCache();
     // Starts from the ids another searcher of the same index read (null: nothing).
     void AdoptIdCache(std::shared_ptr<CCLResultIdCache> ids);
+    // The same for the segment files the searcher keeps open (CCLDirectoryImpl): handed
+    // over before the searcher is detached; taken over only where the caller vouches that
+    // each file still holds what the index's file of that name holds.
+    CCLDirectoryImpl::KeptInputs TakeKeptFiles();
+    // The directory while attached (the writer of the index shares what it keeps).
+    const CCLDirectoryPtr& GetDirectory() const { return m_directory; }
+    void AdoptKeptFiles(CCLDirectoryImpl::KeptInputs files);
     // Forgets every id read and every segment file kept open (closing the searcher): the
     // index's files went back to an earlier state, in which a segment name may come again
     // for other documents.

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RKIdx {
@@ -49,11 +50,27 @@ public:
     // close, so that opening it again after a write reads only the files the write made
     // (the storage reads a file whole when it is opened). The library writes a segment's
     // files once under names it never gives again while the index lives; the files of
-    // segments that are gone are let go when the searcher opens (PruneKeptInputs).
+    // segments that are gone, and any whose stored size is no longer the kept one, are let
+    // go when the searcher opens (PruneKeptInputs).
     void KeepInputs() { m_keepInputs = true; }
+    // The writer's directory of the same index keeps and reads the files of this one, so
+    // that the writer's reader and merges read the kept files instead of a second copy of
+    // them from the storage (a file the writer makes or deletes goes from what both keep).
+    void ShareKeptInputs(const CCLDirectoryImpl& searcherDirectory)
+    {
+        m_keepInputs = true;
+        m_kept = searcherDirectory.m_kept;
+    }
     void PruneKeptInputs();
     // The index's files went back to an earlier state: nothing kept is used again.
-    void ForgetKeptInputs() { m_kept.clear(); }
+    void ForgetKeptInputs() { m_kept->clear(); }
+    // The kept files by name, handed over to the directory of the same index opened again
+    // (a save closes and opens the index); this one keeps none after.
+    using KeptInputs = std::map<std::string, std::shared_ptr<CVQFileI>>;
+    KeptInputs TakeKeptInputs() { return std::exchange(*m_kept, {}); }
+    // Starts from files another directory of this index kept; the caller vouches that each
+    // still holds what the index's file of that name holds.
+    void AdoptKeptInputs(KeptInputs inputs);
 
 protected:
     bool doDeleteFile(const char* name) override;
@@ -63,7 +80,7 @@ private:
     CIndexFileSumsPtr m_sums;
     std::shared_ptr<CCLFailedOutputs> m_failedOutputs;
     bool m_keepInputs = false;
-    std::map<std::string, std::shared_ptr<CVQFileI>> m_kept;
+    std::shared_ptr<KeptInputs> m_kept = std::make_shared<KeptInputs>();
 };
 
 // Directories are reference-counted by the index library, which keeps a reference for
