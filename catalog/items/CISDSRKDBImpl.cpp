@@ -91,7 +91,11 @@ void CISDSRKDBImpl::OnAttach(const std::shared_ptr<RKDB::CConnectionI>& connecti
     for (const wchar_t* table : {kTblISData, kTblISPD, kTblISOverview})
         EnsureCatalogTable(*catalog, table);
     ThrowIfFailed(connection->CreateRecFinder(kTblISData, kColIS, m_isFinder));
-    ThrowIfFailed(connection->CreateRecordAdd(kTblISData, m_isAdd));
+    m_isInsert = connection->CreateCommand();
+    m_isInsert->SetText(std::wstring(L"INSERT INTO ") + kTblISData + L" ( " + kColIS + L" , " + kColParentName +
+                        L" , " + kColISPDName + L" , " + kColAccCodeName + L" , " + kColAttrDataName + L" , " +
+                        kColChildrenName + L" ) VALUES ( ?,?,?,?,?,? )");
+    ThrowIfFailed(m_isInsert->Prepare());
     m_isGen = RKDB::CTableRecIDGen::GetNextID(*connection, kTblISData, kColIS);
     m_ispdGen = RKDB::CTableRecIDGen::GetNextID(*connection, kTblISPD, L"ID_ISPD");
     m_overviewGen = RKDB::CTableRecIDGen::GetNextID(*connection, kTblISOverview, L"ID_RootIS");
@@ -104,12 +108,12 @@ void CISDSRKDBImpl::OnDetach()
         RunDeleteQueue();
     } catch (...) {
         m_deleteQueue.clear();
-        m_isAdd.reset();
+        m_isInsert.reset();
         m_isFinder.reset();
         m_connection.reset();
         throw;
     }
-    m_isAdd.reset();
+    m_isInsert.reset();
     m_isFinder.reset();
     m_connection.reset();
 }
@@ -216,11 +220,30 @@ void CISDSRKDBImpl::WriteColumns(RKDB::CRecordI& row, CVQISImplEx& item, DWORD c
 
 void CISDSRKDBImpl::InsertIS(CVQISImplEx& item)
 {
+    // The row's values are bound straight from the item, each list and the attribute data
+    // composed once into a buffer that the next row reuses (the statement reads them in place).
+    m_rowIds.clear();
     for (const CVQISPDPtr& driver : item.GetISPDs())
-        DriverRowID(driver, true);
-    ThrowIfFailed(m_isAdd->PrepareNew());
-    WriteColumns(*m_isAdd, item, kColsInsert);
-    ThrowIfFailed(m_isAdd->Update());
+        m_rowIds.push_back(DriverRowID(driver, true));
+    CVQIDBufSerializer(m_rowIds).SaveTo(m_ispdBytes);
+    m_rowGroups.clear();
+    for (std::size_t i = 0; i < item.GetAttrGroupCount(); ++i)
+        m_rowGroups.push_back(item.GetAttrGroupAt(i));
+    SaveAttrGroupsToBuf(m_rowGroups, m_attrBytes);
+    m_rowGroups.clear();
+    CVQIDBufSerializer(item.GetChildIDs()).SaveTo(m_childBytes);
+
+    RKDB::CCommandI& insert = *m_isInsert;
+    ThrowIfFailed(insert.Reset());
+    const ULONGLONG parent = item.GetParentID();
+    const wchar_t* code = item.GetAccCode();
+    ThrowIfFailed(insert.SetParam(0, IdVariant(item.GetID())));
+    ThrowIfFailed(insert.SetParam(1, parent ? IdVariant(parent) : qbwin::MakeVariantNull()));
+    ThrowIfFailed(insert.SetParamBlobRef(2, m_ispdBytes.data(), m_ispdBytes.size()));
+    ThrowIfFailed(code && *code ? insert.SetParamText(3, code) : insert.SetParam(3, qbwin::MakeVariantNull()));
+    ThrowIfFailed(insert.SetParamBlobRef(4, m_attrBytes.data(), m_attrBytes.size()));
+    ThrowIfFailed(insert.SetParamBlobRef(5, m_childBytes.data(), m_childBytes.size()));
+    ThrowIfFailed(insert.Execute());
     item.SetISFlags(kColID);
 }
 

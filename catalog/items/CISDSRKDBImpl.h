@@ -102,11 +102,17 @@ private:
     std::shared_ptr<CDSTypeRKDBI> m_adapter;
     std::shared_ptr<RKDB::CConnectionI> m_connection;
     std::shared_ptr<RKDB::CRecFinder> m_isFinder;
-    std::shared_ptr<RKDB::CRecordAddI> m_isAdd;
+    std::shared_ptr<RKDB::CCommandI> m_isInsert; // prepared at the attach, every column bound
     std::shared_ptr<CVQRecIDGeneratorI> m_isGen;
     std::shared_ptr<CVQRecIDGeneratorI> m_ispdGen;
     std::shared_ptr<CVQRecIDGeneratorI> m_overviewGen;
     std::map<ULONGLONG, SDriverRow> m_drivers;           // by ID_ISPD
     std::map<const CVQISPDI*, ULONGLONG> m_driverIds;    // the other way
     std::set<ULONGLONG> m_deleteQueue;
+    // Kept from one inserted row to the next, so that a row costs no allocation once they grew.
+    std::vector<ULONGLONG> m_rowIds;
+    std::vector<CVQAttrGroupPtr> m_rowGroups;
+    std::vector<BYTE> m_ispdBytes;
+    std::vector<BYTE> m_attrBytes;
+    std::vector<BYTE> m_childBytes;
 };

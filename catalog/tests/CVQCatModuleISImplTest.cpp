@@ -62,6 +62,25 @@ long long ScalarOfFile(const std::wstring& path, const char* sql)
     return value;
 }
 
+// The columns of an item's row as SQLite quotes them: NULL, 'text', X'blob' or an integer;
+// the attribute data by its type only.
+std::string ItemRowInStoredForm(const std::wstring& path, std::int64_t id)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(qbwin::WideToUtf8(path).c_str(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    std::string row = "no row";
+    if (sqlite3_prepare_v2(db,
+                           "select quote(ID_Parent) || ' ' || quote(STR_AccCode) || ' ' || quote(BIN_ISPD) || ' ' || "
+                           "quote(BIN_Children) || ' ' || typeof(BIN_AttrData) from tblISData where ID_IS = ?",
+                           -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_bind_int64(stmt, 1, id) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        row = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return row;
+}
+
 class ItemModule : public ::testing::Test {
 protected:
     void SetUp() override { f.Create(); }
@@ -306,6 +325,41 @@ TEST_F(ItemModule, DriverRowsAreSharedAndAnUnknownDriverRowFailsTheLoad)
     EXPECT_EQ(f.Module()->GetIS(2, item), E_FAIL);
     EXPECT_FALSE(item);
     EXPECT_NE(CVQErrorGlobal::Snapshot().GetDescription().find(L"DrvNotHere"), std::wstring::npos);
+}
+
+TEST_F(ItemModule, RowsHoldEachColumnInTheFormOlderFilesHaveIt)
+{
+    const auto setCode = [](const CVQISPtr& item, const wchar_t* code) {
+        CVQISImplExPtr ex;
+        ASSERT_TRUE(AsISImplEx(item, ex));
+        ex->SetAccCode(code);
+    };
+    CVQISPtr one = f.MakeChild(f.Root(), L"one");
+    setCode(one, L"\u00C4-7");
+    CVQISPtr two = f.MakeChild(f.Root(), L"two");
+    setCode(two, L"");
+    f.MakeChild(one, L"below");
+    f.Save();
+    f.Close();
+    // Driver rows: 1 "DrvVD" (the root's), 2 "DrvFSGenericFile". An id list is its code 4,
+    // its length and the ids, little-endian; no accessor code is NULL, not empty text (the
+    // root has the virtual root's code).
+    const struct {
+        std::int64_t id;
+        const char* row;
+    } cases[] = {
+        {1, "NULL 'AccVirt' X'04000000080000000100000000000000' "
+            "X'040000001000000002000000000000000300000000000000' blob"},
+        {2, "1 '\xC3\x84-7' X'04000000080000000200000000000000' X'04000000080000000400000000000000' blob"},
+        {3, "1 NULL X'04000000080000000200000000000000' X'0400000000000000' blob"},
+        {4, "2 NULL X'04000000080000000200000000000000' X'0400000000000000' blob"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ItemRowInStoredForm(f.Path(), c.id), c.row) << "item " << c.id;
+    f.Open();
+    CVQISPtr again;
+    ASSERT_EQ(f.Module()->GetIS(2, again), S_OK);
+    EXPECT_STREQ(again->GetAccCode(), L"\u00C4-7");
 }
 
 // A stored block names the provider that reads it back: an item whose driver never entered

@@ -5,7 +5,9 @@
 #include "platform/win/Variant.h"
 
 #include <memory>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace RKDB {
 
@@ -21,6 +23,12 @@ public:
     // Binds parameter index + 1 of the prepared statement. VT_NULL, integer types, VT_DATE,
     // VT_BSTR and VT_UNKNOWN holding an IMemBlob; E_FAIL for anything else or when unprepared.
     virtual HRESULT SetParam(int index, const VARIANT& value) = 0;
+    // Binds text as UTF-8, the command keeping its own copy; the value a VT_BSTR would bind.
+    virtual HRESULT SetParamText(int index, std::wstring_view text) = 0;
+    // Binds size bytes as a BLOB without copying them: the caller keeps them unchanged until
+    // the statement has run (the next Execute), and binds the parameter again before a later
+    // one. No bytes bind a zero-length BLOB, not NULL. E_FAIL when unprepared or too long.
+    virtual HRESULT SetParamBlobRef(int index, const BYTE* data, std::size_t size) = 0;
     virtual HRESULT Prepare() = 0;
     // Prepares when needed, then rewinds the statement; bindings stay.
     virtual HRESULT Reset() = 0;

@@ -28,7 +28,7 @@ std::shared_ptr<const SRecordColumns> MakeRecordColumns(const CTableSchemaI& sch
     return cols;
 }
 
-void AppendUtf8(std::string& out, const std::wstring& text)
+void AppendUtf8(std::string& out, std::wstring_view text)
 {
     const std::size_t start = out.size();
     out.resize(start + text.size());
@@ -39,7 +39,7 @@ void AppendUtf8(std::string& out, const std::wstring& text)
             // The shared converter writes byte escapes back as the file name's own bytes
             // and every other lone surrogate as U+FFFD.
             out.resize(start + i);
-            out += qbwin::WideToUtf8(std::wstring_view(text).substr(i));
+            out += qbwin::WideToUtf8(text.substr(i));
             return;
         }
         dest[i] = static_cast<char>(c);

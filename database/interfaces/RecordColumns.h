@@ -24,6 +24,6 @@ struct SRecordColumns {
 std::shared_ptr<const SRecordColumns> MakeRecordColumns(const CTableSchemaI& schema);
 
 // UTF-8 of a wide text into a reused buffer (no allocation once the buffer is large enough).
-void AppendUtf8(std::string& out, const std::wstring& text);
+void AppendUtf8(std::string& out, std::wstring_view text);
 
 } // namespace RKDB

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using namespace RKDB;
@@ -146,6 +147,33 @@ TEST(CCommandSQLiteImpl, SetParamBindsByType)
     EXPECT_EQ(roundTrip(empty), L"refused");
     empty.punkVal.reset();
     EXPECT_EQ(roundTrip(empty), L"refused");
+
+    // The direct binds store what the VARIANTs of the same values store.
+    const auto roundTripDirect = [&](const std::function<HRESULT()>& bind) -> std::wstring {
+        EXPECT_EQ(ins->Reset(), S_OK);
+        if (FAILED(bind()))
+            return L"refused";
+        EXPECT_EQ(ins->Execute(), S_OK);
+        return Scalar(*c, L"select s from p where rowid = last_insert_rowid()").bstrVal;
+    };
+    const BYTE bytes[] = {0xAB, 0x01};
+    const struct {
+        std::function<HRESULT()> bind;
+        std::wstring expected;
+    } direct[] = {
+        {[&] { return ins->SetParamText(0, L"it's \u00C4"); }, L"text:'it''s \u00C4'"},
+        {[&] { return ins->SetParamText(0, L""); }, L"text:''"},
+        {[&] { return ins->SetParamBlobRef(0, bytes, 2); }, L"blob:X'AB01'"},
+        {[&] { return ins->SetParamBlobRef(0, nullptr, 0); }, L"blob:X''"},
+        {[&] { return ins->SetParamBlobRef(0, nullptr, 2); }, L"refused"},
+        {[&] { return ins->SetParamBlobRef(-1, bytes, 2); }, L"refused"},
+    };
+    for (const auto& tc : direct)
+        EXPECT_EQ(roundTripDirect(tc.bind), tc.expected) << tc.expected;
+    auto unprepared = c->CreateCommand();
+    unprepared->SetText(L"select ?");
+    EXPECT_EQ(unprepared->SetParamText(0, L"a"), E_FAIL);
+    EXPECT_EQ(unprepared->SetParamBlobRef(0, bytes, 2), E_FAIL);
 }
 
 TEST(CCommandSQLiteImpl, ConstraintViolationMapsToItsCodeAndTheCommandStaysUsable)

@@ -153,6 +153,35 @@ HRESULT CCommandSQLiteImpl::SetParam(int index, const VARIANT& value)
     return rc == SQLITE_OK ? S_OK : E_FAIL;
 }
 
+HRESULT CCommandSQLiteImpl::SetParamText(int index, std::wstring_view text)
+{
+    if (IsReleased())
+        return E_UNEXPECTED;
+    sqlite3_stmt* s = m_stmt.get();
+    if (!s || index < 0)
+        return E_FAIL;
+    m_textBuffer.clear();
+    AppendUtf8(m_textBuffer, text);
+    return sqlite3_bind_text(s, index + 1, m_textBuffer.data(), static_cast<int>(m_textBuffer.size()),
+                             SQLITE_TRANSIENT) == SQLITE_OK
+               ? S_OK
+               : E_FAIL;
+}
+
+HRESULT CCommandSQLiteImpl::SetParamBlobRef(int index, const BYTE* data, std::size_t size)
+{
+    if (IsReleased())
+        return E_UNEXPECTED;
+    sqlite3_stmt* s = m_stmt.get();
+    if (!s || index < 0 || size > 0x7FFFFFFFu || (size != 0 && !data))
+        return E_FAIL;
+    const int p = index + 1;
+    // A zero-length BLOB is bound as such; bind_blob with no data would store NULL.
+    const int rc = size == 0 ? sqlite3_bind_zeroblob(s, p, 0)
+                             : sqlite3_bind_blob(s, p, data, static_cast<int>(size), SQLITE_STATIC);
+    return rc == SQLITE_OK ? S_OK : E_FAIL;
+}
+
 HRESULT CCommandSQLiteImpl::GetSchema(std::shared_ptr<CTableSchemaI>& schema)
 {
     if (IsReleased())

@@ -17,6 +17,8 @@ public:
     ~CCommandSQLiteImpl() override;
 
     HRESULT SetParam(int index, const VARIANT& value) override;
+    HRESULT SetParamText(int index, std::wstring_view text) override;
+    HRESULT SetParamBlobRef(int index, const BYTE* data, std::size_t size) override;
     HRESULT Prepare() override;
     HRESULT Reset() override;
     HRESULT GetSchema(std::shared_ptr<CTableSchemaI>& schema) override;
