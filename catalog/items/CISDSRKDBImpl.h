@@ -31,7 +31,6 @@ public:
     static constexpr DWORD kColParent = 0x040;
     static constexpr DWORD kColISPD = 0x080;
     static constexpr DWORD kColAccCode = 0x100;
-    static constexpr DWORD kColsInsert = 0x1C7;
     static constexpr DWORD kColsLoad = 0x184;
 
     // Listens to the adapter until destroyed.
