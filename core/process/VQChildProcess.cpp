@@ -26,33 +26,6 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
-} // namespace
-
-std::size_t AddressSpaceLimitBeyondNow(std::size_t extra)
-{
-    if (extra == 0 || kAddressSanitizer)
-        return 0;
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    if (!(statm >> pages))
-        return 0;
-    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + extra;
-}
-
-namespace {
-
 [[noreturn]] void RunChild(const std::function<int()>& work, std::size_t addressLimit)
 {
     rlimit none{0, 0};

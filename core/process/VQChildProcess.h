@@ -8,6 +8,8 @@
 // thread lives on there: the work must not wait for another thread or a lock that one may
 // hold, and should touch no file that the caller writes.
 
+#include "core/process/AddressSpaceLimit.h"
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -35,12 +37,6 @@ struct SChildResult {
 
     bool Succeeded() const { return end == EChildEnd::Exited && status == 0; }
 };
-
-// The address-space limit (RLIMIT_AS) that leaves a process extra bytes beyond what it holds
-// now; 0 (set none) when extra is 0, when the size held is unknown, or under the address
-// sanitizer, whose shadow memory needs the whole address space (its allocator refuses absurd
-// sizes itself).
-std::size_t AddressSpaceLimitBeyondNow(std::size_t extra);
 
 // Runs work in a child and waits for it within the limits. The child's answer is work's
 // return value (0..255); an exception leaving work answers 125. The child ends through

@@ -10,7 +10,7 @@
 // library refused it (what was wrong on standard output); 2 the input is no bundle; 3 memory
 // ran out; 4 anything else went wrong. It writes no file.
 
-#include "core/process/VQChildProcess.h"
+#include "core/process/AddressSpaceLimit.h"
 #include "fulltext/store/internal/IndexReadThrough.h"
 
 #include <CLucene/store/RAMDirectory.h>

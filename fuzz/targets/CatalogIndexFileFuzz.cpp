@@ -1,16 +1,16 @@
-// The search-index files of a catalogue this installation vouches for: a small catalogue made
-// by the program, one of its index files replaced by the input, the checksum records of its
-// indexes made anew and sealed with this process's own installation key (as the program seals
-// what it writes). The index check then trusts the files and the index library reads them in
-// this process, as it reads every index this installation wrote: the open, the component
-// check, the repair it asks for, a walk of the items and searches over every index must
-// survive whatever the file holds.
+// The search-index files of a catalogue made elsewhere: a small catalogue made by the
+// program, one of its index files replaced by the input, and the checksum record of that index
+// made anew to agree with it, sealed with another installation's key (as anyone can who
+// changed the files: their sums are a CRC-32 and a digest under a key that is not this
+// user's). The program does not trust such an index: the index-check helper reads it through
+// in a process of its own first, and only an index that reads through clean is read in the
+// program. The open, the component check, the repair it asks for, a walk of the items and
+// searches over every index must survive whatever the file holds; the helper may die (that
+// refuses the index).
 //
-// The index library does not check what it reads: within minutes this target stops in it
-// (reads past buffers, divisions by zero, allocations of any size, loops). The program's
-// defence is that only the files this installation wrote carry sums its key made; the target
-// shows what a file that broke that rule would do, and its replay keeps the inputs that the
-// program reads without harm.
+// Each input starts the helper once: a run makes a few executions a second. The fuzzer sees
+// the program's coverage only (the helper's is in another process): what it learns is where
+// the program itself reads a file the helper let through.
 //
 // Input: the first byte picks the index file (in the order of the catalogue's indexes, then
 // of the files' names); the rest is the file's new content.
@@ -39,8 +39,8 @@ namespace {
 
 const std::wstring kFields = L"SDAAls;SDADesc;IS_NOTE_BODY";
 
-// A settings folder of the process's own: the installation key the harness seals with is
-// made there, never the user's.
+// A settings folder of the process's own: the program's installation key is made there,
+// never the user's.
 void Start()
 {
     static const bool started = [] {
@@ -69,9 +69,9 @@ void Check(bool ok, sqlite3* db, const char* what)
 
 // Each index file of the catalogue: its row in the storage table, in a fixed order (the
 // indexes' data sources, then the files' names); the checksum records are not index files.
-std::vector<std::int64_t> IndexFileRows(sqlite3* db)
+std::vector<std::pair<std::int64_t, GUID>> IndexFileRows(sqlite3* db)
 {
-    std::vector<std::int64_t> rows;
+    std::vector<std::pair<std::int64_t, GUID>> rows;
     for (const auto& [dataSource, kind] : qbtest::kStoredSearchIndexes) {
         (void)kind;
         sqlite3_stmt* q = nullptr;
@@ -85,7 +85,7 @@ std::vector<std::int64_t> IndexFileRows(sqlite3* db)
         const std::string storage = qbwin::WideToUtf8(CSSLayout12Impl::MakeStorageName(dataSource));
         sqlite3_bind_text(q, 1, storage.c_str(), -1, SQLITE_TRANSIENT);
         while (sqlite3_step(q) == SQLITE_ROW)
-            rows.push_back(sqlite3_column_int64(q, 0));
+            rows.emplace_back(sqlite3_column_int64(q, 0), dataSource);
         sqlite3_finalize(q);
     }
     return rows;
@@ -94,6 +94,8 @@ std::vector<std::int64_t> IndexFileRows(sqlite3* db)
 struct SIndexFile {
     std::int64_t row = 0;
     std::string bytes;
+    // The data source whose index holds it.
+    GUID dataSource{};
 };
 
 std::vector<SIndexFile> IndexFiles(const std::filesystem::path& path)
@@ -101,14 +103,16 @@ std::vector<SIndexFile> IndexFiles(const std::filesystem::path& path)
     sqlite3* db = nullptr;
     Check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, db, "opening the catalogue");
     std::vector<SIndexFile> files;
-    for (std::int64_t row : IndexFileRows(db)) {
+    for (const auto& [row, dataSource] : IndexFileRows(db)) {
         sqlite3_stmt* q = nullptr;
         Check(sqlite3_prepare_v2(db, "select BIN_Content from tblCMStorage where rowid=?1", -1, &q, nullptr) == SQLITE_OK,
               db, "reading an index file");
         sqlite3_bind_int64(q, 1, row);
         Check(sqlite3_step(q) == SQLITE_ROW, db, "reading an index file");
-        files.push_back({row, std::string(static_cast<const char*>(sqlite3_column_blob(q, 0)),
-                                          static_cast<std::size_t>(sqlite3_column_bytes(q, 0)))});
+        files.push_back({row,
+                         std::string(static_cast<const char*>(sqlite3_column_blob(q, 0)),
+                                     static_cast<std::size_t>(sqlite3_column_bytes(q, 0))),
+                         dataSource});
         sqlite3_finalize(q);
     }
     sqlite3_close(db);
@@ -160,6 +164,8 @@ std::string MakeCatalogue()
 struct SBase {
     std::string bytes;
     std::vector<SIndexFile> files;
+    // The items the program's walk reaches in the catalogue as it was made.
+    std::size_t items = 0;
 };
 
 const SBase& Base()
@@ -169,13 +175,28 @@ const SBase& Base()
         made.bytes = MakeCatalogue();
         made.files = IndexFiles(qbfuzz::ScratchPath("made.vqdb"));
         QB_FUZZ_CHECK(!made.files.empty());
+        CVQCatalogPtr catalog;
+        QB_FUZZ_CHECK(CVQCatalog::Open(qbwin::Utf8ToWide(qbfuzz::ScratchPath("made.vqdb").string()), catalog) == S_OK);
+        made.items = qbfuzz::UseCatalog(catalog).items;
+        QB_FUZZ_CHECK(catalog->Close() == S_OK);
+        QB_FUZZ_CHECK(made.items > 0);
         return made;
     }();
     return base;
 }
 
-// The catalogue with the index file replaced, sealed with this installation's key, as the
-// only file at its path (no journal of an earlier input, no copy a repair kept).
+// The key of another installation: the sums it makes vouch for nothing here.
+InstallationKey Elsewhere()
+{
+    InstallationKey key{};
+    key.fill(0x5A);
+    QB_FUZZ_CHECK(key != GetInstallationKey());
+    return key;
+}
+
+// The catalogue with the index file replaced and its index's record sealed elsewhere (the
+// other indexes stay this installation's, so that one index is read through), as the only
+// file at its path (no journal of an earlier input, no copy a repair kept).
 std::wstring WriteInput(const SIndexFile& file, const std::uint8_t* data, std::size_t size)
 {
     const std::filesystem::path path = qbfuzz::ScratchPath("input.vqdb");
@@ -194,7 +215,8 @@ std::wstring WriteInput(const SIndexFile& file, const std::uint8_t* data, std::s
     sqlite3_finalize(q);
     sqlite3_close(db);
     const std::wstring wide = qbwin::Utf8ToWide(path.string());
-    QB_FUZZ_CHECK(qbtest::SealStoredIndexSums(wide, GetInstallationKey()) == S_OK);
+    static const InstallationKey elsewhere = Elsewhere();
+    QB_FUZZ_CHECK(qbtest::SealStoredIndexSums(wide, elsewhere, &file.dataSource) == S_OK);
     return wide;
 }
 
@@ -215,8 +237,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int harbour = qbfuzz::CountHits(L"harbour", kFields);
     qbfuzz::CountHits(L"harb* sunset", kFields);
     qbfuzz::CountHits(L"nowhere OR zzz", kFields);
-    // The file as the program wrote it: nothing to mend, every item walked, both the name and
-    // the note found.
+    // The index files hold no item: whatever they hold, every item is still walked.
+    QB_FUZZ_CHECK(use.items == Base().items);
+    // An index the program refused is told and the repair offered builds it again from the
+    // catalogue: both the name and the note are found after it.
+    if (use.problems)
+        QB_FUZZ_CHECK(harbour == 1);
+    // The file as the program wrote it: it reads through, nothing to mend.
     if (file.bytes.size() == size - 1 && std::equal(file.bytes.begin(), file.bytes.end(), data + 1)) {
         QB_FUZZ_CHECK(!use.problems);
         QB_FUZZ_CHECK(harbour == 1);
