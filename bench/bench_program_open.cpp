@@ -9,7 +9,8 @@
 //
 // Counters: the tree's nodes when the window is up, whether the catalogue was modified by
 // the open (it must not be), the resident memory then (VmRSS) and the process's peak
-// (VmHWM), in MB. The catalogues are made by a child process of this program (the items of
+// (VmHWM), in MB. The start as a process (BM_ProgramProcessStarts) adds what happens before
+// main(): the dynamic loader mapping and relocating every library the program links. The catalogues are made by a child process of this program (the items of
 // the test support would clash with the program's own objects in this one) and kept in the
 // temporary folder.
 
@@ -43,7 +44,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -56,6 +59,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kMakeCatalogueArg = "--make-tree-catalogue";
+constexpr const char* kStartOnceArg = "--start-program-once";
 
 // The catalogue of the shape and size, made by a child process of this program when it is
 // not kept yet.
@@ -158,10 +162,70 @@ BENCHMARK(BM_ProgramStartsOnCatalogue)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The shared libraries mapped into this process.
+std::size_t LoadedLibraries()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> files;
+    for (std::string line; std::getline(maps, line);) {
+        const std::size_t path = line.find('/');
+        if (path != std::string::npos && line.find(".so", path) != std::string::npos)
+            files.insert(line.substr(path));
+    }
+    return files.size();
+}
+
+// The start as a process: a child of this program (which links what the program links) starts
+// the program on its start page once and ends it; the child's whole life is timed, from before
+// the dynamic loader to its exit. Counter: the shared libraries the child had loaded when its
+// window was up.
+void BM_ProgramProcessStarts(benchmark::State& state)
+{
+    const ScopedTempDir dir;
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string countFile = (dir.Path() / "libraries").string();
+    std::vector<char*> argv = {const_cast<char*>(self.c_str()), const_cast<char*>(kStartOnceArg),
+                               const_cast<char*>(countFile.c_str()), nullptr};
+    for (auto _ : state) {
+        pid_t child = 0;
+        int status = 0;
+        if (::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0 ||
+            ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program did not start and end");
+            return;
+        }
+    }
+    double libraries = 0;
+    std::ifstream(countFile) >> libraries;
+    state.counters["libraries"] = libraries;
+}
+BENCHMARK(BM_ProgramProcessStarts)
+    ->Iterations(qbbench::Smoke() ? 1 : 5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The child of BM_ProgramProcessStarts: writes the count of loaded libraries to countFile.
+int StartProgramOnce(int argc, char** argv, const char* countFile)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    SProgramHome home;
+    if (home.WriteStartSettings(false) != S_OK)
+        return 2;
+    auto app = std::make_unique<CVQApp>(ProgramEnv(home));
+    const bool started = app->InitInstance({L"/nosplash"}) && app->GetMainFrame() != nullptr;
+    QApplication::processEvents();
+    std::ofstream(countFile) << LoadedLibraries();
+    StopApp(app);
+    return started ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], kStartOnceArg) == 0)
+        return StartProgramOnce(argc, argv, argv[2]);
     // The child that makes a catalogue (see TreeCatalogue).
     if (argc == 4 && std::strcmp(argv[1], kMakeCatalogueArg) == 0) {
         qbbench::CachedTreeCatalogue(static_cast<qbbench::ETreeShape>(std::atoi(argv[2])),

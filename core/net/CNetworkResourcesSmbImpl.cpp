@@ -1,5 +1,7 @@
 #include "core/net/CNetworkResourcesSmbImpl.h"
 
+#include "core/resources/CLoadedLibrary.h"
+#include "core/resources/VQResources.h"
 #include "platform/win/StrConv.h"
 #include "platform/win/Win32Error.h"
 
@@ -12,6 +14,7 @@ namespace {
 
 constexpr std::size_t kMaxChildren = 100000;
 const wchar_t* const kProvider = L"SMB";
+constexpr UINT kIdsBrowsingFeature = 47202;
 
 // Anonymous (guest) log-on: no user name, no password.
 void GuestAuth(SMBCCTX*, const char*, const char*, char* workgroup, int, char* user, int userLen, char* password,
@@ -57,38 +60,84 @@ std::string CNetworkResourcesSmbImpl::UncToUrl(const std::wstring& remoteName)
     return url;
 }
 
-CNetworkResourcesSmbImpl::CNetworkResourcesSmbImpl()
-{
-    m_ctx = smbc_new_context();
-    if (!m_ctx)
-        return;
-    smbc_setFunctionAuthDataWithContext(m_ctx, &GuestAuth);
-    smbc_setOptionNoAutoAnonymousLogin(m_ctx, 0);
-    smbc_setTimeout(m_ctx, 10000);
-    if (!smbc_init_context(m_ctx)) {
-        smbc_free_context(m_ctx, 1);
-        m_ctx = nullptr;
-    }
-}
+// The functions of libsmbclient that browsing calls, and the context they share.
+struct CNetworkResourcesSmbImpl::SClient {
+    decltype(&smbc_new_context) newContext = nullptr;
+    decltype(&smbc_free_context) freeContext = nullptr;
+    decltype(&smbc_setFunctionAuthDataWithContext) setAuth = nullptr;
+    decltype(&smbc_setOptionNoAutoAnonymousLogin) setNoAutoAnonymousLogin = nullptr;
+    decltype(&smbc_setTimeout) setTimeout = nullptr;
+    decltype(&smbc_init_context) initContext = nullptr;
+    decltype(&smbc_getFunctionOpendir) opendir = nullptr;
+    decltype(&smbc_getFunctionReaddir) readdir = nullptr;
+    decltype(&smbc_getFunctionClosedir) closedir = nullptr;
+    SMBCCTX* ctx = nullptr;
+};
+
+const char* const CNetworkResourcesSmbImpl::kLibrary = QB_SMBCLIENT_SONAME;
+
+CNetworkResourcesSmbImpl::CNetworkResourcesSmbImpl(std::string library) : m_library(std::move(library)) {}
 
 CNetworkResourcesSmbImpl::~CNetworkResourcesSmbImpl()
 {
-    if (m_ctx)
-        smbc_free_context(m_ctx, 1);
+    if (m_client)
+        m_client->freeContext(m_client->ctx, 1);
+}
+
+HRESULT CNetworkResourcesSmbImpl::Start()
+{
+    std::call_once(m_started, [this] {
+        try {
+            std::wstring feature;
+            if (!LoadResString(kIdsBrowsingFeature, feature))
+                feature = L"The network cannot be browsed";
+            const CLoadedLibrary library(m_library, feature);
+            auto client = std::make_unique<SClient>();
+            library.Take("smbc_new_context", client->newContext);
+            library.Take("smbc_free_context", client->freeContext);
+            library.Take("smbc_setFunctionAuthDataWithContext", client->setAuth);
+            library.Take("smbc_setOptionNoAutoAnonymousLogin", client->setNoAutoAnonymousLogin);
+            library.Take("smbc_setTimeout", client->setTimeout);
+            library.Take("smbc_init_context", client->initContext);
+            library.Take("smbc_getFunctionOpendir", client->opendir);
+            library.Take("smbc_getFunctionReaddir", client->readdir);
+            library.Take("smbc_getFunctionClosedir", client->closedir);
+            SMBCCTX* ctx = client->newContext();
+            if (!ctx) {
+                m_startError = CVQError(HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED), feature + L".");
+                return;
+            }
+            client->setAuth(ctx, &GuestAuth);
+            client->setNoAutoAnonymousLogin(ctx, 0);
+            client->setTimeout(ctx, 10000);
+            if (!client->initContext(ctx)) {
+                client->freeContext(ctx, 1);
+                m_startError = CVQError(HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED), feature + L".");
+                return;
+            }
+            client->ctx = ctx;
+            m_client = std::move(client);
+        } catch (const CVQError& e) {
+            m_startError = e;
+        }
+    });
+    return m_client ? S_OK : CVQErrorGlobal::Store(m_startError);
 }
 
 HRESULT CNetworkResourcesSmbImpl::GetResourceInformation(const std::wstring& remoteName,
                                                          CNetworkResourceInformation& info)
 {
-    if (!m_ctx)
-        return HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED);
     const std::string url = UncToUrl(remoteName);
     if (url.empty())
         return HRESULT_FROM_WIN32(ERROR_BAD_NET_NAME);
-    SMBCFILE* dir = smbc_getFunctionOpendir(m_ctx)(m_ctx, url.c_str());
+    const HRESULT started = Start();
+    if (FAILED(started))
+        return started;
+    SMBCCTX* ctx = m_client->ctx;
+    SMBCFILE* dir = m_client->opendir(ctx)(ctx, url.c_str());
     if (!dir)
         return qbwin::HResultFromErrno(errno);
-    smbc_getFunctionClosedir(m_ctx)(m_ctx, dir);
+    m_client->closedir(ctx)(ctx, dir);
 
     info = CNetworkResourceInformation();
     info.remoteName = remoteName;
@@ -114,16 +163,15 @@ bool CNetworkResourcesSmbImpl::Open(const CNetworkResourceInformation& parent)
 {
     m_pending.clear();
     m_next = 0;
-    if (!m_ctx)
-        return false;
     const std::string url = UncToUrl(parent.remoteName);
-    if (url.empty())
+    if (url.empty() || FAILED(Start()))
         return false;
-    SMBCFILE* dir = smbc_getFunctionOpendir(m_ctx)(m_ctx, url.c_str());
+    SMBCCTX* ctx = m_client->ctx;
+    SMBCFILE* dir = m_client->opendir(ctx)(ctx, url.c_str());
     if (!dir)
         return false;
     const bool isServer = parent.displayType == RESOURCEDISPLAYTYPE_SERVER;
-    while (smbc_dirent* e = smbc_getFunctionReaddir(m_ctx)(m_ctx, dir)) {
+    while (smbc_dirent* e = m_client->readdir(ctx)(ctx, dir)) {
         if (m_pending.size() >= kMaxChildren)
             break;
         const std::string name(e->name, ::strnlen(e->name, e->namelen ? e->namelen : std::strlen(e->name)));
@@ -161,7 +209,7 @@ bool CNetworkResourcesSmbImpl::Open(const CNetworkResourceInformation& parent)
             child.type = RESOURCETYPE_DISK;
         m_pending.push_back(std::move(child));
     }
-    smbc_getFunctionClosedir(m_ctx)(m_ctx, dir);
+    m_client->closedir(ctx)(ctx, dir);
     return true;
 }
 

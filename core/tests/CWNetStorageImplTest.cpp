@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <map>
 
 using namespace VQNet;
@@ -129,4 +130,35 @@ TEST(CNetworkResourcesSmbImpl, UncNamesBecomeUrlsThatNoNameCanBend)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CNetworkResourcesSmbImpl::UncToUrl(c.unc), c.url) << qbwin::WideToUtf8(c.unc);
+}
+
+TEST(CNetworkResourcesSmbImpl, ALibraryThatIsMissingFailsBrowsingInItsOwnWords)
+{
+    CNetworkResourcesSmbImpl net("libqb-no-such-smbclient.so.0");
+    const std::wstring expected =
+        L"The network cannot be browsed: the library libqb-no-such-smbclient.so.0 is missing or cannot be loaded. (";
+    for (int attempt = 0; attempt < 2; ++attempt) { // the failure is remembered, not a crash the second time
+        CNetworkResourceInformation info;
+        EXPECT_EQ(net.GetResourceInformation(L"WORKGROUP", info), HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND));
+        EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription().rfind(expected, 0), 0u)
+            << qbwin::WideToUtf8(CVQErrorGlobal::Snapshot().GetDescription());
+        EXPECT_FALSE(net.Open(info));
+    }
+}
+
+TEST(CNetworkResourcesSmbImpl, TheLibraryIsLoadedWhenTheNetworkIsFirstBrowsed)
+{
+    // As the start-up installs it; nothing else in this process loads libsmbclient.
+    CNetworkResourcesSmbImpl net;
+    EXPECT_EQ(::dlopen(CNetworkResourcesSmbImpl::kLibrary, RTLD_NOW | RTLD_NOLOAD), nullptr);
+    // A server on this machine: refused at once where none listens; what matters is that the
+    // library and every function browsing calls were found.
+    CNetworkResourceInformation info;
+    const HRESULT hr = net.GetResourceInformation(L"\\\\127.0.0.1", info);
+    EXPECT_NE(hr, HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND));
+    EXPECT_NE(hr, HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND));
+    void* library = ::dlopen(CNetworkResourcesSmbImpl::kLibrary, RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(library, nullptr);
+    if (library)
+        ::dlclose(library); // the reference this look-up took
 }

@@ -1,6 +1,8 @@
 #include "scan/video/CMediaFileDecoder.h"
 
 #include "core/log/CRKLog.h"
+#include "core/resources/CLoadedLibrary.h"
+#include "core/resources/VQResources.h"
 #include "platform/win/StrConv.h"
 #include "scan/imaging/RKFreeImage.h"
 
@@ -14,9 +16,98 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <mutex>
 
 namespace {
+
+constexpr UINT kIdsMediaFeature = 47201;
+
+// The FFmpeg functions the decoder calls. FFmpeg is not linked: its libraries (and theirs,
+// dozens of codecs) are loaded when the first media file is read, so that a start that reads
+// none does not load them. The sonames are those of the headers compiled against (FFmpeg's
+// soname is its major version), so the functions loaded have the types declared here.
+struct SFFmpeg {
+    decltype(&::avformat_open_input) avformat_open_input = nullptr;
+    decltype(&::avformat_find_stream_info) avformat_find_stream_info = nullptr;
+    decltype(&::avformat_close_input) avformat_close_input = nullptr;
+    decltype(&::av_read_frame) av_read_frame = nullptr;
+    decltype(&::av_seek_frame) av_seek_frame = nullptr;
+    decltype(&::avcodec_find_decoder) avcodec_find_decoder = nullptr;
+    decltype(&::avcodec_alloc_context3) avcodec_alloc_context3 = nullptr;
+    decltype(&::avcodec_free_context) avcodec_free_context = nullptr;
+    decltype(&::avcodec_parameters_to_context) avcodec_parameters_to_context = nullptr;
+    decltype(&::avcodec_open2) avcodec_open2 = nullptr;
+    decltype(&::avcodec_flush_buffers) avcodec_flush_buffers = nullptr;
+    decltype(&::avcodec_send_packet) avcodec_send_packet = nullptr;
+    decltype(&::avcodec_receive_frame) avcodec_receive_frame = nullptr;
+    decltype(&::av_packet_alloc) av_packet_alloc = nullptr;
+    decltype(&::av_packet_free) av_packet_free = nullptr;
+    decltype(&::av_packet_unref) av_packet_unref = nullptr;
+    decltype(&::av_frame_alloc) av_frame_alloc = nullptr;
+    decltype(&::av_frame_free) av_frame_free = nullptr;
+    decltype(&::av_frame_unref) av_frame_unref = nullptr;
+    decltype(&::av_frame_move_ref) av_frame_move_ref = nullptr;
+    decltype(&::av_dict_set) av_dict_set = nullptr;
+    decltype(&::av_dict_free) av_dict_free = nullptr;
+    decltype(&::av_log_set_level) av_log_set_level = nullptr;
+    decltype(&::sws_getContext) sws_getContext = nullptr;
+    decltype(&::sws_scale) sws_scale = nullptr;
+    decltype(&::sws_freeContext) sws_freeContext = nullptr;
+};
+
+#define QB_FFMPEG_SONAME(name, major) "lib" name ".so." AV_STRINGIFY(major)
+#define QB_TAKE(library, fn) library.Take(#fn, api.fn)
+
+SFFmpeg LoadFFmpeg()
+{
+    std::wstring feature;
+    if (!LoadResString(kIdsMediaFeature, feature))
+        feature = L"Media files cannot be read";
+    SFFmpeg api;
+    const CLoadedLibrary util(QB_FFMPEG_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR), feature);
+    QB_TAKE(util, av_frame_alloc);
+    QB_TAKE(util, av_frame_free);
+    QB_TAKE(util, av_frame_unref);
+    QB_TAKE(util, av_frame_move_ref);
+    QB_TAKE(util, av_dict_set);
+    QB_TAKE(util, av_dict_free);
+    QB_TAKE(util, av_log_set_level);
+    const CLoadedLibrary codec(QB_FFMPEG_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR), feature);
+    QB_TAKE(codec, avcodec_find_decoder);
+    QB_TAKE(codec, avcodec_alloc_context3);
+    QB_TAKE(codec, avcodec_free_context);
+    QB_TAKE(codec, avcodec_parameters_to_context);
+    QB_TAKE(codec, avcodec_open2);
+    QB_TAKE(codec, avcodec_flush_buffers);
+    QB_TAKE(codec, avcodec_send_packet);
+    QB_TAKE(codec, avcodec_receive_frame);
+    QB_TAKE(codec, av_packet_alloc);
+    QB_TAKE(codec, av_packet_free);
+    QB_TAKE(codec, av_packet_unref);
+    const CLoadedLibrary format(QB_FFMPEG_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR), feature);
+    QB_TAKE(format, avformat_open_input);
+    QB_TAKE(format, avformat_find_stream_info);
+    QB_TAKE(format, avformat_close_input);
+    QB_TAKE(format, av_read_frame);
+    QB_TAKE(format, av_seek_frame);
+    const CLoadedLibrary scale(QB_FFMPEG_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR), feature);
+    QB_TAKE(scale, sws_getContext);
+    QB_TAKE(scale, sws_scale);
+    QB_TAKE(scale, sws_freeContext);
+    // The decoders' complaints about damaged files would go to stderr.
+    api.av_log_set_level(AV_LOG_QUIET);
+    return api;
+}
+
+#undef QB_TAKE
+#undef QB_FFMPEG_SONAME
+
+// The functions, loaded by the first caller (a failure throws the feature's words and the
+// next caller tries again).
+const SFFmpeg& FFmpeg()
+{
+    static const SFFmpeg api = LoadFFmpeg();
+    return api;
+}
 
 constexpr int kMaxFrameSide = kMaxMediaFrameSide;
 // Packets read after a seek before the grab gives up: bounds the work a damaged or
@@ -24,19 +115,19 @@ constexpr int kMaxFrameSide = kMaxMediaFrameSide;
 constexpr int kMaxPacketsPerGrab = 20000;
 
 struct FormatCloser {
-    void operator()(AVFormatContext* p) const { avformat_close_input(&p); }
+    void operator()(AVFormatContext* p) const { FFmpeg().avformat_close_input(&p); }
 };
 struct CodecCloser {
-    void operator()(AVCodecContext* p) const { avcodec_free_context(&p); }
+    void operator()(AVCodecContext* p) const { FFmpeg().avcodec_free_context(&p); }
 };
 struct FrameFree {
-    void operator()(AVFrame* p) const { av_frame_free(&p); }
+    void operator()(AVFrame* p) const { FFmpeg().av_frame_free(&p); }
 };
 struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { FFmpeg().av_packet_free(&p); }
 };
 struct ScaleFree {
-    void operator()(SwsContext* p) const { sws_freeContext(p); }
+    void operator()(SwsContext* p) const { FFmpeg().sws_freeContext(p); }
 };
 
 LONG ClampLong(double v)
@@ -61,12 +152,6 @@ double StreamSeconds(const AVFormatContext* format, const AVStream* stream)
     return 0;
 }
 
-void QuietLibraries()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
-
 } // namespace
 
 struct CMediaFileDecoder::SState {
@@ -88,20 +173,20 @@ HRESULT CMediaFileDecoder::OpenFile(const std::wstring& path)
 {
     static const wchar_t* const kName = L"CDSMediaDetWrapper::OpenFile";
     try {
-        QuietLibraries();
+        const SFFmpeg& ff = FFmpeg();
         // "file:" and the protocol list keep a name such as "http:..." or "concat:..." a file
         // name, and keep playlists inside the file from reaching the network.
         const std::string url = "file:" + qbwin::WideToUtf8(path);
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        ff.av_dict_set(&options, "protocol_whitelist", "file", 0);
         AVFormatContext* raw = nullptr;
-        const int opened = avformat_open_input(&raw, url.c_str(), nullptr, &options);
-        av_dict_free(&options);
+        const int opened = ff.avformat_open_input(&raw, url.c_str(), nullptr, &options);
+        ff.av_dict_free(&options);
         if (opened < 0)
             throw CVQError(E_FAIL, L"The media file cannot be opened: " + path);
         auto state = std::make_unique<SState>();
         state->format.reset(raw);
-        if (avformat_find_stream_info(raw, nullptr) < 0)
+        if (ff.avformat_find_stream_info(raw, nullptr) < 0)
             throw CVQError(E_FAIL, L"The streams of the media file cannot be read: " + path);
 
         std::vector<SMediaStreamInfo> streams;
@@ -145,6 +230,7 @@ HRESULT CMediaFileDecoder::GetFrame(double seconds, int width, int height, RKFre
     if (!m_state)
         return E_UNEXPECTED;
     try {
+        const SFFmpeg& ff = FFmpeg();
         if (m_state->videoIndex < 0)
             throw CVQError(E_FAIL, L"The media file has no video stream.");
         if (width <= 0 || height <= 0 || width > kMaxFrameSide || height > kMaxFrameSide || !std::isfinite(seconds))
@@ -152,12 +238,12 @@ HRESULT CMediaFileDecoder::GetFrame(double seconds, int width, int height, RKFre
         AVFormatContext* format = m_state->format.get();
         AVStream* stream = format->streams[m_state->videoIndex];
         if (!m_state->decoder) {
-            const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+            const AVCodec* codec = ff.avcodec_find_decoder(stream->codecpar->codec_id);
             if (codec == nullptr)
                 throw CVQError(E_FAIL, L"No decoder for the video stream.");
-            std::unique_ptr<AVCodecContext, CodecCloser> decoder(avcodec_alloc_context3(codec));
-            if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0 ||
-                avcodec_open2(decoder.get(), codec, nullptr) < 0)
+            std::unique_ptr<AVCodecContext, CodecCloser> decoder(ff.avcodec_alloc_context3(codec));
+            if (!decoder || ff.avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0 ||
+                ff.avcodec_open2(decoder.get(), codec, nullptr) < 0)
                 throw CVQError(E_FAIL, L"The video decoder cannot be opened.");
             m_state->decoder = std::move(decoder);
         }
@@ -169,17 +255,17 @@ HRESULT CMediaFileDecoder::GetFrame(double seconds, int width, int height, RKFre
         const double start = stream->start_time != AV_NOPTS_VALUE ? static_cast<double>(stream->start_time) * base : 0;
         const double target = start + std::max(seconds, 0.0);
         const auto ts = static_cast<std::int64_t>(target / base);
-        if (av_seek_frame(format, m_state->videoIndex, ts, AVSEEK_FLAG_BACKWARD) < 0)
-            av_seek_frame(format, m_state->videoIndex, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
-        avcodec_flush_buffers(decoder);
+        if (ff.av_seek_frame(format, m_state->videoIndex, ts, AVSEEK_FLAG_BACKWARD) < 0)
+            ff.av_seek_frame(format, m_state->videoIndex, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+        ff.avcodec_flush_buffers(decoder);
 
         // Half a frame of tolerance, so that a time that falls between two frames takes the
         // one shown at that moment rather than the next.
         const double fps = av_q2d(stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate);
         const double tolerance = fps > 0 ? 0.5 / fps : 0.001;
-        std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-        std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
-        std::unique_ptr<AVFrame, FrameFree> chosen(av_frame_alloc());
+        std::unique_ptr<AVPacket, PacketFree> packet(ff.av_packet_alloc());
+        std::unique_ptr<AVFrame, FrameFree> frame(ff.av_frame_alloc());
+        std::unique_ptr<AVFrame, FrameFree> chosen(ff.av_frame_alloc());
         if (!packet || !frame || !chosen)
             throw std::bad_alloc();
         bool have = false;
@@ -187,20 +273,20 @@ HRESULT CMediaFileDecoder::GetFrame(double seconds, int width, int height, RKFre
         bool draining = false;
         for (int packets = 0; !done && packets < kMaxPacketsPerGrab; ++packets) {
             if (!draining) {
-                const int read = av_read_frame(format, packet.get());
+                const int read = ff.av_read_frame(format, packet.get());
                 if (read < 0) {
                     draining = true;
-                    avcodec_send_packet(decoder, nullptr);
+                    ff.avcodec_send_packet(decoder, nullptr);
                 } else if (packet->stream_index != m_state->videoIndex) {
-                    av_packet_unref(packet.get());
+                    ff.av_packet_unref(packet.get());
                     continue;
                 } else {
-                    avcodec_send_packet(decoder, packet.get());
-                    av_packet_unref(packet.get());
+                    ff.avcodec_send_packet(decoder, packet.get());
+                    ff.av_packet_unref(packet.get());
                 }
             }
             for (;;) {
-                const int got = avcodec_receive_frame(decoder, frame.get());
+                const int got = ff.avcodec_receive_frame(decoder, frame.get());
                 if (got == AVERROR(EAGAIN))
                     break;
                 if (got < 0) { // the end of the stream, or a damaged packet: read on unless at the end
@@ -209,8 +295,8 @@ HRESULT CMediaFileDecoder::GetFrame(double seconds, int width, int height, RKFre
                 }
                 const std::int64_t pts = frame->best_effort_timestamp;
                 const double at = pts != AV_NOPTS_VALUE ? static_cast<double>(pts) * base : target;
-                av_frame_unref(chosen.get());
-                av_frame_move_ref(chosen.get(), frame.get());
+                ff.av_frame_unref(chosen.get());
+                ff.av_frame_move_ref(chosen.get(), frame.get());
                 have = true;
                 if (at + tolerance >= target) {
                     done = true;
@@ -222,7 +308,7 @@ HRESULT CMediaFileDecoder::GetFrame(double seconds, int width, int height, RKFre
             throw CVQError(E_FAIL, L"No frame could be decoded at that time.");
 
         std::unique_ptr<SwsContext, ScaleFree> scale(
-            sws_getContext(chosen->width, chosen->height, static_cast<AVPixelFormat>(chosen->format), width, height,
+            ff.sws_getContext(chosen->width, chosen->height, static_cast<AVPixelFormat>(chosen->format), width, height,
                            AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!scale)
             throw CVQError(E_FAIL, L"The frame cannot be scaled.");
@@ -230,7 +316,7 @@ HRESULT CMediaFileDecoder::GetFrame(double seconds, int width, int height, RKFre
         std::vector<BYTE> pixels(static_cast<std::size_t>(pitch) * height);
         BYTE* planes[4] = {pixels.data(), nullptr, nullptr, nullptr};
         int pitches[4] = {pitch, 0, 0, 0};
-        if (sws_scale(scale.get(), chosen->data, chosen->linesize, 0, chosen->height, planes, pitches) != height)
+        if (ff.sws_scale(scale.get(), chosen->data, chosen->linesize, 0, chosen->height, planes, pitches) != height)
             throw CVQError(E_FAIL, L"The frame cannot be scaled.");
         return RKFreeImage::CreateFromBGR24(pixels.data(), width, height, pitch, out);
     } catch (const CVQError& e) {
