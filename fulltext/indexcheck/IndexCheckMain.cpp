@@ -15,6 +15,7 @@
 
 #include <CLucene/store/RAMDirectory.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,10 @@
 namespace {
 
 constexpr std::size_t kMaxInput = std::size_t{4} << 30;
+// The memory a read-through may take beyond what it holds when it starts: this much, and
+// so many bytes for each byte of the index files (never more than the caller allows).
+constexpr std::size_t kBaseAddressSpace = std::size_t{512} << 20;
+constexpr std::size_t kAddressSpacePerInputByte = 4;
 
 [[noreturn]] void Answer(int status, const std::string& text)
 {
@@ -103,7 +108,12 @@ int main(int argc, char** argv)
         std::vector<unsigned char> read;
         const unsigned char* input = ReadInput(size, read);
         if (extraAddressSpace > 0) {
-            if (const std::size_t limit = AddressSpaceLimitBeyondNow(static_cast<std::size_t>(extraAddressSpace)))
+            // Reading an index through needs memory in proportion to its files (a copy of
+            // them, a byte per document and field, the terms index); a few bytes that ask
+            // for gigabytes are damaged, not large.
+            const std::size_t inProportion = kBaseAddressSpace + kAddressSpacePerInputByte * size;
+            const std::size_t extra = std::min(static_cast<std::size_t>(extraAddressSpace), inProportion);
+            if (const std::size_t limit = AddressSpaceLimitBeyondNow(extra))
                 Limit(RLIMIT_AS, static_cast<rlim_t>(limit));
         }
         lucene::store::RAMDirectory* directory = _CLNEW lucene::store::RAMDirectory();
