@@ -1,6 +1,7 @@
 // The checksums of an index's files vouch only for what this installation wrote: a record
 // sealed with another key, or of CRC-32s alone, leaves the index unknown until the index-check
 // helper has read it through, and only a clean read-through makes it trusted.
+#include "core/process/AddressSpaceLimit.h"
 #include "core/process/VQChildProcess.h"
 #include "fulltext/errors/IdxCodes.h"
 #include "fulltext/engine/internal/CIdxEngineLucene.h"
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+
+#include <sys/resource.h>
 
 using namespace RKIdx;
 
@@ -153,6 +156,43 @@ TEST(IndexFileSums, AnUnknownIndexIsNotReadWhenTheHelperIsMissing)
     EXPECT_EQ(sums.VerifyAll(), E_FAIL);
     EXPECT_FALSE(sums.IsTrusted());
     EXPECT_FALSE(sums.IsDamaged());
+}
+
+// The helper may take memory in proportion to the index files it reads, not the most the
+// program allows: a terms dictionary whose first term says it keeps 200 million characters of
+// the term before it (a few bytes asking for about a gigabyte; the index library took 1.5 GB
+// over them) is refused as damaged without the helper ever holding that much. Under the
+// address sanitizer no limit can be set.
+TEST(IndexFileSums, AFewBytesThatAskForGigabytesAreRefusedWithinTheHelpersAllowance)
+{
+    if (qbprocess_detail::kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer needs the whole address space: no limit can be set";
+    auto index = std::make_shared<fttest::CTestMemStorage>();
+    auto records = std::make_shared<fttest::CTestMemStorage>();
+    WriteIndex(index, records, Elsewhere());
+    // After the head (format, term count, index interval, skip interval, skip levels), the
+    // first term's length kept from the term before, a number read as 7 bits a byte.
+    static constexpr std::size_t kHead = 4 + 8 + 4 + 4 + 4;
+    ChangeFiles(*index, L".tis", [](std::string& bytes) {
+        ASSERT_GT(bytes.size(), kHead);
+        ASSERT_EQ(bytes[kHead], '\0');
+        bytes.replace(kHead, 1, "\x80\x84\xAF\x5F"); // 200,000,000
+    });
+    CIndexFileSums resealed(index, records, kRecord, Elsewhere());
+    ASSERT_EQ(resealed.VouchForFiles(), S_OK);
+    ASSERT_EQ(resealed.Store(), S_OK);
+    // The most memory any child of this process held so far (the helper is one once waited for).
+    const auto childrensPeakMiB = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_CHILDREN, &usage);
+        return usage.ru_maxrss / 1024;
+    };
+    ASSERT_LT(childrensPeakMiB(), 512);
+    CIndexFileSums sums(index, records, kRecord);
+    EXPECT_EQ(sums.Load(), S_FALSE);
+    EXPECT_EQ(sums.VerifyAll(), IDX_E_DAMAGED);
+    EXPECT_TRUE(sums.IsDamaged());
+    EXPECT_LT(childrensPeakMiB(), 1024);
 }
 
 // A save closes the catalogue's indexes and opens them again: what was checked before is
