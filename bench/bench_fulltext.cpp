@@ -599,16 +599,24 @@ void BM_IdCacheRead(benchmark::State& state)
 }
 BENCHMARK(BM_IdCacheRead)->ArgName("whole")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The catalogue built and searched once for the corpus's first word (the searcher has read
+// every id, as after the earlier queries of a session); that word.
+const std::wstring& WarmCatalogue()
+{
+    if (!Catalog().built)
+        Catalog().Build();
+    const std::wstring& word = Corpus().words.front();
+    Catalog().Search(word, L"SDAAls;SDADesc");
+    return word;
+}
+
 // The first query through the attribute-search module after one document was added and the
 // catalogue saved (timed apart): the save closes the catalogue's indexes and opens them again.
 // Counter docs_read: the documents whose ids the query read.
 void BM_FirstQueryAfterSave(benchmark::State& state)
 {
-    if (!Catalog().built)
-        Catalog().Build();
+    const std::wstring& word = WarmCatalogue();
     auto& engine = CVQSearchEngine::Instance();
-    const std::wstring& word = Corpus().words.front();
-    Catalog().Search(word, L"SDAAls;SDADesc");
     std::size_t hits = 0;
     double read = 0;
     for (auto _ : state) {
@@ -633,11 +641,8 @@ BENCHMARK(BM_FirstQueryAfterSave)->Iterations(3)->Unit(benchmark::kMillisecond);
 // file_mb, the size of the catalogue file (its items are not in it: mostly the index).
 void BM_FirstQueryAfterRename(benchmark::State& state)
 {
-    if (!Catalog().built)
-        Catalog().Build();
+    const std::wstring& word = WarmCatalogue();
     auto& engine = CVQSearchEngine::Instance();
-    const std::wstring& word = Corpus().words.front();
-    Catalog().Search(word, L"SDAAls;SDADesc");
     std::size_t hits = 0;
     double renameMs = 0;
     double rise = 0;
