@@ -257,8 +257,9 @@ TEST_F(ItemRenameDeleteTest, DelAfterARenameAsksAboutAndDeletesTheRenamedItem)
 }
 
 // A rename that the catalogue refuses says why in the catalogue's own words, over the window
-// where the user renamed, and the item keeps its name: here the catalogue was opened
-// read-only.
+// where the user renamed, and the item keeps its name: the item went while its new name was
+// being typed (as an update of its medium or another window may take it), or the catalogue
+// was opened read-only.
 TEST_F(ItemRenameDeleteTest, ARenameTheCatalogueRefusesShowsItsWordsOverTheWindow)
 {
     const fs::path catalogPath = dir.Path() / "demo.vqdb";
@@ -271,6 +272,11 @@ TEST_F(ItemRenameDeleteTest, ARenameTheCatalogueRefusesShowsItsWordsOverTheWindo
         std::function<std::wstring(const CVQISPtr& item)> words;
     };
     const Case cases[] = {
+        {"the item deleted meanwhile", "program_rename_of_deleted_item_box", L"notes.txt", L"minutes.txt", [] {},
+         [&](const CVQISPtr& item) { ASSERT_EQ(catalog->GetISModule()->DeleteIS({item->GetID()}), S_OK); },
+         [](const CVQISPtr& item) {
+             return L"Item " + std::to_wstring(item->GetID()) + L" was deleted from the catalogue.";
+         }},
         {"a read-only catalogue", "program_rename_in_read_only_catalog_box", L"Docs", L"Papers",
          [&] {
              // The file made read-only and the catalogue opened again, by a user the file's

@@ -10,6 +10,8 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <string>
+
 class QToolBar;
 
 namespace QBUI {
@@ -41,6 +43,9 @@ public:
     virtual void SetItemSelFocus(const SISKey& key, bool focus, bool select) = 0;
     virtual void SetDropHighlight(const SISKey& key, bool on) = 0;
     virtual bool EditLabel(const SISKey& key) = 0;
+    // The item whose name is being edited in place and the text typed in its editor so far;
+    // false while no name is being edited.
+    virtual bool GetItemBeingRenamed(SISKey&, std::wstring&) { return false; }
     // The row under a point of the display's control (viewport coordinates).
     virtual bool HitTest(const QPoint& point, SISKey& key) = 0;
     virtual QWidget* GetControl() = 0;

@@ -160,6 +160,13 @@ bool CVQISListCtrlWrapperItemView::OnCtrlToolTip(QAbstractItemView* ctrl, QHelpE
     return true;
 }
 
+bool CVQISListCtrlWrapperItemView::GetItemBeingRenamed(SISKey& key, std::wstring& text)
+{
+    const QAbstractItemView& control = *ActiveControl();
+    const QModelIndex name = control.currentIndex().siblingAtColumn(0);
+    return !AreRowsHidden() && GetEditorText(control, name, text) && GetItemKeyAt(name.row(), key);
+}
+
 bool CVQISListCtrlWrapperItemView::CanEditRow(int row)
 {
     SISKey key;

@@ -25,6 +25,9 @@ public:
     void SetItemSelFocus(const SISKey& key, bool focus, bool select) override;
     void EnsureVisible(const SISKey& key) override;
     bool HitTest(const QPoint& point, SISKey& key) override;
+    // The control edits the name of its current row (F2, a slow click, the rename command
+    // on the focused item).
+    bool GetItemBeingRenamed(SISKey& key, std::wstring& text) override;
     QWidget* GetControl() override { return ActiveControl(); }
 
     int FindRowByName(const QString& text, int start) override;

@@ -422,6 +422,14 @@ bool CVQISListCtrlWrapperReport::EditLabel(const SISKey& key)
     }
 }
 
+bool CVQISListCtrlWrapperReport::GetItemBeingRenamed(SISKey& key, std::wstring& text)
+{
+    const QTreeView& tree = *m_report->Tree();
+    const QModelIndex current = tree.currentIndex();
+    return m_report->IsEditing() && GetEditorText(tree, current, text)
+           && KeyOfRecord(m_report->GetRecordOfRow(current.row()), key);
+}
+
 // Commands ---------------------------------------------------------------------------------
 
 void CVQISListCtrlWrapperReport::AddViewBarControls(QToolBar& bar)

@@ -70,6 +70,8 @@ public:
     bool GetItemKeyAt(int row, SISKey& key) override;
     QWidget* GetControl() override;
     bool EditLabel(const SISKey& key) override;
+    // The control edits the name cell of its current row.
+    bool GetItemBeingRenamed(SISKey& key, std::wstring& text) override;
     void UpdateSortIndicator() override;
     // The selection: the selected item rows of the control, in its order.
     int GetFirstSelectedPosition() override;

@@ -3,6 +3,8 @@
 #include "core/errors/VQError.h"
 #include "views/list/displays/CISRowTooltipWnd.h"
 
+#include <QAbstractItemView>
+#include <QMetaProperty>
 #include <QMouseEvent>
 
 namespace QBUI {
@@ -33,6 +35,17 @@ void CVQISListCtrlWrapperRowsBase::OnControlMousePress(QMouseEvent* event)
         m_ui->OnLButtonDown(0, {point.x(), point.y()});
     else if (event->button() == Qt::RightButton)
         m_view->OnRButtonDown(point);
+}
+
+bool CVQISListCtrlWrapperRowsBase::GetEditorText(const QAbstractItemView& control, const QModelIndex& index,
+                                                 std::wstring& text)
+{
+    const QWidget* editor = index.isValid() ? control.indexWidget(index) : nullptr;
+    const QMetaProperty property = editor ? editor->metaObject()->userProperty() : QMetaProperty();
+    if (!property.isValid())
+        return false;
+    text = property.read(editor).toString().toStdWString();
+    return true;
 }
 
 } // namespace QBUI

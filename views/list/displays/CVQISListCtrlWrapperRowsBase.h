@@ -9,7 +9,10 @@
 #include "views/list/displays/CVQISListCtrlWrapperBase.h"
 
 #include <memory>
+#include <string>
 
+class QAbstractItemView;
+class QModelIndex;
 class QMouseEvent;
 
 namespace QBUI {
@@ -31,6 +34,9 @@ protected:
     void ShowRowTip(int row, const QPoint& screenPoint);
     // The left button goes to the UI callback, the right one to the view.
     void OnControlMousePress(QMouseEvent* event);
+    // The text typed in the control's open editor of the index (an item editor's user
+    // property: a line edit's text); false when no editor is open there.
+    static bool GetEditorText(const QAbstractItemView& control, const QModelIndex& index, std::wstring& text);
 
     CRKAppViewUICallbackI* m_ui;
     CISListViewCallbackI* m_view;

@@ -31,6 +31,7 @@
 #include <QResizeEvent>
 #include <QToolBar>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -782,6 +783,17 @@ void CAppViewCatListBaseImpl::Update(RKMVC::CSubjectI*, int hint, RKMVC::CMessag
                 SyncSelection(false);
             }
         } else if (const auto* deleted = VQMsgAs<CVQMVCMsgISDeletedImpl>(message)) {
+            // The rows read again close an open name editor. A name typed for an item that
+            // went is handed over as Return hands it, so that the rename, which runs once
+            // the deletion is done, is refused in the catalogue's words over the list
+            // instead of the name vanishing without a word.
+            SISKey renamed;
+            std::wstring typed;
+            if (m_current && m_current->GetItemBeingRenamed(renamed, typed)) {
+                const SISKeyArray& gone = deleted->GetISRefs();
+                if (std::find(gone.begin(), gone.end(), renamed) != gone.end())
+                    Rename(renamed, typed);
+            }
             OnItemsDeleted(*deleted);
             SyncSelection(false);
         }

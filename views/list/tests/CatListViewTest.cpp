@@ -9,12 +9,19 @@
 #include "app/queue/CVQEngEventsProc.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "catalog/catalog/CVQCatalog.h"
+#include "core/uicontext/CVQUICntxFactoryHolder.h"
+#include "core/uicontext/UIQuestion.h"
 #include "testsupport/ui/WidgetShots.h"
+#include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
+#include "uifw/widgets/uicontext/CVQUICntxFactoryWndImpl.h"
 #include "views/list/bar/CISListViewBarCtrl.h"
 #include "views/list/displays/CISListItemModel.h"
 #include "views/list/displays/CVQISListCtrlWrapperLV.h"
+#include "views/list/displays/CVQISListCtrlWrapperThumbs.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QWidget>
 
 using namespace QBUI;
@@ -240,6 +247,61 @@ TEST_F(CatListViewTest, TheNotesOverlayOfARowFollowsItsNotes)
     EXPECT_EQ(Overlay(ids.song), 0);
     EXPECT_EQ(Overlay(ids.photo), 1);
     EXPECT_EQ(Shown(), ids.media);
+}
+
+// A name typed for an item that is deleted meanwhile (by another window, an update of its
+// medium) does not vanish without a word when the rows are read again and close its editor:
+// the rename is refused once, in the catalogue's own words, in every mode of the list.
+TEST_F(CatListViewTest, ANameTypedForAnItemDeletedMeanwhileIsRefusedInTheCataloguesWords)
+{
+    VQAppCore::CVQEngEventsProc events(models.executor);
+    std::vector<std::wstring> shown;
+    // The thumbnails' walk shows its progress in a window context.
+    auto contexts = std::make_shared<CVQUICntxFactoryWndImpl>(nullptr);
+    contexts->SetQuestionTable(GetUIQuestionTable());
+    GetUICntxFactoryHolder().SetFactory(contexts);
+    struct SRestore {
+        HandlerFailureDisplay failures;
+        ~SRestore()
+        {
+            SetHandlerFailureDisplay(std::move(failures));
+            GetUICntxFactoryHolder().SetFactory(nullptr);
+        }
+    } restore{SetHandlerFailureDisplay([&shown](const std::wstring& text) { shown.push_back(text); })};
+    ShowFolder(ids.media);
+    parent.show();
+    struct SCase {
+        UINT mode;
+        SISKey item;
+    } cases[] = {
+        {kViewModeDetails, ids.song},
+        {kViewModeList, ids.photo},
+        {kViewModeThumbnails, ids.clip},
+        {kViewModeReport, ids.readme},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        view->SetViewMode(c.mode);
+        const auto* thumbs = dynamic_cast<const CVQISListCtrlWrapperThumbs*>(view->GetDisplays().thumbs);
+        ASSERT_NE(thumbs, nullptr);
+        ASSERT_TRUE(qbtest::PumpUntil([thumbs] { return !thumbs->IsWorkerRunning() && !thumbs->IsReloadPending(); }));
+        ASSERT_TRUE(view->SelectItem(c.item, true));
+        ASSERT_TRUE(view->EditItemLabel(Load(c.item))) << "the rename did not start";
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* edit : view->GetCurrentDisplay()->findChildren<QLineEdit*>())
+            editor = edit->isVisible() ? edit : editor;
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QStringLiteral("renamed"));
+        const unsigned rowsBefore = view->GetRowCount();
+        shown.clear();
+
+        ASSERT_EQ(Catalog()->GetISModule()->DeleteIS({static_cast<ULONGLONG>(c.item.id)}), S_OK);
+        models.executor->RunPending();
+        QApplication::processEvents();
+        EXPECT_EQ(shown, std::vector<std::wstring>{L"Item " + std::to_wstring(c.item.id) + L" was deleted from the catalogue."});
+        EXPECT_EQ(view->GetRowCount(), rowsBefore - 1);
+        EXPECT_EQ(Shown(), ids.media);
+    }
 }
 
 } // namespace
