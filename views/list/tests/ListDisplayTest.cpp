@@ -235,7 +235,8 @@ TEST_F(ListDisplayTest, RenameStartsOnF2OrOnASecondClickOfTheUsersOwnRow)
         click(0);
         EXPECT_FALSE(Editing(control)) << "the first click renamed";
         click(0);
-        ASSERT_TRUE(Editing(control)) << "the second click did not rename";
+        // The editor opens when the double-click time has passed: later on a busy machine.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Editing(control); }, 5000)) << "the second click did not rename";
         ASSERT_NE(editor(), nullptr);
         view.keys.clear();
         editor()->setText(QStringLiteral("renamed"));
