@@ -77,8 +77,82 @@ void BM_ZipAgainstUnpackedTree(benchmark::State& state)
     state.counters["ratio"] = diskSeconds > 0 ? zipSeconds / diskSeconds : 0;
 }
 
+// A compressed tar as `tar` writes one (each folder's files, then its sub-folders, depth
+// first): 680 text members of 4 KiB in 85 folders on 4 levels, read whole by the full-text
+// index and the previews, against the same tree unpacked, in one run ("ratio": the tar's time
+// over the disk's). The scan visits the members level by level and the tar is read forward
+// within a level, so it is read from its start again once per level. One folder under
+// QB_BENCH_SMOKE.
+struct STarFixture {
+    fs::path dir, packed, unpacked;
+    std::size_t members = 0;
+
+    STarFixture()
+    {
+        // The drive of the zip's benchmark too: the scans' drive is set once per process.
+        dir = fs::temp_directory_path() / ("qb_bench_archive_" + std::to_string(::getpid()));
+        packed = dir / "tar";
+        unpacked = dir / "untarred";
+        std::vector<qbtest::SArchiveMember> list;
+        constexpr std::size_t kFilesPerFolder = 8;
+        const int levels = qbbench::Scaled(1000) >= 1000 ? 4 : 1;
+        std::string words;
+        for (int w = 0; w < 400; ++w)
+            words += "word" + std::to_string(w * 7919 % 100003) + (w % 12 == 11 ? "\n" : " ");
+        const auto add = [&](const auto& self, const std::string& folder, int depth) -> void {
+            list.push_back({folder, std::string(), true});
+            fs::create_directories(unpacked / folder);
+            for (std::size_t f = 0; f < kFilesPerFolder; ++f) {
+                const std::string path = folder + "/t" + std::to_string(list.size()) + ".txt";
+                const std::string content = path + "\n" + words;
+                list.push_back({path, content});
+                std::ofstream(unpacked / path, std::ios::binary) << content;
+            }
+            if (depth < levels)
+                for (int sub = 0; sub < 4; ++sub)
+                    self(self, folder + "/d" + std::to_string(sub), depth + 1);
+        };
+        add(add, "src", 1);
+        members = list.size();
+        fs::create_directories(packed);
+        std::ofstream(packed / "src.tar.gz", std::ios::binary) << qbtest::BuildArchive(qbtest::EArchiveFormat::TarGz, list);
+    }
+    ~STarFixture()
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+};
+
+double ReadSecondsOf(const fs::path& catalogPath, const fs::path& scanned)
+{
+    const auto start = std::chrono::steady_clock::now();
+    qbbench::ScanIntoNewCatalog(catalogPath, scanned, {GUID_CM_ISFTIndex, GUID_CM_ISPreview});
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_CompressedTarReadAgainstUnpackedTree(benchmark::State& state)
+{
+    static const STarFixture fixture;
+    qbbench::StartScanning(fixture.dir);
+    const fs::path tarCatalog = fixture.dir / "tar.vqdb";
+    const fs::path diskCatalog = fixture.dir / "untarred.vqdb";
+    ReadSecondsOf(tarCatalog, fixture.packed); // warm
+    ReadSecondsOf(diskCatalog, fixture.unpacked);
+    double tarSeconds = 0, diskSeconds = 0;
+    for (auto _ : state) {
+        tarSeconds += ReadSecondsOf(tarCatalog, fixture.packed);
+        diskSeconds += ReadSecondsOf(diskCatalog, fixture.unpacked);
+    }
+    state.counters["members"] = static_cast<double>(fixture.members);
+    state.counters["tar_s"] = benchmark::Counter(tarSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["disk_s"] = benchmark::Counter(diskSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = diskSeconds > 0 ? tarSeconds / diskSeconds : 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_ZipAgainstUnpackedTree)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CompressedTarReadAgainstUnpackedTree)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -99,6 +99,8 @@ void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
     failed.values = {SValue::Integer(static_cast<std::int64_t>(0x80004005u))};
     sink.Add("done", EncodeFrame(done));
     sink.Add("failed", EncodeFrame(failed));
+    sink.Add("failed-words", EncodeFrame(MakeFailedReply(static_cast<HRESULT>(0x8007007Eu),
+                                                         L"Media files cannot be read: the library libx.so.1 is missing")));
     sink.Add("two", EncodeFrame(done) + EncodeFrame(failed));
     sink.Add("empty", EncodeFrame(SMessage()));
     VQScan::SMp3Info tags;

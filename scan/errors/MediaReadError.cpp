@@ -1,6 +1,7 @@
 #include "scan/errors/MediaReadError.h"
 
 #include "scan/base/ScanServiceFrame.h"
+#include "scan/errors/ScanErrors.h"
 #include "scan/sandbox/CExtractorPool.h"
 
 #include "core/resources/VQResources.h"
@@ -14,9 +15,14 @@ void StoreMediaReadError(const CVQError& caught)
         CVQErrorGlobal::Store(caught);
         return;
     }
+    // The reader's own words, unless it had none but the system's text of its code.
+    std::wstring own = WithoutLineEnd(caught.GetDescription());
+    if (own == WithoutLineEnd(FormatSystemMessage(static_cast<DWORD>(caught.GetCode()))))
+        own.clear();
     CVQError error;
     try {
-        CVQError::FromFormatID(error, static_cast<WORD>(VQ_E_MEDIA_READ & 0xFFFF), kIdsMediaReadError, L"", VQ_FACILITY, 1);
+        CVQError::FromFormatID(error, static_cast<WORD>(VQ_E_MEDIA_READ & 0xFFFF), kIdsMediaReadError,
+                               own.empty() ? own : L" " + own, VQ_FACILITY, 1);
     } catch (const CVQRCError&) {
         error = CVQError(VQ_E_MEDIA_READ, caught.GetDescription());
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The error that the readers of media content (audio and video drivers, the video preview
 // creator) leave in the last-error object when reading a file failed: code 0x8080000B with
-// the text of language string 7105 (its one insert empty), which the scan shows the user.
+// the text of language string 7105, which the scan shows the user. Its one insert is empty,
+// or the caught error's own words after a space when it has any beyond the system's text of
+// its code (a library that cannot be loaded, named by the extractor or by this process).
 // The reader itself answers the code of the error it caught. A file on which the extractor
 // reading it stopped (crashed, killed at a limit, timed out) keeps its own error instead:
 // VQ_E_EXTRACTOR_STOPPED, "The reader stopped on the file "<path>"."; so does a cancelled scan's

@@ -14,6 +14,8 @@
 #ifdef QB_EXTRACTOR_TEST_REQUESTS
 #include "scan/extractor/ExtractorTestRequests.h"
 
+#include "core/resources/CLoadedLibrary.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -82,6 +84,10 @@ bool PerformTestRequest(const SMessage& request, int fd, SMessage& reply)
         reply.code = static_cast<std::uint8_t>(EReply::kDone);
         reply.values = {SValue::Integer(static_cast<std::int64_t>(limit.rlim_cur))};
         return true;
+    }
+    case VQExtractor::ETestRequest::kLibraryMissing: {
+        [[maybe_unused]] const CLoadedLibrary library(VQExtractor::kMissingLibrary, L"Media files cannot be read");
+        return false; // not reached: the library is never there
     }
     case VQExtractor::ETestRequest::kRefusals: {
         if (request.values.size() != 1)
@@ -156,7 +162,14 @@ int main()
         VQExtractor::BeginRequest();
         SMessage reply;
 #ifdef QB_EXTRACTOR_TEST_REQUESTS
-        if (!PerformTestRequest(request, fd, reply) && !PerformPoison(fd, reply))
+        bool tested = false;
+        reply = PerformGuarded([&] {
+            SMessage answer;
+            tested = PerformTestRequest(request, fd, answer) || PerformPoison(fd, answer);
+            return answer;
+        });
+        // A test request that threw was answered by its failure.
+        if (!tested && reply.code != static_cast<std::uint8_t>(EReply::kFailed))
 #endif
             reply = PerformRequest(request, fd);
         if (fd >= 0)

@@ -21,7 +21,12 @@ enum class ETestRequest : std::uint8_t {
     kCpuChecks = 0xF7,  // option: a count (integer). The process raises SIGXCPU that many times, as
                         // its soft CPU limit does at each check of the request's CPU time. Reply:
                         // the soft CPU limit in seconds afterwards
+    kLibraryMissing = 0xF8, // the work fails as a reader whose library cannot be loaded
+                            // (kMissingLibrary), in that reader's words
 };
+
+// The library that the request above cannot load.
+inline constexpr char kMissingLibrary[] = "libqb-extractor-test-missing.so.3";
 
 // A file whose bytes begin with this marker, then the byte of one of the requests above,
 // makes the test build act out that request whatever it was asked to do with the file.

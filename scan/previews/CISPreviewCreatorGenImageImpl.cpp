@@ -101,11 +101,11 @@ HRESULT CISPreviewCreatorGenImageImpl::CreatePreviews(const CScanItemSourceI& so
         previews.push_back(std::make_shared<CISPreviewDataFileImpl>(kPreviewJpeg, std::move(out)));
         return S_OK;
     } catch (const CVQError& e) {
-        CVQErrorGlobal::Store(e);
         // A reader that stopped on the file, or a cancel, is the scan's to tell.
         if (IsReaderStopOrCancel(e.GetCode()))
-            return e.GetCode();
-        return E_FAIL;
+            return CVQErrorGlobal::Store(e);
+        // Any other failure in the reader's own words.
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, e.GetDescription()));
     }
 }
 

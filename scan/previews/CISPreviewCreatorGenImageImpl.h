@@ -21,7 +21,8 @@ public:
 
     bool Accepts(const CVQISPtr& item, const std::wstring& fileName) override;
     // E_FAIL for every failure (an unknown format, an undecodable file; the cause is in
-    // the application log), but VQ_E_EXTRACTOR_STOPPED for a file that stopped its extractor,
+    // the application log, and the reader's words in the last-error object under E_FAIL),
+    // but VQ_E_EXTRACTOR_STOPPED for a file that stopped its extractor,
     // VQ_E_EXTRACTOR_REPLY for one whose reply was refused and E_ABORT for a cancelled scan.
     HRESULT CreatePreviews(const CScanItemSourceI& source, CISPreviewDataVector& previews) override;
 

@@ -98,7 +98,8 @@ std::uint32_t MaxReplyBytes(const SMessage& request)
             return kMaxFrameBytes;
         const std::int64_t width = std::clamp<std::int64_t>(request.values[1].integer, 0, 1 << 16);
         const std::int64_t height = std::clamp<std::int64_t>(request.values[2].integer, 0, 1 << 16);
-        return static_cast<std::uint32_t>(std::min<std::int64_t>(width * height * 3 + 64, kMaxFrameBytes));
+        return static_cast<std::uint32_t>(
+            std::clamp<std::int64_t>(width * height * 3 + 64, kMaxFailedReplyBytes, kMaxFrameBytes));
     }
     case ERequest::kMediaFrames: {
         // The frames asked for, and room for the rest.
@@ -108,7 +109,8 @@ std::uint32_t MaxReplyBytes(const SMessage& request)
         const std::int64_t width = std::clamp<std::int64_t>(request.values[0].integer, 0, 1 << 16);
         const std::int64_t height = std::clamp<std::int64_t>(request.values[1].integer, 0, 1 << 16);
         const auto frames = static_cast<std::int64_t>(request.values.size() - 2);
-        return static_cast<std::uint32_t>(std::min<std::int64_t>(frames * (width * height * 3 + 5) + 64, kMaxFrameBytes));
+        return static_cast<std::uint32_t>(
+            std::clamp<std::int64_t>(frames * (width * height * 3 + 5) + 64, kMaxFailedReplyBytes, kMaxFrameBytes));
     }
     default:
         return kMaxFrameBytes;

@@ -7,7 +7,9 @@
 // 8-byte IEEE double, or a 4-byte little-endian length and that many bytes (text in UTF-8,
 // or raw bytes). A request's code is the kind of work, its values the options; the file
 // itself travels beside the frame as a descriptor. A reply's code says whether the work
-// succeeded; a failure's one value is the HRESULT. A new extractor first sends a done reply
+// succeeded; a failure's values are the HRESULT and, when the failure has one, its description
+// (text), so that the user reads what went wrong in the decoder's own words (a library that
+// cannot be loaded names itself). A new extractor first sends a done reply
 // without values (its hello) once it is ready for requests.
 //
 // The program never trusts a reply: an extractor may have been taken over by the file it
@@ -64,7 +66,7 @@ inline constexpr std::uint32_t kMaxThumbnailReplyBytes = 4u * 1024u * 1024u;
 // Reply codes.
 enum class EReply : std::uint8_t {
     kDone = 0,
-    kFailed = 1, // one integer value: the HRESULT
+    kFailed = 1, // an integer value, the HRESULT; then the failure's description (text), if any
 };
 
 struct SValue {
@@ -92,7 +94,13 @@ struct SMessage {
 inline constexpr std::uint32_t kMaxPdfTextBytes = 64u * 1024u * 1024u;
 inline constexpr std::uint32_t kMaxPdfTextReplyBytes = kMaxPdfTextBytes + 5u * kMaxValues + 16u;
 
-// The largest reply the program reads for a request (a longer one stops its extractor).
+// The most bytes of UTF-8 of a failure's description that a reply carries, and the largest
+// failed reply.
+inline constexpr std::uint32_t kMaxFailureTextBytes = 4096;
+inline constexpr std::uint32_t kMaxFailedReplyBytes = 5 + 9 + 5 + kMaxFailureTextBytes;
+
+// The largest reply the program reads for a request (a longer one stops its extractor); never
+// less than a failed reply's.
 std::uint32_t MaxReplyBytes(const SMessage& request);
 
 // The payload of a message (without the length prefix).

@@ -77,11 +77,21 @@ SMessage Done(std::vector<SValue> values)
 
 } // namespace
 
-SMessage MakeFailedReply(HRESULT hr)
+SMessage MakeFailedReply(HRESULT hr, std::wstring_view description)
 {
     SMessage reply;
     reply.code = static_cast<std::uint8_t>(EReply::kFailed);
     reply.values.push_back(SValue::Integer(static_cast<std::uint32_t>(hr)));
+    if (!description.empty()) {
+        std::string text = qbwin::WideToUtf8(std::wstring(description));
+        if (text.size() > kMaxFailureTextBytes) {
+            std::size_t cut = kMaxFailureTextBytes;
+            while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+                --cut; // not inside a character
+            text.resize(cut);
+        }
+        reply.values.push_back(SValue::Text(text));
+    }
     return reply;
 }
 
@@ -93,9 +103,13 @@ HRESULT ReplyResult(const SMessage& reply)
         return RefuseValues(L"an unknown reply");
     CValueReader reader(reply);
     std::uint32_t code = 0;
-    if (!reader.Number(code) || !reader.AtEnd() || !FAILED(static_cast<HRESULT>(code)))
+    if (!reader.Number(code) || !FAILED(static_cast<HRESULT>(code)))
         return RefuseValues(L"a failure without its code");
-    return static_cast<HRESULT>(code);
+    std::wstring description;
+    if (reply.values.size() > 2 ||
+        (reply.values.size() == 2 && (reply.values[1].bytes.size() > kMaxFailureTextBytes || !reader.Text(description))))
+        return RefuseValues(L"a failure's description");
+    return CVQErrorGlobal::Store(CVQError(static_cast<HRESULT>(code), std::move(description)));
 }
 
 SMessage MakeAudioTagsReply(const SMp3Info& info)

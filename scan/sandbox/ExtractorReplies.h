@@ -12,13 +12,18 @@
 #include "scan/sandbox/ExtractorProtocol.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace VQScan::Extractor {
 
-SMessage MakeFailedReply(HRESULT hr);
-// S_OK for a reply that says the work was done; the failure's HRESULT (a failing code, else
-// VQ_E_EXTRACTOR_REPLY) for a failed one; VQ_E_EXTRACTOR_REPLY for any other code.
+// A failed reply: the code and, when it is not empty, the description (cut at a character to
+// at most kMaxFailureTextBytes of UTF-8).
+SMessage MakeFailedReply(HRESULT hr, std::wstring_view description = {});
+// S_OK for a reply that says the work was done. For a failed one its HRESULT (a failing code),
+// stored as the last error with the reply's description (empty when it has none, so that no
+// earlier text is taken for it); VQ_E_EXTRACTOR_REPLY for a failure without a failing code or
+// with anything but one text after it, one over kMaxFailureTextBytes, and for any other code.
 HRESULT ReplyResult(const SMessage& reply);
 
 SMessage MakeAudioTagsReply(const SMp3Info& info);

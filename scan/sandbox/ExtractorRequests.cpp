@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -45,14 +46,46 @@ private:
     int m_fd;
 };
 
+// A failure's description names the file as the extractor was handed it ("/proc/self/fd/N"):
+// the user reads the file's own name there instead (the description is left as it is when
+// that would make it longer than a reply may carry).
+void NameTheHandedFile(SMessage& reply, const std::wstring& file)
+{
+    if (file.empty() || reply.code != static_cast<std::uint8_t>(EReply::kFailed) || reply.values.size() != 2 ||
+        reply.values[1].type != SValue::EType::kText)
+        return;
+    static constexpr std::string_view kHanded = "/proc/self/fd/";
+    const std::string own = qbwin::WideToUtf8(file);
+    const std::string& text = reply.values[1].bytes;
+    std::string named;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(kHanded); at != std::string::npos; at = text.find(kHanded, from)) {
+        std::size_t end = at + kHanded.size();
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        if (end == at + kHanded.size()) { // no descriptor follows
+            named.append(text, from, end - from);
+        } else {
+            named.append(text, from, at - from);
+            named += own;
+        }
+        from = end;
+    }
+    if (from == 0)
+        return;
+    named.append(text, from, std::string::npos);
+    if (named.size() <= kMaxFailureTextBytes)
+        reply.values[1].bytes = std::move(named);
+}
+
 // Runs the request, or takes its reply when the scan's read-ahead ran it for this file
 // (name, else the file of the thread's extractor scope); a stopped extractor or a cancel is
 // thrown, any other answer returned.
 SMessage RunOrThrow(CExtractorPool& pool, const SMessage& request, int fd, const std::wstring& name)
 {
+    const CExtractorScope* scope = CExtractorScope::Current();
+    const std::wstring file = name.empty() && scope ? scope->GetFileName() : name;
     if (CExtractorReadAhead* ahead = CExtractorReadAhead::Current(); ahead && ahead->GetPool() == &pool) {
-        const CExtractorScope* scope = CExtractorScope::Current();
-        const std::wstring file = name.empty() && scope ? scope->GetFileName() : name;
         SReadAheadResult taken;
         if (!file.empty() && ahead->Take(file, request, taken)) {
             if (FAILED(taken.hr)) {
@@ -60,6 +93,7 @@ SMessage RunOrThrow(CExtractorPool& pool, const SMessage& request, int fd, const
                 CVQErrorGlobal::Store(failure);
                 throw failure;
             }
+            NameTheHandedFile(taken.reply, file);
             return std::move(taken.reply);
         }
     }
@@ -67,6 +101,7 @@ SMessage RunOrThrow(CExtractorPool& pool, const SMessage& request, int fd, const
     const HRESULT hr = pool.Run(request, fd, name, reply);
     if (FAILED(hr))
         throw CVQError(hr, CVQErrorGlobal::Snapshot().GetDescription());
+    NameTheHandedFile(reply, file);
     return reply;
 }
 
@@ -200,8 +235,12 @@ HRESULT ReadPdfTextOutside(CExtractorPool& pool, const std::wstring& path, std::
     const HRESULT hr = ReadPdfTextReply(reply, pages);
     if (hr == VQ_E_EXTRACTOR_REPLY)
         throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
-    if (FAILED(hr))
-        return CVQErrorGlobal::Store(CVQError(hr, L"The PDF document cannot be read: " + path));
+    if (FAILED(hr)) {
+        // The reader's own words, when it had any, say why.
+        const std::wstring why = CVQErrorGlobal::Snapshot().GetDescription();
+        return CVQErrorGlobal::Store(
+            CVQError(hr, L"The PDF document cannot be read: " + path + (why.empty() ? L"" : L" (" + why + L")")));
+    }
     return hr;
 }
 

@@ -20,6 +20,14 @@ bool IsInteger(const SMessage& request, std::size_t index)
     return index < request.values.size() && request.values[index].type == SValue::EType::kInteger;
 }
 
+// A decoder's failure, in its own words when it left them in the last-error object under the
+// code it answered.
+SMessage Failed(HRESULT hr)
+{
+    const CVQError last = CVQErrorGlobal::Snapshot();
+    return MakeFailedReply(hr, last.GetCode() == hr ? last.GetDescription() : std::wstring());
+}
+
 // The handed file by a name of its own, for the readers that open what they read.
 std::wstring NameOfHanded(int fd)
 {
@@ -51,7 +59,7 @@ SMessage ImageInfo(const SMessage& request, int fd)
     RKFreeImage::SBasicBitmapInfo info;
     const HRESULT hr = RKFreeImage::LoadBasicBitmapInfoHere(file, static_cast<int>(request.values[0].integer), info);
     if (FAILED(hr))
-        return MakeFailedReply(hr);
+        return Failed(hr);
     return MakeImageInfoReply(info);
 }
 
@@ -77,7 +85,7 @@ SMessage ImageThumbnail(const SMessage& request, int fd)
                                                            static_cast<int>(boxWidth), static_cast<int>(boxHeight),
                                                            thumbnail);
     if (FAILED(hr))
-        return MakeFailedReply(hr);
+        return Failed(hr);
     return MakeImageThumbnailReply(thumbnail);
 }
 
@@ -89,7 +97,7 @@ SMessage PdfText(const SMessage& request, int fd)
     CTextChunkSourcePtr source;
     HRESULT hr = MakePdfTextExtractorHere()->Open(NameOfHanded(fd), source);
     if (FAILED(hr))
-        return MakeFailedReply(hr);
+        return Failed(hr);
     std::vector<std::wstring> pages;
     std::size_t chars = 0;
     std::wstring page;
@@ -99,7 +107,7 @@ SMessage PdfText(const SMessage& request, int fd)
         pages.push_back(std::move(page));
     }
     if (FAILED(hr) && hr != STRSAFE_E_END_OF_FILE)
-        return MakeFailedReply(hr);
+        return Failed(hr);
     return MakePdfTextReply(pages);
 }
 
@@ -110,7 +118,7 @@ SMessage MediaStreams(const SMessage& request, int fd)
     CMediaFileDecoder probe;
     const HRESULT hr = probe.OpenFile(NameOfHanded(fd));
     if (FAILED(hr))
-        return MakeFailedReply(hr);
+        return Failed(hr);
     return MakeMediaStreamsReply(probe.GetStreams());
 }
 
@@ -128,15 +136,15 @@ SMessage MediaFrame(const SMessage& request, int fd)
     CMediaFileDecoder probe;
     HRESULT hr = probe.OpenFile(NameOfHanded(fd));
     if (FAILED(hr))
-        return MakeFailedReply(hr);
+        return Failed(hr);
     RKFreeImage::CFIBitmapPtr frame;
     hr = probe.GetFrame(request.values[0].real, static_cast<int>(width), static_cast<int>(height), frame);
     if (FAILED(hr))
-        return MakeFailedReply(hr);
+        return Failed(hr);
     std::string pixels;
     hr = frame ? RKFreeImage::GetBGR24Rows(*frame, pixels) : E_FAIL;
     if (FAILED(hr))
-        return MakeFailedReply(hr);
+        return Failed(hr);
     return MakeMediaFrameReply(static_cast<int>(width), static_cast<int>(height), pixels);
 }
 
@@ -159,7 +167,7 @@ SMessage MediaFrames(const SMessage& request, int fd)
     CMediaFileDecoder probe;
     HRESULT hr = probe.OpenFile(NameOfHanded(fd));
     if (FAILED(hr))
-        return MakeFailedReply(hr);
+        return Failed(hr);
     std::vector<std::string> frames;
     for (std::size_t i = 2; i < request.values.size(); ++i) {
         RKFreeImage::CFIBitmapPtr frame;
@@ -168,7 +176,7 @@ SMessage MediaFrames(const SMessage& request, int fd)
         if (SUCCEEDED(hr))
             hr = frame ? RKFreeImage::GetBGR24Rows(*frame, pixels) : E_FAIL;
         if (FAILED(hr))
-            return MakeFailedReply(hr);
+            return Failed(hr);
         frames.push_back(std::move(pixels));
     }
     return MakeMediaFramesReply(static_cast<int>(width), static_cast<int>(height), frames);
@@ -181,15 +189,28 @@ SMessage ChmListing(const SMessage& request, int fd)
     std::vector<SChmUnit> units;
     const HRESULT hr = ListChmUnitsHere(NameOfHanded(fd), units);
     if (FAILED(hr))
-        return MakeFailedReply(hr);
+        return Failed(hr);
     return MakeChmListingReply(units);
 }
 
 } // namespace
 
+SMessage PerformGuarded(const std::function<SMessage()>& work)
+{
+    // Nothing an earlier request left is taken for this one's words.
+    CVQErrorGlobal::Store(CVQError());
+    try {
+        return work();
+    } catch (const CVQError& error) {
+        return MakeFailedReply(FAILED(error.GetCode()) ? error.GetCode() : E_FAIL, error.GetDescription());
+    } catch (const std::bad_alloc&) {
+        return MakeFailedReply(E_OUTOFMEMORY);
+    }
+}
+
 SMessage PerformRequest(const SMessage& request, int fd)
 {
-    try {
+    return PerformGuarded([&] {
         switch (static_cast<ERequest>(request.code)) {
         case ERequest::kAudioTags:
             return AudioTags(request, fd);
@@ -209,11 +230,7 @@ SMessage PerformRequest(const SMessage& request, int fd)
             return MediaFrames(request, fd);
         }
         return MakeFailedReply(E_INVALIDARG);
-    } catch (const CVQError& error) {
-        return MakeFailedReply(FAILED(error.GetCode()) ? error.GetCode() : E_FAIL);
-    } catch (const std::bad_alloc&) {
-        return MakeFailedReply(E_OUTOFMEMORY);
-    }
+    });
 }
 
 SMessage MakeAudioTagsRequest(const std::wstring& fileName)

@@ -1,6 +1,7 @@
 #include "scan/scanner/CISScanner.h"
 
 #include "scan/access/ScanElementAccess.h"
+#include "scan/errors/ScanErrors.h"
 #include "scan/origins/ScanRoots.h"
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/queue/ScanQueueHelpers.h"
@@ -48,6 +49,20 @@ std::wstring StoredRootOf(const CVQISPtr& item)
     if (!root.empty())
         PathSetTrailingSeparator(root, 0, 0);
     return root;
+}
+
+// An update step's error ends the update in its own words: logged under the step (in the
+// scan log too when the scan logs), and stored as the last error under the code answered
+// (code, else the error's own failing code), so that whoever runs the update shows them.
+HRESULT FailUpdateStep(const wchar_t* operation, const CVQError& error, const SScanParams& params,
+                       HRESULT code = S_OK)
+{
+    CRKLog::Instance().LogVQError(operation, error);
+    if (CRKLog* log = params.LogIfOn())
+        log->LogVQError(operation, error);
+    if (!FAILED(code))
+        code = FAILED(error.GetCode()) ? error.GetCode() : E_FAIL;
+    return CVQErrorGlobal::Store(CVQError(code, WithoutLineEnd(error.GetDescription())));
 }
 
 } // namespace
@@ -289,8 +304,8 @@ HRESULT CISScanner::_UpdateEntry(const SUpdateEntry& entry, const CVQISPtr& pare
         const std::wstring last = components.empty() ? std::wstring() : components.back();
         return _RunTask(std::make_shared<CScanTaskAddUpdateOpImpl>(current->GetID(), last, std::wstring(), &added),
                         storedRoot, root, params);
-    } catch (const CVQError&) {
-        return E_FAIL;
+    } catch (const CVQError& error) {
+        return FailUpdateStep(L"VQScan::CISScanner::_UpdateEntry", error, params, E_FAIL);
     }
 }
 
@@ -313,7 +328,7 @@ HRESULT CISScanner::_RunUpdateTask(const SUpdateEntry& entry, const CScanTaskPtr
         VQVerify(queue.Push(element));
         return _RunTasks(queue, params);
     } catch (const CVQError& error) {
-        return FAILED(error.GetCode()) ? error.GetCode() : E_FAIL;
+        return FailUpdateStep(L"VQScan::CISScanner::_RunUpdateTask", error, params);
     }
 }
 

@@ -34,7 +34,9 @@ public:
     // Brings the entries up to date (update flags 1, 2 and 4 of the update task); the three
     // lists receive the ids deleted, added and changed. Items gone from the medium that
     // carry the user's notes or categories are settled at the end (CUpdateVanished): kept
-    // as the params' keep options say, else as the user answers notification 136.
+    // as the params' keep options say, else as the user answers notification 136. A failure
+    // leaves its words in the last-error object under the code answered (an entry that
+    // could not be reached, logged in the scan log too when the scan logs).
     HRESULT UpdateIS(const std::vector<SUpdateEntry>& entries, std::uint64_t parentId, LONG flags,
                      const std::vector<std::wstring>& keep, std::vector<std::uint64_t>& deleted,
                      std::vector<std::uint64_t>& added, std::vector<std::uint64_t>& changed, const SScanParams& params);

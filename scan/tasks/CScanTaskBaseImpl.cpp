@@ -26,7 +26,8 @@ namespace {
 // A driver's failure says what its reader left in the last-error object: under the code it
 // answered (a file its extractor stopped on, a damaged archive), or the media read error of
 // the audio and video readers. A driver that left nothing has no text of its own. The last
-// error is forgotten before each driver, so that no earlier failure's text is taken.
+// error is forgotten before each driver and service, so that no earlier failure's text is
+// taken.
 void ForgetLastError()
 {
     CVQErrorGlobal::Store(CVQError());
@@ -37,6 +38,16 @@ std::wstring DriverFailureText(HRESULT code)
     const CVQError last = CVQErrorGlobal::Snapshot();
     return last.GetCode() == code || last.GetCode() == VQ_E_MEDIA_READ ? WithoutLineEnd(last.GetDescription())
                                                                        : std::wstring();
+}
+
+// A service's failure likewise (the video preview creator leaves the media read error and
+// answers the code it caught), else the text of its code.
+std::wstring ServiceFailureText(HRESULT code)
+{
+    const CVQError last = CVQErrorGlobal::Snapshot();
+    if (last.GetCode() == VQ_E_MEDIA_READ && !last.GetDescription().empty())
+        return WithoutLineEnd(last.GetDescription());
+    return ScanFailureText(code);
 }
 
 } // namespace
@@ -213,9 +224,10 @@ bool CScanTaskBaseImpl::_RunServicePhase(const std::vector<CVQScanSvcPtr>& servi
     for (auto it = services.begin(); it != services.end() && !cancelled; ++it) {
         const CVQScanSvcPtr& service = *it;
         if (IsScanObjectEnabled(params, *service)) {
+            ForgetLastError();
             const HRESULT hr = service->Process(element, queue, mode, params);
             if (FAILED(hr))
-                m_errors.push_back(SScanError{hr, ScanFailureText(hr), service});
+                m_errors.push_back(SScanError{hr, ServiceFailureText(hr), service});
         }
         cancelled = IsScanBreakRequested(params);
     }

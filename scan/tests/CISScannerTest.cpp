@@ -507,9 +507,33 @@ TEST_F(CISScannerUpdateTest, AWriteRefusedDuringTheUpdateEndsItWithItsWordsInThe
     std::ifstream in(files.Path() / "update.log");
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("The alias is held by another window."), std::string::npos) << text;
+    // The update's result says it too, for whoever runs it.
+    EXPECT_EQ(CVQErrorGlobal::Snapshot().GetCode(), E_ACCESSDENIED);
+    EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription(), L"The alias is held by another window.");
     const CVQISPtr after = Item(gammaId);
     EXPECT_EQ(GetISAttrText(after, L"SDAAls"), L"my gamma");
     EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(after, L"FileSize"), 5u);
+}
+
+// An entry the update cannot reach (its item is no longer in the catalogue) ends the update
+// in the catalogue's words: in the scan log and in the update's result.
+TEST_F(CISScannerUpdateTest, AnEntryItCannotReachEndsTheUpdateInItsOwnWords)
+{
+    CRKLog log;
+    log.Open(L"unreached.log", files.WPath());
+    params.log = &log;
+    params.logging = true;
+    CVQErrorGlobal::Store(CVQError(E_FAIL, L"stale"));
+    constexpr std::uint64_t kGone = 987654;
+    EXPECT_EQ(CISScanner().UpdateIS({SUpdateEntry{At("tree"), kGone}}, entryId, kUpdateAddAndDelete | kUpdateRescan,
+                                    keep, deleted, added, changed, params),
+              E_FAIL);
+    const std::wstring words = L"Item " + std::to_wstring(kGone) + L" is not in the catalogue.";
+    EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription(), words);
+    log.Close();
+    std::ifstream in(files.Path() / "unreached.log");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find(qbwin::WideToUtf8(words)), std::string::npos) << text;
 }
 
 // The catalogue's item against the entry on disk: its file or folder driver, its size, its

@@ -1,6 +1,9 @@
 #include "scan/sandbox/ExtractorReplies.h"
 #include "scan/sandbox/ExtractorWork.h"
 
+#include "core/errors/VQError.h"
+#include "platform/win/StrConv.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,6 +53,37 @@ TEST(ExtractorRepliesTest, WhatTheExtractorReadsArrivesUnchanged)
     EXPECT_EQ(E_OUTOFMEMORY, ReadImageInfoReply(MakeFailedReply(E_OUTOFMEMORY), sizeRead));
 }
 
+TEST(ExtractorRepliesTest, AFailureArrivesWithItsOwnWordsAsTheLastError)
+{
+    const std::wstring umbrellas(3000, L'\u2602'); // three bytes each: past the cap
+    const struct {
+        HRESULT code;
+        std::wstring sent;
+        std::wstring read;
+    } cases[] = {
+        {E_OUTOFMEMORY, L"", L""},
+        {HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND), L"Media files cannot be read: the library libx.so.1 is missing \u2602",
+         L"Media files cannot be read: the library libx.so.1 is missing \u2602"},
+        // Cut at a whole character within the cap.
+        {E_FAIL, umbrellas, umbrellas.substr(0, kMaxFailureTextBytes / 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        // Whatever was stored before is not taken for the reply's words.
+        CVQErrorGlobal::Store(CVQError(c.code, L"stale"));
+        const SMessage reply = MakeFailedReply(c.code, c.sent);
+        EXPECT_LE(EncodePayload(reply).size(), kMaxFailedReplyBytes);
+        RKFreeImage::SBasicBitmapInfo info;
+        EXPECT_EQ(c.code, ReadImageInfoReply(reply, info));
+        const CVQError last = CVQErrorGlobal::Snapshot();
+        EXPECT_EQ(c.code, last.GetCode());
+        EXPECT_EQ(c.read, last.GetDescription());
+    }
+    // A frame of a few pixels still has room for a failure's words.
+    EXPECT_GE(MaxReplyBytes(MakeMediaFrameRequest(1.0, 1, 1)), kMaxFailedReplyBytes);
+    EXPECT_GE(MaxReplyBytes(MakeMediaFramesRequest({1.0}, 1, 1)), kMaxFailedReplyBytes);
+}
+
 TEST(ExtractorRepliesTest, RepliesThatDoNotHoldWhatWasAskedAreRefused)
 {
     using V = SValue;
@@ -66,6 +100,11 @@ TEST(ExtractorRepliesTest, RepliesThatDoNotHoldWhatWasAskedAreRefused)
         {"failure without a code", Reply(EReply::kFailed, {})},
         {"failure with a success code", Reply(EReply::kFailed, {V::Integer(0)})},
         {"failure code past 32 bits", Reply(EReply::kFailed, {V::Integer(0x180004005ll)})},
+        {"failure's words as bytes", Reply(EReply::kFailed, {V::Integer(0x80004005ll), V::Bytes("words")})},
+        {"failure's words as a number", Reply(EReply::kFailed, {V::Integer(0x80004005ll), V::Integer(1)})},
+        {"failure's words twice", Reply(EReply::kFailed, {V::Integer(0x80004005ll), V::Text("a"), V::Text("b")})},
+        {"failure's words past the cap",
+         Reply(EReply::kFailed, {V::Integer(0x80004005ll), V::Text(std::string(kMaxFailureTextBytes + 1, 'a'))})},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,9 +135,13 @@ TEST(ExtractorRepliesTest, RequestsThatAreNotUnderstoodAreAnsweredAsSuch)
     SMessage framesTooLarge = MakeMediaFramesRequest(std::vector<double>(kMaxMediaFrames, 1.0), 8192, 8192);
     for (const SMessage* request : {&unknown, &noName, &textFormat, &noTimes, &textTime, &tooManyFrames, &framesTooLarge})
         EXPECT_EQ(E_INVALIDARG, ReplyResult(PerformRequest(*request, fd)));
-    // A file the decoder cannot read is the decoder's failure, not a refusal.
+    // A file the decoder cannot read is the decoder's failure, not a refusal, in its words.
     EXPECT_TRUE(FAILED(ReplyResult(PerformRequest(MakeImageInfoRequest(2), fd))));
     EXPECT_NE(E_INVALIDARG, ReplyResult(PerformRequest(MakeImageInfoRequest(2), fd)));
+    EXPECT_TRUE(FAILED(ReplyResult(PerformRequest(MakeMediaStreamsRequest(), fd))));
+    const std::wstring words = CVQErrorGlobal::Snapshot().GetDescription();
+    EXPECT_NE(words.find(L"media file"), std::wstring::npos) << qbwin::WideToUtf8(words);
+    EXPECT_NE(words.find(L"/proc/self/fd/"), std::wstring::npos) << qbwin::WideToUtf8(words);
     ::close(fd);
 }
 

@@ -203,7 +203,7 @@ namespace {
 struct SLoggedCase {
     std::string file;
     std::string bytes;
-    const wchar_t* logged;
+    std::optional<std::wstring> logged; // the scan log's line, when the file has one
     bool video = false;
 };
 
@@ -267,21 +267,25 @@ TEST_F(MediaScanTest, OnlyDamagedFilesLeaveALogLineAndNothingReachesStandardErro
     }
     const std::vector<SLoggedCase> cases = {
         // Icons the image library refuses ("const" bits; a comment first) and an empty picture.
-        {"icon.xbm", "#define icon_width 8\n#define icon_height 2\nstatic const unsigned char icon_bits[] = {\n 0xff, 0x00 };\n", nullptr},
-        {"drawn.xbm", "/* drawn by hand */\n#define drawn_width 8\n#define drawn_height 1\nstatic unsigned char drawn_bits[] = {\n 0x0f };\n", nullptr},
-        {"empty.png", "", nullptr},
+        {"icon.xbm", "#define icon_width 8\n#define icon_height 2\nstatic const unsigned char icon_bits[] = {\n 0xff, 0x00 };\n", {}},
+        {"drawn.xbm", "/* drawn by hand */\n#define drawn_width 8\n#define drawn_height 1\nstatic unsigned char drawn_bits[] = {\n 0x0f };\n", {}},
+        {"empty.png", "", {}},
         // A module's declarations under the transport stream's extension, and a real stream.
-        {"index.d.mts", "export declare function glob(pattern: string): string[];\n", nullptr},
-        {"clip.mts", "", nullptr, true},
+        {"index.d.mts", "export declare function glob(pattern: string): string[];\n", {}},
+        {"clip.mts", "", {}, true},
         // Pages in UTF-32 with and without the byte-order mark, and a page of zeros.
-        {"le.html", Utf32(page, false, false), nullptr},
-        {"be.html", Utf32(page, true, true), nullptr},
-        {"zeros.html", std::string(4096, '\0'), nullptr},
+        {"le.html", Utf32(page, false, false), {}},
+        {"be.html", Utf32(page, true, true), {}},
+        {"zeros.html", std::string(4096, '\0'), {}},
         // A page whose bytes its own charset cannot convert (the parser's complaint is not ours).
-        {"euc.html", "<meta charset=\"EUC-JP\"><p>\x8e\xff\xff a dunlin</p>", nullptr},
-        // Cut off after its header, and a stream of sync bytes with nothing in it: damaged.
+        {"euc.html", "<meta charset=\"EUC-JP\"><p>\x8e\xff\xff a dunlin</p>", {}},
+        // Cut off after its header, and a stream of sync bytes with nothing in it: damaged,
+        // the video in the media reader's words, which name it.
         {"cut.png", png.substr(0, png.size() / 2), L"Unspecified error"},
-        {"hollow.m2ts", SyncBytesOnly(192, 8), L"File processing error", true},
+        {"hollow.m2ts", SyncBytesOnly(192, 8),
+         L"The media content of the file could not be read. The streams of the media file cannot be read: " +
+             At("logged/hollow.m2ts"),
+         true},
     };
     for (const SLoggedCase& c : cases) {
         if (c.file == "clip.mts")
@@ -310,7 +314,7 @@ TEST_F(MediaScanTest, OnlyDamagedFilesLeaveALogLineAndNothingReachesStandardErro
         EXPECT_EQ(ItemHasDriver(item, L"DrvDSVid"), c.video);
         const auto line = logged.find(At("logged/" + c.file));
         if (c.logged)
-            EXPECT_TRUE(line != logged.end() && line->second == c.logged)
+            EXPECT_TRUE(line != logged.end() && line->second == *c.logged)
                 << (line == logged.end() ? "no line" : qbwin::WideToUtf8(line->second));
         else
             EXPECT_TRUE(line == logged.end()) << qbwin::WideToUtf8(line->second);

@@ -255,3 +255,52 @@ TEST_F(SandboxedScanTest, EveryReaderSaysTheSameOfAFileItsExtractorStoppedOn)
         EXPECT_EQ(files, (std::set<std::wstring>{L"picture.png", L"song.mp3", L"paper.pdf"}));
     }
 }
+
+TEST_F(SandboxedScanTest, AReadersFailureReachesTheScanLogInItsOwnWords)
+{
+    // A video (its driver and its frame sheet), a song and a picture, each read by an
+    // extractor that fails as a reader whose library cannot be loaded does.
+    const std::filesystem::path unloaded = drive.Path() / "unloaded";
+    std::filesystem::create_directories(unloaded);
+    for (const char* name : {"clip.avi", "song.mp3", "picture.png"}) {
+        std::ofstream out(unloaded / name, std::ios::binary);
+        out << VQExtractor::kPoisonMarker << static_cast<char>(VQExtractor::ETestRequest::kLibraryMissing)
+            << std::string(4000, 'x');
+    }
+    // And a video that FFmpeg cannot open: its words name the file as the user knows it.
+    {
+        std::ofstream out(unloaded / "broken.avi", std::ios::binary);
+        out << std::string(4000, 'x');
+    }
+    ASSERT_EQ(S_OK, catalog->LoadModule(GUID_CM_ISPreview));
+    const std::wstring words = L"Media files cannot be read: the library " +
+                               qbwin::Utf8ToWide(VQExtractor::kMissingLibrary) + L" is missing or cannot be loaded.";
+    const std::wstring mediaRead = L"The media content of the file could not be read. ";
+    for (const unsigned extractors : {1u, 2u}) {
+        SCOPED_TRACE(extractors);
+        answers->logged.clear();
+        SetExtractorPool(std::make_shared<CExtractorPool>(
+            SPoolOptions{.program = kTestExtractor, .size = extractors, .wallTime = std::chrono::milliseconds(5000)}));
+        std::uint64_t entry = 0;
+        EXPECT_EQ(S_OK, Scan({At("unloaded")}, entry));
+        std::set<std::wstring> files;
+        for (const VQScan::SScanErrorDisplay& line : answers->logged) {
+            const std::wstring file = std::filesystem::path(qbwin::WideToUtf8(line.itemPath)).filename().wstring();
+            SCOPED_TRACE(qbwin::WideToUtf8(file + L": " + line.message));
+            files.insert(file);
+            if (file == L"broken.avi") {
+                EXPECT_EQ(line.message.rfind(mediaRead, 0), 0u);
+                EXPECT_NE(line.message.find(line.itemPath), std::wstring::npos);
+                EXPECT_EQ(line.message.find(L"/proc/self/fd/"), std::wstring::npos);
+                continue;
+            }
+            // The audio and video readers say it in their one text and answer its code; the
+            // picture reader says it alone.
+            if (file != L"picture.png") {
+                EXPECT_EQ(line.hr, HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND));
+            }
+            EXPECT_EQ(line.message.rfind(file == L"picture.png" ? words : mediaRead + words, 0), 0u);
+        }
+        EXPECT_EQ(files, (std::set<std::wstring>{L"clip.avi", L"song.mp3", L"picture.png", L"broken.avi"}));
+    }
+}

@@ -217,7 +217,7 @@ HRESULT CMediaFileDecoder::OpenFile(const std::wstring& path)
         return S_OK;
     } catch (const CVQError& e) {
         CRKLog::Instance().LogVQError(kName, e);
-        return e.GetCode();
+        return CVQErrorGlobal::Store(e);
     } catch (...) {
         CRKLog::Instance().LogGPF(kName);
     }
@@ -321,7 +321,7 @@ HRESULT CMediaFileDecoder::GetFrame(double seconds, int width, int height, RKFre
         return RKFreeImage::CreateFromBGR24(pixels.data(), width, height, pitch, out);
     } catch (const CVQError& e) {
         CRKLog::Instance().LogVQError(kName, e);
-        return e.GetCode();
+        return CVQErrorGlobal::Store(e);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {

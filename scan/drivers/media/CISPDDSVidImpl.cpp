@@ -102,9 +102,7 @@ HRESULT CISPDDSVidImpl::Scan(const SScanQueueElement& element, const SScanParams
         if (FAILED(hr))
             return hr;
         CDSMediaDetWrapper probe;
-        hr = probe.OpenFile(path);
-        if (FAILED(hr))
-            return hr;
+        ThrowIfFailed(probe.OpenFile(path));
         PutISDwordAttr(*item, L"VidLen", ToDword(probe.GetLength()));
         // A bit rate the container does not tell (Matroska and WebM rarely do) stays empty
         // rather than showing as 0.

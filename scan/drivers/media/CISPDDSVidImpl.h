@@ -21,8 +21,9 @@ public:
     // TypeScript declaration file): it stays a plain file.
     bool AcceptsFileContent(const std::wstring& diskPath) override;
 
-    // The probe's HRESULT for a file it cannot open; a thrown error leaves the media read
-    // error (7105) as the last error and answers its own code.
+    // The probe's HRESULT for a file it cannot open; that failure and any thrown error leave
+    // the media read error (7105, with the failure's own words) as the last error and answer
+    // their own code.
     HRESULT Scan(const SScanQueueElement& element, const SScanParams& params) override;
 };
 

@@ -60,9 +60,14 @@ HRESULT CISPDMp3Impl::Scan(const SScanQueueElement& element, const SScanParams& 
         std::wstring path;
         ThrowIfFailed(GetScanItemDiskPath(element, accessor, path));
         SMp3Info info;
-        // A file TagLib cannot open answers E_FAIL, with the media read error as its text.
-        if (!Extractor::ReadAudioTags(m_reader, path, info))
-            throw CVQError(E_FAIL, L"");
+        // A file TagLib cannot open answers E_FAIL, with the media read error as its text; an
+        // extractor that failed in words of its own (a library it could not load) answers its
+        // code, and the words join that text.
+        CVQErrorGlobal::Store(CVQError());
+        if (!Extractor::ReadAudioTags(m_reader, path, info)) {
+            const CVQError reader = CVQErrorGlobal::Snapshot();
+            throw FAILED(reader.GetCode()) ? reader : CVQError(E_FAIL, L"");
+        }
         WriteMp3Info(*item, info);
         return S_OK;
     });

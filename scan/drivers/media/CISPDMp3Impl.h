@@ -17,8 +17,9 @@ public:
     // The attributes it owns must be registered in the attribute registry.
     CISPDMp3Impl();
 
-    // E_FAIL for a file TagLib cannot open (nothing written); a thrown error leaves the
-    // media read error (7105) as the last error and answers its own code.
+    // E_FAIL for a file TagLib cannot open (nothing written), an extractor's own failure code
+    // when it failed otherwise; these and a thrown error leave the media read error (7105,
+    // with the failure's own words) as the last error and answer their own code.
     HRESULT Scan(const SScanQueueElement& element, const SScanParams& params) override;
 
 private:
