@@ -8,9 +8,14 @@
 //   pages (".1.gz" ... ".8.gz") in 20 section folders, and 2,000 package documentation
 //   folders each with a copyright and a README (plain) and a change log and news
 //   (compressed): 30,023 items, two thirds of them ".gz" files. Goal: at most 3 times.
+// - the text tree, scanned with the file-content index and the previews: 1,000 documentation
+//   folders each with a README and notes (".txt") and a page (".html") of words, and a
+//   manual of 3 MB (".html", longer than the text of a document that is read ahead):
+//   4,003 items, about 14 MB of text.
 //
-// Counters: items per second of the scan, and the peak resident memory of the process per
-// scanned item (after the scan; the tree's making holds little).
+// Counters: items per second of the scan, the processor time of the scan's own thread and
+// of the whole process per scan, and the peak resident memory of the process per scanned
+// item (after the scan; the tree's making holds little).
 #include "support/BenchScan.h"
 #include "support/BenchSupport.h"
 
@@ -163,6 +168,62 @@ const STree& ManTree()
     return tree;
 }
 
+// Words of a made-up vocabulary of 20,000, as a text of `bytes` bytes (lines of about 70).
+std::string Words(std::uint32_t seed, std::size_t bytes)
+{
+    std::string text;
+    text.reserve(bytes + 16);
+    std::uint32_t state = seed * 2654435761u + 1;
+    std::size_t line = 0;
+    while (text.size() < bytes) {
+        state = state * 1664525u + 1013904223u;
+        const std::string number = std::to_string((state >> 8) % 20000);
+        text += 'w';
+        text += number;
+        line += number.size() + 2;
+        text += line > 70 ? '\n' : ' ';
+        if (line > 70)
+            line = 0;
+    }
+    return text;
+}
+
+// The text tree (see the top of the file).
+const STree& TextTree()
+{
+    static const STree tree = [] {
+        STree t;
+        t.dir = fs::temp_directory_path() / ("qb_bench_scan_" + std::to_string(::getpid())); // one drive for all
+        t.root = t.dir / "text";
+        const std::size_t packages = qbbench::Scaled(1000);
+        t.items = 1;
+        const auto write = [&t](const fs::path& file, const std::string& bytes) {
+            std::ofstream(file, std::ios::binary) << bytes;
+            ++t.items;
+        };
+        const auto page = [](std::uint32_t seed, std::size_t bytes) {
+            return "<html><head><title>Page " + std::to_string(seed) + "</title></head><body><p>\n" + Words(seed, bytes) +
+                   "\n</p></body></html>\n";
+        };
+        fs::create_directories(t.root);
+        for (std::size_t p = 0; p < packages; ++p) {
+            const fs::path folder = t.root / ("package" + std::to_string(p));
+            fs::create_directories(folder);
+            ++t.items;
+            const auto seed = static_cast<std::uint32_t>(p * 4);
+            write(folder / "README.txt", Words(seed, 1500 + p % 1000));
+            write(folder / "notes.txt", Words(seed + 1, 500 + p % 300));
+            write(folder / "index.html", page(seed + 2, 6000 + p % 4000));
+        }
+        const fs::path manuals = t.root / "manuals";
+        fs::create_directories(manuals);
+        ++t.items;
+        write(manuals / "manual.html", page(1000000, qbbench::Scaled(3000000)));
+        return t;
+    }();
+    return tree;
+}
+
 // Removes the tree at exit. It keeps its own copy of the path, so that it does not depend on
 // the order in which the statics go (reading Tree() after it had gone left every tree behind).
 struct SRemoveTree {
@@ -190,13 +251,28 @@ void RunFind(const STree& tree)
     VQVerify(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-void ScanIntoNewCatalog(benchmark::State& state, const STree& tree)
+double CpuMilliseconds(int who)
+{
+    rusage usage {};
+    ::getrusage(who, &usage);
+    return (static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_stime.tv_sec)) * 1e3 +
+           (static_cast<double>(usage.ru_utime.tv_usec) + static_cast<double>(usage.ru_stime.tv_usec)) / 1e3;
+}
+
+void ScanIntoNewCatalog(benchmark::State& state, const STree& tree, std::initializer_list<GUID> modules = {})
 {
     qbbench::StartScanning(tree.dir);
     const fs::path catalogPath = tree.dir / "scan.vqdb";
-    qbbench::ScanIntoNewCatalog(catalogPath, tree.root); // warm
+    qbbench::ScanIntoNewCatalog(catalogPath, tree.root, modules); // warm
+    const double threadStart = CpuMilliseconds(RUSAGE_THREAD);
+    const double processStart = CpuMilliseconds(RUSAGE_SELF);
     for (auto _ : state)
-        qbbench::ScanIntoNewCatalog(catalogPath, tree.root);
+        qbbench::ScanIntoNewCatalog(catalogPath, tree.root, modules);
+    // The scan runs on this thread; the index workers and extractors beside it.
+    state.counters["scan_thread_cpu_ms"] =
+        benchmark::Counter(CpuMilliseconds(RUSAGE_THREAD) - threadStart, benchmark::Counter::kAvgIterations);
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter(CpuMilliseconds(RUSAGE_SELF) - processStart, benchmark::Counter::kAvgIterations);
     rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     state.counters["items"] = static_cast<double>(tree.items);
@@ -237,6 +313,18 @@ void BM_ScanManShapedTreeIntoNewCatalog(benchmark::State& state)
 {
     static SRemoveTree cleanup{ManTree().dir};
     ScanIntoNewCatalog(state, ManTree());
+}
+
+void BM_FindOverTheTextTree(benchmark::State& state)
+{
+    static SRemoveTree cleanup{TextTree().dir};
+    Find(state, TextTree());
+}
+
+void BM_ScanTextTreeWithContentsIntoNewCatalog(benchmark::State& state)
+{
+    static SRemoveTree cleanup{TextTree().dir};
+    ScanIntoNewCatalog(state, TextTree(), {GUID_CM_ISFTIndex, GUID_CM_ISPreview});
 }
 
 // Answers every scan question "skip" and keeps the lines the scan log shows for them.
@@ -330,5 +418,7 @@ BENCHMARK(BM_FindOverTheSameTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScanTreeIntoNewCatalog)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindOverTheManShapedTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScanManShapedTreeIntoNewCatalog)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindOverTheTextTree)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScanTextTreeWithContentsIntoNewCatalog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -3,10 +3,63 @@
 #include "core/errors/VQError.h"
 
 #include <algorithm>
+#include <new>
 
 namespace RKIdx {
 
 CFieldValueStream::CFieldValueStream(std::shared_ptr<IFieldValueReader> reader) : m_reader(std::move(reader)) {}
+
+HRESULT CFieldValueStream::ReadMore()
+{
+    if (FAILED(m_failure))
+        return m_failure;
+    const std::uint64_t room = m_buffer.size() - m_filled;
+    std::uint64_t got = 0;
+    HRESULT hr = E_FAIL;
+    try {
+        hr = m_reader->Read(m_buffer.data() + m_filled, room, got);
+    } catch (const CVQError& e) {
+        hr = FAILED(e.GetCode()) ? e.GetCode() : E_FAIL;
+    } catch (const std::bad_alloc&) {
+        hr = E_OUTOFMEMORY;
+    } catch (...) {
+        hr = E_FAIL;
+    }
+    if (hr == STRSAFE_E_END_OF_FILE || (SUCCEEDED(hr) && got == 0)) {
+        m_end = true;
+        // Nothing more is asked of the reader: it goes on the thread that read it.
+        m_reader.reset();
+        return S_OK;
+    }
+    if (FAILED(hr) || got > room) {
+        m_failure = FAILED(hr) ? hr : E_FAIL;
+        return m_failure;
+    }
+    m_filled += static_cast<std::size_t>(got);
+    return S_OK;
+}
+
+HRESULT CFieldValueStream::ReadAhead(std::size_t most)
+{
+    while (!m_end && m_filled < most) {
+        if (m_filled == m_buffer.size()) {
+            // Doubled up to the bound, never beyond it.
+            const std::size_t size = std::min(most, std::max<std::size_t>(kChunk, m_buffer.size() * 2));
+            m_buffer.reserve(size);
+            m_buffer.resize(size);
+        }
+        if (const HRESULT hr = ReadMore(); FAILED(hr))
+            return hr;
+    }
+    if (!m_end)
+        return S_FALSE;
+    // Held until the document is inverted: no more than the text.
+    if (m_buffer.size() - m_filled > m_filled / 4) {
+        m_buffer.resize(m_filled);
+        m_buffer.shrink_to_fit();
+    }
+    return S_OK;
+}
 
 int32_t CFieldValueStream::read(const TCHAR*& start, int32_t min, int32_t max)
 {
@@ -20,21 +73,8 @@ int32_t CFieldValueStream::read(const TCHAR*& start, int32_t min, int32_t max)
         m_next = 0;
         m_buffer.resize(std::max<std::size_t>({m_buffer.size(), static_cast<std::size_t>(kChunk), least}));
         while (m_filled < least && !m_end) {
-            const std::uint64_t room = m_buffer.size() - m_filled;
-            std::uint64_t got = 0;
-            HRESULT hr = E_FAIL;
-            try {
-                hr = m_reader->Read(m_buffer.data() + m_filled, room, got);
-            } catch (...) {
+            if (FAILED(ReadMore()))
                 _CLTHROWA(CL_ERR_IO, "The field value could not be read");
-            }
-            if (hr == STRSAFE_E_END_OF_FILE || (SUCCEEDED(hr) && got == 0)) {
-                m_end = true;
-                break;
-            }
-            if (FAILED(hr) || got > room)
-                _CLTHROWA(CL_ERR_IO, "The field value could not be read");
-            m_filled += static_cast<std::size_t>(got);
         }
     }
     if (m_next == m_filled)

@@ -23,6 +23,9 @@ constexpr std::int32_t kUnlimitedFieldLength = 0x7FFFFFFF;
 // caller waits beyond that).
 constexpr std::size_t kBatchSize = 256;
 constexpr std::size_t kMaxQueued = 4096;
+// A batch holding this much text read ahead (or half the queue's bound) goes over at once:
+// the worker has enough to do.
+constexpr std::size_t kBatchHeldBytes = 1u << 20;
 // The library's buffer then holds the documents until the caller's thread flushes.
 constexpr int32_t kNoAutoFlushDocuments = 0x3FFFFFFF;
 
@@ -139,6 +142,12 @@ void CIdxEngineLucene::SetFlushBounds(std::size_t documents, std::size_t textByt
     m_flushBytes = std::max<std::size_t>(1, textBytes);
 }
 
+void CIdxEngineLucene::SetReadAheadBounds(std::size_t documentCharacters, std::size_t queuedBytes)
+{
+    m_readAheadCharacters = std::max<std::size_t>(1, documentCharacters);
+    m_readAheadQueuedBytes = std::max<std::size_t>(1, queuedBytes);
+}
+
 void CIdxEngineLucene::StopWorker()
 {
     {
@@ -151,6 +160,9 @@ void CIdxEngineLucene::StopWorker()
     m_queue.clear();
     m_batch.clear();
     m_done.clear();
+    m_batchHeldBytes = 0;
+    m_queueHeldBytes = 0;
+    m_invertingHeldBytes = 0;
     m_stopping = false;
 }
 
@@ -165,6 +177,8 @@ void CIdxEngineLucene::Work()
         if (m_queue.empty())
             return; // stopping, nothing left
         documents.swap(m_queue);
+        m_invertingHeldBytes = m_queueHeldBytes;
+        m_queueHeldBytes = 0;
         m_inverting = true;
         const bool callerWaiting = m_callerWaiting;
         guard.unlock();
@@ -192,6 +206,7 @@ void CIdxEngineLucene::Work()
             std::move(documents.begin(), documents.end(), std::back_inserter(m_done));
         documents.clear();
         m_inverting = false;
+        m_invertingHeldBytes = 0;
         if (FAILED(failure) && SUCCEEDED(m_queuedFailure))
             m_queuedFailure = failure;
         if (m_callerWaiting)
@@ -211,7 +226,10 @@ void CIdxEngineLucene::HandOverBatch()
         if (!m_worker.joinable())
             m_worker = std::thread([this] { Work(); });
         m_callerWaiting = true;
-        m_queueChanged.wait(guard, [&] { return m_queue.size() < kMaxQueued; });
+        m_queueChanged.wait(guard, [&] {
+            const std::size_t held = m_queueHeldBytes + m_invertingHeldBytes;
+            return m_queue.size() < kMaxQueued && (held == 0 || held + m_batchHeldBytes <= m_readAheadQueuedBytes);
+        });
         m_callerWaiting = false;
         if (m_queue.empty()) {
             m_queue.swap(m_batch);
@@ -220,6 +238,8 @@ void CIdxEngineLucene::HandOverBatch()
                 m_queue.push_back(std::move(document));
             m_batch.clear();
         }
+        m_queueHeldBytes += m_batchHeldBytes;
+        m_batchHeldBytes = 0;
         wake = m_workerWaiting;
     }
     if (wake)
@@ -241,10 +261,12 @@ HRESULT CIdxEngineLucene::FinishQueued()
     return failure;
 }
 
-HRESULT CIdxEngineLucene::Queue(std::unique_ptr<lucene::document::Document> document, std::size_t textBytes)
+HRESULT CIdxEngineLucene::Queue(std::unique_ptr<lucene::document::Document> document, std::size_t textBytes,
+                                std::size_t heldBytes)
 {
     m_batch.push_back(std::move(document));
-    if (m_batch.size() >= kBatchSize) {
+    m_batchHeldBytes += heldBytes;
+    if (m_batch.size() >= kBatchSize || m_batchHeldBytes >= std::min(kBatchHeldBytes, m_readAheadQueuedBytes / 2)) {
         HandOverBatch();
         const std::lock_guard guard(m_queueLock);
         if (FAILED(m_queuedFailure)) {
@@ -454,10 +476,10 @@ HRESULT CIdxEngineLucene::DeleteByTerm(std::int32_t termKind, const RKGenSearch:
 }
 
 HRESULT CIdxEngineLucene::BuildDocument(CDocReaderI& source, lucene::document::Document& document,
-                                        std::size_t& textBytes, bool& streamed)
+                                        std::size_t& textBytes, std::vector<CFieldValueStream*>& streams)
 {
     textBytes = 0;
-    streamed = false;
+    streams.clear();
     bool added = false;
     const std::size_t count = source.GetFieldCount();
     for (std::size_t i = 0; i < count; ++i) {
@@ -475,8 +497,8 @@ HRESULT CIdxEngineLucene::BuildDocument(CDocReaderI& source, lucene::document::D
         if (field) {
             if (const TCHAR* text = field->stringValue())
                 textBytes += std::wcslen(text) * sizeof(TCHAR);
-            else
-                streamed = true;
+            else if (auto* stream = dynamic_cast<CFieldValueStream*>(field->readerValue()))
+                streams.push_back(stream);
             document.add(*field);
             added = true;
             std::wstring name;
@@ -503,25 +525,47 @@ HRESULT CIdxEngineLucene::AddDocument(const CDocReaderPtr& source)
         return hr;
     auto document = std::make_unique<lucene::document::Document>();
     std::size_t textBytes = 0;
-    bool streamed = false;
+    std::vector<CFieldValueStream*> streams;
     const HRESULT built = CallCLucene(L"RKIdx::CIdxEngineLucene::AddDocument", [&]() -> HRESULT {
         try {
-            return BuildDocument(*source, *document, textBytes, streamed) == S_OK ? S_OK : E_FAIL;
+            return BuildDocument(*source, *document, textBytes, streams) == S_OK ? S_OK : E_FAIL;
         } catch (const CVQError&) {
             return E_FAIL;
         }
     });
     if (FAILED(built))
         return built;
-    if (!streamed)
-        return Queue(std::move(document), textBytes);
-    // The stream is read while the library inverts the document: here, after the queue.
+    // Streams are read here, on the caller's thread, whose objects serve them. A document
+    // whose streams end within the bound goes to the worker with its text; a longer one is
+    // read on while the library inverts it, here. (A limited field length stops reading a
+    // stream where the library stops: only the library may read those.)
+    bool whole = streams.empty() || m_maxFieldLength == kUnlimitedFieldLength;
+    std::size_t characters = 0;
+    std::size_t heldBytes = 0;
+    for (CFieldValueStream* stream : streams) {
+        if (!whole)
+            break;
+        const HRESULT read = stream->ReadAhead(m_readAheadCharacters - std::min(characters, m_readAheadCharacters));
+        if (FAILED(read))
+            return read; // nothing of the document is indexed
+        whole = read == S_OK;
+        characters += stream->HeldCharacters();
+        heldBytes += stream->HeldBytes();
+    }
+    if (whole)
+        return Queue(std::move(document), textBytes, heldBytes);
     if (const HRESULT queued = FinishQueued(); FAILED(queued))
         return queued;
-    return CallCLucene(L"RKIdx::CIdxEngineLucene::AddDocument", [&]() -> HRESULT {
+    const HRESULT added = CallCLucene(L"RKIdx::CIdxEngineLucene::AddDocument", [&]() -> HRESULT {
         m_writer->addDocument(document.get());
         return S_OK;
     });
+    // A stream that failed tells why in its reader's words.
+    for (CFieldValueStream* stream : streams) {
+        if (FAILED(added) && FAILED(stream->Failure()))
+            return stream->Failure();
+    }
+    return added;
 }
 
 } // namespace RKIdx

@@ -236,10 +236,23 @@ TEST(IdxEngineFieldKinds, EachKindBecomesItsLibraryField)
     }
 }
 
-// A long value handed out in pieces, counting the calls.
+// A long value handed out in pieces of at most 1,000 characters, failing from a position on
+// (failAt), counting the calls and those made (and its end) on another thread than the one
+// that made it.
+struct SPieceCalls {
+    int calls = 0;
+    std::uint64_t largest = 0;
+    std::atomic<int> foreign{0};
+};
+
 class CPieceReader : public CVQQIntI, public IFieldValueReader, public std::enable_shared_from_this<CPieceReader> {
 public:
-    CPieceReader(std::wstring text, HRESULT failWith = S_OK) : m_text(std::move(text)), m_failWith(failWith) {}
+    CPieceReader(std::wstring text, std::shared_ptr<SPieceCalls> counts, HRESULT failWith = S_OK,
+                 std::size_t failAt = 0)
+        : m_text(std::move(text)), m_counts(std::move(counts)), m_failWith(failWith), m_failAt(failAt)
+    {
+    }
+    ~CPieceReader() override { Note(); }
     bool QueryInterface(const GUID& iid, std::shared_ptr<void>& out) override
     {
         out.reset();
@@ -250,10 +263,11 @@ public:
     }
     HRESULT Read(wchar_t* buffer, std::uint64_t maxCount, std::uint64_t& countRead) override
     {
-        ++calls;
-        largest = std::max(largest, maxCount);
+        Note();
+        ++m_counts->calls;
+        m_counts->largest = std::max(m_counts->largest, maxCount);
         countRead = 0;
-        if (FAILED(m_failWith) && m_pos > 0)
+        if (FAILED(m_failWith) && m_pos >= m_failAt)
             return m_failWith;
         if (m_pos >= m_text.size())
             return STRSAFE_E_END_OF_FILE;
@@ -263,50 +277,117 @@ public:
         countRead = n;
         return S_OK;
     }
-    int calls = 0;
-    std::uint64_t largest = 0;
 
 private:
+    void Note()
+    {
+        if (std::this_thread::get_id() != m_owner)
+            ++m_counts->foreign;
+    }
     std::wstring m_text;
+    std::shared_ptr<SPieceCalls> m_counts;
     HRESULT m_failWith;
+    std::size_t m_failAt;
     std::size_t m_pos = 0;
+    const std::thread::id m_owner = std::this_thread::get_id();
 };
 
-TEST(IdxEngineStreamField, ReadInPiecesWhileIndexingAndAFailingStreamFailsTheDocument)
+// The live documents (deleted ones left out) holding the term.
+int LiveDocumentsWith(lucene::index::IndexReader& reader, const std::wstring& field, const std::wstring& text)
 {
-    std::wstring text;
-    for (int i = 0; i < 3000; ++i)
-        text += L"word" + std::to_wstring(i) + L" ";
-    auto pieces = std::make_shared<CPieceReader>(text);
-    VARIANT object;
-    object.vt = VT_UNKNOWN;
-    object.punkVal = pieces;
+    lucene::index::Term* term = _CLNEW lucene::index::Term(field.c_str(), text.c_str());
+    std::unique_ptr<lucene::index::TermDocs> docs(reader.termDocs(term));
+    _CLDECDELETE(term);
+    int count = 0;
+    while (docs->next())
+        ++count;
+    docs->close();
+    return count;
+}
+
+TEST(IdxEngineStreamField, TextsBelowAndAboveTheReadAheadBoundAreIndexedWholeAndReadOnTheCallersThread)
+{
+    // A text within the bound is read ahead here and inverted by the worker; a longer one
+    // is read on while it is inverted, here. Either way every word is found, a failing
+    // stream fails its document in its reader's words and leaves none of its words, and
+    // the readers (the caller's objects) are used and let go on the caller's thread only.
+    constexpr std::size_t kBound = 2000;
+    struct SCase {
+        int words;
+        HRESULT failWith = S_OK;
+        std::size_t failAt = 0;
+    };
+    const SCase cases[] = {
+        {0}, {3}, {150}, {222}, {223}, {400}, {1500},
+        {150, E_ACCESSDENIED, 500},   // within the bound: fails while read ahead
+        {1500, E_ACCESSDENIED, 5000}, // beyond it: fails while the library inverts it
+        {30}, {2}, {222},
+    };
+    const auto wordOf = [](std::size_t doc, int k) { return L"d" + std::to_wstring(doc) + L"w" + std::to_wstring(k); };
 
     auto storage = std::make_shared<fttest::CTestMemStorage>();
     CIdxEngineLucene engine;
-    SIndexOpenInfo info{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), 1, false, 0, nullptr, {}};
-    ASSERT_EQ(engine.Open(info), S_OK);
-    auto doc = std::make_shared<fttest::CTestDocReader>(std::vector<fttest::SField>{
-        {L"IS_ID", FIELD_TERM_STORED, qbwin::MakeVariantUI8(1)}, {L"Body", FIELD_TEXT_OR_STREAM, object}});
-    EXPECT_EQ(pieces->calls, 0);
-    ASSERT_EQ(engine.AddDocument(doc), S_OK);
-    EXPECT_GT(pieces->calls, 10);          // never held whole
-    EXPECT_LE(pieces->largest, 1u << 16);  // asked for bounded pieces
+    ASSERT_EQ(engine.Open(SIndexOpenInfo{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), 1, false, 0, nullptr, {}}),
+              S_OK);
+    // Room in the queue for a few such texts only: the caller waits for the worker often.
+    engine.SetReadAheadBounds(kBound, 4 * kBound * sizeof(wchar_t));
+    auto counts = std::make_shared<SPieceCalls>();
+    std::set<std::size_t> below, above, failed;
+    std::size_t id = 0;
+    for (int round = 0; round < 8; ++round) {
+        for (const SCase& c : cases) {
+            ++id;
+            std::wstring text;
+            for (int k = 0; k < c.words; ++k)
+                text += wordOf(id, k) + L" ";
+            (text.size() <= kBound ? below : above).insert(id);
+            VARIANT body;
+            body.vt = VT_UNKNOWN;
+            body.punkVal = std::make_shared<CPieceReader>(std::move(text), counts, c.failWith, c.failAt);
+            auto doc = std::make_shared<fttest::CTestDocReader>(std::vector<fttest::SField>{
+                {L"IS_ID", FIELD_TERM_STORED, qbwin::MakeVariantUI8(id)}, {L"Body", FIELD_TEXT_OR_STREAM, body}});
+            VariantClear(&body);
+            SCOPED_TRACE(testing::Message() << "document " << id << " of " << c.words << " words");
+            if (FAILED(c.failWith)) {
+                EXPECT_EQ(engine.AddDocument(doc), c.failWith);
+                failed.insert(id);
+            } else {
+                ASSERT_EQ(engine.AddDocument(doc), S_OK);
+            }
+        }
+    }
     ASSERT_EQ(engine.ReleaseReaderWriter(), S_OK);
-    const SIndexView view = ViewIndex(storage, L"Body");
-    EXPECT_EQ(view.terms.size(), 3000u);
-    EXPECT_TRUE(view.terms.count(L"word2999"));
+    EXPECT_EQ(counts->foreign.load(), 0);
+    EXPECT_LE(counts->largest, 1u << 16); // asked for bounded pieces
+    ASSERT_FALSE(below.empty());
+    ASSERT_FALSE(above.empty());
 
-    auto failing = std::make_shared<CPieceReader>(text, E_ACCESSDENIED);
-    VARIANT bad;
-    bad.vt = VT_UNKNOWN;
-    bad.punkVal = failing;
-    auto badDoc = std::make_shared<fttest::CTestDocReader>(std::vector<fttest::SField>{
-        {L"IS_ID", FIELD_TERM_STORED, qbwin::MakeVariantUI8(2)}, {L"Body", FIELD_TEXT_OR_STREAM, bad}});
-    EXPECT_TRUE(FAILED(engine.AddDocument(badDoc)));
+    CCLDirectoryPtr directory = MakeCLDirectory(storage);
+    std::unique_ptr<lucene::index::IndexReader> reader(lucene::index::IndexReader::open(directory.get(), false));
+    EXPECT_EQ(reader->numDocs(), static_cast<int32_t>(id - failed.size()));
+    id = 0;
+    for (int round = 0; round < 8; ++round) {
+        for (const SCase& c : cases) {
+            ++id;
+            SCOPED_TRACE(testing::Message() << "document " << id << " of " << c.words << " words");
+            const int expected = failed.count(id) ? 0 : 1;
+            EXPECT_EQ(LiveDocumentsWith(*reader, L"IS_ID", std::to_wstring(id)), expected);
+            for (int k : {0, c.words / 2, c.words - 1}) {
+                if (k >= 0 && k < c.words) {
+                    EXPECT_EQ(LiveDocumentsWith(*reader, L"Body", wordOf(id, k)), expected) << "word " << k;
+                }
+            }
+        }
+    }
+    reader->close();
+
     // An object value in another kind fails the document.
+    VARIANT object;
+    object.vt = VT_UNKNOWN;
+    object.punkVal = std::make_shared<CPieceReader>(L"text", counts);
     auto wrongKind = std::make_shared<fttest::CTestDocReader>(
         std::vector<fttest::SField>{{L"Body", FIELD_TEXT, object}});
+    VariantClear(&object);
     EXPECT_EQ(engine.AddDocument(wrongKind), E_FAIL);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The character stream of a long field value: the index library pulls text from it while
-// it indexes the document, piece by piece, so the value is never held whole. The library's
-// tokenizer asks for one character at a time: the stream keeps a chunk of the value and
-// answers from it, asking the value reader only when the chunk is used up.
+// it indexes the document, piece by piece. The library's tokenizer asks for one character
+// at a time: the stream keeps a chunk of the value and answers from it, asking the value
+// reader only when the chunk is used up. A value may also be read ahead, up to a bound, on
+// the thread that owns its reader: a value that ends there is then answered from memory,
+// on any thread, and its reader is let go at once.
 
 #include "fulltext/engine/IFieldValueReader.h"
 
@@ -24,13 +26,27 @@ public:
     int64_t position() override { return m_position; }
     size_t size() override { return 0; }
 
+    // Reads the value ahead until it ends or `most` characters are held: S_OK when it ended
+    // (the reader is let go), S_FALSE when more may follow, or the reader's failure.
+    HRESULT ReadAhead(std::size_t most);
+    // The characters read ahead and not handed out yet, and the memory they take.
+    std::size_t HeldCharacters() const { return m_filled - m_next; }
+    std::size_t HeldBytes() const { return m_buffer.capacity() * sizeof(TCHAR); }
+    // The value reader's failure, once a read failed (S_OK before).
+    HRESULT Failure() const { return m_failure; }
+
 private:
+    // One read of the value into the free end of the buffer: S_OK (characters added, or the
+    // end reached), or the reader's failure.
+    HRESULT ReadMore();
+
     std::shared_ptr<IFieldValueReader> m_reader;
     std::vector<TCHAR> m_buffer;
     std::size_t m_next = 0;  // first character not yet handed out
     std::size_t m_filled = 0; // characters of the buffer read from the value
     int64_t m_position = 0;
     bool m_end = false;      // the value reader has nothing more
+    HRESULT m_failure = S_OK;
 };
 
 } // namespace RKIdx

@@ -3,14 +3,17 @@
 // Writer and reader open lazily and never together. Every library error comes back as an
 // HRESULT (IdxCodes.h).
 //
-// A document whose values are all plain texts and numbers is built on the caller's thread
-// and inverted by the library on a worker thread of the engine while the caller goes on
-// (a scan adds one per item). The worker never reaches the storage: the library's own
-// flushes are off, the directory makes a storage file only when its output closes, and
-// the caller's thread flushes once the queued documents pass a bound. Every other call
-// (and a document read from a stream, which the caller's objects must serve) first waits
-// until the worker has inverted everything queued; a failure of a queued document is
-// answered by the next call that waits.
+// A document is built on the caller's thread and inverted by the library on a worker
+// thread of the engine while the caller goes on (a scan adds one per item). The worker
+// never reaches the storage: the library's own flushes are off, the directory makes a
+// storage file only when its output closes, and the caller's thread flushes once the
+// queued documents pass a bound. Nor does it reach the caller's objects: a value read from
+// a stream (a file's text, which the caller's storage or extractor serves) is read ahead on
+// the caller's thread into the document, up to a bound per document and a bound on what
+// the queue holds; a longer value is read while the library inverts it, on the caller's
+// thread, after the queue. Every other call first waits until the worker has inverted
+// everything queued; a failure of a queued document is answered by the next call that
+// waits.
 
 #include "fulltext/engine/CDocReaderI.h"
 #include "fulltext/engine/SIndexOpenInfo.h"
@@ -27,6 +30,8 @@
 #include <vector>
 
 namespace RKIdx {
+
+class CFieldValueStream;
 
 class CIdxEngineLucene {
 public:
@@ -49,7 +54,8 @@ public:
     HRESULT Check();
     // HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) when no document carried the key.
     HRESULT DeleteByTerm(std::int32_t termKind, const RKGenSearch::CTaggedValue& key);
-    // E_FAIL for a document without fields or with a field it cannot make.
+    // E_FAIL for a document without fields or with a field it cannot make; the value
+    // reader's failure when a stream fails (nothing of the document is then found).
     HRESULT AddDocument(const CDocReaderPtr& document);
 
     bool IsOpen() const { return m_analyzer != nullptr; }
@@ -65,6 +71,10 @@ public:
     // The bounds of the documents inverted since the last flush: the caller's thread
     // flushes when either is passed.
     void SetFlushBounds(std::size_t documents, std::size_t textBytes);
+    // The characters of a document's streams read ahead at the most (a longer document is
+    // inverted on the caller's thread), and the memory those of the queued documents take
+    // at the most (the caller waits beyond that).
+    void SetReadAheadBounds(std::size_t documentCharacters, std::size_t queuedBytes);
 
 private:
     // Waits until the worker has inverted every queued document; the first failure of
@@ -73,8 +83,10 @@ private:
     void StopWorker();
     void Work();
     // Hands a built document to the worker (started on first use), waiting while the
-    // queue is full; flushes on this thread when the bounds are passed.
-    HRESULT Queue(std::unique_ptr<lucene::document::Document> document, std::size_t textBytes);
+    // queue is full; flushes on this thread when the bounds are passed. heldBytes: the
+    // memory of the text read ahead into it.
+    HRESULT Queue(std::unique_ptr<lucene::document::Document> document, std::size_t textBytes,
+                  std::size_t heldBytes);
 
     HRESULT OpenWriter();
     HRESULT OpenReader();
@@ -90,9 +102,9 @@ private:
     // Writer and reader never stay open together: closes both when the other one is open
     // (a failure throws CVQError).
     void CloseBeforeSwitch(bool otherOpen);
-    // textBytes: the size of the texts added; streamed: whether a value is read from a stream.
+    // textBytes: the size of the texts added; streams: the values read from a stream.
     HRESULT BuildDocument(CDocReaderI& source, lucene::document::Document& document, std::size_t& textBytes,
-                          bool& streamed);
+                          std::vector<CFieldValueStream*>& streams);
 
     std::unique_ptr<lucene::index::IndexWriter> m_writer;
     std::unique_ptr<lucene::index::IndexReader> m_reader;
@@ -112,9 +124,12 @@ private:
     // Documents go over in batches: a wake-up of another thread per document would cost
     // more than inverting it.
     DocumentBatch m_batch; // the caller's thread only
+    std::size_t m_batchHeldBytes = 0; // read ahead into the batch; the caller's thread only
     std::mutex m_queueLock;
     std::condition_variable m_queueChanged;
     DocumentBatch m_queue;
+    std::size_t m_queueHeldBytes = 0;     // read ahead into the queue
+    std::size_t m_invertingHeldBytes = 0; // read ahead into the documents the worker holds
     // Inverted documents, freed on the caller's thread that made them (a block freed on
     // another thread costs the allocator far more).
     DocumentBatch m_done;
@@ -128,6 +143,8 @@ private:
     std::size_t m_unflushedBytes = 0;
     std::size_t m_flushDocuments = 20000;
     std::size_t m_flushBytes = 16u << 20;
+    std::size_t m_readAheadCharacters = 2u << 20;
+    std::size_t m_readAheadQueuedBytes = 64u << 20;
 };
 
 // The library field made from a descriptor and a value (the field-kind table); null with
