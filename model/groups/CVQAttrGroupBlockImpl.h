@@ -39,6 +39,7 @@ public:
     void EnumAttrInfo(std::vector<SAttrInfo>& infos) const override;
     bool GetAttrInfo(const std::wstring& name, SAttrInfo& info) const override;
     std::wstring GetProviderName() const override;
+    void FoldPending() override { Compose(); }
     virtual DWORD GetKind() const { return kKindBlock; }
 
     CVQAttrInfoProviderI* GetProvider() const { return m_provider; }

@@ -27,6 +27,10 @@ public:
     virtual void EnumAttrInfo(std::vector<SAttrInfo>& infos) const = 0;
     virtual bool GetAttrInfo(const std::wstring& name, SAttrInfo& info) const = 0;
     virtual std::wstring GetProviderName() const = 0;
+    // Folds the values stored or read since the last save into the group's own data, as
+    // every save does first. An attribute object handed out before is no longer the
+    // group's afterwards: a change made on it in place is not saved.
+    virtual void FoldPending() {}
 };
 
 using CVQAttrGroupPtr = std::shared_ptr<CVQAttrGroupI>;

@@ -231,6 +231,14 @@ void CVQISImpl::ClearAttrGroups()
     m_lastAttr.reset();
 }
 
+void CVQISImpl::FoldAttrGroups()
+{
+    // The remembered attribute would be one of the objects the groups let go.
+    m_lastAttr.reset();
+    for (const CVQAttrGroupPtr& group : m_groups)
+        group->FoldPending();
+}
+
 HRESULT AttachISPD(CVQISImpl& item, const CVQISPDPtr& driver)
 {
     VQVerifyNotNull(driver);

@@ -52,6 +52,10 @@ public:
     // Used when an item is read again.
     void ClearISPDs() { m_drivers.clear(); }
     void ClearAttrGroups();
+    // Folds every group's pending values into its data, as a save does first, so that an
+    // item that waits in memory before it is written keeps no attribute objects. Attribute
+    // objects read before are then no longer the item's (see CVQAttrGroupI::FoldPending).
+    void FoldAttrGroups();
 
 private:
     CVQCatModuleISPtr LockModule() const;

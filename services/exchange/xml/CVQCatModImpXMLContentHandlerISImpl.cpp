@@ -200,6 +200,9 @@ void CVQCatModImpXMLContentHandlerISImpl::_OnISEnd()
             VQVerify(parent->AddChild(item));
             ThrowIfFailed(m_scanEvents.FireOnISScanned(item));
         }
+        // The item waits in the module's cache until it is written, long after its values
+        // were read: folded now, while they are at hand, it keeps no attribute objects.
+        item->FoldAttrGroups();
         m_ids.Add(m_currentOldId, item->GetID());
     } catch (const CVQError& e) {
         // The item is left out; an item naming it as its parent stops the import.
