@@ -32,10 +32,13 @@ public:
     friend struct SCallbacks;
 
 private:
-    CSAXContentHandlerPtr Current() const;
+    // The handler that gets the next callback (null when none is set).
+    CSAXContentHandlerI* Current() const;
     // Runs one handler call; a failure or exception stops the parse.
     template <typename F>
     void Deliver(F&& call);
+    // Keeps a handler that was popped or replaced until the callback under way returns.
+    void Retire(CSAXContentHandlerPtr handler);
     void ReportError(int level, const std::string& message, int line, int column, const char* file);
     // The wide form of a name, "prefix:local" with a prefix. Names the parser keeps in its
     // dictionary (each distinct name once per parse) are converted once and remembered;
@@ -57,11 +60,16 @@ private:
     CSAXContentHandlerPtr m_base;
     std::shared_ptr<CSAXErrorHandlerI> m_errorHandler;
     std::vector<CSAXContentHandlerPtr> m_stack;
+    // Handlers popped or replaced during a callback live on until it has returned (a
+    // handler may pop itself), so that a callback costs no reference count.
+    std::vector<CSAXContentHandlerPtr> m_retired;
+    int m_delivering = 0;
 
     // Per parse.
     void* m_ctxt = nullptr; // xmlParserCtxtPtr
     HRESULT m_stopResult = S_OK;
     std::shared_ptr<CSAXAttributes3Impl> m_attributes;
+    std::shared_ptr<CSAXAttributesI> m_attributesShared; // the same object, as handlers take it
     std::shared_ptr<CSAXLocator3Impl> m_locator;
     std::vector<std::vector<std::wstring>> m_prefixStack; // prefixes declared per open element
     std::unordered_map<SNameKey, std::wstring, SNameKeyHash> m_names; // dictionary names
