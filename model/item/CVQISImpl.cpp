@@ -25,6 +25,13 @@ CVQCatModuleISPtr CVQISImpl::LockModule() const
     return module;
 }
 
+CVQCatModuleISI& CVQISImpl::LiveModule() const
+{
+    if (m_module.expired())
+        LockModule(); // throws: the module is gone
+    return *m_moduleSeen;
+}
+
 bool CVQISImpl::GetAttribute(const std::wstring& name, CVQISAttributePtr& attr)
 {
     if (m_lastAttr && m_lastAttr->GetName() == name) {
@@ -102,8 +109,7 @@ void CVQISImpl::PutBack(const CVQISAttributePtr& previous)
 bool CVQISImpl::PutAttribute(const CVQISAttributePtr& attr)
 {
     VQVerifyNotNull(attr);
-    const CVQCatModuleISPtr module = LockModule();
-    return StoreAttribute(*module, attr);
+    return StoreAttribute(LiveModule(), attr);
 }
 
 bool CVQISImpl::StoreAttribute(CVQCatModuleISI& module, const CVQISAttributePtr& attr)
@@ -148,12 +154,12 @@ bool CVQISImpl::AddChild(const CVQISPtr& child)
 {
     CVQISImplExPtr impl;
     VQVerify(AsISImplEx(child, impl));
-    const CVQCatModuleISPtr module = LockModule();
+    CVQCatModuleISI& module = LiveModule();
 
     m_childIds.push_back(impl->GetID());
     impl->SetParentID(m_id);
-    module->SetISDirty(m_id, CVQCatModuleISI::kDirtyChildren);
-    module->SetISDirty(impl->GetID(), CVQCatModuleISI::kDirtyMoved);
+    module.SetISDirty(m_id, CVQCatModuleISI::kDirtyChildren);
+    module.SetISDirty(impl->GetID(), CVQCatModuleISI::kDirtyMoved);
     return true;
 }
 

@@ -44,7 +44,11 @@ public:
     void SetID(ULONGLONG id) { m_id = id; }
     void SetParentID(ULONGLONG id) { m_parentId = id; }
     void SetChildIDs(const ISIDArray& ids) { m_childIds = ids; }
-    void SetModule(const CVQCatModuleISPtr& module) { m_module = module; }
+    void SetModule(const CVQCatModuleISPtr& module)
+    {
+        m_module = module;
+        m_moduleSeen = module.get();
+    }
     void AddISPD(const CVQISPDPtr& driver);
     void AddAttrGroup(const CVQAttrGroupPtr& group);
     std::size_t GetAttrGroupCount() const { return m_groups.size(); }
@@ -59,6 +63,9 @@ public:
 
 private:
     CVQCatModuleISPtr LockModule() const;
+    // The module without holding it, for the steps that every value stored takes: one
+    // thread works on an item, so a module that is still there stays for the call.
+    CVQCatModuleISI& LiveModule() const;
     // Offers the attribute to the groups in order and marks the item dirty (4) when one
     // takes it. False when none does.
     bool StoreAttribute(CVQCatModuleISI& module, const CVQISAttributePtr& attr);
@@ -74,6 +81,7 @@ private:
     std::vector<CVQISPDPtr> m_drivers;
     std::vector<CVQAttrGroupPtr> m_groups;
     std::weak_ptr<CVQCatModuleISI> m_module;
+    CVQCatModuleISI* m_moduleSeen = nullptr; // m_module's object, used only while it has not expired
     ISIDArray m_childIds;
     ULONGLONG m_parentId = 0;
     CVQISAttributePtr m_lastAttr;
