@@ -198,7 +198,8 @@ void CVQCatModImpXMLContentHandlerISImpl::_OnISEnd()
             CVQISPtr parent;
             ThrowIfFailed(m_module->GetIS(parentId, parent));
             VQVerify(parent->AddChild(item));
-            ThrowIfFailed(m_scanEvents.FireOnISScanned(item));
+            if (m_scanEvents.GetCount())
+                ThrowIfFailed(m_scanEvents.FireOnISScanned(item));
         }
         // The item waits in the module's cache until it is written, long after its values
         // were read: folded now, while they are at hand, it keeps no attribute objects.
