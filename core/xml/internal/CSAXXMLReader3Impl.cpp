@@ -214,20 +214,17 @@ CSAXXMLReader3Impl::CSAXXMLReader3Impl()
 
 CSAXXMLReader3Impl::~CSAXXMLReader3Impl() = default;
 
-const std::wstring& CSAXXMLReader3Impl::Name(const xmlChar* prefix, const xmlChar* local, std::wstring& fallback)
+const std::wstring& CSAXXMLReader3Impl::NameLookup(const SNameKey& key, std::wstring& fallback)
 {
     // Enough for any sane vocabulary; a document inventing names without end is answered
     // by conversion, so the table stays small.
     static constexpr std::size_t kMaxNames = 4096;
     // Only dictionary addresses are ever entered, and they stay the dictionary's for the
     // whole parse: an address found stands for the same name.
-    static const std::wstring kNone;
-    if (!local)
-        return kNone; // no namespace
-    const SNameKey key{prefix, local};
-    SRecentName& recent = m_recent[(SNameKeyHash()(key) >> 4) % m_recent.size()];
-    if (recent.name && recent.key == key)
-        return *recent.name;
+    static_assert(std::tuple_size_v<decltype(m_recent)> == 64, "RecentSlot counts 64 slots");
+    const auto* prefix = static_cast<const xmlChar*>(key.prefix);
+    const auto* local = static_cast<const xmlChar*>(key.local);
+    SRecentName& recent = m_recent[RecentSlot(key)];
     const auto found = m_names.find(key);
     if (found != m_names.end()) {
         recent = {key, &found->second};

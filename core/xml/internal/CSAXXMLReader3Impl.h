@@ -43,7 +43,17 @@ private:
     // The wide form of a name, "prefix:local" with a prefix. Names the parser keeps in its
     // dictionary (each distinct name once per parse) are converted once and remembered;
     // any other is converted into the fallback, which is then answered.
-    const std::wstring& Name(const unsigned char* prefix, const unsigned char* local, std::wstring& fallback);
+    // The names met last are answered here, without a call; the rest by NameLookup.
+    const std::wstring& Name(const unsigned char* prefix, const unsigned char* local, std::wstring& fallback)
+    {
+        if (!local)
+            return m_noName; // no namespace
+        const SNameKey key{prefix, local};
+        const SRecentName& recent = m_recent[RecentSlot(key)];
+        if (recent.name && recent.key == key)
+            return *recent.name;
+        return NameLookup(key, fallback);
+    }
 
     struct SNameKey {
         const void* prefix;
@@ -80,6 +90,9 @@ private:
         const std::wstring* name = nullptr;
     };
     std::array<SRecentName, 64> m_recent{};
+    static std::size_t RecentSlot(const SNameKey& key) { return (SNameKeyHash()(key) >> 4) % 64; }
+    const std::wstring& NameLookup(const SNameKey& key, std::wstring& fallback);
+    const std::wstring m_noName;
     void ForgetNames();
     std::wstring m_uri, m_localName, m_qName; // names answered when not remembered
     std::wstring m_text; // the text of the Characters call under way
