@@ -23,6 +23,10 @@ public:
     // False when the provider does not know the attribute's name (the item then offers it
     // to its next group).
     virtual bool StoreAttribute(const CVQISAttributePtr& attr) = 0;
+    // Stores a null value of the name, as StoreAttribute with a null attribute of its
+    // type would; false when the provider does not know the name. A group that holds no
+    // value of the name has nothing to change and makes no attribute object for it.
+    virtual bool StoreNull(const std::wstring& name);
     // Replaces the contents of infos.
     virtual void EnumAttrInfo(std::vector<SAttrInfo>& infos) const = 0;
     virtual bool GetAttrInfo(const std::wstring& name, SAttrInfo& info) const = 0;

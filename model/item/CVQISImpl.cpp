@@ -112,6 +112,20 @@ bool CVQISImpl::PutAttribute(const CVQISAttributePtr& attr)
     return StoreAttribute(LiveModule(), attr);
 }
 
+bool CVQISImpl::PutNullAttribute(const std::wstring& name)
+{
+    CVQCatModuleISI& module = LiveModule();
+    for (const CVQAttrGroupPtr& group : m_groups) {
+        if (!group->StoreNull(name))
+            continue;
+        if (m_lastAttr && m_lastAttr->GetName() == name)
+            m_lastAttr.reset();
+        module.SetISDirty(m_id, CVQCatModuleISI::kDirtyAttrs);
+        return true;
+    }
+    return false;
+}
+
 bool CVQISImpl::StoreAttribute(CVQCatModuleISI& module, const CVQISAttributePtr& attr)
 {
     for (const CVQAttrGroupPtr& group : m_groups) {

@@ -36,6 +36,9 @@ public:
     // same name is dropped and the item is marked dirty with 4. False when no group takes
     // it; the module must exist (CVQError otherwise).
     bool PutAttribute(const CVQISAttributePtr& attr);
+    // PutAttribute with a null value of the name (CVQAttrGroupI::StoreNull): false when no
+    // group knows the name.
+    bool PutNullAttribute(const std::wstring& name);
     // Null makes the code empty.
     void SetAccCode(const wchar_t* code);
     void SetFlags(DWORD flags) { m_flags = flags; }
