@@ -85,6 +85,7 @@ HRESULT CVQCatModuleISImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)
         m_idGen = m_dataSource->GetISIDGenerator();
         VQVerifyNotNull(m_idGen);
         m_catalog = catalog;
+        m_catalogSeen = catalog.lock().get();
         m_modified = false;
         m_attached = true;
         return S_OK;
@@ -138,8 +139,12 @@ void CVQCatModuleISImpl::DumpStatistics(const CatStatWriter& writer)
 
 void CVQCatModuleISImpl::CheckWritable() const
 {
+    // Asked for every value an item is given: the catalogue works on one thread, so a look
+    // at whether it is still there stands for holding it while its flag is read.
+    if (m_catalog.expired() || !m_catalogSeen->IsReadOnly())
+        return;
     const auto catalog = m_catalog.lock();
-    if (catalog && catalog->IsReadOnly())
+    if (catalog)
         ThrowIfFailed(catalog->RefuseIfReadOnly());
 }
 

@@ -116,6 +116,7 @@ private:
     std::unordered_map<UINT, ULONGLONG> m_rootIds;
     std::shared_ptr<CVQRecIDGeneratorI> m_idGen;
     std::weak_ptr<CVQCatalog> m_catalog;
+    const CVQCatalog* m_catalogSeen = nullptr; // m_catalog's object, read only while it has not expired
     std::unique_ptr<CISCacheBase> m_cache;
     std::set<ULONGLONG> m_pendingDeleted;
     bool m_modified = false;

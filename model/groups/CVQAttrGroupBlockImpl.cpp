@@ -5,6 +5,7 @@
 #include "model/groups/CVQISAttrGroupBlockSerializer20Impl.h"
 #include "model/attributes/ISAttrFactory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 
@@ -94,6 +95,25 @@ bool CVQAttrGroupBlockImpl::StoreAttribute(const CVQISAttributePtr& attr)
         throw CVQError(E_INVALIDARG, L"The value of the attribute \"" + attr->GetName() +
                                          L"\" is not of its registered type.");
     AddPending(it->second.index, attr);
+    return true;
+}
+
+bool CVQAttrGroupBlockImpl::StoreNull(const std::wstring& name)
+{
+    const ProvAttrInfoMap& infos = m_provider->GetAttrInfoMap();
+    auto it = infos.find(name);
+    if (it == infos.end())
+        return false;
+    const SProvAttrInfo& info = it->second;
+    const bool pending = std::any_of(m_pending.begin(), m_pending.end(),
+                                     [&](const SPending& p) { return p.index == info.index; });
+    VQVerify(info.index < m_entries.size());
+    // Absent already: the composition would leave it so.
+    if (!pending && !m_entries[info.index].IsPresent())
+        return true;
+    const CVQISAttributePtr attr = CreateISAttribute(info.name, info.type);
+    VQVerifyNotNull(attr);
+    AddPending(info.index, attr);
     return true;
 }
 

@@ -36,9 +36,11 @@ public:
     // the block takes every fixed size from the registry, so a value of another size
     // would shift every later offset and corrupt the item.
     bool StoreAttribute(const CVQISAttributePtr& attr) override;
+    bool StoreNull(const std::wstring& name) override;
     void EnumAttrInfo(std::vector<SAttrInfo>& infos) const override;
     bool GetAttrInfo(const std::wstring& name, SAttrInfo& info) const override;
     std::wstring GetProviderName() const override;
+    void FoldPending() override { Compose(); }
     virtual DWORD GetKind() const { return kKindBlock; }
 
     CVQAttrInfoProviderI* GetProvider() const { return m_provider; }

@@ -23,10 +23,18 @@ public:
     // False when the provider does not know the attribute's name (the item then offers it
     // to its next group).
     virtual bool StoreAttribute(const CVQISAttributePtr& attr) = 0;
+    // Stores a null value of the name, as StoreAttribute with a null attribute of its
+    // type would; false when the provider does not know the name. A group that holds no
+    // value of the name has nothing to change and makes no attribute object for it.
+    virtual bool StoreNull(const std::wstring& name);
     // Replaces the contents of infos.
     virtual void EnumAttrInfo(std::vector<SAttrInfo>& infos) const = 0;
     virtual bool GetAttrInfo(const std::wstring& name, SAttrInfo& info) const = 0;
     virtual std::wstring GetProviderName() const = 0;
+    // Folds the values stored or read since the last save into the group's own data, as
+    // every save does first. An attribute object handed out before is no longer the
+    // group's afterwards: a change made on it in place is not saved.
+    virtual void FoldPending() {}
 };
 
 using CVQAttrGroupPtr = std::shared_ptr<CVQAttrGroupI>;

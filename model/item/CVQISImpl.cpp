@@ -25,6 +25,13 @@ CVQCatModuleISPtr CVQISImpl::LockModule() const
     return module;
 }
 
+CVQCatModuleISI& CVQISImpl::LiveModule() const
+{
+    if (m_module.expired())
+        LockModule(); // throws: the module is gone
+    return *m_moduleSeen;
+}
+
 bool CVQISImpl::GetAttribute(const std::wstring& name, CVQISAttributePtr& attr)
 {
     if (m_lastAttr && m_lastAttr->GetName() == name) {
@@ -102,8 +109,21 @@ void CVQISImpl::PutBack(const CVQISAttributePtr& previous)
 bool CVQISImpl::PutAttribute(const CVQISAttributePtr& attr)
 {
     VQVerifyNotNull(attr);
-    const CVQCatModuleISPtr module = LockModule();
-    return StoreAttribute(*module, attr);
+    return StoreAttribute(LiveModule(), attr);
+}
+
+bool CVQISImpl::PutNullAttribute(const std::wstring& name)
+{
+    CVQCatModuleISI& module = LiveModule();
+    for (const CVQAttrGroupPtr& group : m_groups) {
+        if (!group->StoreNull(name))
+            continue;
+        if (m_lastAttr && m_lastAttr->GetName() == name)
+            m_lastAttr.reset();
+        module.SetISDirty(m_id, CVQCatModuleISI::kDirtyAttrs);
+        return true;
+    }
+    return false;
 }
 
 bool CVQISImpl::StoreAttribute(CVQCatModuleISI& module, const CVQISAttributePtr& attr)
@@ -148,12 +168,12 @@ bool CVQISImpl::AddChild(const CVQISPtr& child)
 {
     CVQISImplExPtr impl;
     VQVerify(AsISImplEx(child, impl));
-    const CVQCatModuleISPtr module = LockModule();
+    CVQCatModuleISI& module = LiveModule();
 
     m_childIds.push_back(impl->GetID());
     impl->SetParentID(m_id);
-    module->SetISDirty(m_id, CVQCatModuleISI::kDirtyChildren);
-    module->SetISDirty(impl->GetID(), CVQCatModuleISI::kDirtyMoved);
+    module.SetISDirty(m_id, CVQCatModuleISI::kDirtyChildren);
+    module.SetISDirty(impl->GetID(), CVQCatModuleISI::kDirtyMoved);
     return true;
 }
 
@@ -229,6 +249,14 @@ void CVQISImpl::ClearAttrGroups()
 {
     m_groups.clear();
     m_lastAttr.reset();
+}
+
+void CVQISImpl::FoldAttrGroups()
+{
+    // The remembered attribute would be one of the objects the groups let go.
+    m_lastAttr.reset();
+    for (const CVQAttrGroupPtr& group : m_groups)
+        group->FoldPending();
 }
 
 HRESULT AttachISPD(CVQISImpl& item, const CVQISPDPtr& driver)

@@ -36,6 +36,9 @@ public:
     // same name is dropped and the item is marked dirty with 4. False when no group takes
     // it; the module must exist (CVQError otherwise).
     bool PutAttribute(const CVQISAttributePtr& attr);
+    // PutAttribute with a null value of the name (CVQAttrGroupI::StoreNull): false when no
+    // group knows the name.
+    bool PutNullAttribute(const std::wstring& name);
     // Null makes the code empty.
     void SetAccCode(const wchar_t* code);
     void SetFlags(DWORD flags) { m_flags = flags; }
@@ -44,7 +47,11 @@ public:
     void SetID(ULONGLONG id) { m_id = id; }
     void SetParentID(ULONGLONG id) { m_parentId = id; }
     void SetChildIDs(const ISIDArray& ids) { m_childIds = ids; }
-    void SetModule(const CVQCatModuleISPtr& module) { m_module = module; }
+    void SetModule(const CVQCatModuleISPtr& module)
+    {
+        m_module = module;
+        m_moduleSeen = module.get();
+    }
     void AddISPD(const CVQISPDPtr& driver);
     void AddAttrGroup(const CVQAttrGroupPtr& group);
     std::size_t GetAttrGroupCount() const { return m_groups.size(); }
@@ -52,9 +59,16 @@ public:
     // Used when an item is read again.
     void ClearISPDs() { m_drivers.clear(); }
     void ClearAttrGroups();
+    // Folds every group's pending values into its data, as a save does first, so that an
+    // item that waits in memory before it is written keeps no attribute objects. Attribute
+    // objects read before are then no longer the item's (see CVQAttrGroupI::FoldPending).
+    void FoldAttrGroups();
 
 private:
     CVQCatModuleISPtr LockModule() const;
+    // The module without holding it, for the steps that every value stored takes: one
+    // thread works on an item, so a module that is still there stays for the call.
+    CVQCatModuleISI& LiveModule() const;
     // Offers the attribute to the groups in order and marks the item dirty (4) when one
     // takes it. False when none does.
     bool StoreAttribute(CVQCatModuleISI& module, const CVQISAttributePtr& attr);
@@ -70,6 +84,7 @@ private:
     std::vector<CVQISPDPtr> m_drivers;
     std::vector<CVQAttrGroupPtr> m_groups;
     std::weak_ptr<CVQCatModuleISI> m_module;
+    CVQCatModuleISI* m_moduleSeen = nullptr; // m_module's object, used only while it has not expired
     ISIDArray m_childIds;
     ULONGLONG m_parentId = 0;
     CVQISAttributePtr m_lastAttr;

@@ -367,3 +367,42 @@ TEST_F(BlockGroup, DescriptionsCarryTheProvidersFlags)
 }
 
 } // namespace
+
+// A null stored by name leaves the same block as a null attribute stored, wherever the
+// value was before; folding the pending values early changes no byte either.
+TEST_F(BlockGroup, ANullStoredByNameOrValuesFoldedEarlySaveTheSameBlock)
+{
+    CTestProvider file(L"FileProv", kFileCode, FileAttrs());
+    auto saved = CVQAttrGroupBlockImpl::CreateEmpty(file);
+    ASSERT_TRUE(saved->StoreAttribute(MakeAttr<CVQISAttrUInt64>(L"FileSize", 3ull)));
+    ASSERT_TRUE(saved->StoreAttribute(MakeAttr<CVQISAttrDate>(L"ModDate", std::int64_t{9})));
+    const Bytes stored = Save(*saved);
+    enum EWhere { kAbsent, kInData, kPending, kPendingOverData };
+    for (const EWhere where : {kAbsent, kInData, kPending, kPendingOverData}) {
+        const auto make = [&] {
+            auto g = where == kAbsent || where == kPending ? CVQAttrGroupBlockImpl::CreateEmpty(file) : Load(stored);
+            if (where == kPending || where == kPendingOverData) {
+                EXPECT_TRUE(g->StoreAttribute(MakeAttr<CVQISAttrUInt64>(L"FileSize", 8ull)));
+            }
+            return g;
+        };
+        auto byAttribute = make();
+        auto nullSize = MakeAttr<CVQISAttrUInt64>(L"FileSize", 0ull);
+        nullSize->SetNull(true);
+        ASSERT_TRUE(byAttribute->StoreAttribute(nullSize));
+        auto byName = make();
+        ASSERT_TRUE(byName->StoreNull(L"FileSize"));
+        auto folded = make();
+        ASSERT_TRUE(folded->StoreNull(L"FileSize"));
+        folded->FoldPending();
+
+        const Bytes expected = BlockOf(*byAttribute);
+        EXPECT_EQ(BlockOf(*byName), expected) << where;
+        EXPECT_EQ(BlockOf(*folded), expected) << where;
+        CVQISAttributePtr a;
+        ASSERT_TRUE(byName->GetAttribute(L"FileSize", a));
+        EXPECT_TRUE(a->IsNull()) << where;
+        EXPECT_EQ(a->GetType(), ISATTR_UINT64);
+    }
+    EXPECT_FALSE(saved->StoreNull(L"SDAAls"));
+}

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace DORAVOD {
 
@@ -29,22 +30,26 @@ std::wstring W(const xmlChar* s, int len)
 }
 
 // The text of len bytes into out. ASCII text (indentation, names, base64) reuses out's
-// storage; other text is converted anew.
-void WInto(const xmlChar* s, int len, std::wstring& out)
+// storage; other text is converted anew. True when the text may hold an ampersand (always
+// for text that is not ASCII, which is not looked at).
+bool WInto(const xmlChar* s, int len, std::wstring& out)
 {
     out.clear();
     if (!s || len <= 0)
-        return;
+        return false;
     const auto size = static_cast<std::size_t>(len);
     out.resize(size);
     wchar_t* to = out.data();
+    bool ampersand = false;
     for (std::size_t i = 0; i < size; ++i) {
         if (s[i] >= 0x80) {
             out = qbwin::Utf8ToWide(std::string_view(reinterpret_cast<const char*>(s), size));
-            return;
+            return true;
         }
+        ampersand |= s[i] == '&';
         to[i] = static_cast<wchar_t>(s[i]);
     }
+    return ampersand;
 }
 
 // An attribute value as the document means it, into value. Without entity substitution
@@ -52,7 +57,8 @@ void WInto(const xmlChar* s, int len, std::wstring& out)
 // and it is the only way an ampersand reaches a value: every "&#38;" stands for exactly one "&".
 void AttributeValue(const xmlChar* begin, const xmlChar* end, std::wstring& value)
 {
-    WInto(begin, static_cast<int>(end - begin), value);
+    if (!WInto(begin, static_cast<int>(end - begin), value))
+        return;
     static constexpr std::wstring_view kEscaped = L"&#38;";
     std::size_t at = value.find(kEscaped);
     if (at == std::wstring::npos)
@@ -148,7 +154,7 @@ struct CSAXXMLReader3Impl::SCallbacks {
         const std::wstring& u = self->Name(nullptr, uri, self->m_uri);
         const std::wstring& l = self->Name(nullptr, localName, self->m_localName);
         const std::wstring& q = self->Name(prefix, localName, self->m_qName);
-        std::shared_ptr<CSAXAttributesI> shared = self->m_attributes;
+        const std::shared_ptr<CSAXAttributesI>& shared = self->m_attributesShared;
         self->Deliver([&](CSAXContentHandlerI& h) { return h.StartElement(u, l, q, shared); });
         attrs.SetCount(0);
     }
@@ -201,26 +207,24 @@ struct CSAXXMLReader3Impl::SCallbacks {
 };
 
 CSAXXMLReader3Impl::CSAXXMLReader3Impl()
-    : m_attributes(std::make_shared<CSAXAttributes3Impl>()), m_locator(std::make_shared<CSAXLocator3Impl>())
+    : m_attributes(std::make_shared<CSAXAttributes3Impl>()), m_attributesShared(m_attributes),
+      m_locator(std::make_shared<CSAXLocator3Impl>())
 {
 }
 
 CSAXXMLReader3Impl::~CSAXXMLReader3Impl() = default;
 
-const std::wstring& CSAXXMLReader3Impl::Name(const xmlChar* prefix, const xmlChar* local, std::wstring& fallback)
+const std::wstring& CSAXXMLReader3Impl::NameLookup(const SNameKey& key, std::wstring& fallback)
 {
     // Enough for any sane vocabulary; a document inventing names without end is answered
     // by conversion, so the table stays small.
     static constexpr std::size_t kMaxNames = 4096;
     // Only dictionary addresses are ever entered, and they stay the dictionary's for the
     // whole parse: an address found stands for the same name.
-    static const std::wstring kNone;
-    if (!local)
-        return kNone; // no namespace
-    const SNameKey key{prefix, local};
-    SRecentName& recent = m_recent[(SNameKeyHash()(key) >> 4) % m_recent.size()];
-    if (recent.name && recent.key == key)
-        return *recent.name;
+    static_assert(std::tuple_size_v<decltype(m_recent)> == 64, "RecentSlot counts 64 slots");
+    const auto* prefix = static_cast<const xmlChar*>(key.prefix);
+    const auto* local = static_cast<const xmlChar*>(key.local);
+    SRecentName& recent = m_recent[RecentSlot(key)];
     const auto found = m_names.find(key);
     if (found != m_names.end()) {
         recent = {key, &found->second};
@@ -240,11 +244,11 @@ void CSAXXMLReader3Impl::ForgetNames()
     m_names.clear();
 }
 
-CSAXContentHandlerPtr CSAXXMLReader3Impl::Current() const
+CSAXContentHandlerI* CSAXXMLReader3Impl::Current() const
 {
     if (!m_stack.empty())
-        return m_stack.back();
-    return m_base;
+        return m_stack.back().get();
+    return m_base.get();
 }
 
 template <typename F>
@@ -252,16 +256,19 @@ void CSAXXMLReader3Impl::Deliver(F&& call)
 {
     if (FAILED(m_stopResult))
         return;
-    // Held for the call: the handler may pop itself off the stack.
-    const CSAXContentHandlerPtr handler = Current();
+    CSAXContentHandlerI* handler = Current();
     if (!handler)
         return;
     HRESULT hr = E_FAIL;
+    ++m_delivering;
     try {
         hr = call(*handler);
     } catch (...) {
         hr = E_FAIL;
     }
+    // What the call popped or replaced goes once no callback runs any more.
+    if (--m_delivering == 0 && !m_retired.empty())
+        m_retired.clear();
     if (FAILED(hr)) {
         m_stopResult = hr;
         xmlStopParser(static_cast<xmlParserCtxtPtr>(m_ctxt));
@@ -345,9 +352,16 @@ HRESULT CSAXXMLReader3Impl::ParseBuffer(const void* buffer, ULONGLONG length)
     return Parse(stream);
 }
 
+void CSAXXMLReader3Impl::Retire(CSAXContentHandlerPtr handler)
+{
+    if (m_delivering > 0 && handler)
+        m_retired.push_back(std::move(handler));
+}
+
 HRESULT CSAXXMLReader3Impl::SetContentHandler(const CSAXContentHandlerPtr& handler)
 {
-    m_base = handler;
+    CSAXContentHandlerPtr old = std::exchange(m_base, handler);
+    Retire(std::move(old));
     return S_OK;
 }
 
@@ -367,8 +381,11 @@ HRESULT CSAXXMLReader3Impl::PushContentHandler(const CSAXContentHandlerPtr& hand
 
 HRESULT CSAXXMLReader3Impl::PopContentHandler()
 {
-    if (!m_stack.empty())
-        m_stack.pop_back();
+    if (m_stack.empty())
+        return S_OK;
+    CSAXContentHandlerPtr popped = std::move(m_stack.back());
+    m_stack.pop_back();
+    Retire(std::move(popped));
     return S_OK;
 }
 

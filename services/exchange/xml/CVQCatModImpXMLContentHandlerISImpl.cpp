@@ -120,13 +120,12 @@ void CVQCatModImpXMLContentHandlerISImpl::OnAttrStart(const std::shared_ptr<DORA
         return;
     RequireAttr(attributes, Read::kElemAttr.data(), Read::kAttrName, m_attrName);
     if (FindAttr(attributes, Read::kAttrNull, m_text) && m_text == L"true") {
+        if (m_current->PutNullAttribute(m_attrName))
+            return;
         SAttrInfo info;
         if (!m_current->GetAttrInfo(m_attrName, info))
             throw CVQError(E_FAIL, L"The attribute \"" + m_attrName + L"\" does not belong to the item's kinds.");
-        const CVQISAttributePtr attr = CreateISAttribute(m_attrName, info.dwType);
-        if (!attr || !m_current->PutAttribute(attr))
-            throw CVQError(E_FAIL, L"The attribute \"" + m_attrName + L"\" cannot be stored.");
-        return;
+        throw CVQError(E_FAIL, L"The attribute \"" + m_attrName + L"\" cannot be stored.");
     }
     m_collecting = true;
     m_digits.clear();
@@ -198,8 +197,12 @@ void CVQCatModImpXMLContentHandlerISImpl::_OnISEnd()
             CVQISPtr parent;
             ThrowIfFailed(m_module->GetIS(parentId, parent));
             VQVerify(parent->AddChild(item));
-            ThrowIfFailed(m_scanEvents.FireOnISScanned(item));
+            if (m_scanEvents.GetCount())
+                ThrowIfFailed(m_scanEvents.FireOnISScanned(item));
         }
+        // The item waits in the module's cache until it is written, long after its values
+        // were read: folded now, while they are at hand, it keeps no attribute objects.
+        item->FoldAttrGroups();
         m_ids.Add(m_currentOldId, item->GetID());
     } catch (const CVQError& e) {
         // The item is left out; an item naming it as its parent stops the import.
