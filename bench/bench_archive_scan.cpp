@@ -51,30 +51,37 @@ struct SFixture {
     }
 };
 
-double SecondsOf(const fs::path& catalogPath, const fs::path& scanned)
+// Scans of an archive's folder and of the same tree unpacked, a warm scan of each first, then
+// alternating: counters members, <kind>_s, disk_s and ratio (the archive's time over the disk's).
+void ScanArchiveAgainstTree(benchmark::State& state, const fs::path& dir, const std::string& kind,
+                            const fs::path& archived, const fs::path& unpacked, std::size_t members,
+                            std::initializer_list<GUID> modules)
 {
-    const auto start = std::chrono::steady_clock::now();
-    qbbench::ScanIntoNewCatalog(catalogPath, scanned);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    qbbench::StartScanning(dir);
+    const fs::path archiveCatalog = dir / (kind + ".vqdb");
+    const fs::path diskCatalog = dir / (kind + "-disk.vqdb");
+    const auto secondsOf = [&](const fs::path& catalogPath, const fs::path& scanned) {
+        const auto start = std::chrono::steady_clock::now();
+        qbbench::ScanIntoNewCatalog(catalogPath, scanned, modules);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    secondsOf(archiveCatalog, archived); // warm
+    secondsOf(diskCatalog, unpacked);
+    double archiveSeconds = 0, diskSeconds = 0;
+    for (auto _ : state) {
+        archiveSeconds += secondsOf(archiveCatalog, archived);
+        diskSeconds += secondsOf(diskCatalog, unpacked);
+    }
+    state.counters["members"] = static_cast<double>(members);
+    state.counters[kind + "_s"] = benchmark::Counter(archiveSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["disk_s"] = benchmark::Counter(diskSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = diskSeconds > 0 ? archiveSeconds / diskSeconds : 0;
 }
 
 void BM_ZipAgainstUnpackedTree(benchmark::State& state)
 {
     static const SFixture fixture;
-    qbbench::StartScanning(fixture.dir);
-    const fs::path zipCatalog = fixture.dir / "zip.vqdb";
-    const fs::path diskCatalog = fixture.dir / "disk.vqdb";
-    SecondsOf(zipCatalog, fixture.zipped); // warm
-    SecondsOf(diskCatalog, fixture.unpacked);
-    double zipSeconds = 0, diskSeconds = 0;
-    for (auto _ : state) {
-        zipSeconds += SecondsOf(zipCatalog, fixture.zipped);
-        diskSeconds += SecondsOf(diskCatalog, fixture.unpacked);
-    }
-    state.counters["members"] = static_cast<double>(fixture.members);
-    state.counters["zip_s"] = benchmark::Counter(zipSeconds, benchmark::Counter::kAvgIterations);
-    state.counters["disk_s"] = benchmark::Counter(diskSeconds, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = diskSeconds > 0 ? zipSeconds / diskSeconds : 0;
+    ScanArchiveAgainstTree(state, fixture.dir, "zip", fixture.zipped, fixture.unpacked, fixture.members, {});
 }
 
 // A compressed tar as `tar` writes one (each folder's files, then its sub-folders, depth
@@ -124,30 +131,11 @@ struct STarFixture {
     }
 };
 
-double ReadSecondsOf(const fs::path& catalogPath, const fs::path& scanned)
-{
-    const auto start = std::chrono::steady_clock::now();
-    qbbench::ScanIntoNewCatalog(catalogPath, scanned, {GUID_CM_ISFTIndex, GUID_CM_ISPreview});
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_CompressedTarReadAgainstUnpackedTree(benchmark::State& state)
 {
     static const STarFixture fixture;
-    qbbench::StartScanning(fixture.dir);
-    const fs::path tarCatalog = fixture.dir / "tar.vqdb";
-    const fs::path diskCatalog = fixture.dir / "untarred.vqdb";
-    ReadSecondsOf(tarCatalog, fixture.packed); // warm
-    ReadSecondsOf(diskCatalog, fixture.unpacked);
-    double tarSeconds = 0, diskSeconds = 0;
-    for (auto _ : state) {
-        tarSeconds += ReadSecondsOf(tarCatalog, fixture.packed);
-        diskSeconds += ReadSecondsOf(diskCatalog, fixture.unpacked);
-    }
-    state.counters["members"] = static_cast<double>(fixture.members);
-    state.counters["tar_s"] = benchmark::Counter(tarSeconds, benchmark::Counter::kAvgIterations);
-    state.counters["disk_s"] = benchmark::Counter(diskSeconds, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = diskSeconds > 0 ? tarSeconds / diskSeconds : 0;
+    ScanArchiveAgainstTree(state, fixture.dir, "tar", fixture.packed, fixture.unpacked, fixture.members,
+                           {GUID_CM_ISFTIndex, GUID_CM_ISPreview});
 }
 
 } // namespace
