@@ -14,6 +14,7 @@
 #ifdef QB_EXTRACTOR_TEST_REQUESTS
 #include "scan/extractor/ExtractorTestRequests.h"
 
+#include "core/errors/VQError.h"
 #include "core/resources/CLoadedLibrary.h"
 
 #include <atomic>
@@ -163,13 +164,16 @@ int main()
         SMessage reply;
 #ifdef QB_EXTRACTOR_TEST_REQUESTS
         bool tested = false;
-        reply = PerformGuarded([&] {
-            SMessage answer;
-            tested = PerformTestRequest(request, fd, answer) || PerformPoison(fd, answer);
-            return answer;
-        });
-        // A test request that threw was answered by its failure.
-        if (!tested && reply.code != static_cast<std::uint8_t>(EReply::kFailed))
+        // A test request that throws the program's error is answered by its failure in its
+        // words. The poison that allocates without end is not answered: its failed allocation
+        // ends the extractor, the stop at the memory limit it stands for.
+        try {
+            tested = PerformTestRequest(request, fd, reply) || PerformPoison(fd, reply);
+        } catch (const CVQError& error) {
+            reply = MakeFailedReply(FAILED(error.GetCode()) ? error.GetCode() : E_FAIL, error.GetDescription());
+            tested = true;
+        }
+        if (!tested)
 #endif
             reply = PerformRequest(request, fd);
         if (fd >= 0)
