@@ -8,15 +8,9 @@
 
 #include "scan/sandbox/ExtractorProtocol.h"
 
-#include <functional>
-
 namespace VQScan::Extractor {
 
 SMessage PerformRequest(const SMessage& request, int fd);
-// Runs work as every request is run: with the last-error object forgotten first, and a thrown
-// CVQError answered as a failure with its code and description (a lack of memory as
-// E_OUTOFMEMORY).
-SMessage PerformGuarded(const std::function<SMessage()>& work);
 
 // Requests as the program makes them.
 SMessage MakeAudioTagsRequest(const std::wstring& fileName);
