@@ -425,7 +425,7 @@ std::set<std::uint64_t> RawIds(EKind kind, const std::wstring& text)
     }
 }
 
-// Runs the 1,000 queries of a kind on one side, each timed; checks the other side's ids.
+// Runs the 1,000 queries of a kind (50 of names) on one side, each timed; checks the other side's ids.
 void RunQueries(benchmark::State& state, EKind kind, ESide side)
 {
     if (side == OURS && !Ours().built)
@@ -439,8 +439,9 @@ void RunQueries(benchmark::State& state, EKind kind, ESide side)
     const auto& words = Corpus().words;
     const wchar_t* extensions[] = {L"jpg", L"mp3", L"txt", L"pdf", L"doc", L"avi"};
     std::vector<std::wstring> texts;
-    // A scan of every name checks each name query: fewer of them.
-    for (int i = 0; i < (names ? 50 : 1000); ++i) {
+    // A scan of every name checks each name query: fewer of them. A smoke run asks a few.
+    const int count = qbbench::Smoke() ? (names ? 5 : 20) : (names ? 50 : 1000);
+    for (int i = 0; i < count; ++i) {
         const std::wstring& w = words[random() % words.size()];
         switch (kind) {
         case WORD: texts.push_back(w); break;
