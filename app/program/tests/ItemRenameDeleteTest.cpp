@@ -4,6 +4,7 @@
 
 #include "app/program/tests/ProgramTestFixture.h"
 
+#include "app/commands/VQItemCommandTables.h"
 #include "app/models/CVQAppModelCatalogImpl.h"
 #include "app/models/VQAppModels.h"
 #include "app/shell/catalog/VQCatalogUI.h"
@@ -110,6 +111,10 @@ protected:
 
         QBUI::CTaskDialog::SetAutoAnswerHook([this](QMessageBox& box) {
             questions.push_back(box.text().toStdWString() + L"\n" + box.informativeText().toStdWString());
+            // As for a person: the question is answered once it has the focus.
+            if (answerWhenActive) {
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+            }
             QBUI::ClickTaskDialogButton(box, answer);
         });
     }
@@ -164,8 +169,11 @@ protected:
     std::vector<std::vector<std::string>> launched;
     std::vector<std::wstring> questions;
     int answer = QBUI::kIdNo;
+    bool answerWhenActive = false;
 };
 
+// F2 and a new name, then Edit > Delete instead of Enter: the user chose to delete, so the
+// name is dropped as Esc drops it; the question names the item as it is and No leaves it so.
 // F2, a new name, Enter: the row is renamed and keeps the keyboard focus, nothing is opened;
 // Del then asks about that item by its new name and deletes it alone, not its folder.
 TEST_F(ItemRenameDeleteTest, DelAfterARenameAsksAboutAndDeletesTheRenamedItem)
@@ -180,15 +188,35 @@ TEST_F(ItemRenameDeleteTest, DelAfterARenameAsksAboutAndDeletesTheRenamedItem)
     ASSERT_NE(control, nullptr);
     control->setFocus();
     qbtest::PumpEvents(10);
+    const auto typeName = [&]() -> QLineEdit* {
+        QTest::keyClick(control, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* edit : control->findChildren<QLineEdit*>())
+            editor = edit->isVisible() ? edit : editor;
+        if (editor)
+            editor->setText(QStringLiteral("minutes.txt"));
+        return editor;
+    };
+
+    ASSERT_NE(typeName(), nullptr) << "F2 did not start the rename";
+    answer = QBUI::kIdNo;
+    answerWhenActive = true;
+    frame->OnCmdMsg(VQItemCmd::kDelete, CN_COMMAND, nullptr, nullptr);
+    answerWhenActive = false;
+    qbtest::PumpEvents(20);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find(L"'notes.txt'"), std::wstring::npos) << qbwin::WideToUtf8(questions[0]);
+    EXPECT_FALSE(Editing(control));
+    EXPECT_NE(Child(disc, L"notes.txt"), nullptr);
+    EXPECT_EQ(Child(disc, L"minutes.txt"), nullptr) << "No kept the name typed";
+    questions.clear();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    ASSERT_EQ(QApplication::focusWidget(), control);
 
     launched.clear();
-    QTest::keyClick(control, Qt::Key_F2);
-    ASSERT_TRUE(Editing(control)) << "F2 did not start the rename";
-    QLineEdit* editor = nullptr;
-    for (QLineEdit* edit : control->findChildren<QLineEdit*>())
-        editor = edit->isVisible() ? edit : editor;
-    ASSERT_NE(editor, nullptr);
-    editor->setText(QStringLiteral("minutes.txt"));
+    QLineEdit* editor = typeName();
+    ASSERT_NE(editor, nullptr) << "F2 did not start the rename";
     QTest::keyClick(editor, Qt::Key_Return);
     qbtest::PumpEvents(20);
 

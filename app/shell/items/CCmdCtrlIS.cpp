@@ -39,6 +39,8 @@
 #include "uifw/widgets/wait/CDlgLongOpWait.h"
 #include "uifw/widgets/wndhelpers/CCatalogDocInfo.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -68,6 +70,24 @@ bool AskYesNo(QWidget* owner, const std::wstring& text)
 {
     return ShowTaskMessageBox(owner, text, std::wstring(), GetUICntxFactoryHolder().GetAppTitle(), TASKBOX_YES_NO,
                               QBUI::kIconExclamation) == QBUI::kIdYes;
+}
+
+// A name being typed in place in an item view (the keyboard focus is in its editor) is
+// dropped as Esc drops it: the view takes the focus back and nothing is applied.
+void DropNameBeingTyped()
+{
+    // An item view's editors are the children of its viewport.
+    QWidget* editor = QApplication::focusWidget();
+    for (; editor && editor->parentWidget(); editor = editor->parentWidget()) {
+        auto* view = editor->parentWidget()->parentWidget()
+                         ? qobject_cast<QAbstractItemView*>(editor->parentWidget()->parentWidget())
+                         : nullptr;
+        if (view && editor->parentWidget() == view->viewport()) {
+            if (view->itemDelegate())
+                emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return;
+        }
+    }
 }
 
 std::vector<ULONGLONG> IdsOf(const CVQISCol& items)
@@ -457,6 +477,10 @@ void CCmdCtrlIS::OnDelete()
 {
     VQVerifyNotNull(m_env.engine.get());
     VQVerifyNotNull(m_catalogModel.get());
+    // The user chose Delete, not the rename: a name being typed is dropped before the
+    // question takes the focus, which would apply it. The question then names the items as
+    // they are, and No leaves them so.
+    DropNameBeingTyped();
     // The question names what goes: the items asked about are the items deleted.
     const CVQISColExPtr items = LoadSelection();
     if (!items || items->GetCount() == 0)

@@ -4,7 +4,8 @@
 // folder in a bookmark-folder view (2101), opening an item's file or folder (211, 212) and
 // web links (213), copying files back to disk (214), showing a container in the catalogue
 // list (215, 217), saving a stored preview (216), bookmark folders (218-221), deleting
-// (135) and the desktop actions of the item menu (11102-11104).
+// (135: a name being typed in place is dropped before the question, as Esc drops it) and the
+// desktop actions of the item menu (11102-11104).
 //
 // The dialogs and views these commands use beyond the program's boxes come through seams;
 // a command whose seam is empty is disabled. Files, folders and links open through the

@@ -8,7 +8,8 @@
 // user's own previous click chose. A row the program chose (the first row of a folder just
 // opened, the row of an item found) is only chosen by a click on it. While a name is being
 // edited, the keys the editor leaves (Return among them) end there: they never reach the
-// view as commands.
+// view as commands. An editor gets the row's name when it opens and keeps what is typed after
+// that, whatever the rows' data do meanwhile (a cell drawn, a walk stopping, a drop highlight).
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 namespace QBUI {
 
@@ -32,14 +34,35 @@ public:
     // True when a tooltip was shown (or hidden) for the event.
     virtual bool OnCtrlToolTip(QAbstractItemView* ctrl, QHelpEvent* event) = 0;
     virtual bool CanEditRow(int row) = 0;
+    // The name editor of the row has opened.
+    virtual void OnCtrlEditStarted(int row) = 0;
     // The first row from start on (then from 0) whose name begins with the text; -1 for none.
     virtual int FindRowByName(const QString& text, int start) = 0;
+};
+
+// The controls' delegate: an editor is filled from the model once, when it opens.
+class CISNameEditDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (editor->property(kFilled).toBool())
+            return;
+        QStyledItemDelegate::setEditorData(editor, index);
+        editor->setProperty(kFilled, true);
+    }
+
+private:
+    static constexpr const char* kFilled = "qbNameFilled";
 };
 
 template <class Base>
 class CVQISListCtrlT : public Base {
 public:
-    CVQISListCtrlT(CISListCtrlOwnerI* owner, QWidget* parent) : Base(parent), m_owner(owner) {}
+    CVQISListCtrlT(CISListCtrlOwnerI* owner, QWidget* parent) : Base(parent), m_owner(owner)
+    {
+        this->setItemDelegate(new CISNameEditDelegate(this));
+    }
 
     void keyboardSearch(const QString& text) override
     {
@@ -86,7 +109,12 @@ protected:
             return false;
         if (trigger == QAbstractItemView::SelectedClicked && !m_slowClick)
             return false;
-        return Base::edit(this->model()->index(index.row(), 0), trigger, event);
+        const bool idle = this->state() != QAbstractItemView::EditingState;
+        if (!Base::edit(this->model()->index(index.row(), 0), trigger, event))
+            return false;
+        if (idle && this->state() == QAbstractItemView::EditingState)
+            m_owner->OnCtrlEditStarted(index.row());
+        return true;
     }
     void contextMenuEvent(QContextMenuEvent* event) override { m_owner->OnCtrlContextMenu(this, event); }
     void keyPressEvent(QKeyEvent* event) override

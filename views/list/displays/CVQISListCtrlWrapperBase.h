@@ -8,6 +8,7 @@
 #include "views/list/rows/CISListDataAccessI.h"
 
 #include <QPoint>
+#include <QString>
 #include <QWidget>
 
 #include <string>
@@ -43,9 +44,25 @@ public:
     virtual void SetItemSelFocus(const SISKey& key, bool focus, bool select) = 0;
     virtual void SetDropHighlight(const SISKey& key, bool on) = 0;
     virtual bool EditLabel(const SISKey& key) = 0;
+    // A name being typed in place: its item (the row's item when the editing began) and what
+    // the editor holds.
+    struct SNameTyped {
+        SISKey key;
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
     // The item whose name is being edited in place and the text typed in its editor so far;
     // false while no name is being edited.
     virtual bool GetItemBeingRenamed(SISKey&, std::wstring&) { return false; }
+    // Closes the open name editor without applying its text, as Esc closes it, and tells what
+    // it held; false when none is open. The rows can then be read again or reordered under it.
+    virtual bool TakeNameTyped(SNameTyped&) { return false; }
+    // Opens the editor of a name taken again, on the row its item has now, with the text,
+    // cursor and selection it had. A name whose item is no longer among the rows goes to the
+    // rename as Return hands it (the catalogue says why it refuses), never dropped unsaid.
+    virtual void ResumeNameTyped(const SNameTyped&) {}
     // The row under a point of the display's control (viewport coordinates).
     virtual bool HitTest(const QPoint& point, SISKey& key) = 0;
     virtual QWidget* GetControl() = 0;

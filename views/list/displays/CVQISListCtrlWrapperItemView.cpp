@@ -160,11 +160,19 @@ bool CVQISListCtrlWrapperItemView::OnCtrlToolTip(QAbstractItemView* ctrl, QHelpE
     return true;
 }
 
-bool CVQISListCtrlWrapperItemView::GetItemBeingRenamed(SISKey& key, std::wstring& text)
+void CVQISListCtrlWrapperItemView::OnCtrlEditStarted(int row)
 {
-    const QAbstractItemView& control = *ActiveControl();
-    const QModelIndex name = control.currentIndex().siblingAtColumn(0);
-    return !AreRowsHidden() && GetEditorText(control, name, text) && GetItemKeyAt(name.row(), key);
+    if (!GetItemKeyAt(row, m_editKey))
+        m_editKey = SISKey();
+}
+
+bool CVQISListCtrlWrapperItemView::GetEditedItem(int row, SISKey& key)
+{
+    if (NameEditor()) {
+        key = m_editKey;
+        return true;
+    }
+    return GetItemKeyAt(row, key);
 }
 
 bool CVQISListCtrlWrapperItemView::CanEditRow(int row)

@@ -25,9 +25,6 @@ public:
     void SetItemSelFocus(const SISKey& key, bool focus, bool select) override;
     void EnsureVisible(const SISKey& key) override;
     bool HitTest(const QPoint& point, SISKey& key) override;
-    // The control edits the name of its current row (F2, a slow click, the rename command
-    // on the focused item).
-    bool GetItemBeingRenamed(SISKey& key, std::wstring& text) override;
     QWidget* GetControl() override { return ActiveControl(); }
 
     int FindRowByName(const QString& text, int start) override;
@@ -44,6 +41,14 @@ protected:
     void OnCtrlFocusIn() override;
     bool OnCtrlToolTip(QAbstractItemView* ctrl, QHelpEvent* event) override;
     bool CanEditRow(int row) override;
+    void OnCtrlEditStarted(int row) override;
+    // The shown control edits the name of its current row (F2, a slow click, the rename
+    // command on the focused item).
+    QAbstractItemView* NameControl() const override { return ActiveControl(); }
+    // The item a name committed in the row's editor is for: the item of the row when its
+    // editing began (the rows may have been read again since, as while a walk stops); without
+    // an open editor the row's item.
+    bool GetEditedItem(int row, SISKey& key);
     void focusInEvent(QFocusEvent* event) override;
 
 private:

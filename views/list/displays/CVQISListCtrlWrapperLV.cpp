@@ -30,7 +30,7 @@ CVQISListCtrlWrapperLV::CVQISListCtrlWrapperLV(CRKAppViewUICallbackI* ui, CISLis
     m_model = new CISListItemModel(this);
     m_model->SetRenameHandler([this](int row, const std::wstring& text) {
         SISKey key;
-        if (m_attached && m_rows->GetItemKey(static_cast<unsigned>(row), key))
+        if (m_attached && GetEditedItem(row, key))
             m_view->Rename(key, text);
     });
     m_list = new CVQISListCtrlT<QListView>(this, this);
@@ -96,7 +96,7 @@ CVQISListCtrlWrapperLV::CVQISListCtrlWrapperLV(CRKAppViewUICallbackI* ui, CISLis
     m_dragDetails = std::make_unique<RKUIMFC::CDragStartLV>();
 }
 
-CVQISListCtrlWrapperLV::~CVQISListCtrlWrapperLV() = default;
+CVQISListCtrlWrapperLV::~CVQISListCtrlWrapperLV() { DetachNameEditor(); }
 
 void CVQISListCtrlWrapperLV::InitialiseDisplay(const std::shared_ptr<RKUIMFC::CDragFeatureSupportI>& drag,
                                                CVQISListCtrlWrapperLV* other)
@@ -135,8 +135,13 @@ QAbstractItemView* CVQISListCtrlWrapperLV::ActiveControl() const
 void CVQISListCtrlWrapperLV::Reload()
 {
     m_tip->hide();
+    // A name being typed stays open on its item's row.
+    SNameTyped typed;
+    const bool typing = TakeNameTyped(typed);
     m_model->Reset(m_view->GetRowCount());
     UpdateSortIndicator();
+    if (typing)
+        ResumeNameTyped(typed);
     QMetaObject::invokeMethod(this, [this] { FitColumns(); }, Qt::QueuedConnection);
 }
 

@@ -33,6 +33,7 @@ public:
     // The callbacks are not owned and must outlive the display; tips may be empty (no tooltips).
     CVQISListCtrlWrapperLV(CRKAppViewUICallbackI* ui, CISListViewCallbackI* view,
                            std::shared_ptr<CISTooltipTextGenerator> tips, QWidget* parent = nullptr);
+    // An open name editor applies nothing when the display goes.
     ~CVQISListCtrlWrapperLV() override;
 
     // Hooks the drag start (when a support is given), then takes the columns of the other

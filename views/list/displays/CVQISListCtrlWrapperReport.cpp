@@ -291,6 +291,9 @@ void CVQISListCtrlWrapperReport::BuildRecords()
 
 void CVQISListCtrlWrapperReport::Reload()
 {
+    // A name being typed stays open on its item's row.
+    SNameTyped typed;
+    const bool typing = TakeNameTyped(typed);
     m_reloading = true;
     try {
         m_tip->hide();
@@ -307,9 +310,13 @@ void CVQISListCtrlWrapperReport::Reload()
         m_view->OnSelectionChanged();
     } catch (...) {
         m_reloading = false;
+        if (typing)
+            ResumeNameTyped(typed);
         throw;
     }
     m_reloading = false;
+    if (typing)
+        ResumeNameTyped(typed);
 }
 
 void CVQISListCtrlWrapperReport::UpdateSortIndicator()
@@ -422,13 +429,7 @@ bool CVQISListCtrlWrapperReport::EditLabel(const SISKey& key)
     }
 }
 
-bool CVQISListCtrlWrapperReport::GetItemBeingRenamed(SISKey& key, std::wstring& text)
-{
-    const QTreeView& tree = *m_report->Tree();
-    const QModelIndex current = tree.currentIndex();
-    return m_report->IsEditing() && GetEditorText(tree, current, text)
-           && KeyOfRecord(m_report->GetRecordOfRow(current.row()), key);
-}
+QAbstractItemView* CVQISListCtrlWrapperReport::NameControl() const { return m_report->Tree(); }
 
 // Commands ---------------------------------------------------------------------------------
 
@@ -507,6 +508,8 @@ void CVQISListCtrlWrapperReport::OnNotify(QBUI::SReportNotify& notify)
         if (!GetColumnID(notify.column, columnId))
             columnId = 1;
         notify.cancel = columnId != 1 || !KeyOfRecord(notify.record, key) || !m_view->CanRename(key);
+        if (!notify.cancel)
+            m_editKey = key;
         break;
     }
     case QBUI::kReportNmSortChanged: {

@@ -70,8 +70,6 @@ public:
     bool GetItemKeyAt(int row, SISKey& key) override;
     QWidget* GetControl() override;
     bool EditLabel(const SISKey& key) override;
-    // The control edits the name cell of its current row.
-    bool GetItemBeingRenamed(SISKey& key, std::wstring& text) override;
     void UpdateSortIndicator() override;
     // The selection: the selected item rows of the control, in its order.
     int GetFirstSelectedPosition() override;
@@ -102,6 +100,8 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    // The control edits the name cell of its current row.
+    QAbstractItemView* NameControl() const override;
 
 private:
     // A real record of the grouped mode.

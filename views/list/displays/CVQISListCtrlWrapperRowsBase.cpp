@@ -4,7 +4,7 @@
 #include "views/list/displays/CISRowTooltipWnd.h"
 
 #include <QAbstractItemView>
-#include <QMetaProperty>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace QBUI {
@@ -37,15 +37,68 @@ void CVQISListCtrlWrapperRowsBase::OnControlMousePress(QMouseEvent* event)
         m_view->OnRButtonDown(point);
 }
 
-bool CVQISListCtrlWrapperRowsBase::GetEditorText(const QAbstractItemView& control, const QModelIndex& index,
-                                                 std::wstring& text)
+QLineEdit* CVQISListCtrlWrapperRowsBase::NameEditor() const
 {
-    const QWidget* editor = index.isValid() ? control.indexWidget(index) : nullptr;
-    const QMetaProperty property = editor ? editor->metaObject()->userProperty() : QMetaProperty();
-    if (!property.isValid())
+    // An open editor is the index widget of its cell until it closes.
+    const QAbstractItemView* control = NameControl();
+    if (!control || m_editKey.IsNull())
+        return nullptr;
+    return qobject_cast<QLineEdit*>(control->indexWidget(control->currentIndex().siblingAtColumn(0)));
+}
+
+void CVQISListCtrlWrapperRowsBase::DetachNameEditor()
+{
+    if (QLineEdit* editor = NameEditor()) {
+        const QAbstractItemView* control = NameControl();
+        editor->removeEventFilter(control->itemDelegateForIndex(control->currentIndex().siblingAtColumn(0)));
+    }
+}
+
+bool CVQISListCtrlWrapperRowsBase::GetItemBeingRenamed(SISKey& key, std::wstring& text)
+{
+    const QLineEdit* editor = NameEditor();
+    if (!editor)
         return false;
-    text = property.read(editor).toString().toStdWString();
+    key = m_editKey;
+    text = editor->text().toStdWString();
     return true;
+}
+
+bool CVQISListCtrlWrapperRowsBase::TakeNameTyped(SNameTyped& typed)
+{
+    QLineEdit* editor = NameEditor();
+    if (!editor)
+        return false;
+    typed.key = m_editKey;
+    typed.text = editor->text();
+    typed.cursor = editor->cursorPosition();
+    typed.selectionStart = editor->selectionStart();
+    typed.selectionLength = static_cast<int>(editor->selectedText().size());
+    // As Esc closes it: the control takes the focus back before the editor goes, and nothing
+    // is applied.
+    QAbstractItemView* control = NameControl();
+    emit control->itemDelegateForIndex(control->currentIndex().siblingAtColumn(0))
+        ->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void CVQISListCtrlWrapperRowsBase::ResumeNameTyped(const SNameTyped& typed)
+{
+    if (m_attached && m_rows->FindRow(typed.key) >= 0) {
+        SetItemSelFocus(typed.key, true, true);
+        QLineEdit* editor = EditLabel(typed.key) ? NameEditor() : nullptr;
+        if (editor) {
+            editor->setText(typed.text);
+            if (typed.selectionLength <= 0)
+                editor->setCursorPosition(typed.cursor);
+            else if (typed.cursor == typed.selectionStart)
+                editor->setSelection(typed.selectionStart + typed.selectionLength, -typed.selectionLength);
+            else
+                editor->setSelection(typed.selectionStart, typed.selectionLength);
+            return;
+        }
+    }
+    m_view->Rename(typed.key, typed.text.toStdWString());
 }
 
 } // namespace QBUI

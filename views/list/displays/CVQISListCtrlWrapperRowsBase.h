@@ -12,7 +12,7 @@
 #include <string>
 
 class QAbstractItemView;
-class QModelIndex;
+class QLineEdit;
 class QMouseEvent;
 
 namespace QBUI {
@@ -28,15 +28,25 @@ public:
 
     CISRowTooltipWnd* GetTooltipWnd() const { return m_tip; }
 
+    // The name editor of the control that edits names (see NameControl): its item and text.
+    bool GetItemBeingRenamed(SISKey& key, std::wstring& text) override;
+    bool TakeNameTyped(SNameTyped& typed) override;
+    void ResumeNameTyped(const SNameTyped& typed) override;
+
 protected:
     // The tooltip of the row near the screen point; hidden for no row (-1), a row whose item
     // cannot be loaded, and without a tooltip generator.
     void ShowRowTip(int row, const QPoint& screenPoint);
     // The left button goes to the UI callback, the right one to the view.
     void OnControlMousePress(QMouseEvent* event);
-    // The text typed in the control's open editor of the index (an item editor's user
-    // property: a line edit's text); false when no editor is open there.
-    static bool GetEditorText(const QAbstractItemView& control, const QModelIndex& index, std::wstring& text);
+    // The control whose rows' names are edited in place; its editor opens on the name cell of
+    // its current row.
+    virtual QAbstractItemView* NameControl() const = 0;
+    // The open name editor; null when none is open.
+    QLineEdit* NameEditor() const;
+    // For the destructor of a display: an open name editor applies nothing when it goes (its
+    // display and view are going).
+    void DetachNameEditor();
 
     CRKAppViewUICallbackI* m_ui;
     CISListViewCallbackI* m_view;
@@ -44,6 +54,9 @@ protected:
     CISListDataAccessPtr m_rows;
     bool m_attached = false;
     CISRowTooltipWnd* m_tip;
+    // The item whose name editing began last: the item of the open name editor, whatever
+    // became of its row since.
+    SISKey m_editKey;
 };
 
 } // namespace QBUI

@@ -71,7 +71,7 @@ public:
             return false;
         const std::wstring text = value.toString().toStdWString();
         SISKey key;
-        if (!text.empty() && m_display->GetItemKeyAt(index.row(), key))
+        if (!text.empty() && m_display->GetEditedItem(index.row(), key))
             m_display->m_view->Rename(key, text);
         // The view reloads the row; the model keeps nothing.
         return false;
@@ -133,7 +133,11 @@ CVQISListCtrlWrapperThumbs::CVQISListCtrlWrapperThumbs(CRKAppViewUICallbackI* ui
     connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
 }
 
-CVQISListCtrlWrapperThumbs::~CVQISListCtrlWrapperThumbs() { StopThumbsWorker(); }
+CVQISListCtrlWrapperThumbs::~CVQISListCtrlWrapperThumbs()
+{
+    DetachNameEditor();
+    StopThumbsWorker();
+}
 
 void CVQISListCtrlWrapperThumbs::InitialiseDisplay(const std::shared_ptr<RKUIMFC::CDragFeatureSupportI>& drag)
 {
@@ -182,12 +186,17 @@ void CVQISListCtrlWrapperThumbs::Reload()
 
 void CVQISListCtrlWrapperThumbs::RestartThumbs()
 {
+    // A name being typed (while the walk stopped, too) stays open on its item's row.
+    SNameTyped typed;
+    const bool typing = TakeNameTyped(typed);
     m_model->Reset(0);
     m_thumbs.ResetThumbnails();
     m_walked = 0;
     StartThumbsWorker();
     m_timer.start();
     m_model->Reset(static_cast<int>(m_view->GetRowCount()));
+    if (typing)
+        ResumeNameTyped(typed);
 }
 
 void CVQISListCtrlWrapperThumbs::StartThumbsWorker()

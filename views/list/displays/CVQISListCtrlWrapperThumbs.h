@@ -55,7 +55,7 @@ public:
     // The callbacks are not owned and must outlive the display; tips may be empty (no tooltips).
     CVQISListCtrlWrapperThumbs(CRKAppViewUICallbackI* ui, CISListViewCallbackI* view,
                                std::shared_ptr<CISTooltipTextGenerator> tips, SThumbsEnv env, QWidget* parent = nullptr);
-    // Stops a running worker and waits for it.
+    // Stops a running worker and waits for it; an open name editor applies nothing.
     ~CVQISListCtrlWrapperThumbs() override;
 
     // Hooks the drag start when a support is given.

@@ -382,7 +382,11 @@ void CAppViewCatListBaseImpl::ShowItem(const SISKey& key, bool select)
         SyncSelection(true);
     if (count == 0 || !select)
         return;
+    // The row whose name is being typed keeps the focus (moving it would apply the name).
     SISKey shown = key;
+    std::wstring typed;
+    if (SISKey renamed; m_current->GetItemBeingRenamed(renamed, typed))
+        shown = renamed;
     if (shown.IsNull() && !m_current->GetItemKeyAt(0, shown))
         return;
     m_current->SetItemSelFocus(shown, true, true);
@@ -609,7 +613,18 @@ void CAppViewCatListBaseImpl::ApplySort(bool keepSelection, int columnId, bool a
 void CAppViewCatListBaseImpl::OnSortChanged(int columnId, bool ascending)
 {
     RunUserActionGuarded(L"CAppViewCatListBaseImpl::OnSortChanged", [&] {
-        ApplySort(true, columnId, ascending);
+        // A name being typed goes with its item to the item's new row.
+        CVQISListCtrlWrapperBase::SNameTyped typed;
+        const bool typing = m_current && m_current->TakeNameTyped(typed);
+        try {
+            ApplySort(true, columnId, ascending);
+        } catch (...) {
+            if (typing)
+                m_current->ResumeNameTyped(typed);
+            throw;
+        }
+        if (typing)
+            m_current->ResumeNameTyped(typed);
         for (CVQISListCtrlWrapperBase* display : {m_displays.list, m_displays.thumbs, m_displays.report}) {
             if (display && display != m_current)
                 display->UpdateSortIndicator();
@@ -783,17 +798,9 @@ void CAppViewCatListBaseImpl::Update(RKMVC::CSubjectI*, int hint, RKMVC::CMessag
                 SyncSelection(false);
             }
         } else if (const auto* deleted = VQMsgAs<CVQMVCMsgISDeletedImpl>(message)) {
-            // The rows read again close an open name editor. A name typed for an item that
-            // went is handed over as Return hands it, so that the rename, which runs once
-            // the deletion is done, is refused in the catalogue's words over the list
-            // instead of the name vanishing without a word.
-            SISKey renamed;
-            std::wstring typed;
-            if (m_current && m_current->GetItemBeingRenamed(renamed, typed)) {
-                const SISKeyArray& gone = deleted->GetISRefs();
-                if (std::find(gone.begin(), gone.end(), renamed) != gone.end())
-                    Rename(renamed, typed);
-            }
+            // A name being typed for an item that went is handed over by the rows read again
+            // as Return hands it: the rename, which runs once the deletion is done, is
+            // refused in the catalogue's words over the list.
             OnItemsDeleted(*deleted);
             SyncSelection(false);
         }

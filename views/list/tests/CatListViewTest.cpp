@@ -11,6 +11,8 @@
 #include "catalog/catalog/CVQCatalog.h"
 #include "core/uicontext/CVQUICntxFactoryHolder.h"
 #include "core/uicontext/UIQuestion.h"
+#include "model/helpers/ISAttrHelpers.h"
+#include "model/helpers/ISNameHelpers.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/routing/VQHandlerGuard.h"
 #include "uifw/widgets/host/CWidgetHostWnd.h"
@@ -22,7 +24,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QWidget>
+
+#include <functional>
 
 using namespace QBUI;
 
@@ -249,10 +254,13 @@ TEST_F(CatListViewTest, TheNotesOverlayOfARowFollowsItsNotes)
     EXPECT_EQ(Shown(), ids.media);
 }
 
-// A name typed for an item that is deleted meanwhile (by another window, an update of its
-// medium) does not vanish without a word when the rows are read again and close its editor:
-// the rename is refused once, in the catalogue's own words, in every mode of the list.
-TEST_F(CatListViewTest, ANameTypedForAnItemDeletedMeanwhileIsRefusedInTheCataloguesWords)
+// A name being typed stays the user's while the rows are read again or reordered under it (a
+// row added or deleted, another item renamed elsewhere, a sort): the editor stays open on its
+// item's row with the text and cursor as they were, and Return then renames that item. When
+// the item itself is deleted meanwhile (by another window, an update of its medium), the name
+// does not vanish without a word: the rename is refused once, in the catalogue's own words.
+// In every mode of the list.
+TEST_F(CatListViewTest, ANameBeingTypedOutlivesReloadsAndIsRefusedInTheCataloguesWordsWhenItsItemGoes)
 {
     VQAppCore::CVQEngEventsProc events(models.executor);
     std::vector<std::wstring> shown;
@@ -268,39 +276,92 @@ TEST_F(CatListViewTest, ANameTypedForAnItemDeletedMeanwhileIsRefusedInTheCatalog
             GetUICntxFactoryHolder().SetFactory(nullptr);
         }
     } restore{SetHandlerFailureDisplay([&shown](const std::wstring& text) { shown.push_back(text); })};
-    ShowFolder(ids.media);
     parent.show();
-    struct SCase {
-        UINT mode;
-        SISKey item;
-    } cases[] = {
-        {kViewModeDetails, ids.song},
-        {kViewModeList, ids.photo},
-        {kViewModeThumbnails, ids.clip},
-        {kViewModeReport, ids.readme},
+    const auto* thumbs = dynamic_cast<const CVQISListCtrlWrapperThumbs*>(view->GetDisplays().thumbs);
+    ASSERT_NE(thumbs, nullptr);
+    const auto settled = [&] {
+        models.executor->RunPending();
+        QApplication::processEvents();
+        return qbtest::PumpUntil([thumbs] { return !thumbs->IsWorkerRunning() && !thumbs->IsReloadPending(); });
     };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.mode);
-        view->SetViewMode(c.mode);
-        const auto* thumbs = dynamic_cast<const CVQISListCtrlWrapperThumbs*>(view->GetDisplays().thumbs);
-        ASSERT_NE(thumbs, nullptr);
-        ASSERT_TRUE(qbtest::PumpUntil([thumbs] { return !thumbs->IsWorkerRunning() && !thumbs->IsReloadPending(); }));
-        ASSERT_TRUE(view->SelectItem(c.item, true));
-        ASSERT_TRUE(view->EditItemLabel(Load(c.item))) << "the rename did not start";
+    const auto openEditor = [&]() -> QLineEdit* {
         QLineEdit* editor = nullptr;
         for (QLineEdit* edit : view->GetCurrentDisplay()->findChildren<QLineEdit*>())
             editor = edit->isVisible() ? edit : editor;
-        ASSERT_NE(editor, nullptr);
-        editor->setText(QStringLiteral("renamed"));
-        const unsigned rowsBefore = view->GetRowCount();
+        return editor;
+    };
+    const auto nameOf = [&](const SISKey& key) {
+        CVQISPtr item;
+        EXPECT_EQ(Catalog()->GetISModule()->GetIS(static_cast<ULONGLONG>(key.id), item), S_OK);
+        return item ? GetISDisplayName(item) : std::wstring();
+    };
+    const auto deleteItem = [&](const SISKey& key) {
+        ASSERT_EQ(Catalog()->GetISModule()->DeleteIS({static_cast<ULONGLONG>(key.id)}), S_OK);
+    };
+
+    for (UINT mode : {kViewModeDetails, kViewModeList, kViewModeThumbnails, kViewModeReport}) {
+        SCOPED_TRACE(mode);
+        SISKeyArray files;
+        const SISKey folder = BuildFolderOfFiles(*this, 5, &files);
+        ShowFolder(folder);
+        view->SetViewMode(mode);
+        ASSERT_TRUE(settled());
+        const SISKey typedFor = files[2];
+        ASSERT_TRUE(view->SelectItem(typedFor, true));
+        ASSERT_TRUE(view->EditItemLabel(Load(typedFor))) << "the rename did not start";
+        ASSERT_NE(openEditor(), nullptr);
+        openEditor()->setText(QStringLiteral("typed name"));
+        openEditor()->setCursorPosition(5);
         shown.clear();
 
-        ASSERT_EQ(Catalog()->GetISModule()->DeleteIS({static_cast<ULONGLONG>(c.item.id)}), S_OK);
-        models.executor->RunPending();
-        QApplication::processEvents();
-        EXPECT_EQ(shown, std::vector<std::wstring>{L"Item " + std::to_wstring(c.item.id) + L" was deleted from the catalogue."});
-        EXPECT_EQ(view->GetRowCount(), rowsBefore - 1);
-        EXPECT_EQ(Shown(), ids.media);
+        const struct {
+            const char* label;
+            std::function<void()> meanwhile;
+        } steps[] = {
+            {"a row added",
+             [&] {
+                 CVQMVCMsgISAddedImpl added(SISKeyArray{files[4]});
+                 models.view->Notify(0, &added);
+             }},
+            {"another row deleted", [&] { deleteItem(files[0]); }},
+            {"another item renamed elsewhere", [&] { SetISAlias(Load(files[1]), L"a first name"); }},
+            {"the rows sorted by size", [&] { view->OnSortChanged(3, true); }},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.label);
+            step.meanwhile();
+            ASSERT_TRUE(settled());
+            SISKey key;
+            std::wstring text;
+            ASSERT_TRUE(view->GetCurrentDisplay()->GetItemBeingRenamed(key, text)) << "the editor closed";
+            EXPECT_EQ(key, typedFor);
+            EXPECT_EQ(text, L"typed name");
+            ASSERT_NE(openEditor(), nullptr);
+            EXPECT_EQ(openEditor()->cursorPosition(), 5);
+            EXPECT_TRUE(view->GetFocusedIS(key));
+            EXPECT_EQ(key, typedFor);
+            EXPECT_EQ(nameOf(typedFor), FileOfFolderName(3)) << "the name was applied unasked";
+        }
+        EXPECT_EQ(view->GetRowCount(), 4u);
+        EXPECT_TRUE(shown.empty());
+        QTest::keyClick(openEditor(), Qt::Key_Return);
+        qbtest::PumpEvents(10);
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(nameOf(typedFor), L"typed name");
+        EXPECT_EQ(nameOf(files[3]), FileOfFolderName(4));
+
+        // The item goes while its new name is typed.
+        const SISKey goes = files[3];
+        ASSERT_TRUE(view->SelectItem(goes, true));
+        ASSERT_TRUE(view->EditItemLabel(Load(goes))) << "the rename did not start";
+        ASSERT_NE(openEditor(), nullptr);
+        openEditor()->setText(QStringLiteral("renamed"));
+        deleteItem(goes);
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(shown, std::vector<std::wstring>{L"Item " + std::to_wstring(goes.id) + L" was deleted from the catalogue."});
+        EXPECT_EQ(openEditor(), nullptr);
+        EXPECT_EQ(view->GetRowCount(), 3u);
+        EXPECT_EQ(Shown(), folder);
     }
 }
 

@@ -203,7 +203,8 @@ TEST_F(ListDisplayTest, RenamesOnlyWithText)
 // In-place rename starts with F2 or with a second, slow click on the row the user clicked;
 // the first click on a row the program chose (as the first row of a folder just opened)
 // only chooses it. The Return that ends the edit hands the name over and reaches the view
-// as no key (a key there would run the row's default command).
+// as no key (a key there would run the row's default command); what is typed stays until
+// Return or Esc.
 TEST_F(ListDisplayTest, RenameStartsOnF2OrOnASecondClickOfTheUsersOwnRow)
 {
     Attach(NumberedNames(5));
@@ -247,11 +248,29 @@ TEST_F(ListDisplayTest, RenameStartsOnF2OrOnASecondClickOfTheUsersOwnRow)
         EXPECT_EQ(view.renames.back(), (std::pair<SISKey, std::wstring>(SISKey(1, 0), L"renamed")));
         EXPECT_TRUE(view.keys.empty()) << "the view got key " << view.keys.front();
 
-        // A click on another row chooses it; F2 renames it.
+        // A click on another row chooses it; F2 renames it. What is typed stays while the
+        // row's data change under the editor (a drop highlight drawn) and while the rows are
+        // read again, with its cursor and the keyboard focus; nothing is renamed meanwhile.
         click(2);
         EXPECT_FALSE(Editing(control));
         QTest::keyClick(control, Qt::Key_F2);
         ASSERT_TRUE(Editing(control));
+        const std::size_t renames = view.renames.size();
+        editor()->setText(QStringLiteral("kept"));
+        editor()->setCursorPosition(2);
+        display.SetDropHighlight(SISKey(3, 0), true);
+        EXPECT_EQ(editor()->text(), QStringLiteral("kept"));
+        display.SetDropHighlight(SISKey(3, 0), false);
+        display.Reload();
+        ASSERT_TRUE(Editing(control)) << "the rows read again closed the editor";
+        EXPECT_EQ(editor()->text(), QStringLiteral("kept"));
+        EXPECT_EQ(editor()->cursorPosition(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), editor());
+        SISKey key;
+        std::wstring text;
+        EXPECT_TRUE(display.GetItemBeingRenamed(key, text));
+        EXPECT_EQ(key, SISKey(3, 0));
+        EXPECT_EQ(view.renames.size(), renames);
         QTest::keyClick(editor(), Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_FALSE(Editing(control));

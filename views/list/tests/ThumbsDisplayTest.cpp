@@ -13,6 +13,7 @@
 #include "uifw/widgets/uicontext/CVQUICntxWndImpl.h"
 
 #include <QBuffer>
+#include <QLineEdit>
 
 #include <atomic>
 #include <chrono>
@@ -225,15 +226,28 @@ TEST_F(ThumbsDisplayTest, WalkMakesPictureAndIconCellsOnTheGuiThread)
 }
 
 // Two reloads while the worker runs: the first stops it and waits, the second finds it still
-// running; one restart follows when it ends. Meanwhile no row is selected.
+// running; one restart follows when it ends. Meanwhile no row is selected, and a name being
+// typed keeps its text: it stays open while the walk stops and on its row when the walk
+// starts again, whatever the cells drawn meanwhile.
 TEST_F(ThumbsDisplayTest, TwoQuickReloadsGiveOneRestart)
 {
     Attach(5);
+    display.resize(500, 400);
+    display.show();
     pictures.Hold();
     display.Reload();
     ASSERT_TRUE(qbtest::PumpUntil([this] { return pictures.Total() == 1; }));
     display.SetItemSelFocus(SISKey(2, 0), true, true);
     EXPECT_EQ(display.GetSelectedCount(), 1u);
+    ASSERT_TRUE(display.EditLabel(SISKey(2, 0)));
+    const auto typed = [this] {
+        SISKey key;
+        std::wstring text;
+        return display.GetItemBeingRenamed(key, text) ? std::pair(key, text) : std::pair(SISKey(), std::wstring());
+    };
+    QLineEdit* editor = display.GetListControl()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("typed"));
 
     display.Reload();
     EXPECT_TRUE(display.IsReloadPending());
@@ -244,12 +258,16 @@ TEST_F(ThumbsDisplayTest, TwoQuickReloadsGiveOneRestart)
     EXPECT_EQ(display.GetFirstSelectedPosition(), 0);
     EXPECT_FALSE(display.GetFocusedItem(key));
     EXPECT_TRUE(display.GetRowCell(0).isNull());
+    EXPECT_EQ(typed(), std::pair(SISKey(2, 0), std::wstring(L"typed")));
+    EXPECT_EQ(editor->text(), QStringLiteral("typed"));
 
     pictures.Release();
     ASSERT_TRUE(WorkerGone());
     EXPECT_EQ(pictures.Reads(1), 2);
     EXPECT_EQ(pictures.Reads(5), 1);
     EXPECT_EQ(operations->GetCount(), 0u);
+    EXPECT_EQ(typed(), std::pair(SISKey(2, 0), std::wstring(L"typed")));
+    EXPECT_TRUE(view.renames.empty());
     qbtest::PumpEvents(30);
     EXPECT_EQ(pictures.Reads(1), 2);
 }
