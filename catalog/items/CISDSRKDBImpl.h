@@ -48,6 +48,8 @@ public:
     HRESULT StoreIS(CVQISImplEx& item, DWORD columns);
     // Queues the id for deletion at the next detach; 1.
     HRESULT DeleteIS(ULONGLONG id);
+    // Whether the id waits in that queue: its row is still in the file until then.
+    bool IsDeleteQueued(ULONGLONG id) const { return m_deleteQueue.count(id) != 0; }
     std::shared_ptr<CVQRecIDGeneratorI> GetISIDGenerator() const;
     std::shared_ptr<CVQRecIDGeneratorI> GetISPDIDGenerator() const;
     // Fills accessor code (0x100), drivers (0x080) and attribute groups (0x004) of the item

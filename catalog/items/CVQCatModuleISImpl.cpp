@@ -155,7 +155,7 @@ void CVQCatModuleISImpl::SetISDirty(ULONGLONG id, UINT changes)
     CheckWritable();
     // A change of an item deleted meanwhile (a window still showing it) would never be
     // written: it is refused in the same words as reading the item.
-    if (m_pendingDeleted.count(id))
+    if (IsDeleted(id))
         throw DeletedItemError(id);
     m_modified = true;
     if (!m_cache)
@@ -228,7 +228,7 @@ HRESULT CVQCatModuleISImpl::GetIS(ULONGLONG id, std::shared_ptr<CVQISI>& item)
 {
     try {
         CheckAttached();
-        if (m_pendingDeleted.count(id))
+        if (IsDeleted(id))
             return CVQErrorGlobal::Store(DeletedItemError(id));
         CVQISImplExPtr found;
         if (!m_cache->Lookup(id, found)) {
@@ -252,7 +252,7 @@ HRESULT CVQCatModuleISImpl::GetISDrivers(const std::vector<ULONGLONG>& ids, std:
         CheckAttached();
         std::vector<ULONGLONG> stored;
         for (std::size_t i = 0; i < ids.size(); ++i) {
-            if (m_pendingDeleted.count(ids[i]))
+            if (IsDeleted(ids[i]))
                 continue;
             CVQISImplExPtr cached;
             if (m_cache->GetEntry(ids[i], &cached, nullptr) && cached) {
@@ -287,7 +287,7 @@ HRESULT CVQCatModuleISImpl::GetISParentID(ULONGLONG id, ULONGLONG& parentId)
 {
     try {
         CheckAttached();
-        if (m_pendingDeleted.count(id))
+        if (IsDeleted(id))
             return E_FAIL;
         CVQISImplExPtr cached;
         if (m_cache->GetEntry(id, &cached, nullptr)) {
@@ -441,7 +441,7 @@ HRESULT CVQCatModuleISImpl::GetChildIDs(ULONGLONG id, bool continueOnError, std:
 {
     try {
         CheckAttached();
-        if (m_pendingDeleted.count(id) && !continueOnError)
+        if (IsDeleted(id) && !continueOnError)
             return E_FAIL;
         CVQISImplExPtr cached;
         if (m_cache->GetEntry(id, &cached, nullptr)) {
@@ -651,6 +651,11 @@ std::shared_ptr<CVQCatModuleISCtgI> CVQCatModuleISImpl::GetCategoriesModule() co
 {
     auto catalog = m_catalog.lock();
     return catalog ? catalog->GetCategoriesModule() : nullptr;
+}
+
+bool CVQCatModuleISImpl::IsDeleted(ULONGLONG id) const
+{
+    return m_pendingDeleted.count(id) != 0 || m_dataSource->IsDeleteQueued(id);
 }
 
 void CVQCatModuleISImpl::DropFromMemory(ULONGLONG id)

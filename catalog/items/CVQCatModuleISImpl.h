@@ -99,6 +99,9 @@ private:
     // The child ids of an id (cached item or stored row).
     HRESULT GetChildIDs(ULONGLONG id, bool continueOnError, std::vector<ULONGLONG>& children);
     void DropFromMemory(ULONGLONG id);
+    // Deleted in this session: still pending here, or handed to the data source, which keeps
+    // the row until the save (a flush, as each transaction makes, hands them over).
+    bool IsDeleted(ULONGLONG id) const;
     // The groups every new item starts with (the scan data's, empty).
     static void AddNewItemGroups(CVQISImplEx& item);
     // The repair's folder for the items it keeps that have no place in the tree, below the

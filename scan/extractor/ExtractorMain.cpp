@@ -14,7 +14,6 @@
 #ifdef QB_EXTRACTOR_TEST_REQUESTS
 #include "scan/extractor/ExtractorTestRequests.h"
 
-#include "core/errors/VQError.h"
 #include "core/resources/CLoadedLibrary.h"
 
 #include <atomic>
@@ -23,6 +22,7 @@
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
+#include <new>
 #include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -86,6 +86,8 @@ bool PerformTestRequest(const SMessage& request, int fd, SMessage& reply)
         reply.values = {SValue::Integer(static_cast<std::int64_t>(limit.rlim_cur))};
         return true;
     }
+    case VQExtractor::ETestRequest::kOutOfMemory:
+        throw std::bad_alloc();
     case VQExtractor::ETestRequest::kLibraryMissing: {
         [[maybe_unused]] const CLoadedLibrary library(VQExtractor::kMissingLibrary, L"Media files cannot be read");
         return false; // not reached: the library is never there
@@ -163,16 +165,15 @@ int main()
         VQExtractor::BeginRequest();
         SMessage reply;
 #ifdef QB_EXTRACTOR_TEST_REQUESTS
-        bool tested = false;
-        // A test request that throws the program's error is answered by its failure in its
-        // words. The poison that allocates without end is not answered: its failed allocation
-        // ends the extractor, the stop at the memory limit it stands for.
-        try {
-            tested = PerformTestRequest(request, fd, reply) || PerformPoison(fd, reply);
-        } catch (const CVQError& error) {
-            reply = MakeFailedReply(FAILED(error.GetCode()) ? error.GetCode() : E_FAIL, error.GetDescription());
-            tested = true;
-        }
+        // A test request is answered as every request is: what it throws becomes its failure
+        // (a failed allocation "out of memory", which the program takes for the stop at the
+        // memory limit).
+        bool tested = true;
+        reply = PerformGuarded([&] {
+            SMessage answer;
+            tested = PerformTestRequest(request, fd, answer) || PerformPoison(fd, answer);
+            return answer;
+        });
         if (!tested)
 #endif
             reply = PerformRequest(request, fd);

@@ -23,6 +23,8 @@ enum class ETestRequest : std::uint8_t {
                         // the soft CPU limit in seconds afterwards
     kLibraryMissing = 0xF8, // the work fails as a reader whose library cannot be loaded
                             // (kMissingLibrary), in that reader's words
+    kOutOfMemory = 0xF9,    // the work throws std::bad_alloc, as a reader does whose allocation
+                            // fails at the extractor's memory limit
 };
 
 // The library that the request above cannot load.

@@ -72,6 +72,15 @@ std::wstring StoppedText(const std::wstring& file)
     return L"The reader stopped on the file \"" + file + L"\".";
 }
 
+// A reply that says the work ran out of memory: in an extractor, the limit of its address
+// space (kAddressSpaceBytes) stopped the reader.
+bool SaysOutOfMemory(const SMessage& reply)
+{
+    return reply.code == static_cast<std::uint8_t>(EReply::kFailed) && !reply.values.empty() &&
+           reply.values[0].type == SValue::EType::kInteger &&
+           reply.values[0].integer == static_cast<std::uint32_t>(E_OUTOFMEMORY);
+}
+
 HRESULT Fail(HRESULT hr, const std::wstring& text)
 {
     CVQErrorGlobal::Store(CVQError(hr, text));
@@ -416,6 +425,12 @@ HRESULT CExtractorPool::Run(const SMessage& request, int fd, const std::wstring&
         // Counted while its extractor works for it, not while it is handed back or replaced.
         const SAtWork atWork(*this);
         hr = Exchange(*process, request, fd, reply, cancel, ending);
+    }
+    if (hr == S_OK && SaysOutOfMemory(reply)) {
+        // Stopped at its memory limit as at its others; what the failed work left behind in
+        // the extractor is not trusted with another file.
+        ending = "it ran out of its " + std::to_string(kAddressSpaceBytes >> 20) + " MiB of memory";
+        hr = VQ_E_EXTRACTOR_STOPPED;
     }
     if (hr == S_OK) {
         Release(std::move(process));

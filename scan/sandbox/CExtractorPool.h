@@ -3,11 +3,12 @@
 // reused from request to request. A request goes to an idle extractor (or a new one while
 // the pool is below its size; else it waits for one to come back).
 //
-// An extractor that crashes, is stopped by one of its limits, outlasts the wall time of a
-// request or answers something that is no reply is killed, reaped and forgotten: that
-// request answers VQ_E_EXTRACTOR_STOPPED with one text for every reader that names the file
-// ("The reader stopped on the file "<path>"."), the log names the file and how the extractor
-// ended, and the next request starts a new extractor.
+// An extractor that crashes, is stopped by one of its limits (at its memory limit it answers
+// that it ran out of memory), outlasts the wall time of a request or answers something that
+// is no reply is killed, reaped and forgotten: that request answers VQ_E_EXTRACTOR_STOPPED
+// with one text for every reader that names the file ("The reader stopped on the file
+// "<path>"."), the log names the file and how the extractor ended, and the next request
+// starts a new extractor.
 // Cancelling a request kills its extractor too, so that its work ends at once.
 //
 // While a request runs, its thread and its extractor keep to the processor the thread ran on
@@ -88,10 +89,11 @@ public:
     // Hands request and the open file fd (-1 for none; it stays the caller's, and its position
     // moves as the extractor reads: the extractor shares it) to an extractor
     // and reads its reply. S_OK with the reply decoded (which may itself say that the work
-    // failed); VQ_E_EXTRACTOR_STOPPED as above; E_ABORT when cancelled (asked about every few
-    // milliseconds while waiting) answers before the reply came; E_FAIL when no extractor can
-    // be started. The failures are stored as the last error; file names the file in the log.
-    // Without cancelled or file, the thread's CExtractorScope gives them.
+    // failed, though never for a lack of memory); VQ_E_EXTRACTOR_STOPPED as above; E_ABORT
+    // when cancelled (asked about every few milliseconds while waiting) answers before the
+    // reply came; E_FAIL when no extractor can be started. The failures are stored as the
+    // last error; file names the file in the log. Without cancelled or file, the thread's
+    // CExtractorScope gives them.
     HRESULT Run(const SMessage& request, int fd, const std::wstring& file, SMessage& reply,
                 const std::function<bool()>& cancelled = {});
 

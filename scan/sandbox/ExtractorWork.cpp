@@ -10,7 +10,6 @@
 #include "scan/video/CMediaFileDecoder.h"
 
 #include <fcntl.h>
-#include <functional>
 
 namespace VQScan::Extractor {
 
@@ -194,9 +193,8 @@ SMessage ChmListing(const SMessage& request, int fd)
     return MakeChmListingReply(units);
 }
 
-// Runs work as every request is run: with the last-error object forgotten first, and a thrown
-// CVQError answered as a failure with its code and description (a lack of memory as
-// E_OUTOFMEMORY).
+} // namespace
+
 SMessage PerformGuarded(const std::function<SMessage()>& work)
 {
     // Nothing an earlier request left is taken for this one's words.
@@ -209,8 +207,6 @@ SMessage PerformGuarded(const std::function<SMessage()>& work)
         return MakeFailedReply(E_OUTOFMEMORY);
     }
 }
-
-} // namespace
 
 SMessage PerformRequest(const SMessage& request, int fd)
 {

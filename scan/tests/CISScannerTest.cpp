@@ -515,25 +515,50 @@ TEST_F(CISScannerUpdateTest, AWriteRefusedDuringTheUpdateEndsItWithItsWordsInThe
     EXPECT_EQ(ISAttrTestValue<CVQISAttrUInt64>(after, L"FileSize"), 5u);
 }
 
-// An entry the update cannot reach (its item is no longer in the catalogue) ends the update
-// in the catalogue's words: in the scan log and in the update's result.
+// An entry the update cannot reach (its item is not in the catalogue, or was deleted earlier in
+// this session and waits for the save to leave the file) ends the update in the catalogue's
+// words: in the scan log and in the update's result. Nothing is added below a deleted folder.
 TEST_F(CISScannerUpdateTest, AnEntryItCannotReachEndsTheUpdateInItsOwnWords)
 {
     CRKLog log;
     log.Open(L"unreached.log", files.WPath());
     params.log = &log;
     params.logging = true;
-    CVQErrorGlobal::Store(CVQError(E_FAIL, L"stale"));
+    const std::uint64_t subId = Walk(tree, {L"sub"})->GetID();
+    const std::uint64_t deeperId = Walk(tree, {L"sub", L"deeper"})->GetID();
+    ASSERT_EQ(catalog->GetISModule()->DeleteIS({subId}), S_OK);
+    drive.Write("tree/sub/new.txt", "new");
+    drive.Write("tree/sub/deeper/newer.txt", "newer");
     constexpr std::uint64_t kGone = 987654;
-    EXPECT_EQ(CISScanner().UpdateIS({SUpdateEntry{At("tree"), kGone}}, entryId, kUpdateAddAndDelete | kUpdateRescan,
-                                    keep, deleted, added, changed, params),
-              E_FAIL);
-    const std::wstring words = L"Item " + std::to_wstring(kGone) + L" is not in the catalogue.";
-    EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription(), words);
+    const struct {
+        const char* what;
+        std::wstring path;
+        std::uint64_t id;
+        std::wstring words;
+    } cases[] = {
+        {"never in the catalogue", At("tree"), kGone, L"Item 987654 is not in the catalogue."},
+        {"deleted", At("tree/sub"), subId, L"Item " + std::to_wstring(subId) + L" was deleted from the catalogue."},
+        {"inside a deleted folder", At("tree/sub/deeper"), deeperId,
+         L"Item " + std::to_wstring(deeperId) + L" was deleted from the catalogue."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVQErrorGlobal::Store(CVQError(E_FAIL, L"stale"));
+        EXPECT_EQ(CISScanner().UpdateIS({SUpdateEntry{c.path, c.id}}, entryId, kUpdateAddAndDelete | kUpdateRescan,
+                                        keep, deleted, added, changed, params),
+                  E_FAIL);
+        EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription(), c.words);
+    }
+    EXPECT_TRUE(added.empty());
     log.Close();
     std::ifstream in(files.Path() / "unreached.log");
     const std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(text.find(qbwin::WideToUtf8(words)), std::string::npos) << text;
+    for (const auto& c : cases)
+        EXPECT_NE(text.find(qbwin::WideToUtf8(c.words)), std::string::npos) << c.what << "\n" << text;
+    ASSERT_EQ(catalog->Save(), S_OK);
+    EXPECT_EQ(Find(L"new.txt"), Ids{});
+    EXPECT_EQ(Find(L"newer.txt"), Ids{});
+    EXPECT_EQ(Find(L"gamma.txt"), Ids{});
 }
 
 // The catalogue's item against the entry on disk: its file or folder driver, its size, its

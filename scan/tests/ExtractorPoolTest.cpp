@@ -102,13 +102,19 @@ protected:
 
 } // namespace
 
+// A crash, a loop past the wall time, an allocation without end (stopped at the memory limit,
+// or by the sanitizer's allocator), bytes that are no reply, and a reader whose allocation
+// fails at the memory limit.
+constexpr ETestRequest kPoolPoisons[] = {ETestRequest::kAbort, ETestRequest::kLoop, ETestRequest::kAllocate,
+                                         ETestRequest::kGarbage, ETestRequest::kOutOfMemory};
+
 TEST_F(ExtractorPoolTest, APoisonedFileCostsOneFileAndItsExtractorIsReplaced)
 {
     const std::size_t descriptors = OpenDescriptors();
     std::vector<pid_t> all;
     {
         CExtractorPool pool(Options(kTestExtractor));
-        for (ETestRequest poison : {ETestRequest::kAbort, ETestRequest::kLoop, ETestRequest::kAllocate, ETestRequest::kGarbage}) {
+        for (ETestRequest poison : kPoolPoisons) {
             SCOPED_TRACE(static_cast<int>(poison));
             ExpectSongRead(pool);
             const std::vector<pid_t> before = pool.GetProcessIds();
@@ -124,7 +130,7 @@ TEST_F(ExtractorPoolTest, APoisonedFileCostsOneFileAndItsExtractorIsReplaced)
             all.insert(all.end(), before.begin(), before.end());
             all.push_back(pool.GetProcessIds()[0]);
         }
-        EXPECT_EQ(5u, pool.GetStartedCount()); // one at first, one after each poison
+        EXPECT_EQ(1 + std::size(kPoolPoisons), pool.GetStartedCount()); // one at first, one after each poison
     }
     for (pid_t pid : all)
         EXPECT_TRUE(Reaped(pid)) << pid;

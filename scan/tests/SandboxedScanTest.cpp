@@ -228,13 +228,26 @@ TEST_P(CancelledSandboxedScanTest, ACancelledScanEndsTheExtractorsWorkAtOnce)
 
 TEST_F(SandboxedScanTest, EveryReaderSaysTheSameOfAFileItsExtractorStoppedOn)
 {
-    // A picture (its preview), a song (its driver) and a PDF (its text), each stopping the
-    // extractor that reads it.
+    // A picture (its preview), a song (its driver), a PDF (its text) and a video (its driver
+    // and its frame sheet), each stopping the extractor that reads it: by a crash, and by a
+    // reader whose allocation fails at the extractor's memory limit.
+    const struct {
+        const char* prefix;
+        VQExtractor::ETestRequest poison;
+    } ways[] = {
+        {"crashes-", VQExtractor::ETestRequest::kAbort},
+        {"out-of-memory-", VQExtractor::ETestRequest::kOutOfMemory},
+    };
     const std::filesystem::path stopped = drive.Path() / "stopped";
     std::filesystem::create_directories(stopped);
-    for (const char* name : {"picture.png", "song.mp3", "paper.pdf"}) {
-        std::ofstream out(stopped / name, std::ios::binary);
-        out << VQExtractor::kPoisonMarker << static_cast<char>(VQExtractor::ETestRequest::kAbort) << std::string(4000, 'x');
+    std::set<std::wstring> poisoned;
+    for (const auto& way : ways) {
+        for (const char* name : {"picture.png", "song.mp3", "paper.pdf", "clip.avi"}) {
+            const std::string file = std::string(way.prefix) + name;
+            std::ofstream out(stopped / file, std::ios::binary);
+            out << VQExtractor::kPoisonMarker << static_cast<char>(way.poison) << std::string(4000, 'x');
+            poisoned.insert(qbwin::Utf8ToWide(file));
+        }
     }
     ASSERT_EQ(S_OK, catalog->LoadModule(GUID_CM_ISPreview));
     ASSERT_EQ(S_OK, catalog->LoadModule(GUID_CM_ISFTIndex));
@@ -252,7 +265,7 @@ TEST_F(SandboxedScanTest, EveryReaderSaysTheSameOfAFileItsExtractorStoppedOn)
             EXPECT_EQ(line.message, L"The reader stopped on the file \"" + line.itemPath + L"\".");
             EXPECT_EQ(line.hr, VQ_E_EXTRACTOR_STOPPED);
         }
-        EXPECT_EQ(files, (std::set<std::wstring>{L"picture.png", L"song.mp3", L"paper.pdf"}));
+        EXPECT_EQ(files, poisoned);
     }
 }
 
