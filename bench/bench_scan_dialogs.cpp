@@ -56,6 +56,7 @@ std::size_t MakeTree(const fs::path& root, std::size_t files, std::size_t perFol
     return made;
 }
 
+// The drive; each tree is made when a benchmark first needs it.
 SDrive& Drive()
 {
     static SDrive drive;
@@ -63,13 +64,31 @@ SDrive& Drive()
         drive.dir = drive.temp.Path();
         drive.scanned = drive.dir / "scanned";
         drive.copied = drive.dir / "copied";
-        drive.scannedFiles = MakeTree(drive.scanned, qbbench::Scaled(100000), 100, "scanned file");
-        drive.copiedFiles = MakeTree(drive.copied, qbbench::Scaled(10000), 100, std::string(1024, 'c'));
         qbbench::StartScanning(drive.dir);
         return true;
     }();
     (void)made;
     return drive;
+}
+
+const fs::path& ScannedTree()
+{
+    static const bool made = [] {
+        Drive().scannedFiles = MakeTree(Drive().scanned, qbbench::Scaled(100000), 100, "scanned file");
+        return true;
+    }();
+    (void)made;
+    return Drive().scanned;
+}
+
+const fs::path& CopiedTree()
+{
+    static const bool made = [] {
+        Drive().copiedFiles = MakeTree(Drive().copied, qbbench::Scaled(10000), 100, std::string(1024, 'c'));
+        return true;
+    }();
+    (void)made;
+    return Drive().copied;
 }
 
 // A new catalogue with its default profile, and the request to scan the tree into it.
@@ -87,7 +106,7 @@ struct SScanRun {
         request.scanner = std::make_shared<VQScan::CISScanner>();
         request.configurator = made.profile;
         request.parentId = made.rootId;
-        request.paths = {qbwin::Utf8ToWide(Drive().scanned.string())};
+        request.paths = {qbwin::Utf8ToWide(ScannedTree().string())};
     }
     ~SScanRun()
     {
@@ -142,7 +161,7 @@ std::unique_ptr<SCatalogued>& Catalogued()
     static std::unique_ptr<SCatalogued> catalogued;
     if (!catalogued) {
         const fs::path path = Drive().dir / "copy.vqdb";
-        qbbench::ScanIntoNewCatalog(path, Drive().copied);
+        qbbench::ScanIntoNewCatalog(path, CopiedTree());
         catalogued = std::make_unique<SCatalogued>();
         ThrowIfFailed(CVQCatalog::Open(qbwin::Utf8ToWide(path.string()), catalogued->catalog));
         ULONGLONG rootId = 0;
@@ -203,9 +222,22 @@ void BM_CopyThroughProgressWindow(benchmark::State& state)
 BENCHMARK(BM_ScanHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_ScanThroughProgressWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_ScanHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_CopyWithoutWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_CopyThroughProgressWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_CopyWithoutWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The copies alternate in short runs: a copy's time drifts over the process as the file
+// system ages with the copies made and removed, which runs of five each read as the window's
+// cost. Their CPU time is the whole process's (the copy's worker and the window's thread),
+// which a loaded machine disturbs less than the wall time.
+void CopyRuns(benchmark::internal::Benchmark* copy)
+{
+    copy->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(2);
+}
+BENCHMARK(BM_CopyWithoutWindow)->Apply(CopyRuns);
+BENCHMARK(BM_CopyThroughProgressWindow)->Apply(CopyRuns);
+BENCHMARK(BM_CopyWithoutWindow)->Apply(CopyRuns);
+BENCHMARK(BM_CopyThroughProgressWindow)->Apply(CopyRuns);
+BENCHMARK(BM_CopyWithoutWindow)->Apply(CopyRuns);
+BENCHMARK(BM_CopyThroughProgressWindow)->Apply(CopyRuns);
+BENCHMARK(BM_CopyWithoutWindow)->Apply(CopyRuns);
 
 } // namespace
 

@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPointer>
+#include <QTimer>
 
+#include <memory>
 #include <optional>
 
 namespace QBUI {
@@ -52,12 +54,15 @@ void CListScanProfileList::ResetContent()
 
 void CListScanProfileList::AddRow(const std::wstring& text, int itemData)
 {
-    auto* item = new QListWidgetItem(QString::fromStdWString(text), m_list);
+    // Made whole before it joins the list, which then tells its view of one new row instead
+    // of a row and each of its changes.
+    auto* item = new QListWidgetItem(QString::fromStdWString(text));
     item->setData(Qt::UserRole, itemData);
     if (m_checkBoxes) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    m_list->addItem(item);
 }
 
 int CListScanProfileList::GetCurSel() const
@@ -89,13 +94,27 @@ bool CListScanProfileList::GetCheck(int row) const
 
 CScanProfilePickerBinder::DescriptionSink TipDescriptionSink(XTPExt::CStaticDlgTip* tip)
 {
-    QPointer<XTPExt::CStaticDlgTip> guarded(tip);
-    // The tip is laid out anew for each text: the same text again is left as shown.
-    return [guarded, shown = std::optional<std::wstring>()](const std::wstring& text) mutable {
-        if (!guarded || shown == text)
+    struct SShown {
+        QPointer<XTPExt::CStaticDlgTip> tip;
+        std::optional<std::wstring> shown;
+        std::wstring next;
+        bool due = false;
+    };
+    auto state = std::make_shared<SShown>();
+    state->tip = tip;
+    return [state](const std::wstring& text) {
+        state->next = text;
+        if (state->due || !state->tip)
             return;
-        guarded->SetTipText(text);
-        shown = text;
+        state->due = true;
+        // Dropped with the tip; the same text again is left as shown.
+        QTimer::singleShot(0, state->tip.data(), [state] {
+            state->due = false;
+            if (!state->tip || state->shown == state->next)
+                return;
+            state->tip->SetTipText(state->next);
+            state->shown = state->next;
+        });
     };
 }
 

@@ -46,7 +46,10 @@ private:
     bool m_checkBoxes;
 };
 
-// A description sink that shows the text in the tip.
+// A description sink that shows the text in the tip. The tip is laid out anew for each text,
+// which costs more than the rest of a selection change: the texts given before the event
+// loop turns again are shown once, the last one, when it does (a refill followed by a
+// selection, a dialog that opens on a preselected profile).
 CScanProfilePickerBinder::DescriptionSink TipDescriptionSink(XTPExt::CStaticDlgTip* tip);
 
 } // namespace QBUI

@@ -7,6 +7,7 @@
 #include "dialogs/scan/profiles/CVQDlgManageScanProfiles.h"
 
 #include "catalog/catalog/CVQCatalog.h"
+#include "core/resources/VQResources.h"
 #include "platform/ui/taskdialog/CTaskDialog.h"
 #include "platform/ui/taskdialog/TaskDialogIds.h"
 #include "platform/ui/widgets/WidgetIds.h"
@@ -18,8 +19,10 @@
 #include "testsupport/ui/ModalDriver.h"
 #include "testsupport/ui/WidgetShots.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -87,6 +90,15 @@ protected:
     }
 
     QPushButton* Button(int id) const { return qobject_cast<QPushButton*>(QBUI::FindWidgetById(dialog.get(), id)); }
+
+    // The texts the description tip shows.
+    QString TipTexts() const
+    {
+        QString all;
+        for (QLabel* label : QBUI::FindWidgetById(dialog.get(), CVQDlgManageScanProfiles::kIdTip)->findChildren<QLabel*>())
+            all += label->text() + QLatin1Char('\n');
+        return all;
+    }
 
     // Runs a command whose editor sheet the action handles (it ends the sheet).
     bool WithSheet(const std::function<void()>& command, const std::function<void(CScanProfileSheet&)>& action)
@@ -239,6 +251,55 @@ TEST_F(ScanProfileManager, AnAcceptedEditIsInTheCatalogueAfterSaveCloseAndOpen)
     ASSERT_EQ(stored->GetProfile(mine->GetGUID(), profile), S_OK);
     EXPECT_EQ(profile->GetName(), L"Renamed");
     EXPECT_EQ(profile->GetDescription(), L"about Mine");
+}
+
+// The tip shows the selected profile's description once the dialog has turned its event loop:
+// the last one when several rows were chosen before it did, and the one the list shows after
+// an edit or a deletion refilled it.
+TEST_F(ScanProfileManager, TheTipShowsTheDescriptionOfTheLastSelectedProfile)
+{
+    AddStored(L"a");
+    AddStored(L"b");
+    CVQDlgManageScanProfiles& manager = Open();
+    std::wstring none;
+    ASSERT_TRUE(LoadResString(10038, none));
+    const auto choose = [&](std::initializer_list<int> rows) {
+        for (int row : rows)
+            manager.GetList()->setCurrentRow(row);
+    };
+    struct SStep {
+        const char* name;
+        std::function<void()> act;
+        std::wstring shown;
+    };
+    const SStep steps[] = {
+        {"opened on the default row", [] {}, none},
+        {"several rows chosen in a row", [&] { choose({1, 2, 0, 2}); }, L"about b"},
+        {"the description edited",
+         [&] {
+             ASSERT_TRUE(WithSheet([&] { manager.OnEditProfile(); },
+                                   [](CScanProfileSheet& sheet) {
+                                       auto* edit = qobject_cast<QPlainTextEdit*>(QBUI::FindWidgetById(
+                                           sheet.GetPage(0), CVQPropPageScanProfileCommon::kIdDescription));
+                                       ASSERT_NE(edit, nullptr);
+                                       edit->setPlainText(QStringLiteral("Tapes only"));
+                                       sheet.accept();
+                                   }));
+         },
+         L"Tapes only"},
+        {"another row chosen and back again", [&] { choose({1, 2}); }, L"Tapes only"},
+        {"the last row deleted", [&] { manager.OnDeleteProfile(); }, L"about a"},
+        {"the default row chosen", [&] { choose({0}); }, none},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        qbtest::PumpEvents();
+        const QString shown = TipTexts();
+        for (const std::wstring& text : {none, std::wstring(L"about a"), std::wstring(L"about b"), std::wstring(L"Tapes only")})
+            EXPECT_EQ(shown.contains(QString::fromStdWString(text)), text == step.shown) << shown.toStdString();
+    }
+    qbtest::SaveScreenshot(&manager, "scan_profile_manager_tip");
 }
 
 // Whatever happened to the profile in a sheet that was then cancelled (a renamed page, lists
