@@ -47,6 +47,18 @@ CVQError DeletedItemError(ULONGLONG id)
     return CVQError(E_FAIL, L"Item " + std::to_wstring(id) + L" was deleted from the catalogue.");
 }
 
+// A new item's scan date: now, where its scan data has a date of that name. Stored as the
+// date's bytes, without an attribute object (every item of a scan or an import gets one).
+void StampScanDate(CVQISImplEx& item)
+{
+    static const std::wstring kScanDate = L"SDAScanDate";
+    SAttrInfo info;
+    if (!item.GetAttrInfo(kScanDate, info) || info.dwType != ISATTR_DATE)
+        return;
+    const std::int64_t now = std::time(nullptr);
+    VQVerify(item.PutAttributeBytes(kScanDate, reinterpret_cast<const std::uint8_t*>(&now), sizeof now));
+}
+
 CVQISImplExPtr ToImpl(const CVQISPtr& item)
 {
     CVQISImplExPtr impl;
@@ -186,7 +198,7 @@ HRESULT CVQCatModuleISImpl::CreateIS(std::shared_ptr<CVQISI>& item)
         if (FAILED(hr))
             return hr;
         try {
-            PutISDateAttr(*made, L"SDAScanDate", static_cast<LONGLONG>(std::time(nullptr)));
+            StampScanDate(*made);
         } catch (const CVQError&) {
             // No scan-data group: the item has no scan date.
         }

@@ -27,6 +27,11 @@ public:
     // type would; false when the provider does not know the name. A group that holds no
     // value of the name has nothing to change and makes no attribute object for it.
     virtual bool StoreNull(const std::wstring& name);
+    // Stores the value of the name from its raw data (as CVQISAttribute::GetData gives it),
+    // as StoreAttribute with CreateISAttribute of the name's registered type would; false
+    // when the provider does not know the name. A group that can keep the bytes as they are
+    // makes no attribute object for them.
+    virtual bool StoreBytes(const std::wstring& name, const std::uint8_t* data, std::uint32_t size);
     // Replaces the contents of infos.
     virtual void EnumAttrInfo(std::vector<SAttrInfo>& infos) const = 0;
     virtual bool GetAttrInfo(const std::wstring& name, SAttrInfo& info) const = 0;

@@ -39,6 +39,9 @@ public:
     // PutAttribute with a null value of the name (CVQAttrGroupI::StoreNull): false when no
     // group knows the name.
     bool PutNullAttribute(const std::wstring& name);
+    // PutAttribute with the value of the name read from its raw data (CVQAttrGroupI::
+    // StoreBytes): false when no group knows the name.
+    bool PutAttributeBytes(const std::wstring& name, const std::uint8_t* data, std::uint32_t size);
     // Null makes the code empty.
     void SetAccCode(const wchar_t* code);
     void SetFlags(DWORD flags) { m_flags = flags; }

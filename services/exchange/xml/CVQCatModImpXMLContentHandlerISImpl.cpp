@@ -6,7 +6,6 @@
 
 #include "core/archive/VQArchive.h"
 #include "core/log/CRKLog.h"
-#include "model/attributes/ISAttrFactory.h"
 #include "model/categories/CVQCtgIDBufSerializer.h"
 #include "model/coreobjects/CoreObjectPools.h"
 
@@ -136,20 +135,25 @@ void CVQCatModImpXMLContentHandlerISImpl::OnAttrEnd()
     if (!m_current || !m_collecting)
         return;
     m_collecting = false;
+    const auto notOfTheKinds = [&] {
+        return CVQError(E_FAIL, L"The attribute \"" + m_attrName + L"\" does not belong to the item's kinds.");
+    };
     SAttrInfo info;
-    if (!m_current->GetAttrInfo(m_attrName, info))
-        throw CVQError(E_FAIL, L"The attribute \"" + m_attrName + L"\" does not belong to the item's kinds.");
+    const bool categories = m_attrName == kCategoriesAttr;
+    if (categories && !m_current->GetAttrInfo(m_attrName, info))
+        throw notOfTheKinds();
     DecodeBase64Digits(m_digits, m_bytes);
     m_digits.clear();
-    if (m_attrName == kCategoriesAttr && !MapCategories(m_bytes))
+    if (categories && !MapCategories(m_bytes))
         return;
     // An empty value keeps a data pointer: the attribute is then empty, not null.
     static const std::uint8_t kNothing = 0;
-    const CVQISAttributePtr attr =
-        CreateISAttribute(m_attrName, info.dwType, m_bytes.empty() ? &kNothing : m_bytes.data(),
-                          static_cast<std::uint32_t>(m_bytes.size()));
-    if (!attr || !m_current->PutAttribute(attr))
-        throw CVQError(E_FAIL, L"The attribute \"" + m_attrName + L"\" cannot be stored.");
+    if (m_current->PutAttributeBytes(m_attrName, m_bytes.empty() ? &kNothing : m_bytes.data(),
+                                     static_cast<std::uint32_t>(m_bytes.size())))
+        return;
+    if (!m_current->GetAttrInfo(m_attrName, info))
+        throw notOfTheKinds();
+    throw CVQError(E_FAIL, L"The attribute \"" + m_attrName + L"\" cannot be stored.");
 }
 
 bool CVQCatModImpXMLContentHandlerISImpl::MapCategories(std::vector<std::uint8_t>& bytes)
