@@ -136,8 +136,9 @@ bool CVQAttrGroupBlockImpl::StoreAttribute(const CVQISAttributePtr& attr)
     return true;
 }
 
-bool CVQAttrGroupBlockImpl::StoreNull(const std::wstring& name)
+bool CVQAttrGroupBlockImpl::StoreNull(const std::wstring& name, bool& changed)
 {
+    changed = false;
     const ProvAttrInfoMap& infos = m_provider->GetAttrInfoMap();
     auto it = infos.find(name);
     if (it == infos.end())
@@ -152,6 +153,7 @@ bool CVQAttrGroupBlockImpl::StoreNull(const std::wstring& name)
     const CVQISAttributePtr attr = CreateISAttribute(info.name, info.type);
     VQVerifyNotNull(attr);
     AddPending(info.index, attr);
+    changed = true;
     return true;
 }
 

@@ -36,7 +36,8 @@ public:
     // the block takes every fixed size from the registry, so a value of another size
     // would shift every later offset and corrupt the item.
     bool StoreAttribute(const CVQISAttributePtr& attr) override;
-    bool StoreNull(const std::wstring& name) override;
+    using CVQAttrGroupI::StoreNull;
+    bool StoreNull(const std::wstring& name, bool& changed) override;
     // Bytes the attribute would keep as they are (ISAttrKeepsBytes) wait as they are until
     // the next composition; GetAttribute makes the attribute when it is asked for.
     bool StoreBytes(const std::wstring& name, const std::uint8_t* data, std::uint32_t size) override;

@@ -2,13 +2,15 @@
 
 #include "model/attributes/ISAttrFactory.h"
 
-bool CVQAttrGroupI::StoreNull(const std::wstring& name)
+bool CVQAttrGroupI::StoreNull(const std::wstring& name, bool& changed)
 {
+    changed = false;
     SAttrInfo info;
     if (!GetAttrInfo(name, info))
         return false;
     const CVQISAttributePtr attr = CreateISAttribute(name, info.dwType);
-    return attr && StoreAttribute(attr);
+    changed = attr && StoreAttribute(attr);
+    return changed;
 }
 
 bool CVQAttrGroupI::StoreBytes(const std::wstring& name, const std::uint8_t* data, std::uint32_t size)

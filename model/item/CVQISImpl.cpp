@@ -116,11 +116,15 @@ bool CVQISImpl::PutNullAttribute(const std::wstring& name)
 {
     CVQCatModuleISI& module = LiveModule();
     for (const CVQAttrGroupPtr& group : m_groups) {
-        if (!group->StoreNull(name))
+        bool changed = false;
+        if (!group->StoreNull(name, changed))
             continue;
-        if (m_lastAttr && m_lastAttr->GetName() == name)
-            m_lastAttr.reset();
-        module.SetISDirty(m_id, CVQCatModuleISI::kDirtyAttrs);
+        // A value that was not there leaves nothing to write.
+        if (changed) {
+            if (m_lastAttr && m_lastAttr->GetName() == name)
+                m_lastAttr.reset();
+            module.SetISDirty(m_id, CVQCatModuleISI::kDirtyAttrs);
+        }
         return true;
     }
     return false;

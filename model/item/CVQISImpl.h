@@ -37,7 +37,7 @@ public:
     // it; the module must exist (CVQError otherwise).
     bool PutAttribute(const CVQISAttributePtr& attr);
     // PutAttribute with a null value of the name (CVQAttrGroupI::StoreNull): false when no
-    // group knows the name.
+    // group knows the name. An item that held no value of the name is not marked dirty.
     bool PutNullAttribute(const std::wstring& name);
     // PutAttribute with the value of the name read from its raw data (CVQAttrGroupI::
     // StoreBytes): false when no group knows the name.

@@ -466,6 +466,12 @@ TEST_F(BlockGroup, ValuesStoredByNameOrFoldedEarlySaveTheSameBlock)
             const Bytes expected = BlockOf(*byAttribute);
             EXPECT_EQ(BlockOf(*named), expected) << what;
             EXPECT_EQ(BlockOf(*folded), expected) << what;
+            if (!c.value) {
+                // A null changes the group exactly when its block changes.
+                bool changed = false;
+                ASSERT_TRUE(make()->StoreNull(c.name, changed)) << what;
+                EXPECT_EQ(changed, BlockOf(*make()) != expected) << what;
+            }
             // Read back before any save, the value is the one the attribute gives.
             auto read = make();
             ASSERT_TRUE(byName(*read)) << what;
