@@ -165,7 +165,8 @@ TEST_F(ItemModule, CreateAttachSaveReopenKeepsTheTreeWithEventsInOrder)
 }
 
 // A new subtree larger than the cache: its middle was written out of the cache before the
-// attach, and what is still cached below it (and only that) must be marked stored.
+// attach, and what is still cached below it (and only that) must be marked stored; so
+// below every item attached together with it, in their order.
 TEST_F(ItemModule, AttachingASubtreeLargerThanTheCacheMarksItsCachedItemsStored)
 {
     const auto module = f.Module();
@@ -194,9 +195,14 @@ TEST_F(ItemModule, AttachingASubtreeLargerThanTheCacheMarksItsCachedItemsStored)
     CVQISPtr last = create(top);
     CVQISPtr outside = create(nullptr);
     CVQISPtr outsideChild = create(outside);
+    CVQISPtr second = create(nullptr);
+    CVQISPtr secondChild = create(second);
 
-    ASSERT_EQ(module->AttachIS(f.Root(), top), S_OK);
-    for (const CVQISPtr& item : {top, below, last})
+    std::size_t attached = 0;
+    ASSERT_EQ(module->AttachISs(f.Root(), {top, second}, attached), S_OK);
+    EXPECT_EQ(attached, 2u);
+    EXPECT_EQ(f.Root()->GetChildIDs(), (ISIDArray{top->GetID(), second->GetID()}));
+    for (const CVQISPtr& item : {top, below, last, second, secondChild})
         EXPECT_TRUE(item->GetFlags() & CVQISI::kFlagStored) << item->GetID();
     for (const CVQISPtr& item : {outside, outsideChild})
         EXPECT_FALSE(item->GetFlags() & CVQISI::kFlagStored) << item->GetID();

@@ -9,6 +9,7 @@
 #include "model/categories/CVQCtgIDBufSerializer.h"
 #include "model/coreobjects/CoreObjectPools.h"
 
+#include <algorithm>
 #include <string_view>
 
 using namespace VQCatXML;
@@ -216,25 +217,42 @@ void CVQCatModImpXMLContentHandlerISImpl::_OnISEnd()
 
 void CVQCatModImpXMLContentHandlerISImpl::AttachDeferredISs()
 {
-    auto deferred = std::move(m_deferred);
-    m_deferred.clear();
-    if (deferred.empty())
+    if (m_deferred.empty())
         return;
+    // A batch at a time: the module then walks its cache once per batch, not once per item,
+    // and the batch held meanwhile stays far below what the cache keeps.
+    constexpr std::size_t kBatch = 256;
     CVQISPtr root;
-    for (std::size_t i = 0; i < deferred.size(); ++i) {
-        CVQISPtr item;
-        HRESULT hr = root ? S_OK : m_module->GetIS(m_targetId, root);
-        if (SUCCEEDED(hr))
-            hr = m_module->GetIS(deferred[i], item);
-        if (SUCCEEDED(hr))
-            hr = m_module->AttachIS(root, item);
-        if (FAILED(hr) || hr == S_FALSE) {
-            // What is not attached yet is deleted with the rest by Discard.
-            m_deferred.assign(deferred.begin() + static_cast<std::ptrdiff_t>(i), deferred.end());
-            ThrowIfFailed(FAILED(hr) ? hr : E_FAIL);
+    std::vector<CVQISPtr> batch;
+    std::size_t done = 0; // the first ones, attached
+    try {
+        while (done < m_deferred.size()) {
+            const std::size_t end = std::min(m_deferred.size(), done + kBatch);
+            HRESULT hr = root ? S_OK : m_module->GetIS(m_targetId, root);
+            batch.clear();
+            for (std::size_t i = done; SUCCEEDED(hr) && i < end; ++i) {
+                CVQISPtr item;
+                hr = m_module->GetIS(m_deferred[i], item);
+                if (SUCCEEDED(hr))
+                    batch.push_back(std::move(item));
+            }
+            // The items read before one that failed are attached all the same.
+            std::size_t attached = 0;
+            const HRESULT attach = batch.empty() ? S_OK : m_module->AttachISs(root, batch, attached);
+            done += attached;
+            if (SUCCEEDED(hr))
+                hr = attach;
+            for (std::size_t i = 0; i < attached; ++i)
+                ThrowIfFailed(m_scanEvents.FireOnISScanned(batch[i]));
+            if (FAILED(hr) || hr == S_FALSE)
+                ThrowIfFailed(FAILED(hr) ? hr : E_FAIL);
         }
-        ThrowIfFailed(m_scanEvents.FireOnISScanned(item));
+    } catch (...) {
+        // What is not attached yet is deleted with the rest by Discard, whatever stopped here.
+        m_deferred.erase(m_deferred.begin(), m_deferred.begin() + static_cast<std::ptrdiff_t>(done));
+        throw;
     }
+    m_deferred.clear();
 }
 
 void CVQCatModImpXMLContentHandlerISImpl::DropIS(const CVQISImplExPtr& item, const std::wstring& reason)
