@@ -274,6 +274,18 @@ TEST_F(ItemModule, MovingRefusesTheItemsOwnSubtreeAndMovesElsewhere)
     f.Save();
     f.Close();
     EXPECT_EQ(ScalarOfFile(f.Path(), "select ID_Parent from tblISData where ID_IS = 3"), 4);
+
+    // A stored item that only moves is written by its new parent; the rest of its row stays.
+    const std::string fileRow = ItemRowInStoredForm(f.Path(), 5);
+    f.Open();
+    CVQISPtr stored, target;
+    ASSERT_EQ(f.Module()->GetIS(5, stored), S_OK);
+    ASSERT_EQ(f.Module()->GetIS(2, target), S_OK);
+    ASSERT_EQ(f.Module()->MoveIS(stored, target), S_OK);
+    f.Save();
+    f.Close();
+    EXPECT_EQ(ScalarOfFile(f.Path(), "select ID_Parent from tblISData where ID_IS = 5"), 2);
+    EXPECT_EQ(ItemRowInStoredForm(f.Path(), 5), "2" + fileRow.substr(fileRow.find(' ')));
 }
 
 TEST_F(ItemModule, AMoveTheNewParentRefusesLeavesTheTreeAsItWas)
