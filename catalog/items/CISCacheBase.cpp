@@ -222,13 +222,16 @@ bool CISCacheBase::GetEntry(ULONGLONG id, CVQISImplExPtr* item, DWORD* mask) con
     return true;
 }
 
-std::vector<CVQISImplExPtr> CISCacheBase::GetItems() const
+std::vector<CVQISImplExPtr> CISCacheBase::GetItems(DWORD without) const
 {
     std::lock_guard lock(m_lock);
     std::vector<CVQISImplExPtr> items;
-    items.reserve(m_nodes.size());
-    for (const auto& [id, node] : m_nodes)
-        items.push_back(node.item);
+    if (!without)
+        items.reserve(m_nodes.size());
+    for (const auto& [id, node] : m_nodes) {
+        if (!(node.item->GetFlags() & without))
+            items.push_back(node.item);
+    }
     return items;
 }
 

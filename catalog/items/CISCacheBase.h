@@ -58,8 +58,9 @@ public:
     bool Contains(ULONGLONG id) const;
     // The entry's item and marks; false when not cached.
     bool GetEntry(ULONGLONG id, CVQISImplExPtr* item, DWORD* mask) const;
-    // Every item in the cache (not those remembered weakly after a flush).
-    std::vector<CVQISImplExPtr> GetItems() const;
+    // Every item in the cache (not those remembered weakly after a flush); with flags, only
+    // the items that have none of them.
+    std::vector<CVQISImplExPtr> GetItems(DWORD without = 0) const;
     SStats GetStats() const;
 
 private:

@@ -96,6 +96,9 @@ void CISDSRKDBImpl::OnAttach(const std::shared_ptr<RKDB::CConnectionI>& connecti
                         L" , " + kColISPDName + L" , " + kColAccCodeName + L" , " + kColAttrDataName + L" , " +
                         kColChildrenName + L" ) VALUES ( ?,?,?,?,?,? )");
     ThrowIfFailed(m_isInsert->Prepare());
+    m_changes = connection->CreateCommand();
+    m_changes->SetText(L"SELECT changes()");
+    ThrowIfFailed(m_changes->Prepare());
     m_isGen = RKDB::CTableRecIDGen::GetNextID(*connection, kTblISData, kColIS);
     m_ispdGen = RKDB::CTableRecIDGen::GetNextID(*connection, kTblISPD, L"ID_ISPD");
     m_overviewGen = RKDB::CTableRecIDGen::GetNextID(*connection, kTblISOverview, L"ID_RootIS");
@@ -108,12 +111,17 @@ void CISDSRKDBImpl::OnDetach()
         RunDeleteQueue();
     } catch (...) {
         m_deleteQueue.clear();
-        m_isInsert.reset();
-        m_isFinder.reset();
-        m_connection.reset();
+        ForgetStatements();
         throw;
     }
+    ForgetStatements();
+}
+
+void CISDSRKDBImpl::ForgetStatements()
+{
     m_isInsert.reset();
+    m_updates.clear();
+    m_changes.reset();
     m_isFinder.reset();
     m_connection.reset();
 }
@@ -184,40 +192,6 @@ ULONGLONG CISDSRKDBImpl::DriverRowID(const CVQISPDPtr& driver, bool addMissing)
     return id;
 }
 
-void CISDSRKDBImpl::WriteColumns(RKDB::CRecordI& row, CVQISImplEx& item, DWORD columns)
-{
-    if (columns & kColID)
-        ThrowIfFailed(row.SetValue(kColIS, IdVariant(item.GetID())));
-    if (columns & kColParent) {
-        // A moved-out item (parent 0) must not keep its old parent in the row.
-        const ULONGLONG parent = item.GetParentID();
-        ThrowIfFailed(row.SetValue(kColParentName, parent ? IdVariant(parent) : qbwin::MakeVariantNull()));
-    }
-    if (columns & kColAccCode) {
-        const wchar_t* code = item.GetAccCode();
-        ThrowIfFailed(row.SetValue(kColAccCodeName,
-                                   code && *code ? qbwin::MakeVariantBstr(code) : qbwin::MakeVariantNull()));
-    }
-    if (columns & kColISPD) {
-        std::vector<ULONGLONG> ids;
-        ids.reserve(item.GetISPDs().size());
-        for (const CVQISPDPtr& driver : item.GetISPDs())
-            ids.push_back(DriverRowID(driver, false));
-        ThrowIfFailed(row.SetValue(kColISPDName, IdListVariant(ids)));
-    }
-    if (columns & kColAttrData) {
-        std::vector<CVQAttrGroupPtr> groups;
-        groups.reserve(item.GetAttrGroupCount());
-        for (std::size_t i = 0; i < item.GetAttrGroupCount(); ++i)
-            groups.push_back(item.GetAttrGroupAt(i));
-        std::vector<BYTE> value;
-        SaveAttrGroupsToBuf(groups, value);
-        ThrowIfFailed(row.SetValue(kColAttrDataName, BlobVariant(std::move(value))));
-    }
-    if (columns & kColChildren)
-        ThrowIfFailed(row.SetValue(kColChildrenName, IdListVariant(item.GetChildIDs())));
-}
-
 void CISDSRKDBImpl::InsertIS(CVQISImplEx& item)
 {
     // The row's values are bound straight from the item, each list and the attribute data
@@ -247,6 +221,82 @@ void CISDSRKDBImpl::InsertIS(CVQISImplEx& item)
     item.SetISFlags(kColID);
 }
 
+void CISDSRKDBImpl::UpdateIS(CVQISImplEx& item, DWORD columns)
+{
+    // The columns an update writes, in this order.
+    static constexpr struct {
+        DWORD bit;
+        const wchar_t* name;
+    } kColumns[] = {{kColParent, kColParentName},
+                    {kColAccCode, kColAccCodeName},
+                    {kColISPD, kColISPDName},
+                    {kColAttrData, kColAttrDataName},
+                    {kColChildren, kColChildrenName}};
+    std::shared_ptr<RKDB::CCommandI>& statement = m_updates[columns];
+    if (!statement) {
+        std::wstring sql = std::wstring(L"UPDATE ") + kTblISData + L" SET ";
+        const wchar_t* separator = L"";
+        for (const auto& column : kColumns) {
+            if (columns & column.bit) {
+                sql += separator + std::wstring(column.name) + L" = ?";
+                separator = L", ";
+            }
+        }
+        auto made = m_connection->CreateCommand();
+        made->SetText(sql + L" WHERE " + kColIS + L" = ?");
+        ThrowIfFailed(made->Prepare());
+        statement = std::move(made);
+    }
+    // Bound straight from the item, as an inserted row is; the buffers are the insert's.
+    RKDB::CCommandI& update = *statement;
+    ThrowIfFailed(update.Reset());
+    int param = 0;
+    if (columns & kColParent) {
+        const ULONGLONG parent = item.GetParentID();
+        ThrowIfFailed(update.SetParam(param++, parent ? IdVariant(parent) : qbwin::MakeVariantNull()));
+    }
+    if (columns & kColAccCode) {
+        const wchar_t* code = item.GetAccCode();
+        ThrowIfFailed(code && *code ? update.SetParamText(param++, code)
+                                    : update.SetParam(param++, qbwin::MakeVariantNull()));
+    }
+    if (columns & kColISPD) {
+        m_rowIds.clear();
+        for (const CVQISPDPtr& driver : item.GetISPDs())
+            m_rowIds.push_back(DriverRowID(driver, false));
+        CVQIDBufSerializer(m_rowIds).SaveTo(m_ispdBytes);
+        ThrowIfFailed(update.SetParamBlobRef(param++, m_ispdBytes.data(), m_ispdBytes.size()));
+    }
+    if (columns & kColAttrData) {
+        m_rowGroups.clear();
+        for (std::size_t i = 0; i < item.GetAttrGroupCount(); ++i)
+            m_rowGroups.push_back(item.GetAttrGroupAt(i));
+        SaveAttrGroupsToBuf(m_rowGroups, m_attrBytes);
+        m_rowGroups.clear();
+        ThrowIfFailed(update.SetParamBlobRef(param++, m_attrBytes.data(), m_attrBytes.size()));
+    }
+    if (columns & kColChildren) {
+        CVQIDBufSerializer(item.GetChildIDs()).SaveTo(m_childBytes);
+        ThrowIfFailed(update.SetParamBlobRef(param++, m_childBytes.data(), m_childBytes.size()));
+    }
+    ThrowIfFailed(update.SetParam(param, IdVariant(item.GetID())));
+    const HRESULT hr = update.Execute();
+    m_isFinder->Forget(IdVariant(item.GetID()));
+    ThrowIfFailed(hr);
+    // The row must have been there, as for every other write of a stored item.
+    std::shared_ptr<RKDB::CRecordSetI> rs;
+    std::shared_ptr<RKDB::CRecordI> row;
+    std::int64_t changed = 0;
+    ThrowIfFailed(m_changes->Reset());
+    ThrowIfFailed(m_changes->Execute(rs));
+    ThrowIfFailed(rs->MoveFirst());
+    VQVerify(!rs->IsEOF());
+    ThrowIfFailed(rs->GetRecord(row));
+    RKDB::GetRecordInt64(*row, 0, changed);
+    m_changes->Reset();
+    VQVerify(changed == 1);
+}
+
 HRESULT CISDSRKDBImpl::StoreIS(CVQISImplEx& item, DWORD columns)
 {
     try {
@@ -255,12 +305,10 @@ HRESULT CISDSRKDBImpl::StoreIS(CVQISImplEx& item, DWORD columns)
             InsertIS(item);
             return S_OK;
         }
-        std::shared_ptr<RKDB::CRecordI> row;
-        VQVerify(FindISRow(item.GetID(), row));
-        WriteColumns(*row, item, columns & ~kColID);
-        const HRESULT hr = row->Update();
-        m_isFinder->Forget(IdVariant(item.GetID()));
-        ThrowIfFailed(hr);
+        // The row is written without being read first.
+        const DWORD written = columns & (kColParent | kColAccCode | kColISPD | kColAttrData | kColChildren);
+        if (written)
+            UpdateIS(item, written);
         return S_OK;
     } catch (const CVQError& e) {
         return CVQErrorGlobal::Store(e);

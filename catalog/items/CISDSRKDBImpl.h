@@ -84,12 +84,16 @@ public:
 
 private:
     void CheckAttached() const;
+    // Lets go of the connection and of the statements over it.
+    void ForgetStatements();
     // The row of the id; false when there is none.
     bool FindISRow(ULONGLONG id, std::shared_ptr<RKDB::CRecordI>& row);
     // Writes one column of the id's row.
     HRESULT WriteISColumn(ULONGLONG id, const wchar_t* column, const VARIANT& value);
-    void WriteColumns(RKDB::CRecordI& row, CVQISImplEx& item, DWORD columns);
     void InsertIS(CVQISImplEx& item);
+    // Writes the columns of the item's stored row (at least one, never the id) by the
+    // statement kept for them; throws when no row has the id.
+    void UpdateIS(CVQISImplEx& item, DWORD columns);
     ULONGLONG DriverRowID(const CVQISPDPtr& driver, bool addMissing);
     void LoadDriverMap();
     void RunDeleteQueue();
@@ -104,6 +108,10 @@ private:
     std::shared_ptr<RKDB::CConnectionI> m_connection;
     std::shared_ptr<RKDB::CRecFinder> m_isFinder;
     std::shared_ptr<RKDB::CCommandI> m_isInsert; // prepared at the attach, every column bound
+    // The UPDATE of a row's columns by column bits, prepared when first needed: the columns
+    // in the order of the bits, then the id.
+    std::map<DWORD, std::shared_ptr<RKDB::CCommandI>> m_updates;
+    std::shared_ptr<RKDB::CCommandI> m_changes; // the rows the last statement changed
     std::shared_ptr<CVQRecIDGeneratorI> m_isGen;
     std::shared_ptr<CVQRecIDGeneratorI> m_ispdGen;
     std::shared_ptr<CVQRecIDGeneratorI> m_overviewGen;

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <ctime>
 #include <map>
+#include <span>
 #include <unordered_set>
 
 namespace {
@@ -45,6 +46,18 @@ void FireChanged(const std::vector<CISChangedEvt::SChange>& changes, const std::
 CVQError DeletedItemError(ULONGLONG id)
 {
     return CVQError(E_FAIL, L"Item " + std::to_wstring(id) + L" was deleted from the catalogue.");
+}
+
+// A new item's scan date: now, where its scan data has a date of that name. Stored as the
+// date's bytes, without an attribute object (every item of a scan or an import gets one).
+void StampScanDate(CVQISImplEx& item)
+{
+    static const std::wstring kScanDate = L"SDAScanDate";
+    SAttrInfo info;
+    if (!item.GetAttrInfo(kScanDate, info) || info.dwType != ISATTR_DATE)
+        return;
+    const std::int64_t now = std::time(nullptr);
+    VQVerify(item.PutAttributeBytes(kScanDate, reinterpret_cast<const std::uint8_t*>(&now), sizeof now));
 }
 
 CVQISImplExPtr ToImpl(const CVQISPtr& item)
@@ -186,7 +199,7 @@ HRESULT CVQCatModuleISImpl::CreateIS(std::shared_ptr<CVQISI>& item)
         if (FAILED(hr))
             return hr;
         try {
-            PutISDateAttr(*made, L"SDAScanDate", static_cast<LONGLONG>(std::time(nullptr)));
+            StampScanDate(*made);
         } catch (const CVQError&) {
             // No scan-data group: the item has no scan date.
         }
@@ -352,7 +365,8 @@ HRESULT CVQCatModuleISImpl::AttachIS(const std::shared_ptr<CVQISI>& parent, cons
         VQVerifyNotNull(item);
         if (!parent->AddChild(item))
             return S_FALSE;
-        MarkCachedSubtreeStored(item->GetID());
+        const ULONGLONG id = item->GetID();
+        MarkCachedSubtreesStored({&id, 1});
         auto self = Self();
         FireChanged({{parent->GetID(), kDirtyChildren}}, self);
         CISAddedEvt added{item, self};
@@ -363,23 +377,64 @@ HRESULT CVQCatModuleISImpl::AttachIS(const std::shared_ptr<CVQISI>& parent, cons
     }
 }
 
-void CVQCatModuleISImpl::MarkCachedSubtreeStored(ULONGLONG top)
+HRESULT CVQCatModuleISImpl::AttachISs(const std::shared_ptr<CVQISI>& parent,
+                                      const std::vector<std::shared_ptr<CVQISI>>& items, std::size_t& attached)
+{
+    attached = 0;
+    std::vector<ULONGLONG> tops;
+    HRESULT result = S_OK;
+    try {
+        CheckAttached();
+        CheckWritable();
+        VQVerifyNotNull(parent);
+        tops.reserve(items.size());
+        for (const std::shared_ptr<CVQISI>& item : items) {
+            VQVerifyNotNull(item);
+            if (!parent->AddChild(item)) {
+                result = S_FALSE;
+                break;
+            }
+            tops.push_back(item->GetID());
+            ++attached;
+        }
+    } catch (const CVQError& e) {
+        result = CVQErrorGlobal::Store(e);
+    }
+    if (tops.empty())
+        return result;
+    // What was attached is part of the tree, told as such, whatever stopped the rest.
+    try {
+        MarkCachedSubtreesStored(tops);
+        auto self = Self();
+        FireChanged({{parent->GetID(), kDirtyChildren}}, self);
+        for (std::size_t i = 0; i < attached; ++i) {
+            CISAddedEvt added{items[i], self};
+            CVQEvent<CISAddedEvt>::Fire(added);
+        }
+        return result;
+    } catch (const CVQError& e) {
+        return CVQErrorGlobal::Store(e);
+    }
+}
+
+void CVQCatModuleISImpl::MarkCachedSubtreesStored(std::span<const ULONGLONG> tops)
 {
     // Only items in memory lack the flag: one written out of the cache reads back as
     // stored. So the cached items are walked up to the top instead of walking the
     // subtree down, which read every evicted member of a large new subtree back from
     // the file.
-    const std::vector<CVQISImplExPtr> cached = m_cache->GetItems();
-    // Whether an id lies below the top, for every id met so far. An id of the walk under
+    const std::vector<CVQISImplExPtr> cached = m_cache->GetItems(CVQISI::kFlagStored);
+    if (cached.empty())
+        return;
+    // Whether an id lies below a top, for every id met so far. An id of the walk under
     // way reads as outside until the walk ends, so a cycle of a damaged file ends there.
     std::unordered_map<ULONGLONG, bool> inside;
-    inside.reserve(2 * cached.size() + 2);
-    inside.emplace(top, true);
+    inside.reserve(2 * cached.size() + tops.size() + 1);
+    for (ULONGLONG top : tops)
+        inside.emplace(top, true);
     inside.emplace(0, false);
     std::vector<ULONGLONG> chain;
     for (const CVQISImplExPtr& entry : cached) {
-        if (entry->GetFlags() & CVQISI::kFlagStored)
-            continue;
         chain.clear();
         bool below = false;
         ULONGLONG parent = entry->GetParentID();

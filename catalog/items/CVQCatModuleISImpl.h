@@ -12,6 +12,7 @@
 #include "model/item/CVQISImplEx.h"
 
 #include <set>
+#include <span>
 #include <unordered_map>
 
 class CISDSRKDBImpl;
@@ -56,6 +57,9 @@ public:
     HRESULT GetRootIS(UINT kind, std::shared_ptr<CVQISI>& item) override;
     HRESULT CreateIS(std::shared_ptr<CVQISI>& item) override;
     HRESULT AttachIS(const std::shared_ptr<CVQISI>& parent, const std::shared_ptr<CVQISI>& item) override;
+    // The cached items below all of them are marked stored in one walk of the cache.
+    HRESULT AttachISs(const std::shared_ptr<CVQISI>& parent, const std::vector<std::shared_ptr<CVQISI>>& items,
+                      std::size_t& attached) override;
     HRESULT DeleteIS(const std::vector<ULONGLONG>& ids) override;
     bool CanMoveIS(const std::shared_ptr<CVQISI>& item) override;
     bool CanMoveISTo(const std::shared_ptr<CVQISI>& item, const std::shared_ptr<CVQISI>& target) override;
@@ -112,8 +116,8 @@ private:
     // parent and children given.
     void RewriteAsRecovered(ULONGLONG id, ULONGLONG parent, const std::vector<ULONGLONG>& children,
                             const std::wstring& name);
-    // Flags every cached item of the subtree below top (top included) as stored.
-    void MarkCachedSubtreeStored(ULONGLONG top);
+    // Flags every cached item of the subtrees below the tops (tops included) as stored.
+    void MarkCachedSubtreesStored(std::span<const ULONGLONG> tops);
 
     std::shared_ptr<CISDSRKDBImpl> m_dataSource;
     std::unordered_map<UINT, ULONGLONG> m_rootIds;

@@ -165,7 +165,8 @@ TEST_F(ItemModule, CreateAttachSaveReopenKeepsTheTreeWithEventsInOrder)
 }
 
 // A new subtree larger than the cache: its middle was written out of the cache before the
-// attach, and what is still cached below it (and only that) must be marked stored.
+// attach, and what is still cached below it (and only that) must be marked stored; so
+// below every item attached together with it, in their order.
 TEST_F(ItemModule, AttachingASubtreeLargerThanTheCacheMarksItsCachedItemsStored)
 {
     const auto module = f.Module();
@@ -194,9 +195,14 @@ TEST_F(ItemModule, AttachingASubtreeLargerThanTheCacheMarksItsCachedItemsStored)
     CVQISPtr last = create(top);
     CVQISPtr outside = create(nullptr);
     CVQISPtr outsideChild = create(outside);
+    CVQISPtr second = create(nullptr);
+    CVQISPtr secondChild = create(second);
 
-    ASSERT_EQ(module->AttachIS(f.Root(), top), S_OK);
-    for (const CVQISPtr& item : {top, below, last})
+    std::size_t attached = 0;
+    ASSERT_EQ(module->AttachISs(f.Root(), {top, second}, attached), S_OK);
+    EXPECT_EQ(attached, 2u);
+    EXPECT_EQ(f.Root()->GetChildIDs(), (ISIDArray{top->GetID(), second->GetID()}));
+    for (const CVQISPtr& item : {top, below, last, second, secondChild})
         EXPECT_TRUE(item->GetFlags() & CVQISI::kFlagStored) << item->GetID();
     for (const CVQISPtr& item : {outside, outsideChild})
         EXPECT_FALSE(item->GetFlags() & CVQISI::kFlagStored) << item->GetID();
@@ -268,6 +274,18 @@ TEST_F(ItemModule, MovingRefusesTheItemsOwnSubtreeAndMovesElsewhere)
     f.Save();
     f.Close();
     EXPECT_EQ(ScalarOfFile(f.Path(), "select ID_Parent from tblISData where ID_IS = 3"), 4);
+
+    // A stored item that only moves is written by its new parent; the rest of its row stays.
+    const std::string fileRow = ItemRowInStoredForm(f.Path(), 5);
+    f.Open();
+    CVQISPtr stored, target;
+    ASSERT_EQ(f.Module()->GetIS(5, stored), S_OK);
+    ASSERT_EQ(f.Module()->GetIS(2, target), S_OK);
+    ASSERT_EQ(f.Module()->MoveIS(stored, target), S_OK);
+    f.Save();
+    f.Close();
+    EXPECT_EQ(ScalarOfFile(f.Path(), "select ID_Parent from tblISData where ID_IS = 5"), 2);
+    EXPECT_EQ(ItemRowInStoredForm(f.Path(), 5), "2" + fileRow.substr(fileRow.find(' ')));
 }
 
 TEST_F(ItemModule, AMoveTheNewParentRefusesLeavesTheTreeAsItWas)

@@ -98,3 +98,31 @@ CVQISAttributePtr CreateISAttribute(const std::wstring& name, std::uint32_t type
         return nullptr;
     }
 }
+
+bool ISAttrKeepsBytes(std::uint32_t type, const std::uint8_t* data, std::uint32_t length, std::uint32_t& kept)
+{
+    if (!data)
+        return false;
+    switch (type) {
+    case ISATTR_STRING:
+        // Any other text is decoded and encoded again, which may change its bytes.
+        if (length == 0 || data[length - 1] != 0)
+            return false;
+        for (std::uint32_t i = 0; i + 1 < length; ++i) {
+            if (data[i] == 0 || data[i] >= 0x80)
+                return false;
+        }
+        kept = length;
+        return true;
+    case ISATTR_BLOB:
+        kept = length;
+        return true;
+    default: {
+        const std::uint32_t size = GetISAttrTypeSize(type);
+        if (size == 0 || length < size)
+            return false;
+        kept = size;
+        return true;
+    }
+    }
+}

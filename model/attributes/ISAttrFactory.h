@@ -19,3 +19,10 @@ std::uint32_t GetISAttrTypeSize(std::uint32_t type);
 //   what was handed over).
 CVQISAttributePtr CreateISAttribute(const std::wstring& name, std::uint32_t type,
                                     const void* data = nullptr, std::uint32_t length = 0);
+
+// Whether the attribute CreateISAttribute makes from these bytes gives the first `kept` of
+// them back, unchanged, as its raw data: then a block can keep the bytes without making
+// the attribute. True for a BLOB (all of them), a fixed-size type with at least its size,
+// and a plain ASCII text with its terminating zero and no other; false for anything the
+// attribute would turn into other bytes (a text to be converted, a value too short, no data).
+bool ISAttrKeepsBytes(std::uint32_t type, const std::uint8_t* data, std::uint32_t length, std::uint32_t& kept);

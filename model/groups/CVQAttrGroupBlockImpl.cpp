@@ -69,18 +69,56 @@ std::shared_ptr<CVQAttrGroupBlockImpl> CVQAttrGroupBlockImpl::CreateEmpty(CVQAtt
         std::vector<std::uint8_t>(), std::vector<SAttrDataEntry>(provider.GetAttrInfoList().size()), &provider);
 }
 
-void CVQAttrGroupBlockImpl::AddPending(std::uint32_t index, const CVQISAttributePtr& attr) const
+CVQAttrGroupBlockImpl::SPending& CVQAttrGroupBlockImpl::PendingSlot(std::uint32_t index) const
 {
     // One pending value per name: the index stands for the name.
     for (SPending& p : m_pending) {
-        if (p.index == index) {
-            p.attr = attr;
-            return;
-        }
+        if (p.index == index)
+            return p;
     }
     if (m_pending.empty())
         m_pending.reserve(m_provider->GetAttrInfoList().size());
-    m_pending.push_back({index, attr});
+    return m_pending.emplace_back(SPending{index, nullptr});
+}
+
+void CVQAttrGroupBlockImpl::AddPending(std::uint32_t index, const CVQISAttributePtr& attr) const
+{
+    PendingSlot(index).attr = attr;
+}
+
+const std::uint8_t* CVQAttrGroupBlockImpl::PendingBytes(const SPending& p) const
+{
+    // An empty value is present all the same.
+    return p.size ? m_pendingBytes.data() + p.offset : kNoBytes;
+}
+
+bool CVQAttrGroupBlockImpl::StoreBytes(const std::wstring& name, const std::uint8_t* data, std::uint32_t size)
+{
+    const ProvAttrInfoMap& infos = m_provider->GetAttrInfoMap();
+    auto it = infos.find(name);
+    if (it == infos.end())
+        return false;
+    const SProvAttrInfo& info = it->second;
+    std::uint32_t kept = 0;
+    if (!ISAttrKeepsBytes(info.type, data, size, kept)) {
+        const CVQISAttributePtr attr = CreateISAttribute(info.name, info.type, data, size);
+        if (!attr)
+            return false; // a type no attribute class has
+        AddPending(info.index, attr);
+        return true;
+    }
+    SPending& p = PendingSlot(info.index);
+    p.attr.reset();
+    // A value stored again over pending bytes takes their place when it fits there.
+    if (p.size < kept) {
+        VQVerify(m_pendingBytes.size() + kept <= 0x7FFFFFFF);
+        p.offset = static_cast<std::uint32_t>(m_pendingBytes.size());
+        m_pendingBytes.resize(m_pendingBytes.size() + kept);
+    }
+    p.size = kept;
+    if (kept)
+        std::memcpy(m_pendingBytes.data() + p.offset, data, kept);
+    return true;
 }
 
 bool CVQAttrGroupBlockImpl::StoreAttribute(const CVQISAttributePtr& attr)
@@ -98,8 +136,9 @@ bool CVQAttrGroupBlockImpl::StoreAttribute(const CVQISAttributePtr& attr)
     return true;
 }
 
-bool CVQAttrGroupBlockImpl::StoreNull(const std::wstring& name)
+bool CVQAttrGroupBlockImpl::StoreNull(const std::wstring& name, bool& changed)
 {
+    changed = false;
     const ProvAttrInfoMap& infos = m_provider->GetAttrInfoMap();
     auto it = infos.find(name);
     if (it == infos.end())
@@ -114,6 +153,7 @@ bool CVQAttrGroupBlockImpl::StoreNull(const std::wstring& name)
     const CVQISAttributePtr attr = CreateISAttribute(info.name, info.type);
     VQVerifyNotNull(attr);
     AddPending(info.index, attr);
+    changed = true;
     return true;
 }
 
@@ -124,11 +164,17 @@ bool CVQAttrGroupBlockImpl::GetAttribute(const std::wstring& name, CVQISAttribut
     if (it == infos.end())
         return false;
     const SProvAttrInfo& info = it->second;
-    for (const SPending& p : m_pending) {
-        if (p.index == info.index) {
-            attr = p.attr;
-            return true;
+    for (SPending& p : m_pending) {
+        if (p.index != info.index)
+            continue;
+        // Bytes become the attribute that is handed out: a change made on it is saved.
+        if (!p.attr) {
+            p.attr = CreateISAttribute(info.name, info.type, PendingBytes(p), p.size);
+            if (!p.attr)
+                return false;
         }
+        attr = p.attr;
+        return true;
     }
     VQVerify(info.index < m_entries.size());
     const SAttrDataEntry& entry = m_entries[info.index];
@@ -165,12 +211,12 @@ void CVQAttrGroupBlockImpl::Compose() const
         const SPending& p = m_pending[k];
         VQVerify(p.index < count);
         compose[p.index] = {true, static_cast<std::uint32_t>(k)};
-        if (p.attr->IsNull())
+        if (p.attr && p.attr->IsNull())
             continue;
-        const std::uint32_t size = p.attr->GetDataSize();
+        const std::uint32_t size = p.attr ? p.attr->GetDataSize() : p.size;
         // A fixed-size place must get exactly its size, or every later offset moves.
         VQVerify(list[p.index].fixedSize == 0 || size == list[p.index].fixedSize);
-        VQVerify(size == 0 || p.attr->GetData() != nullptr);
+        VQVerify(size == 0 || !p.attr || p.attr->GetData() != nullptr);
         total += size;
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -187,11 +233,14 @@ void CVQAttrGroupBlockImpl::Compose() const
         const std::uint8_t* src = nullptr;
         std::uint32_t size = 0;
         if (compose[i].pending) {
-            const CVQISAttribute& attr = *m_pending[compose[i].position].attr;
-            if (!attr.IsNull()) {
-                size = attr.GetDataSize();
+            const SPending& p = m_pending[compose[i].position];
+            if (!p.attr) {
+                size = p.size;
+                src = PendingBytes(p);
+            } else if (!p.attr->IsNull()) {
+                size = p.attr->GetDataSize();
                 // An empty value (a BLOB of no bytes) is present all the same.
-                src = size ? attr.GetData() : kNoBytes;
+                src = size ? p.attr->GetData() : kNoBytes;
             }
         } else if (entry.IsPresent()) {
             size = entry.size;
@@ -210,6 +259,7 @@ void CVQAttrGroupBlockImpl::Compose() const
     // The old buffer becomes the next composition's scratch.
     m_data.swap(spare);
     m_pending.clear();
+    m_pendingBytes.clear();
 }
 
 void CVQAttrGroupBlockImpl::GetBufInfo(SBufInfo& info) const
@@ -237,6 +287,7 @@ bool CVQAttrGroupBlockImpl::LoadFromBuf(const SBufInfo* info, const BYTE* data)
     m_data.clear();
     m_entries.clear();
     m_pending.clear();
+    m_pendingBytes.clear();
     if (!data)
         return false;
     CSerializerLease serializer;

@@ -36,7 +36,11 @@ public:
     // the block takes every fixed size from the registry, so a value of another size
     // would shift every later offset and corrupt the item.
     bool StoreAttribute(const CVQISAttributePtr& attr) override;
-    bool StoreNull(const std::wstring& name) override;
+    using CVQAttrGroupI::StoreNull;
+    bool StoreNull(const std::wstring& name, bool& changed) override;
+    // Bytes the attribute would keep as they are (ISAttrKeepsBytes) wait as they are until
+    // the next composition; GetAttribute makes the attribute when it is asked for.
+    bool StoreBytes(const std::wstring& name, const std::uint8_t* data, std::uint32_t size) override;
     void EnumAttrInfo(std::vector<SAttrInfo>& infos) const override;
     bool GetAttrInfo(const std::wstring& name, SAttrInfo& info) const override;
     std::wstring GetProviderName() const override;
@@ -47,17 +51,24 @@ public:
 
 private:
     // A pending value with its attribute's index in the provider's list, so that neither
-    // a later store nor the composition has to look its name up again.
+    // a later store nor the composition has to look its name up again: an attribute, or
+    // (attr empty) the value's raw data at offset in m_pendingBytes.
     struct SPending {
         std::uint32_t index;
         CVQISAttributePtr attr;
+        std::uint32_t offset = 0;
+        std::uint32_t size = 0;
     };
 
     void Compose() const;
+    // The pending entry of the index, added when there is none.
+    SPending& PendingSlot(std::uint32_t index) const;
     void AddPending(std::uint32_t index, const CVQISAttributePtr& attr) const;
+    const std::uint8_t* PendingBytes(const SPending& p) const;
 
     // Saving is const to callers but folds the pending values into the stored data.
     mutable std::vector<SPending> m_pending;
+    mutable std::vector<std::uint8_t> m_pendingBytes;
     mutable std::vector<std::uint8_t> m_data;
     mutable std::vector<SAttrDataEntry> m_entries;
     CVQAttrInfoProviderI* m_provider;

@@ -26,7 +26,18 @@ public:
     // Stores a null value of the name, as StoreAttribute with a null attribute of its
     // type would; false when the provider does not know the name. A group that holds no
     // value of the name has nothing to change and makes no attribute object for it.
-    virtual bool StoreNull(const std::wstring& name);
+    bool StoreNull(const std::wstring& name)
+    {
+        bool changed = false;
+        return StoreNull(name, changed);
+    }
+    // The same; changed tells whether the group's values changed (not when it held none).
+    virtual bool StoreNull(const std::wstring& name, bool& changed);
+    // Stores the value of the name from its raw data (as CVQISAttribute::GetData gives it),
+    // as StoreAttribute with CreateISAttribute of the name's registered type would; false
+    // when the provider does not know the name. A group that can keep the bytes as they are
+    // makes no attribute object for them.
+    virtual bool StoreBytes(const std::wstring& name, const std::uint8_t* data, std::uint32_t size);
     // Replaces the contents of infos.
     virtual void EnumAttrInfo(std::vector<SAttrInfo>& infos) const = 0;
     virtual bool GetAttrInfo(const std::wstring& name, SAttrInfo& info) const = 0;

@@ -17,3 +17,16 @@ HRESULT CVQCatModuleISI::GetISDrivers(const std::vector<ULONGLONG>& ids,
     }
     return S_OK;
 }
+
+HRESULT CVQCatModuleISI::AttachISs(const std::shared_ptr<CVQISI>& parent,
+                                   const std::vector<std::shared_ptr<CVQISI>>& items, std::size_t& attached)
+{
+    attached = 0;
+    for (const std::shared_ptr<CVQISI>& item : items) {
+        const HRESULT hr = AttachIS(parent, item);
+        if (FAILED(hr) || hr == S_FALSE)
+            return hr;
+        ++attached;
+    }
+    return S_OK;
+}

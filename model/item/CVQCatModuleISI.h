@@ -53,6 +53,13 @@ public:
     // Appends the item to the parent's children, makes it part of the tree and announces
     // the addition; S_OK or the code of the failure.
     virtual HRESULT AttachIS(const std::shared_ptr<CVQISI>& parent, const std::shared_ptr<CVQISI>& item) = 0;
+    // AttachIS for each of the items, in their order, below the one parent; attached
+    // receives how many of them were attached (from the first, up to the one that failed or
+    // was refused, which is answered as AttachIS would). The module may do what every
+    // attachment needs once for all of them (the parent's change is then announced once).
+    // This default attaches them one by one.
+    virtual HRESULT AttachISs(const std::shared_ptr<CVQISI>& parent, const std::vector<std::shared_ptr<CVQISI>>& items,
+                              std::size_t& attached);
     // Deletes the items and everything below them (none of them may be a root).
     virtual HRESULT DeleteIS(const std::vector<ULONGLONG>& ids) = 0;
     // The categories module of the catalogue that owns this module; empty when there is

@@ -116,7 +116,25 @@ bool CVQISImpl::PutNullAttribute(const std::wstring& name)
 {
     CVQCatModuleISI& module = LiveModule();
     for (const CVQAttrGroupPtr& group : m_groups) {
-        if (!group->StoreNull(name))
+        bool changed = false;
+        if (!group->StoreNull(name, changed))
+            continue;
+        // A value that was not there leaves nothing to write.
+        if (changed) {
+            if (m_lastAttr && m_lastAttr->GetName() == name)
+                m_lastAttr.reset();
+            module.SetISDirty(m_id, CVQCatModuleISI::kDirtyAttrs);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CVQISImpl::PutAttributeBytes(const std::wstring& name, const std::uint8_t* data, std::uint32_t size)
+{
+    CVQCatModuleISI& module = LiveModule();
+    for (const CVQAttrGroupPtr& group : m_groups) {
+        if (!group->StoreBytes(name, data, size))
             continue;
         if (m_lastAttr && m_lastAttr->GetName() == name)
             m_lastAttr.reset();

@@ -37,8 +37,11 @@ public:
     // it; the module must exist (CVQError otherwise).
     bool PutAttribute(const CVQISAttributePtr& attr);
     // PutAttribute with a null value of the name (CVQAttrGroupI::StoreNull): false when no
-    // group knows the name.
+    // group knows the name. An item that held no value of the name is not marked dirty.
     bool PutNullAttribute(const std::wstring& name);
+    // PutAttribute with the value of the name read from its raw data (CVQAttrGroupI::
+    // StoreBytes): false when no group knows the name.
+    bool PutAttributeBytes(const std::wstring& name, const std::uint8_t* data, std::uint32_t size);
     // Null makes the code empty.
     void SetAccCode(const wchar_t* code);
     void SetFlags(DWORD flags) { m_flags = flags; }

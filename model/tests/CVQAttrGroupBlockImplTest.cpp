@@ -6,10 +6,14 @@
 #include "model/groups/CAttrGroupBlockPreLoadProvider.h"
 #include "model/groups/CRKGenPool.h"
 #include "model/groups/CVQAttrGroupBlockImpl.h"
+#include "model/attributes/ISAttrFactory.h"
+#include "platform/win/StrConv.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <optional>
 
 using namespace attrtest;
 
@@ -368,41 +372,129 @@ TEST_F(BlockGroup, DescriptionsCarryTheProvidersFlags)
 
 } // namespace
 
-// A null stored by name leaves the same block as a null attribute stored, wherever the
-// value was before; folding the pending values early changes no byte either.
-TEST_F(BlockGroup, ANullStoredByNameOrValuesFoldedEarlySaveTheSameBlock)
+// A value stored by name (a null, or its raw data) leaves the same block as the attribute
+// made of it stored, wherever the value was before; folding the pending values early
+// changes no byte either.
+TEST_F(BlockGroup, ValuesStoredByNameOrFoldedEarlySaveTheSameBlock)
 {
     CTestProvider file(L"FileProv", kFileCode, FileAttrs());
-    auto saved = CVQAttrGroupBlockImpl::CreateEmpty(file);
-    ASSERT_TRUE(saved->StoreAttribute(MakeAttr<CVQISAttrUInt64>(L"FileSize", 3ull)));
-    ASSERT_TRUE(saved->StoreAttribute(MakeAttr<CVQISAttrDate>(L"ModDate", std::int64_t{9})));
-    const Bytes stored = Save(*saved);
-    enum EWhere { kAbsent, kInData, kPending, kPendingOverData };
-    for (const EWhere where : {kAbsent, kInData, kPending, kPendingOverData}) {
-        const auto make = [&] {
-            auto g = where == kAbsent || where == kPending ? CVQAttrGroupBlockImpl::CreateEmpty(file) : Load(stored);
-            if (where == kPending || where == kPendingOverData) {
-                EXPECT_TRUE(g->StoreAttribute(MakeAttr<CVQISAttrUInt64>(L"FileSize", 8ull)));
-            }
-            return g;
-        };
-        auto byAttribute = make();
-        auto nullSize = MakeAttr<CVQISAttrUInt64>(L"FileSize", 0ull);
-        nullSize->SetNull(true);
-        ASSERT_TRUE(byAttribute->StoreAttribute(nullSize));
-        auto byName = make();
-        ASSERT_TRUE(byName->StoreNull(L"FileSize"));
-        auto folded = make();
-        ASSERT_TRUE(folded->StoreNull(L"FileSize"));
-        folded->FoldPending();
-
-        const Bytes expected = BlockOf(*byAttribute);
-        EXPECT_EQ(BlockOf(*byName), expected) << where;
-        EXPECT_EQ(BlockOf(*folded), expected) << where;
-        CVQISAttributePtr a;
-        ASSERT_TRUE(byName->GetAttribute(L"FileSize", a));
-        EXPECT_TRUE(a->IsNull()) << where;
-        EXPECT_EQ(a->GetType(), ISATTR_UINT64);
+    CTestProvider sda(L"ScanData", kScanDataCode, ScanDataAttrs());
+    // What the groups hold before, as raw data.
+    const std::vector<std::pair<std::wstring, Bytes>> earlier = {
+        {L"FileSize", {3, 0, 0, 0, 0, 0, 0, 0}}, {L"ModDate", {9, 0, 0, 0, 0, 0, 0, 0}}, {L"RdOnly", {1}},
+        {L"SDAAls", {'o', 'l', 'd', ' ', 'n', 'a', 'm', 'e', 0}},  {L"SDACtg", {1, 2, 3, 4, 5}},
+        {L"SDAIcon", {4, 0}}};
+    static const std::uint8_t kNothing = 0;
+    const auto data = [](const Bytes& b) { return b.empty() ? &kNothing : b.data(); };
+    const auto attributeOf = [&](CVQAttrGroupBlockImpl& g, const std::wstring& name, const Bytes* bytes) {
+        SAttrInfo info;
+        EXPECT_TRUE(g.GetAttrInfo(name, info)) << name;
+        return bytes ? CreateISAttribute(name, info.dwType, data(*bytes), static_cast<std::uint32_t>(bytes->size()))
+                     : CreateISAttribute(name, info.dwType);
+    };
+    const auto storeEarlier = [&](CVQAttrGroupBlockImpl& g, bool asBytes) {
+        for (const auto& [name, bytes] : earlier) {
+            SAttrInfo info;
+            if (!g.GetAttrInfo(name, info))
+                continue; // the other provider's
+            if (asBytes)
+                g.StoreBytes(name, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+            else
+                g.StoreAttribute(attributeOf(g, name, &bytes));
+        }
+    };
+    std::map<CTestProvider*, Bytes> stored;
+    for (CTestProvider* provider : {&file, &sda}) {
+        auto g = CVQAttrGroupBlockImpl::CreateEmpty(*provider);
+        storeEarlier(*g, false);
+        stored[provider] = Save(*g);
     }
-    EXPECT_FALSE(saved->StoreNull(L"SDAAls"));
+    struct SCase {
+        CTestProvider* provider;
+        const wchar_t* name;
+        std::optional<Bytes> value; // none: a null
+    };
+    const SCase cases[] = {
+        {&file, L"FileSize", std::nullopt},
+        {&file, L"FileSize", Bytes{1, 2, 3, 4, 5, 6, 7, 8}},
+        {&file, L"FileSize", Bytes{1, 2, 3}},                      // too short: a null
+        {&file, L"FileSize", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, // its first eight
+        {&file, L"CrtDate", Bytes{}},
+        {&file, L"RdOnly", Bytes{2}},
+        {&sda, L"SDAAls", Bytes{'a', 'b', 'c', 0}},
+        {&sda, L"SDAAls", Bytes{'a', 'b', 'c'}}, // no terminator
+        {&sda, L"SDAAls", Bytes{}},
+        {&sda, L"SDAAls", Bytes{0}},
+        {&sda, L"SDAAls", Bytes{'a', 0, 'b', 0}},
+        {&sda, L"SDAAls", Bytes{0xC3, 0xA9, 0}},
+        {&sda, L"SDAAls", Bytes{0xFF, 'x', 0}}, // not UTF-8
+        {&sda, L"SDAAls", Bytes{0x7F, 0x80, 0}},
+        {&sda, L"SDAAls", Bytes{0xED, 0xA0, 0x80, 0}}, // a lone surrogate
+        {&sda, L"SDAAls", Bytes{0xC0, 0x80, 0}},       // an overlong zero
+        {&sda, L"SDAAls", std::nullopt},
+        {&sda, L"SDADesc", Bytes{'n', 'e', 'w', 0}},
+        {&sda, L"SDACtg", Bytes{}},
+        {&sda, L"SDACtg", Bytes{1, 2, 3}},
+        {&sda, L"SDAIcon", Bytes{7, 1}},
+    };
+    enum EWhere { kAbsent, kInData, kPending, kPendingBytes, kPendingOverData };
+    for (const SCase& c : cases) {
+        for (const EWhere where : {kAbsent, kInData, kPending, kPendingBytes, kPendingOverData}) {
+            const auto make = [&] {
+                auto g = where == kInData || where == kPendingOverData
+                             ? Load(stored[c.provider])
+                             : CVQAttrGroupBlockImpl::CreateEmpty(*c.provider);
+                if (where != kAbsent && where != kInData)
+                    storeEarlier(*g, where != kPending);
+                return g;
+            };
+            const auto byName = [&](CVQAttrGroupBlockImpl& g) {
+                return c.value ? g.StoreBytes(c.name, data(*c.value), static_cast<std::uint32_t>(c.value->size()))
+                               : g.StoreNull(c.name);
+            };
+            const std::string what = qbwin::WideToUtf8(c.name) + " case " + std::to_string(&c - cases) + " where " +
+                                      std::to_string(where);
+            auto byAttribute = make();
+            const CVQISAttributePtr made = attributeOf(*byAttribute, c.name, c.value ? &*c.value : nullptr);
+            ASSERT_TRUE(made && byAttribute->StoreAttribute(made)) << what;
+            auto named = make();
+            ASSERT_TRUE(byName(*named)) << what;
+            auto folded = make();
+            ASSERT_TRUE(byName(*folded)) << what;
+            folded->FoldPending();
+
+            const Bytes expected = BlockOf(*byAttribute);
+            EXPECT_EQ(BlockOf(*named), expected) << what;
+            EXPECT_EQ(BlockOf(*folded), expected) << what;
+            if (!c.value) {
+                // A null changes the group exactly when its block changes.
+                bool changed = false;
+                ASSERT_TRUE(make()->StoreNull(c.name, changed)) << what;
+                EXPECT_EQ(changed, BlockOf(*make()) != expected) << what;
+            }
+            // Read back before any save, the value is the one the attribute gives.
+            auto read = make();
+            ASSERT_TRUE(byName(*read)) << what;
+            CVQISAttributePtr a;
+            ASSERT_TRUE(read->GetAttribute(c.name, a)) << what;
+            EXPECT_EQ(a->GetType(), made->GetType()) << what;
+            EXPECT_EQ(a->IsNull(), made->IsNull()) << what;
+            EXPECT_EQ(Bytes(a->GetData(), a->GetData() + a->GetDataSize()),
+                      Bytes(made->GetData(), made->GetData() + made->GetDataSize()))
+                << what;
+        }
+    }
+    // Raw data read back is the attribute the group keeps: a change made on it is saved.
+    auto g = CVQAttrGroupBlockImpl::CreateEmpty(sda);
+    ASSERT_TRUE(g->StoreBytes(L"SDAAls", earlier[3].second.data(), 9));
+    CVQISAttributePtr a;
+    ASSERT_TRUE(g->GetAttribute(L"SDAAls", a));
+    std::static_pointer_cast<CVQISAttrString>(a)->SetValue(L"changed");
+    auto changed = CVQAttrGroupBlockImpl::CreateEmpty(sda);
+    ASSERT_TRUE(changed->StoreAttribute(MakeAttr<CVQISAttrString>(L"SDAAls", L"changed")));
+    EXPECT_EQ(BlockOf(*g), BlockOf(*changed));
+
+    auto other = CVQAttrGroupBlockImpl::CreateEmpty(file);
+    EXPECT_FALSE(other->StoreNull(L"SDAAls"));
+    EXPECT_FALSE(other->StoreBytes(L"SDAAls", &kNothing, 1));
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -108,6 +109,52 @@ private:
     const BYTE* m_data;
     ULONGLONG m_size;
     ULONGLONG m_pos = 0;
+};
+
+// The document read in large pieces: the parser asks for a few kilobytes at a time, which
+// would cost a system call each on a file.
+class CChunkedInput {
+public:
+    explicit CChunkedInput(CVQStreamI& source) : m_source(source) {}
+    static int Read(void* context, char* buffer, int len)
+    {
+        try {
+            return static_cast<CChunkedInput*>(context)->Take(buffer, len);
+        } catch (const std::bad_alloc&) {
+            return -1; // nothing may cross the parser
+        }
+    }
+
+private:
+    static constexpr int kChunk = 256 * 1024;
+
+    int Take(char* buffer, int len)
+    {
+        if (!buffer || len < 0)
+            return -1;
+        if (len == 0)
+            return 0;
+        if (m_pos == m_end) {
+            if (len >= kChunk)
+                return VQXmlStreamRead(&m_source, buffer, len);
+            if (!m_chunk)
+                m_chunk = std::make_unique_for_overwrite<char[]>(kChunk);
+            const int got = VQXmlStreamRead(&m_source, m_chunk.get(), kChunk);
+            if (got <= 0)
+                return got; // the end, or a failure
+            m_pos = 0;
+            m_end = got;
+        }
+        const int n = std::min(len, m_end - m_pos);
+        std::memcpy(buffer, m_chunk.get() + m_pos, static_cast<std::size_t>(n));
+        m_pos += n;
+        return n;
+    }
+
+    CVQStreamI& m_source;
+    std::unique_ptr<char[]> m_chunk;
+    int m_pos = 0;
+    int m_end = 0;
 };
 
 } // namespace
@@ -315,7 +362,8 @@ HRESULT CSAXXMLReader3Impl::Parse(CVQStreamI& source)
     // No internalSubset, externalSubset, entityDecl, resolveEntity: nothing is declared,
     // loaded or resolved.
 
-    xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(&sax, this, &VQXmlStreamRead, &VQXmlStreamClose, &source,
+    CChunkedInput input(source);
+    xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(&sax, this, &CChunkedInput::Read, &VQXmlStreamClose, &input,
                                                   XML_CHAR_ENCODING_NONE);
     if (!ctxt)
         return E_OUTOFMEMORY;

@@ -6,10 +6,10 @@
 
 #include "core/archive/VQArchive.h"
 #include "core/log/CRKLog.h"
-#include "model/attributes/ISAttrFactory.h"
 #include "model/categories/CVQCtgIDBufSerializer.h"
 #include "model/coreobjects/CoreObjectPools.h"
 
+#include <algorithm>
 #include <string_view>
 
 using namespace VQCatXML;
@@ -136,20 +136,25 @@ void CVQCatModImpXMLContentHandlerISImpl::OnAttrEnd()
     if (!m_current || !m_collecting)
         return;
     m_collecting = false;
+    const auto notOfTheKinds = [&] {
+        return CVQError(E_FAIL, L"The attribute \"" + m_attrName + L"\" does not belong to the item's kinds.");
+    };
     SAttrInfo info;
-    if (!m_current->GetAttrInfo(m_attrName, info))
-        throw CVQError(E_FAIL, L"The attribute \"" + m_attrName + L"\" does not belong to the item's kinds.");
+    const bool categories = m_attrName == kCategoriesAttr;
+    if (categories && !m_current->GetAttrInfo(m_attrName, info))
+        throw notOfTheKinds();
     DecodeBase64Digits(m_digits, m_bytes);
     m_digits.clear();
-    if (m_attrName == kCategoriesAttr && !MapCategories(m_bytes))
+    if (categories && !MapCategories(m_bytes))
         return;
     // An empty value keeps a data pointer: the attribute is then empty, not null.
     static const std::uint8_t kNothing = 0;
-    const CVQISAttributePtr attr =
-        CreateISAttribute(m_attrName, info.dwType, m_bytes.empty() ? &kNothing : m_bytes.data(),
-                          static_cast<std::uint32_t>(m_bytes.size()));
-    if (!attr || !m_current->PutAttribute(attr))
-        throw CVQError(E_FAIL, L"The attribute \"" + m_attrName + L"\" cannot be stored.");
+    if (m_current->PutAttributeBytes(m_attrName, m_bytes.empty() ? &kNothing : m_bytes.data(),
+                                     static_cast<std::uint32_t>(m_bytes.size())))
+        return;
+    if (!m_current->GetAttrInfo(m_attrName, info))
+        throw notOfTheKinds();
+    throw CVQError(E_FAIL, L"The attribute \"" + m_attrName + L"\" cannot be stored.");
 }
 
 bool CVQCatModImpXMLContentHandlerISImpl::MapCategories(std::vector<std::uint8_t>& bytes)
@@ -212,25 +217,42 @@ void CVQCatModImpXMLContentHandlerISImpl::_OnISEnd()
 
 void CVQCatModImpXMLContentHandlerISImpl::AttachDeferredISs()
 {
-    auto deferred = std::move(m_deferred);
-    m_deferred.clear();
-    if (deferred.empty())
+    if (m_deferred.empty())
         return;
+    // A batch at a time: the module then walks its cache once per batch, not once per item,
+    // and the batch held meanwhile stays far below what the cache keeps.
+    constexpr std::size_t kBatch = 256;
     CVQISPtr root;
-    for (std::size_t i = 0; i < deferred.size(); ++i) {
-        CVQISPtr item;
-        HRESULT hr = root ? S_OK : m_module->GetIS(m_targetId, root);
-        if (SUCCEEDED(hr))
-            hr = m_module->GetIS(deferred[i], item);
-        if (SUCCEEDED(hr))
-            hr = m_module->AttachIS(root, item);
-        if (FAILED(hr) || hr == S_FALSE) {
-            // What is not attached yet is deleted with the rest by Discard.
-            m_deferred.assign(deferred.begin() + static_cast<std::ptrdiff_t>(i), deferred.end());
-            ThrowIfFailed(FAILED(hr) ? hr : E_FAIL);
+    std::vector<CVQISPtr> batch;
+    std::size_t done = 0; // the first ones, attached
+    try {
+        while (done < m_deferred.size()) {
+            const std::size_t end = std::min(m_deferred.size(), done + kBatch);
+            HRESULT hr = root ? S_OK : m_module->GetIS(m_targetId, root);
+            batch.clear();
+            for (std::size_t i = done; SUCCEEDED(hr) && i < end; ++i) {
+                CVQISPtr item;
+                hr = m_module->GetIS(m_deferred[i], item);
+                if (SUCCEEDED(hr))
+                    batch.push_back(std::move(item));
+            }
+            // The items read before one that failed are attached all the same.
+            std::size_t attached = 0;
+            const HRESULT attach = batch.empty() ? S_OK : m_module->AttachISs(root, batch, attached);
+            done += attached;
+            if (SUCCEEDED(hr))
+                hr = attach;
+            for (std::size_t i = 0; i < attached; ++i)
+                ThrowIfFailed(m_scanEvents.FireOnISScanned(batch[i]));
+            if (FAILED(hr) || hr == S_FALSE)
+                ThrowIfFailed(FAILED(hr) ? hr : E_FAIL);
         }
-        ThrowIfFailed(m_scanEvents.FireOnISScanned(item));
+    } catch (...) {
+        // What is not attached yet is deleted with the rest by Discard, whatever stopped here.
+        m_deferred.erase(m_deferred.begin(), m_deferred.begin() + static_cast<std::ptrdiff_t>(done));
+        throw;
     }
+    m_deferred.clear();
 }
 
 void CVQCatModImpXMLContentHandlerISImpl::DropIS(const CVQISImplExPtr& item, const std::wstring& reason)
