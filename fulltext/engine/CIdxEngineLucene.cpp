@@ -275,6 +275,11 @@ HRESULT CIdxEngineLucene::Queue(std::unique_ptr<lucene::document::Document> docu
             return failure;
         }
     }
+    return CountUnflushed(textBytes);
+}
+
+HRESULT CIdxEngineLucene::CountUnflushed(std::size_t textBytes)
+{
     ++m_unflushedDocuments;
     m_unflushedBytes += textBytes;
     if (m_unflushedDocuments < m_flushDocuments && m_unflushedBytes < m_flushBytes)
@@ -552,8 +557,9 @@ HRESULT CIdxEngineLucene::AddDocument(const CDocReaderPtr& source)
         characters += stream->HeldCharacters();
         heldBytes += stream->HeldBytes();
     }
+    // A streamed text fills the library's buffer as any other: it counts toward the flush.
     if (whole)
-        return Queue(std::move(document), textBytes, heldBytes);
+        return Queue(std::move(document), textBytes + characters * sizeof(TCHAR), heldBytes);
     if (const HRESULT queued = FinishQueued(); FAILED(queued))
         return queued;
     const HRESULT added = CallCLucene(L"RKIdx::CIdxEngineLucene::AddDocument", [&]() -> HRESULT {
@@ -565,7 +571,11 @@ HRESULT CIdxEngineLucene::AddDocument(const CDocReaderPtr& source)
         if (FAILED(added) && FAILED(stream->Failure()))
             return stream->Failure();
     }
-    return added;
+    if (FAILED(added))
+        return added;
+    for (CFieldValueStream* stream : streams)
+        textBytes += static_cast<std::size_t>(stream->position()) * sizeof(TCHAR);
+    return CountUnflushed(textBytes);
 }
 
 } // namespace RKIdx

@@ -87,6 +87,9 @@ private:
     // memory of the text read ahead into it.
     HRESULT Queue(std::unique_ptr<lucene::document::Document> document, std::size_t textBytes,
                   std::size_t heldBytes);
+    // Counts a document added (textBytes: its texts, streamed ones included) and flushes on
+    // this thread once the bounds are passed.
+    HRESULT CountUnflushed(std::size_t textBytes);
 
     HRESULT OpenWriter();
     HRESULT OpenReader();
