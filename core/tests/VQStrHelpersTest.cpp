@@ -1,3 +1,4 @@
+#include "core/text/CSpecListMatcher.h"
 #include "core/text/VQStrHelpers.h"
 
 #include <gtest/gtest.h>
@@ -90,9 +91,31 @@ TEST(VQStrHelpers, SpecLists)
         {L"report.doc.bak", L"*.doc", false},
         {L"x", L"", false},
         {L"aaaaaaaaaaaaaaaaaaaaaaaaaaaaab", L"a*a*a*a*a*a*c", false},
+        {L"NOTES.Txt", L", *.doc ,*.TXT", true},
+        {L".txt", L"*.txt", true},
+        {L"txt", L"*.txt", false},
+        {L"archive.TAR.gz", L"*.tar.gz", true},
+        {L"archive.gz", L"*.tar.gz", false},
+        {L"name.", L"*.", true},
+        {L"name", L"*.", false},
+        {L"page.htm", L"*.ht?", true},
+        {L"page.html", L"*.ht? *.x", false},
+        {L"README", L"*.txt readme", true},
+        {L"readme.txt.bak", L"*.txt readme*", true},
+        {L"file.averyveryveryverylongextensionofmorethan32characters",
+         L"*.AVERYVERYVERYVERYLONGEXTENSIONOFMORETHAN32CHARACTERS", true},
+        {L"file.averyveryveryverylongextensionofmorethan32characterz",
+         L"*.AVERYVERYVERYVERYLONGEXTENSIONOFMORETHAN32CHARACTERS", false},
+        {L"\u00c9T\u00c9.\u00c4RGER", L"*.\u00e4rger", true},
+        {L"a.txt", L"*", true},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(StrMatchesSpecList(c.name, c.specs), c.matches) << c.name << " / " << c.specs;
+        // The list made ready once answers alike, asked again and again.
+        const CSpecListMatcher matcher(c.specs);
+        EXPECT_EQ(matcher.Matches(c.name), c.matches) << c.name << " / " << c.specs;
+        EXPECT_EQ(matcher.Matches(c.name), c.matches) << c.name << " / " << c.specs;
+    }
 }
 
 TEST(VQStrHelpers, CaseInsensitiveOrderIgnoresTheProcessLocale)

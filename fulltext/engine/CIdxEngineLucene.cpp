@@ -189,7 +189,20 @@ void CIdxEngineLucene::Work()
             HRESULT hr = E_FAIL;
             try {
                 hr = CallCLucene(L"RKIdx::CIdxEngineLucene::AddDocument", [&]() -> HRESULT {
-                    m_writer->addDocument(document.get());
+                    if (document.made) {
+                        m_writer->addDocument(document.made.get());
+                        return S_OK;
+                    }
+                    // Made, inverted and freed here; the values go back to be freed where
+                    // they were read.
+                    lucene::document::Document made;
+                    std::size_t textBytes = 0;
+                    for (const SFieldValue& field : document.values) {
+                        if (FAILED(AddField(field.info, field.value, made, textBytes, nullptr)))
+                            return E_FAIL; // checked when read: not reached
+                    }
+                    made.add(*_CLNEW Field(kDocFormatField, kDocFormat, kTermNotStored));
+                    m_writer->addDocument(&made);
                     return S_OK;
                 });
             } catch (...) {
@@ -261,8 +274,7 @@ HRESULT CIdxEngineLucene::FinishQueued()
     return failure;
 }
 
-HRESULT CIdxEngineLucene::Queue(std::unique_ptr<lucene::document::Document> document, std::size_t textBytes,
-                                std::size_t heldBytes)
+HRESULT CIdxEngineLucene::Queue(SQueuedDocument document, std::size_t textBytes, std::size_t heldBytes)
 {
     m_batch.push_back(std::move(document));
     m_batchHeldBytes += heldBytes;
@@ -275,6 +287,11 @@ HRESULT CIdxEngineLucene::Queue(std::unique_ptr<lucene::document::Document> docu
             return failure;
         }
     }
+    return CountUnflushed(textBytes);
+}
+
+HRESULT CIdxEngineLucene::CountUnflushed(std::size_t textBytes)
+{
     ++m_unflushedDocuments;
     m_unflushedBytes += textBytes;
     if (m_unflushedDocuments < m_flushDocuments && m_unflushedBytes < m_flushBytes)
@@ -475,6 +492,32 @@ HRESULT CIdxEngineLucene::DeleteByTerm(std::int32_t termKind, const RKGenSearch:
     });
 }
 
+HRESULT CIdxEngineLucene::AddField(const SDocFieldInfo& info, const VARIANT& value, lucene::document::Document& document,
+                                   std::size_t& textBytes, std::vector<CFieldValueStream*>* streams)
+{
+    HRESULT hr = S_OK;
+    Field* field = MakeCLField(info, value, hr);
+    if (FAILED(hr))
+        return hr;
+    if (!field)
+        return S_FALSE;
+    if (const TCHAR* text = field->stringValue())
+        textBytes += std::wcslen(text) * sizeof(TCHAR);
+    else if (auto* stream = dynamic_cast<CFieldValueStream*>(field->readerValue()); stream && streams)
+        streams->push_back(stream);
+    document.add(*field);
+    std::wstring name;
+    if (IsNameField(info.name) && value.vt != VT_UNKNOWN && ValueAsText(value, name)) {
+        for (const std::wstring& tail : NameTails(name))
+            document.add(*_CLNEW Field(kNameTailsField, tail.c_str(), kTermNotStored));
+        // Only ever matched, never scored: no norms.
+        auto* reversed = _CLNEW Field(kNameReversedField, ReversedNameText(name).c_str(), kTermNotStored);
+        reversed->setOmitNorms(true);
+        document.add(*reversed);
+    }
+    return S_OK;
+}
+
 HRESULT CIdxEngineLucene::BuildDocument(CDocReaderI& source, lucene::document::Document& document,
                                         std::size_t& textBytes, std::vector<CFieldValueStream*>& streams)
 {
@@ -490,31 +533,62 @@ HRESULT CIdxEngineLucene::BuildDocument(CDocReaderI& source, lucene::document::D
         const HRESULT read = source.GetFieldValue(i, value);
         if (FAILED(read))
             throw CVQError(read, L"A field value of the document could not be read.");
-        HRESULT hr = S_OK;
-        Field* field = MakeCLField(*info, value, hr);
+        const HRESULT hr = AddField(*info, value, document, textBytes, &streams);
         if (FAILED(hr))
             return hr;
-        if (field) {
-            if (const TCHAR* text = field->stringValue())
-                textBytes += std::wcslen(text) * sizeof(TCHAR);
-            else if (auto* stream = dynamic_cast<CFieldValueStream*>(field->readerValue()))
-                streams.push_back(stream);
-            document.add(*field);
-            added = true;
-            std::wstring name;
-            if (IsNameField(info->name) && value.vt != VT_UNKNOWN && ValueAsText(value, name)) {
-                for (const std::wstring& tail : NameTails(name))
-                    document.add(*_CLNEW Field(kNameTailsField, tail.c_str(), kTermNotStored));
-                // Only ever matched, never scored: no norms.
-                auto* reversed = _CLNEW Field(kNameReversedField, ReversedNameText(name).c_str(), kTermNotStored);
-                reversed->setOmitNorms(true);
-                document.add(*reversed);
-            }
-        }
+        added = added || hr == S_OK;
     }
     if (added)
         document.add(*_CLNEW Field(kDocFormatField, kDocFormat, kTermNotStored));
     return added ? S_OK : S_FALSE;
+}
+
+HRESULT CIdxEngineLucene::ReadPlainValues(CDocReaderI& source, std::vector<SFieldValue>& values, std::size_t& textBytes)
+{
+    values.clear();
+    textBytes = 0;
+    const std::size_t count = source.GetFieldCount();
+    values.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const SDocFieldInfo* info = source.GetFieldInfo(i);
+        if (!info)
+            return E_FAIL;
+        VARIANT value;
+        if (FAILED(source.GetFieldValue(i, value)))
+            return E_FAIL;
+        if (value.vt == VT_UNKNOWN)
+            return S_FALSE;
+        if (value.vt == VT_NULL)
+            continue;
+        // What MakeCLField makes a field of: a text or a number of the kinds it knows.
+        std::size_t length = 0;
+        switch (value.vt) {
+        case VT_BSTR:
+            length = value.bstrVal.size();
+            break;
+        case VT_UI2:
+        case VT_UI4:
+        case VT_I8:
+        case VT_UI8:
+            length = 20;
+            break;
+        default:
+            return E_FAIL;
+        }
+        switch (info->kind) {
+        case FIELD_STORED:
+        case FIELD_TERM_LOWER:
+        case FIELD_TERM_STORED:
+        case FIELD_TEXT:
+        case FIELD_TEXT_OR_STREAM:
+            break;
+        default:
+            return E_FAIL;
+        }
+        textBytes += length * sizeof(TCHAR);
+        values.push_back(SFieldValue{*info, std::move(value)});
+    }
+    return values.empty() ? E_FAIL : S_OK;
 }
 
 HRESULT CIdxEngineLucene::AddDocument(const CDocReaderPtr& source)
@@ -523,6 +597,15 @@ HRESULT CIdxEngineLucene::AddDocument(const CDocReaderPtr& source)
         return E_INVALIDARG;
     if (const HRESULT hr = EnsureWriter(); hr != S_OK)
         return hr;
+    {
+        SQueuedDocument plain;
+        std::size_t textBytes = 0;
+        const HRESULT read = ReadPlainValues(*source, plain.values, textBytes);
+        if (read == S_OK)
+            return Queue(std::move(plain), textBytes, 0);
+        if (FAILED(read))
+            return read;
+    }
     auto document = std::make_unique<lucene::document::Document>();
     std::size_t textBytes = 0;
     std::vector<CFieldValueStream*> streams;
@@ -552,8 +635,9 @@ HRESULT CIdxEngineLucene::AddDocument(const CDocReaderPtr& source)
         characters += stream->HeldCharacters();
         heldBytes += stream->HeldBytes();
     }
+    // A streamed text fills the library's buffer as any other: it counts toward the flush.
     if (whole)
-        return Queue(std::move(document), textBytes, heldBytes);
+        return Queue(SQueuedDocument{std::move(document), {}}, textBytes + characters * sizeof(TCHAR), heldBytes);
     if (const HRESULT queued = FinishQueued(); FAILED(queued))
         return queued;
     const HRESULT added = CallCLucene(L"RKIdx::CIdxEngineLucene::AddDocument", [&]() -> HRESULT {
@@ -565,7 +649,11 @@ HRESULT CIdxEngineLucene::AddDocument(const CDocReaderPtr& source)
         if (FAILED(added) && FAILED(stream->Failure()))
             return stream->Failure();
     }
-    return added;
+    if (FAILED(added))
+        return added;
+    for (CFieldValueStream* stream : streams)
+        textBytes += static_cast<std::size_t>(stream->position()) * sizeof(TCHAR);
+    return CountUnflushed(textBytes);
 }
 
 } // namespace RKIdx

@@ -1,7 +1,5 @@
 #include "fulltext/readers/CDocReaderFactoryBaseImpl.h"
 
-#include "core/text/VQStrHelpers.h"
-
 namespace VQISFTIndex {
 
 bool CDocReaderFactoryBaseImpl::Accepts(const CVQISPtr& item, const std::wstring& fileName)
@@ -11,7 +9,10 @@ bool CDocReaderFactoryBaseImpl::Accepts(const CVQISPtr& item, const std::wstring
     const CVQPropSetPtr props = GetProps();
     if (!props || !props->GetValueString(kOptionFileMasks, masks))
         return false;
-    return StrMatchesSpecList(fileName, masks);
+    const std::lock_guard lock(m_masksLock);
+    if (masks != m_masks.GetSpecList())
+        m_masks = CSpecListMatcher(masks);
+    return m_masks.Matches(fileName);
 }
 
 void CDocReaderFactoryBaseImpl::GetObjectFlags(bool& configurable, bool& switchable)

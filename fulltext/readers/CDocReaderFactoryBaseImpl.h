@@ -7,6 +7,10 @@
 #include "model/coreobjects/CDocReaderFactoryI.h"
 #include "model/coreobjects/CVQCoreObjectBaseImpl.h"
 
+#include "core/text/CSpecListMatcher.h"
+
+#include <mutex>
+
 namespace VQISFTIndex {
 
 inline constexpr PropID kOptionFileMasks = 1;
@@ -15,11 +19,16 @@ class CDocReaderFactoryBaseImpl : public CVQCoreObjectBaseImpl<CDocReaderFactory
 public:
     using CVQCoreObjectBaseImpl::CVQCoreObjectBaseImpl;
 
-    // False when option 1 is missing or the name matches none of its masks.
+    // False when option 1 is missing or the name matches none of its masks. The scan asks
+    // for every file: the masks are made ready once per value of the option.
     bool Accepts(const CVQISPtr& item, const std::wstring& fileName) override;
 
 protected:
     void GetObjectFlags(bool& configurable, bool& switchable) override;
+
+private:
+    std::mutex m_masksLock; // the scan's thread and the windows' may ask at once
+    CSpecListMatcher m_masks;
 };
 
 } // namespace VQISFTIndex

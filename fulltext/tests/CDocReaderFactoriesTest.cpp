@@ -65,6 +65,14 @@ TEST(CDocReaderFactories, AcceptTheirMasks)
     props->SetValue(kOptionFileMasks, PropValue(std::wstring(L"*.log")));
     EXPECT_TRUE(plain.Accepts(item, L"x.log"));
     EXPECT_FALSE(plain.Accepts(item, L"x.txt"));
+    // Masks changed between two scans count at once, each way, whatever was asked before.
+    props->SetValue(kOptionFileMasks, PropValue(std::wstring(L"*.TXT readme")));
+    EXPECT_FALSE(plain.Accepts(item, L"x.log"));
+    EXPECT_TRUE(plain.Accepts(item, L"X.txt"));
+    EXPECT_TRUE(plain.Accepts(item, L"README"));
+    props->SetValue(kOptionFileMasks, PropValue(std::wstring()));
+    EXPECT_FALSE(plain.Accepts(item, L"X.txt"));
+    EXPECT_FALSE(plain.Accepts(item, L"README"));
     bool configurable = true;
     bool switchable = true;
     EXPECT_TRUE(filters.GetDefaultProps()->GetValueBool(60001, configurable));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <thread>
@@ -389,6 +390,40 @@ TEST(IdxEngineStreamField, TextsBelowAndAboveTheReadAheadBoundAreIndexedWholeAnd
         std::vector<fttest::SField>{{L"Body", FIELD_TEXT, object}});
     VariantClear(&object);
     EXPECT_EQ(engine.AddDocument(wrongKind), E_FAIL);
+}
+
+TEST(IdxEngineStreamField, StreamedTextsCountTowardTheFlushBound)
+{
+    // Streamed texts, read ahead or read while inverted, fill the library's buffer as much as
+    // texts given whole: once they pass the bound the writer flushes a segment, long before
+    // the document count's bound.
+    auto storage = std::make_shared<fttest::CTestMemStorage>();
+    CIdxEngineLucene engine;
+    ASSERT_EQ(engine.Open(SIndexOpenInfo{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), 1, false, 0, nullptr, {}}),
+              S_OK);
+    engine.SetReadAheadBounds(2000, 1u << 20);
+    engine.SetFlushBounds(1000000, 32u << 10);
+    auto counts = std::make_shared<SPieceCalls>();
+    for (std::uint64_t id = 1; id <= 8; ++id) {
+        std::wstring text;
+        while (text.size() < (id % 2 ? 1500u : 5000u)) // below and above the read-ahead bound
+            text += L"w" + std::to_wstring(id) + L"x" + std::to_wstring(text.size()) + L" ";
+        VARIANT body;
+        body.vt = VT_UNKNOWN;
+        body.punkVal = std::make_shared<CPieceReader>(std::move(text), counts);
+        auto doc = std::make_shared<fttest::CTestDocReader>(std::vector<fttest::SField>{
+            {L"IS_ID", FIELD_TERM_STORED, qbwin::MakeVariantUI8(id)}, {L"Body", FIELD_TEXT_OR_STREAM, body}});
+        VariantClear(&body);
+        ASSERT_EQ(engine.AddDocument(doc), S_OK) << id;
+    }
+    // About 100 KB of text: segments were written before the writer closes.
+    const std::vector<std::wstring> names = storage->Names();
+    const auto segments = std::count_if(names.begin(), names.end(), [](const std::wstring& name) {
+        return name.size() > 4 && name.compare(name.size() - 4, 4, L".frq") == 0;
+    });
+    EXPECT_GE(segments, 2);
+    ASSERT_EQ(engine.ReleaseReaderWriter(), S_OK);
+    EXPECT_EQ(ViewIndex(storage, L"IS_ID").numDocs, 8);
 }
 
 TEST(IdxEngineWorker, QueuedDocumentsReachTheStorageOnlyFromTheCallersThread)

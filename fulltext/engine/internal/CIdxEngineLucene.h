@@ -3,8 +3,10 @@
 // Writer and reader open lazily and never together. Every library error comes back as an
 // HRESULT (IdxCodes.h).
 //
-// A document is built on the caller's thread and inverted by the library on a worker
-// thread of the engine while the caller goes on (a scan adds one per item). The worker
+// A document's values are read on the caller's thread and inverted by the library on a
+// worker thread of the engine while the caller goes on (a scan adds one per item): a
+// document of plain values is checked there and made into the library's document on the
+// worker, which also frees it; one with a streamed value is made on the caller's thread. The worker
 // never reaches the storage: the library's own flushes are off, the directory makes a
 // storage file only when its output closes, and the caller's thread flushes once the
 // queued documents pass a bound. Nor does it reach the caller's objects: a value read from
@@ -85,8 +87,11 @@ private:
     // Hands a built document to the worker (started on first use), waiting while the
     // queue is full; flushes on this thread when the bounds are passed. heldBytes: the
     // memory of the text read ahead into it.
-    HRESULT Queue(std::unique_ptr<lucene::document::Document> document, std::size_t textBytes,
-                  std::size_t heldBytes);
+    struct SQueuedDocument;
+    HRESULT Queue(SQueuedDocument document, std::size_t textBytes, std::size_t heldBytes);
+    // Counts a document added (textBytes: its texts, streamed ones included) and flushes on
+    // this thread once the bounds are passed.
+    HRESULT CountUnflushed(std::size_t textBytes);
 
     HRESULT OpenWriter();
     HRESULT OpenReader();
@@ -105,6 +110,10 @@ private:
     // textBytes: the size of the texts added; streams: the values read from a stream.
     HRESULT BuildDocument(CDocReaderI& source, lucene::document::Document& document, std::size_t& textBytes,
                           std::vector<CFieldValueStream*>& streams);
+    // One field's library fields added to the document (none for a null value): S_OK, S_FALSE
+    // for a null value, or why the field cannot be made.
+    static HRESULT AddField(const SDocFieldInfo& info, const VARIANT& value, lucene::document::Document& document,
+                            std::size_t& textBytes, std::vector<CFieldValueStream*>* streams);
 
     std::unique_ptr<lucene::index::IndexWriter> m_writer;
     std::unique_ptr<lucene::index::IndexReader> m_reader;
@@ -117,7 +126,22 @@ private:
     bool m_useCompoundFile = false;
     std::int32_t m_maxFieldLength = 0x7FFFFFFF;
 
-    using DocumentBatch = std::vector<std::unique_ptr<lucene::document::Document>>;
+    // A field's description and value, read from the document's reader.
+    struct SFieldValue {
+        SDocFieldInfo info;
+        VARIANT value;
+    };
+    // A document waiting for the worker: made already (it holds a streamed text), or its
+    // checked values, which the worker makes into the library's document.
+    struct SQueuedDocument {
+        std::unique_ptr<lucene::document::Document> made;
+        std::vector<SFieldValue> values;
+    };
+    // The values of a document without streamed values, checked as the library's fields
+    // will be made of them: S_OK; S_FALSE when a value is streamed (the document is made
+    // here); E_FAIL for a value that cannot be read or made into a field, or no value.
+    static HRESULT ReadPlainValues(CDocReaderI& source, std::vector<SFieldValue>& values, std::size_t& textBytes);
+    using DocumentBatch = std::vector<SQueuedDocument>;
     // Hands the documents gathered on the caller's thread to the worker.
     void HandOverBatch();
 
