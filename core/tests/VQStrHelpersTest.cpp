@@ -1,4 +1,4 @@
-#include "core/text/CSpecListMatcher.h"
+#include "core/text/CMaskListMatcher.h"
 #include "core/text/VQStrHelpers.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +112,7 @@ TEST(VQStrHelpers, SpecLists)
     for (const Case& c : cases) {
         EXPECT_EQ(StrMatchesSpecList(c.name, c.specs), c.matches) << c.name << " / " << c.specs;
         // The list made ready once answers alike, asked again and again.
-        const CSpecListMatcher matcher(c.specs);
+        const CMaskListMatcher matcher(c.specs);
         EXPECT_EQ(matcher.Matches(c.name), c.matches) << c.name << " / " << c.specs;
         EXPECT_EQ(matcher.Matches(c.name), c.matches) << c.name << " / " << c.specs;
     }

@@ -10,8 +10,8 @@ bool CDocReaderFactoryBaseImpl::Accepts(const CVQISPtr& item, const std::wstring
     if (!props || !props->GetValueString(kOptionFileMasks, masks))
         return false;
     const std::lock_guard lock(m_masksLock);
-    if (masks != m_masks.GetSpecList())
-        m_masks = CSpecListMatcher(masks);
+    if (masks != m_masks.GetMaskList())
+        m_masks = CMaskListMatcher(masks);
     return m_masks.Matches(fileName);
 }
 

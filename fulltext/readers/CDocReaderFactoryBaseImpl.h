@@ -7,7 +7,7 @@
 #include "model/coreobjects/CDocReaderFactoryI.h"
 #include "model/coreobjects/CVQCoreObjectBaseImpl.h"
 
-#include "core/text/CSpecListMatcher.h"
+#include "core/text/CMaskListMatcher.h"
 
 #include <mutex>
 
@@ -28,7 +28,7 @@ protected:
 
 private:
     std::mutex m_masksLock; // the scan's thread and the windows' may ask at once
-    CSpecListMatcher m_masks;
+    CMaskListMatcher m_masks;
 };
 
 } // namespace VQISFTIndex

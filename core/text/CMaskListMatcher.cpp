@@ -1,4 +1,4 @@
-#include "core/text/CSpecListMatcher.h"
+#include "core/text/CMaskListMatcher.h"
 
 #include "core/text/VQStrHelpers.h"
 
@@ -20,10 +20,10 @@ std::wstring_view PlainExtensionOf(std::wstring_view pattern)
 
 } // namespace
 
-CSpecListMatcher::CSpecListMatcher(std::wstring_view specList) : m_specList(specList)
+CMaskListMatcher::CMaskListMatcher(std::wstring_view maskList) : m_maskList(maskList)
 {
     std::vector<std::wstring> patterns;
-    TokenizeToVector(specList, L" ,", patterns, true);
+    TokenizeToVector(maskList, L" ,", patterns, true);
     for (std::wstring& pattern : patterns) {
         if (pattern == L"*" || pattern == L"*.*") {
             m_all = true;
@@ -39,7 +39,7 @@ CSpecListMatcher::CSpecListMatcher(std::wstring_view specList) : m_specList(spec
     }
 }
 
-bool CSpecListMatcher::Matches(std::wstring_view name) const
+bool CMaskListMatcher::Matches(std::wstring_view name) const
 {
     if (m_all)
         return true;

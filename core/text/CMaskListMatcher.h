@@ -12,15 +12,15 @@
 #include <unordered_set>
 #include <vector>
 
-class CSpecListMatcher {
+class CMaskListMatcher {
 public:
     // Matches no name.
-    CSpecListMatcher() = default;
-    explicit CSpecListMatcher(std::wstring_view specList);
+    CMaskListMatcher() = default;
+    explicit CMaskListMatcher(std::wstring_view maskList);
 
     bool Matches(std::wstring_view name) const;
     // The list as it was given.
-    const std::wstring& GetSpecList() const { return m_specList; }
+    const std::wstring& GetMaskList() const { return m_maskList; }
 
 private:
     struct SViewHash {
@@ -28,7 +28,7 @@ private:
         std::size_t operator()(std::wstring_view text) const noexcept { return std::hash<std::wstring_view>{}(text); }
     };
 
-    std::wstring m_specList;
+    std::wstring m_maskList;
     bool m_all = false; // "*" or "*.*" is in the list
     std::unordered_set<std::wstring, SViewHash, std::equal_to<>> m_extensions; // ".txt": folded, with the dot
     std::size_t m_longestExtension = 0;
