@@ -49,7 +49,11 @@ HRESULT GetISPhysicalPath(const CVQISPtr& item, VQAcc::CAccessorPtr* accessor, s
         CVQISPtr owner;
         VQVerify(FindISInfoOriginOwner(item, owner));
 
+        // Each part is joined to the one below it by the separator of the lower part's
+        // accessor: a disk path keeps the disk's separator up to an archive file, the
+        // members below it the archive's.
         std::wstring relative;
+        std::wstring joint; // the separator of the part at the front of relative
         CISChainGuard guard;
         for (CVQISPtr current = item; current; current = GetISParent(current)) {
             guard.Visit(current->GetID());
@@ -57,12 +61,22 @@ HRESULT GetISPhysicalPath(const CVQISPtr& item, VQAcc::CAccessorPtr* accessor, s
             VerifySafePart(part, separator, current->GetID());
             if (current->GetID() == item->GetID()) {
                 relative = part;
+                joint = separator;
             } else if (!part.empty()) {
-                PathSetLeadingSeparator(relative, separator, 0);
+                PathSetLeadingSeparator(relative, joint, 0);
                 relative.insert(0, part);
+                joint = separator;
             }
             if (current->GetID() == owner->GetID())
                 break;
+            // Above the item that carries an accessor's code, its parent's accessor holds.
+            const wchar_t* code = current->GetAccCode();
+            if (code && *code) {
+                const CVQISPtr parent = GetISParent(current);
+                VQAcc::CAccessorPtr above;
+                if (!parent || !CreateISAccessor(parent, above) || !above->GetSeparator(separator))
+                    return E_FAIL;
+            }
         }
 
         CVQInfOriginPtr origin;

@@ -83,8 +83,17 @@ TEST_F(ISAccessTest, VirtualItemsAndArchiveMembers)
 
     auto archive = tree.Add(b->GetID(), L"pack.7z");
     auto member = tree.Add(archive->GetID(), L"inner.txt", VQAcc::kAcc7Z);
-    // The accessor's separator joins every part below the origin's root.
-    EXPECT_EQ(PathOf(member), L"/media/user/DISC/A\\B\\pack.7z\\inner.txt");
+    // The disk's separator up to the archive file, the archive's below it; a folder name
+    // with a backslash is a disk name, not two parts.
+    EXPECT_EQ(PathOf(member), L"/media/user/DISC/A/B/pack.7z\\inner.txt");
+    auto folder = tree.Add(member->GetID(), L"sub");
+    auto nested = tree.Add(folder->GetID(), L"inner.zip");
+    auto deep = tree.Add(tree.Add(nested->GetID(), L"d", VQAcc::kAcc7Z)->GetID(), L"x.txt");
+    EXPECT_EQ(PathOf(deep), L"/media/user/DISC/A/B/pack.7z\\inner.txt\\sub\\inner.zip\\d\\x.txt");
+    auto odd = tree.Add(a->GetID(), L"back\\slash");
+    auto oddArchive = tree.Add(odd->GetID(), L"p.7z");
+    EXPECT_EQ(PathOf(tree.Add(oddArchive->GetID(), L"m.txt", VQAcc::kAcc7Z)),
+              L"/media/user/DISC/A/back\\slash/p.7z\\m.txt");
     std::wstring path;
     VQAcc::CAccessorPtr accessor;
     EXPECT_EQ(GetISPhysicalPathChecked(member, &accessor, path), E_FAIL);
