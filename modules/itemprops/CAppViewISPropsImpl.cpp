@@ -10,6 +10,7 @@
 #include "uifw/views/CAppViewManager.h"
 #include "uifw/widgets/propgrid/CPropertyGridWnd.h"
 #include "uifw/widgets/routing/VQWidgetRouting.h"
+#include "views/nav/navigation/CISNavigationCombo.h"
 #include "views/nav/navigation/CISNavigationComboBox.h"
 #include "views/nav/views/DetailViewCalls.h"
 
@@ -29,9 +30,16 @@ CAppViewISPropsImpl::CAppViewISPropsImpl(int viewId, std::shared_ptr<ItemPropsVi
     m_connections[0] = m_viewModel->ConnectRowsRebuilt(
         [this] { RunHandlerGuarded(L"CAppViewISPropsImpl::RebuildGrid", [this] { RebuildGrid(); }); });
     m_connections[1] = m_viewModel->ConnectChanged(
-        [this] { RunHandlerGuarded(L"CAppViewISPropsImpl::RefreshRows", [this] { RefreshRows(); }); });
+        [this] { RunHandlerGuarded(L"CAppViewISPropsImpl::RefreshRows", [this] { RefreshRows(); RefreshShownName(); }); });
     m_connections[2] = m_viewModel->ConnectCurrentColChanged(
         [this] { RunHandlerGuarded(L"CAppViewISPropsImpl::ResetNavigation", [this] { ResetNavigation(); }); });
+}
+
+void CAppViewISPropsImpl::RefreshShownName()
+{
+    SISKey shown;
+    if (GetNavigation() && GetShownItem(shown))
+        GetNavigation()->Refresh({shown});
 }
 
 CAppViewISPropsImpl::~CAppViewISPropsImpl()

@@ -87,6 +87,8 @@ protected:
 private:
     void RebuildGrid();
     void RefreshRows();
+    // The navigation's entries after the shown item changed (a rename shows there too).
+    void RefreshShownName();
 
     std::shared_ptr<ItemPropsView::CViewModelItemPropsI> m_viewModel;
     RKMVC::CMFCViewport m_viewport;

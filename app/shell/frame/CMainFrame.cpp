@@ -45,6 +45,7 @@
 #include <QStackedWidget>
 #include <QToolBar>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace QBUI {
@@ -402,6 +403,15 @@ BOOL CMainFrame::RouteCmdMsg(UINT id, int code, void* extra, SCmdHandlerInfo* in
 
 void CMainFrame::Update(RKMVC::CSubjectI*, int hint, RKMVC::CMessageI* message)
 {
+    if (const auto* changed = VQMsgAs<CVQMVCMsgISChangedImpl>(message)) {
+        // The focused item's name, kind or size as they are now (a rename).
+        SISKey focused;
+        const SISChangeRecords& records = changed->GetISRefs();
+        if (m_viewModel && m_viewModel->GetSelection(&focused, nullptr) && !focused.IsNull() &&
+            std::any_of(records.begin(), records.end(), [&](const SISChangeRecord& r) { return r.key == focused; }))
+            UpdateSelectionPanes();
+        return;
+    }
     if (!message || message->GetKind() != CVQMVCMsgISChangeSelectionImpl::kKind)
         return;
     // The item commands' enabled states belong to the selection that was.

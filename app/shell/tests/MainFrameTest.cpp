@@ -270,6 +270,25 @@ TEST_F(MainFrameTest, SelectionFillsTheSelectionPanes)
     EXPECT_EQ(PaneText(CMainFrame::kPaneSelection), "2 items selected, 3.00 KB in total");
 }
 
+TEST_F(MainFrameTest, AChangeOfTheFocusedItemShowsInItsPane)
+{
+    CreateCatalog();
+    const CVQISPtr a = AddFile(L"a.txt", 1024);
+    const CVQISPtr b = AddFile(L"b.txt", 2048);
+    view->SetSelection(KeyOf(a), {KeyOf(a)}, 0);
+
+    CVQISImplExPtr impl;
+    ASSERT_TRUE(AsISImplEx(a, impl));
+    PutISStringAttr(*impl, L"SDAAls", L"renamed.txt");
+    // A change of another item leaves the pane; one of the focused item (a rename) shows.
+    CVQMVCMsgISChangedImpl other(*b, 0, 0);
+    view->Notify(0, &other);
+    EXPECT_TRUE(PaneText(CMainFrame::kPaneFocusedItem).startsWith("a.txt (")) << PaneText(CMainFrame::kPaneFocusedItem).toStdString();
+    CVQMVCMsgISChangedImpl renamed(*a, 0, 0);
+    view->Notify(0, &renamed);
+    EXPECT_TRUE(PaneText(CMainFrame::kPaneFocusedItem).startsWith("renamed.txt (")) << PaneText(CMainFrame::kPaneFocusedItem).toStdString();
+}
+
 TEST_F(MainFrameTest, ProgressPanesComeAndGo)
 {
     QBUI::CStatusBarPanes* bar = frame->GetStatusBarPanes();

@@ -5,6 +5,7 @@
 #include "core/errors/VQError.h"
 #include "model/helpers/ISNameHelpers.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace QBUI {
@@ -103,6 +104,19 @@ void CISNavigationCombo::SyncToItem(const SISKey& key)
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i] == key) {
             m_position = static_cast<int>(i);
+            Fill();
+            return;
+        }
+    }
+}
+
+void CISNavigationCombo::Refresh(const SISKeyArray& changed)
+{
+    if (!m_combo || m_position == -1)
+        return;
+    const SISKeyArray& list = List();
+    for (const SISKey& key : changed) {
+        if (std::find(list.begin(), list.end(), key) != list.end()) {
             Fill();
             return;
         }

@@ -46,6 +46,9 @@ public:
     // With a combo: the first entry of the list equal to the key becomes the position and
     // the entries are rebuilt; a key not in the list changes nothing.
     void SyncToItem(const SISKey& key);
+    // With a combo and a position: the entries are rebuilt when one of the changed keys is
+    // in the list (a renamed item shows its new name); otherwise nothing changes.
+    void Refresh(const SISKeyArray& changed);
 
 private:
     const SISKeyArray& List() const;

@@ -12,6 +12,8 @@
 #include "app/navigation/CISViewNavigationContext.h"
 #include "catalog/catalog/CVQCatalog.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
+#include "model/helpers/ISAttrHelpers.h"
+#include "model/item/CVQISImplEx.h"
 #include "catalog/vfolders/UserItems.h"
 #include "services/settings/CVQAppSettings.h"
 #include "services/startup/ServicesStartup.h"
@@ -184,6 +186,24 @@ TEST_F(NavigationCombo, AnItemThatCannotBeReadEmptiesTheComboButStepsGoOn)
     detached.Reset();
     detached.SyncToItem(Key(L"alpha"));
     EXPECT_EQ(detached.GetPosition(), -1) << "no combo: reset and sync are ignored";
+}
+
+TEST_F(NavigationCombo, ARenamedItemInTheListShowsItsNewName)
+{
+    ASSERT_TRUE(navigation.SetISList(Keys({L"alpha", L"bravo"})));
+    box.Refresh({Key(L"alpha")});
+    EXPECT_TRUE(Entries().isEmpty()) << "no position yet: nothing to show";
+    box.Reset();
+    box.SyncToItem(Key(L"bravo"));
+
+    CVQISImplExPtr alpha;
+    ASSERT_TRUE(AsISImplEx(items.at(L"alpha"), alpha));
+    PutISStringAttr(*alpha, L"SDAAls", L"Alpha 2");
+    box.Refresh({Key(L"Delta")});
+    EXPECT_EQ(Entries(), (QStringList{"alpha", "bravo"})) << "a change outside the list";
+    box.Refresh({Key(L"Delta"), Key(L"alpha")});
+    EXPECT_EQ(Entries(), (QStringList{"Alpha 2", "bravo"}));
+    EXPECT_EQ(combo.currentText(), "bravo") << "the position stays";
 }
 
 } // namespace

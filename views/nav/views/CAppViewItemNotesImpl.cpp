@@ -167,6 +167,7 @@ void CAppViewItemNotesImpl::Update(RKMVC::CSubjectI*, int, RKMVC::CMessageI* mes
     RunHandlerGuarded(L"CAppViewItemNotesImpl::Update", [&] {
         switch (message->GetKind()) {
         case kMsgISChanged:
+            RefreshNavigation(message);
             OnNotesChanged();
             break;
         case kMsgISChangeSelection:

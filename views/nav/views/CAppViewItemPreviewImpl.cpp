@@ -169,6 +169,8 @@ void CAppViewItemPreviewImpl::Update(RKMVC::CSubjectI*, int, RKMVC::CMessageI* m
             ChooseAndShowDisplay();
         } else if (message->GetKind() == kMsgCurrentISColChange) {
             ResetNavigation();
+        } else if (message->GetKind() == kMsgISChanged) {
+            RefreshNavigation(message);
         }
     });
 }

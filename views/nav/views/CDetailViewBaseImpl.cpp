@@ -1,5 +1,6 @@
 #include "views/nav/views/CDetailViewBaseImpl.h"
 
+#include "app/messages/CVQMVCMsgISBaseImpl.h"
 #include "app/shell/themes/CAppThemeInfoBase.h"
 #include "core/errors/VQError.h"
 #include "views/nav/navigation/CISNavigationComboBox.h"
@@ -100,6 +101,17 @@ void CDetailViewBaseImpl::ResetNavigation()
     if (GetShownItem(key))
         m_navigation->SyncToItem(key);
     UpdateWindowControls();
+}
+
+void CDetailViewBaseImpl::RefreshNavigation(const RKMVC::CMessageI* message)
+{
+    const auto* changed = VQMsgAs<CVQMVCMsgISChangedImpl>(message);
+    if (!m_navigation || !changed)
+        return;
+    SISKeyArray keys;
+    for (const SISChangeRecord& record : changed->GetISRefs())
+        keys.push_back(record.key);
+    m_navigation->Refresh(keys);
 }
 
 } // namespace QBUI

@@ -64,6 +64,8 @@ protected:
     bool CanRunNavigationCommand(UINT id) const;
     // The navigation anew from its list, at the shown item.
     void ResetNavigation();
+    // A message of changed items: the navigation's entries show their names as they are now.
+    void RefreshNavigation(const RKMVC::CMessageI* message);
 
     const SDetailViewEnv& Env() const { return m_env; }
 
