@@ -15,8 +15,16 @@ constexpr UINT kIdsNoneDescription = 10038;
 
 struct SPickerRow {
     std::wstring name;
+    std::wstring key; // the name with its case folded, compared as CompareNoCase compares names
     int index;
 };
+
+std::wstring FoldedName(const std::wstring& name)
+{
+    std::wstring key(name.size(), L'\0');
+    std::transform(name.begin(), name.end(), key.begin(), FoldCase);
+    return key;
+}
 
 } // namespace
 
@@ -41,11 +49,11 @@ void CScanProfilePickerBinder::Refill(std::shared_ptr<VQScan::CProfilesManager> 
         VQScan::SProfileInfo info;
         for (std::size_t i = 0; i < m_profiles->GetProfileCount(); ++i) {
             m_profiles->GetProfileInfoAt(i, info);
-            rows.push_back({info.name, static_cast<int>(i)});
+            rows.push_back({info.name, FoldedName(info.name), static_cast<int>(i)});
         }
     }
-    std::sort(rows.begin(), rows.end(),
-              [](const SPickerRow& a, const SPickerRow& b) { return CompareNoCase(a.name, b.name) < 0; });
+    // The names are folded once each, not once per comparison.
+    std::sort(rows.begin(), rows.end(), [](const SPickerRow& a, const SPickerRow& b) { return a.key < b.key; });
     for (const SPickerRow& row : rows)
         m_list->AddRow(row.name, row.index);
 

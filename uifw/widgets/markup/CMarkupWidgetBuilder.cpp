@@ -12,11 +12,13 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -183,10 +185,10 @@ bool FixedSize(const CMarkupElement& element, const wchar_t* name, int& px)
     return true;
 }
 
-// The picture of an image id: an image registered with the image manager, else the icon of
-// the common module with that id at its own size, else its bitmap. Null for an id that names
-// none (0 and 0xFFFFFFFF say "no image").
-QPixmap ResourcePicture(std::uint32_t id)
+// The PNG of an image id: an image registered with the image manager, else the icon of the
+// common module with that id at its own size, else its bitmap. Null for an id that names none
+// (0 and 0xFFFFFFFF say "no image").
+std::shared_ptr<const ResBytes> ResourcePng(std::uint32_t id)
 {
     std::shared_ptr<const SResImage> image = CMarkupImageManager::Instance().GetImage(id);
     if (!image && id >= 1 && id <= 65535) {
@@ -197,13 +199,36 @@ QPixmap ResourcePicture(std::uint32_t id)
                 image = LoadBitmapFromCommonRC(id);
             } catch (const CVQRCError&) {
                 CRKLog::Instance().LogFormat(RKLOG_LEVEL_ERROR, L"The markup image %u is not in the resources", id);
-                return {};
+                return nullptr;
             }
         }
     }
+    return image ? image->png : nullptr;
+}
+
+// The picture of `png` fitted to the size asked (a negative side keeps the picture's own),
+// null when it does not decode. Decoding costs more than the rest of a tip's picture: a
+// picture is decoded and fitted once per content and size while the toolkit's pixmap cache
+// keeps it, the same one in every tip and row that shows it.
+QPixmap FittedPicture(const ResBytes& png, int width, int height, Qt::AspectRatioMode mode)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()),
+                                                     static_cast<qsizetype>(png.size()));
+    const QString key = QStringLiteral("qb-markup-picture/%1/%2x%3/%4")
+                            .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()))
+                            .arg(width)
+                            .arg(height)
+                            .arg(static_cast<int>(mode));
     QPixmap pixmap;
-    if (image && image->png)
-        pixmap.loadFromData(image->png->data(), static_cast<uint>(image->png->size()), "PNG");
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    if (!pixmap.loadFromData(bytes, "PNG"))
+        return {};
+    if (width >= 0 || height >= 0)
+        pixmap = pixmap.scaled(width >= 0 ? width : pixmap.width(), height >= 0 ? height : pixmap.height(), mode,
+                               Qt::SmoothTransformation);
+    if (!pixmap.isNull())
+        QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
@@ -493,17 +518,17 @@ QWidget* CMarkupWidgetBuilder::Picture(CMarkupElement& element, QWidget* parent)
     std::uint32_t id = 0;
     if (!VQMarkup::ParseImageId(element.GetAttr(L"Source"), id))
         return label;
-    QPixmap pixmap = ResourcePicture(id);
+    const std::shared_ptr<const ResBytes> png = ResourcePng(id);
+    if (!png)
+        return label;
+    int width = -1; // the picture's own unless the element fixes it
+    int height = -1;
+    FixedSize(element, L"Width", width);
+    FixedSize(element, L"Height", height);
+    const QPixmap pixmap = FittedPicture(
+        *png, width, height, element.GetAttr(L"Stretch") == L"Fill" ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
     if (pixmap.isNull())
         return label;
-    int width = 0;
-    int height = 0;
-    const bool hasWidth = FixedSize(element, L"Width", width);
-    const bool hasHeight = FixedSize(element, L"Height", height);
-    if (hasWidth || hasHeight)
-        pixmap = pixmap.scaled(hasWidth ? width : pixmap.width(), hasHeight ? height : pixmap.height(),
-                               element.GetAttr(L"Stretch") == L"Fill" ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio,
-                               Qt::SmoothTransformation);
     label->setPixmap(pixmap);
     return label;
 }

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -28,11 +29,11 @@ namespace {
 constexpr UINT kInfoIcon = 40001;
 constexpr UINT kProfileBitmap = 284;
 
-// A common module with one icon (a blue disc on 24 x 24) and one bitmap (red, 20 x 20),
-// current for the test's lifetime.
+// A common module with one icon (a blue disc on 24 x 24) and one bitmap (red unless told,
+// 20 x 20), current for the test's lifetime.
 class ScopedTipResources {
 public:
-    ScopedTipResources()
+    explicit ScopedTipResources(QColor bitmapColor = Qt::red)
     {
         m_dir.Write("strings-common.xml", "<strings><string id=\"101\">Quillbrook</string></strings>");
         m_dir.Write("strings-1033.xml", "<strings langid=\"1033\"></strings>");
@@ -45,7 +46,7 @@ public:
             }
         }
         QImage bitmap(20, 20, QImage::Format_RGB32);
-        bitmap.fill(Qt::red);
+        bitmap.fill(bitmapColor);
         std::filesystem::create_directories(m_dir.Path() / "icons");
         std::filesystem::create_directories(m_dir.Path() / "bitmaps");
         icon.save(QString::fromStdString((m_dir.Path() / "icons/40001.png").string()), "PNG");
@@ -175,6 +176,37 @@ TEST(MarkupStaticTest, TipPictureIsRegisteredWhileTheTipHoldsIt)
         EXPECT_EQ(other.GetImageId(), 0u);
     }
     EXPECT_EQ(images.GetImage(iconId), nullptr);
+}
+
+// A picture shows at the size its element asks, or at its own, in the colours of the
+// resource the id names now: another picture under the same id (other resources) shows as
+// itself, not as the one shown before.
+TEST(MarkupStaticTest, PicturesShowTheirResourceAtTheSizeAsked)
+{
+    const struct {
+        QColor color; // of bitmap 284
+        std::wstring size;
+        QSize shown;
+    } cases[] = {
+        {Qt::red, L"Width='16' Height='16'", {16, 16}},
+        {Qt::red, L"", {20, 20}},
+        {Qt::red, L"Width='8' Height='12' Stretch='Fill'", {8, 12}},
+        {Qt::red, L"Width='8' Height='12'", {8, 8}},
+        {Qt::blue, L"Width='16' Height='16'", {16, 16}},
+        {Qt::green, L"Width='16' Height='16'", {16, 16}},
+        {Qt::blue, L"", {20, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.color.name().toStdString() + " " + testing::PrintToString(c.size));
+        ScopedTipResources resources(c.color);
+        CStaticMarkupCtrl control;
+        control.resize(80, 60);
+        control.SetMarkupText(L"<Page><Image Source='" + std::to_wstring(kProfileBitmap) + L"' " + c.size + L"/></Page>");
+        ASSERT_EQ(Pictures(control).size(), 1u);
+        const QPixmap shown = Pictures(control).front()->pixmap();
+        EXPECT_EQ(shown.size(), c.shown);
+        EXPECT_EQ(shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2), c.color);
+    }
 }
 
 // The tip's frame takes the control's size, also after the control is resized.
