@@ -66,7 +66,7 @@ HRESULT CScanElementItemSource::OpenFile(CVQFilePtr& file, std::shared_ptr<void>
     // compressed archive unpack again from its start to reach the member.
     std::wstring diskPath;
     const bool onDisk = SUCCEEDED(GetISFullPathDirect(m_element, nullptr, diskPath));
-    SScanElementMemo& memo = m_element.memo;
+    SScanElementMemo& memo = m_element.memo.Get();
     const CVQISPtr item = onDisk ? nullptr : GetItem();
     if (item && memo.openedItem == item && memo.openedFile) {
         hr = memo.openedFile->Seek(0, FILE_BEGIN);

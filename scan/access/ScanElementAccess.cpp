@@ -75,7 +75,7 @@ bool PathFromListing(const SScanQueueElement& element, const CVQISPtr& item, std
 SScanElementMemo& FillPathMemo(const SScanQueueElement& element)
 {
     CVQISPtr item = GetScanElementIS(element);
-    SScanElementMemo& memo = element.memo;
+    SScanElementMemo& memo = element.memo.Get();
     if (memo.pathItem == item)
         return memo;
     memo.pathItem.reset();
@@ -149,7 +149,7 @@ HRESULT GetISFullPathDirect(const SScanQueueElement& element, VQAcc::CAccessorPt
 HRESULT ReadAndKeepScanElementStatus(const SScanQueueElement& element, const std::wstring& path,
                                      SFSItemStatus& status)
 {
-    SScanElementMemo& memo = element.memo;
+    SScanElementMemo& memo = element.memo.Get();
     memo.status.reset();
     CFSFolderListing* listing = GetScanElementFolderListing(element);
     const HRESULT hr = listing && listing->TakeStatus(path, status) ? S_OK : ReadFSItemStatus(path, status);
@@ -162,7 +162,7 @@ HRESULT ReadAndKeepScanElementStatus(const SScanQueueElement& element, const std
 
 HRESULT TakeScanElementStatus(const SScanQueueElement& element, const std::wstring& path, SFSItemStatus& status)
 {
-    SScanElementMemo& memo = element.memo;
+    SScanElementMemo& memo = element.memo.Get();
     if (memo.status && memo.statusPath == path) {
         status = std::move(*memo.status);
         memo.status.reset();

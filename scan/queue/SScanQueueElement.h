@@ -9,6 +9,7 @@
 
 #include "core/files/CVQFileI.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,11 +40,43 @@ struct SScanElementMemo {
     std::shared_ptr<void> openedHolder;
 };
 
+// The memo of one element, made when a step of the element first asks for it: an element
+// waiting in the queue holds none (a scan's queue holds every entry of the folders listed
+// and not yet scanned, and a memo in each made the queue several times larger). A copy of
+// the element copies the memo.
+class CScanElementMemoSlot {
+public:
+    CScanElementMemoSlot() = default;
+    CScanElementMemoSlot(const CScanElementMemoSlot& other)
+        : m_memo(other.m_memo ? std::make_unique<SScanElementMemo>(*other.m_memo) : nullptr)
+    {
+    }
+    CScanElementMemoSlot(CScanElementMemoSlot&&) noexcept = default;
+    CScanElementMemoSlot& operator=(const CScanElementMemoSlot& other)
+    {
+        if (this != &other)
+            m_memo = other.m_memo ? std::make_unique<SScanElementMemo>(*other.m_memo) : nullptr;
+        return *this;
+    }
+    CScanElementMemoSlot& operator=(CScanElementMemoSlot&&) noexcept = default;
+    ~CScanElementMemoSlot() = default;
+
+    SScanElementMemo& Get()
+    {
+        if (!m_memo)
+            m_memo = std::make_unique<SScanElementMemo>();
+        return *m_memo;
+    }
+
+private:
+    std::unique_ptr<SScanElementMemo> m_memo;
+};
+
 struct SScanQueueElement {
     CScanTaskPtr task;
     CScanCntxHolderPtr contexts;
     CScanTaskQueue* queue = nullptr; // the owner; a queue refuses elements of another
-    mutable SScanElementMemo memo{};
+    mutable CScanElementMemoSlot memo{};
 };
 
 } // namespace VQScan

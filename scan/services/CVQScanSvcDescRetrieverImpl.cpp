@@ -69,7 +69,7 @@ bool FindListedElement(CVQStorageI& storage, const std::wstring& name, std::wstr
 bool MayHoldListedElement(const SScanQueueElement& element, const CVQISPtr& item,
                           const std::vector<std::wstring>& names)
 {
-    const SScanElementMemo& memo = element.memo;
+    const SScanElementMemo& memo = element.memo.Get();
     if (!item || memo.listedItem != item)
         return true;
     const auto sameIgnoringCase = [](const std::wstring& a, const std::wstring& b) {

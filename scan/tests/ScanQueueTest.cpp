@@ -135,3 +135,28 @@ TEST(ScanQueue, AChildTakesTheOriginItsNestedElementBrings)
     EXPECT_EQ(task->GetId(), 2u);
     EXPECT_EQ(task->GetParentId(), 7u);
 }
+
+// A copied element (an element pushed by reference) carries what the steps of the original
+// found out so far, and each copy then keeps its own.
+TEST(ScanQueue, ACopiedElementCarriesItsOwnCopyOfTheMemo)
+{
+    CScanTaskQueue queue;
+    const SScanQueueElement empty = Element(queue, 0);
+    SScanQueueElement copiedEmpty = empty;
+    EXPECT_TRUE(copiedEmpty.memo.Get().fullPath.empty());
+
+    SScanQueueElement original = Element(queue, 0);
+    original.memo.Get().fullPath = L"/media/disc/folder";
+    original.memo.Get().listedNames = {L"a.txt", L"b.txt"};
+    ASSERT_TRUE(queue.Push(original));
+    SScanQueueElement& queued = queue.Front();
+    EXPECT_EQ(queued.memo.Get().fullPath, L"/media/disc/folder");
+    EXPECT_EQ(queued.memo.Get().listedNames, (std::vector<std::wstring>{L"a.txt", L"b.txt"}));
+
+    queued.memo.Get().fullPath = L"/elsewhere";
+    EXPECT_EQ(original.memo.Get().fullPath, L"/media/disc/folder");
+    SScanQueueElement assigned;
+    assigned = original;
+    original.memo.Get().listedNames.clear();
+    EXPECT_EQ(assigned.memo.Get().listedNames.size(), 2u);
+}

@@ -54,7 +54,7 @@ HRESULT CISPDArchiveBaseImpl::ScanChildrenInfo(const SScanQueueElement& element,
         // What the archive lists is what the later steps may look for in it (the description
         // files): an archive left unlisted, or one that does not open, holds nothing for them,
         // so they do not open it again (a manual page would be unpacked for nothing).
-        SScanElementMemo& memo = element.memo;
+        SScanElementMemo& memo = element.memo.Get();
         memo.listedItem = item;
         memo.listedNames.clear();
         if (!ListsArchive(item))

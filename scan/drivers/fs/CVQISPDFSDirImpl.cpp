@@ -100,7 +100,7 @@ HRESULT CVQISPDFSDirImpl::ScanChildrenInfo(const VQScan::SScanQueueElement& elem
 {
     return VQScan::RunScanServiceStep(params.LogIfOn(), L"CVQISPDFSDirImpl::ScanChildrenInfo", [&] {
         const CVQISPtr item = VQScan::GetScanElementIS(element);
-        VQScan::SScanElementMemo& memo = element.memo;
+        VQScan::SScanElementMemo& memo = element.memo.Get();
         memo.listedItem.reset();
         memo.listedNames.clear();
         std::wstring path;
