@@ -10,8 +10,10 @@
 namespace {
 
 // The page cache an import may fill before changed pages go to the file: about the pages of
-// a few hundred thousand items.
-constexpr int kImportPageCacheKiB = 64 * 1024;
+// a hundred thousand items. Rows go in in id order, so what spills past it is written once
+// and seldom read again; every page more is memory taken new, which costs as much as
+// writing the page out (a million items import faster with 16 MiB than with 64).
+constexpr int kImportPageCacheKiB = 16 * 1024;
 // About the bytes of an item as the export writes it (its element, its drivers and the values
 // of its scan data): the file's size over it tells roughly how many ids the import will map.
 constexpr LONGLONG kFileBytesPerItem = 512;
