@@ -35,7 +35,10 @@ struct SFixture {
         std::vector<qbtest::SArchiveMember> list;
         const std::string content(512, 'q');
         for (std::size_t i = 0; i < members; ++i) {
-            const std::string folder = "f" + std::to_string(i % folders);
+            // Appended, not "f" + std::to_string(...): GCC 12 at -O3 takes the latter for an
+            // overlapping copy (a false -Wrestrict).
+            std::string folder = "f";
+            folder += std::to_string(i % folders);
             const std::string path = folder + "/m" + std::to_string(i) + ".txt";
             list.push_back({path, content});
             fs::create_directories(unpacked / folder);

@@ -231,6 +231,32 @@ void CVQCatalog::FlushAll()
         GetModuleByIndex(i)->Flush();
 }
 
+void CVQCatalog::SavepointBegun(const CVQCatalogTransactionContext& context)
+{
+    m_savepoints.push_back(&context);
+    for (const auto& [guid, module] : m_modules)
+        module->OnSavepointBegun();
+}
+
+void CVQCatalog::SavepointEnded(const CVQCatalogTransactionContext& context, bool kept)
+{
+    const auto at = std::find(m_savepoints.begin(), m_savepoints.end(), &context);
+    if (at == m_savepoints.end())
+        return; // ended already, with one it was begun inside
+    std::size_t ending = static_cast<std::size_t>(m_savepoints.end() - at);
+    m_savepoints.erase(at, m_savepoints.end());
+    try {
+        for (; ending > 0; --ending)
+            for (const auto& [guid, module] : m_modules)
+                module->OnSavepointEnded(ending > 1 || kept);
+    } catch (const CVQError&) {
+        // What a module keeps in memory may no longer agree with the file: nothing more is
+        // written from it.
+        MarkInvalid();
+        throw;
+    }
+}
+
 void CVQCatalog::DetachAll(std::vector<CVQCatModulePtr>* detached)
 {
     for (const auto& [guid, module] : m_modules) {
@@ -786,6 +812,7 @@ HRESULT CVQCatalog::BeginTransaction(const std::wstring& name, std::shared_ptr<C
         // The file is always inside its exclusive transaction, so this is a savepoint.
         ThrowIfFailed(connection->BeginTransaction(RKDB::kTransDeferred, name));
         made->m_ended = false;
+        SavepointBegun(*made);
         context = std::move(made);
         return S_OK;
     } catch (const CVQError& e) {

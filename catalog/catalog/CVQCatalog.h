@@ -94,7 +94,8 @@ public:
     const GUID* GetCatalogGUID() const { return &m_catalogGuid; }
     void GetDataWorkspaceInfo(std::shared_ptr<CVQDataWorkspaceInfoI>& info) const;
     // A savepoint within the file's transaction ("CNTX_ScanIS", ...): its commit makes the
-    // work part of the next save, its rollback undoes only its own work.
+    // work part of the next save, its rollback undoes only its own work, in the file and in
+    // what the modules keep in memory (CVQCatModuleI::OnSavepointEnded).
     HRESULT BeginTransaction(const std::wstring& name, std::shared_ptr<CVQCatalogTransactionContext>& context);
     // How many KiB the file's page cache may hold now (see
     // CVQCatalogTransactionContext::WidenPageCache); 0 for a catalogue without a file.
@@ -208,6 +209,12 @@ private:
     // The file manager gave up its file: the catalogue cannot be written any more.
     void MarkInvalidIfFileLost();
     void FlushAll();
+    // The savepoints of operations, told to the modules (CVQCatModuleI::OnSavepointBegun,
+    // OnSavepointEnded). A savepoint ended while savepoints begun inside it are still open
+    // ends them first, as kept: its own end decides for their work too. A module that fails
+    // to follow leaves the catalogue no longer valid (throws).
+    void SavepointBegun(const CVQCatalogTransactionContext& context);
+    void SavepointEnded(const CVQCatalogTransactionContext& context, bool kept);
     // Detaches every module, then closes the search indexes; the modules detached are
     // appended to detached, so that a failure can attach them again.
     void DetachAll(std::vector<CVQCatModulePtr>* detached);
@@ -243,6 +250,8 @@ private:
     // The modules whose checks the worker runs, to confirm what it found.
     mutable std::vector<CVQCatModuleRepairPtr> m_checkedOnWorker;
     CCatalogSaveDecisionPtr m_saveDecision;
+    // The savepoints of operations still open, the innermost last.
+    std::vector<const CVQCatalogTransactionContext*> m_savepoints;
     // Removes a category from the items before the category is deleted.
     std::unique_ptr<CVQCatDataConsistencyKeeper> m_keeper;
 };

@@ -35,6 +35,14 @@ CVQCatalogTransactionContext::~CVQCatalogTransactionContext()
             // A destructor ends the savepoint as well as it can and never throws.
         }
     }
+    if (!m_ended) {
+        try {
+            // Not taken back (the flush before it failed): its work stays, and so does the modules'.
+            m_catalog->SavepointEnded(*this, true);
+        } catch (...) {
+            // The catalogue marked itself no longer valid; a destructor never throws.
+        }
+    }
     try {
         RestorePageCache(); // when the end above did not
     } catch (...) {
@@ -54,6 +62,8 @@ HRESULT CVQCatalogTransactionContext::End(bool commit)
         m_catalog->FlushAll();
         const HRESULT hr = commit ? m_connection->Commit(m_name) : m_connection->Rollback(m_name);
         m_ended = true;
+        // A rollback that failed left the work in the file: the modules keep theirs too.
+        m_catalog->SavepointEnded(*this, commit || FAILED(hr));
         RestorePageCache();
         if (!commit)
             ReloadSearchIndexChecksums();

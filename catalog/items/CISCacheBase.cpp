@@ -192,15 +192,42 @@ void CISCacheBase::RemoveAll()
     m_overflowLogged = false;
 }
 
-void CISCacheBase::Remove(ULONGLONG id)
+void CISCacheBase::Remove(ULONGLONG id) { Take(id); }
+
+CVQISImplExPtr CISCacheBase::Take(ULONGLONG id)
 {
     std::lock_guard lock(m_lock);
-    m_held.erase(id);
-    auto it = m_nodes.find(id);
-    if (it == m_nodes.end())
-        return;
-    UnlinkLocked(it->second);
-    m_nodes.erase(it);
+    CVQISImplExPtr item;
+    if (const auto held = m_held.find(id); held != m_held.end()) {
+        item = held->second.lock();
+        m_held.erase(held);
+    }
+    if (const auto it = m_nodes.find(id); it != m_nodes.end()) {
+        item = std::move(it->second.item);
+        UnlinkLocked(it->second);
+        m_nodes.erase(it);
+    }
+    return item;
+}
+
+std::vector<CVQISImplExPtr> CISCacheBase::GetHeldItems()
+{
+    std::lock_guard lock(m_lock);
+    PruneHeld();
+    std::vector<CVQISImplExPtr> items;
+    items.reserve(m_held.size());
+    for (const auto& [id, held] : m_held)
+        if (CVQISImplExPtr item = held.lock())
+            items.push_back(std::move(item));
+    return items;
+}
+
+void CISCacheBase::RememberHeld(const CVQISImplExPtr& item)
+{
+    VQVerifyNotNull(item);
+    std::lock_guard lock(m_lock);
+    if (!m_nodes.count(item->GetID()))
+        m_held[item->GetID()] = item;
 }
 
 bool CISCacheBase::Contains(ULONGLONG id) const

@@ -55,6 +55,13 @@ public:
     void RemoveAll();
     // Drops the entry of the id (a deleted item) and its marks; other entries keep theirs.
     void Remove(ULONGLONG id);
+    // Remove, answering the item of the id when one is alive (cached, or held since a flush).
+    CVQISImplExPtr Take(ULONGLONG id);
+    // The items held by callers since the last RemoveAll, as remembered weakly.
+    std::vector<CVQISImplExPtr> GetHeldItems();
+    // Remembers the item weakly, as RemoveAll remembers an item held by a caller (a deleted
+    // item that is in the catalogue again); nothing when the id is cached.
+    void RememberHeld(const CVQISImplExPtr& item);
     bool Contains(ULONGLONG id) const;
     // The entry's item and marks; false when not cached.
     bool GetEntry(ULONGLONG id, CVQISImplExPtr* item, DWORD* mask) const;

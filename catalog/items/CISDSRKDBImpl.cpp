@@ -110,11 +110,36 @@ void CISDSRKDBImpl::OnDetach()
     try {
         RunDeleteQueue();
     } catch (...) {
-        m_deleteQueue.clear();
+        ForgetDeleteQueue();
         ForgetStatements();
         throw;
     }
     ForgetStatements();
+}
+
+void CISDSRKDBImpl::ForgetDeleteQueue()
+{
+    m_deleteQueue.clear();
+    m_deleteOrder.clear();
+    // What a savepoint still open may take back is queued after this.
+    std::fill(m_savepointQueued.begin(), m_savepointQueued.end(), 0);
+}
+
+void CISDSRKDBImpl::OnSavepointBegun() { m_savepointQueued.push_back(m_deleteOrder.size()); }
+
+void CISDSRKDBImpl::OnSavepointEnded(bool kept)
+{
+    if (m_savepointQueued.empty())
+        return;
+    const std::size_t queued = std::min(m_savepointQueued.back(), m_deleteOrder.size());
+    m_savepointQueued.pop_back();
+    if (kept)
+        return;
+    for (std::size_t i = queued; i < m_deleteOrder.size(); ++i)
+        m_deleteQueue.erase(m_deleteOrder[i]);
+    m_deleteOrder.resize(queued);
+    if (m_connection)
+        LoadDriverMap();
 }
 
 void CISDSRKDBImpl::ForgetStatements()
@@ -162,7 +187,7 @@ void CISDSRKDBImpl::RunDeleteQueue()
     if (m_deleteQueue.empty() || !m_connection)
         return;
     std::vector<ULONGLONG> ids(m_deleteQueue.begin(), m_deleteQueue.end());
-    m_deleteQueue.clear();
+    ForgetDeleteQueue();
     ThrowIfFailed(DeleteRowsNow(ids));
 }
 
@@ -317,7 +342,8 @@ HRESULT CISDSRKDBImpl::StoreIS(CVQISImplEx& item, DWORD columns)
 
 HRESULT CISDSRKDBImpl::DeleteIS(ULONGLONG id)
 {
-    m_deleteQueue.insert(id);
+    if (m_deleteQueue.insert(id).second)
+        m_deleteOrder.push_back(id);
     return S_FALSE;
 }
 

@@ -50,6 +50,11 @@ public:
     HRESULT DeleteIS(ULONGLONG id);
     // Whether the id waits in that queue: its row is still in the file until then.
     bool IsDeleteQueued(ULONGLONG id) const { return m_deleteQueue.count(id) != 0; }
+    // A savepoint of the file's transaction begun, and the innermost one ended: taken back,
+    // the ids queued since it began leave the queue (their rows stay), and the driver rows
+    // are read again (those added since it began are gone).
+    void OnSavepointBegun();
+    void OnSavepointEnded(bool kept);
     std::shared_ptr<CVQRecIDGeneratorI> GetISIDGenerator() const;
     std::shared_ptr<CVQRecIDGeneratorI> GetISPDIDGenerator() const;
     // Fills accessor code (0x100), drivers (0x080) and attribute groups (0x004) of the item
@@ -97,6 +102,8 @@ private:
     ULONGLONG DriverRowID(const CVQISPDPtr& driver, bool addMissing);
     void LoadDriverMap();
     void RunDeleteQueue();
+    // Empties the delete queue (its rows deleted, or given up).
+    void ForgetDeleteQueue();
 
     struct SDriverRow {
         CVQISPDPtr driver;       // null when no registered driver answers the row
@@ -118,6 +125,10 @@ private:
     std::map<ULONGLONG, SDriverRow> m_drivers;           // by ID_ISPD
     std::map<const CVQISPDI*, ULONGLONG> m_driverIds;    // the other way
     std::set<ULONGLONG> m_deleteQueue;
+    // The ids of m_deleteQueue in the order they were queued, and how many of them had been
+    // queued when each savepoint still open began (the innermost last).
+    std::vector<ULONGLONG> m_deleteOrder;
+    std::vector<std::size_t> m_savepointQueued;
     // Kept from one inserted row to the next, so that a row costs no allocation once they grew.
     std::vector<ULONGLONG> m_rowIds;
     std::vector<CVQAttrGroupPtr> m_rowGroups;

@@ -211,30 +211,88 @@ HRESULT CVQCatModuleISImpl::CreateIS(std::shared_ptr<CVQISI>& item)
     }
 }
 
-HRESULT CVQCatModuleISImpl::LoadIS(ULONGLONG id, CVQISImplExPtr& item)
+HRESULT CVQCatModuleISImpl::ReadIS(CVQISImplEx& item)
 {
-    auto loaded = std::make_shared<CVQISImplEx>();
-    loaded->SetID(id);
-    loaded->SetModule(Self());
-    HRESULT hr = m_dataSource->LoadIS(*loaded, CISDSRKDBImpl::kColsLoad);
+    const ULONGLONG id = item.GetID();
+    HRESULT hr = m_dataSource->LoadIS(item, CISDSRKDBImpl::kColsLoad);
     if (FAILED(hr))
         return hr;
     ULONGLONG parent = 0;
     hr = m_dataSource->GetISParentID(id, parent);
     if (FAILED(hr))
         return hr;
-    loaded->SetParentID(hr == S_OK ? parent : 0);
+    item.SetParentID(hr == S_OK ? parent : 0);
     CVQIDBufSerializer children;
     hr = m_dataSource->ReadISChildren(id, children);
     if (FAILED(hr))
         return hr;
-    loaded->SetChildIDs(children.TakeIDs());
-    loaded->SetISFlags(kFlagsLoaded);
+    item.SetChildIDs(children.TakeIDs());
+    item.SetFlags(kFlagsLoaded);
+    return S_OK;
+}
+
+HRESULT CVQCatModuleISImpl::LoadIS(ULONGLONG id, CVQISImplExPtr& item)
+{
+    auto loaded = std::make_shared<CVQISImplEx>();
+    loaded->SetID(id);
+    loaded->SetModule(Self());
+    HRESULT hr = ReadIS(*loaded);
+    if (FAILED(hr))
+        return hr;
     hr = m_cache->Add(id, loaded, 0);
     if (FAILED(hr))
         return hr;
     item = std::move(loaded);
     return S_OK;
+}
+
+void CVQCatModuleISImpl::OnSavepointBegun()
+{
+    m_dataSource->OnSavepointBegun();
+    m_savepointDeleted.push_back(m_deletedObjects.size());
+}
+
+void CVQCatModuleISImpl::OnSavepointEnded(bool kept)
+{
+    m_dataSource->OnSavepointEnded(kept);
+    if (m_savepointDeleted.empty())
+        return;
+    const std::size_t before = std::min(m_savepointDeleted.back(), m_deletedObjects.size());
+    m_savepointDeleted.pop_back();
+    if (kept) {
+        // Their deletion stands once no savepoint can take it back.
+        if (m_savepointDeleted.empty())
+            m_deletedObjects.clear();
+        return;
+    }
+    std::vector<CVQISImplExPtr> restored;
+    for (std::size_t i = before; i < m_deletedObjects.size(); ++i)
+        if (CVQISImplExPtr item = m_deletedObjects[i].lock())
+            restored.push_back(std::move(item));
+    m_deletedObjects.resize(before);
+    // A root entry made inside it is gone with its row.
+    m_rootIds.clear();
+    if (m_attached && m_dataSource->IsAttached())
+        ReadHeldItemsAgain(restored);
+}
+
+void CVQCatModuleISImpl::ReadHeldItemsAgain(const std::vector<CVQISImplExPtr>& restored)
+{
+    // The flush before the rollback emptied the cache: what callers hold is all there is.
+    std::vector<CVQISImplExPtr> items = m_cache->GetHeldItems();
+    items.insert(items.end(), restored.begin(), restored.end());
+    // A row that is gone is no failure of the rollback's caller: its own error stays the last.
+    const CVQError last = CVQErrorGlobal::Snapshot();
+    for (const CVQISImplExPtr& item : items) {
+        if (SUCCEEDED(ReadIS(*item))) {
+            m_cache->RememberHeld(item);
+            continue;
+        }
+        // Made inside the savepoint: never stored as far as the file knows.
+        m_cache->Remove(item->GetID());
+        item->SetFlags(item->GetFlags() & ~(CVQISI::kFlagStored | CISDSRKDBImpl::kColID));
+    }
+    CVQErrorGlobal::Store(last);
 }
 
 HRESULT CVQCatModuleISImpl::GetIS(ULONGLONG id, std::shared_ptr<CVQISI>& item)
@@ -606,8 +664,12 @@ HRESULT CVQCatModuleISImpl::DeleteIS(const std::vector<ULONGLONG>& ids)
             CVQISImplExPtr cached;
             if (m_cache->GetEntry(id, &cached, nullptr))
                 cached->SetFlags(cached->GetFlags() & ~CVQISI::kFlagStored);
-            if (m_pendingDeleted.insert(id).second)
-                m_cache->Remove(id);
+            if (!m_pendingDeleted.insert(id).second)
+                continue;
+            CVQISImplExPtr object = m_cache->Take(id);
+            // An open savepoint may take the deletion back, and the object with it.
+            if (object && !m_savepointDeleted.empty())
+                m_deletedObjects.push_back(object);
         }
         std::set<ULONGLONG> parents;
         for (const STarget& target : targets) {

@@ -44,6 +44,12 @@ public:
     bool IsModified() override { return m_modified; }
     void ClearModified() override { m_modified = false; }
     void DumpStatistics(const CatStatWriter& writer) override;
+    // Taken back, a savepoint leaves the items as they were when it began: what it deleted
+    // is in the catalogue again (and no longer deleted at the save), and every item object
+    // still held holds what its row holds (one made inside it, whose row is gone, is no
+    // longer the module's).
+    void OnSavepointBegun() override;
+    void OnSavepointEnded(bool kept) override;
 
     // CVQCatModuleISI
     void SetISDirty(ULONGLONG id, UINT changes) override;
@@ -100,6 +106,11 @@ private:
     void CheckWritable() const;
     std::shared_ptr<CVQCatModuleISI> Self() { return std::static_pointer_cast<CVQCatModuleISI>(shared_from_this()); }
     HRESULT LoadIS(ULONGLONG id, CVQISImplExPtr& item);
+    // Fills the item of the id set from its row, as a load does.
+    HRESULT ReadIS(CVQISImplEx& item);
+    // After a savepoint was taken back: the items held by callers, and the deleted ones
+    // among them (restored), read their rows again.
+    void ReadHeldItemsAgain(const std::vector<CVQISImplExPtr>& restored);
     // The child ids of an id (cached item or stored row).
     HRESULT GetChildIDs(ULONGLONG id, bool continueOnError, std::vector<ULONGLONG>& children);
     void DropFromMemory(ULONGLONG id);
@@ -126,6 +137,10 @@ private:
     const CVQCatalog* m_catalogSeen = nullptr; // m_catalog's object, read only while it has not expired
     std::unique_ptr<CISCacheBase> m_cache;
     std::set<ULONGLONG> m_pendingDeleted;
+    // While savepoints are open: the objects of the items deleted, which a rollback makes
+    // the catalogue's again, and how many there were when each savepoint began.
+    std::vector<std::weak_ptr<CVQISImplEx>> m_deletedObjects;
+    std::vector<std::size_t> m_savepointDeleted;
     bool m_modified = false;
     bool m_attached = false;
     std::wstring m_repairReport;

@@ -28,6 +28,14 @@ public:
     // operation that made it takes it back).
     virtual bool IsModified() = 0;
     virtual void ClearModified() = 0;
+    // The savepoints of the catalogue's operations (CVQCatalog::BeginTransaction), told to
+    // every module after the catalogue flushed it: one begun, then the innermost one still
+    // open ended, kept or taken back (the file then holds again what it held when that one
+    // began). A module that keeps beside the file's rows what depends on them (rows it
+    // deletes at the save, rows it read) makes it agree with the rows again; one that keeps
+    // nothing of the kind ignores them.
+    virtual void OnSavepointBegun() {}
+    virtual void OnSavepointEnded(bool kept) { (void)kept; }
     virtual void DumpStatistics(const CatStatWriter& writer) = 0;
 };
 

@@ -1,3 +1,4 @@
+#include "catalog/catalog/CVQCatalogTransactionContext.h"
 #include "catalog/items/CISCacheBase.h"
 #include "catalog/items/CISDSRKDBImpl.h"
 #include "catalog/items/CVQCatModuleISImpl.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,20 @@ std::string ItemRowInStoredForm(const std::wstring& path, std::int64_t id)
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return row;
+}
+
+// The tree below the item by alias, as the module gives it: "Disc(Sub(x) y)".
+std::string TreeText(CVQCatModuleISI& module, const CVQISPtr& item)
+{
+    std::string text = qbwin::WideToUtf8(GetISStringAttr(item, L"SDAAls"));
+    const ISIDArray children = item->GetChildIDs();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        CVQISPtr child;
+        text += i ? " " : "(";
+        text += module.GetIS(children[i], child) == S_OK ? TreeText(module, child)
+                                                         : "<" + std::to_string(children[i]) + " unreadable>";
+    }
+    return children.empty() ? text : text + ")";
 }
 
 class ItemModule : public ::testing::Test {
@@ -431,4 +447,84 @@ TEST_F(ItemModule, StatisticsReportTheCache)
     f.Module()->DumpStatistics([&](const std::wstring& part) { text += part; });
     EXPECT_EQ(text, L"\nStatistics IS module cache:\nIS count: 0\nIS limit: 1024\nHits count: 0\nMiss count: 0\n"
                     L"End of IS module cache stats.\n\n");
+}
+
+// A savepoint taken back leaves the items as they were when it began, in memory as in the file,
+// also when the work was done in a savepoint inside it that was kept: nothing it deleted is
+// deleted at the save, no driver row it added is named by a later item, and the items held
+// across it (as windows hold them) hold their rows again. Kept, the same work is saved.
+TEST(ItemModuleSavepoints, ATakenBackSavepointLeavesTheItemsAsTheyWere)
+{
+    struct SHeld {
+        CVQISPtr disc;
+        CVQISPtr sub;
+    };
+    const struct {
+        const char* what;
+        std::function<void(ItemCatalogFixture&, SHeld&)> work;
+        const char* kept; // the tree when the work is kept
+        bool deletesSub = false;
+    } cases[] = {
+        {"a subtree deleted", [](ItemCatalogFixture& f, SHeld& held) {
+             EXPECT_EQ(f.Module()->DeleteIS({held.sub->GetID()}), S_OK);
+         }, "My Catalog(Disc(y later))", true},
+        {"an item added below a held folder", [](ItemCatalogFixture& f, SHeld& held) {
+             f.MakeChild(held.disc, L"new");
+         }, "My Catalog(Disc(Sub(x) y new later))"},
+        {"the first item of a driver", [](ItemCatalogFixture& f, SHeld& held) {
+             f.MakeChild(held.disc, L"link", L"DrvWLnk");
+         }, "My Catalog(Disc(Sub(x) y link later))"},
+        {"a held item renamed", [](ItemCatalogFixture&, SHeld& held) {
+             SetISStringAttr(held.sub, L"SDAAls", std::wstring(L"Renamed"));
+         }, "My Catalog(Disc(Renamed(x) y later))"},
+    };
+    enum class EEnd { kKept, kTakenBack, kTakenBackAroundAKeptOne };
+    for (const auto& c : cases) {
+        for (const EEnd end : {EEnd::kKept, EEnd::kTakenBack, EEnd::kTakenBackAroundAKeptOne}) {
+            SCOPED_TRACE(std::string(c.what) + ", end " + std::to_string(static_cast<int>(end)));
+            ItemCatalogFixture f;
+            f.Create();
+            SHeld held;
+            held.disc = f.MakeFolder(f.Root(), L"Disc");
+            held.sub = f.MakeFolder(held.disc, L"Sub");
+            f.MakeChild(held.sub, L"x");
+            f.MakeChild(held.disc, L"y");
+            const ULONGLONG subId = held.sub->GetID();
+            f.Save();
+
+            std::shared_ptr<CVQCatalogTransactionContext> outer, inner;
+            ASSERT_EQ(f.Catalog()->BeginTransaction(L"CNTX_ScanCommand", outer), S_OK);
+            if (end == EEnd::kTakenBackAroundAKeptOne) {
+                ASSERT_EQ(f.Catalog()->BeginTransaction(L"CNTX_UpdateIS", inner), S_OK);
+            }
+            c.work(f, held);
+            if (inner) {
+                ASSERT_EQ(inner->Commit(), S_OK);
+            }
+            ASSERT_EQ(end == EEnd::kKept ? outer->Commit() : outer->Rollback(), S_OK);
+            outer.reset();
+            inner.reset();
+            const bool kept = end == EEnd::kKept;
+
+            // The held items go on as the catalogue's: the deleted one is back, the same object.
+            CVQISPtr sub;
+            EXPECT_EQ(f.Module()->GetIS(subId, sub), kept && c.deletesSub ? E_FAIL : S_OK);
+            if (sub) {
+                EXPECT_EQ(sub.get(), held.sub.get());
+                EXPECT_TRUE(sub->GetFlags() & CVQISI::kFlagStored);
+            }
+            f.MakeChild(held.disc, L"later", L"DrvWLnk");
+            const std::string expected = kept ? c.kept : "My Catalog(Disc(Sub(x) y later))";
+            EXPECT_EQ(TreeText(*f.Module(), f.Root()), expected);
+            f.Save();
+            held = {};
+            sub.reset();
+            f.Close();
+            f.Open();
+            EXPECT_EQ(TreeText(*f.Module(), f.Root()), expected);
+            SRepairProblem problem;
+            EXPECT_EQ(f.Module()->CheckModule(problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
+            f.Close();
+        }
+    }
 }

@@ -1,8 +1,11 @@
 #include "scan/imaging/CImageConversion.h"
 
 #include "core/log/CRKLog.h"
+#include "scan/imaging/internal/LibraryCall.h"
 
 #include <FreeImage.h>
+
+#include <new>
 
 namespace RKFreeImage {
 
@@ -14,6 +17,9 @@ bool CImageConversion::ConvertTo24Bits(CFIBitmapPtr& out) const
             return false;
         out = std::make_shared<CFIBitmap>(made);
         return true;
+    } catch (const std::bad_alloc&) {
+        // The caller's CLibraryCall tells it.
+        CLibraryCall::NoteAllocationFailed();
     } catch (...) {
         CRKLog::Instance().LogGPF(L"RKFreeImage::CImageConversion::ConvertTo24Bits");
     }

@@ -9,7 +9,8 @@ class CImageConversion {
 public:
     explicit CImageConversion(FIBITMAP* bitmap) : m_bitmap(bitmap) {}
 
-    // True and the new bitmap in out when the library made one; out untouched otherwise.
+    // True and the new bitmap in out when the library made one; out untouched otherwise (a
+    // failed allocation is told to the caller's RKFreeImage::CLibraryCall).
     bool ConvertTo24Bits(CFIBitmapPtr& out) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "scan/imaging/ImageThumbnail.h"
 
 #include "scan/imaging/RKFreeImage.h"
+#include "scan/imaging/internal/LibraryCall.h"
 
 #include "core/errors/VQError.h"
 
@@ -36,9 +37,10 @@ HRESULT MakeImageThumbnailHere(const CVQFilePtr& content, int format, int boxWid
     if (FAILED(hr) || !scaled || !scaled->IsValid())
         return FAILED(hr) ? hr : E_FAIL;
     if (scaled->GetBPP() != 24) {
+        const RKFreeImage::CLibraryCall call;
         RKFreeImage::CFIBitmapPtr converted;
         if (!scaled->Conversion().ConvertTo24Bits(converted) || !converted || !converted->IsValid())
-            return E_FAIL;
+            return call.Failure();
         scaled = std::move(converted);
     }
     if (scaled->GetWidth() != static_cast<UINT>(width) || scaled->GetHeight() != static_cast<UINT>(height))

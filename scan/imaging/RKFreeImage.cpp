@@ -2,18 +2,25 @@
 
 #include "core/log/CRKLog.h"
 #include "platform/win/StrConv.h"
+#include "scan/imaging/internal/LibraryCall.h"
 #include "scan/imaging/internal/RKFreeImageIO.h"
 
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <new>
 #include <string>
+#include <string_view>
 
 namespace RKFreeImage {
 
 namespace {
+
+// Whether an allocation failed in the library call under way on this thread (CLibraryCall).
+thread_local bool t_allocationFailed = false;
 
 // The image libraries' own messages (FreeImage's, and libtiff's warnings and errors: 58
 // lines for every TIFF that ImageMagick writes, "TIFFFieldWithTag: Internal error, unknown
@@ -26,11 +33,15 @@ void LogLibraryMessage(const char* module, const char* format, va_list args)
     std::vsnprintf(text, sizeof text, format ? format : "", args);
     std::string line = module ? std::string(module) + ": " : std::string();
     line += text;
+    if (SaysAllocationFailed(text))
+        CLibraryCall::NoteAllocationFailed();
     CRKLog::Instance().LogEntry(RKLOG_LEVEL_DEBUG, qbwin::Utf8ToWide(line));
 }
 
 void LogFreeImageMessage(FREE_IMAGE_FORMAT, const char* message)
 {
+    if (SaysAllocationFailed(message))
+        CLibraryCall::NoteAllocationFailed();
     CRKLog::Instance().LogEntry(RKLOG_LEVEL_DEBUG, L"FreeImage: " + qbwin::Utf8ToWide(message ? message : ""));
 }
 
@@ -54,18 +65,21 @@ FIBITMAP* LoadFromFile(const CVQFilePtr& file, int flags)
 
 HRESULT Load(const wchar_t* name, const CVQFilePtr& file, int flags, CFIBitmapPtr& out)
 {
+    const CLibraryCall call;
     try {
         if (!file)
             throw CVQError(E_INVALIDARG, L"");
         FIBITMAP* bitmap = LoadFromFile(file, flags);
         if (bitmap == nullptr)
-            return E_FAIL;
+            return call.Failure();
         out = std::make_shared<CFIBitmap>(bitmap);
         return S_OK;
+    } catch (const std::bad_alloc&) {
+        CLibraryCall::NoteAllocationFailed();
     } catch (...) {
         CRKLog::Instance().LogGPF(name);
     }
-    return E_FAIL;
+    return call.Failure();
 }
 
 HRESULT Save(const wchar_t* name, const CVQFilePtr& file, const CFIBitmapPtr& bitmap, int format, int flags)
@@ -84,6 +98,27 @@ HRESULT Save(const wchar_t* name, const CVQFilePtr& file, const CFIBitmapPtr& bi
 }
 
 } // namespace
+
+bool SaysAllocationFailed(const char* message)
+{
+    if (message == nullptr)
+        return false;
+    std::string text(message);
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const std::string_view words : {"allocation failed", "insufficient memory", "out of memory"})
+        if (text.find(words) != std::string::npos)
+            return true;
+    return false;
+}
+
+CLibraryCall::CLibraryCall() : m_outer(t_allocationFailed) { t_allocationFailed = false; }
+
+CLibraryCall::~CLibraryCall() { t_allocationFailed = t_allocationFailed || m_outer; }
+
+void CLibraryCall::NoteAllocationFailed() { t_allocationFailed = true; }
+
+HRESULT CLibraryCall::Failure() const { return t_allocationFailed ? E_OUTOFMEMORY : E_FAIL; }
 
 int GetFormatFromFileName(const std::wstring& fileName)
 {
@@ -115,6 +150,8 @@ HRESULT LoadBasicBitmapInfoHere(const CVQFilePtr& file, int format, SBasicBitmap
             return E_FAIL;
         return RKFreeImage_LoadBasicImageInfoFromHandle(static_cast<FREE_IMAGE_FORMAT>(format), GetFileIO(),
                                                         ToHandle(file.get()), &info);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
     } catch (...) {
         CRKLog::Instance().LogGPF(L"RKFreeImage::LoadBasicBitmapInfo");
     }
@@ -150,6 +187,8 @@ HRESULT CreateFromBGR24(const BYTE* pixels, int width, int height, int pitch, CF
             return E_OUTOFMEMORY;
         out = std::make_shared<CFIBitmap>(bitmap);
         return S_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
     } catch (...) {
         CRKLog::Instance().LogGPF(L"RKFreeImage::CreateFromBGR24");
     }

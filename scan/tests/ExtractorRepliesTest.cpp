@@ -3,11 +3,20 @@
 
 #include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"
+#include "scan/video/CMediaFileDecoder.h"
+#include "testsupport/ScopedTempDir.h"
+#include "testsupport/scan/TestMediaWriter.h"
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/mem.h>
+}
+
+#include <climits>
 #include <cmath>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 using namespace VQScan;
@@ -22,6 +31,15 @@ SMessage Reply(EReply code, std::vector<SValue> values)
     reply.values = std::move(values);
     return reply;
 }
+
+// While it lives, every allocation of FFmpeg's past a few bytes fails (FFmpeg's default limit
+// comes back after it).
+struct SFFmpegAllocationLimit {
+    SFFmpegAllocationLimit() { av_max_alloc(64); }
+    ~SFFmpegAllocationLimit() { av_max_alloc(INT_MAX); }
+    SFFmpegAllocationLimit(const SFFmpegAllocationLimit&) = delete;
+    SFFmpegAllocationLimit& operator=(const SFFmpegAllocationLimit&) = delete;
+};
 
 } // namespace
 
@@ -142,6 +160,38 @@ TEST(ExtractorRepliesTest, RequestsThatAreNotUnderstoodAreAnsweredAsSuch)
     const std::wstring words = CVQErrorGlobal::Snapshot().GetDescription();
     EXPECT_NE(words.find(L"media file"), std::wstring::npos) << qbwin::WideToUtf8(words);
     EXPECT_NE(words.find(L"/proc/self/fd/"), std::wstring::npos) << qbwin::WideToUtf8(words);
+    ::close(fd);
+}
+
+// FFmpeg's allocations that fail (in an extractor, at its memory limit) are answered as running
+// out of memory, which the program takes for a stopped reader, not as a file it cannot read.
+TEST(ExtractorRepliesTest, AMediaDecoderOutOfMemoryIsAnsweredAsSuch)
+{
+    ScopedTempDir dir;
+    qbtest::WriteTestMedia(dir.Path() / "clip.avi", {.width = 64, .height = 48, .seconds = 2, .fps = 2});
+    const int fd = ::open((dir.Path() / "clip.avi").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    CMediaFileDecoder opened;
+    ASSERT_EQ(S_OK, opened.OpenFile(dir.WPath("clip.avi")));
+    RKFreeImage::CFIBitmapPtr frame;
+    const struct {
+        const char* what;
+        std::function<HRESULT()> work;
+    } cases[] = {
+        {"the streams", [&] { return ReplyResult(PerformRequest(MakeMediaStreamsRequest(), fd)); }},
+        {"a frame", [&] { return ReplyResult(PerformRequest(MakeMediaFrameRequest(0.5, 32, 24), fd)); }},
+        {"a frame of a file opened before", [&] { return opened.GetFrame(0.5, 32, 24, frame); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HRESULT limited = S_OK;
+        {
+            const SFFmpegAllocationLimit limit;
+            limited = c.work();
+        }
+        EXPECT_EQ(E_OUTOFMEMORY, limited);
+        EXPECT_EQ(S_OK, c.work());
+    }
     ::close(fd);
 }
 

@@ -1,4 +1,5 @@
 #include "scan/imaging/RKFreeImage.h"
+#include "scan/imaging/internal/LibraryCall.h"
 #include "scan/imaging/internal/RKFreeImageIO.h"
 
 #include "core/files/CVQFileMemImpl.h"
@@ -272,6 +273,36 @@ TEST(RKFreeImage, LibraryMessagesGoToTheLogAtDebugLevelNeverToStandardError)
     EXPECT_NE(lines[2].find("FreeImage: a message of FreeImage"), std::string::npos);
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+}
+
+// The image libraries answer an allocation that failed as they answer a damaged picture, after
+// saying so: the call that heard it fails with E_OUTOFMEMORY (in an extractor, its memory limit:
+// the reader stopped), every other failure with E_FAIL.
+TEST(RKFreeImage, AnAllocationTheLibrariesSayFailedIsRunningOutOfMemory)
+{
+    const struct {
+        const char* message;
+        HRESULT failure;
+    } cases[] = {
+        {"DIB allocation failed, maybe caused by an invalid image size or by a lack of memory", E_OUTOFMEMORY},
+        {"Memory allocation failed", E_OUTOFMEMORY},
+        {"Insufficient memory (case 4)", E_OUTOFMEMORY}, // libjpeg's
+        {"Out of Memory", E_OUTOFMEMORY},                // libpng's
+        {"Not a JPEG file: starts with 0x00 0x00", E_FAIL},
+        {"Invalid magic number", E_FAIL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const CLibraryCall call;
+        {
+            const CLibraryCall inner; // heard by the call around it too
+            FreeImage_OutputMessageProc(FIF_JPEG, "%s", c.message);
+        }
+        EXPECT_EQ(c.failure, call.Failure());
+    }
+    TIFFError("TIFFReadDirectory", "Out of memory");
+    const CLibraryCall later; // what an earlier call heard is not its own
+    EXPECT_EQ(E_FAIL, later.Failure());
 }
 
 TEST(RKFreeImage, IoCallbacksRefuseWhatDoesNotFit32Bits)

@@ -109,6 +109,14 @@ const SFFmpeg& FFmpeg()
     return api;
 }
 
+// A failed FFmpeg call as the error the decoder answers: an allocation that failed answers
+// E_OUTOFMEMORY (in an extractor that is its memory limit, which the program takes for a
+// stopped reader, not for a file it cannot read), every other failure E_FAIL.
+CVQError MediaError(int result, const std::wstring& text)
+{
+    return CVQError(result == AVERROR(ENOMEM) ? E_OUTOFMEMORY : E_FAIL, text);
+}
+
 constexpr int kMaxFrameSide = kMaxMediaFrameSide;
 // Packets read after a seek before the grab gives up: bounds the work a damaged or
 // endless stream can cause.
@@ -183,11 +191,11 @@ HRESULT CMediaFileDecoder::OpenFile(const std::wstring& path)
         const int opened = ff.avformat_open_input(&raw, url.c_str(), nullptr, &options);
         ff.av_dict_free(&options);
         if (opened < 0)
-            throw CVQError(E_FAIL, L"The media file cannot be opened: " + path);
+            throw MediaError(opened, L"The media file cannot be opened: " + path);
         auto state = std::make_unique<SState>();
         state->format.reset(raw);
-        if (ff.avformat_find_stream_info(raw, nullptr) < 0)
-            throw CVQError(E_FAIL, L"The streams of the media file cannot be read: " + path);
+        if (const int found = ff.avformat_find_stream_info(raw, nullptr); found < 0)
+            throw MediaError(found, L"The streams of the media file cannot be read: " + path);
 
         std::vector<SMediaStreamInfo> streams;
         for (unsigned i = 0; i < raw->nb_streams; ++i) {
@@ -242,9 +250,11 @@ HRESULT CMediaFileDecoder::GetFrame(double seconds, int width, int height, RKFre
             if (codec == nullptr)
                 throw CVQError(E_FAIL, L"No decoder for the video stream.");
             std::unique_ptr<AVCodecContext, CodecCloser> decoder(ff.avcodec_alloc_context3(codec));
-            if (!decoder || ff.avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0 ||
-                ff.avcodec_open2(decoder.get(), codec, nullptr) < 0)
-                throw CVQError(E_FAIL, L"The video decoder cannot be opened.");
+            int opened = decoder ? ff.avcodec_parameters_to_context(decoder.get(), stream->codecpar) : AVERROR(ENOMEM);
+            if (opened >= 0)
+                opened = ff.avcodec_open2(decoder.get(), codec, nullptr);
+            if (opened < 0)
+                throw MediaError(opened, L"The video decoder cannot be opened.");
             m_state->decoder = std::move(decoder);
         }
         AVCodecContext* decoder = m_state->decoder.get();
@@ -274,6 +284,8 @@ HRESULT CMediaFileDecoder::GetFrame(double seconds, int width, int height, RKFre
         for (int packets = 0; !done && packets < kMaxPacketsPerGrab; ++packets) {
             if (!draining) {
                 const int read = ff.av_read_frame(format, packet.get());
+                if (read == AVERROR(ENOMEM))
+                    throw MediaError(read, L"The video stream cannot be read.");
                 if (read < 0) {
                     draining = true;
                     ff.avcodec_send_packet(decoder, nullptr);
@@ -289,6 +301,8 @@ HRESULT CMediaFileDecoder::GetFrame(double seconds, int width, int height, RKFre
                 const int got = ff.avcodec_receive_frame(decoder, frame.get());
                 if (got == AVERROR(EAGAIN))
                     break;
+                if (got == AVERROR(ENOMEM))
+                    throw MediaError(got, L"The video frame cannot be decoded.");
                 if (got < 0) { // the end of the stream, or a damaged packet: read on unless at the end
                     done = draining;
                     break;

@@ -38,11 +38,12 @@ public:
     // Opens a file on disk and describes its streams, replacing what an earlier open held (a
     // failure keeps it). The path is only ever a file: no other input protocol is reached
     // through it. A failure leaves its description in the last-error object (FFmpeg that
-    // cannot be loaded names its library).
+    // cannot be loaded names its library); one of FFmpeg's allocations that failed answers
+    // E_OUTOFMEMORY (in an extractor, its memory limit), a file it cannot read E_FAIL.
     HRESULT OpenFile(const std::wstring& path);
     // The frame of the first video stream shown at seconds, scaled to width x height.
     // E_UNEXPECTED when nothing is open; E_FAIL without a video stream or decodable frame (its
-    // description in the last-error object).
+    // description in the last-error object), E_OUTOFMEMORY as for OpenFile.
     HRESULT GetFrame(double seconds, int width, int height, RKFreeImage::CFIBitmapPtr& out);
     // Forgets the open file.
     void Close();

@@ -23,6 +23,7 @@
 #include "model/walkers/CVQHorISTreeWalkerImpl.h"
 #include "platform/win/StrConv.h"
 #include "testsupport/ScopedTempDir.h"
+#include "testsupport/catalog/CCatModuleTestDouble.h"
 #include "testsupport/catalog/ItemCatalogFixture.h"
 #include "testsupport/core/ScopedXmlLoaderCounter.h"
 #include "testsupport/model/CAttrGroupFailingTestDouble.h"
@@ -478,6 +479,44 @@ TEST(CatalogXMLImport, RefusesWhatItCannotTakeAndAttachesNothingThen)
         f.Save();
         ASSERT_EQ(f.Catalog()->GetISModule()->GetISCount(count), S_OK);
         EXPECT_EQ(count, 1 + c.aliases.size());
+    }
+}
+
+// A module's notice of an item that fails while the import attaches its top items ends the
+// import with the module's words, and no item the import made stays behind outside the tree:
+// what was not attached yet is deleted with the rest.
+TEST(CatalogXMLImport, ANoticeThatFailsAtTheAttachLeavesNothingOutsideTheTree)
+{
+    ScopedTempDir dir;
+    std::string xml = kHead + kOpen;
+    constexpr int kTopItems = 600; // more than one batch of the attach
+    for (int id = 2; id < 2 + kTopItems; ++id)
+        xml += Item(id, 1, "");
+    const auto file = dir.Write("many.xml", xml + kClose);
+    for (const int failing : {1, 2, 300, kTopItems}) {
+        SCOPED_TRACE(failing);
+        ItemCatalogFixture f;
+        f.Create();
+        const auto listener = f.LoadedModule<CCatModuleTestDouble>(GUID_CM_ISAttrSrch);
+        ASSERT_TRUE(listener);
+        int notices = 0;
+        listener->onScanned = [&](const CVQISPtr&) {
+            return ++notices == failing ? CVQErrorGlobal::Store(CVQError(E_ACCESSDENIED, L"notice refused")) : S_OK;
+        };
+        EXPECT_TRUE(FAILED(ImportCatalogXML(qbwin::Utf8ToWide(file.string()), f.Catalog())));
+        EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription(), L"notice refused");
+        listener->onScanned = nullptr;
+        std::size_t inTree = 0;
+        CVQHorISTreeWalkerImpl walk;
+        walk.Start(f.Root(), true);
+        for (auto item = walk.GetNext(); item; item = walk.GetNext())
+            ++inTree;
+        f.Save();
+        DWORD count = 0;
+        ASSERT_EQ(f.Catalog()->GetISModule()->GetISCount(count), S_OK);
+        EXPECT_EQ(count, 1 + inTree);
+        SRepairProblem problem;
+        EXPECT_EQ(f.Module()->CheckModule(problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
     }
 }
 

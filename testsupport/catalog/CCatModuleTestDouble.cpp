@@ -5,6 +5,10 @@
 bool CCatModuleTestDouble::QueryInterface(const GUID& iid, std::shared_ptr<void>& out)
 {
     out.reset();
+    if (iid == IID_CVQCatEventsISScanI && onScanned) {
+        out = std::static_pointer_cast<CVQCatEventsISScanI>(shared_from_this());
+        return true;
+    }
     if (iid != IID_CVQCatModuleISI)
         return false;
     out = std::static_pointer_cast<CVQCatModuleISI>(shared_from_this());
