@@ -4,27 +4,39 @@
 
 #include "app/program/tests/ProgramTestFixture.h"
 
+#include "app/core/VQISRefHelpers.h"
 #include "app/models/CVQAppModelCatalogImpl.h"
+#include "app/models/CVQAppModelISViewImpl.h"
 #include "app/models/VQAppModels.h"
 #include "app/shell/engine/CVQUIEngine.h"
+#include "app/shell/frame/VQFrameTexts.h"
 #include "app/shell/items/CCmdCtrlIS.h"
 #include "app/shell/layout/CLayoutFile.h"
 #include "app/shell/viewcmds/VQAppViewHelpers.h"
 #include "app/shell/views/VQAppViewFactories.h"
 #include "app/views/CVQAppViewI.h"
 #include "catalog/catalog/CVQCatalog.h"
+#include "model/helpers/ISNameHelpers.h"
 #include "model/helpers/ISTreeHelpers.h"
+#include "modules/itemprops/CAppViewISPropsImpl.h"
+#include "modules/itemprops/CISPropsDlg.h"
+#include "platform/ui/statusbar/CStatusBarPanes.h"
 #include "platform/win/StrConv.h"
 #include "testsupport/ui/WidgetShots.h"
 #include "uifw/routing/VQCommandState.h"
 #include "uifw/views/CAppViewManager.h"
+#include "views/list/bar/CISListViewBarCtrl.h"
 #include "views/list/displays/CVQISListCtrlWrapperLV.h"
 #include "views/list/lists/CAppViewCatListImpl.h"
+#include "views/nav/trees/CGenUITreeISImpl.h"
+#include "views/nav/views/CAppViewCatTreeImpl.h"
 
 #include <QDockWidget>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -116,6 +128,19 @@ protected:
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
 
+    // The program on a copy of the demo catalogue; its root of discs and its first disc.
+    void StartOnDemo()
+    {
+        ASSERT_NE(StartOnDemoCopy(ProgramEnv(), QSize(1100, 760)), nullptr);
+        qbtest::PumpEvents(50);
+        catalog = FindAppModel<CVQAppModelCatalogImpl>()->GetCatalog();
+        ASSERT_NE(catalog, nullptr);
+        ASSERT_EQ(catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
+        const CVQISColExPtr discs = GetISChildrenCol(root);
+        ASSERT_FALSE(discs->IsEmpty());
+        disc = discs->GetAt(0);
+    }
+
     bool Restart()
     {
         StopApp(app);
@@ -126,6 +151,10 @@ protected:
         qbtest::PumpEvents(50);
         return true;
     }
+
+    std::shared_ptr<CVQCatalog> catalog;
+    CVQISPtr root;
+    CVQISPtr disc;
 };
 
 // Tabs of the three item-list kinds, moved by the user, each with its own view mode and
@@ -133,16 +162,8 @@ protected:
 // with the same one in front, each as it was; saving again writes the same bytes.
 TEST_F(LayoutRestoreTest, TabsAndListsComeBackAsTheUserLeftThem)
 {
-    QBUI::CMainFrame* frame = StartOnDemoCopy(ProgramEnv(), QSize(1100, 760));
-    ASSERT_NE(frame, nullptr);
-    qbtest::PumpEvents(50);
-    const auto catalog = FindAppModel<CVQAppModelCatalogImpl>()->GetCatalog();
-    ASSERT_NE(catalog, nullptr);
-    CVQISPtr root;
-    ASSERT_EQ(catalog->GetISModule()->GetRootIS(CVQCatalog::kRootKindDiscs, root), S_OK);
-    const CVQISColExPtr discs = GetISChildrenCol(root);
-    ASSERT_FALSE(discs->IsEmpty());
-    const CVQISPtr disc = discs->GetAt(0);
+    ASSERT_NO_FATAL_FAILURE(StartOnDemo());
+    QBUI::CMainFrame* frame = app->GetMainFrame();
 
     // The default layout's list, then one of each kind more, in new tabs.
     ASSERT_EQ(Tabs()->count(), 1);
@@ -221,6 +242,86 @@ TEST_F(LayoutRestoreTest, TabsAndListsComeBackAsTheUserLeftThem)
     EXPECT_EQ(LayoutFileBytes(), saved);
     EXPECT_EQ(TabStates(), before);
 }
+
+// What each place of the window names as the item the user is at: the tree's selected node,
+// the catalogue list's folder (and its caption), the properties pane and the status bar.
+struct SShownItems {
+    ULONGLONG treeNode = 0;
+    ULONGLONG listFolder = 0;
+    std::wstring listCaption;
+    std::wstring properties;
+    std::wstring statusBar;
+};
+
+// The user left the list at the root or at a disc clicked in the tree: after a restart,
+// which brings the list's folder back, the tree selects that folder, and the properties
+// and the status bar name it as the list's caption does.
+class ReopenedPlaceTest : public LayoutRestoreTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ReopenedPlaceTest, TheTreeTheListAndThePanesNameOneItemAfterARestart)
+{
+    const bool atDisc = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartOnDemo());
+    const CVQISPtr expected = atDisc ? disc : root;
+    const auto tree = [this] {
+        return std::dynamic_pointer_cast<QBUI::CAppViewCatTreeImpl>(
+            QBUI::FindAppViewByKind(Manager(), QBUI::kAppViewCatTree));
+    };
+    ASSERT_NE(tree(), nullptr);
+    if (atDisc) {
+        CGenTreeCtrlMFCImpl& ctrl = *tree()->GetTree();
+        const QModelIndex node =
+            ctrl.IndexOfNode(ctrl.FindNode(QBUI::CGenUITreeISImpl::MakeTreeItemKey(expected->GetID())));
+        ASSERT_TRUE(node.isValid());
+        QTest::mouseClick(ctrl.viewport(), Qt::LeftButton, {}, ctrl.visualRect(node).center());
+        qbtest::PumpEvents(20);
+    }
+
+    const auto shown = [&] {
+        SShownItems items;
+        SISKey focused;
+        SISKeyArray keys;
+        if (tree()->GetSelection(focused, keys))
+            items.treeNode = static_cast<ULONGLONG>(focused.id);
+        const auto list = QBUI::QueryAppViewCatListImpl(QBUI::FindAppViewByKind(Manager(), QBUI::kAppViewCatList));
+        CVQISPtr folder;
+        if (list && list->GetFolder(folder) && folder)
+            items.listFolder = folder->GetID();
+        if (list && list->GetViewBar())
+            items.listCaption = list->GetViewBar()->GetTitle().toStdWString();
+        std::size_t position = 0;
+        if (Manager().FindFirstOfKind(QBUI::kAppViewISProps, position)) {
+            const auto props = std::dynamic_pointer_cast<QBUI::CAppViewISPropsImpl>(Manager().GetViewAt(position));
+            if (props && props->GetDialog()) {
+                QAbstractItemModel& grid = *props->GetDialog()->Grid().Tree()->model();
+                items.properties = grid.index(0, 1, grid.index(0, 0)).data().toString().toStdWString();
+            }
+        }
+        QBUI::CStatusBarPanes& panes = *app->GetMainFrame()->GetStatusBarPanes();
+        items.statusBar =
+            panes.GetPaneText(panes.CommandToIndex(QBUI::CMainFrame::kPaneFocusedItem)).toStdWString();
+        return items;
+    };
+    const SShownItems before = shown();
+    ASSERT_EQ(before.treeNode, expected->GetID());
+    ASSERT_EQ(before.listFolder, expected->GetID());
+
+    ASSERT_TRUE(Restart());
+    // The user's first look goes to the tree, which takes the focus.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(tree()->GetTree(), &focusIn);
+    qbtest::PumpEvents(20);
+    const SShownItems after = shown();
+    const std::wstring name = GetISDisplayName(expected);
+    EXPECT_EQ(after.treeNode, expected->GetID()) << "the tree selects another node than the list's folder";
+    EXPECT_EQ(after.listFolder, expected->GetID());
+    EXPECT_EQ(after.listCaption.rfind(name, 0), 0u) << qbwin::WideToUtf8(after.listCaption);
+    EXPECT_EQ(after.properties, name);
+    EXPECT_EQ(after.statusBar, QBUI::MakeFocusedItemPaneText(expected));
+    qbtest::SaveScreenshot(app->GetMainFrame(), atDisc ? "program_reopened_at_disc" : "program_reopened_at_root");
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftAtTheRootOrADisc, ReopenedPlaceTest, testing::Bool());
 
 // The notes and properties panes closed by the user come back through View > Item Notes and
 // View > Item Properties (checked while open, not while closed), also after a restart with

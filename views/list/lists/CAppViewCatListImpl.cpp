@@ -71,7 +71,18 @@ HRESULT CAppViewCatListImpl::Initialise(const std::shared_ptr<CVQCatalog>& catal
     } catch (const CVQError& error) {
         return error.GetCode();
     }
-    return CAppViewCatListBaseImpl::Initialise(catalog);
+    // A folder kept in the layout is where the user left off: the front list's one is the
+    // current item again, which the tree and the panes then show too.
+    const bool restored = m_pending;
+    const HRESULT hr = CAppViewCatListBaseImpl::Initialise(catalog);
+    if (hr == S_OK && restored) {
+        RunHandlerGuarded(L"CAppViewCatListImpl::Initialise", [&] {
+            const auto manager = Env().viewManager.lock();
+            if (manager && FindAppViewByKind(*manager, kAppViewCatList).get() == this)
+                MakeFolderCurrent();
+        });
+    }
+    return hr;
 }
 
 void CAppViewCatListImpl::Release()

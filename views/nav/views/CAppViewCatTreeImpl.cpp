@@ -211,7 +211,9 @@ HRESULT CAppViewCatTreeImpl::Initialise(const std::shared_ptr<CVQCatalog>& catal
         m_items->GetRootItem(root);
         VQVerifyNotNull(root.get());
         m_tree->EnsureItemNode(root, true);
-        if (m_tree->GetSelectedItem() == 0)
+        // The list may have brought back the folder the user left off at (made current
+        // before the tree was filled): the tree selects it rather than the root.
+        if (m_tree->GetSelectedItem() == 0 && !SelectCurrentFolder())
             m_tree->SelectItem(root);
         return S_OK;
     } catch (const CVQError& error) {
@@ -463,6 +465,18 @@ bool CAppViewCatTreeImpl::SelectItems(const SISKeyArray& keys)
     } catch (const CVQError&) {
         return false;
     }
+}
+
+bool CAppViewCatTreeImpl::SelectCurrentFolder()
+{
+    const auto viewModel = m_isViewModel.lock();
+    CVQISPtr current;
+    CGenUITreeItemPtr node;
+    if (!viewModel || FAILED(viewModel->LoadCurrentIS(current)) || !current
+        || !FindTreeItemForIS(current->GetID(), *current->GetModule(), nullptr, &node))
+        return false;
+    m_tree->SelectItem(node);
+    return m_tree->GetSelectedItem() != 0;
 }
 
 void CAppViewCatTreeImpl::SelectCurrentItem()

@@ -124,6 +124,8 @@ private:
     // The model a node belongs to (one of the two), else null.
     std::shared_ptr<CGenUITreeISImpl> ModelOf(const CGenUITreePtr& model) const;
     void SelectCurrentItem();
+    // Selects the model's current item when the tree has a node for it; false otherwise.
+    bool SelectCurrentFolder();
     void RemoveDeleted(const SISKeyArray& keys);
     void UpdateChanged(const CVQMVCMsgISChangedImpl& message);
 
