@@ -8,6 +8,7 @@
 #include "uifw/widgets/wait/CCancellableWorkerDialog.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -90,5 +91,48 @@ TEST(CancellableWorkerDialog, EveryCancelAsksTheWorkToStopAndTheWindowWaitsForIt
         EXPECT_EQ(dialog.cancels, 1);
         EXPECT_TRUE(dialog.IsStopAsked());
         EXPECT_TRUE(dialog.endedWhenClosed) << "the window ended before its work";
+    }
+}
+
+namespace {
+
+// Its work ends by itself at once; its tick is far longer than any test runs.
+class CShortWorkDialog : public CCancellableWorkerDialog {
+public:
+    CShortWorkDialog() : CCancellableWorkerDialog(0, 3'600'000) {}
+    ~CShortWorkDialog() override { WaitForWorker(); }
+
+    int endings = 0;
+    int ticks = 0;
+
+protected:
+    void OnInitDialog() override
+    {
+        CCancellableWorkerDialog::OnInitDialog();
+        StartWorker([] {});
+    }
+    void OnCancel() override {}
+    void OnProgressTick(bool ended) override { ticks += ended ? 1 : 100; }
+    int OnWorkerEnded() override { return ++endings; }
+};
+
+} // namespace
+
+TEST(CancellableWorkerDialog, TheWorksEndEndsTheWindowOnceWithoutWaitingForATick)
+{
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        CShortWorkDialog dialog;
+        bool stuck = false;
+        // Only a window that waits for its hour-long tick meets this.
+        QTimer::singleShot(30'000, &dialog, [&] {
+            stuck = true;
+            dialog.done(-1);
+        });
+        EXPECT_EQ(dialog.exec(), 1);
+        EXPECT_FALSE(stuck) << "the window waited for a tick after its work had ended";
+        qbtest::PumpEvents(20);
+        EXPECT_EQ(dialog.endings, 1);
+        EXPECT_EQ(dialog.ticks, 1) << "one last tick, none before";
     }
 }

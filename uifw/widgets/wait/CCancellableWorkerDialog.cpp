@@ -30,14 +30,20 @@ void CCancellableWorkerDialog::StartWorker(std::function<void()> work)
     m_worker = std::jthread([this, work = std::move(work)] {
         work();
         m_finished.store(true, std::memory_order_release);
+        // The window ends at once, not at the next tick (a short work would otherwise wait
+        // up to a whole tick). A window destroyed first drops the call with its events.
+        QMetaObject::invokeMethod(this, &CCancellableWorkerDialog::OnTick, Qt::QueuedConnection);
     });
     m_timer->start();
 }
 
 void CCancellableWorkerDialog::OnTick()
 {
+    if (m_ended)
+        return; // the end was handled by the tick before
     const bool ended = m_finished.load(std::memory_order_acquire);
     if (ended) {
+        m_ended = true;
         m_timer->stop();
         WaitForWorker();
     }

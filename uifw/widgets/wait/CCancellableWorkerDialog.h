@@ -2,7 +2,8 @@
 // The base of the windows that show a worker's progress and let the user stop it (the scan
 // and copy progress). The window runs its work on a thread of its own (StartWorker, from
 // OnInitDialog); a tick lets it show the work's progress and looks whether the work has
-// ended; once it has, the worker is joined and the window ends with OnWorkerEnded's answer.
+// ended; the work's end also asks for a tick at once. Once it has ended, the worker is joined
+// and the window ends with OnWorkerEnded's answer (once).
 // Cancel (a button wired to reject, Escape, the close box) only asks the work to stop
 // (OnCancel, when CanCancel allows it): the window stays until the worker has ended. Enter
 // does nothing. The window never goes before its worker (WaitForWorker, the destructor).
@@ -52,5 +53,6 @@ private:
     QTimer* m_timer;
     std::jthread m_worker;
     std::atomic<bool> m_finished{false};
+    bool m_ended = false;
     bool m_stopAsked = false;
 };
