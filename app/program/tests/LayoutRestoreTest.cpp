@@ -8,6 +8,7 @@
 #include "app/models/CVQAppModelCatalogImpl.h"
 #include "app/models/CVQAppModelISViewImpl.h"
 #include "app/models/VQAppModels.h"
+#include "app/models/VQISLoadHelpers.h"
 #include "app/shell/engine/CVQUIEngine.h"
 #include "app/shell/frame/VQFrameTexts.h"
 #include "app/shell/items/CCmdCtrlIS.h"
@@ -152,6 +153,38 @@ protected:
         return true;
     }
 
+    // The user clicks the item's node in the catalogue tree.
+    void ClickInTree(const CVQISPtr& item)
+    {
+        const auto tree = std::dynamic_pointer_cast<QBUI::CAppViewCatTreeImpl>(
+            QBUI::FindAppViewByKind(Manager(), QBUI::kAppViewCatTree));
+        ASSERT_NE(tree, nullptr);
+        CGenTreeCtrlMFCImpl& ctrl = *tree->GetTree();
+        const QModelIndex node = ctrl.IndexOfNode(ctrl.FindNode(QBUI::CGenUITreeISImpl::MakeTreeItemKey(item->GetID())));
+        ASSERT_TRUE(node.isValid());
+        QTest::mouseClick(ctrl.viewport(), Qt::LeftButton, {}, ctrl.visualRect(node).center());
+        qbtest::PumpEvents(20);
+    }
+
+    // The name the properties pane shows (empty: it shows no item).
+    std::wstring PropertiesName()
+    {
+        std::size_t position = 0;
+        if (!Manager().FindFirstOfKind(QBUI::kAppViewISProps, position))
+            return {};
+        const auto props = std::dynamic_pointer_cast<QBUI::CAppViewISPropsImpl>(Manager().GetViewAt(position));
+        if (!props || !props->GetDialog())
+            return {};
+        QAbstractItemModel& grid = *props->GetDialog()->Grid().Tree()->model();
+        return grid.index(0, 1, grid.index(0, 0)).data().toString().toStdWString();
+    }
+
+    std::wstring StatusBarItem()
+    {
+        QBUI::CStatusBarPanes& panes = *app->GetMainFrame()->GetStatusBarPanes();
+        return panes.GetPaneText(panes.CommandToIndex(QBUI::CMainFrame::kPaneFocusedItem)).toStdWString();
+    }
+
     std::shared_ptr<CVQCatalog> catalog;
     CVQISPtr root;
     CVQISPtr disc;
@@ -269,12 +302,7 @@ TEST_P(ReopenedPlaceTest, TheTreeTheListAndThePanesNameOneItemAfterARestart)
     };
     ASSERT_NE(tree(), nullptr);
     if (atDisc) {
-        CGenTreeCtrlMFCImpl& ctrl = *tree()->GetTree();
-        const QModelIndex node =
-            ctrl.IndexOfNode(ctrl.FindNode(QBUI::CGenUITreeISImpl::MakeTreeItemKey(expected->GetID())));
-        ASSERT_TRUE(node.isValid());
-        QTest::mouseClick(ctrl.viewport(), Qt::LeftButton, {}, ctrl.visualRect(node).center());
-        qbtest::PumpEvents(20);
+        ASSERT_NO_FATAL_FAILURE(ClickInTree(expected));
     }
 
     const auto shown = [&] {
@@ -289,17 +317,8 @@ TEST_P(ReopenedPlaceTest, TheTreeTheListAndThePanesNameOneItemAfterARestart)
             items.listFolder = folder->GetID();
         if (list && list->GetViewBar())
             items.listCaption = list->GetViewBar()->GetTitle().toStdWString();
-        std::size_t position = 0;
-        if (Manager().FindFirstOfKind(QBUI::kAppViewISProps, position)) {
-            const auto props = std::dynamic_pointer_cast<QBUI::CAppViewISPropsImpl>(Manager().GetViewAt(position));
-            if (props && props->GetDialog()) {
-                QAbstractItemModel& grid = *props->GetDialog()->Grid().Tree()->model();
-                items.properties = grid.index(0, 1, grid.index(0, 0)).data().toString().toStdWString();
-            }
-        }
-        QBUI::CStatusBarPanes& panes = *app->GetMainFrame()->GetStatusBarPanes();
-        items.statusBar =
-            panes.GetPaneText(panes.CommandToIndex(QBUI::CMainFrame::kPaneFocusedItem)).toStdWString();
+        items.properties = PropertiesName();
+        items.statusBar = StatusBarItem();
         return items;
     };
     const SShownItems before = shown();
@@ -322,6 +341,32 @@ TEST_P(ReopenedPlaceTest, TheTreeTheListAndThePanesNameOneItemAfterARestart)
 }
 
 INSTANTIATE_TEST_SUITE_P(LeftAtTheRootOrADisc, ReopenedPlaceTest, testing::Bool());
+
+// After a restart the list shows its folder with a row selected, and keeps it: when the list
+// has the focus again (as when the day's tip shown at start-up closes), the panes name that
+// row, not nothing.
+TEST_F(LayoutRestoreTest, TheReopenedListKeepsItsSelectedRowForThePanes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnDemo());
+    ASSERT_NO_FATAL_FAILURE(ClickInTree(disc));
+    ASSERT_TRUE(Restart());
+    const auto list = QBUI::QueryAppViewCatListImpl(QBUI::FindAppViewByKind(Manager(), QBUI::kAppViewCatList));
+    ASSERT_NE(list, nullptr);
+    SISKey focused;
+    SISKeyArray keys;
+    ASSERT_TRUE(list->GetSelection(focused, keys));
+    ASSERT_FALSE(keys.empty()) << "the reopened list lost its selected row";
+
+    QWidget* rows = list->GetCurrentDisplay()->focusProxy();
+    ASSERT_NE(rows, nullptr);
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(rows, &focusIn);
+    qbtest::PumpEvents(20);
+    CVQISPtr item;
+    ASSERT_EQ(LoadISByRef(keys.front(), item), S_OK);
+    EXPECT_EQ(PropertiesName(), GetISDisplayName(item));
+    EXPECT_EQ(StatusBarItem(), QBUI::MakeFocusedItemPaneText(item));
+}
 
 // The notes and properties panes closed by the user come back through View > Item Notes and
 // View > Item Properties (checked while open, not while closed), also after a restart with

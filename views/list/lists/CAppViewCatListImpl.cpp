@@ -244,6 +244,15 @@ bool CAppViewCatListImpl::GetContextTarget(const SISKey& key, std::shared_ptr<CV
     return true;
 }
 
+bool CAppViewCatListImpl::ShowsCurrentFolder() const
+{
+    CVQISPtr folder;
+    CVQISPtr current;
+    const auto model = ISViewModel();
+    return model && GetFolder(folder) && SUCCEEDED(model->LoadCurrentIS(current)) && current
+        && current->GetID() == folder->GetID();
+}
+
 void CAppViewCatListImpl::MakeFolderCurrent()
 {
     CVQISPtr folder;
@@ -278,6 +287,10 @@ void CAppViewCatListImpl::Update(RKMVC::CSubjectI* subject, int hint, RKMVC::CMe
     if (!widget || widget->isHidden())
         return;
     RunHandlerGuarded(L"CAppViewCatListImpl::Update", [&] {
+        // The list made its own folder the current item: its rows, and the selection the
+        // panes show, stay as they are.
+        if (hint == ObserverHint() && ShowsCurrentFolder())
+            return;
         ReloadAndShow(SISKey(), current->GetValue() != 0);
         UpdateInManager();
     });

@@ -62,6 +62,8 @@ protected:
     bool GetContextTarget(const SISKey& key, std::shared_ptr<CVQISColEx>& items, RKUIMFC::CAppCommandsInfoI*& extra,
                           std::shared_ptr<RKUIMFC::CContextCmdFilterI>& filter) override;
     void MakeFolderCurrent() override;
+    // Whether the rows are those of the current item (the folder the list shows is current).
+    bool ShowsCurrentFolder() const;
     void OnItemsAdded(const CVQMVCMsgISAddedImpl& message) override;
     void OnItemsChanged(const CVQMVCMsgISChangedImpl& message) override;
     void OnItemsDeleted(const CVQMVCMsgISDeletedImpl& message) override;
