@@ -86,13 +86,18 @@ void CCmdCtrlCatalog::AddHandlers()
         });
     });
     map.AddUpdate(kCmdCategories, [this](CCmdUI& cmdUI) { cmdUI.Enable(static_cast<bool>(m_dialogs.categoryManager)); });
-    map.AddCommand(kCmdScanProfiles, [this] {
-        GuardedCommand(L"CCmdCtrlCatalog::OnScanProfiles", [this] {
-            if (m_dialogs.scanProfiles)
+    // The profiles are the open catalogue's: without one there is nothing to manage (the
+    // manager would only say that it could not read them).
+    const auto canManageProfiles = [this] {
+        return m_dialogs.scanProfiles && m_catalogModel && m_catalogModel->GetCatalog();
+    };
+    map.AddCommand(kCmdScanProfiles, [this, canManageProfiles] {
+        GuardedCommand(L"CCmdCtrlCatalog::OnScanProfiles", [this, canManageProfiles] {
+            if (canManageProfiles())
                 m_dialogs.scanProfiles(m_env.Window());
         });
     });
-    map.AddUpdate(kCmdScanProfiles, [this](CCmdUI& cmdUI) { cmdUI.Enable(static_cast<bool>(m_dialogs.scanProfiles)); });
+    map.AddUpdate(kCmdScanProfiles, [canManageProfiles](CCmdUI& cmdUI) { cmdUI.Enable(canManageProfiles()); });
 }
 
 bool CCmdCtrlCatalog::PromptSave()

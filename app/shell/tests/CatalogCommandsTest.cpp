@@ -306,7 +306,8 @@ TEST_F(CatalogCommandsTest, AMissingRecentCatalogueIsNamedAndMayBeRemovedFromThe
 
 // The wizards and managers run through the seams their libraries fill: each command is on
 // once its seam is there and hands it the frame and what it needs; the category manager is
-// not asked without an open catalogue.
+// not asked without an open catalogue, and the scan-profile manager, which manages the open
+// catalogue's profiles, is off until one is open.
 TEST_F(CatalogCommandsTest, DialogSeamsTurnTheirCommandsOnAndRunThem)
 {
     std::vector<std::string> runs;
@@ -328,15 +329,17 @@ TEST_F(CatalogCommandsTest, DialogSeamsTurnTheirCommandsOnAndRunThem)
     const UINT ids[] = {CCmdCtrlCatalog::kCmdExportXml, CCmdCtrlCatalog::kCmdImportXml,
                         CCmdCtrlCatalog::kCmdCategories, CCmdCtrlCatalog::kCmdScanProfiles};
     for (UINT id : ids) {
-        EXPECT_TRUE(QueryCommandState(*frame, id).enabled) << id;
+        EXPECT_EQ(QueryCommandState(*frame, id).enabled, id != CCmdCtrlCatalog::kCmdScanProfiles) << id;
         Command(id);
     }
-    EXPECT_EQ(runs, (std::vector<std::string>{"export", "import", "profiles"})); // no catalogue open
+    EXPECT_EQ(runs, (std::vector<std::string>{"export", "import"})); // no catalogue open
 
     ASSERT_EQ(OpenCatalogUI(Env(), MakeCatalogFile("seams.vqdb"), true, {}), S_OK);
     runs.clear();
+    EXPECT_TRUE(QueryCommandState(*frame, CCmdCtrlCatalog::kCmdScanProfiles).enabled);
     Command(CCmdCtrlCatalog::kCmdCategories);
-    EXPECT_EQ(runs, std::vector<std::string>{"categories"});
+    Command(CCmdCtrlCatalog::kCmdScanProfiles);
+    EXPECT_EQ(runs, (std::vector<std::string>{"categories", "profiles"}));
 
     frame->GetCatalogController().SetDialogSeams({});
     for (UINT id : ids)
