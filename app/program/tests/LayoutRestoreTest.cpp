@@ -29,7 +29,10 @@
 #include "views/list/bar/CISListViewBarCtrl.h"
 #include "views/list/displays/CVQISListCtrlWrapperLV.h"
 #include "views/list/lists/CAppViewCatListImpl.h"
+#include "views/nav/navigation/CISNavComboCtrlI.h"
+#include "views/nav/navigation/CISNavigationCombo.h"
 #include "views/nav/trees/CGenUITreeISImpl.h"
+#include "views/nav/views/CDetailViewBaseImpl.h"
 #include "views/nav/views/CAppViewCatTreeImpl.h"
 
 #include <QDockWidget>
@@ -344,18 +347,36 @@ INSTANTIATE_TEST_SUITE_P(LeftAtTheRootOrADisc, ReopenedPlaceTest, testing::Bool(
 
 // After a restart the list shows its folder with a row selected, and keeps it: when the list
 // has the focus again (as when the day's tip shown at start-up closes), the panes name that
-// row, not nothing.
+// row, not nothing; the detail views' item combos list the list's rows, not those of the
+// empty search results in the tab behind it.
 TEST_F(LayoutRestoreTest, TheReopenedListKeepsItsSelectedRowForThePanes)
 {
     ASSERT_NO_FATAL_FAILURE(StartOnDemo());
+    RKUIMFC::CAppViewPtr results;
+    ASSERT_TRUE(QBUI::CreateAppView(Manager(), catalog, QBUI::kAppViewISSearchRes, results));
+    Tabs()->setCurrentIndex(0);
+    qbtest::PumpEvents(20);
     ASSERT_NO_FATAL_FAILURE(ClickInTree(disc));
     ASSERT_TRUE(Restart());
+    ASSERT_EQ(Tabs()->count(), 2);
     const auto list = QBUI::QueryAppViewCatListImpl(QBUI::FindAppViewByKind(Manager(), QBUI::kAppViewCatList));
     ASSERT_NE(list, nullptr);
     SISKey focused;
     SISKeyArray keys;
     ASSERT_TRUE(list->GetSelection(focused, keys));
     ASSERT_FALSE(keys.empty()) << "the reopened list lost its selected row";
+
+    // The detail views' item combos list the rows, the shown one chosen.
+    const auto ExpectCombosListTheRows = [&] {
+        for (int kind : {QBUI::kAppViewISProps, QBUI::kAppViewItemPreview, QBUI::kAppViewItemNotes}) {
+            const auto view = std::dynamic_pointer_cast<QBUI::CDetailViewBaseImpl>(QBUI::FindAppViewByKind(Manager(), kind));
+            ASSERT_TRUE(view && view->GetNavigation() && view->GetNavigation()->GetCombo()) << kind;
+            const QBUI::CISNavComboCtrlI& combo = *view->GetNavigation()->GetCombo();
+            EXPECT_EQ(combo.GetCount(), static_cast<int>(list->GetRowCount())) << kind;
+            EXPECT_GE(combo.GetCurSel(), 0) << kind;
+        }
+    };
+    ExpectCombosListTheRows();
 
     QWidget* rows = list->GetCurrentDisplay()->focusProxy();
     ASSERT_NE(rows, nullptr);
@@ -366,6 +387,7 @@ TEST_F(LayoutRestoreTest, TheReopenedListKeepsItsSelectedRowForThePanes)
     ASSERT_EQ(LoadISByRef(keys.front(), item), S_OK);
     EXPECT_EQ(PropertiesName(), GetISDisplayName(item));
     EXPECT_EQ(StatusBarItem(), QBUI::MakeFocusedItemPaneText(item));
+    ExpectCombosListTheRows();
 }
 
 // The notes and properties panes closed by the user come back through View > Item Notes and

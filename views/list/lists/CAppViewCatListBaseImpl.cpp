@@ -466,6 +466,21 @@ void CAppViewCatListBaseImpl::Activate()
     });
 }
 
+std::function<bool()> CAppViewCatListBaseImpl::LeadsNavigation()
+{
+    return [weak = weak_from_this()] {
+        const auto view = std::dynamic_pointer_cast<CAppViewCatListBaseImpl>(weak.lock());
+        return !view || !view->IsBehindAnotherView();
+    };
+}
+
+bool CAppViewCatListBaseImpl::IsBehindAnotherView()
+{
+    // A page of a tab container that is not the current one is hidden, with the view in it.
+    const QWidget* widget = CWidgetHostWnd::WidgetOf(GetWnd());
+    return widget && widget->parentWidget() && !widget->isVisibleTo(widget->window());
+}
+
 void CAppViewCatListBaseImpl::PublishRowsToNavigation()
 {
     if (!m_env.navigation)

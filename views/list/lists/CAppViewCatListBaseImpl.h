@@ -22,6 +22,7 @@
 #include "views/list/dnd/CVQAppViewDragSupportISViewI.h"
 #include "views/list/lists/SCatListViewEnv.h"
 
+#include <functional>
 #include <memory>
 
 class CVQAppModelCatalogImpl;
@@ -205,6 +206,9 @@ protected:
     void UpdateInManager();
     // The navigation context gets the keys of the rows, in row order.
     void PublishRowsToNavigation();
+    // The navigation follows the view's rows unless the view stands in a tab behind another.
+    std::function<bool()> LeadsNavigation();
+    bool IsBehindAnotherView();
     // Redraws the shown display when one of the changed items has a row; whether one has.
     bool RedrawChangedRows(const CVQMVCMsgISChangedImpl& message);
     void SetDefaultColumnPreset(int preset) { m_columnSet.defaultPreset = preset; }

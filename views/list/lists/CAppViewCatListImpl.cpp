@@ -68,6 +68,7 @@ HRESULT CAppViewCatListImpl::Initialise(const std::shared_ptr<CVQCatalog>& catal
 {
     try {
         m_rows = std::make_shared<CISListDataAccessISImpl>(SISListDataEnv{CatalogModel(), Env().navigation, nullptr});
+        m_rows->SetLeadsNavigation(LeadsNavigation());
     } catch (const CVQError& error) {
         return error.GetCode();
     }

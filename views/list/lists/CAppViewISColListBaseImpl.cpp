@@ -18,6 +18,7 @@ CAppViewISColListBaseImpl::~CAppViewISColListBaseImpl() = default;
 void CAppViewISColListBaseImpl::CreateRows()
 {
     m_rows = std::make_shared<CISListDataAccessISColImpl>(SISListDataEnv{CatalogModel(), Env().navigation, nullptr});
+    m_rows->SetLeadsNavigation(LeadsNavigation());
 }
 
 void CAppViewISColListBaseImpl::Release()

@@ -228,7 +228,7 @@ void CISListDataAccessBaseImpl::SetItems(const SISKeyArray& keys)
     SortRows(m_sortColumn == -1 ? 1 : m_sortColumn);
     m_small.ClearItemIcons();
     m_large.ClearItemIcons();
-    if (m_env.navigation)
+    if (m_env.navigation && (!m_leadsNavigation || m_leadsNavigation()))
         m_env.navigation->SetISList(keys);
 }
 

@@ -17,6 +17,7 @@
 #include "model/displayfields/CVQISFieldTextGenI.h"
 
 #include <cstdint>
+#include <functional>
 
 class CVQAppModelCatalogImpl;
 class CVQISPropDispInfoStorage;
@@ -57,8 +58,12 @@ public:
     void RemoveItems(const SISKeyArray& keys) override;
 
     // Replaces every row, sorts by the stored sort (display field 1 while none was chosen)
-    // and hands the keys, in the order given, to the navigation context.
+    // and hands the keys, in the order given, to the navigation context when these rows lead
+    // it (see SetLeadsNavigation).
     void SetItems(const SISKeyArray& keys);
+    // Whether a new set of rows is the one the navigation follows now (a list in a tab behind
+    // another is not); without one, always.
+    void SetLeadsNavigation(std::function<bool()> leads) { m_leadsNavigation = std::move(leads); }
     bool AreColumnsLoaded() const { return m_columnsLoaded; }
 
 protected:
@@ -97,6 +102,7 @@ private:
     void SortRows(int columnId);
 
     SISListDataEnv m_env;
+    std::function<bool()> m_leadsNavigation;
     CVQISImgLstHolder m_small{CVQISImgLstHolder::kSmall};
     CVQISImgLstHolder m_large{CVQISImgLstHolder::kLarge};
     CISOverlayManagerPtr m_smallOverlays;
