@@ -225,32 +225,28 @@ void CVQCatModImpXMLContentHandlerISImpl::AttachDeferredISs()
     CVQISPtr root;
     std::vector<CVQISPtr> batch;
     std::size_t done = 0; // the first ones, attached
-    try {
-        while (done < m_deferred.size()) {
-            const std::size_t end = std::min(m_deferred.size(), done + kBatch);
-            HRESULT hr = root ? S_OK : m_module->GetIS(m_targetId, root);
-            batch.clear();
-            for (std::size_t i = done; SUCCEEDED(hr) && i < end; ++i) {
-                CVQISPtr item;
-                hr = m_module->GetIS(m_deferred[i], item);
-                if (SUCCEEDED(hr))
-                    batch.push_back(std::move(item));
-            }
-            // The items read before one that failed are attached all the same.
-            std::size_t attached = 0;
-            const HRESULT attach = batch.empty() ? S_OK : m_module->AttachISs(root, batch, attached);
-            done += attached;
+    // Whatever stops the attach, every item waiting here stays for Discard, the batches
+    // attached before included: an import that fails attaches nothing.
+    while (done < m_deferred.size()) {
+        const std::size_t end = std::min(m_deferred.size(), done + kBatch);
+        HRESULT hr = root ? S_OK : m_module->GetIS(m_targetId, root);
+        batch.clear();
+        for (std::size_t i = done; SUCCEEDED(hr) && i < end; ++i) {
+            CVQISPtr item;
+            hr = m_module->GetIS(m_deferred[i], item);
             if (SUCCEEDED(hr))
-                hr = attach;
-            for (std::size_t i = 0; i < attached; ++i)
-                ThrowIfFailed(m_scanEvents.FireOnISScanned(batch[i]));
-            if (FAILED(hr) || hr == S_FALSE)
-                ThrowIfFailed(FAILED(hr) ? hr : E_FAIL);
+                batch.push_back(std::move(item));
         }
-    } catch (...) {
-        // What is not attached yet is deleted with the rest by Discard, whatever stopped here.
-        m_deferred.erase(m_deferred.begin(), m_deferred.begin() + static_cast<std::ptrdiff_t>(done));
-        throw;
+        // The items read before one that failed are attached all the same.
+        std::size_t attached = 0;
+        const HRESULT attach = batch.empty() ? S_OK : m_module->AttachISs(root, batch, attached);
+        done += attached;
+        if (SUCCEEDED(hr))
+            hr = attach;
+        for (std::size_t i = 0; i < attached; ++i)
+            ThrowIfFailed(m_scanEvents.FireOnISScanned(batch[i]));
+        if (FAILED(hr) || hr == S_FALSE)
+            ThrowIfFailed(FAILED(hr) ? hr : E_FAIL);
     }
     m_deferred.clear();
 }
