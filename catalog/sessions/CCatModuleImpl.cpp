@@ -196,7 +196,7 @@ bool CCatModuleImpl::DeleteAllSessions()
 
 bool CCatModuleImpl::OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI*)
 {
-    if (!event.module || event.module != m_items.lock())
+    if (event.takenBack || !event.module || event.module != m_items.lock())
         return true;
     try {
         m_sessionsValid = false;
