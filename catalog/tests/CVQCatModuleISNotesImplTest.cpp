@@ -1,3 +1,4 @@
+#include "catalog/catalog/CVQCatalogTransactionContext.h"
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CDocReaderISNoteImpl.h"
 #include "catalog/notes/CVQCatModuleISNotesImpl.h"
@@ -191,6 +192,52 @@ TEST_F(ISNotes, NotesAreStoredSearchedAndReloaded)
     ASSERT_TRUE(Notes()->UpdateISNote(second));
     EXPECT_EQ(Find(L"harbour"), Ids{});
     EXPECT_EQ(Find(L"sunrise"), Ids{item->GetID()});
+}
+
+// Notes added, changed and deleted in a savepoint taken back (also with the item they belong
+// to) are as they were, in the table and in the index, after the save and after reopening.
+TEST_F(ISNotes, ASavepointTakenBackLeavesTheNotesAsTheyWere)
+{
+    Create();
+    auto item = MakeChild(Root(), L"a.txt");
+    auto folder = MakeFolder(Root(), L"folder");
+    auto inner = MakeChild(folder, L"inner.txt");
+    auto changed = Note(item->GetID(), L"heron");
+    auto deleted = Note(item->GetID(), L"egret");
+    Note(inner->GetID(), L"stork");
+    Save();
+    std::shared_ptr<CVQCatalogTransactionContext> work;
+    ASSERT_EQ(Catalog()->BeginTransaction(L"CNTX_UpdateCommand", work), S_OK);
+    Note(item->GetID(), L"added crane");
+    changed->SetText(L"changed pelican");
+    ASSERT_TRUE(Notes()->UpdateISNote(changed));
+    ASSERT_TRUE(Notes()->DeleteISNote(deleted));
+    ASSERT_EQ(Module()->DeleteIS({folder->GetID()}), S_OK);
+    EXPECT_EQ(Find(L"stork OR egret"), Ids{});
+    ASSERT_EQ(work->Rollback(), S_OK);
+    work.reset();
+
+    std::vector<std::wstring> texts{L"heron", L"egret"};
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Texts(item->GetID()), texts);
+        EXPECT_EQ(Texts(inner->GetID()), (std::vector<std::wstring>{L"stork"}));
+        EXPECT_EQ(Find(L"heron"), Ids{item->GetID()});
+        EXPECT_EQ(Find(L"egret"), Ids{item->GetID()});
+        EXPECT_EQ(Find(L"stork"), Ids{inner->GetID()});
+        EXPECT_EQ(Find(L"crane OR pelican"), Ids{});
+    };
+    check("taken back");
+    EXPECT_FALSE(Catalog()->IsModified());
+    // A note added after it is a note of its own.
+    Note(item->GetID(), L"later ibis");
+    texts.push_back(L"later ibis");
+    Save();
+    check("saved");
+    Close();
+    Open();
+    check("reopened");
+    EXPECT_EQ(Find(L"ibis"), Ids{item->GetID()});
 }
 
 TEST_F(ISNotes, DeletingNotesRemovesRowsAndDocuments)

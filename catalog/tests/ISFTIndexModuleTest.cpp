@@ -1,3 +1,4 @@
+#include "catalog/catalog/CVQCatalogTransactionContext.h"
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/ftindex/CCatModuleImpl.h"
 #include "core/resources/VQResources.h"
@@ -130,6 +131,37 @@ TEST_F(ISFTIndex, FactoriesAreTriedInOrderUntilOneSucceeds)
     CScanItemSourceTestDouble container(folder, m_files.WPath(), true);
     EXPECT_EQ(Contents()->IndexScannedFile(container), VQISFTIndex::VQ_S_FTINDEX_NO_DOCUMENT);
     EXPECT_EQ(Find(L"ocelot"), Ids{});
+}
+
+// Documents of files indexed, and of items deleted, in a savepoint taken back are as they were,
+// after the save and after reopening.
+TEST_F(ISFTIndex, ASavepointTakenBackLeavesTheDocumentsAsTheyWere)
+{
+    Create();
+    auto [deleted, deletedHr] = Index("deleted.txt", "axolotl");
+    ASSERT_EQ(deletedHr, S_OK);
+    Save();
+    std::shared_ptr<CVQCatalogTransactionContext> work;
+    ASSERT_EQ(Catalog()->BeginTransaction(L"CNTX_ScanIS", work), S_OK);
+    ASSERT_EQ(Module()->DeleteIS({deleted->GetID()}), S_OK);
+    auto [made, madeHr] = Index("made.txt", "salamander");
+    ASSERT_EQ(madeHr, S_OK);
+    EXPECT_EQ(Find(L"axolotl"), Ids{});
+    ASSERT_EQ(work->Rollback(), S_OK);
+    work.reset();
+
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Find(L"axolotl"), Ids{deleted->GetID()});
+        EXPECT_EQ(Find(L"salamander"), Ids{});
+    };
+    check("taken back");
+    EXPECT_FALSE(Catalog()->IsModified());
+    Save();
+    check("saved");
+    Close();
+    Open();
+    check("reopened");
 }
 
 TEST_F(ISFTIndex, DeletedItemsLeaveTheIndexAndTheModuleAnswersOnlyItsOwnInterface)

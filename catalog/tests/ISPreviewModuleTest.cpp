@@ -1,3 +1,4 @@
+#include "catalog/catalog/CVQCatalogTransactionContext.h"
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CCatModuleImpl.h"
 #include "catalog/previews/CDocReaderISPreviewPlainTextImpl.h"
@@ -198,6 +199,49 @@ TEST_F(ISPreview, DeletingItemsRemovesPreviewsAndTheirDocuments)
     Save();
     Close();
     EXPECT_EQ(QueryFileScalar("select count(*) from tblCM_ISPreview_Data"), 0);
+}
+
+// Previews made, replaced and deleted (with their item) in a savepoint taken back are as they
+// were, stored and in the index, after the save and after reopening.
+TEST_F(ISPreview, ASavepointTakenBackLeavesThePreviewsAsTheyWere)
+{
+    Create();
+    auto [replaced, replacedHr] = Preview("replaced.txt", "walrus");
+    auto [deleted, deletedHr] = Preview("deleted.txt", "narwhal");
+    ASSERT_EQ(replacedHr, S_OK);
+    ASSERT_EQ(deletedHr, S_OK);
+    Save();
+    std::shared_ptr<CVQCatalogTransactionContext> work;
+    ASSERT_EQ(Catalog()->BeginTransaction(L"CNTX_UpdateCommand", work), S_OK);
+    m_files.Write("replaced.txt", "manatee");
+    CScanItemSourceTestDouble again(replaced, m_files.WPath("replaced.txt"));
+    ASSERT_EQ(Previews()->CreatePreviews(again, true, nullptr), S_OK);
+    ASSERT_EQ(Module()->DeleteIS({deleted->GetID()}), S_OK);
+    auto [made, madeHr] = Preview("made.txt", "dugong");
+    ASSERT_EQ(madeHr, S_OK);
+    EXPECT_EQ(Find(L"walrus OR narwhal"), Ids{});
+    ASSERT_EQ(work->Rollback(), S_OK);
+    work.reset();
+
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Find(L"walrus"), Ids{replaced->GetID()});
+        EXPECT_EQ(Find(L"narwhal"), Ids{deleted->GetID()});
+        EXPECT_EQ(Find(L"manatee OR dugong"), Ids{});
+        CISPreviewDataVector previews;
+        ASSERT_EQ(Previews()->GetPreviews(replaced->GetID(), previews), S_OK);
+        ASSERT_EQ(previews.size(), 1u);
+        EXPECT_EQ(ReadAll(previews[0]), "walrus");
+        EXPECT_TRUE(Previews()->HasPreviews(deleted->GetID()));
+        EXPECT_FALSE(Previews()->HasPreviews(made->GetID()));
+    };
+    check("taken back");
+    EXPECT_FALSE(Catalog()->IsModified());
+    Save();
+    check("saved");
+    Close();
+    Open();
+    check("reopened");
 }
 
 TEST_F(ISPreview, RepairIndexesTextRowsOnly)
