@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,28 @@ std::string TreeText(CVQCatModuleISI& module, const CVQISPtr& item)
                                                          : "<" + std::to_string(children[i]) + " unreadable>";
     }
     return children.empty() ? text : text + ")";
+}
+
+// How the savepoint tests end the savepoint of their work.
+enum class ESavepointEnd { kKept, kTakenBack, kTakenBackAroundAKeptOne };
+
+// Runs the work in a savepoint ended so (the last: its work done in a kept inner savepoint);
+// beforeEnd runs just before the outer savepoint ends.
+void WorkInSavepoint(ItemCatalogFixture& f, ESavepointEnd end, const std::function<void()>& work,
+                     const std::function<void()>& beforeEnd = {})
+{
+    std::shared_ptr<CVQCatalogTransactionContext> outer, inner;
+    ASSERT_EQ(f.Catalog()->BeginTransaction(L"CNTX_ScanCommand", outer), S_OK);
+    if (end == ESavepointEnd::kTakenBackAroundAKeptOne) {
+        ASSERT_EQ(f.Catalog()->BeginTransaction(L"CNTX_UpdateIS", inner), S_OK);
+    }
+    work();
+    if (inner) {
+        ASSERT_EQ(inner->Commit(), S_OK);
+    }
+    if (beforeEnd)
+        beforeEnd();
+    ASSERT_EQ(end == ESavepointEnd::kKept ? outer->Commit() : outer->Rollback(), S_OK);
 }
 
 class ItemModule : public ::testing::Test {
@@ -478,7 +501,7 @@ TEST(ItemModuleSavepoints, ATakenBackSavepointLeavesTheItemsAsTheyWere)
              SetISStringAttr(held.sub, L"SDAAls", std::wstring(L"Renamed"));
          }, "My Catalog(Disc(Renamed(x) y later))"},
     };
-    enum class EEnd { kKept, kTakenBack, kTakenBackAroundAKeptOne };
+    using EEnd = ESavepointEnd;
     for (const auto& c : cases) {
         for (const EEnd end : {EEnd::kKept, EEnd::kTakenBack, EEnd::kTakenBackAroundAKeptOne}) {
             SCOPED_TRACE(std::string(c.what) + ", end " + std::to_string(static_cast<int>(end)));
@@ -492,18 +515,7 @@ TEST(ItemModuleSavepoints, ATakenBackSavepointLeavesTheItemsAsTheyWere)
             const ULONGLONG subId = held.sub->GetID();
             f.Save();
 
-            std::shared_ptr<CVQCatalogTransactionContext> outer, inner;
-            ASSERT_EQ(f.Catalog()->BeginTransaction(L"CNTX_ScanCommand", outer), S_OK);
-            if (end == EEnd::kTakenBackAroundAKeptOne) {
-                ASSERT_EQ(f.Catalog()->BeginTransaction(L"CNTX_UpdateIS", inner), S_OK);
-            }
-            c.work(f, held);
-            if (inner) {
-                ASSERT_EQ(inner->Commit(), S_OK);
-            }
-            ASSERT_EQ(end == EEnd::kKept ? outer->Commit() : outer->Rollback(), S_OK);
-            outer.reset();
-            inner.reset();
+            WorkInSavepoint(f, end, [&] { c.work(f, held); });
             const bool kept = end == EEnd::kKept;
 
             // The held items go on as the catalogue's: the deleted one is back, the same object.
@@ -578,7 +590,7 @@ TEST(ItemModuleSavepoints, ATakenBackSavepointTakesBackItsEvents)
              return std::vector<std::string>{"changed " + i.Id(i.y) + ":64 " + i.Id(i.disc) + ":2 " + i.Id(i.sub) + ":2"};
          }},
     };
-    enum class EEnd { kKept, kTakenBack, kTakenBackAroundAKeptOne };
+    using EEnd = ESavepointEnd;
     for (const auto& c : cases) {
         for (const EEnd end : {EEnd::kKept, EEnd::kTakenBack, EEnd::kTakenBackAroundAKeptOne}) {
             SCOPED_TRACE(std::string(c.what) + ", end " + std::to_string(static_cast<int>(end)));
@@ -591,18 +603,10 @@ TEST(ItemModuleSavepoints, ATakenBackSavepointTakesBackItsEvents)
             f.Save();
             SItems items{disc->GetID(), sub->GetID(), y->GetID(), 0};
 
-            std::shared_ptr<CVQCatalogTransactionContext> outer, inner;
-            ASSERT_EQ(f.Catalog()->BeginTransaction(L"CNTX_UpdateCommand", outer), S_OK);
-            if (end == EEnd::kTakenBackAroundAKeptOne) {
-                ASSERT_EQ(f.Catalog()->BeginTransaction(L"CNTX_UpdateIS", inner), S_OK);
-            }
-            items.made = c.work(f, disc, sub, y);
-            if (inner) {
-                ASSERT_EQ(inner->Commit(), S_OK);
-            }
-            CEventLog log;
-            ASSERT_EQ(end == EEnd::kKept ? outer->Commit() : outer->Rollback(), S_OK);
-            EXPECT_EQ(log.events, end == EEnd::kKept ? std::vector<std::string>{} : c.takenBack(items));
+            std::optional<CEventLog> log;
+            WorkInSavepoint(f, end, [&] { items.made = c.work(f, disc, sub, y); }, [&] { log.emplace(); });
+            ASSERT_TRUE(log);
+            EXPECT_EQ(log->events, end == EEnd::kKept ? std::vector<std::string>{} : c.takenBack(items));
             // What the events name is what the catalogue holds now.
             if (end != EEnd::kKept) {
                 EXPECT_EQ(TreeText(*f.Module(), f.Root()), "My Catalog(Disc(Sub(x) y))");

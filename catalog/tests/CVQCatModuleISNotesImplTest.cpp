@@ -1,4 +1,3 @@
-#include "catalog/catalog/CVQCatalogTransactionContext.h"
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/notes/CDocReaderISNoteImpl.h"
 #include "catalog/notes/CVQCatModuleISNotesImpl.h"
@@ -206,37 +205,26 @@ TEST_F(ISNotes, ASavepointTakenBackLeavesTheNotesAsTheyWere)
     auto deleted = Note(item->GetID(), L"egret");
     Note(inner->GetID(), L"stork");
     Save();
-    std::shared_ptr<CVQCatalogTransactionContext> work;
-    ASSERT_EQ(Catalog()->BeginTransaction(L"CNTX_UpdateCommand", work), S_OK);
-    Note(item->GetID(), L"added crane");
-    changed->SetText(L"changed pelican");
-    ASSERT_TRUE(Notes()->UpdateISNote(changed));
-    ASSERT_TRUE(Notes()->DeleteISNote(deleted));
-    ASSERT_EQ(Module()->DeleteIS({folder->GetID()}), S_OK);
-    EXPECT_EQ(Find(L"stork OR egret"), Ids{});
-    ASSERT_EQ(work->Rollback(), S_OK);
-    work.reset();
-
-    std::vector<std::wstring> texts{L"heron", L"egret"};
-    const auto check = [&](const char* when) {
-        SCOPED_TRACE(when);
-        EXPECT_EQ(Texts(item->GetID()), texts);
+    TakeBack([&] {
+        Note(item->GetID(), L"added crane");
+        changed->SetText(L"changed pelican");
+        EXPECT_TRUE(Notes()->UpdateISNote(changed));
+        EXPECT_TRUE(Notes()->DeleteISNote(deleted));
+        EXPECT_EQ(Module()->DeleteIS({folder->GetID()}), S_OK);
+        EXPECT_EQ(Find(L"stork OR egret"), Ids{});
+    });
+    CheckTakenBackSavedAndReopened([&] {
+        EXPECT_EQ(Texts(item->GetID()), (std::vector<std::wstring>{L"heron", L"egret"}));
         EXPECT_EQ(Texts(inner->GetID()), (std::vector<std::wstring>{L"stork"}));
         EXPECT_EQ(Find(L"heron"), Ids{item->GetID()});
         EXPECT_EQ(Find(L"egret"), Ids{item->GetID()});
         EXPECT_EQ(Find(L"stork"), Ids{inner->GetID()});
         EXPECT_EQ(Find(L"crane OR pelican"), Ids{});
-    };
-    check("taken back");
-    EXPECT_FALSE(Catalog()->IsModified());
+    });
     // A note added after it is a note of its own.
     Note(item->GetID(), L"later ibis");
-    texts.push_back(L"later ibis");
     Save();
-    check("saved");
-    Close();
-    Open();
-    check("reopened");
+    EXPECT_EQ(Texts(item->GetID()), (std::vector<std::wstring>{L"heron", L"egret", L"later ibis"}));
     EXPECT_EQ(Find(L"ibis"), Ids{item->GetID()});
 }
 

@@ -171,27 +171,17 @@ TEST_F(AttrSearch, ASavepointTakenBackLeavesTheDocumentsOfItsItemsAsTheyWere)
     auto deleted = ScannedChild(Root(), L"deleted.txt");
     auto renamed = ScannedChild(Root(), L"renamed.txt");
     Save();
-    std::shared_ptr<CVQCatalogTransactionContext> update;
-    ASSERT_EQ(Catalog()->BeginTransaction(L"CNTX_UpdateCommand", update), S_OK);
-    ASSERT_EQ(Module()->DeleteIS({deleted->GetID()}), S_OK);
-    SetISAlias(renamed, L"other.txt");
-    EXPECT_EQ(Find(L"deleted OR renamed"), Ids{});
-    EXPECT_EQ(Find(L"other"), Ids{renamed->GetID()});
-    ASSERT_EQ(update->Rollback(), S_OK);
-    update.reset();
-
-    const auto check = [&](const char* when) {
-        SCOPED_TRACE(when);
+    TakeBack([&] {
+        ASSERT_EQ(Module()->DeleteIS({deleted->GetID()}), S_OK);
+        SetISAlias(renamed, L"other.txt");
+        EXPECT_EQ(Find(L"deleted OR renamed"), Ids{});
+        EXPECT_EQ(Find(L"other"), Ids{renamed->GetID()});
+    });
+    CheckTakenBackSavedAndReopened([&] {
         EXPECT_EQ(Find(L"deleted"), Ids{deleted->GetID()});
         EXPECT_EQ(Find(L"renamed"), Ids{renamed->GetID()});
         EXPECT_EQ(Find(L"other"), Ids{});
-    };
-    check("taken back");
-    Save();
-    check("saved");
-    Close();
-    Open();
-    check("reopened");
+    });
 }
 
 TEST_F(AttrSearch, IndexedAttributeChangesReindexOthersDoNot)

@@ -1,4 +1,3 @@
-#include "catalog/catalog/CVQCatalogTransactionContext.h"
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/ftindex/CCatModuleImpl.h"
 #include "core/resources/VQResources.h"
@@ -141,27 +140,15 @@ TEST_F(ISFTIndex, ASavepointTakenBackLeavesTheDocumentsAsTheyWere)
     auto [deleted, deletedHr] = Index("deleted.txt", "axolotl");
     ASSERT_EQ(deletedHr, S_OK);
     Save();
-    std::shared_ptr<CVQCatalogTransactionContext> work;
-    ASSERT_EQ(Catalog()->BeginTransaction(L"CNTX_ScanIS", work), S_OK);
-    ASSERT_EQ(Module()->DeleteIS({deleted->GetID()}), S_OK);
-    auto [made, madeHr] = Index("made.txt", "salamander");
-    ASSERT_EQ(madeHr, S_OK);
-    EXPECT_EQ(Find(L"axolotl"), Ids{});
-    ASSERT_EQ(work->Rollback(), S_OK);
-    work.reset();
-
-    const auto check = [&](const char* when) {
-        SCOPED_TRACE(when);
+    TakeBack([&] {
+        ASSERT_EQ(Module()->DeleteIS({deleted->GetID()}), S_OK);
+        EXPECT_EQ(Index("made.txt", "salamander").second, S_OK);
+        EXPECT_EQ(Find(L"axolotl"), Ids{});
+    });
+    CheckTakenBackSavedAndReopened([&] {
         EXPECT_EQ(Find(L"axolotl"), Ids{deleted->GetID()});
         EXPECT_EQ(Find(L"salamander"), Ids{});
-    };
-    check("taken back");
-    EXPECT_FALSE(Catalog()->IsModified());
-    Save();
-    check("saved");
-    Close();
-    Open();
-    check("reopened");
+    });
 }
 
 TEST_F(ISFTIndex, DeletedItemsLeaveTheIndexAndTheModuleAnswersOnlyItsOwnInterface)

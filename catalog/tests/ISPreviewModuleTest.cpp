@@ -1,4 +1,3 @@
-#include "catalog/catalog/CVQCatalogTransactionContext.h"
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CCatModuleImpl.h"
 #include "catalog/previews/CDocReaderISPreviewPlainTextImpl.h"
@@ -211,20 +210,18 @@ TEST_F(ISPreview, ASavepointTakenBackLeavesThePreviewsAsTheyWere)
     ASSERT_EQ(replacedHr, S_OK);
     ASSERT_EQ(deletedHr, S_OK);
     Save();
-    std::shared_ptr<CVQCatalogTransactionContext> work;
-    ASSERT_EQ(Catalog()->BeginTransaction(L"CNTX_UpdateCommand", work), S_OK);
-    m_files.Write("replaced.txt", "manatee");
-    CScanItemSourceTestDouble again(replaced, m_files.WPath("replaced.txt"));
-    ASSERT_EQ(Previews()->CreatePreviews(again, true, nullptr), S_OK);
-    ASSERT_EQ(Module()->DeleteIS({deleted->GetID()}), S_OK);
-    auto [made, madeHr] = Preview("made.txt", "dugong");
-    ASSERT_EQ(madeHr, S_OK);
-    EXPECT_EQ(Find(L"walrus OR narwhal"), Ids{});
-    ASSERT_EQ(work->Rollback(), S_OK);
-    work.reset();
-
-    const auto check = [&](const char* when) {
-        SCOPED_TRACE(when);
+    ULONGLONG made = 0;
+    TakeBack([&] {
+        m_files.Write("replaced.txt", "manatee");
+        CScanItemSourceTestDouble again(replaced, m_files.WPath("replaced.txt"));
+        ASSERT_EQ(Previews()->CreatePreviews(again, true, nullptr), S_OK);
+        ASSERT_EQ(Module()->DeleteIS({deleted->GetID()}), S_OK);
+        const auto [item, hr] = Preview("made.txt", "dugong");
+        EXPECT_EQ(hr, S_OK);
+        made = item->GetID();
+        EXPECT_EQ(Find(L"walrus OR narwhal"), Ids{});
+    });
+    CheckTakenBackSavedAndReopened([&] {
         EXPECT_EQ(Find(L"walrus"), Ids{replaced->GetID()});
         EXPECT_EQ(Find(L"narwhal"), Ids{deleted->GetID()});
         EXPECT_EQ(Find(L"manatee OR dugong"), Ids{});
@@ -233,15 +230,8 @@ TEST_F(ISPreview, ASavepointTakenBackLeavesThePreviewsAsTheyWere)
         ASSERT_EQ(previews.size(), 1u);
         EXPECT_EQ(ReadAll(previews[0]), "walrus");
         EXPECT_TRUE(Previews()->HasPreviews(deleted->GetID()));
-        EXPECT_FALSE(Previews()->HasPreviews(made->GetID()));
-    };
-    check("taken back");
-    EXPECT_FALSE(Catalog()->IsModified());
-    Save();
-    check("saved");
-    Close();
-    Open();
-    check("reopened");
+        EXPECT_FALSE(Previews()->HasPreviews(made));
+    });
 }
 
 TEST_F(ISPreview, RepairIndexesTextRowsOnly)
