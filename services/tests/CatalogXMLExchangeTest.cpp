@@ -452,6 +452,8 @@ TEST(CatalogXMLImport, RefusesWhatItCannotTakeAndAttachesNothingThen)
          false, {}},
         {"an expansion bomb", kHead + bomb + kOpen + Item(2, 1, Alias("QQA=")) + "&d;&d;&d;&d;" + kClose, false, {}},
         {"a document cut short", kHead + kOpen + Item(2, 1, Alias("QQA=")), false, {}},
+        {"a document cut short after its items", kHead + kOpen + Item(2, 1, Alias("QQA=")) + "</is_data></catmodule><catm",
+         false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

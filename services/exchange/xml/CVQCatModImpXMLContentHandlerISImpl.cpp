@@ -225,8 +225,8 @@ void CVQCatModImpXMLContentHandlerISImpl::AttachDeferredISs()
     CVQISPtr root;
     std::vector<CVQISPtr> batch;
     std::size_t done = 0; // the first ones, attached
-    // Whatever stops the attach, every item waiting here stays for Discard, the batches
-    // attached before included: an import that fails attaches nothing.
+    // Every top item stays listed for Discard, attached or not: an import that fails, here
+    // or later in the file, attaches nothing.
     while (done < m_deferred.size()) {
         const std::size_t end = std::min(m_deferred.size(), done + kBatch);
         HRESULT hr = root ? S_OK : m_module->GetIS(m_targetId, root);
@@ -248,7 +248,6 @@ void CVQCatModImpXMLContentHandlerISImpl::AttachDeferredISs()
         if (FAILED(hr) || hr == S_FALSE)
             ThrowIfFailed(FAILED(hr) ? hr : E_FAIL);
     }
-    m_deferred.clear();
 }
 
 void CVQCatModImpXMLContentHandlerISImpl::DropIS(const CVQISImplExPtr& item, const std::wstring& reason)
