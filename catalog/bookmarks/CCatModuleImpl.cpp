@@ -81,8 +81,9 @@ HRESULT CCatModuleImpl::RemoveItems(ULONGLONG folderId, const std::vector<ULONGL
 
 bool CCatModuleImpl::OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI*)
 {
-    // Another open catalogue's deletions are not this table's.
-    if (!event.module || event.module != m_items.lock())
+    // Another open catalogue's deletions are not this table's; links of items taken back
+    // went back with them.
+    if (event.takenBack || !event.module || event.module != m_items.lock())
         return true;
     try {
         m_dataSource->DeleteItems(event.ids);

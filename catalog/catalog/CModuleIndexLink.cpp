@@ -51,7 +51,7 @@ void CModuleIndexLink::Flush()
 
 bool CModuleIndexLink::Concerns(const CISDeletedEvt& event) const
 {
-    return m_open && event.module && event.module == m_items.lock();
+    return m_open && !event.takenBack && event.module && event.module == m_items.lock();
 }
 
 RKIdx::SIndexOpenInfo CModuleIndexLink::MakeRowIdOpenInfo(const std::shared_ptr<CVQStorageI>& storage,

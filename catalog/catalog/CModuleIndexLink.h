@@ -28,7 +28,8 @@ public:
     HRESULT Optimize();
     // Writes the engine's indexes while open; a failure is thrown.
     void Flush();
-    // Whether deleted items are items of the catalogue the index is open for.
+    // Whether deleted items are items of the catalogue the index is open for, deleted by a
+    // change rather than taken back (their documents then went back with the file).
     bool Concerns(const CISDeletedEvt& event) const;
     // The open information of an index over the module's index storage whose hits carry the
     // item and one id of the module's own rows (a note, a preview) under idField.

@@ -9,6 +9,8 @@
 #include "database/interfaces/TableHelpers.h"
 #include "database/sqlite/CRecFinder.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const wchar_t* kColCategory = L"ID_Category";
@@ -86,8 +88,25 @@ void CCtgDSRKDBImpl::CheckAttached() const
 
 bool CCtgDSRKDBImpl::DeleteCategory(LONGLONG id)
 {
-    m_pendingDeletes.insert(id);
+    if (m_pendingDeletes.insert(id).second && !m_savepointNoted.empty())
+        m_notedInside.push_back(id);
     return true;
+}
+
+void CCtgDSRKDBImpl::OnSavepointEnded(bool kept)
+{
+    if (m_savepointNoted.empty())
+        return;
+    const std::size_t before = std::min(m_savepointNoted.back(), m_notedInside.size());
+    m_savepointNoted.pop_back();
+    if (!kept) {
+        // The rows are the file's again.
+        for (std::size_t i = before; i < m_notedInside.size(); ++i)
+            m_pendingDeletes.erase(m_notedInside[i]);
+        m_notedInside.resize(before);
+    } else if (m_savepointNoted.empty()) {
+        m_notedInside.clear();
+    }
 }
 
 bool CCtgDSRKDBImpl::AddCategory(const CVQISCategoryI& category)

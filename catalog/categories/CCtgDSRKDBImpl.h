@@ -10,6 +10,7 @@
 #include "catalog/workspace/CDSTypeRKDBI.h"
 
 #include <set>
+#include <vector>
 
 namespace RKDB {
 class CRecFinder;
@@ -30,6 +31,8 @@ public:
     bool AddCategory(const CVQISCategoryI& category) override;
     bool UpdateCategory(const CVQISCategoryI& category) override;
     bool LoadCategories(std::vector<SCtgRow>& rows) override;
+    void OnSavepointBegun() override { m_savepointNoted.push_back(m_notedInside.size()); }
+    void OnSavepointEnded(bool kept) override;
 
     // CListenRKDBDSEventsI: the table is created when missing. Detaching deletes the rows
     // of the noted ids; when that fails, the ids stay noted and the data source stays
@@ -50,4 +53,8 @@ private:
     std::shared_ptr<RKDB::CRecFinder> m_finder;
     std::shared_ptr<RKDB::CRecordAddI> m_add;
     std::set<LONGLONG> m_pendingDeletes;
+    // While savepoints are open: the ids noted, in order, and how many there were when each
+    // savepoint began.
+    std::vector<LONGLONG> m_notedInside;
+    std::vector<std::size_t> m_savepointNoted;
 };

@@ -78,7 +78,43 @@ HRESULT CVQCatModuleISCtgImpl::Attach(const std::weak_ptr<CVQCatalog>& catalog)
     return S_OK;
 }
 
-bool CVQCatModuleISCtgImpl::LoadTree()
+void CVQCatModuleISCtgImpl::OnSavepointBegun()
+{
+    m_dataSource->OnSavepointBegun();
+    m_savepointDeleted.push_back(m_deletedInside.size());
+}
+
+void CVQCatModuleISCtgImpl::OnSavepointEnded(bool kept)
+{
+    m_dataSource->OnSavepointEnded(kept);
+    if (m_savepointDeleted.empty())
+        return;
+    const std::size_t before = std::min(m_savepointDeleted.back(), m_deletedInside.size());
+    m_savepointDeleted.pop_back();
+    if (kept) {
+        if (m_savepointDeleted.empty())
+            m_deletedInside.clear();
+        return;
+    }
+    // The flush before the rollback wrote every change: nothing is pending, and the rows are
+    // what the tree held when the savepoint began.
+    std::unordered_map<LONGLONG, CVQISCategoryImplPtr> reuse;
+    for (const auto& [id, category] : m_byId)
+        reuse.emplace(id, AsImpl(category));
+    for (std::size_t i = before; i < m_deletedInside.size(); ++i)
+        reuse.emplace(m_deletedInside[i]->GetID(), AsImpl(m_deletedInside[i]));
+    m_deletedInside.resize(before);
+    for (const auto& [id, category] : reuse) {
+        const std::vector<CVQISCategoryPtr> children = category->Children()->GetEntries();
+        for (const CVQISCategoryPtr& child : children)
+            RemoveChild(*category, child);
+    }
+    m_byId.clear();
+    Index(m_root);
+    VQVerify(LoadTree(std::move(reuse)));
+}
+
+bool CVQCatModuleISCtgImpl::LoadTree(std::unordered_map<LONGLONG, CVQISCategoryImplPtr> unused)
 {
     try {
         std::vector<CVQCtgDSI::SCtgRow> rows;
@@ -100,7 +136,16 @@ bool CVQCatModuleISCtgImpl::LoadTree()
             const auto children = std::move(it->second);
             byParent.erase(it);
             for (const CVQCtgDSI::SCtgRow* row : children) {
-                auto category = std::make_shared<CVQISCategoryImpl>(row->id, row->text, parent);
+                CVQISCategoryImplPtr category;
+                // Each object once: a damaged file may repeat an id.
+                if (const auto known = unused.find(row->id); known != unused.end() && known->second != m_root) {
+                    category = std::move(known->second);
+                    unused.erase(known);
+                    category->TakeBackText(row->text);
+                    category->SetParent(parent);
+                } else {
+                    category = std::make_shared<CVQISCategoryImpl>(row->id, row->text, parent);
+                }
                 VQVerify(AddChild(*parent, category));
                 Index(category);
                 queue.push_back(std::move(category));
@@ -160,6 +205,9 @@ bool CVQCatModuleISCtgImpl::DeleteCategory(const CVQISCategoryPtr& category)
     const CVQCatModuleISCtgPtr self = shared_from_this();
     for (const CVQISCategoryPtr& node : subtree) {
         CVQEvent<CCtgBeforeDeletedEvt>::Fire(CCtgBeforeDeletedEvt{node, self});
+        // An open savepoint may take the deletion back, and the object with it.
+        if (!m_savepointDeleted.empty())
+            m_deletedInside.push_back(node);
         if (m_added.erase(node) == 0) {
             m_changed.erase(node);
             m_deleted.insert(node->GetID());

@@ -47,6 +47,11 @@ public:
     bool IsModified() override { return m_modified; }
     void ClearModified() override { m_modified = false; }
     void DumpStatistics(const CatStatWriter&) override {}
+    // Taken back, a savepoint leaves the tree as the file holds it again (as it was when the
+    // savepoint began): the categories made inside it leave the tree, those deleted inside it
+    // are back (the same objects), names and places are those of the file.
+    void OnSavepointBegun() override;
+    void OnSavepointEnded(bool kept) override;
 
     // CVQCatModuleISCtgI
     CVQISCategoryPtr GetRoot() override { return m_root; }
@@ -73,7 +78,9 @@ private:
     };
     using CategorySet = std::set<CVQISCategoryPtr, SByID>;
 
-    bool LoadTree();
+    // Loads the rows below the root; unused: objects to take for the ids they have, without
+    // children (they are put in again), the rest made new.
+    bool LoadTree(std::unordered_map<LONGLONG, CVQISCategoryImplPtr> unused = {});
     // Ours: the category is the root, or its chain of parents leads to our root.
     bool IsOurs(const CVQISCategoryPtr& category) const;
     // Ours and still in the tree (each parent on the way up holds its child).
@@ -94,6 +101,10 @@ private:
     // The categories of the tree by id (the first one met when a damaged file repeats an
     // id), so that items resolve their categories without walking the tree.
     std::unordered_map<LONGLONG, CVQISCategoryPtr> m_byId;
+    // While savepoints are open: the categories deleted, and how many there were when each
+    // savepoint began.
+    std::vector<CVQISCategoryPtr> m_deletedInside;
+    std::vector<std::size_t> m_savepointDeleted;
     bool m_modified = false;
     bool m_attached = false;
 };

@@ -27,6 +27,10 @@ public:
     virtual bool UpdateCategory(const CVQISCategoryI& category) = 0;
     // Replaces the rows with every stored category, in table order.
     virtual bool LoadCategories(std::vector<SCtgRow>& rows) = 0;
+    // The catalogue's savepoints, as the module is told of them (CVQCatModuleI): taken back,
+    // a savepoint leaves no deletion it made waiting.
+    virtual void OnSavepointBegun() {}
+    virtual void OnSavepointEnded(bool kept) { (void)kept; }
 };
 
 using CVQCtgDSPtr = std::shared_ptr<CVQCtgDSI>;

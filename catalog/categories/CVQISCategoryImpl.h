@@ -21,6 +21,8 @@ public:
     std::wstring GetPath() const override;
 
     void SetParent(const CVQISCategoryPtr& parent) { m_parent = parent; }
+    // The name the file holds again (a savepoint taken back): set without announcing it.
+    void TakeBackText(std::wstring text) { m_text = std::move(text); }
     // The children without moving their enumeration.
     const std::shared_ptr<CVQISCategoriesColROEx>& Children() const { return m_children; }
     // True when a child's name is exactly the name (case counts).

@@ -171,6 +171,7 @@ void CVQCatModuleISImpl::SetISDirty(ULONGLONG id, UINT changes)
     if (IsDeleted(id))
         throw DeletedItemError(id);
     m_modified = true;
+    Note(id, changes);
     if (!m_cache)
         return;
     // False only when no object of the id is in memory: then no change waits to be written.
@@ -189,6 +190,9 @@ HRESULT CVQCatModuleISImpl::CreateIS(std::shared_ptr<CVQISI>& item)
         CheckAttached();
         CheckWritable();
         const ULONGLONG id = m_idGen->NextID();
+        // Made inside every open savepoint that made none before it.
+        for (auto open = m_savepoints.rbegin(); open != m_savepoints.rend() && open->firstMade == 0; ++open)
+            open->firstMade = id;
         auto made = std::make_shared<CVQISImplEx>();
         made->SetID(id);
         made->SetModule(Self());
@@ -249,22 +253,26 @@ HRESULT CVQCatModuleISImpl::LoadIS(ULONGLONG id, CVQISImplExPtr& item)
 void CVQCatModuleISImpl::OnSavepointBegun()
 {
     m_dataSource->OnSavepointBegun();
-    m_savepointDeleted.push_back(m_deletedObjects.size());
+    m_savepoints.push_back({m_deletedObjects.size(), m_notes.size(), 0});
 }
 
 void CVQCatModuleISImpl::OnSavepointEnded(bool kept)
 {
     m_dataSource->OnSavepointEnded(kept);
-    if (m_savepointDeleted.empty())
+    if (m_savepoints.empty())
         return;
-    const std::size_t before = std::min(m_savepointDeleted.back(), m_deletedObjects.size());
-    m_savepointDeleted.pop_back();
+    const SSavepoint ended = m_savepoints.back();
+    m_savepoints.pop_back();
     if (kept) {
-        // Their deletion stands once no savepoint can take it back.
-        if (m_savepointDeleted.empty())
+        // Its work stands once no savepoint can take it back; until then the one around it
+        // takes back the work of both.
+        if (m_savepoints.empty()) {
             m_deletedObjects.clear();
+            m_notes.clear();
+        }
         return;
     }
+    const std::size_t before = std::min(ended.deleted, m_deletedObjects.size());
     std::vector<CVQISImplExPtr> restored;
     for (std::size_t i = before; i < m_deletedObjects.size(); ++i)
         if (CVQISImplExPtr item = m_deletedObjects[i].lock())
@@ -273,16 +281,18 @@ void CVQCatModuleISImpl::OnSavepointEnded(bool kept)
     // A root entry made inside it is gone with its row.
     m_rootIds.clear();
     if (m_attached && m_dataSource->IsAttached())
-        ReadHeldItemsAgain(restored);
+        AnnounceTakenBack(ended.notes, ended.firstMade, ReadHeldItemsAgain(restored));
+    m_notes.resize(std::min(ended.notes, m_notes.size()));
 }
 
-void CVQCatModuleISImpl::ReadHeldItemsAgain(const std::vector<CVQISImplExPtr>& restored)
+std::vector<ULONGLONG> CVQCatModuleISImpl::ReadHeldItemsAgain(const std::vector<CVQISImplExPtr>& restored)
 {
     // The flush before the rollback emptied the cache: what callers hold is all there is.
     std::vector<CVQISImplExPtr> items = m_cache->GetHeldItems();
     items.insert(items.end(), restored.begin(), restored.end());
     // A row that is gone is no failure of the rollback's caller: its own error stays the last.
     const CVQError last = CVQErrorGlobal::Snapshot();
+    std::vector<ULONGLONG> gone;
     for (const CVQISImplExPtr& item : items) {
         if (SUCCEEDED(ReadIS(*item))) {
             m_cache->RememberHeld(item);
@@ -291,8 +301,80 @@ void CVQCatModuleISImpl::ReadHeldItemsAgain(const std::vector<CVQISImplExPtr>& r
         // Made inside the savepoint: never stored as far as the file knows.
         m_cache->Remove(item->GetID());
         item->SetFlags(item->GetFlags() & ~(CVQISI::kFlagStored | CISDSRKDBImpl::kColID));
+        gone.push_back(item->GetID());
     }
     CVQErrorGlobal::Store(last);
+    return gone;
+}
+
+void CVQCatModuleISImpl::Note(ULONGLONG id, UINT what)
+{
+    if (m_savepoints.empty())
+        return;
+    // A change of an item made inside the savepoint goes with the item.
+    const ULONGLONG firstMade = m_savepoints.back().firstMade;
+    if ((what & (kNoteAdded | kNoteDeleted)) == 0 && firstMade != 0 && id >= firstMade)
+        return;
+    // An item's values are set one after the other: noted once.
+    if (!m_notes.empty() && m_notes.back().id == id && m_notes.back().what == what)
+        return;
+    m_notes.push_back({id, what});
+}
+
+void CVQCatModuleISImpl::AnnounceTakenBack(std::size_t notesBegin, ULONGLONG firstMade, std::vector<ULONGLONG> gone)
+{
+    const auto madeInside = [firstMade](ULONGLONG id) { return firstMade != 0 && id >= firstMade; };
+    // Whether an item was in the tree when the savepoint began and when it was taken back
+    // follows from the oldest and the newest of its additions and deletions.
+    struct SInTree {
+        UINT oldest;
+        UINT newest;
+    };
+    std::unordered_map<ULONGLONG, SInTree> inTree;
+    std::vector<ULONGLONG> attachedOrDeleted; // newest first
+    std::vector<CISChangedEvt::SChange> changes; // newest first, each once
+    std::set<std::pair<ULONGLONG, UINT>> changed;
+    for (std::size_t i = m_notes.size(); i > notesBegin;) {
+        const SNote& note = m_notes[--i];
+        if (note.what & (kNoteAdded | kNoteDeleted)) {
+            const auto [at, fresh] = inTree.try_emplace(note.id, SInTree{note.what, note.what});
+            if (fresh)
+                attachedOrDeleted.push_back(note.id);
+            else
+                at->second.oldest = note.what;
+        } else if (!madeInside(note.id) && changed.emplace(note.id, note.what).second) {
+            changes.push_back({note.id, note.what});
+        }
+    }
+    std::unordered_set<ULONGLONG> told(gone.begin(), gone.end());
+    std::vector<ULONGLONG> added;
+    for (ULONGLONG id : attachedOrDeleted) {
+        const SInTree& state = inTree.at(id);
+        if (state.oldest == kNoteAdded && state.newest == kNoteAdded && told.insert(id).second)
+            gone.push_back(id);
+        else if (state.oldest == kNoteDeleted && state.newest == kNoteDeleted && !madeInside(id) &&
+                 told.insert(id).second)
+            added.push_back(id);
+    }
+    // An item added or deleted is told as a whole.
+    std::erase_if(changes, [&](const CISChangedEvt::SChange& change) { return told.count(change.id) != 0; });
+    auto self = Self();
+    if (!gone.empty()) {
+        CISDeletedEvt event{gone, self, true};
+        CVQEvent<CISDeletedEvt>::Fire(event);
+    }
+    // An item that cannot be read is no failure of the rollback's caller.
+    const CVQError last = CVQErrorGlobal::Snapshot();
+    for (ULONGLONG id : added) {
+        CVQISPtr item;
+        if (SUCCEEDED(GetIS(id, item))) {
+            CISAddedEvt event{item, self};
+            CVQEvent<CISAddedEvt>::Fire(event);
+        }
+    }
+    CVQErrorGlobal::Store(last);
+    if (!changes.empty())
+        FireChanged(changes, self);
 }
 
 HRESULT CVQCatModuleISImpl::GetIS(ULONGLONG id, std::shared_ptr<CVQISI>& item)
@@ -424,6 +506,7 @@ HRESULT CVQCatModuleISImpl::AttachIS(const std::shared_ptr<CVQISI>& parent, cons
         if (!parent->AddChild(item))
             return S_FALSE;
         const ULONGLONG id = item->GetID();
+        Note(id, kNoteAdded);
         MarkCachedSubtreesStored({&id, 1});
         auto self = Self();
         FireChanged({{parent->GetID(), kDirtyChildren}}, self);
@@ -453,6 +536,7 @@ HRESULT CVQCatModuleISImpl::AttachISs(const std::shared_ptr<CVQISI>& parent,
                 break;
             }
             tops.push_back(item->GetID());
+            Note(item->GetID(), kNoteAdded);
             ++attached;
         }
     } catch (const CVQError& e) {
@@ -657,6 +741,8 @@ HRESULT CVQCatModuleISImpl::DeleteIS(const std::vector<ULONGLONG>& ids)
             ThrowIfFailed(GetIS(target.parent, parent));
             parent->RemoveChild(target.id);
         }
+        for (const STarget& target : targets)
+            Note(target.id, kNoteDeleted);
         auto self = Self();
         CISDeletedEvt deletedEvt{deleted, self};
         CVQEvent<CISDeletedEvt>::Fire(deletedEvt);
@@ -668,7 +754,7 @@ HRESULT CVQCatModuleISImpl::DeleteIS(const std::vector<ULONGLONG>& ids)
                 continue;
             CVQISImplExPtr object = m_cache->Take(id);
             // An open savepoint may take the deletion back, and the object with it.
-            if (object && !m_savepointDeleted.empty())
+            if (object && !m_savepoints.empty())
                 m_deletedObjects.push_back(object);
         }
         std::set<ULONGLONG> parents;

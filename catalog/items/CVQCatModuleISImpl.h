@@ -47,7 +47,10 @@ public:
     // Taken back, a savepoint leaves the items as they were when it began: what it deleted
     // is in the catalogue again (and no longer deleted at the save), and every item object
     // still held holds what its row holds (one made inside it, whose row is gone, is no
-    // longer the module's).
+    // longer the module's). Its events are then taken back as well, so that what shows the
+    // items shows them as they are again: an item it attached is announced deleted (taken
+    // back), a top item it deleted added, and each item it changed (children, values,
+    // moved) changed.
     void OnSavepointBegun() override;
     void OnSavepointEnded(bool kept) override;
 
@@ -109,8 +112,16 @@ private:
     // Fills the item of the id set from its row, as a load does.
     HRESULT ReadIS(CVQISImplEx& item);
     // After a savepoint was taken back: the items held by callers, and the deleted ones
-    // among them (restored), read their rows again.
-    void ReadHeldItemsAgain(const std::vector<CVQISImplExPtr>& restored);
+    // among them (restored), read their rows again. Answers the ids of the held items whose
+    // rows are gone (made inside it).
+    std::vector<ULONGLONG> ReadHeldItemsAgain(const std::vector<CVQISImplExPtr>& restored);
+    // While a savepoint is open: what the module was told or told of the id (a change kind
+    // of SetISDirty, or kNoteAdded, kNoteDeleted), for the savepoint to take back.
+    void Note(ULONGLONG id, UINT what);
+    // After a savepoint was taken back: fires the events that tell what the rollback changed,
+    // from its notes (those from notesBegin on; firstMade: the first id made inside it, 0 for
+    // none) and the held items whose rows went with it (gone).
+    void AnnounceTakenBack(std::size_t notesBegin, ULONGLONG firstMade, std::vector<ULONGLONG> gone);
     // The child ids of an id (cached item or stored row).
     HRESULT GetChildIDs(ULONGLONG id, bool continueOnError, std::vector<ULONGLONG>& children);
     void DropFromMemory(ULONGLONG id);
@@ -138,9 +149,25 @@ private:
     std::unique_ptr<CISCacheBase> m_cache;
     std::set<ULONGLONG> m_pendingDeleted;
     // While savepoints are open: the objects of the items deleted, which a rollback makes
-    // the catalogue's again, and how many there were when each savepoint began.
+    // the catalogue's again, and what the events told, a note for each: for attribute and
+    // child list changes, only of items made before (a long update notes each item it
+    // changes once, 16 bytes).
     std::vector<std::weak_ptr<CVQISImplEx>> m_deletedObjects;
-    std::vector<std::size_t> m_savepointDeleted;
+    struct SNote {
+        ULONGLONG id;
+        UINT what;
+    };
+    static constexpr UINT kNoteAdded = 1u << 30;
+    static constexpr UINT kNoteDeleted = 1u << 31;
+    std::vector<SNote> m_notes;
+    // Each open savepoint, the innermost last: how many deleted objects and notes there were
+    // when it began, and the first id made inside it (0: none yet).
+    struct SSavepoint {
+        std::size_t deleted = 0;
+        std::size_t notes = 0;
+        ULONGLONG firstMade = 0;
+    };
+    std::vector<SSavepoint> m_savepoints;
     bool m_modified = false;
     bool m_attached = false;
     std::wstring m_repairReport;

@@ -359,7 +359,7 @@ bool CVQCatModuleISSearchImpl::OnEvent(const CISAfterAttrChangeEvt& event, CVQCm
 
 bool CVQCatModuleISSearchImpl::OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI*)
 {
-    if (!IsOwnItemsModule(event.module))
+    if (event.takenBack || !IsOwnItemsModule(event.module))
         return true;
     for (ULONGLONG id : event.ids) {
         try {

@@ -110,6 +110,14 @@ HRESULT CCatModuleImpl::Detach()
     return S_OK;
 }
 
+void CCatModuleImpl::OnSavepointEnded(bool kept)
+{
+    if (kept)
+        return;
+    m_sessionsValid = false;
+    m_dataSource->ForgetReadRows();
+}
+
 HRESULT CCatModuleImpl::VerifyMedia(const CVQISPtr& root, const CISReadingUICallbackPtr& ui, std::uint64_t& sessionId)
 {
     auto catalog = m_catalog.lock();
@@ -196,7 +204,7 @@ bool CCatModuleImpl::DeleteAllSessions()
 
 bool CCatModuleImpl::OnEvent(const CISDeletedEvt& event, CVQCmdCallbackI*)
 {
-    if (!event.module || event.module != m_items.lock())
+    if (event.takenBack || !event.module || event.module != m_items.lock())
         return true;
     try {
         m_sessionsValid = false;

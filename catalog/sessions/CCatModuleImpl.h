@@ -28,6 +28,9 @@ public:
     bool IsModified() override { return false; }
     void ClearModified() override {}
     void DumpStatistics(const CatStatWriter&) override {}
+    // Taken back, a savepoint takes the sessions and entries it wrote or deleted with it:
+    // the list of sessions, and the ids the data source knows, are read again.
+    void OnSavepointEnded(bool kept) override;
 
     HRESULT VerifyMedia(const CVQISPtr& root, const CISReadingUICallbackPtr& ui, std::uint64_t& sessionId) override;
     HRESULT BeginSession(const CISReadingUICallbackPtr& ui, CVQISMediaReaderCallbackPtr& callback,

@@ -26,6 +26,9 @@ public:
     // The sessions whose root is one of the items, with all their entries, and every entry
     // of the items in other sessions.
     virtual HRESULT DeleteForItems(const std::set<std::uint64_t>& itemIds) = 0;
+    // The rows changed behind it (a savepoint of the catalogue taken back): what it keeps of
+    // them is read again when next needed.
+    virtual void ForgetReadRows() = 0;
 };
 
 } // namespace VQReadISMedia

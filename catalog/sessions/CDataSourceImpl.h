@@ -28,6 +28,8 @@ public:
     HRESULT DeleteAllSessions() override;
     HRESULT DeleteForItems(const std::set<std::uint64_t>& itemIds) override;
 
+    void ForgetReadRows() override { m_idsLoaded = false; }
+
     // Both tables are created when missing.
     void OnAttach(const std::shared_ptr<RKDB::CConnectionI>& connection) override;
     void OnDetach() override;

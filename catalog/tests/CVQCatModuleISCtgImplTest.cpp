@@ -1,3 +1,4 @@
+#include "catalog/catalog/CVQCatalogTransactionContext.h"
 #include "catalog/categories/CCtgDSRKDBImpl.h"
 #include "catalog/categories/CVQCatModuleISCtgImpl.h"
 #include "catalog/workspace/CDSTypeRKDBImpl.h"
@@ -174,6 +175,54 @@ TEST_F(CategoriesInCatalogue, AddsRenamesMovesAndDeletesReachTheFileAtTheSave)
     EXPECT_EQ(ChildNames(Module()->GetRoot()), (std::vector<std::wstring>{L"Movies"}));
     f.Close();
     EXPECT_EQ(RowsOfFile(f.Path()), (std::vector<std::string>{"2:Bebop:3", "3:Movies:-"}));
+}
+
+// A savepoint taken back leaves the tree as it was when it began: a category made inside it is
+// gone, one deleted inside it is back (the same object, with its children), a name and a place
+// changed inside it are the file's again; nothing is left to save, and what comes after it is
+// saved as usual.
+TEST_F(CategoriesInCatalogue, ASavepointTakenBackLeavesTheTreeAsItWas)
+{
+    CtgPtr music = Add(L"Music");
+    CtgPtr jazz = Add(L"Jazz", music);
+    CtgPtr films = Add(L"Films");
+    Reopen();
+    ASSERT_TRUE(Module()->FindCategoryByID(music->GetID(), music));
+    ASSERT_TRUE(Module()->FindCategoryByID(jazz->GetID(), jazz));
+    ASSERT_TRUE(Module()->FindCategoryByID(films->GetID(), films));
+
+    std::shared_ptr<CVQCatalogTransactionContext> outer, inner;
+    ASSERT_EQ(f.Catalog()->BeginTransaction(L"CNTX_ImportXML", outer), S_OK);
+    const CtgPtr made = Add(L"Made");
+    ASSERT_EQ(f.Catalog()->BeginTransaction(L"CNTX_UpdateIS", inner), S_OK);
+    films->SetText(L"Movies");
+    Module()->MoveCategory(jazz, films);
+    EXPECT_TRUE(Module()->DeleteCategory(music));
+    ASSERT_EQ(inner->Commit(), S_OK);
+    ASSERT_EQ(outer->Rollback(), S_OK);
+    inner.reset();
+    outer.reset();
+
+    const auto check = [&] {
+        EXPECT_EQ(ChildNames(Module()->GetRoot()), (std::vector<std::wstring>{L"Music", L"Films"}));
+        CtgPtr found;
+        ASSERT_TRUE(Module()->FindCategoryByID(jazz->GetID(), found));
+        EXPECT_EQ(found->GetPath(), L"Music/Jazz");
+        EXPECT_FALSE(Module()->FindCategoryByID(made->GetID(), found));
+    };
+    check();
+    CtgPtr found;
+    ASSERT_TRUE(Module()->FindCategoryByID(music->GetID(), found));
+    EXPECT_EQ(found, music);
+    EXPECT_EQ(films->GetText(), L"Films");
+    EXPECT_FALSE(f.Catalog()->IsModified());
+    // The tree goes on from there.
+    Add(L"Later", music);
+    films->SetText(L"Cinema");
+    Reopen();
+    EXPECT_EQ(ChildNames(Module()->GetRoot()), (std::vector<std::wstring>{L"Music", L"Cinema"}));
+    ASSERT_TRUE(Module()->FindCategoryByID(music->GetID(), found));
+    EXPECT_EQ(ChildNames(found), (std::vector<std::wstring>{L"Jazz", L"Later"}));
 }
 
 TEST_F(CategoriesInCatalogue, CheckMoveAnswersAndAMoveBelowItselfIsRefused)

@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ public:
         std::string text = "deleted";
         for (std::size_t i = 0; i < e.ids.size(); ++i)
             text += (i ? "," : " ") + std::to_string(e.ids[i]);
-        events.push_back(text);
+        events.push_back(e.takenBack ? text + " taken back" : text);
         return true;
     }
     std::vector<std::string> events;
@@ -95,6 +96,28 @@ std::string TreeText(CVQCatModuleISI& module, const CVQISPtr& item)
                                                          : "<" + std::to_string(children[i]) + " unreadable>";
     }
     return children.empty() ? text : text + ")";
+}
+
+// How the savepoint tests end the savepoint of their work.
+enum class ESavepointEnd { kKept, kTakenBack, kTakenBackAroundAKeptOne };
+
+// Runs the work in a savepoint ended so (the last: its work done in a kept inner savepoint);
+// beforeEnd runs just before the outer savepoint ends.
+void WorkInSavepoint(ItemCatalogFixture& f, ESavepointEnd end, const std::function<void()>& work,
+                     const std::function<void()>& beforeEnd = {})
+{
+    std::shared_ptr<CVQCatalogTransactionContext> outer, inner;
+    ASSERT_EQ(f.Catalog()->BeginTransaction(L"CNTX_ScanCommand", outer), S_OK);
+    if (end == ESavepointEnd::kTakenBackAroundAKeptOne) {
+        ASSERT_EQ(f.Catalog()->BeginTransaction(L"CNTX_UpdateIS", inner), S_OK);
+    }
+    work();
+    if (inner) {
+        ASSERT_EQ(inner->Commit(), S_OK);
+    }
+    if (beforeEnd)
+        beforeEnd();
+    ASSERT_EQ(end == ESavepointEnd::kKept ? outer->Commit() : outer->Rollback(), S_OK);
 }
 
 class ItemModule : public ::testing::Test {
@@ -478,7 +501,7 @@ TEST(ItemModuleSavepoints, ATakenBackSavepointLeavesTheItemsAsTheyWere)
              SetISStringAttr(held.sub, L"SDAAls", std::wstring(L"Renamed"));
          }, "My Catalog(Disc(Renamed(x) y later))"},
     };
-    enum class EEnd { kKept, kTakenBack, kTakenBackAroundAKeptOne };
+    using EEnd = ESavepointEnd;
     for (const auto& c : cases) {
         for (const EEnd end : {EEnd::kKept, EEnd::kTakenBack, EEnd::kTakenBackAroundAKeptOne}) {
             SCOPED_TRACE(std::string(c.what) + ", end " + std::to_string(static_cast<int>(end)));
@@ -492,18 +515,7 @@ TEST(ItemModuleSavepoints, ATakenBackSavepointLeavesTheItemsAsTheyWere)
             const ULONGLONG subId = held.sub->GetID();
             f.Save();
 
-            std::shared_ptr<CVQCatalogTransactionContext> outer, inner;
-            ASSERT_EQ(f.Catalog()->BeginTransaction(L"CNTX_ScanCommand", outer), S_OK);
-            if (end == EEnd::kTakenBackAroundAKeptOne) {
-                ASSERT_EQ(f.Catalog()->BeginTransaction(L"CNTX_UpdateIS", inner), S_OK);
-            }
-            c.work(f, held);
-            if (inner) {
-                ASSERT_EQ(inner->Commit(), S_OK);
-            }
-            ASSERT_EQ(end == EEnd::kKept ? outer->Commit() : outer->Rollback(), S_OK);
-            outer.reset();
-            inner.reset();
+            WorkInSavepoint(f, end, [&] { c.work(f, held); });
             const bool kept = end == EEnd::kKept;
 
             // The held items go on as the catalogue's: the deleted one is back, the same object.
@@ -525,6 +537,80 @@ TEST(ItemModuleSavepoints, ATakenBackSavepointLeavesTheItemsAsTheyWere)
             SRepairProblem problem;
             EXPECT_EQ(f.Module()->CheckModule(problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
             f.Close();
+        }
+    }
+}
+
+// What listens to the item events (a window's list) hears what a savepoint taken back undid:
+// an item it deleted is added again, an item it attached is deleted (taken back: the other
+// modules have nothing to delete), each item it changed is changed. Kept, nothing more is told.
+TEST(ItemModuleSavepoints, ATakenBackSavepointTakesBackItsEvents)
+{
+    struct SItems {
+        ULONGLONG disc = 0, sub = 0, y = 0, made = 0;
+        std::string Id(ULONGLONG id) const { return std::to_string(id); }
+    };
+    const struct {
+        const char* what;
+        std::function<ULONGLONG(ItemCatalogFixture&, const CVQISPtr& disc, const CVQISPtr& sub, const CVQISPtr& y)> work;
+        std::function<std::vector<std::string>(const SItems&)> takenBack;
+    } cases[] = {
+        {"a subtree deleted",
+         [](ItemCatalogFixture& f, const CVQISPtr&, const CVQISPtr& sub, const CVQISPtr&) {
+             EXPECT_EQ(f.Module()->DeleteIS({sub->GetID()}), S_OK);
+             return ULONGLONG{0};
+         },
+         [](const SItems& i) { return std::vector<std::string>{"added " + i.Id(i.sub), "changed " + i.Id(i.disc) + ":2"}; }},
+        {"an item attached below a held folder",
+         [](ItemCatalogFixture& f, const CVQISPtr& disc, const CVQISPtr&, const CVQISPtr&) {
+             return f.MakeFolder(disc, L"new")->GetID();
+         },
+         [](const SItems& i) {
+             return std::vector<std::string>{"deleted " + i.Id(i.made) + " taken back", "changed " + i.Id(i.disc) + ":2"};
+         }},
+        {"an item attached and deleted again",
+         [](ItemCatalogFixture& f, const CVQISPtr& disc, const CVQISPtr&, const CVQISPtr&) {
+             const ULONGLONG id = f.MakeFolder(disc, L"new")->GetID();
+             EXPECT_EQ(f.Module()->DeleteIS({id}), S_OK);
+             return id;
+         },
+         [](const SItems& i) { return std::vector<std::string>{"changed " + i.Id(i.disc) + ":2"}; }},
+        {"a held item renamed",
+         [](ItemCatalogFixture&, const CVQISPtr&, const CVQISPtr& sub, const CVQISPtr&) {
+             SetISStringAttr(sub, L"SDAAls", std::wstring(L"Renamed"));
+             return ULONGLONG{0};
+         },
+         [](const SItems& i) { return std::vector<std::string>{"changed " + i.Id(i.sub) + ":4"}; }},
+        {"an item moved",
+         [](ItemCatalogFixture& f, const CVQISPtr&, const CVQISPtr& sub, const CVQISPtr& y) {
+             EXPECT_EQ(f.Module()->MoveIS(y, sub), S_OK);
+             return ULONGLONG{0};
+         },
+         [](const SItems& i) {
+             return std::vector<std::string>{"changed " + i.Id(i.y) + ":64 " + i.Id(i.disc) + ":2 " + i.Id(i.sub) + ":2"};
+         }},
+    };
+    using EEnd = ESavepointEnd;
+    for (const auto& c : cases) {
+        for (const EEnd end : {EEnd::kKept, EEnd::kTakenBack, EEnd::kTakenBackAroundAKeptOne}) {
+            SCOPED_TRACE(std::string(c.what) + ", end " + std::to_string(static_cast<int>(end)));
+            ItemCatalogFixture f;
+            f.Create();
+            const CVQISPtr disc = f.MakeFolder(f.Root(), L"Disc");
+            const CVQISPtr sub = f.MakeFolder(disc, L"Sub");
+            f.MakeChild(sub, L"x");
+            const CVQISPtr y = f.MakeFolder(disc, L"y");
+            f.Save();
+            SItems items{disc->GetID(), sub->GetID(), y->GetID(), 0};
+
+            std::optional<CEventLog> log;
+            WorkInSavepoint(f, end, [&] { items.made = c.work(f, disc, sub, y); }, [&] { log.emplace(); });
+            ASSERT_TRUE(log);
+            EXPECT_EQ(log->events, end == EEnd::kKept ? std::vector<std::string>{} : c.takenBack(items));
+            // What the events name is what the catalogue holds now.
+            if (end != EEnd::kKept) {
+                EXPECT_EQ(TreeText(*f.Module(), f.Root()), "My Catalog(Disc(Sub(x) y))");
+            }
         }
     }
 }

@@ -193,6 +193,41 @@ TEST_F(ISNotes, NotesAreStoredSearchedAndReloaded)
     EXPECT_EQ(Find(L"sunrise"), Ids{item->GetID()});
 }
 
+// Notes added, changed and deleted in a savepoint taken back (also with the item they belong
+// to) are as they were, in the table and in the index, after the save and after reopening.
+TEST_F(ISNotes, ASavepointTakenBackLeavesTheNotesAsTheyWere)
+{
+    Create();
+    auto item = MakeChild(Root(), L"a.txt");
+    auto folder = MakeFolder(Root(), L"folder");
+    auto inner = MakeChild(folder, L"inner.txt");
+    auto changed = Note(item->GetID(), L"heron");
+    auto deleted = Note(item->GetID(), L"egret");
+    Note(inner->GetID(), L"stork");
+    Save();
+    TakeBack([&] {
+        Note(item->GetID(), L"added crane");
+        changed->SetText(L"changed pelican");
+        EXPECT_TRUE(Notes()->UpdateISNote(changed));
+        EXPECT_TRUE(Notes()->DeleteISNote(deleted));
+        EXPECT_EQ(Module()->DeleteIS({folder->GetID()}), S_OK);
+        EXPECT_EQ(Find(L"stork OR egret"), Ids{});
+    });
+    CheckTakenBackSavedAndReopened([&] {
+        EXPECT_EQ(Texts(item->GetID()), (std::vector<std::wstring>{L"heron", L"egret"}));
+        EXPECT_EQ(Texts(inner->GetID()), (std::vector<std::wstring>{L"stork"}));
+        EXPECT_EQ(Find(L"heron"), Ids{item->GetID()});
+        EXPECT_EQ(Find(L"egret"), Ids{item->GetID()});
+        EXPECT_EQ(Find(L"stork"), Ids{inner->GetID()});
+        EXPECT_EQ(Find(L"crane OR pelican"), Ids{});
+    });
+    // A note added after it is a note of its own.
+    Note(item->GetID(), L"later ibis");
+    Save();
+    EXPECT_EQ(Texts(item->GetID()), (std::vector<std::wstring>{L"heron", L"egret", L"later ibis"}));
+    EXPECT_EQ(Find(L"ibis"), Ids{item->GetID()});
+}
+
 TEST_F(ISNotes, DeletingNotesRemovesRowsAndDocuments)
 {
     Create();

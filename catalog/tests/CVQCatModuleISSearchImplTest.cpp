@@ -163,6 +163,27 @@ TEST_F(AttrSearch, RolledBackTransactionLeavesTheIndexWithoutItsItems)
     EXPECT_EQ(Find(L"later OR kept"), (Ids{kept->GetID(), later->GetID()}));
 }
 
+// An item deleted or renamed in a savepoint taken back is found as before: the index goes back
+// with the file, also after the save and after reopening.
+TEST_F(AttrSearch, ASavepointTakenBackLeavesTheDocumentsOfItsItemsAsTheyWere)
+{
+    Create();
+    auto deleted = ScannedChild(Root(), L"deleted.txt");
+    auto renamed = ScannedChild(Root(), L"renamed.txt");
+    Save();
+    TakeBack([&] {
+        ASSERT_EQ(Module()->DeleteIS({deleted->GetID()}), S_OK);
+        SetISAlias(renamed, L"other.txt");
+        EXPECT_EQ(Find(L"deleted OR renamed"), Ids{});
+        EXPECT_EQ(Find(L"other"), Ids{renamed->GetID()});
+    });
+    CheckTakenBackSavedAndReopened([&] {
+        EXPECT_EQ(Find(L"deleted"), Ids{deleted->GetID()});
+        EXPECT_EQ(Find(L"renamed"), Ids{renamed->GetID()});
+        EXPECT_EQ(Find(L"other"), Ids{});
+    });
+}
+
 TEST_F(AttrSearch, IndexedAttributeChangesReindexOthersDoNot)
 {
     Create();

@@ -132,6 +132,25 @@ TEST_F(ISFTIndex, FactoriesAreTriedInOrderUntilOneSucceeds)
     EXPECT_EQ(Find(L"ocelot"), Ids{});
 }
 
+// Documents of files indexed, and of items deleted, in a savepoint taken back are as they were,
+// after the save and after reopening.
+TEST_F(ISFTIndex, ASavepointTakenBackLeavesTheDocumentsAsTheyWere)
+{
+    Create();
+    auto [deleted, deletedHr] = Index("deleted.txt", "axolotl");
+    ASSERT_EQ(deletedHr, S_OK);
+    Save();
+    TakeBack([&] {
+        ASSERT_EQ(Module()->DeleteIS({deleted->GetID()}), S_OK);
+        EXPECT_EQ(Index("made.txt", "salamander").second, S_OK);
+        EXPECT_EQ(Find(L"axolotl"), Ids{});
+    });
+    CheckTakenBackSavedAndReopened([&] {
+        EXPECT_EQ(Find(L"axolotl"), Ids{deleted->GetID()});
+        EXPECT_EQ(Find(L"salamander"), Ids{});
+    });
+}
+
 TEST_F(ISFTIndex, DeletedItemsLeaveTheIndexAndTheModuleAnswersOnlyItsOwnInterface)
 {
     Create();

@@ -200,6 +200,40 @@ TEST_F(ISPreview, DeletingItemsRemovesPreviewsAndTheirDocuments)
     EXPECT_EQ(QueryFileScalar("select count(*) from tblCM_ISPreview_Data"), 0);
 }
 
+// Previews made, replaced and deleted (with their item) in a savepoint taken back are as they
+// were, stored and in the index, after the save and after reopening.
+TEST_F(ISPreview, ASavepointTakenBackLeavesThePreviewsAsTheyWere)
+{
+    Create();
+    auto [replaced, replacedHr] = Preview("replaced.txt", "walrus");
+    auto [deleted, deletedHr] = Preview("deleted.txt", "narwhal");
+    ASSERT_EQ(replacedHr, S_OK);
+    ASSERT_EQ(deletedHr, S_OK);
+    Save();
+    ULONGLONG made = 0;
+    TakeBack([&] {
+        m_files.Write("replaced.txt", "manatee");
+        CScanItemSourceTestDouble again(replaced, m_files.WPath("replaced.txt"));
+        ASSERT_EQ(Previews()->CreatePreviews(again, true, nullptr), S_OK);
+        ASSERT_EQ(Module()->DeleteIS({deleted->GetID()}), S_OK);
+        const auto [item, hr] = Preview("made.txt", "dugong");
+        EXPECT_EQ(hr, S_OK);
+        made = item->GetID();
+        EXPECT_EQ(Find(L"walrus OR narwhal"), Ids{});
+    });
+    CheckTakenBackSavedAndReopened([&] {
+        EXPECT_EQ(Find(L"walrus"), Ids{replaced->GetID()});
+        EXPECT_EQ(Find(L"narwhal"), Ids{deleted->GetID()});
+        EXPECT_EQ(Find(L"manatee OR dugong"), Ids{});
+        CISPreviewDataVector previews;
+        ASSERT_EQ(Previews()->GetPreviews(replaced->GetID(), previews), S_OK);
+        ASSERT_EQ(previews.size(), 1u);
+        EXPECT_EQ(ReadAll(previews[0]), "walrus");
+        EXPECT_TRUE(Previews()->HasPreviews(deleted->GetID()));
+        EXPECT_FALSE(Previews()->HasPreviews(made));
+    });
+}
+
 TEST_F(ISPreview, RepairIndexesTextRowsOnly)
 {
     Create();

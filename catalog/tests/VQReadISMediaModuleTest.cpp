@@ -1,3 +1,4 @@
+#include "catalog/catalog/CVQCatalogTransactionContext.h"
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/sessions/CCatModuleImpl.h"
 #include "catalog/sessions/CCmdCallbackScanImpl.h"
@@ -170,6 +171,55 @@ TEST_F(MediaSessions, EntriesKeepFullUnsignedValuesAndCancelDeletesThem)
     Save();
     Close();
     EXPECT_EQ(QueryFileScalar("select count(*) from tblCM_ISMediaReader_Data"), 0);
+}
+
+// A session made in a savepoint taken back (a cancelled scan) is gone: it is not listed, its
+// entries are not answered, and one deleted there is back with its entries.
+TEST_F(MediaSessions, ASavepointTakenBackLeavesTheSessionsAsTheyWere)
+{
+    Create();
+    auto disc = MakeDisc("disc");
+    auto file = MakeFile(disc, "a.bin", "abc", 1u);
+    CVQISMediaReaderCallbackPtr callback;
+    std::uint64_t kept = 0, last = 0;
+    ASSERT_EQ(Sessions()->BeginSession(nullptr, callback, kept), S_OK);
+    EXPECT_TRUE(callback->OnItemRead(file, {L"/x", static_cast<HRESULT>(0x80070005), 0, nullptr}));
+    ASSERT_EQ(Sessions()->BeginSession(nullptr, callback, last), S_OK);
+    Save();
+    const Rows keptEntries{{file->GetID(), 0x80070005u, 0}};
+    ASSERT_EQ(Entries(kept), keptEntries);
+
+    std::shared_ptr<CVQCatalogTransactionContext> scan;
+    ASSERT_EQ(Catalog()->BeginTransaction(L"CNTX_ScanCommand", scan), S_OK);
+    EXPECT_TRUE(Sessions()->DeleteSession(kept));
+    std::uint64_t made = 0;
+    ASSERT_EQ(Sessions()->BeginSession(nullptr, callback, made), S_OK);
+    EXPECT_TRUE(callback->OnItemRead(file, {L"/x", static_cast<HRESULT>(0x80070005), 0, nullptr}));
+    ASSERT_NE(made, kept);
+    EXPECT_EQ(SessionCount(), 2u);
+    EXPECT_EQ(Entries(made).size(), 1u);
+    ASSERT_EQ(scan->Rollback(), S_OK);
+    scan.reset();
+
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(SessionCount(), 2u);
+        std::set<std::uint64_t> listed;
+        for (std::size_t i = 0; i < 2; ++i) {
+            CSessionInfoPtr info;
+            ASSERT_TRUE(Sessions()->GetSession(i, info));
+            listed.insert(info->GetID());
+        }
+        EXPECT_EQ(listed, (std::set<std::uint64_t>{kept, last}));
+        EXPECT_EQ(Entries(kept), keptEntries);
+        CSession none;
+        EXPECT_FALSE(Sessions()->GetSessionEntries(made, none));
+    };
+    check("taken back");
+    Save();
+    Close();
+    Open();
+    check("reopened");
 }
 
 TEST_F(MediaSessions, TheScanAdapterRecordsOneEntryPerItem)

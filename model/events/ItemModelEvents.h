@@ -53,10 +53,14 @@ struct CISBeforeAttrChangeEvt : SISAttrChange {};
 // After an attribute of a stored item was changed.
 struct CISAfterAttrChangeEvt : SISAttrChange {};
 
-// Items were deleted: the item and every item under it.
+// Items were deleted: the item and every item under it. Taken back: the items are gone
+// because a savepoint of the catalogue that made them (or attached them) was taken back;
+// what other modules kept of them in the file went back with it, so they have nothing to
+// delete, while what shows the items forgets them as for any deletion.
 struct CISDeletedEvt {
     const std::vector<ULONGLONG>& ids;
     std::shared_ptr<CVQCatModuleISI> module;
+    bool takenBack = false;
 };
 
 // An item was added under a parent.

@@ -181,6 +181,8 @@ TEST(ExtractorRepliesTest, AMediaDecoderOutOfMemoryIsAnsweredAsSuch)
         {"the streams", [&] { return ReplyResult(PerformRequest(MakeMediaStreamsRequest(), fd)); }},
         {"a frame", [&] { return ReplyResult(PerformRequest(MakeMediaFrameRequest(0.5, 32, 24), fd)); }},
         {"a frame of a file opened before", [&] { return opened.GetFrame(0.5, 32, 24, frame); }},
+        // Its decoder is open now: the packet and the frames are what is allocated.
+        {"another frame of that file", [&] { return opened.GetFrame(1.0, 32, 24, frame); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

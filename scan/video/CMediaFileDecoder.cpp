@@ -277,7 +277,7 @@ HRESULT CMediaFileDecoder::GetFrame(double seconds, int width, int height, RKFre
         std::unique_ptr<AVFrame, FrameFree> frame(ff.av_frame_alloc());
         std::unique_ptr<AVFrame, FrameFree> chosen(ff.av_frame_alloc());
         if (!packet || !frame || !chosen)
-            throw std::bad_alloc();
+            throw MediaError(AVERROR(ENOMEM), L"The video frame cannot be decoded.");
         bool have = false;
         bool done = false;
         bool draining = false;
@@ -337,7 +337,7 @@ HRESULT CMediaFileDecoder::GetFrame(double seconds, int width, int height, RKFre
         CRKLog::Instance().LogVQError(kName, e);
         return CVQErrorGlobal::Store(e);
     } catch (const std::bad_alloc&) {
-        throw;
+        return CVQErrorGlobal::Store(CVQError(E_OUTOFMEMORY, L"The video frame cannot be decoded."));
     } catch (...) {
         CRKLog::Instance().LogGPF(kName);
     }

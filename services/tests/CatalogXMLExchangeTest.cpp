@@ -452,6 +452,8 @@ TEST(CatalogXMLImport, RefusesWhatItCannotTakeAndAttachesNothingThen)
          false, {}},
         {"an expansion bomb", kHead + bomb + kOpen + Item(2, 1, Alias("QQA=")) + "&d;&d;&d;&d;" + kClose, false, {}},
         {"a document cut short", kHead + kOpen + Item(2, 1, Alias("QQA=")), false, {}},
+        {"a document cut short after its items", kHead + kOpen + Item(2, 1, Alias("QQA=")) + "</is_data></catmodule><catm",
+         false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -483,8 +485,8 @@ TEST(CatalogXMLImport, RefusesWhatItCannotTakeAndAttachesNothingThen)
 }
 
 // A module's notice of an item that fails while the import attaches its top items ends the
-// import with the module's words, and no item the import made stays behind outside the tree:
-// what was not attached yet is deleted with the rest.
+// import with the module's words, and no item the import made stays behind, in the tree or
+// outside it: the batches attached before the failing one are deleted with the rest.
 TEST(CatalogXMLImport, ANoticeThatFailsAtTheAttachLeavesNothingOutsideTheTree)
 {
     ScopedTempDir dir;
@@ -506,17 +508,24 @@ TEST(CatalogXMLImport, ANoticeThatFailsAtTheAttachLeavesNothingOutsideTheTree)
         EXPECT_TRUE(FAILED(ImportCatalogXML(qbwin::Utf8ToWide(file.string()), f.Catalog())));
         EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription(), L"notice refused");
         listener->onScanned = nullptr;
-        std::size_t inTree = 0;
-        CVQHorISTreeWalkerImpl walk;
-        walk.Start(f.Root(), true);
-        for (auto item = walk.GetNext(); item; item = walk.GetNext())
-            ++inTree;
+        const auto inTree = [&] {
+            std::size_t n = 0;
+            CVQHorISTreeWalkerImpl walk;
+            walk.Start(f.Root(), true);
+            for (auto item = walk.GetNext(); item; item = walk.GetNext())
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(inTree(), 0u);
         f.Save();
         DWORD count = 0;
         ASSERT_EQ(f.Catalog()->GetISModule()->GetISCount(count), S_OK);
-        EXPECT_EQ(count, 1 + inTree);
+        EXPECT_EQ(count, 1u);
         SRepairProblem problem;
         EXPECT_EQ(f.Module()->CheckModule(problem), S_FALSE) << qbwin::WideToUtf8(problem.text);
+        f.Close();
+        f.Open();
+        EXPECT_EQ(inTree(), 0u);
     }
 }
 

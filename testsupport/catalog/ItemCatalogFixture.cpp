@@ -1,5 +1,6 @@
 #include "testsupport/catalog/ItemCatalogFixture.h"
 
+#include "catalog/catalog/CVQCatalogTransactionContext.h"
 #include "catalog/module/CatalogGuids.h"
 #include "model/coreobjects/CoreObjectPools.h"
 #include "model/groups/AttrGroupHelpers.h"
@@ -107,6 +108,32 @@ CVQISPtr ItemCatalogFixture::MakeChild(const CVQISPtr& parent, const std::wstrin
 CVQISPtr ItemCatalogFixture::MakeFolder(const CVQISPtr& parent, const std::wstring& name)
 {
     return MakeChild(parent, name, L"DrvVD");
+}
+
+void ItemCatalogFixture::TakeBack(const std::function<void()>& work)
+{
+    std::shared_ptr<CVQCatalogTransactionContext> savepoint;
+    ASSERT_EQ(m_catalog->BeginTransaction(L"CNTX_TestWork", savepoint), S_OK);
+    work();
+    EXPECT_EQ(savepoint->Rollback(), S_OK);
+}
+
+void ItemCatalogFixture::CheckTakenBackSavedAndReopened(const std::function<void()>& check)
+{
+    {
+        SCOPED_TRACE("taken back");
+        check();
+        EXPECT_FALSE(m_catalog->IsModified());
+    }
+    Save();
+    {
+        SCOPED_TRACE("saved");
+        check();
+    }
+    Close();
+    Open();
+    SCOPED_TRACE("reopened");
+    check();
 }
 
 void ItemCatalogFixture::ExecuteOnFile(const std::string& sql) const { dbtest::ExecOnFile(Path(), sql); }

@@ -11,6 +11,7 @@
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/catalog/ScopedModuleFactories.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ public:
     CVQISPtr MakeChild(const CVQISPtr& parent, const std::wstring& name, const wchar_t* driver = L"DrvFSGenericFile");
     // A virtual folder below the parent.
     CVQISPtr MakeFolder(const CVQISPtr& parent, const std::wstring& name);
+    // Runs the work in a savepoint of its own and takes the savepoint back.
+    void TakeBack(const std::function<void()>& work);
+    // Runs the check on the catalogue as a savepoint taken back left it (which then has
+    // nothing to save), after the save and after reopening.
+    void CheckTakenBackSavedAndReopened(const std::function<void()>& check);
     // Runs SQL on the catalogue's file outside the catalogue (close it first).
     void ExecuteOnFile(const std::string& sql) const;
     // The first column of the first row of a query on the file (close the catalogue first);

@@ -225,34 +225,29 @@ void CVQCatModImpXMLContentHandlerISImpl::AttachDeferredISs()
     CVQISPtr root;
     std::vector<CVQISPtr> batch;
     std::size_t done = 0; // the first ones, attached
-    try {
-        while (done < m_deferred.size()) {
-            const std::size_t end = std::min(m_deferred.size(), done + kBatch);
-            HRESULT hr = root ? S_OK : m_module->GetIS(m_targetId, root);
-            batch.clear();
-            for (std::size_t i = done; SUCCEEDED(hr) && i < end; ++i) {
-                CVQISPtr item;
-                hr = m_module->GetIS(m_deferred[i], item);
-                if (SUCCEEDED(hr))
-                    batch.push_back(std::move(item));
-            }
-            // The items read before one that failed are attached all the same.
-            std::size_t attached = 0;
-            const HRESULT attach = batch.empty() ? S_OK : m_module->AttachISs(root, batch, attached);
-            done += attached;
+    // Every top item stays listed for Discard, attached or not: an import that fails, here
+    // or later in the file, attaches nothing.
+    while (done < m_deferred.size()) {
+        const std::size_t end = std::min(m_deferred.size(), done + kBatch);
+        HRESULT hr = root ? S_OK : m_module->GetIS(m_targetId, root);
+        batch.clear();
+        for (std::size_t i = done; SUCCEEDED(hr) && i < end; ++i) {
+            CVQISPtr item;
+            hr = m_module->GetIS(m_deferred[i], item);
             if (SUCCEEDED(hr))
-                hr = attach;
-            for (std::size_t i = 0; i < attached; ++i)
-                ThrowIfFailed(m_scanEvents.FireOnISScanned(batch[i]));
-            if (FAILED(hr) || hr == S_FALSE)
-                ThrowIfFailed(FAILED(hr) ? hr : E_FAIL);
+                batch.push_back(std::move(item));
         }
-    } catch (...) {
-        // What is not attached yet is deleted with the rest by Discard, whatever stopped here.
-        m_deferred.erase(m_deferred.begin(), m_deferred.begin() + static_cast<std::ptrdiff_t>(done));
-        throw;
+        // The items read before one that failed are attached all the same.
+        std::size_t attached = 0;
+        const HRESULT attach = batch.empty() ? S_OK : m_module->AttachISs(root, batch, attached);
+        done += attached;
+        if (SUCCEEDED(hr))
+            hr = attach;
+        for (std::size_t i = 0; i < attached; ++i)
+            ThrowIfFailed(m_scanEvents.FireOnISScanned(batch[i]));
+        if (FAILED(hr) || hr == S_FALSE)
+            ThrowIfFailed(FAILED(hr) ? hr : E_FAIL);
     }
-    m_deferred.clear();
 }
 
 void CVQCatModImpXMLContentHandlerISImpl::DropIS(const CVQISImplExPtr& item, const std::wstring& reason)

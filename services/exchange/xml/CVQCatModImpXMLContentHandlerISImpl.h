@@ -4,7 +4,8 @@
 // new, with its drivers and attributes, below the item its "id_parent" names (which must
 // come earlier in the file). Items whose parent is already in the catalogue wait until the
 // end of "is_data" and are then attached with everything below them, so a file that stops
-// half-way attaches nothing; Discard then deletes what was made. Pops itself off the
+// half-way attaches nothing; Discard then deletes what was made, attached or not (a file that
+// stops after its items section). Pops itself off the
 // reader at the end of "is_data". The items of the bookmark folders' section are read the
 // same way below the bookmark folders' root.
 //
@@ -73,7 +74,8 @@ private:
     std::string m_digits; // base64 digits of the attribute being read
     bool m_collecting = false;
     std::vector<std::uint8_t> m_bytes; // reused for every attribute value
-    // The items that wait to be attached below the target root, by id: the module's cache
-    // keeps every item held elsewhere, and a large file has thousands of them.
+    // The items that wait to be attached below the target root, by id (the module's cache
+    // keeps every item held elsewhere, and a large file has thousands of them); attached at
+    // the end of "is_data", they stay listed for Discard.
     std::vector<ULONGLONG> m_deferred;
 };
