@@ -7,6 +7,7 @@
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"
 #include "model/coreobjects/CoreObjectPools.h"
+#include "model/coreobjects/ScanItemName.h"
 
 namespace VQISFTIndex {
 
@@ -14,13 +15,6 @@ namespace {
 
 const wchar_t kContentsIndexDamaged[] = L"The index of the documents' contents is damaged: the repair empties it, "
                                         L"and the documents must be scanned again to be found by their contents.";
-
-// The bare file name (name and extension) of a path with either separator.
-std::wstring BareName(const std::wstring& path)
-{
-    const auto slash = path.find_last_of(L"/\\");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
 
 } // namespace
 
@@ -71,15 +65,21 @@ HRESULT CCatModuleImpl::IndexScannedFile(const CScanItemSourceI& source)
 {
     HRESULT result = VQ_S_FTINDEX_NO_DOCUMENT;
     try {
-        std::wstring path;
-        if (!source.GetItem() || source.IsContainer() || FAILED(source.GetFullPath(path)))
+        std::wstring name;
+        if (!source.GetItem() || source.IsContainer() || FAILED(GetScanItemFileName(source, name)))
             return result;
-        const std::wstring name = BareName(path);
         auto& pool = GetDocReaderFactPool();
+        bool pathFound = false;
         for (std::size_t i = 0; i < pool.GetCount(); ++i) {
             const CDocReaderFactoryPtr factory = pool.GetAt(i);
             if (!factory || !factory->Accepts(source.GetItem(), name))
                 continue;
+            // The full path (found through the catalogue for an archive's member) only for
+            // an item that some factory takes.
+            std::wstring path;
+            if (!pathFound && FAILED(source.GetFullPath(path)))
+                return result;
+            pathFound = true;
             std::shared_ptr<RKIdx::CDocReaderI> reader;
             const HRESULT created = factory->CreateReader(source, reader);
             if (created == VQ_E_DOC_NOT_TAKEN)

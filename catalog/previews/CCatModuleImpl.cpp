@@ -9,6 +9,7 @@
 #include "fulltext/service/CVQSearchEngine.h"
 #include "model/coreobjects/CISPreviewCreatorI.h"
 #include "model/coreobjects/CoreObjectPools.h"
+#include "model/coreobjects/ScanItemName.h"
 
 namespace VQISPreview {
 
@@ -18,12 +19,6 @@ constexpr UINT kStrRebuildingPreviewIndex = 11006;
 // Term kind (and result field id) of a preview's row id in the preview index.
 constexpr std::int32_t kTermKindPreviewID = 3;
 const wchar_t kPreviewIndexDamaged[] = L"The index of the previews' texts is damaged.";
-
-std::wstring BareName(const std::wstring& path)
-{
-    const auto slash = path.find_last_of(L"/\\");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
 
 // A stored preview read back from its row.
 CISPreviewDataPtr LoadPreview(CDataSourceI& table, std::uint64_t rowId, std::uint64_t itemId)
@@ -79,10 +74,9 @@ HRESULT CCatModuleImpl::CreatePreviews(const CScanItemSourceI& source, bool repl
 {
     try {
         const CVQISPtr item = source.GetItem();
-        std::wstring path;
-        if (!item || source.IsContainer() || FAILED(source.GetFullPath(path)))
+        std::wstring name;
+        if (!item || source.IsContainer() || FAILED(GetScanItemFileName(source, name)))
             return VQ_S_PREVIEW_NONE;
-        const std::wstring name = BareName(path);
         auto& pool = GetISPreviewCrtPool();
         CISPreviewCreatorPtr creator;
         for (std::size_t i = 0; i < pool.GetCount() && !creator; ++i) {
@@ -90,7 +84,10 @@ HRESULT CCatModuleImpl::CreatePreviews(const CScanItemSourceI& source, bool repl
             if (candidate && candidate->Accepts(item, name))
                 creator = std::move(candidate);
         }
-        if (!creator)
+        // The full path (found through the catalogue for an archive's member) only for an
+        // item that some creator takes.
+        std::wstring path;
+        if (!creator || FAILED(source.GetFullPath(path)))
             return VQ_S_PREVIEW_NONE;
         if (isEnabled && !isEnabled(*creator))
             return S_FALSE;

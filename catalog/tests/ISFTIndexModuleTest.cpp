@@ -151,6 +151,41 @@ TEST_F(ISFTIndex, ASavepointTakenBackLeavesTheDocumentsAsTheyWere)
     });
 }
 
+// The factories choose by the item's path part; the full path (for an archive's member a
+// walk through its parents in the catalogue) is asked only for an item one of them takes,
+// and an item whose path cannot be made stays no document.
+TEST_F(ISFTIndex, TheFullPathIsAskedOnlyForAnItemAFactoryTakes)
+{
+    Create();
+    struct SCase {
+        const char* part;      // the item's path part; empty: a medium's root
+        const char* pathName;  // the last component of its full path
+        bool pathFails;
+        HRESULT result;
+        int pathCalls;
+        const wchar_t* word;   // found in the item when indexed
+    };
+    const SCase cases[] = {
+        {"Main.java", "Main.java", false, VQISFTIndex::VQ_S_FTINDEX_NO_DOCUMENT, 0, L"jaguar"},
+        {"gone.txt", "gone.txt", true, VQISFTIndex::VQ_S_FTINDEX_NO_DOCUMENT, 1, L"marmot"},
+        {"kept.txt", "kept.txt", false, S_OK, 1, L"ibex"},
+        {"", "disc.txt", false, S_OK, 2, L"tapir"}, // its name comes from the full path
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pathName);
+        g_filters->calls = g_plain->calls = 0;
+        auto item = MakeChild(Root(), qbwin::Utf8ToWide(c.part));
+        m_files.Write(c.pathName, qbwin::WideToUtf8(c.word));
+        CScanItemSourceTestDouble source(item, m_files.WPath(c.pathName));
+        if (c.pathFails)
+            source.SetFullPathFailure(E_FAIL);
+        EXPECT_EQ(Contents()->IndexScannedFile(source), c.result);
+        EXPECT_EQ(source.FullPathCalls(), c.pathCalls);
+        EXPECT_EQ(g_filters->calls + g_plain->calls, c.result == S_OK ? 1 : 0);
+        EXPECT_EQ(Find(c.word), c.result == S_OK ? Ids{item->GetID()} : Ids{});
+    }
+}
+
 TEST_F(ISFTIndex, DeletedItemsLeaveTheIndexAndTheModuleAnswersOnlyItsOwnInterface)
 {
     Create();

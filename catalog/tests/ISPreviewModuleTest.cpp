@@ -183,6 +183,38 @@ TEST_F(ISPreview, WhatGetsNoPreview)
     EXPECT_FALSE(Previews()->HasPreviews(song->GetID()));
 }
 
+// The creators choose by the item's path part; the full path (for an archive's member a
+// walk through its parents in the catalogue) is asked only for an item one of them takes,
+// and an item whose path cannot be made gets no preview.
+TEST_F(ISPreview, TheFullPathIsAskedOnlyForAnItemACreatorTakes)
+{
+    Create();
+    struct SCase {
+        const char* part;     // the item's path part; empty: a medium's root
+        const char* pathName; // the last component of its full path
+        bool pathFails;
+        HRESULT result;
+        int pathCalls;
+    };
+    const SCase cases[] = {
+        {"Main.java", "Main.java", false, VQ_S_PREVIEW_NONE, 0},
+        {"gone.txt", "gone.txt", true, VQ_S_PREVIEW_NONE, 1},
+        {"kept.txt", "kept.txt", false, S_OK, 2}, // and once more by the creator
+        {"", "disc.txt", false, S_OK, 3}, // its name comes from the full path
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pathName);
+        auto item = MakeChild(Root(), qbwin::Utf8ToWide(c.part));
+        m_files.Write(c.pathName, "okapi");
+        CScanItemSourceTestDouble source(item, m_files.WPath(c.pathName));
+        if (c.pathFails)
+            source.SetFullPathFailure(E_FAIL);
+        EXPECT_EQ(Previews()->CreatePreviews(source, false, nullptr), c.result);
+        EXPECT_EQ(source.FullPathCalls(), c.pathCalls);
+        EXPECT_EQ(Previews()->HasPreviews(item->GetID()), c.result == S_OK);
+    }
+}
+
 TEST_F(ISPreview, DeletingItemsRemovesPreviewsAndTheirDocuments)
 {
     Create();

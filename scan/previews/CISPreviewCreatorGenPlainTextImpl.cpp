@@ -29,7 +29,10 @@ bool CISPreviewCreatorGenPlainTextImpl::Accepts(const CVQISPtr& item, const std:
     (void)item;
     std::wstring masks = kDefaultMasks;
     GetPropString(GetProps(), kOptMasks, masks);
-    return StrMatchesSpecList(fileName, masks);
+    const std::lock_guard lock(m_masksLock);
+    if (masks != m_masks.GetMaskList())
+        m_masks = CMaskListMatcher(masks);
+    return m_masks.Matches(fileName);
 }
 
 HRESULT CISPreviewCreatorGenPlainTextImpl::CreatePreviews(const CScanItemSourceI& source, CISPreviewDataVector& previews)

@@ -6,6 +6,10 @@
 
 #include "scan/previews/CISPreviewCreatorBase.h"
 
+#include "core/text/CMaskListMatcher.h"
+
+#include <mutex>
+
 namespace VQISPreview {
 
 class CISPreviewCreatorGenPlainTextImpl : public CISPreviewCreatorBase {
@@ -25,6 +29,10 @@ public:
 
 protected:
     void FillDefaultOptions(CVQPropSetI& props) override;
+
+private:
+    std::mutex m_masksLock; // the scan's thread and the windows' may ask at once
+    CMaskListMatcher m_masks; // made again when the option changes
 };
 
 } // namespace VQISPreview

@@ -10,6 +10,9 @@ CScanItemSourceTestDouble::CScanItemSourceTestDouble(CVQISPtr item, std::wstring
 
 HRESULT CScanItemSourceTestDouble::GetFullPath(std::wstring& path) const
 {
+    ++m_fullPathCalls;
+    if (FAILED(m_fullPathFailure))
+        return m_fullPathFailure;
     path = m_fullPath;
     return S_OK;
 }

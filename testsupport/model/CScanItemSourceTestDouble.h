@@ -20,6 +20,10 @@ public:
 
     // The path the catalogue gives (an archive member's name differs from its copy on disk).
     void SetFullPath(std::wstring path) { m_fullPath = std::move(path); }
+    // The catalogue cannot make the item's path: GetFullPath answers that failure.
+    void SetFullPathFailure(HRESULT failure) { m_fullPathFailure = failure; }
+    // How many times GetFullPath was asked (an archive member's path is found in the catalogue).
+    int FullPathCalls() const { return m_fullPathCalls; }
     // The element is not a file directly on its medium (an archive member): 0x80860066 for
     // its file disk path.
     void SetInsideArchive(bool inside) { m_insideArchive = inside; }
@@ -32,6 +36,8 @@ private:
     std::wstring m_fullPath;
     bool m_container;
     bool m_insideArchive = false;
+    HRESULT m_fullPathFailure = S_OK;
+    mutable int m_fullPathCalls = 0;
 };
 
 // An item with that id and no drivers.
