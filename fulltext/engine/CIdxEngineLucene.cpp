@@ -11,6 +11,7 @@
 
 #include <cwctype>
 #include <iterator>
+#include <utility>
 
 using lucene::document::Field;
 
@@ -151,12 +152,17 @@ void CIdxEngineLucene::SetReadAheadBounds(std::size_t documentCharacters, std::s
 void CIdxEngineLucene::StopWorker()
 {
     {
-        const std::lock_guard guard(m_queueLock);
+        std::unique_lock guard(m_queueLock);
         m_stopping = true;
+        m_queueChanged.notify_all();
+        // A flush still queued asks for its storage work here.
+        if (m_worker.joinable())
+            WaitServing(guard, [&] { return m_workerDone; });
     }
-    m_queueChanged.notify_all();
     if (m_worker.joinable())
         m_worker.join();
+    m_workerDone = false;
+    m_workerId = {};
     m_queue.clear();
     m_batch.clear();
     m_done.clear();
@@ -170,12 +176,16 @@ void CIdxEngineLucene::Work()
 {
     DocumentBatch documents;
     std::unique_lock guard(m_queueLock);
+    m_workerId = std::this_thread::get_id();
     for (;;) {
         m_workerWaiting = true;
         m_queueChanged.wait(guard, [&] { return m_stopping || !m_queue.empty(); });
         m_workerWaiting = false;
-        if (m_queue.empty())
-            return; // stopping, nothing left
+        if (m_queue.empty()) {
+            m_workerDone = true; // stopping, nothing left
+            m_queueChanged.notify_all();
+            return;
+        }
         documents.swap(m_queue);
         m_invertingHeldBytes = m_queueHeldBytes;
         m_queueHeldBytes = 0;
@@ -188,7 +198,13 @@ void CIdxEngineLucene::Work()
         for (auto& document : documents) {
             HRESULT hr = E_FAIL;
             try {
-                hr = CallCLucene(L"RKIdx::CIdxEngineLucene::AddDocument", [&]() -> HRESULT {
+                hr = CallCLucene(document.flush ? L"RKIdx::CIdxEngineLucene::Flush" : L"RKIdx::CIdxEngineLucene::AddDocument",
+                                 [&]() -> HRESULT {
+                    if (document.flush) {
+                        // Its storage work runs on the caller's thread (RunStorageWork).
+                        m_writer->flush();
+                        return S_OK;
+                    }
                     if (document.made) {
                         m_writer->addDocument(document.made.get());
                         return S_OK;
@@ -239,7 +255,7 @@ void CIdxEngineLucene::HandOverBatch()
         if (!m_worker.joinable())
             m_worker = std::thread([this] { Work(); });
         m_callerWaiting = true;
-        m_queueChanged.wait(guard, [&] {
+        WaitServing(guard, [&] {
             const std::size_t held = m_queueHeldBytes + m_invertingHeldBytes;
             return m_queue.size() < kMaxQueued && (held == 0 || held + m_batchHeldBytes <= m_readAheadQueuedBytes);
         });
@@ -264,7 +280,7 @@ HRESULT CIdxEngineLucene::FinishQueued()
     HandOverBatch();
     std::unique_lock guard(m_queueLock);
     m_callerWaiting = true;
-    m_queueChanged.wait(guard, [&] { return m_queue.empty() && !m_inverting; });
+    WaitServing(guard, [&] { return m_queue.empty() && !m_inverting; });
     m_callerWaiting = false;
     const HRESULT failure = m_queuedFailure;
     m_queuedFailure = S_OK;
@@ -274,18 +290,66 @@ HRESULT CIdxEngineLucene::FinishQueued()
     return failure;
 }
 
+void CIdxEngineLucene::RunStorageWork(const std::function<void()>& work)
+{
+    std::unique_lock guard(m_queueLock);
+    if (std::this_thread::get_id() != m_workerId) {
+        guard.unlock();
+        work();
+        return;
+    }
+    SStorageWork request{&work, nullptr, false};
+    m_storageWork = &request;
+    m_storageWorkWaiting.store(true, std::memory_order_release);
+    m_queueChanged.notify_all();
+    m_queueChanged.wait(guard, [&] { return request.done; });
+    guard.unlock();
+    if (request.failure)
+        std::rethrow_exception(request.failure);
+}
+
+void CIdxEngineLucene::ServeStorageWork(std::unique_lock<std::mutex>& guard)
+{
+    SStorageWork* request = std::exchange(m_storageWork, nullptr);
+    if (!request)
+        return;
+    m_storageWorkWaiting.store(false, std::memory_order_relaxed);
+    guard.unlock();
+    try {
+        (*request->work)();
+    } catch (...) {
+        request->failure = std::current_exception();
+    }
+    guard.lock();
+    request->done = true;
+    m_queueChanged.notify_all();
+}
+
+template <typename Done>
+void CIdxEngineLucene::WaitServing(std::unique_lock<std::mutex>& guard, Done done)
+{
+    for (;;) {
+        m_queueChanged.wait(guard, [&] { return m_storageWork != nullptr || done(); });
+        if (!m_storageWork)
+            return;
+        ServeStorageWork(guard);
+    }
+}
+
+HRESULT CIdxEngineLucene::TakeQueuedFailure()
+{
+    const std::lock_guard guard(m_queueLock);
+    return std::exchange(m_queuedFailure, S_OK);
+}
+
 HRESULT CIdxEngineLucene::Queue(SQueuedDocument document, std::size_t textBytes, std::size_t heldBytes)
 {
     m_batch.push_back(std::move(document));
     m_batchHeldBytes += heldBytes;
     if (m_batch.size() >= kBatchSize || m_batchHeldBytes >= std::min(kBatchHeldBytes, m_readAheadQueuedBytes / 2)) {
         HandOverBatch();
-        const std::lock_guard guard(m_queueLock);
-        if (FAILED(m_queuedFailure)) {
-            const HRESULT failure = m_queuedFailure;
-            m_queuedFailure = S_OK;
+        if (const HRESULT failure = TakeQueuedFailure(); FAILED(failure))
             return failure;
-        }
     }
     return CountUnflushed(textBytes);
 }
@@ -298,13 +362,12 @@ HRESULT CIdxEngineLucene::CountUnflushed(std::size_t textBytes)
         return S_OK;
     m_unflushedDocuments = 0;
     m_unflushedBytes = 0;
-    const HRESULT queued = FinishQueued();
-    if (FAILED(queued))
-        return queued;
-    return CallCLucene(L"RKIdx::CIdxEngineLucene::Flush", [&]() -> HRESULT {
-        m_writer->flush();
-        return S_OK;
-    });
+    // The worker flushes after the documents before it; the caller goes on meanwhile.
+    SQueuedDocument flush;
+    flush.flush = true;
+    m_batch.push_back(std::move(flush));
+    HandOverBatch();
+    return TakeQueuedFailure();
 }
 
 HRESULT CIdxEngineLucene::Trusted() const
@@ -330,6 +393,7 @@ HRESULT CIdxEngineLucene::Open(const SIndexOpenInfo& info, CIndexFileSumsPtr sum
         m_converter = info.converter;
         m_sums = std::move(sums);
         m_directory = MakeCLDirectory(info.storage, m_sums);
+        m_directory->SetStorageGate([this](const std::function<void()>& work) { RunStorageWork(work); });
         m_checkCreate = true;
         m_useCompoundFile = info.useCompoundFile;
         m_maxFieldLength = (info.maxFieldLength == 0 || info.maxFieldLength > 0x7FFFFFFFu)
@@ -595,6 +659,10 @@ HRESULT CIdxEngineLucene::AddDocument(const CDocReaderPtr& source)
 {
     if (!source)
         return E_INVALIDARG;
+    if (m_storageWorkWaiting.load(std::memory_order_acquire)) {
+        std::unique_lock guard(m_queueLock);
+        ServeStorageWork(guard);
+    }
     if (const HRESULT hr = EnsureWriter(); hr != S_OK)
         return hr;
     {

@@ -31,7 +31,7 @@ CCLDirectoryImpl::~CCLDirectoryImpl() { m_failedOutputs->DeleteAll(); }
 bool CCLDirectoryImpl::list(std::vector<std::string>* names) const
 {
     SElementInfoExList elements;
-    m_storage->GetElementsInfo(0, elements);
+    ThroughGate(m_gate, [&] { m_storage->GetElementsInfo(0, elements); });
     for (const SElementInfoEx& element : elements) {
         if (element.kind == VQSTG_ELEM_FILE)
             names->push_back(qbwin::WideToUtf8(element.name));
@@ -42,7 +42,9 @@ bool CCLDirectoryImpl::list(std::vector<std::string>* names) const
 bool CCLDirectoryImpl::fileExists(const char* name) const
 {
     SElementInfoEx info;
-    return m_storage->GetElementInfo(CLFileName(name), 0, &info) && info.kind == VQSTG_ELEM_FILE;
+    bool found = false;
+    ThroughGate(m_gate, [&] { found = m_storage->GetElementInfo(CLFileName(name), 0, &info); });
+    return found && info.kind == VQSTG_ELEM_FILE;
 }
 
 int64_t CCLDirectoryImpl::fileModified(const char*) const
@@ -51,6 +53,13 @@ int64_t CCLDirectoryImpl::fileModified(const char*) const
 }
 
 int64_t CCLDirectoryImpl::fileLength(const char* name) const
+{
+    int64_t length = 0;
+    ThroughGate(m_gate, [&] { length = StoredFileLength(name); });
+    return length;
+}
+
+int64_t CCLDirectoryImpl::StoredFileLength(const char* name) const
 {
     std::shared_ptr<CVQFileI> file;
     if (const auto kept = m_keepInputs && name ? m_kept->find(name) : m_kept->end(); kept != m_kept->end())
@@ -65,6 +74,13 @@ int64_t CCLDirectoryImpl::fileLength(const char* name) const
 
 bool CCLDirectoryImpl::openInput(const char* name, lucene::store::IndexInput*& ret, CLuceneError& error,
                                  int32_t)
+{
+    bool opened = false;
+    ThroughGate(m_gate, [&] { opened = OpenStoredInput(name, ret, error); });
+    return opened;
+}
+
+bool CCLDirectoryImpl::OpenStoredInput(const char* name, lucene::store::IndexInput*& ret, CLuceneError& error)
 {
     ret = nullptr;
     // Segment files begin with '_'; the segments files and "deletable" are written again.
@@ -119,29 +135,39 @@ void CCLDirectoryImpl::touchFile(const char*) {}
 
 bool CCLDirectoryImpl::doDeleteFile(const char* name)
 {
-    m_kept->erase(name ? name : "");
-    if (FAILED(m_storage->DeleteElement(CLFileName(name))))
-        return false;
-    if (m_sums)
-        m_sums->NoteDeleted(CLFileName(name));
-    return true;
+    bool deleted = false;
+    ThroughGate(m_gate, [&] {
+        m_kept->erase(name ? name : "");
+        if (FAILED(m_storage->DeleteElement(CLFileName(name))))
+            return;
+        if (m_sums)
+            m_sums->NoteDeleted(CLFileName(name));
+        deleted = true;
+    });
+    return deleted;
 }
 
 void CCLDirectoryImpl::renameFile(const char* from, const char* to)
 {
-    m_kept->erase(from ? from : "");
-    m_kept->erase(to ? to : "");
-    if (FAILED(m_storage->RenameElement(CLFileName(from), CLFileName(to))))
+    bool renamed = false;
+    ThroughGate(m_gate, [&] {
+        m_kept->erase(from ? from : "");
+        m_kept->erase(to ? to : "");
+        if (FAILED(m_storage->RenameElement(CLFileName(from), CLFileName(to))))
+            return;
+        if (m_sums)
+            m_sums->NoteRenamed(CLFileName(from), CLFileName(to));
+        renamed = true;
+    });
+    if (!renamed)
         _CLTHROWA(CL_ERR_IO, "Cannot rename file");
-    if (m_sums)
-        m_sums->NoteRenamed(CLFileName(from), CLFileName(to));
 }
 
 lucene::store::IndexOutput* CCLDirectoryImpl::createOutput(const char* name)
 {
     // The storage file is made when the output closes (see CCLIndexOutputImpl).
-    m_kept->erase(name ? name : "");
-    return _CLNEW CCLIndexOutputImpl(m_storage, CLFileName(name), m_sums, m_failedOutputs);
+    ThroughGate(m_gate, [&] { m_kept->erase(name ? name : ""); });
+    return _CLNEW CCLIndexOutputImpl(m_storage, CLFileName(name), m_sums, m_failedOutputs, m_gate);
 }
 
 lucene::store::LuceneLock* CCLDirectoryImpl::makeLock(const char*)

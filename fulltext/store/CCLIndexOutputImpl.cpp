@@ -26,9 +26,9 @@ void CCLFailedOutputs::DeleteAll()
 }
 
 CCLIndexOutputImpl::CCLIndexOutputImpl(std::shared_ptr<CVQStorageI> storage, std::wstring name, CIndexFileSumsPtr sums,
-                                       std::shared_ptr<CCLFailedOutputs> failed)
+                                       std::shared_ptr<CCLFailedOutputs> failed, StorageGatePtr gate)
     : m_memory(std::make_shared<CVQFileMemImpl>(64 * 1024)), m_storage(std::move(storage)), m_name(std::move(name)),
-      m_sums(std::move(sums)), m_failed(std::move(failed))
+      m_sums(std::move(sums)), m_failed(std::move(failed)), m_gate(std::move(gate))
 {
 }
 
@@ -46,11 +46,7 @@ bool CCLIndexOutputImpl::StoreMemoryCopy()
             written != static_cast<DWORD>(size))
             return false;
     }
-    if (FAILED(file->Close()))
-        return false;
-    if (m_sums)
-        m_sums->NoteWritten(m_name, m_memory->GetData(), static_cast<std::size_t>(size));
-    return true;
+    return SUCCEEDED(file->Close());
 }
 
 CCLIndexOutputImpl::~CCLIndexOutputImpl()
@@ -100,10 +96,15 @@ void CCLIndexOutputImpl::close()
         return;
     m_closed = true;
     lucene::store::BufferedIndexOutput::close();
-    const bool stored = StoreMemoryCopy();
+    bool stored = false;
+    ThroughGate(m_gate, [&] { stored = StoreMemoryCopy(); });
     LONGLONG size = 0;
     if (SUCCEEDED(m_memory->GetSize(size)))
         m_closedLength = size;
+    // Summed on this thread (the sums lock themselves): a flush on the engine's worker
+    // leaves only the storage work to the caller's thread.
+    if (stored && m_sums)
+        m_sums->NoteWritten(m_name, m_memory->GetData(), static_cast<std::size_t>(size));
     m_memory.reset();
     if (!stored) {
         if (m_failed)

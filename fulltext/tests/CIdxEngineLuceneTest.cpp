@@ -416,13 +416,14 @@ TEST(IdxEngineStreamField, StreamedTextsCountTowardTheFlushBound)
         VariantClear(&body);
         ASSERT_EQ(engine.AddDocument(doc), S_OK) << id;
     }
-    // About 100 KB of text: segments were written before the writer closes.
+    ASSERT_EQ(engine.ReleaseReaderWriter(), S_OK);
+    // About 100 KB of text: segments were flushed on the way (the worker flushes them while
+    // documents are still added), not only the one the writer's close makes.
     const std::vector<std::wstring> names = storage->Names();
     const auto segments = std::count_if(names.begin(), names.end(), [](const std::wstring& name) {
         return name.size() > 4 && name.compare(name.size() - 4, 4, L".frq") == 0;
     });
     EXPECT_GE(segments, 2);
-    ASSERT_EQ(engine.ReleaseReaderWriter(), S_OK);
     EXPECT_EQ(ViewIndex(storage, L"IS_ID").numDocs, 8);
 }
 
@@ -443,6 +444,61 @@ TEST(IdxEngineWorker, QueuedDocumentsReachTheStorageOnlyFromTheCallersThread)
     EXPECT_GT(storage->calls.load(), 0);
     EXPECT_EQ(storage->foreignCalls.load(), 0);
     EXPECT_EQ(ViewIndex(storage, L"IS_ID").numDocs, 600);
+}
+
+// The memory storage, refusing to make files once told to: any file, or those whose names
+// begin with the prefix (set before the engine uses the storage).
+class CFlushRefusingStorage : public fttest::CTestMemStorage {
+public:
+    HRESULT CreateFile(const std::wstring& name, DWORD access, DWORD disposition,
+                       std::shared_ptr<CVQFileI>& file) override
+    {
+        if (disposition != VQSTG_OPEN_EXISTING &&
+            (refuse || (!refusedPrefix.empty() && name.rfind(refusedPrefix, 0) == 0)))
+            return E_ACCESSDENIED;
+        return CTestMemStorage::CreateFile(name, access, disposition, file);
+    }
+    std::atomic<bool> refuse{false};
+    std::wstring refusedPrefix;
+};
+
+TEST(IdxEngineWorker, FlushesOnTheWorkerStoreEveryDocumentOrTellTheirFailure)
+{
+    // The worker flushes once the added documents pass the bound, while the caller goes on:
+    // whether the scan adds more documents after the flush or ends at once, every document
+    // reaches the storage, and a flush the storage refuses is told by a later call (the end's
+    // at the latest), never answered as success.
+    struct SCase {
+        const char* name;
+        std::uint64_t documents; // added, the bound being 50
+        bool refuseWhileAdding;  // every file made until the end
+        const wchar_t* refusedPrefix;
+    };
+    const SCase cases[] = {{"ends right after a flush", 100, false, L""},
+                           {"goes on after flushes", 230, false, L""},
+                           {"storage refuses the flushes on the way", 230, true, L""},
+                           {"storage refuses the last flush before the end", 100, false, L"_1."}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto storage = std::make_shared<CFlushRefusingStorage>();
+        storage->refusedPrefix = c.refusedPrefix;
+        CIdxEngineLucene engine;
+        ASSERT_EQ(engine.Open(SIndexOpenInfo{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), 0, false, 0, nullptr, {}}),
+                  S_OK);
+        engine.SetFlushBounds(50, 1u << 20);
+        storage->refuse = c.refuseWhileAdding;
+        bool failed = false;
+        for (std::uint64_t id = 1; id <= c.documents; ++id)
+            failed = FAILED(engine.AddDocument(fttest::ItemDoc(id, L"name" + std::to_wstring(id)))) || failed;
+        // The storage takes files again before the end: only the flushes on the way failed.
+        storage->refuse = false;
+        failed = FAILED(engine.ReleaseReaderWriter()) || failed;
+        const bool refused = c.refuseWhileAdding || *c.refusedPrefix;
+        EXPECT_EQ(failed, refused);
+        if (!refused) {
+            EXPECT_EQ(ViewIndex(storage, L"IS_ID").numDocs, static_cast<int32_t>(c.documents));
+        }
+    }
 }
 
 TEST(IdxEngineDocuments, DocumentOfOnlyNullValuesIsNotAdded)

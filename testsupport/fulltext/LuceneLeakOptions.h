@@ -3,7 +3,9 @@
 // - a segment reader in IndexWriter::applyDeletes, when a document failed while it was inverted
 //   (its text stream reported an error) and the writer flushes after;
 // - the segment records it read when a reader or searcher fails to open a damaged index (the
-//   repair path), reached through the two calls that open an index.
+//   repair path), reached through the two calls that open an index;
+// - the list of a new segment's file names in IndexWriter::flush, when the storage refuses to
+//   make one of the files.
 // The library is built without frame pointers, so the leaks' stacks reach these names only with
 // the slow unwinder. The definitions are weak: the test files that include this header may build
 // into one executable.
@@ -16,5 +18,6 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
 {
     return "leak:lucene::index::IndexWriter::applyDeletes\n"
            "leak:RKIdx::CIdxEngineLucene::OpenReader\n"
-           "leak:RKIdx::CIdxSearcherLuceneImpl::Open\n";
+           "leak:RKIdx::CIdxSearcherLuceneImpl::Open\n"
+           "leak:lucene::index::IndexWriter::flush\n";
 }

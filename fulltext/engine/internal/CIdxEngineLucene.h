@@ -6,16 +6,20 @@
 // A document's values are read on the caller's thread and inverted by the library on a
 // worker thread of the engine while the caller goes on (a scan adds one per item): a
 // document of plain values is checked there and made into the library's document on the
-// worker, which also frees it; one with a streamed value is made on the caller's thread. The worker
-// never reaches the storage: the library's own flushes are off, the directory makes a
-// storage file only when its output closes, and the caller's thread flushes once the
-// queued documents pass a bound. Nor does it reach the caller's objects: a value read from
-// a stream (a file's text, which the caller's storage or extractor serves) is read ahead on
-// the caller's thread into the document, up to a bound per document and a bound on what
-// the queue holds; a longer value is read while the library inverts it, on the caller's
-// thread, after the queue. Every other call first waits until the worker has inverted
-// everything queued; a failure of a queued document is answered by the next call that
-// waits.
+// worker, which also frees it; one with a streamed value is made on the caller's thread.
+// The library's own flushes are off: once the documents added pass a bound, the caller
+// queues a flush after them, which the worker makes in its turn. The worker never reaches
+// the storage itself: the directory makes a storage file only when its output closes, and
+// what a flush does to the storage (listing, opening, making, deleting and renaming files)
+// goes through the directory's gate to the caller's thread, which runs it within its next
+// call of the engine (at the latest when it waits for the worker). Nor does the worker
+// reach the caller's objects: a value read from a stream (a file's text, which the
+// caller's storage or extractor serves) is read ahead on the caller's thread into the
+// document, up to a bound per document and a bound on what the queue holds; a longer value
+// is read while the library inverts it, on the caller's thread, after the queue. Every
+// other call first waits until the worker has inverted and flushed everything queued; a
+// failure of a queued document or flush is answered by the next call that waits or hands
+// documents over.
 
 #include "fulltext/engine/CDocReaderI.h"
 #include "fulltext/engine/SIndexOpenInfo.h"
@@ -24,8 +28,11 @@
 
 #include <CLucene.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -70,8 +77,8 @@ public:
             m_directory->ShareKeptInputs(searcherDirectory);
     }
 
-    // The bounds of the documents inverted since the last flush: the caller's thread
-    // flushes when either is passed.
+    // The bounds of the documents added since the last flush: a flush is queued when either
+    // is passed.
     void SetFlushBounds(std::size_t documents, std::size_t textBytes);
     // The characters of a document's streams read ahead at the most (a longer document is
     // inverted on the caller's thread), and the memory those of the queued documents take
@@ -85,13 +92,24 @@ private:
     void StopWorker();
     void Work();
     // Hands a built document to the worker (started on first use), waiting while the
-    // queue is full; flushes on this thread when the bounds are passed. heldBytes: the
-    // memory of the text read ahead into it.
+    // queue is full; queues a flush when the bounds are passed. heldBytes: the memory of the
+    // text read ahead into it.
     struct SQueuedDocument;
     HRESULT Queue(SQueuedDocument document, std::size_t textBytes, std::size_t heldBytes);
-    // Counts a document added (textBytes: its texts, streamed ones included) and flushes on
-    // this thread once the bounds are passed.
+    // Counts a document added (textBytes: its texts, streamed ones included) and queues a
+    // flush for the worker once the bounds are passed.
     HRESULT CountUnflushed(std::size_t textBytes);
+    // The first failure of the worker since the last one answered (S_OK when none).
+    HRESULT TakeQueuedFailure();
+    // The directory's storage work: run here, unless the worker asks, whose work waits
+    // until the caller's thread runs it (ServeStorageWork).
+    void RunStorageWork(const std::function<void()>& work);
+    // Runs the storage work the worker waits for, if any; the lock is held on entry and exit.
+    void ServeStorageWork(std::unique_lock<std::mutex>& guard);
+    // Waits on the queue's condition until done() holds, running the worker's storage work
+    // meanwhile; the lock is held.
+    template <typename Done>
+    void WaitServing(std::unique_lock<std::mutex>& guard, Done done);
 
     HRESULT OpenWriter();
     HRESULT OpenReader();
@@ -132,10 +150,12 @@ private:
         VARIANT value;
     };
     // A document waiting for the worker: made already (it holds a streamed text), or its
-    // checked values, which the worker makes into the library's document.
+    // checked values, which the worker makes into the library's document; or, flush set, the
+    // writer's flush of the documents before it.
     struct SQueuedDocument {
         std::unique_ptr<lucene::document::Document> made;
         std::vector<SFieldValue> values;
+        bool flush = false;
     };
     // The values of a document without streamed values, checked as the library's fields
     // will be made of them: S_OK; S_FALSE when a value is streamed (the document is made
@@ -162,6 +182,16 @@ private:
     bool m_callerWaiting = false;
     bool m_stopping = false;
     HRESULT m_queuedFailure = S_OK; // the first failure since the last wait
+    // The storage work the worker waits for the caller's thread to run (see the top).
+    struct SStorageWork {
+        const std::function<void()>* work = nullptr;
+        std::exception_ptr failure;
+        bool done = false;
+    };
+    SStorageWork* m_storageWork = nullptr;
+    std::atomic<bool> m_storageWorkWaiting{false};
+    std::thread::id m_workerId;
+    bool m_workerDone = false;
     std::thread m_worker;
     std::size_t m_unflushedDocuments = 0; // the caller's thread only
     std::size_t m_unflushedBytes = 0;

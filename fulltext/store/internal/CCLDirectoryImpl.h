@@ -45,6 +45,10 @@ public:
     static const char* getClassName() { return "RKDBDir"; }
 
     const std::shared_ptr<CVQStorageI>& GetStorage() const { return m_storage; }
+    // The storage work of the directory and of the outputs it makes from now on (listing,
+    // looking up, opening, making, deleting and renaming files) goes through the gate; none
+    // (empty) runs it on the thread that asks.
+    void SetStorageGate(StorageGate gate) { m_gate = std::make_shared<const StorageGate>(std::move(gate)); }
 
     // A searcher's directory keeps the segment files it opened across the searcher's
     // close, so that opening it again after a write reads only the files the write made
@@ -76,9 +80,14 @@ protected:
     bool doDeleteFile(const char* name) override;
 
 private:
+    // fileLength and openInput, on the gate's thread.
+    int64_t StoredFileLength(const char* name) const;
+    bool OpenStoredInput(const char* name, lucene::store::IndexInput*& ret, CLuceneError& error);
+
     std::shared_ptr<CVQStorageI> m_storage;
     CIndexFileSumsPtr m_sums;
     std::shared_ptr<CCLFailedOutputs> m_failedOutputs;
+    StorageGatePtr m_gate;
     bool m_keepInputs = false;
     std::shared_ptr<KeptInputs> m_kept = std::make_shared<KeptInputs>();
 };
