@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,7 +144,12 @@ TEST(CMarkupPaneTest, RendersASamplePage)
     ASSERT_NE(page, nullptr);
     const auto borders = page->findChildren<QFrame*>(QRegularExpression(QStringLiteral("^qbMarkupBorder")));
     ASSERT_EQ(borders.size(), 1);
-    EXPECT_TRUE(borders.front()->styleSheet().contains(QStringLiteral("border-color:rgba(158,187,221,255)")));
+    // The border on the frame's edge, its background inside it (in the padding).
+    const QImage frame = borders.front()->grab().toImage();
+    ASSERT_GT(frame.width(), 8);
+    EXPECT_EQ(frame.pixelColor(frame.width() / 2, 0), QColor(0x9e, 0xbb, 0xdd));
+    EXPECT_EQ(frame.pixelColor(0, frame.height() / 2), QColor(0x9e, 0xbb, 0xdd));
+    EXPECT_EQ(frame.pixelColor(frame.width() / 2, 3), QColor(0xf4, 0xf8, 0xfc));
     QLabel* text = LabelWith(page, QStringLiteral("Welcome."));
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->wordWrap());
