@@ -28,6 +28,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -234,6 +235,8 @@ QPixmap FittedPicture(const ResBytes& png, int width, int height, Qt::AspectRati
 // The label of a TextBlock. A wrapping one wants the width of its longest line unwrapped, as
 // markup measures text: aligned in a wider place it takes that width, in a narrower one it
 // wraps to the width it gets (the toolkit's own guess is a width of its choosing).
+// Laying the text out is much of what laying a tip out costs: the longest line and the heights
+// for the widths asked are kept until the text, its font or the label's margins change.
 class CTextBlockLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -242,15 +245,56 @@ public:
     {
         if (!wordWrap())
             return QLabel::sizeHint();
-        QTextDocument document;
-        document.setDocumentMargin(0);
-        document.setDefaultFont(font());
-        document.setHtml(text());
-        const QMargins margins = contentsMargins();
-        const int width = static_cast<int>(std::ceil(document.idealWidth())) + margins.left() + margins.right() +
-                          2 * margin() + 1;
-        return {width, heightForWidth(width)};
+        SLayout& layout = Layout();
+        if (layout.idealWidth < 0) {
+            QTextDocument document;
+            document.setDocumentMargin(0);
+            document.setDefaultFont(font());
+            document.setHtml(text());
+            const QMargins margins = contentsMargins();
+            layout.idealWidth = static_cast<int>(std::ceil(document.idealWidth())) + margins.left() +
+                                margins.right() + 2 * margin() + 1;
+        }
+        return {layout.idealWidth, heightForWidth(layout.idealWidth)};
     }
+
+    int heightForWidth(int width) const override
+    {
+        SLayout& layout = Layout();
+        const auto known = layout.heights.find(width);
+        if (known != layout.heights.end())
+            return known->second;
+        // A few widths at most: the one the label has, its wish, and those its layout tries.
+        if (layout.heights.size() >= 8)
+            layout.heights.clear();
+        const int height = QLabel::heightForWidth(width);
+        layout.heights.emplace(width, height);
+        return height;
+    }
+
+private:
+    struct SLayout {
+        QString text;
+        QFont font;
+        QMargins margins;
+        int margin = 0;
+        int indent = 0;
+        bool wrap = false;
+        int idealWidth = -1; // not measured yet
+        std::map<int, int> heights;
+    };
+
+    // What is known of the current text's layout; forgotten when anything it depends on changed.
+    SLayout& Layout() const
+    {
+        if (m_layout.text != text() || m_layout.font != font() || m_layout.margins != contentsMargins() ||
+            m_layout.margin != margin() || m_layout.indent != indent() || m_layout.wrap != wordWrap()) {
+            m_layout = SLayout{text(), font(), contentsMargins(), margin(), indent(), wordWrap(), -1, {}};
+        }
+        return m_layout;
+    }
+
+    mutable SLayout m_layout;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -195,6 +196,35 @@ TEST(CMarkupPaneTest, AlignedWrappingTextTakesItsLinesWidth)
     EXPECT_LE(longText->width(), 500);
     EXPECT_GE(longText->height(), 2 * lineHeight);
     EXPECT_LT(longText->height(), 3 * lineHeight);
+}
+
+// The wrapping text's measures follow what they depend on: its text, its font and its margins.
+TEST(CMarkupPaneTest, WrappingTextMeasuresFollowItsTextAndFont)
+{
+    CMarkupPane pane;
+    pane.resize(500, 200);
+    ASSERT_TRUE(pane.SetMarkupText(L"<Page><Grid HorizontalAlignment='Left'><TextBlock TextWrapping='Wrap'>Short "
+                                   L"text.</TextBlock></Grid></Page>"));
+    QLabel* label = LabelWith(&pane, QStringLiteral("Short text."));
+    ASSERT_NE(label, nullptr);
+    const QSize first = label->sizeHint();
+    const int firstHeight = label->heightForWidth(60);
+    EXPECT_EQ(label->sizeHint(), first);
+
+    label->setText(QStringLiteral("A longer text than the first one."));
+    const QSize longer = label->sizeHint();
+    EXPECT_GT(longer.width(), first.width());
+    EXPECT_GT(label->heightForWidth(60), firstHeight); // more lines at the same width
+
+    QFont font = label->font();
+    font.setPixelSize(3 * QFontInfo(font).pixelSize());
+    label->setFont(font);
+    EXPECT_GT(label->sizeHint().width(), longer.width());
+    EXPECT_GT(label->sizeHint().height(), longer.height());
+
+    const QSize beforeMargins = label->sizeHint();
+    label->setContentsMargins(10, 0, 10, 0);
+    EXPECT_EQ(label->sizeHint().width(), beforeMargins.width() + 20);
 }
 
 // Buttons dispatch by Name: the registered handler runs; a button without a handler or
