@@ -4,7 +4,8 @@
 // same tree on a worker; and 10,000 catalogued files (100 folders of 100) copied back to disk
 // through the copy progress window, against the copy progress without windows. The windows
 // run offscreen. The goal: each window within 1.05 times its counterpart. Making, saving and
-// closing the catalogue, and the fresh copy target, are not timed.
+// closing the catalogue, and making, settling and removing each copy's fresh target folder,
+// are not timed.
 //
 // Sizes shrink a thousandfold under QB_BENCH_SMOKE.
 #include "support/BenchScan.h"
@@ -23,11 +24,17 @@
 
 #include "core/uicontext/CVQUICntxBaseImpl.h"
 
+#include <QEvent>
+#include <QProgressBar>
+
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -174,22 +181,56 @@ std::unique_ptr<SCatalogued>& Catalogued()
     return catalogued;
 }
 
-void CopyOnce(benchmark::State& state, bool throughWindow)
+// Commits what the file system holds in memory (the files the last copy wrote, the folders
+// removed since), so that no copy is slowed by writing back or journalling the last one's.
+void SettleFileSystem(const fs::path& onIt)
+{
+    const int fd = ::open(onIt.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    VQVerify(fd >= 0);
+    ::syncfs(fd);
+    ::close(fd);
+}
+
+// Counts the repaints of the widgets it watches.
+class CPaintCounter : public QObject {
+public:
+    std::int64_t paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// paints: what the window's two progress bars were repainted, added to.
+void CopyOnce(benchmark::State& state, bool throughWindow, std::int64_t* paints = nullptr)
 {
     state.PauseTiming();
-    const fs::path target = Drive().dir / "out";
-    fs::remove_all(target);
+    // A fresh folder for each copy, removed after it; the file system is settled before the
+    // copy starts, so that none pays for writing back or journalling the last one's files and
+    // their removal.
+    static int copies = 0;
+    const fs::path target = Drive().dir / ("out" + std::to_string(++copies));
     fs::create_directories(target);
     CVQISCol items;
     items.Add(Catalogued()->folder);
     copytest::CErrorSinkDouble sink; // a fresh target: any question is a fault
     const auto copy = std::make_shared<CCmdCopyISFileImpl>(items, qbwin::Utf8ToWide(target.string()), nullptr, &sink, 0);
     const auto ui = std::make_shared<CVQUICntxBaseImpl>();
+    SettleFileSystem(Drive().dir);
     state.ResumeTiming();
     if (throughWindow) {
         CVQDlgCopyProgress dialog(copy, ui, 0);
+        CPaintCounter counter;
+        for (QProgressBar* bar : dialog.findChildren<QProgressBar*>())
+            bar->installEventFilter(&counter);
         dialog.DoModal();
         VQVerify(dialog.GetExitCode() == 1);
+        if (paints)
+            *paints += counter.paints;
     } else {
         CVQDlgCopyProgressNoUIImpl dialog(copy, ui, 0);
         dialog.DoModal();
@@ -197,6 +238,7 @@ void CopyOnce(benchmark::State& state, bool throughWindow)
     }
     state.PauseTiming();
     VQVerify(sink.asked.empty());
+    fs::remove_all(target);
     state.ResumeTiming();
 }
 
@@ -213,9 +255,12 @@ void BM_CopyThroughProgressWindow(benchmark::State& state)
 {
     static copytest::CScopedNoUIFactory factory;
     Catalogued();
+    std::int64_t paints = 0;
     for (auto _ : state)
-        CopyOnce(state, true);
+        CopyOnce(state, true, &paints);
     state.counters["files"] = static_cast<double>(Drive().copiedFiles);
+    // The bars redraw about 30 times a second each at most: 60 a second for the two.
+    state.counters["bar_paints"] = benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kIsRate);
 }
 
 // Each counterpart before and after its window, so that both see a warm tree.
@@ -223,10 +268,10 @@ BENCHMARK(BM_ScanHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 BENCHMARK(BM_ScanThroughProgressWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_ScanHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-// The copies alternate in short runs: a copy's time drifts over the process as the file
-// system ages with the copies made and removed, which runs of five each read as the window's
-// cost. Their CPU time is the whole process's (the copy's worker and the window's thread),
-// which a loaded machine disturbs less than the wall time.
+// The copies alternate in short runs, so that both see the machine as it is at the time, each
+// into a fresh folder on a settled file system (see CopyOnce). Their CPU time is the whole
+// process's (the copy's worker and the window's thread), which a loaded machine disturbs less
+// than the wall time.
 void CopyRuns(benchmark::internal::Benchmark* copy)
 {
     copy->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(2);

@@ -1,7 +1,7 @@
 // The scan-profile dialogs over many profiles and file types:
 // - opening the scan-profile manager on a storage of 200 profiles and confirming one edit in
 //   the editor sheet, against loading the same storage and saving one changed profile with
-//   the profiles manager alone;
+//   the profiles manager alone (the goal: at most 1.5 times; each runs twice, alternately);
 // - showing the full-text page with 2,000 document types, against a bare QTreeView over a
 //   QStandardItemModel of 2,000 checkable rows under one parent.
 
@@ -87,7 +87,6 @@ void BM_ManagerOpenedAndOneEditConfirmed(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
-BENCHMARK(BM_ManagerOpenedAndOneEditConfirmed)->Unit(benchmark::kMillisecond);
 
 void BM_ProfilesLoadedAndOneSavedAlone(benchmark::State& state)
 {
@@ -107,7 +106,21 @@ void BM_ProfilesLoadedAndOneSavedAlone(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
-BENCHMARK(BM_ProfilesLoadedAndOneSavedAlone)->Unit(benchmark::kMillisecond);
+
+// The window's cost is read against its baseline in the same process, and the baseline (the
+// profiles' files read and one written) moves with the shared disk: each warms up before its
+// timing (the first opening pays for fonts and styles once per process), runs long enough
+// that a slow moment moves its figure little, and the two alternate, twice each.
+void ProfileRuns(benchmark::internal::Benchmark* run)
+{
+    run->Unit(benchmark::kMillisecond);
+    if (!qbbench::Smoke())
+        run->MinWarmUpTime(0.3)->MinTime(1.5);
+}
+BENCHMARK(BM_ManagerOpenedAndOneEditConfirmed)->Apply(ProfileRuns);
+BENCHMARK(BM_ProfilesLoadedAndOneSavedAlone)->Apply(ProfileRuns);
+BENCHMARK(BM_ManagerOpenedAndOneEditConfirmed)->Apply(ProfileRuns);
+BENCHMARK(BM_ProfilesLoadedAndOneSavedAlone)->Apply(ProfileRuns);
 
 std::vector<SIFilterInfo> FileTypes()
 {

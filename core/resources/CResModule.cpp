@@ -56,16 +56,32 @@ std::wstring CResModule::FindResourceFile(const std::wstring& type, UINT id) con
     const wchar_t* sub = TypeFolder(type);
     if (!sub || m_folder.empty())
         return std::wstring();
-    std::error_code ec;
-    const fs::path dir = fs::path(qbwin::WideToUtf8(m_folder)) / qbwin::WideToUtf8(sub);
     const std::string wanted = std::to_string(id);
-    if (fs::is_regular_file(dir / wanted, ec))
-        return qbwin::Utf8ToWide((dir / wanted).string());
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().stem().string() == wanted && it->is_regular_file(ec))
-            return qbwin::Utf8ToWide(it->path().string());
+    std::error_code ec;
+    std::lock_guard lock(m_mutex);
+    SFolderIndex& index = m_folders[type];
+    if (index.read) {
+        const auto it = index.files.find(wanted);
+        if (it != index.files.end() && fs::is_regular_file(qbwin::WideToUtf8(it->second), ec))
+            return it->second;
     }
-    return std::wstring();
+    // Not read yet, not in it, or gone since: the folder is read again.
+    index.files.clear();
+    index.read = true;
+    const fs::path dir = fs::path(qbwin::WideToUtf8(m_folder)) / qbwin::WideToUtf8(sub);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
+        const fs::path& path = it->path();
+        const std::string stem = path.stem().string();
+        // A file named by the id alone wins over <id>.<extension>; among those, the first read.
+        if (path.has_extension())
+            index.files.emplace(stem, qbwin::Utf8ToWide(path.string()));
+        else
+            index.files.insert_or_assign(stem, qbwin::Utf8ToWide(path.string()));
+    }
+    const auto it = index.files.find(wanted);
+    return it != index.files.end() ? it->second : std::wstring();
 }
 
 std::shared_ptr<const ResBytes> CResModule::LoadResourceData(const std::wstring& type, UINT id) const

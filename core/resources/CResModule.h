@@ -37,6 +37,9 @@ public:
     bool LoadString(UINT id, std::wstring& text) const { return m_strings.Find(id, text); }
 
     // The file of a resource of a type ("ICON", "BITMAP", "VQTYPE", "DIALOG"); empty when absent.
+    // A file named by the id alone comes first, else one named <id>.<extension>. Each type's
+    // folder is read once into an index: a file added later is found when its id is not in
+    // the index, one removed is no longer found.
     std::wstring FindResourceFile(const std::wstring& type, UINT id) const;
     // The bytes of a resource, read once and kept while the module lives; null when absent.
     std::shared_ptr<const ResBytes> LoadResourceData(const std::wstring& type, UINT id) const;
@@ -44,8 +47,15 @@ public:
     std::vector<UINT> EnumResourceIds(const std::wstring& type) const;
 
 private:
+    // The files of a type's folder by the name before their last extension.
+    struct SFolderIndex {
+        bool read = false;
+        std::map<std::string, std::wstring> files;
+    };
+
     std::wstring m_folder;
     CResStringTable m_strings;
     mutable std::mutex m_mutex;
     mutable std::map<std::pair<std::wstring, UINT>, std::shared_ptr<const ResBytes>> m_data;
+    mutable std::map<std::wstring, SFolderIndex> m_folders; // by type, under m_mutex
 };

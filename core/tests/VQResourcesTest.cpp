@@ -81,6 +81,39 @@ TEST_F(ResourcesTest, IconsBitmapsAndCustomData)
     EXPECT_EQ(names, (std::vector<std::wstring>{L"130", L"131"}));
 }
 
+TEST_F(ResourcesTest, ResourceFilesAreFoundByTheirIdAsTheFolderChanges)
+{
+    m_dir.Write("bitmaps/141", Png(1, 1));
+    m_dir.Write("bitmaps/142.bmp", Png(2, 2));
+    m_dir.Write("bitmaps/142", Png(3, 3));
+    m_dir.Write("bitmaps/0143.png", Png(4, 4));
+    m_dir.Write("bitmaps/sub144.png", Png(5, 5));
+    const auto module = GetResModules().GetModule(CResModules::SlotCommon);
+    const std::filesystem::path bitmaps = m_dir.Path() / "bitmaps";
+    struct Case {
+        UINT id;
+        const char* file; // empty: not found
+    } cases[] = {{140, "140.png"}, {141, "141"}, {142, "142"}, {143, ""}, {144, ""}, {145, ""}};
+    for (const Case& c : cases) {
+        const std::wstring expected = *c.file ? qbwin::Utf8ToWide((bitmaps / c.file).string()) : L"";
+        EXPECT_EQ(module->FindResourceFile(L"BITMAP", c.id), expected) << c.id;
+    }
+    EXPECT_EQ(LoadBitmapFromCommonRC(142)->width, 3);
+    EXPECT_THROW(LoadBitmapFromCommonRC(145), CVQRCError);
+
+    // Added after the folder was read: found; removed: no longer found, nor loaded anew.
+    m_dir.Write("bitmaps/145.png", Png(6, 6));
+    EXPECT_EQ(LoadBitmapFromCommonRC(145)->width, 6);
+    std::filesystem::remove(bitmaps / "141");
+    EXPECT_EQ(module->FindResourceFile(L"BITMAP", 141), L"");
+    EXPECT_THROW(LoadBitmapFromCommonRC(141), CVQRCError);
+    // Renamed: found under its new name only.
+    std::filesystem::rename(bitmaps / "140.png", bitmaps / "146.png");
+    EXPECT_EQ(module->FindResourceFile(L"BITMAP", 140), L"");
+    EXPECT_EQ(module->FindResourceFile(L"BITMAP", 146), qbwin::Utf8ToWide((bitmaps / "146.png").string()));
+    EXPECT_EQ(module->FindResourceFile(L"ICON", 146), L""); // each type has its own folder
+}
+
 TEST_F(ResourcesTest, CustomDataComesFromTheCurrentModuleFirst)
 {
     ScopedTempDir current;

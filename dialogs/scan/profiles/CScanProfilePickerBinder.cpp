@@ -39,9 +39,9 @@ void CScanProfilePickerBinder::Refill(std::shared_ptr<VQScan::CProfilesManager> 
     VQVerifyPtr(m_list);
     m_profiles = std::move(profiles);
     int selected = m_list->GetCurSel();
-    m_list->ResetContent();
+    std::vector<CScanProfileListI::SRow> shown;
     if (m_noneEntry)
-        m_list->AddRow(LoadResStringOrThrow(kIdsNoneEntry), -1);
+        shown.push_back({LoadResStringOrThrow(kIdsNoneEntry), -1});
 
     std::vector<SPickerRow> rows;
     if (m_profiles) {
@@ -54,8 +54,11 @@ void CScanProfilePickerBinder::Refill(std::shared_ptr<VQScan::CProfilesManager> 
     }
     // The names are folded once each, not once per comparison.
     std::sort(rows.begin(), rows.end(), [](const SPickerRow& a, const SPickerRow& b) { return a.key < b.key; });
-    for (const SPickerRow& row : rows)
-        m_list->AddRow(row.name, row.index);
+    shown.reserve(shown.size() + rows.size());
+    for (SPickerRow& row : rows)
+        shown.push_back({std::move(row.name), row.index});
+    m_list->ResetContent();
+    m_list->AddRows(shown);
 
     if (selected < 0)
         selected = 0;

@@ -22,6 +22,16 @@ public:
     virtual int GetCount() const = 0;
     virtual void ResetContent() = 0;
     virtual void AddRow(const std::wstring& text, int itemData) = 0;
+    struct SRow {
+        std::wstring text;
+        int itemData;
+    };
+    // The rows after the last one, in order; a list that can takes them in as one change.
+    virtual void AddRows(const std::vector<SRow>& rows)
+    {
+        for (const SRow& row : rows)
+            AddRow(row.text, row.itemData);
+    }
     // -1 when no row is selected.
     virtual int GetCurSel() const = 0;
     // -1 selects no row.

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <memory>
@@ -63,6 +64,34 @@ void CListScanProfileList::AddRow(const std::wstring& text, int itemData)
         item->setCheckState(Qt::Unchecked);
     }
     m_list->addItem(item);
+}
+
+void CListScanProfileList::AddRows(const std::vector<SRow>& rows)
+{
+    if (rows.empty())
+        return;
+    if (m_list->isSortingEnabled()) {
+        // Each row goes where the order puts it.
+        CScanProfileListI::AddRows(rows);
+        return;
+    }
+    QStringList labels;
+    labels.reserve(static_cast<qsizetype>(rows.size()));
+    for (const SRow& row : rows)
+        labels << QString::fromStdWString(row.text);
+    const int first = m_list->count();
+    m_list->insertItems(first, labels);
+    // The rows' numbers and boxes are set with the model quiet: nothing has shown the new rows
+    // yet, and the view reads them when it lays out and paints the rows it was told of.
+    const QSignalBlocker quiet(m_list->model());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QListWidgetItem* item = m_list->item(first + static_cast<int>(i));
+        item->setData(Qt::UserRole, rows[i].itemData);
+        if (m_checkBoxes) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    }
 }
 
 int CListScanProfileList::GetCurSel() const

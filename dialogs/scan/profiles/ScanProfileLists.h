@@ -35,6 +35,8 @@ public:
     int GetCount() const override;
     void ResetContent() override;
     void AddRow(const std::wstring& text, int itemData) override;
+    // One insertion for all the rows: the view lays itself out once, not once per row.
+    void AddRows(const std::vector<SRow>& rows) override;
     int GetCurSel() const override;
     void SetCurSel(int row) override;
     int GetItemData(int row) const override;

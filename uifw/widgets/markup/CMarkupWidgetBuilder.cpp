@@ -17,13 +17,18 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -45,11 +50,6 @@ QColor ColorOf(const std::wstring& text)
     if (color.named)
         return QColor::fromString(Q(color.name));
     return QColor::fromRgba(color.argb);
-}
-
-QString CssColor(const QColor& color)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 
 int Px(double value)
@@ -235,6 +235,8 @@ QPixmap FittedPicture(const ResBytes& png, int width, int height, Qt::AspectRati
 // The label of a TextBlock. A wrapping one wants the width of its longest line unwrapped, as
 // markup measures text: aligned in a wider place it takes that width, in a narrower one it
 // wraps to the width it gets (the toolkit's own guess is a width of its choosing).
+// Laying the text out is much of what laying a tip out costs: the longest line and the heights
+// for the widths asked are kept until the text, its font or the label's margins change.
 class CTextBlockLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -243,18 +245,127 @@ public:
     {
         if (!wordWrap())
             return QLabel::sizeHint();
-        QTextDocument document;
-        document.setDocumentMargin(0);
-        document.setDefaultFont(font());
-        document.setHtml(text());
-        const QMargins margins = contentsMargins();
-        const int width = static_cast<int>(std::ceil(document.idealWidth())) + margins.left() + margins.right() +
-                          2 * margin() + 1;
-        return {width, heightForWidth(width)};
+        SLayout& layout = Layout();
+        if (layout.idealWidth < 0) {
+            QTextDocument document;
+            document.setDocumentMargin(0);
+            document.setDefaultFont(font());
+            document.setHtml(text());
+            const QMargins margins = contentsMargins();
+            layout.idealWidth = static_cast<int>(std::ceil(document.idealWidth())) + margins.left() +
+                                margins.right() + 2 * margin() + 1;
+        }
+        return {layout.idealWidth, heightForWidth(layout.idealWidth)};
     }
+
+    int heightForWidth(int width) const override
+    {
+        SLayout& layout = Layout();
+        const auto known = layout.heights.find(width);
+        if (known != layout.heights.end())
+            return known->second;
+        // A few widths at most: the one the label has, its wish, and those its layout tries.
+        if (layout.heights.size() >= 8)
+            layout.heights.clear();
+        const int height = QLabel::heightForWidth(width);
+        layout.heights.emplace(width, height);
+        return height;
+    }
+
+private:
+    struct SLayout {
+        QString text;
+        QFont font;
+        QMargins margins;
+        int margin = 0;
+        int indent = 0;
+        bool wrap = false;
+        int idealWidth = -1; // not measured yet
+        std::map<int, int> heights;
+    };
+
+    // What is known of the current text's layout; forgotten when anything it depends on changed.
+    SLayout& Layout() const
+    {
+        if (m_layout.text != text() || m_layout.font != font() || m_layout.margins != contentsMargins() ||
+            m_layout.margin != margin() || m_layout.indent != indent() || m_layout.wrap != wordWrap()) {
+            m_layout = SLayout{text(), font(), contentsMargins(), margin(), indent(), wordWrap(), -1, {}};
+        }
+        return m_layout;
+    }
+
+    mutable SLayout m_layout;
 };
 
 } // namespace
+
+CBorderFrame::CBorderFrame(const SLook& look, QWidget* parent) : QFrame(parent), m_look(look)
+{
+    if (!m_look.brush.isValid())
+        m_look.widths = QMargins();
+    // The border takes the frame's edge, as a frame's own line does: what the frame holds
+    // sits inside it.
+    setContentsMargins(m_look.widths);
+}
+
+void CBorderFrame::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    const bool hasBackground = m_look.background.isValid() && m_look.background.alpha() != 0;
+    const bool hasBorder = !m_look.widths.isNull() && m_look.brush.alpha() != 0;
+    if (!hasBackground && !hasBorder)
+        return;
+    const QRectF outer(rect());
+    const QRectF inner = outer.marginsRemoved(QMarginsF(m_look.widths));
+    // Corners: top-left, top-right, bottom-right, bottom-left; each inner corner rounds by what
+    // is left of its outer radius after the wider of the two borders that meet there.
+    const auto& r = m_look.radii;
+    const QMargins& w = m_look.widths;
+    const auto left = [](int radius, int width) { return static_cast<double>(std::max(0, radius - width)); };
+    const std::array<double, 4> outerRadii = {double(r[0]), double(r[1]), double(r[2]), double(r[3])};
+    const std::array<double, 4> innerRadii = {
+        left(r[0], std::max(w.left(), w.top())), left(r[1], std::max(w.right(), w.top())),
+        left(r[2], std::max(w.right(), w.bottom())), left(r[3], std::max(w.left(), w.bottom()))};
+    const QPainterPath outerPath = RoundedPath(outer, outerRadii);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    if (hasBackground)
+        painter.fillPath(outerPath, m_look.background);
+    if (!hasBorder)
+        return;
+    // The ring between the outer and the inner outline (the inner one lies within the outer).
+    QPainterPath ring = outerPath;
+    if (inner.isValid()) {
+        ring.addPath(RoundedPath(inner, innerRadii));
+        ring.setFillRule(Qt::OddEvenFill);
+    }
+    painter.fillPath(ring, m_look.brush);
+}
+
+QPainterPath CBorderFrame::RoundedPath(const QRectF& rect, const std::array<double, 4>& radii)
+{
+    QPainterPath path;
+    if (radii == std::array<double, 4>{}) {
+        path.addRect(rect);
+        return path;
+    }
+    // No corner rounds by more than half the side it sits on.
+    const double most = std::min(rect.width(), rect.height()) / 2;
+    const auto radius = [&](int corner) { return std::min(radii[static_cast<std::size_t>(corner)], most); };
+    const double tl = radius(0), tr = radius(1), br = radius(2), bl = radius(3);
+    path.moveTo(rect.left() + tl, rect.top());
+    path.lineTo(rect.right() - tr, rect.top());
+    path.arcTo(rect.right() - 2 * tr, rect.top(), 2 * tr, 2 * tr, 90, -90);
+    path.lineTo(rect.right(), rect.bottom() - br);
+    path.arcTo(rect.right() - 2 * br, rect.bottom() - 2 * br, 2 * br, 2 * br, 0, -90);
+    path.lineTo(rect.left() + bl, rect.bottom());
+    path.arcTo(rect.left(), rect.bottom() - 2 * bl, 2 * bl, 2 * bl, 270, -90);
+    path.lineTo(rect.left(), rect.top() + tl);
+    path.arcTo(rect.left(), rect.top(), 2 * tl, 2 * tl, 180, -90);
+    path.closeSubpath();
+    return path;
+}
 
 CMarkupWidgetBuilder::CMarkupWidgetBuilder(SHooks hooks) : m_hooks(std::move(hooks))
 {
@@ -386,32 +497,19 @@ QWidget* CMarkupWidgetBuilder::Body(CMarkupElement& element, QWidget* parent)
 
 QWidget* CMarkupWidgetBuilder::Border(CMarkupElement& element, QWidget* parent)
 {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("qbMarkupBorder%1").arg(++m_borders));
     const VQMarkup::SThickness border = Thickness(element, L"BorderThickness");
     const VQMarkup::SThickness padding = Thickness(element, L"Padding");
     VQMarkup::SThickness corner;
     if (const std::wstring* radius = element.FindAttr(L"CornerRadius"))
         VQMarkup::ParseThickness(*radius, corner);
-    QStringList style;
-    if (const QColor c = ColorOf(element.GetAttr(L"Background")); c.isValid())
-        style << QStringLiteral("background-color:%1").arg(CssColor(c));
-    const QColor brush = ColorOf(element.GetAttr(L"BorderBrush"));
-    if (brush.isValid() && (border.left > 0 || border.top > 0 || border.right > 0 || border.bottom > 0)) {
-        style << QStringLiteral("border-style:solid") << QStringLiteral("border-color:%1").arg(CssColor(brush))
-              << QStringLiteral("border-width:%1px %2px %3px %4px")
-                     .arg(Px(border.top))
-                     .arg(Px(border.right))
-                     .arg(Px(border.bottom))
-                     .arg(Px(border.left));
-    }
-    if (corner.left > 0 || corner.top > 0 || corner.right > 0 || corner.bottom > 0)
-        style << QStringLiteral("border-top-left-radius:%1px").arg(Px(corner.left))
-              << QStringLiteral("border-top-right-radius:%1px").arg(Px(corner.top))
-              << QStringLiteral("border-bottom-right-radius:%1px").arg(Px(corner.right))
-              << QStringLiteral("border-bottom-left-radius:%1px").arg(Px(corner.bottom));
-    if (!style.isEmpty())
-        frame->setStyleSheet(QStringLiteral("QFrame#%1{%2}").arg(frame->objectName(), style.join(QLatin1Char(';'))));
+    CBorderFrame::SLook look;
+    look.background = ColorOf(element.GetAttr(L"Background"));
+    look.brush = ColorOf(element.GetAttr(L"BorderBrush"));
+    if (look.brush.isValid())
+        look.widths = QMargins(Px(border.left), Px(border.top), Px(border.right), Px(border.bottom));
+    look.radii = {Px(corner.left), Px(corner.top), Px(corner.right), Px(corner.bottom)};
+    auto* frame = new CBorderFrame(look, parent);
+    frame->setObjectName(QStringLiteral("qbMarkupBorder%1").arg(++m_borders));
     Single(element.GetChildren().empty() ? nullptr : element.GetChildren().front().get(), frame);
     frame->layout()->setContentsMargins(Px(padding.left + border.left), Px(padding.top + border.top),
                                         Px(padding.right + border.right), Px(padding.bottom + border.bottom));

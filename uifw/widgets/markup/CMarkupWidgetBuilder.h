@@ -1,5 +1,5 @@
 #pragma once
-// Renders a markup element tree as widgets: Border a framed QFrame (style sheet), StackPanel
+// Renders a markup element tree as widgets: Border a QFrame that paints its background and border, StackPanel
 // a QBoxLayout, Grid a QGridLayout, TextBlock a rich-text QLabel whose text is escaped and
 // whose hyperlinks are anchors that only report their Tag, Button a QPushButton, ComboBox a
 // QComboBox, TextBox a QLineEdit, Image and RCImage a picture registered with the markup image
@@ -13,6 +13,12 @@
 
 #include "uifw/markup/CMarkupElement.h"
 
+#include <QColor>
+#include <QFrame>
+#include <QMargins>
+#include <QPainterPath>
+
+#include <array>
 #include <functional>
 #include <string>
 
@@ -20,6 +26,30 @@ class QComboBox;
 class QWidget;
 
 namespace XTPExt {
+
+// The frame of a Border element: its background, then its border on the frame's edge, each
+// corner rounded by its radius (antialiased). Painted by the frame itself: a style sheet
+// would style every widget inside it as well, and cost each of them a rule look-up.
+class CBorderFrame : public QFrame {
+public:
+    struct SLook {
+        QColor background;             // invalid: none
+        QColor brush;                  // the border's colour; invalid: no border
+        QMargins widths;               // of the border's sides
+        std::array<int, 4> radii = {}; // top-left, top-right, bottom-right, bottom-left
+    };
+
+    explicit CBorderFrame(const SLook& look, QWidget* parent = nullptr);
+    const SLook& Look() const { return m_look; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static QPainterPath RoundedPath(const QRectF& rect, const std::array<double, 4>& radii);
+
+    SLook m_look;
+};
 
 class CMarkupComboBoxCtrl;
 

@@ -9,7 +9,9 @@
 #include "uifw/widgets/host/CWidgetHostWnd.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,7 +145,12 @@ TEST(CMarkupPaneTest, RendersASamplePage)
     ASSERT_NE(page, nullptr);
     const auto borders = page->findChildren<QFrame*>(QRegularExpression(QStringLiteral("^qbMarkupBorder")));
     ASSERT_EQ(borders.size(), 1);
-    EXPECT_TRUE(borders.front()->styleSheet().contains(QStringLiteral("border-color:rgba(158,187,221,255)")));
+    // The border on the frame's edge, its background inside it (in the padding).
+    const QImage frame = borders.front()->grab().toImage();
+    ASSERT_GT(frame.width(), 8);
+    EXPECT_EQ(frame.pixelColor(frame.width() / 2, 0), QColor(0x9e, 0xbb, 0xdd));
+    EXPECT_EQ(frame.pixelColor(0, frame.height() / 2), QColor(0x9e, 0xbb, 0xdd));
+    EXPECT_EQ(frame.pixelColor(frame.width() / 2, 3), QColor(0xf4, 0xf8, 0xfc));
     QLabel* text = LabelWith(page, QStringLiteral("Welcome."));
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->wordWrap());
@@ -189,6 +196,35 @@ TEST(CMarkupPaneTest, AlignedWrappingTextTakesItsLinesWidth)
     EXPECT_LE(longText->width(), 500);
     EXPECT_GE(longText->height(), 2 * lineHeight);
     EXPECT_LT(longText->height(), 3 * lineHeight);
+}
+
+// The wrapping text's measures follow what they depend on: its text, its font and its margins.
+TEST(CMarkupPaneTest, WrappingTextMeasuresFollowItsTextAndFont)
+{
+    CMarkupPane pane;
+    pane.resize(500, 200);
+    ASSERT_TRUE(pane.SetMarkupText(L"<Page><Grid HorizontalAlignment='Left'><TextBlock TextWrapping='Wrap'>Short "
+                                   L"text.</TextBlock></Grid></Page>"));
+    QLabel* label = LabelWith(&pane, QStringLiteral("Short text."));
+    ASSERT_NE(label, nullptr);
+    const QSize first = label->sizeHint();
+    const int firstHeight = label->heightForWidth(60);
+    EXPECT_EQ(label->sizeHint(), first);
+
+    label->setText(QStringLiteral("A longer text than the first one."));
+    const QSize longer = label->sizeHint();
+    EXPECT_GT(longer.width(), first.width());
+    EXPECT_GT(label->heightForWidth(60), firstHeight); // more lines at the same width
+
+    QFont font = label->font();
+    font.setPixelSize(3 * QFontInfo(font).pixelSize());
+    label->setFont(font);
+    EXPECT_GT(label->sizeHint().width(), longer.width());
+    EXPECT_GT(label->sizeHint().height(), longer.height());
+
+    const QSize beforeMargins = label->sizeHint();
+    label->setContentsMargins(10, 0, 10, 0);
+    EXPECT_EQ(label->sizeHint().width(), beforeMargins.width() + 20);
 }
 
 // Buttons dispatch by Name: the registered handler runs; a button without a handler or
