@@ -89,7 +89,8 @@ void CVQCatModImpXMLContentHandlerISImpl::OnISStart(const std::shared_ptr<DORAVO
         m_ids.Add(oldId, m_targetId);
         return;
     }
-    if (!m_ids.Contains(oldParentId))
+    ULONGLONG parentId = 0;
+    if (!m_ids.Find(oldParentId, parentId))
         throw CVQError(E_FAIL, L"The item " + std::to_wstring(oldId) + L" names the parent " +
                                    std::to_wstring(oldParentId) + L", which does not come before it.");
     CVQISPtr made;
@@ -99,7 +100,8 @@ void CVQCatModImpXMLContentHandlerISImpl::OnISStart(const std::shared_ptr<DORAVO
     item->SetAccCode(accCode.empty() ? nullptr : accCode.c_str());
     m_current = std::move(item);
     m_currentOldId = oldId;
-    m_currentOldParentId = oldParentId;
+    m_currentParentId = parentId;
+    m_currentValuesStored = false;
 }
 
 void CVQCatModImpXMLContentHandlerISImpl::OnISPDStart(const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes)
@@ -108,10 +110,14 @@ void CVQCatModImpXMLContentHandlerISImpl::OnISPDStart(const std::shared_ptr<DORA
         return;
     const std::wstring& code = m_text;
     RequireAttr(attributes, Read::kElemISPD.data(), Read::kAttrISPDCode, m_text);
-    const CVQISPDPtr driver = GetISPDPool().GetByName(code);
-    if (!driver)
-        throw CVQError(E_FAIL, L"The item kind \"" + code + L"\" is not known to this program.");
-    ThrowIfFailed(AttachISPD(*m_current, driver));
+    // Items of one kind follow one another: the pool is asked again only for another code.
+    if (!m_lastDriver || code != m_lastDriverCode) {
+        m_lastDriver = GetISPDPool().GetByName(code);
+        if (!m_lastDriver)
+            throw CVQError(E_FAIL, L"The item kind \"" + code + L"\" is not known to this program.");
+        m_lastDriverCode = code;
+    }
+    ThrowIfFailed(AttachISPD(*m_current, m_lastDriver));
 }
 
 void CVQCatModImpXMLContentHandlerISImpl::OnAttrStart(const std::shared_ptr<DORAVOD::CSAXAttributesI>& attributes)
@@ -120,7 +126,7 @@ void CVQCatModImpXMLContentHandlerISImpl::OnAttrStart(const std::shared_ptr<DORA
         return;
     RequireAttr(attributes, Read::kElemAttr.data(), Read::kAttrName, m_attrName);
     if (FindAttr(attributes, Read::kAttrNull, m_text) && m_text == L"true") {
-        if (m_current->PutNullAttribute(m_attrName))
+        if (StoreNullValue())
             return;
         SAttrInfo info;
         if (!m_current->GetAttrInfo(m_attrName, info))
@@ -149,12 +155,35 @@ void CVQCatModImpXMLContentHandlerISImpl::OnAttrEnd()
         return;
     // An empty value keeps a data pointer: the attribute is then empty, not null.
     static const std::uint8_t kNothing = 0;
-    if (m_current->PutAttributeBytes(m_attrName, m_bytes.empty() ? &kNothing : m_bytes.data(),
-                                     static_cast<std::uint32_t>(m_bytes.size())))
+    if (StoreValueBytes(m_bytes.empty() ? &kNothing : m_bytes.data(), static_cast<std::uint32_t>(m_bytes.size())))
         return;
     if (!m_current->GetAttrInfo(m_attrName, info))
         throw notOfTheKinds();
     throw CVQError(E_FAIL, L"The attribute \"" + m_attrName + L"\" cannot be stored.");
+}
+
+bool CVQCatModImpXMLContentHandlerISImpl::StoreNullValue()
+{
+    for (std::size_t i = 0; i < m_current->GetAttrGroupCount(); ++i) {
+        bool changed = false;
+        if (!m_current->GetAttrGroupAt(i)->StoreNull(m_attrName, changed))
+            continue;
+        // A value that was not there leaves nothing to write.
+        m_currentValuesStored = m_currentValuesStored || changed;
+        return true;
+    }
+    return false;
+}
+
+bool CVQCatModImpXMLContentHandlerISImpl::StoreValueBytes(const std::uint8_t* data, std::uint32_t size)
+{
+    for (std::size_t i = 0; i < m_current->GetAttrGroupCount(); ++i) {
+        if (!m_current->GetAttrGroupAt(i)->StoreBytes(m_attrName, data, size))
+            continue;
+        m_currentValuesStored = true;
+        return true;
+    }
+    return false;
 }
 
 bool CVQCatModImpXMLContentHandlerISImpl::MapCategories(std::vector<std::uint8_t>& bytes)
@@ -191,8 +220,10 @@ void CVQCatModImpXMLContentHandlerISImpl::_OnISEnd()
     m_current.reset();
     m_collecting = false;
     try {
-        ULONGLONG parentId = 0;
-        VQVerify(m_ids.Find(m_currentOldParentId, parentId));
+        const ULONGLONG parentId = m_currentParentId;
+        // Its values went straight into its groups: one mark stands for them all.
+        if (m_currentValuesStored)
+            m_module->SetISDirty(item->GetID(), CVQCatModuleISI::kDirtyAttrs);
         // Only the catalogue's root was there before the import; every other parent was made
         // by it. (Its stored flag cannot tell: an item the module wrote out of its cache and
         // loaded again reads as stored.)

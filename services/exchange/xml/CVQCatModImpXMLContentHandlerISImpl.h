@@ -56,6 +56,11 @@ private:
     // not map are left out); false when the file gave its categories no ids: the list is
     // then not imported.
     bool MapCategories(std::vector<std::uint8_t>& bytes);
+    // The value of m_attrName, stored straight into the first group of the item being read
+    // that takes the name, without marking the item at each value (it is new, held here
+    // until its end, and marked once there); false when no group takes it.
+    bool StoreNullValue();
+    bool StoreValueBytes(const std::uint8_t* data, std::uint32_t size);
     // Deletes an item made by the import (logged as dropped).
     void DropIS(const CVQISImplExPtr& item, const std::wstring& reason);
 
@@ -68,12 +73,15 @@ private:
 
     CVQISImplExPtr m_current;
     ULONGLONG m_currentOldId = 0;
-    ULONGLONG m_currentOldParentId = 0;
+    ULONGLONG m_currentParentId = 0; // the catalogue's id of its parent
+    bool m_currentValuesStored = false; // a value of it changed since it was made
     std::wstring m_attrName;
     std::wstring m_text; // an attribute's text while its element starts
     std::string m_digits; // base64 digits of the attribute being read
     bool m_collecting = false;
     std::vector<std::uint8_t> m_bytes; // reused for every attribute value
+    std::wstring m_lastDriverCode; // the code of the last driver attached, and that driver
+    CVQISPDPtr m_lastDriver;
     // The items that wait to be attached below the target root, by id (the module's cache
     // keeps every item held elsewhere, and a large file has thousands of them); attached at
     // the end of "is_data", they stay listed for Discard.

@@ -2,6 +2,7 @@
 
 #include "core/errors/VQError.h"
 
+#include <algorithm>
 #include <array>
 
 namespace VQCatXML {
@@ -77,40 +78,55 @@ LONGLONG ParseID(const std::wstring& text, const wchar_t* what)
 bool CollectBase64Digits(std::wstring_view text, std::string& digits, std::size_t limit)
 {
     const std::size_t start = digits.size();
+    // A character gives a digit at most: room for them all (within the limit) is made once,
+    // and what is not a digit is skipped.
+    const std::size_t room = std::min(text.size(), limit > start ? limit - start : 0);
+    digits.resize(start + room);
+    char* out = digits.data() + start;
+    std::size_t count = 0;
     for (const wchar_t c : text) {
         if (DigitValue(c) == kNoDigit)
             continue;
-        if (digits.size() >= limit) {
+        if (count == room) {
             digits.resize(start);
             return false;
         }
-        digits.push_back(static_cast<char>(c));
+        out[count++] = static_cast<char>(c);
     }
+    digits.resize(start + count);
     return true;
 }
 
 void DecodeBase64Digits(const std::string& digits, std::vector<std::uint8_t>& bytes)
 {
-    bytes.clear();
-    bytes.reserve(digits.size() / 4 * 3 + 2);
-    std::uint32_t group = 0;
-    int count = 0;
-    for (const char c : digits) {
-        group = (group << 6) | DigitValue(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-        if (++count == 4) {
-            bytes.push_back(static_cast<std::uint8_t>(group >> 16));
-            bytes.push_back(static_cast<std::uint8_t>(group >> 8));
-            bytes.push_back(static_cast<std::uint8_t>(group));
-            group = 0;
-            count = 0;
-        }
+    // Every digit kept is one of the table's (CollectBase64Digits keeps no other).
+    const auto value = [](char c) {
+        return static_cast<std::uint32_t>(kDigits[static_cast<unsigned char>(c) & 0x7F]);
+    };
+    const std::size_t whole = digits.size() / 4;
+    bytes.resize(whole * 3 + 2);
+    std::uint8_t* out = bytes.data();
+    const char* in = digits.data();
+    for (std::size_t i = 0; i < whole; ++i, in += 4, out += 3) {
+        const std::uint32_t group = (value(in[0]) << 18) | (value(in[1]) << 12) | (value(in[2]) << 6) | value(in[3]);
+        out[0] = static_cast<std::uint8_t>(group >> 16);
+        out[1] = static_cast<std::uint8_t>(group >> 8);
+        out[2] = static_cast<std::uint8_t>(group);
     }
-    if (count == 2) {
-        bytes.push_back(static_cast<std::uint8_t>(group >> 4));
-    } else if (count == 3) {
-        bytes.push_back(static_cast<std::uint8_t>(group >> 10));
-        bytes.push_back(static_cast<std::uint8_t>(group >> 2));
+    switch (digits.size() % 4) {
+    case 2:
+        *out++ = static_cast<std::uint8_t>(((value(in[0]) << 6) | value(in[1])) >> 4);
+        break;
+    case 3: {
+        const std::uint32_t group = (value(in[0]) << 12) | (value(in[1]) << 6) | value(in[2]);
+        *out++ = static_cast<std::uint8_t>(group >> 10);
+        *out++ = static_cast<std::uint8_t>(group >> 2);
+        break;
     }
+    default:
+        break;
+    }
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
 }
 
 } // namespace VQCatXML
