@@ -7,7 +7,7 @@
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "fulltext/service/CVQSearchEngine.h"
 #include "model/coreobjects/CoreObjectPools.h"
-#include "model/coreobjects/ScanItemName.h"
+#include "model/helpers/ScanItemName.h"
 
 namespace VQISFTIndex {
 

@@ -9,7 +9,7 @@
 #include "fulltext/service/CVQSearchEngine.h"
 #include "model/coreobjects/CISPreviewCreatorI.h"
 #include "model/coreobjects/CoreObjectPools.h"
-#include "model/coreobjects/ScanItemName.h"
+#include "model/helpers/ScanItemName.h"
 
 namespace VQISPreview {
 

@@ -1,4 +1,4 @@
-#include "model/coreobjects/ScanItemName.h"
+#include "model/helpers/ScanItemName.h"
 
 #include "model/helpers/ISAttrHelpers.h"
 #include "model/item/VQISAttrNames.h"
