@@ -2,6 +2,10 @@
 
 #include "fulltext/readers/CDocReaderIFilterImpl.h"
 
+#include "platform/win/StrConv.h"
+
+#include <sys/stat.h>
+
 namespace VQISFTIndex {
 
 namespace {
@@ -37,6 +41,11 @@ HRESULT CDocReaderFactoryIFilterImpl::CreateReader(const CScanItemSourceI& sourc
             name = path;
         const auto extractor = m_registry.FindForFile(name);
         if (!extractor)
+            return VQ_E_DOC_NOT_TAKEN;
+        // An empty file holds no words in any format: there is nothing to read and nothing
+        // failed (a filter would take it for a damaged document).
+        struct stat status {};
+        if (::lstat(qbwin::WideToUtf8(path).c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0)
             return VQ_E_DOC_NOT_TAKEN;
         CTextChunkSourcePtr text;
         hr = extractor->Open(path, text);

@@ -131,4 +131,12 @@ TEST(CDocReaderFactories, FilterReaderUsesTheItemsNameAndFailsWithItsText)
     EXPECT_TRUE(FAILED(factory.CreateReader(bad, doc)));
     EXPECT_FALSE(doc);
     EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription(), L"The document filter for this file cannot be loaded.");
+
+    // An empty file has no words in any format: not taken, and nothing failed.
+    CVQErrorGlobal::Store(CVQError(S_OK, L""));
+    dir.Write("empty.pdf", "");
+    CScanItemSourceTestDouble empty(MakeTestItem(7), dir.WPath("empty.pdf"));
+    EXPECT_EQ(factory.CreateReader(empty, doc), VQ_E_DOC_NOT_TAKEN);
+    EXPECT_FALSE(doc);
+    EXPECT_TRUE(CVQErrorGlobal::Snapshot().GetDescription().empty());
 }
