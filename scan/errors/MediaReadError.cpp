@@ -5,6 +5,9 @@
 #include "scan/sandbox/CExtractorPool.h"
 
 #include "core/resources/VQResources.h"
+#include "platform/win/StrConv.h"
+
+#include <sys/stat.h>
 
 namespace VQScan {
 
@@ -39,6 +42,13 @@ HRESULT RunMediaReadStep(CRKLog* log, const wchar_t* operation, const std::funct
             throw;
         }
     });
+}
+
+bool IsEmptyFile(const std::wstring& diskPath)
+{
+    struct stat status {};
+    return ::lstat(qbwin::WideToUtf8(diskPath).c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           status.st_size == 0;
 }
 
 } // namespace VQScan

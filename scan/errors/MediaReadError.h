@@ -28,4 +28,8 @@ void StoreMediaReadError(const CVQError& caught);
 // operation's name and its code answered.
 HRESULT RunMediaReadStep(CRKLog* log, const wchar_t* operation, const std::function<HRESULT()>& step);
 
+// Whether the file at the path (not followed when it is a link) is a regular file of no
+// bytes: it holds no media of any kind, so its readers pass it by and nothing failed.
+bool IsEmptyFile(const std::wstring& diskPath);
+
 } // namespace VQScan

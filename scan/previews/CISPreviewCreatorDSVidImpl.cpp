@@ -4,6 +4,8 @@
 #include "scan/imaging/RKFreeImage.h"
 #include "scan/previews/CRKDSVideoFileThumbnailsCreator.h"
 
+#include "catalog/previews/CCatModuleI.h"
+
 #include "model/collections/ISDriverLookups.h"
 
 #include "core/errors/VQError.h"
@@ -38,6 +40,8 @@ HRESULT CISPreviewCreatorDSVidImpl::CreatePreviews(const CScanItemSourceI& sourc
     const HRESULT hr = source.GetFileDiskPath(path);
     if (FAILED(hr))
         return hr;
+    if (VQScan::IsEmptyFile(path))
+        return VQ_S_PREVIEW_NONE; // an empty file is no video: nothing to show and nothing wrong
     try {
         CRKDSVideoFileThumbnailsCreator sheetMaker;
         ThrowIfFailed(sheetMaker.Open(path));

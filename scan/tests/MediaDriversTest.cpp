@@ -189,6 +189,34 @@ TEST_F(MediaDriversTest, ApeNamesAreReadAsMpegFilesAndUnreadableFilesFailWithThe
     }
 }
 
+// A file of no bytes holds no media: every driver passes it by, writes nothing and leaves no
+// error (an empty download is no damaged file); a link to an empty file is not read either.
+TEST_F(MediaDriversTest, AnEmptyFileIsNoMediaAndNothingFailed)
+{
+    UseProfile(false, true);
+    const struct {
+        const wchar_t* name;
+        CVQISPDPtr driver;
+        const wchar_t* attribute;
+    } cases[] = {
+        {L"empty.mp3", mp3Driver, L"MpBtr"},
+        {L"empty.flac", mp3Driver, L"MpBtr"},
+        {L"empty.png", imageDriver, L"ImgX"},
+        {L"empty.avi", videoDriver, L"VidLen"},
+        {L"empty.mp4", videoDriver, L"VidLen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qbwin::WideToUtf8(c.name));
+        drive.Write(qbwin::WideToUtf8(c.name), "");
+        CVQErrorGlobal::Store(CVQError(E_OUTOFMEMORY, L"before"));
+        const CVQISImplExPtr item = FileItem(c.name, c.driver);
+        EXPECT_EQ(c.driver->Scan(ElementOf(item), params), S_OK);
+        CVQISAttributePtr written;
+        EXPECT_FALSE(item->GetAttribute(c.attribute, written) && written && !written->IsNull());
+        EXPECT_EQ(CVQErrorGlobal::Snapshot().GetDescription(), L"before");
+    }
+}
+
 TEST_F(MediaDriversTest, DriversTakeTheirFilesByExtensionIgnoringCase)
 {
     const struct {

@@ -11,6 +11,7 @@
 #include "testsupport/model/ISAttrTestValue.h"
 #include "testsupport/scan/TestMediaWriter.h"
 
+#include "catalog/previews/CCatModuleI.h"
 
 #include "model/attributes/CVQISAttrString.h"
 #include "model/attributes/CVQISAttrWord.h"
@@ -308,6 +309,11 @@ TEST_F(PreviewCreatorsTest, AVideoBecomesAFrameSheetOnlyWhenItIsAFileOnItsMedium
     // Inside an archive: the step does not apply.
     video.SetInsideArchive(true);
     EXPECT_EQ(creator.CreatePreviews(video, previews), static_cast<HRESULT>(0x80860066));
+    EXPECT_TRUE(previews.empty());
+    // An empty file is no video: no sheet and nothing failed.
+    m_files.Write("empty.mp4", "");
+    EXPECT_EQ(creator.CreatePreviews(CScanItemSourceTestDouble(MakeTestItem(3), m_files.WPath("empty.mp4")), previews),
+              VQ_S_PREVIEW_NONE);
     EXPECT_TRUE(previews.empty());
     // Sound alone makes no sheet.
     qbtest::WriteTestMedia(m_files.Path() / "song.mkv", {.seconds = 2, .video = false, .audio = true});

@@ -101,6 +101,8 @@ HRESULT CISPDDSVidImpl::Scan(const SScanQueueElement& element, const SScanParams
         HRESULT hr = GetScanFileDiskPath(element, accessor, path);
         if (FAILED(hr))
             return hr;
+        if (IsEmptyFile(path))
+            return S_OK;
         CDSMediaDetWrapper probe;
         ThrowIfFailed(probe.OpenFile(path));
         PutISDwordAttr(*item, L"VidLen", ToDword(probe.GetLength()));

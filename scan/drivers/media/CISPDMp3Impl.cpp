@@ -59,6 +59,8 @@ HRESULT CISPDMp3Impl::Scan(const SScanQueueElement& element, const SScanParams& 
         VQAcc::CAccessorPtr accessor;
         std::wstring path;
         ThrowIfFailed(GetScanItemDiskPath(element, accessor, path));
+        if (IsEmptyFile(path))
+            return S_OK;
         SMp3Info info;
         // A file TagLib cannot open answers E_FAIL, with the media read error as its text; an
         // extractor that failed in words of its own (a library it could not load) answers its
