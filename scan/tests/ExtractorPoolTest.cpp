@@ -589,8 +589,8 @@ TEST_F(ExtractorPoolTest, PageTextReadOutsideIsThatOfTheProgram)
         {"plain.html", "<html><body><p>A heron</p><p>in the reeds</p></body></html>", L"A heron in the reeds"},
         {"entities.htm", "<p>caf&eacute; &amp; &#x263A; &lt;tag&gt;</p>", L"caf\u00e9 & \u263a <tag>"},
         {"skipped.html",
-         "<head><style>p { colour: red }</style><script>var hidden = 'scripted';</script></head>"
-         "<body><noscript>enable</noscript><p>Light<b>house</b></p></body>",
+         "<html><head><style>p { colour: red }</style><script>var hidden = 'scripted';</script></head>"
+         "<body><noscript>enable</noscript><p>Light<b>house</b></p></body></html>",
          L"Lighthouse"},
         {"cyrillic.html", "<meta charset=\"windows-1251\"><p>\xCC\xEE\xF1\xEA\xE2\xE0</p>", L"\u041c\u043e\u0441\u043a\u0432\u0430"},
         {"broken.html", "<html><body><p>unclosed <b>bold <i>italic</table></div>&bogus; <a href='x>tail", L"unclosed bold italic"},
@@ -617,6 +617,7 @@ TEST_F(ExtractorPoolTest, PageTextReadOutsideIsThatOfTheProgram)
         ASSERT_EQ(S_OK, hrHere);
         EXPECT_TRUE(mine == theirs) << mine.size() << " " << theirs.size();
         EXPECT_NE(std::wstring::npos, theirs.find(page.words)) << qbwin::WideToUtf8(theirs.substr(0, 200));
+        EXPECT_EQ(std::wstring::npos, theirs.find(L"enable"));
         EXPECT_EQ(std::wstring::npos, theirs.find(L"scripted"));
         EXPECT_EQ(std::wstring::npos, theirs.find(L"colour"));
     }

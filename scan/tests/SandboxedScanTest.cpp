@@ -279,9 +279,10 @@ TEST_F(SandboxedScanTest, PagesReadByTheExtractorsGiveTheWordsOfTheProgram)
     const std::vector<std::pair<std::string, std::string>> forms = {
         {"plain", "<html><body><p>a heron</p><p>wading word%</p></body></html>"},
         {"entities", "<p>caf&eacute; &amp; word%&nbsp;plover</p>"},
-        {"skipped", "<style>p { scriptword: 1 }</style><script>var s = 'scriptword';</script><p>word% dunlin</p>"},
+        {"skipped", "<html><head><style>p { scriptword: 1 }</style><script>var s = 'scriptword';</script></head>"
+                    "<body><p>word% dunlin</p></body></html>"},
         {"charset", "<meta charset=\"windows-1251\"><p>\xCC\xEE\xF1\xEA\xE2\xE0 word%</p>"},
-        {"broken", "<html><p>unclosed <b>word% <i>curlew</table></div>&bogus; <a href='x>tail"},
+        {"broken", "<html><p>unclosed <b>word% <i>curlew </table></div>&bogus; <a href='x>tail"},
     };
     std::vector<std::wstring> words = {L"heron", L"plover", L"dunlin", L"curlew", L"scriptword",
                                        L"\u043c\u043e\u0441\u043a\u0432\u0430"};
@@ -320,10 +321,13 @@ TEST_F(SandboxedScanTest, PagesReadByTheExtractorsGiveTheWordsOfTheProgram)
     SetExtractorPool(pool);
     const auto outside = scan();
     EXPECT_EQ(here, outside);
-    EXPECT_EQ(8u, here.at(L"heron").size());
-    EXPECT_EQ(0u, here.count(L"scriptword"));
-    EXPECT_EQ(1u, here.at(L"markra").size()); // the page of one scan
-    EXPECT_EQ(8u, here.at(L"\u043c\u043e\u0441\u043a\u0432\u0430").size());
+    const auto pagesWith = [&](const std::wstring& word) { return here.count(word) ? here.at(word).size() : 0u; };
+    EXPECT_EQ(8u, pagesWith(L"heron"));
+    EXPECT_EQ(8u, pagesWith(L"curlew"));
+    EXPECT_EQ(8u, pagesWith(L"dunlin"));
+    EXPECT_EQ(0u, pagesWith(L"scriptword"));
+    EXPECT_EQ(1u, pagesWith(L"markra")); // the page of one scan
+    EXPECT_EQ(8u, pagesWith(L"\u043c\u043e\u0441\u043a\u0432\u0430"));
     // The pages were read ahead: both extractors parsed at once.
     EXPECT_EQ(2u, pool->GetMostAtOnce());
     EXPECT_TRUE(answers->logged.empty());
