@@ -597,8 +597,12 @@ TEST_F(ExtractorPoolTest, PageTextReadOutsideIsThatOfTheProgram)
         {"empty.html", "", nullptr},
         {"huge.html", huge, L"\u20ac euro"},
     };
-    CExtractorPool pool(Options(kExtractor));
+    // The huge page takes a sanitized extractor seconds on a busy machine.
+    SPoolOptions options = Options(kExtractor);
+    options.wallTime = std::chrono::milliseconds(60000);
+    CExtractorPool pool(options);
     const auto here = MakeHtmlTextExtractorHere();
+    std::wstring hugeText;
     for (const auto& page : pages) {
         SCOPED_TRACE(page.name);
         const std::filesystem::path path = m_dir.Path() / page.name;
@@ -620,13 +624,16 @@ TEST_F(ExtractorPoolTest, PageTextReadOutsideIsThatOfTheProgram)
         EXPECT_EQ(std::wstring::npos, theirs.find(L"enable"));
         EXPECT_EQ(std::wstring::npos, theirs.find(L"scripted"));
         EXPECT_EQ(std::wstring::npos, theirs.find(L"colour"));
+        if (std::string_view(page.name) == "huge.html")
+            hugeText = std::move(theirs);
     }
     // The huge page's text is cut at the cap, between characters.
+    ASSERT_FALSE(hugeText.empty());
+    EXPECT_EQ(std::wstring::npos, hugeText.find_first_not_of(L"\u20ac euro"));
+    const std::size_t hugeBytes = qbwin::WideToUtf8(hugeText).size();
+    EXPECT_LE(hugeBytes, ::kMaxHtmlTextBytes);
+    EXPECT_GT(hugeBytes, ::kMaxHtmlTextBytes - 3);
     std::wstring text;
-    ASSERT_EQ(S_OK, ReadHtmlTextOutside(pool, (m_dir.Path() / "huge.html").wstring(), text));
-    EXPECT_EQ(std::wstring::npos, text.find_first_not_of(L"\u20ac euro"));
-    EXPECT_LE(qbwin::WideToUtf8(text).size(), ::kMaxHtmlTextBytes);
-    EXPECT_GT(qbwin::WideToUtf8(text).size(), ::kMaxHtmlTextBytes - 3);
     // A link is not followed, by either reader: the same failure in the same words.
     std::filesystem::create_symlink(m_dir.Path() / "plain.html", m_dir.Path() / "link.html");
     const std::wstring link = (m_dir.Path() / "link.html").wstring();
