@@ -32,6 +32,23 @@ PdfTextReader SetPdfTextReader(PdfTextReader reader);
 // The PDF extractor that always decodes in this process (the extractor processes' own work).
 std::shared_ptr<CDocTextExtractorI> MakePdfTextExtractorHere();
 
+// An HTML page is read to at most kMaxHtmlBytes; its text is cut at kMaxHtmlTextBytes of UTF-8
+// (before the character the cap falls in), wherever it is read.
+inline constexpr std::size_t kMaxHtmlBytes = 32u << 20;
+inline constexpr std::size_t kMaxHtmlTextBytes = 32u << 20;
+// The HTML extractor's work on a page already read (its first kMaxHtmlBytes bytes are taken):
+// the page's text in UTF-8. HRESULT_FROM_WIN32(ERROR_BAD_FORMAT) (a file of another kind
+// under a page's name) for bytes the parser makes no page of.
+HRESULT ExtractHtmlText(std::string bytes, std::string& text);
+// What reads an HTML page's text in place of libxml2 in this process, as the PDF reader above
+// (S_FALSE leaves the page to this process). The scan installs its extractor processes here.
+using HtmlTextReader = std::function<HRESULT(const std::wstring& diskPath, std::wstring& text)>;
+HtmlTextReader SetHtmlTextReader(HtmlTextReader reader);
+// The HTML extractor that always parses in this process.
+std::shared_ptr<CDocTextExtractorI> MakeHtmlTextExtractorHere();
+// True when the process-wide registry reads the file, by its name, as an HTML page.
+bool IsReadAsHtml(const std::wstring& fileName);
+
 struct SToolLimits {
     std::chrono::milliseconds timeout{30000};
     std::size_t outputCap = 16u << 20;

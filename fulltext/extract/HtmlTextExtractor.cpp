@@ -1,9 +1,13 @@
 // HTML through libxml2's HTML parser: the text of the page without scripts and styles, blocks
-// kept apart by a blank. Network access is off; the page's own charset is honoured.
+// kept apart by a blank. Network access is off; the page's own charset is honoured. Where a
+// reader is installed (the scan's extractor processes), the registry's HTML extractor hands
+// out the text it read instead.
 
+#include "fulltext/extract/CDocTextExtractorRegistry.h"
 #include "fulltext/extract/DocTextExtractors.h"
 #include "fulltext/extract/internal/ExtractorSupport.h"
 
+#include "core/errors/CVQInstalledObject.h"
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
 #include "platform/win/StrConv.h"
@@ -12,14 +16,15 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
+#include <string_view>
+#include <vector>
 
 namespace {
-
-// Pages are parsed whole; past this they are cut.
-constexpr std::size_t kMaxHtmlBytes = 32u << 20;
 
 bool IsSkipped(const xmlNode* node)
 {
@@ -146,37 +151,130 @@ private:
     void* m_genericContext;
 };
 
+CVQInstalledObject<HtmlTextReader>& InstalledHtmlReader()
+{
+    static CVQInstalledObject<HtmlTextReader> reader;
+    return reader;
+}
+
 class CHtmlTextExtractor : public CDocTextExtractorBase {
 public:
-    using CDocTextExtractorBase::CDocTextExtractorBase;
+    CHtmlTextExtractor(std::wstring name, const GUID& handler, std::vector<SDocTypeKey> keys, bool here)
+        : CDocTextExtractorBase(std::move(name), handler, std::move(keys)), m_here(here)
+    {
+    }
     HRESULT Open(const std::wstring& diskPath, CTextChunkSourcePtr& out) const override
     {
+        if (!m_here) {
+            if (const std::shared_ptr<HtmlTextReader> reader = InstalledHtmlReader().Get()) {
+                std::wstring text;
+                const HRESULT hr = (*reader)(diskPath, text);
+                if (FAILED(hr))
+                    return hr;
+                if (hr == S_OK) {
+                    out = std::make_unique<qbextract::CStringChunkSource>(std::move(text));
+                    return S_OK;
+                }
+            }
+        }
         std::string bytes;
-        const HRESULT hr = qbextract::ReadDiskFile(diskPath, kMaxHtmlBytes, bytes);
+        HRESULT hr = qbextract::ReadDiskFile(diskPath, kMaxHtmlBytes, bytes);
         if (FAILED(hr))
             return hr;
-        const char* encoding = Utf32PageToUtf8(bytes) ? "UTF-8" : nullptr;
-        const CParserMessagesToLog messages;
-        htmlDocPtr doc = htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
-                                        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                                            HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED);
-        // Bytes the parser makes no page of (in an encoding it cannot take) are a file of
-        // another kind under the page's name: declined, not a failure.
-        if (doc == nullptr)
-            return HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
-        std::string text = CollectText(reinterpret_cast<xmlNode*>(doc));
-        xmlFreeDoc(doc);
+        std::string text;
+        hr = ExtractHtmlText(std::move(bytes), text);
+        if (FAILED(hr))
+            return hr;
         out = std::make_unique<qbextract::CStringChunkSource>(qbwin::Utf8ToWide(text));
         return S_OK;
     }
+
+private:
+    bool m_here;
 };
 
-} // namespace
-
-std::shared_ptr<CDocTextExtractorI> MakeHtmlTextExtractor()
+std::shared_ptr<CDocTextExtractorI> MakeHtml(bool here)
 {
     static const GUID kHandler = qbwin::MakeGuid(0xEEC97550, 0x47A9, 0x11CF, {0xB9, 0x52, 0x00, 0xAA, 0x00, 0x51, 0xFE, 0x20});
     return std::make_shared<CHtmlTextExtractor>(
         L"Quillbrook HTML filter", kHandler,
-        std::vector<SDocTypeKey>{{L".htm", L"HTML Document"}, {L".html", L"HTML Document"}});
+        std::vector<SDocTypeKey>{{L".htm", L"HTML Document"}, {L".html", L"HTML Document"}}, here);
+}
+
+} // namespace
+
+HRESULT ExtractHtmlText(std::string bytes, std::string& text)
+{
+    if (bytes.size() > kMaxHtmlBytes)
+        bytes.resize(kMaxHtmlBytes);
+    const char* encoding = Utf32PageToUtf8(bytes) ? "UTF-8" : nullptr;
+    const CParserMessagesToLog messages;
+    htmlDocPtr doc = htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
+                                    HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
+                                        HTML_PARSE_NOIMPLIED);
+    // Bytes the parser makes no page of (in an encoding it cannot take) are a file of
+    // another kind under the page's name: declined, not a failure.
+    if (doc == nullptr)
+        return HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
+    text = CollectText(reinterpret_cast<xmlNode*>(doc));
+    xmlFreeDoc(doc);
+    if (text.size() > kMaxHtmlTextBytes) {
+        // Cut before the character the cap falls in.
+        std::size_t end = kMaxHtmlTextBytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text.resize(end);
+    }
+    return S_OK;
+}
+
+std::shared_ptr<CDocTextExtractorI> MakeHtmlTextExtractor()
+{
+    return MakeHtml(false);
+}
+
+std::shared_ptr<CDocTextExtractorI> MakeHtmlTextExtractorHere()
+{
+    return MakeHtml(true);
+}
+
+HtmlTextReader SetHtmlTextReader(HtmlTextReader reader)
+{
+    const std::shared_ptr<HtmlTextReader> replaced =
+        InstalledHtmlReader().Set(reader ? std::make_shared<HtmlTextReader>(std::move(reader)) : nullptr);
+    return replaced ? *replaced : HtmlTextReader{};
+}
+
+bool IsReadAsHtml(const std::wstring& fileName)
+{
+    // The extensions the registry hands to this extractor (the first extractor registered for
+    // an extension takes it), lower case: asked for every file a scan meets, so compared here
+    // without the registry's look-up.
+    static const std::vector<std::wstring> extensions = [] {
+        std::vector<std::wstring> claimed;
+        std::vector<std::wstring> html;
+        for (const auto& extractor : CDocTextExtractorRegistry::Instance().GetExtractors()) {
+            for (const SDocTypeKey& key : extractor->GetKeys()) {
+                std::wstring lower = key.key;
+                for (wchar_t& c : lower)
+                    c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+                if (std::find(claimed.begin(), claimed.end(), lower) != claimed.end())
+                    continue;
+                claimed.push_back(lower);
+                if (dynamic_cast<const CHtmlTextExtractor*>(extractor.get()) != nullptr)
+                    html.push_back(lower);
+            }
+        }
+        return html;
+    }();
+    const std::size_t dot = fileName.find_last_of(L'.');
+    if (dot == std::wstring::npos || fileName.find(L'/', dot) != std::wstring::npos)
+        return false;
+    const std::wstring_view extension = std::wstring_view(fileName).substr(dot);
+    return std::any_of(extensions.begin(), extensions.end(), [&](const std::wstring& known) {
+        return known.size() == extension.size() &&
+               std::equal(known.begin(), known.end(), extension.begin(), [](wchar_t k, wchar_t c) {
+                   return k == static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+               });
+    });
 }

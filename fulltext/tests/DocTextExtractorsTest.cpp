@@ -140,3 +140,44 @@ TEST(DocTextExtractors, AnInstalledPdfReaderReadsInPlaceOfTheProgramsDecoder)
     EXPECT_TRUE(asked.empty());
     SetPdfTextReader(previous);
 }
+
+TEST(DocTextExtractors, AnInstalledHtmlReaderReadsInPlaceOfTheProgramsParser)
+{
+    ScopedTempDir dir;
+    dir.Write("page.html", "<p>a heron</p>");
+    const std::wstring path = dir.WPath("page.html");
+    std::wstring asked;
+    HRESULT answer = S_OK;
+    const HtmlTextReader previous = SetHtmlTextReader([&](const std::wstring& diskPath, std::wstring& text) {
+        asked = diskPath;
+        text = L"read elsewhere";
+        return answer;
+    });
+    const struct {
+        HRESULT answer;
+        HRESULT result;
+        const wchar_t* text;
+    } cases[] = {
+        {S_OK, S_OK, L"read elsewhere"},
+        {S_FALSE, S_OK, L"a heron"}, // left to the program's parser
+        {E_ACCESSDENIED, E_ACCESSDENIED, L""},
+    };
+    for (const auto& c : cases) {
+        answer = c.answer;
+        asked.clear();
+        std::wstring text;
+        EXPECT_EQ(c.result, Extract(path, text)) << std::hex << c.answer;
+        EXPECT_EQ(c.text, text);
+        EXPECT_EQ(path, asked);
+    }
+    // The program's own parser never asks the reader.
+    asked.clear();
+    CTextChunkSourcePtr source;
+    EXPECT_EQ(S_OK, MakeHtmlTextExtractorHere()->Open(path, source));
+    EXPECT_TRUE(asked.empty());
+    SetHtmlTextReader(previous);
+    // The pages the reader is asked for: those the registry reads as HTML.
+    for (const auto& [name, page] : {std::pair{L"a.HTM", true}, {L"b.html", true}, {L"c.pdf", false},
+                                     {L"d.txt", false}, {L"html", false}, {L"e.xhtml", false}})
+        EXPECT_EQ(page, IsReadAsHtml(name)) << qbwin::WideToUtf8(name);
+}

@@ -62,6 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::vector<std::wstring> again;
             QB_FUZZ_CHECK(ReadPdfTextReply(MakePdfTextReply(pages), again) == S_OK && again.size() == pages.size());
         }
+        std::wstring page;
+        if (ReadHtmlTextReply(message, page) == S_OK) {
+            QB_FUZZ_CHECK(message.values.size() == 1 && message.values[0].bytes.size() <= kMaxHtmlTextBytes);
+            std::wstring again;
+            QB_FUZZ_CHECK(ReadHtmlTextReply(MakeHtmlTextReply(message.values[0].bytes), again) == S_OK && again == page);
+        }
         std::vector<SMediaStreamInfo> streams;
         if (ReadMediaStreamsReply(message, streams) == S_OK) {
             std::vector<SMediaStreamInfo> again;
@@ -115,6 +121,7 @@ void QbFuzzWriteSeeds(qbfuzz::CSeedSink& sink)
     thumbnail.height = 3;
     thumbnail.pixels.assign(4 * 3 * 3, '\x7f');
     sink.Add("text", EncodeFrame(MakePdfTextReply({L"Quarterly \u2602\n", L"", L"report\n"})));
+    sink.Add("page", EncodeFrame(MakeHtmlTextReply("A heron \xE2\x98\x82 in the reeds")));
     sink.Add("streams", EncodeFrame(MakeMediaStreamsReply(
                             {{.kind = 1, .length = 12, .videoWidth = 64, .videoHeight = 48, .frameRate = 2.0},
                              {.kind = 0, .length = 12, .audioChannels = 2, .audioSamplesPerSec = 44100}})));

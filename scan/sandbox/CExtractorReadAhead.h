@@ -2,12 +2,12 @@
 // Extractor work done ahead of the scan, so that several extractors decode at once where a
 // scan meets many media files. The scan plans, in the order it will reach the files, the
 // requests their readers will make (a picture's thumbnail or header, a song's tags, a
-// video's stream records, a PDF's text: see PlanMediaReadAhead); worker threads hand them
-// to the pool's extractors, one request per worker at a time, and keep the replies. When a
-// reader then makes the same request for the same file (the readers of ExtractorRequests.h
-// all ask through here), it takes that reply instead of asking an extractor itself: at once
-// when it is there, after waiting for the worker at it, or not at all when no worker has
-// begun it (the reader runs it then: it is the scan's turn).
+// video's stream records, a PDF's or an HTML page's text: see PlanMediaReadAhead); worker
+// threads hand them to the pool's extractors, one request per worker at a time, and keep the
+// replies. When a reader then makes the same request for the same file (the readers of
+// ExtractorRequests.h all ask through here), it takes that reply instead of asking an
+// extractor itself: at once when it is there, after waiting for the worker at it, or not at
+// all when no worker has begun it (the reader runs it then: it is the scan's turn).
 //
 // Each request keeps the limits of a file as without read-ahead (the pool's wall time, the
 // extractor's own limits): a file that stops its extractor costs that file only, and its

@@ -91,6 +91,8 @@ std::uint32_t MaxReplyBytes(const SMessage& request)
         return kMaxThumbnailReplyBytes;
     case ERequest::kPdfText:
         return kMaxPdfTextReplyBytes;
+    case ERequest::kHtmlText:
+        return kMaxHtmlTextReplyBytes;
     case ERequest::kMediaFrame: {
         // The frame asked for, and room for the rest.
         if (request.values.size() != 3 || request.values[1].type != SValue::EType::kInteger ||

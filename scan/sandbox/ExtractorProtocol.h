@@ -17,6 +17,7 @@
 // over the cap, with VQ_E_EXTRACTOR_REPLY; a frame's bytes are read as they arrive, so a
 // claimed length never allocates more than was sent.
 
+#include "fulltext/extract/DocTextExtractors.h"
 #include "platform/win/WinTypes.h"
 
 #include <cstddef>
@@ -53,6 +54,7 @@ enum class ERequest : std::uint8_t {
     kMediaFrames = 8,    // options: width, height, then the seconds (reals) of 1 to
                          // kMaxMediaFrames frames. Reply: width, height and each frame's pixels
                          // at that size, in the order asked (a frame sheet in one request).
+    kHtmlText = 9,       // no options. Reply: the text of the HTML page (one text).
 };
 
 // The most frames one request for frames asks for (a frame sheet's 24 x 24).
@@ -93,6 +95,10 @@ struct SMessage {
 // left out), and the largest such reply.
 inline constexpr std::uint32_t kMaxPdfTextBytes = 64u * 1024u * 1024u;
 inline constexpr std::uint32_t kMaxPdfTextReplyBytes = kMaxPdfTextBytes + 5u * kMaxValues + 16u;
+
+// The largest reply to an HTML page's request: its text at the most a page's text is
+// (kMaxHtmlTextBytes of UTF-8, where every reader of a page cuts it), and room for the rest.
+inline constexpr std::uint32_t kMaxHtmlTextReplyBytes = static_cast<std::uint32_t>(kMaxHtmlTextBytes) + 16u;
 
 // The most bytes of UTF-8 of a failure's description that a reply carries, and the largest
 // failed reply.

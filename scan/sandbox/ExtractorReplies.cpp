@@ -17,6 +17,17 @@ HRESULT RefuseValues(const wchar_t* what)
     return VQ_E_EXTRACTOR_REPLY;
 }
 
+// UTF-8 text cut to at most max bytes, before the character the cut falls in.
+std::string_view CutUtf8(std::string_view text, std::size_t max)
+{
+    if (text.size() <= max)
+        return text;
+    std::size_t cut = max;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut);
+}
+
 // Reads the values of a reply in order, each checked for its type and range.
 class CValueReader {
 public:
@@ -83,14 +94,8 @@ SMessage MakeFailedReply(HRESULT hr, std::wstring_view description)
     reply.code = static_cast<std::uint8_t>(EReply::kFailed);
     reply.values.push_back(SValue::Integer(static_cast<std::uint32_t>(hr)));
     if (!description.empty()) {
-        std::string text = qbwin::WideToUtf8(std::wstring(description));
-        if (text.size() > kMaxFailureTextBytes) {
-            std::size_t cut = kMaxFailureTextBytes;
-            while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-                --cut; // not inside a character
-            text.resize(cut);
-        }
-        reply.values.push_back(SValue::Text(text));
+        const std::string text = qbwin::WideToUtf8(std::wstring(description));
+        reply.values.push_back(SValue::Text(CutUtf8(text, kMaxFailureTextBytes)));
     }
     return reply;
 }
@@ -224,6 +229,23 @@ HRESULT ReadPdfTextReply(const SMessage& reply, std::vector<std::wstring>& pages
         reader.Text(read.back());
     }
     pages = std::move(read);
+    return S_OK;
+}
+
+SMessage MakeHtmlTextReply(std::string_view text)
+{
+    return Done({SValue::Text(CutUtf8(text, kMaxHtmlTextBytes))});
+}
+
+HRESULT ReadHtmlTextReply(const SMessage& reply, std::wstring& text)
+{
+    const HRESULT hr = ReplyResult(reply);
+    if (hr != S_OK)
+        return hr;
+    if (reply.values.size() != 1 || reply.values[0].type != SValue::EType::kText ||
+        reply.values[0].bytes.size() > kMaxHtmlTextBytes)
+        return RefuseValues(L"a page's text");
+    text = qbwin::Utf8ToWide(reply.values[0].bytes);
     return S_OK;
 }
 

@@ -43,6 +43,11 @@ HRESULT ReadImageThumbnailReply(const SMessage& reply, int boxWidth, int boxHeig
 SMessage MakePdfTextReply(const std::vector<std::wstring>& pages);
 HRESULT ReadPdfTextReply(const SMessage& reply, std::vector<std::wstring>& pages);
 
+// One text of at most kMaxHtmlTextBytes (the extractor cuts a longer one before the character
+// the cap falls in, as the program's own reader does).
+SMessage MakeHtmlTextReply(std::string_view text);
+HRESULT ReadHtmlTextReply(const SMessage& reply, std::wstring& text);
+
 // Every stream's kind (0 or 1), sizes not negative, frame rate finite and not negative; at most
 // kMaxMediaStreams streams.
 inline constexpr std::size_t kMaxMediaStreams = 4096;

@@ -5,6 +5,7 @@
 #include "core/log/CRKLog.h"
 #include "fulltext/extract/DocTextExtractors.h"
 #include "platform/win/StrConv.h"
+#include "platform/win/Win32Error.h"
 #include "scan/access/ScanElementAccess.h"
 #include "scan/sandbox/CExtractorReadAhead.h"
 #include "scan/sandbox/ExtractorReplies.h"
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
@@ -257,6 +259,23 @@ HRESULT ThrowIfRefused(HRESULT hr)
 
 } // namespace
 
+HRESULT ReadHtmlTextOutside(CExtractorPool& pool, const std::wstring& path, std::wstring& text)
+{
+    // Opened as the program's own reader opens a document: never through a link, only a
+    // regular file (a FIFO is not waited on), failing in the same words.
+    const CDescriptor fd(
+        ::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (fd.Get() < 0)
+        return CVQErrorGlobal::Store(CVQError(qbwin::HResultFromErrno(errno), L"The document cannot be opened: " + path));
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return CVQErrorGlobal::Store(CVQError(E_FAIL, L"The document is not a regular file: " + path));
+    ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+    const SMessage reply = RunOrThrow(pool, MakeHtmlTextRequest(), fd.Get(), path);
+    ThrowIfRefused(ReplyResult(reply));
+    return ThrowIfRefused(ReadHtmlTextReply(reply, text));
+}
+
 HRESULT ReadMediaStreamsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SMediaStreamInfo>& streams)
 {
     const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
@@ -338,6 +357,12 @@ void InstallExtractorReaders()
         if (pool->DecodesInProcess())
             return S_FALSE;
         return ReadPdfTextOutside(*pool, path, pages);
+    });
+    SetHtmlTextReader([](const std::wstring& path, std::wstring& text) -> HRESULT {
+        const std::shared_ptr<CExtractorPool> pool = GetExtractorPool();
+        if (pool->DecodesInProcess())
+            return S_FALSE;
+        return ReadHtmlTextOutside(*pool, path, text);
     });
 }
 

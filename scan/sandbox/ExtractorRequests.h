@@ -58,6 +58,12 @@ HRESULT MakeImageThumbnailOutside(CExtractorPool& pool, const CVQFilePtr& file, 
 // reader's failure code when it cannot; a refused reply throws CVQError VQ_E_EXTRACTOR_REPLY.
 HRESULT ReadPdfTextOutside(CExtractorPool& pool, const std::wstring& path, std::vector<std::wstring>& pages);
 
+// The text of the HTML page at path, read by an extractor. The file is opened as the program's
+// own reader opens a document (never through a link, a regular file only), failing in its
+// words; the reader's failure code when it cannot (HRESULT_FROM_WIN32(ERROR_BAD_FORMAT) for
+// bytes that make no page); a refused reply throws CVQError VQ_E_EXTRACTOR_REPLY.
+HRESULT ReadHtmlTextOutside(CExtractorPool& pool, const std::wstring& path, std::wstring& text);
+
 // The records of the streams of the media file at path, read by an extractor; a frame of its
 // first video stream shown at seconds, at width x height, grabbed by an extractor. The media
 // reader's failure code when it cannot; a refused reply throws CVQError VQ_E_EXTRACTOR_REPLY.
@@ -74,9 +80,9 @@ HRESULT GrabFramesOutside(CExtractorPool& pool, const std::wstring& path, const 
 // code when it cannot; a refused reply throws CVQError VQ_E_EXTRACTOR_REPLY.
 HRESULT ListChmUnitsOutside(CExtractorPool& pool, const std::wstring& path, std::vector<SChmUnit>& units);
 
-// Puts the readers of the libraries below the scan that decode file contents (PDF text, help
-// file listings) on the
-// scan's pool: through the extractor when the pool has one, else in the program as before.
+// Puts the readers of the libraries below the scan that decode file contents (PDF text, HTML
+// text, help file listings) on the scan's pool: through the extractor when the pool has one,
+// else in the program as before.
 void InstallExtractorReaders();
 
 } // namespace VQScan::Extractor

@@ -4,12 +4,16 @@
 #include "core/files/CVQFileFSImpl.h"
 #include "fulltext/extract/DocTextExtractors.h"
 #include "platform/win/StrConv.h"
+#include "platform/win/Win32Error.h"
 #include "scan/access/ScanElementAccess.h"
 #include "scan/audiotags/CMp3Driver.h"
 #include "scan/sandbox/ExtractorReplies.h"
 #include "scan/video/CMediaFileDecoder.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace VQScan::Extractor {
 
@@ -109,6 +113,31 @@ SMessage PdfText(const SMessage& request, int fd)
     if (FAILED(hr) && hr != STRSAFE_E_END_OF_FILE)
         return Failed(hr);
     return MakePdfTextReply(pages);
+}
+
+SMessage HtmlText(const SMessage& request, int fd)
+{
+    if (!request.values.empty() || fd < 0)
+        return MakeFailedReply(E_INVALIDARG);
+    // The handed file from its start, as far as the program's own reader reads a page.
+    std::string bytes;
+    char buffer[65536];
+    while (bytes.size() < kMaxHtmlBytes) {
+        const ssize_t got = ::pread(fd, buffer, std::min(sizeof buffer, kMaxHtmlBytes - bytes.size()),
+                                    static_cast<off_t>(bytes.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return MakeFailedReply(qbwin::HResultFromErrno(errno));
+        if (got == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    std::string text;
+    const HRESULT hr = ExtractHtmlText(std::move(bytes), text);
+    if (FAILED(hr))
+        return Failed(hr);
+    return MakeHtmlTextReply(text);
 }
 
 SMessage MediaStreams(const SMessage& request, int fd)
@@ -228,6 +257,8 @@ SMessage PerformRequest(const SMessage& request, int fd)
             return ChmListing(request, fd);
         case ERequest::kMediaFrames:
             return MediaFrames(request, fd);
+        case ERequest::kHtmlText:
+            return HtmlText(request, fd);
         }
         return MakeFailedReply(E_INVALIDARG);
     });
@@ -261,6 +292,13 @@ SMessage MakePdfTextRequest()
 {
     SMessage request;
     request.code = static_cast<std::uint8_t>(ERequest::kPdfText);
+    return request;
+}
+
+SMessage MakeHtmlTextRequest()
+{
+    SMessage request;
+    request.code = static_cast<std::uint8_t>(ERequest::kHtmlText);
     return request;
 }
 

@@ -25,6 +25,7 @@ SMessage MakeAudioTagsRequest(const std::wstring& fileName);
 SMessage MakeImageInfoRequest(int format);
 SMessage MakeImageThumbnailRequest(int format, int boxWidth, int boxHeight);
 SMessage MakePdfTextRequest();
+SMessage MakeHtmlTextRequest();
 SMessage MakeMediaStreamsRequest();
 SMessage MakeChmListingRequest();
 SMessage MakeMediaFrameRequest(double seconds, int width, int height);

@@ -19,6 +19,7 @@
 #include "catalog/ftindex/CCatModuleI.h"
 #include "catalog/module/CatalogGuids.h"
 
+#include "fulltext/extract/DocTextExtractors.h"
 #include "fulltext/readers/CDocReaderFactoryIFilterImpl.h"
 
 #include "model/coreobjects/CoreObjectPools.h"
@@ -43,7 +44,7 @@ struct SReaders {
     bool previewsWriteImageAttributes = false;
     int thumbnailWidth = 0;
     int thumbnailHeight = 0;
-    bool pdfText = false;
+    bool documentText = false; // the content index reads documents' text
 };
 
 SReaders ReadersOf(const SScanParams& params, const CVQISPtr& folder)
@@ -62,7 +63,7 @@ SReaders ReadersOf(const SScanParams& params, const CVQISPtr& folder)
     if (FindCoreObjectByName(CVQScanSvcFTIndexImpl::kName, &fullText) && fullText &&
         IsScanObjectEnabled(params, *fullText) &&
         FindItemCatalogModule<VQISFTIndex::CCatModuleI>(folder, GUID_CM_ISFTIndex, IID_VQISFTIndexCatModuleI))
-        readers.pdfText = true;
+        readers.documentText = true;
     return readers;
 }
 
@@ -80,14 +81,17 @@ void PlanMediaReadAhead(const SScanParams& params, const CVQISPtr& folder, const
             continue;
         CVQISPDPtr driver;
         const bool pdf = EndsWithNoCase(entry.name, L".pdf");
-        if (FAILED(drivers.FindForFile(entry.name, driver)) && !pdf)
+        // A page whose text the content index's document filters read as HTML.
+        const bool html = !pdf && IsReadAsHtml(entry.name);
+        const bool document = pdf || html;
+        if (FAILED(drivers.FindForFile(entry.name, driver)) && !document)
             continue;
         if (!readers)
             readers = ReadersOf(params, folder);
         const std::wstring path = listing.GetEntryPath(entry.name);
         if (driver && !DriverAcceptsFileContent(*driver, path))
             driver.reset();
-        if (!driver && !pdf)
+        if (!driver && !document)
             continue;
         const std::wstring_view kind = driver ? driver->GetName() : L"";
         if (driver && IsScanObjectEnabled(params, *driver)) {
@@ -106,10 +110,10 @@ void PlanMediaReadAhead(const SScanParams& params, const CVQISPtr& folder, const
                 ahead->Request(path, Extractor::MakeMediaStreamsRequest());
             }
         }
-        if (pdf && readers->pdfText) {
+        if (document && readers->documentText) {
             const auto factory = GetDocReaderFactPool().GetByName(VQISFTIndex::CDocReaderFactoryIFilterImpl::kName);
             if (factory && factory->Accepts(nullptr, entry.name))
-                ahead->Request(path, Extractor::MakePdfTextRequest());
+                ahead->Request(path, pdf ? Extractor::MakePdfTextRequest() : Extractor::MakeHtmlTextRequest());
         }
     }
 }

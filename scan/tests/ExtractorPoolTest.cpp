@@ -573,6 +573,79 @@ TEST_F(ExtractorPoolTest, DocumentTextReadOutsideAsInTheProgram)
     EXPECT_EQ(started, pool.GetStartedCount());
 }
 
+TEST_F(ExtractorPoolTest, PageTextReadOutsideIsThatOfTheProgram)
+{
+    // Past the cap of a page's text: a page in a single-byte charset whose characters each take
+    // three bytes of UTF-8.
+    std::string huge = "<html><head><meta charset=\"windows-1252\"></head><body>";
+    const std::string paragraph = "<p>" + std::string(4000, '\x80') + " euro</p>";
+    while (huge.size() < ::kMaxHtmlTextBytes / 3 + 100000)
+        huge += paragraph;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const wchar_t* words; // null: no page
+    } pages[] = {
+        {"plain.html", "<html><body><p>A heron</p><p>in the reeds</p></body></html>", L"A heron in the reeds"},
+        {"entities.htm", "<p>caf&eacute; &amp; &#x263A; &lt;tag&gt;</p>", L"caf\u00e9 & \u263a <tag>"},
+        {"skipped.html",
+         "<html><head><style>p { colour: red }</style><script>var hidden = 'scripted';</script></head>"
+         "<body><noscript>enable</noscript><p>Light<b>house</b></p></body></html>",
+         L"Lighthouse"},
+        {"cyrillic.html", "<meta charset=\"windows-1251\"><p>\xCC\xEE\xF1\xEA\xE2\xE0</p>", L"\u041c\u043e\u0441\u043a\u0432\u0430"},
+        {"broken.html", "<html><body><p>unclosed <b>bold <i>italic</table></div>&bogus; <a href='x>tail", L"unclosed bold italic"},
+        {"empty.html", "", nullptr},
+        {"huge.html", huge, L"\u20ac euro"},
+    };
+    // The huge page takes a sanitized extractor seconds on a busy machine.
+    SPoolOptions options = Options(kExtractor);
+    options.wallTime = std::chrono::milliseconds(60000);
+    CExtractorPool pool(options);
+    const auto here = MakeHtmlTextExtractorHere();
+    std::wstring hugeText;
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        const std::filesystem::path path = m_dir.Path() / page.name;
+        std::ofstream(path, std::ios::binary) << page.bytes;
+        std::wstring mine;
+        CTextChunkSourcePtr source;
+        const HRESULT hrHere = here->Open(path.wstring(), source);
+        for (std::wstring piece; SUCCEEDED(hrHere) && source->NextChunk(piece) == S_OK;)
+            mine += piece;
+        std::wstring theirs;
+        EXPECT_EQ(hrHere, ReadHtmlTextOutside(pool, path.wstring(), theirs));
+        if (!page.words) {
+            EXPECT_EQ(hrHere, HRESULT_FROM_WIN32(ERROR_BAD_FORMAT)); // declined: no page
+            continue;
+        }
+        ASSERT_EQ(S_OK, hrHere);
+        EXPECT_TRUE(mine == theirs) << mine.size() << " " << theirs.size();
+        EXPECT_NE(std::wstring::npos, theirs.find(page.words)) << qbwin::WideToUtf8(theirs.substr(0, 200));
+        EXPECT_EQ(std::wstring::npos, theirs.find(L"enable"));
+        EXPECT_EQ(std::wstring::npos, theirs.find(L"scripted"));
+        EXPECT_EQ(std::wstring::npos, theirs.find(L"colour"));
+        if (std::string_view(page.name) == "huge.html")
+            hugeText = std::move(theirs);
+    }
+    // The huge page's text is cut at the cap, between characters.
+    ASSERT_FALSE(hugeText.empty());
+    EXPECT_EQ(std::wstring::npos, hugeText.find_first_not_of(L"\u20ac euro"));
+    const std::size_t hugeBytes = qbwin::WideToUtf8(hugeText).size();
+    EXPECT_LE(hugeBytes, ::kMaxHtmlTextBytes);
+    EXPECT_GT(hugeBytes, ::kMaxHtmlTextBytes - 3);
+    std::wstring text;
+    // A link is not followed, by either reader: the same failure in the same words.
+    std::filesystem::create_symlink(m_dir.Path() / "plain.html", m_dir.Path() / "link.html");
+    const std::wstring link = (m_dir.Path() / "link.html").wstring();
+    CTextChunkSourcePtr source;
+    const HRESULT hrHere = here->Open(link, source);
+    const std::wstring wordsHere = CVQErrorGlobal::Snapshot().GetDescription();
+    EXPECT_TRUE(FAILED(hrHere));
+    EXPECT_EQ(hrHere, ReadHtmlTextOutside(pool, link, text));
+    EXPECT_EQ(wordsHere, CVQErrorGlobal::Snapshot().GetDescription());
+    EXPECT_EQ(1u, pool.GetStartedCount());
+}
+
 TEST_F(ExtractorPoolTest, VideoStreamsAndFramesReadOutsideAsInTheProgram)
 {
     const std::filesystem::path clip = m_dir.Path() / "clip.avi";

@@ -17,6 +17,7 @@ extern "C" {
 #include <cmath>
 #include <fcntl.h>
 #include <functional>
+#include <span>
 #include <unistd.h>
 
 using namespace VQScan;
@@ -151,7 +152,10 @@ TEST(ExtractorRepliesTest, RequestsThatAreNotUnderstoodAreAnsweredAsSuch)
     textTime.values[3] = SValue::Text("2");
     SMessage tooManyFrames = MakeMediaFramesRequest(std::vector<double>(kMaxMediaFrames + 1, 1.0), 4, 3);
     SMessage framesTooLarge = MakeMediaFramesRequest(std::vector<double>(kMaxMediaFrames, 1.0), 8192, 8192);
-    for (const SMessage* request : {&unknown, &noName, &textFormat, &noTimes, &textTime, &tooManyFrames, &framesTooLarge})
+    SMessage pageWithOptions = MakeHtmlTextRequest();
+    pageWithOptions.values.push_back(SValue::Integer(1));
+    for (const SMessage* request :
+         {&unknown, &noName, &textFormat, &noTimes, &textTime, &tooManyFrames, &framesTooLarge, &pageWithOptions})
         EXPECT_EQ(E_INVALIDARG, ReplyResult(PerformRequest(*request, fd)));
     // A file the decoder cannot read is the decoder's failure, not a refusal, in its words.
     EXPECT_TRUE(FAILED(ReplyResult(PerformRequest(MakeImageInfoRequest(2), fd))));
@@ -276,6 +280,43 @@ TEST(ExtractorRepliesTest, DocumentTextArrivesUnchangedAndOnlyWithinItsCap)
         EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadPdfTextReply(*reply, untouched));
         EXPECT_EQ(1u, untouched.size());
     }
+}
+
+TEST(ExtractorRepliesTest, PageTextArrivesUnchangedAndOnlyWithinItsCap)
+{
+    const std::string text = "Caf\xC3\xA9 \xE2\x98\x82 & more";
+    std::wstring read;
+    ASSERT_EQ(S_OK, ReadHtmlTextReply(MakeHtmlTextReply(text), read));
+    EXPECT_EQ(L"Caf\u00e9 \u2602 & more", read);
+    // The extractor cuts a longer text before the character the cap falls in.
+    const SMessage cut = MakeHtmlTextReply(std::string(kMaxHtmlTextBytes - 1, 'a') + "\xE2\x82\xAC");
+    ASSERT_EQ(1u, cut.values.size());
+    EXPECT_EQ(kMaxHtmlTextBytes - 1, cut.values[0].bytes.size());
+    // What breaks the reply's form is refused, saying what was asked; the text is untouched.
+    const std::string payload = EncodePayload(MakeHtmlTextReply(text));
+    SMessage truncated;
+    EXPECT_EQ(VQ_E_EXTRACTOR_REPLY,
+              DecodePayload(std::span(reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size() - 1),
+                            truncated));
+    const SMessage refused[] = {
+        Reply(EReply::kDone, {}),
+        Reply(EReply::kDone, {SValue::Text("one"), SValue::Text("two")}),
+        Reply(EReply::kDone, {SValue::Bytes(text)}),
+        Reply(EReply::kDone, {SValue::Integer(3)}),
+        Reply(EReply::kDone, {SValue::Text(std::string(kMaxHtmlTextBytes + 1, 'a'))}),
+    };
+    for (const SMessage& reply : refused) {
+        std::wstring untouched = L"x";
+        EXPECT_EQ(VQ_E_EXTRACTOR_REPLY, ReadHtmlTextReply(reply, untouched));
+        EXPECT_EQ(L"x", untouched);
+        EXPECT_EQ(L"The extractor's reply does not hold what was asked: a page's text",
+                  CVQErrorGlobal::Snapshot().GetDescription());
+    }
+    // A failure arrives as the reader's own.
+    std::wstring untouched = L"x";
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_BAD_FORMAT),
+              ReadHtmlTextReply(MakeFailedReply(HRESULT_FROM_WIN32(ERROR_BAD_FORMAT)), untouched));
+    EXPECT_EQ(L"x", untouched);
 }
 
 TEST(ExtractorRepliesTest, MediaStreamsAndFramesArriveUnchangedAndOnlyWithinTheirChecks)

@@ -7,6 +7,8 @@
 
 #include "catalog/module/CatalogGuids.h"
 #include "catalog/previews/CCatModuleI.h"
+#include "fulltext/service/CVQSearchEngine.h"
+#include "testsupport/fulltext/FullTextTestSupport.h"
 
 #include "model/attributes/CVQISAttribute.h"
 #include "model/attrinfo/SAttrInfo.h"
@@ -228,9 +230,9 @@ TEST_P(CancelledSandboxedScanTest, ACancelledScanEndsTheExtractorsWorkAtOnce)
 
 TEST_F(SandboxedScanTest, EveryReaderSaysTheSameOfAFileItsExtractorStoppedOn)
 {
-    // A picture (its preview), a song (its driver), a PDF (its text) and a video (its driver
-    // and its frame sheet), each stopping the extractor that reads it: by a crash, and by a
-    // reader whose allocation fails at the extractor's memory limit.
+    // A picture (its preview), a song (its driver), a PDF and a page (their text) and a video
+    // (its driver and its frame sheet), each stopping the extractor that reads it: by a crash,
+    // and by a reader whose allocation fails at the extractor's memory limit.
     const struct {
         const char* prefix;
         VQExtractor::ETestRequest poison;
@@ -242,7 +244,7 @@ TEST_F(SandboxedScanTest, EveryReaderSaysTheSameOfAFileItsExtractorStoppedOn)
     std::filesystem::create_directories(stopped);
     std::set<std::wstring> poisoned;
     for (const auto& way : ways) {
-        for (const char* name : {"picture.png", "song.mp3", "paper.pdf", "clip.avi"}) {
+        for (const char* name : {"picture.png", "song.mp3", "paper.pdf", "page.html", "clip.avi"}) {
             const std::string file = std::string(way.prefix) + name;
             std::ofstream out(stopped / file, std::ios::binary);
             out << VQExtractor::kPoisonMarker << static_cast<char>(way.poison) << std::string(4000, 'x');
@@ -267,6 +269,68 @@ TEST_F(SandboxedScanTest, EveryReaderSaysTheSameOfAFileItsExtractorStoppedOn)
         }
         EXPECT_EQ(files, poisoned);
     }
+}
+
+TEST_F(SandboxedScanTest, PagesReadByTheExtractorsGiveTheWordsOfTheProgram)
+{
+    // Pages of every form the reader meets, more of them than the read-ahead runs at once.
+    const std::filesystem::path pages = drive.Path() / "pages";
+    std::filesystem::create_directories(pages);
+    const std::vector<std::pair<std::string, std::string>> forms = {
+        {"plain", "<html><body><p>a heron</p><p>wading word%</p></body></html>"},
+        {"entities", "<p>caf&eacute; &amp; word%&nbsp;plover</p>"},
+        {"skipped", "<html><head><style>p { scriptword: 1 }</style><script>var s = 'scriptword';</script></head>"
+                    "<body><p>word% dunlin</p></body></html>"},
+        {"charset", "<meta charset=\"windows-1251\"><p>\xCC\xEE\xF1\xEA\xE2\xE0 word%</p>"},
+        {"broken", "<html><p>unclosed <b>word% <i>curlew </table></div>&bogus; <a href='x>tail"},
+    };
+    std::vector<std::wstring> words = {L"heron", L"plover", L"dunlin", L"curlew", L"scriptword",
+                                       L"\u043c\u043e\u0441\u043a\u0432\u0430"};
+    for (int i = 0; i < 40; ++i) {
+        const auto& [form, page] = forms[static_cast<std::size_t>(i) % forms.size()];
+        std::string bytes = page;
+        const std::string word = std::string("mark") + static_cast<char>('a' + i % 26) + static_cast<char>('a' + i / 26);
+        bytes.replace(bytes.find("word%"), 5, word);
+        std::ofstream(pages / (form + std::to_string(i) + (i % 2 ? ".html" : ".htm")), std::ios::binary) << bytes;
+        words.push_back(qbwin::Utf8ToWide(word));
+    }
+    ASSERT_EQ(S_OK, catalog->LoadModule(GUID_CM_ISFTIndex));
+    // The names of the pages of one scan that each word finds.
+    const auto scan = [&] {
+        std::uint64_t entry = 0;
+        EXPECT_EQ(S_OK, Scan({At("pages")}, entry));
+        EXPECT_EQ(S_OK, catalog->Save());
+        const CVQISPtr folder = Walk(Item(entry), {L"pages"});
+        std::map<std::uint64_t, std::wstring> names;
+        for (const std::wstring& name : ChildNames(folder))
+            names[Child(folder, name)->GetID()] = name;
+        std::map<std::wstring, std::set<std::wstring>> found;
+        for (const std::wstring& word : words) {
+            std::set<std::uint64_t> ids;
+            EXPECT_EQ(S_OK, CVQSearchEngine::Instance().SearchAll(fttest::TextQuery(word, L"IS_DOCUMENT_BODY"), nullptr, ids));
+            for (const std::uint64_t id : ids)
+                if (names.count(id))
+                    found[word].insert(names[id]);
+        }
+        return found;
+    };
+    SetExtractorPool(std::make_shared<CExtractorPool>(SPoolOptions{})); // parsed in this process
+    const auto here = scan();
+    auto pool = std::make_shared<CExtractorPool>(
+        SPoolOptions{.program = kExtractor, .size = 2, .wallTime = std::chrono::milliseconds(5000)});
+    SetExtractorPool(pool);
+    const auto outside = scan();
+    EXPECT_EQ(here, outside);
+    const auto pagesWith = [&](const std::wstring& word) { return here.count(word) ? here.at(word).size() : 0u; };
+    EXPECT_EQ(8u, pagesWith(L"heron"));
+    EXPECT_EQ(8u, pagesWith(L"curlew"));
+    EXPECT_EQ(8u, pagesWith(L"dunlin"));
+    EXPECT_EQ(0u, pagesWith(L"scriptword"));
+    EXPECT_EQ(1u, pagesWith(L"markra")); // the page of one scan
+    EXPECT_EQ(8u, pagesWith(L"\u043c\u043e\u0441\u043a\u0432\u0430"));
+    // The pages were read ahead: both extractors parsed at once.
+    EXPECT_EQ(2u, pool->GetMostAtOnce());
+    EXPECT_TRUE(answers->logged.empty());
 }
 
 TEST_F(SandboxedScanTest, AReadersFailureReachesTheScanLogInItsOwnWords)
