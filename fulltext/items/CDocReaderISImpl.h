@@ -6,6 +6,7 @@
 #include "fulltext/engine/CDocReaderI.h"
 #include "model/item/CVQISI.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,19 @@ enum : std::uint32_t {
     ATTR_INDEX_TERM = 4,
     ATTR_INDEX_NEVER = 8,
 };
+
+// The fields of an item's document: its indexable attributes in the item's order, then
+// "IS_ID" and "IS_CTG". Items whose indexable attributes are the same (names, types and
+// flags, in the same order) share one list.
+struct SItemFieldList {
+    std::vector<SDocFieldInfo> fields;
+    std::size_t attrCount = 0;
+};
+using SItemFieldListPtr = std::shared_ptr<const SItemFieldList>;
+
+// The field list of the attribute descriptions, made once per layout: the last few lists
+// made on the calling thread are kept and handed out again to items of the same layout.
+SItemFieldListPtr GetItemFieldList(const std::vector<SAttrInfo>& infos);
 
 class CDocReaderISImpl : public CDocReaderI {
 public:
@@ -31,8 +45,7 @@ public:
 private:
     CVQISPtr m_item;
     std::vector<std::uint64_t> m_categories; // ascending
-    std::vector<SDocFieldInfo> m_fields;      // attributes, then "IS_ID" and "IS_CTG"
-    std::size_t m_attrCount = 0;
+    SItemFieldListPtr m_fields;
 };
 
 // The category ids as stored in "IS_CTG": ascending decimal ids separated by single spaces.

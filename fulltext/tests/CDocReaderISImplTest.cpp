@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <map>
 
 using namespace RKIdx;
@@ -39,6 +40,8 @@ public:
     const wchar_t* GetAccCode() const override { return nullptr; }
     const std::vector<CVQISPDPtr>& GetISPDs() const override { return m_drivers; }
     void EnumAttrInfo(std::vector<SAttrInfo>& infos) override { infos = m_infos; }
+    // Another layout of attributes, as a driver's group added during a scan makes it.
+    void SetInfos(std::vector<SAttrInfo> infos) { m_infos = std::move(infos); }
     bool GetAttrInfo(const std::wstring&, SAttrInfo&) override { return false; }
     DWORD GetFlags() const override { return 0; }
     CVQCatModuleISPtr GetModule() const override { return nullptr; }
@@ -132,6 +135,104 @@ TEST(DocReaderIS, CountsOfIdAndCategoryFields)
                                                   std::vector<CVQISAttributePtr>{});
     CDocReaderISImpl reader(missing, {});
     EXPECT_TRUE(FAILED(reader.GetFieldValue(0, value)));
+}
+
+// The names, kinds and hints of the reader's fields, as one text.
+std::wstring FieldsOf(CDocReaderISImpl& reader)
+{
+    std::wstring text;
+    for (std::size_t i = 0; const SDocFieldInfo* info = reader.GetFieldInfo(i); ++i)
+        text += info->name + L":" + std::to_wstring(info->kind) + L":" + std::to_wstring(info->typeHint) + L" ";
+    return text + L"/" + std::to_wstring(reader.GetFieldCount());
+}
+
+TEST(DocReaderIS, ItemsOfOneLayoutShareTheirFieldListAndEveryOtherLayoutGetsItsOwn)
+{
+    // Names kept in buffers of their own, which one test rewrites in place: a list is
+    // shared by what its fields are, not by where the names were.
+    wchar_t title[] = L"MpTitle";
+    wchar_t artist[] = L"MpArt";
+    const auto infos = [&](std::uint32_t titleFlags, std::uint32_t titleType, bool withArtist) {
+        std::vector<SAttrInfo> list{Info(L"SDAAls", ISATTR_STRING, 2), Info(title, titleType, titleFlags),
+                                    Info(L"FileSize", ISATTR_UINT64, 0)};
+        if (withArtist)
+            list.push_back(Info(artist, ISATTR_STRING, 2));
+        return list;
+    };
+    const auto item = [](std::vector<SAttrInfo> list) {
+        return std::make_shared<CIndexedItem>(1, std::move(list), std::vector<CVQISAttributePtr>{});
+    };
+    struct SCase {
+        const char* name;
+        std::vector<SAttrInfo> infos;
+        const wchar_t* fields; // after the alias's
+        std::size_t count;     // without categories
+    };
+    const std::wstring alias = L"SDAAls:6:8 ";
+    const std::wstring tail = L"IS_ID:3:19 IS_CTG:6:8 /";
+    const SCase cases[] = {
+        {"text title", infos(2, ISATTR_STRING, false), L"MpTitle:6:8 ", 3},
+        {"term title", infos(4, ISATTR_STRING, false), L"MpTitle:2:8 ", 3},
+        {"title of another type", infos(4, ISATTR_WORD, false), L"MpTitle:2:18 ", 3},
+        {"title left out", infos(4 | 8, ISATTR_STRING, false), L"", 2},
+        {"one attribute more", infos(2, ISATTR_STRING, true), L"MpTitle:6:8 MpArt:6:8 ", 4},
+    };
+    // Each layout met twice, alternately, then more of them than are kept at a time.
+    for (int round = 0; round < 2; ++round) {
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            CDocReaderISImpl reader(item(c.infos), {});
+            EXPECT_EQ(FieldsOf(reader), alias + c.fields + tail + std::to_wstring(c.count));
+        }
+    }
+    for (int i = 0; i < 20; ++i) {
+        wchar_t name[] = L"Extra00";
+        name[5] = static_cast<wchar_t>(L'0' + i / 10);
+        name[6] = static_cast<wchar_t>(L'0' + i % 10);
+        std::vector<SAttrInfo> list = infos(2, ISATTR_STRING, false);
+        list.push_back(Info(name, ISATTR_STRING, 2));
+        CDocReaderISImpl reader(item(list), {});
+        EXPECT_EQ(reader.GetFieldInfo(2)->name, name);
+    }
+
+    // Two items of one layout share the list; an item of another layout does not.
+    CDocReaderISImpl first(item(infos(2, ISATTR_STRING, false)), {});
+    CDocReaderISImpl second(item(infos(2, ISATTR_STRING, false)), {3});
+    CDocReaderISImpl other(item(infos(4, ISATTR_STRING, false)), {});
+    EXPECT_EQ(first.GetFieldInfo(1), second.GetFieldInfo(1));
+    EXPECT_NE(first.GetFieldInfo(1), other.GetFieldInfo(1));
+    EXPECT_EQ(first.GetFieldCount(), 2u + 1u);
+    EXPECT_EQ(second.GetFieldCount(), 2u + 2u); // its categories: one field more
+
+    // The same texts' places with other names in them: a list of the new names.
+    std::wcscpy(title, L"MpTitl");
+    std::wcscpy(artist, L"MpAr2");
+    CDocReaderISImpl renamed(item(infos(2, ISATTR_STRING, true)), {});
+    EXPECT_EQ(FieldsOf(renamed), alias + L"MpTitl:6:8 MpAr2:6:8 " + tail + L"4");
+}
+
+TEST(DocReaderIS, AnItemWhoseLayoutChangesGetsTheFieldsOfItsNewLayout)
+{
+    // A scan adds a driver's group to an item after it was indexed once: its next document
+    // has the new group's fields, and its values.
+    auto item = std::make_shared<CIndexedItem>(
+        5, std::vector<SAttrInfo>{Info(L"SDAAls", ISATTR_STRING, 2)},
+        std::vector<CVQISAttributePtr>{attrtest::MakeAttr<CVQISAttrString>(L"SDAAls", std::wstring(L"a.mp3")),
+                                       attrtest::MakeAttr<CVQISAttrString>(L"MpTitle", std::wstring(L"Song"))});
+    CDocReaderISImpl before(item, {});
+    ASSERT_EQ(before.GetFieldCount(), 2u);
+    item->SetInfos({Info(L"SDAAls", ISATTR_STRING, 2), Info(L"MpTitle", ISATTR_STRING, 2)});
+    CDocReaderISImpl after(item, {});
+    ASSERT_EQ(after.GetFieldCount(), 3u);
+    EXPECT_EQ(after.GetFieldInfo(1)->name, L"MpTitle");
+    VARIANT value;
+    ASSERT_EQ(after.GetFieldValue(1, value), S_OK);
+    EXPECT_EQ(Text(value), L"Song");
+    ASSERT_EQ(after.GetFieldValue(2, value), S_OK);
+    EXPECT_EQ(Text(value), L"5");
+    // The reader made before keeps the fields it was made with.
+    EXPECT_EQ(before.GetFieldCount(), 2u);
+    EXPECT_EQ(before.GetFieldInfo(1)->name, L"IS_ID");
 }
 
 TEST(QueryTermModifierQB, CategoryNamesBecomeIdsInTheCategoryFieldOnly)
