@@ -153,42 +153,80 @@ bool CVQScanSvcDescRetrieverImpl::GetObjectTexts(std::wstring& displayName, std:
     return true;
 }
 
+HRESULT CVQScanSvcDescRetrieverImpl::Preprocess(const SScanRootInfo&, LONG, const SScanParams&)
+{
+    // The options may have changed since the last scan, the service's own set directly.
+    std::shared_ptr<const SNameLists> names = ReadNameLists();
+    const std::lock_guard guard(m_namesLock);
+    m_names = std::move(names);
+    return S_OK;
+}
+
+bool CVQScanSvcDescRetrieverImpl::ApplyProps(const CVQPropSetPtr& props)
+{
+    const bool applied = CVQScanSvcBaseImpl::ApplyProps(props);
+    const std::lock_guard guard(m_namesLock);
+    m_names.reset();
+    return applied;
+}
+
+std::shared_ptr<const CVQScanSvcDescRetrieverImpl::SNameLists> CVQScanSvcDescRetrieverImpl::NameLists()
+{
+    {
+        const std::lock_guard guard(m_namesLock);
+        if (m_names)
+            return m_names;
+    }
+    std::shared_ptr<const SNameLists> names = ReadNameLists();
+    const std::lock_guard guard(m_namesLock);
+    if (!m_names)
+        m_names = names;
+    return names;
+}
+
+std::shared_ptr<const CVQScanSvcDescRetrieverImpl::SNameLists> CVQScanSvcDescRetrieverImpl::ReadNameLists()
+{
+    const CVQPropSetPtr options = GetProps();
+    VQVerifyNotNull(options);
+    auto names = std::make_shared<SNameLists>();
+    names->descriptions = OptionOn(*options, kOptTakeDescriptions);
+    names->notes = OptionOn(*options, kOptTakeNotes);
+    if (names->descriptions) {
+        TokenizeToVector(OptionText(*options, kOptListNames), L";,", names->lists);
+        names->wanted = names->lists;
+    }
+    if (names->notes) {
+        TokenizeToVector(OptionText(*options, kOptNotesNames), L";,", names->notesFiles);
+        names->wanted.insert(names->wanted.end(), names->notesFiles.begin(), names->notesFiles.end());
+    }
+    return names;
+}
+
 HRESULT CVQScanSvcDescRetrieverImpl::_Process(const SScanQueueElement& element, CScanTaskQueue& queue, LONG mode,
                                               const SScanParams& params)
 {
     (void)queue;
     (void)mode;
     (void)params;
-    const CVQPropSetPtr options = GetProps();
-    VQVerifyNotNull(options);
-    const bool descriptions = OptionOn(*options, kOptTakeDescriptions);
-    const bool notes = OptionOn(*options, kOptTakeNotes);
-    if (!descriptions && !notes)
+    const std::shared_ptr<const SNameLists> names = NameLists();
+    if (!names->descriptions && !names->notes)
         return S_FALSE;
     const CVQISPtr item = GetScanElementIS(element);
-    if (descriptions)
+    if (names->descriptions)
         ApplyDescription(element, item);
     CVQISPDPtr container;
     if (!FindContainerISPD(item, &container) || !container)
         return S_OK;
-    std::vector<std::wstring> wanted;
-    if (descriptions)
-        TokenizeToVector(OptionText(*options, kOptListNames), L";,", wanted);
-    if (notes) {
-        std::vector<std::wstring> notesNames;
-        TokenizeToVector(OptionText(*options, kOptNotesNames), L";,", notesNames);
-        wanted.insert(wanted.end(), notesNames.begin(), notesNames.end());
-    }
-    if (!MayHoldListedElement(element, item, wanted))
+    if (!MayHoldListedElement(element, item, names->wanted))
         return S_OK;
     VQAcc::CAccessorPtr accessor;
     std::shared_ptr<CVQStorageI> storage;
     if (FAILED(container->OpenContainerStorage(element, accessor, storage)) || !storage)
         return S_OK;
-    if (descriptions)
-        ReadDescriptionLists(element, *storage, OptionText(*options, kOptListNames));
-    if (notes)
-        ReadNotesFiles(item, *storage, OptionText(*options, kOptNotesNames));
+    if (names->descriptions)
+        ReadDescriptionLists(element, *storage, names->lists);
+    if (names->notes)
+        ReadNotesFiles(item, *storage, names->notesFiles);
     return S_OK;
 }
 
@@ -205,10 +243,8 @@ void CVQScanSvcDescRetrieverImpl::ApplyDescription(const SScanQueueElement& elem
 }
 
 void CVQScanSvcDescRetrieverImpl::ReadDescriptionLists(const SScanQueueElement& element, CVQStorageI& storage,
-                                                       const std::wstring& names)
+                                                       const std::vector<std::wstring>& lists)
 {
-    std::vector<std::wstring> lists;
-    TokenizeToVector(names, L";,", lists);
     CDescriptionMapPtr map;
     std::wstring found;
     for (const std::wstring& name : lists) {
@@ -224,10 +260,9 @@ void CVQScanSvcDescRetrieverImpl::ReadDescriptionLists(const SScanQueueElement& 
     ReplaceOrAddContext(*element.contexts, std::make_shared<CScanCntxDescRetvImpl>(map), IID_CScanCntxDescRetv);
 }
 
-void CVQScanSvcDescRetrieverImpl::ReadNotesFiles(const CVQISPtr& item, CVQStorageI& storage, const std::wstring& names)
+void CVQScanSvcDescRetrieverImpl::ReadNotesFiles(const CVQISPtr& item, CVQStorageI& storage,
+                                                 const std::vector<std::wstring>& files)
 {
-    std::vector<std::wstring> files;
-    TokenizeToVector(names, L";,", files);
     std::wstring found;
     for (const std::wstring& name : files) {
         if (!FindListedElement(storage, name, found))

@@ -1,5 +1,6 @@
 #include "scan/descriptions/CScanCntxDescRetvImpl.h"
 #include "scan/base/SScanParams.h"
+#include "scan/origins/SScanRootInfo.h"
 #include "scan/queue/ScanQueueHelpers.h"
 #include "scan/services/CVQScanSvcDescRetrieverImpl.h"
 #include "scan/startup/CoreObjectsStartup.h"
@@ -302,6 +303,37 @@ TEST_F(CVQScanSvcDescRetrieverImplTest, BothKindsOffTouchNothing)
     EXPECT_EQ(FileDescription(dir, L"a.txt"), L"Text");
 }
 
+TEST_F(CVQScanSvcDescRetrieverImplTest, TheNameListsFollowTheOptionsOfEachScanAndEachSpaceItEnters)
+{
+    drive.Write("one/descript.ion", "a.txt From descript.ion\n");
+    drive.Write("one/my.lst", "a.txt From my list\n");
+    drive.Write("two/descript.ion", "a.txt From descript.ion\n");
+    drive.Write("two/my.lst", "a.txt From my list\n");
+    drive.Write("three/descript.ion", "a.txt From descript.ion\n");
+    drive.Write("three/my.lst", "a.txt From my list\n");
+    drive.Write("three/file_id.diz", "Notes\n");
+    Notes();
+    const SScanRootInfo root;
+    ASSERT_EQ(service.Preprocess(root, kScanSvcModeAdd, params), S_OK);
+    EXPECT_EQ(FileDescription(Folder(entryElement, L"one"), L"a.txt"), L"From descript.ion");
+
+    // Changed in the service's own options between two scans (as its option page does): the
+    // next scan reads them.
+    const CVQPropSetPtr options = service.GetProps();
+    options->SetValue(Svc::kOptListNames, PropValue(std::wstring(L"my.lst")));
+    ASSERT_EQ(service.Preprocess(root, kScanSvcModeAdd, params), S_OK);
+    EXPECT_EQ(FileDescription(Folder(entryElement, L"two"), L"a.txt"), L"From my list");
+
+    // A scan space's options applied within the scan count from the next item on.
+    SetOption(Svc::kOptListNames, std::wstring(L"descript.ion"));
+    SetOption(Svc::kOptTakeNotes, false);
+    const SScanQueueElement three = Folder(entryElement, L"three");
+    EXPECT_EQ(FileDescription(three, L"a.txt"), L"From descript.ion");
+    EXPECT_TRUE(NoteTexts(ItemOf(three)).empty());
+    SetOption(Svc::kOptTakeDescriptions, false);
+    EXPECT_EQ(Process(ElementOf(NewItem(entry, L"four", L"DrvFSDirectory"), &entryElement)), S_FALSE);
+}
+
 TEST_F(CVQScanSvcDescRetrieverImplTest, AListedFileThatCannotBeReadIsTheItemsError)
 {
     // Neither a folder nor a FIFO is opened as a file (nobody writes to the FIFO: opening
@@ -324,7 +356,7 @@ TEST_F(CVQScanSvcDescRetrieverImplTest, ASwitchableServiceWithFourOptions)
 {
     EXPECT_EQ(std::wstring(service.GetName()), L"SS_DescRtrv");
     EXPECT_EQ(service.GetVersion(), 0x0100);
-    EXPECT_FALSE(service.HasPreprocess());
+    EXPECT_TRUE(service.HasPreprocess()); // reads the options once per scan
     const CVQPropSetPtr defaults = service.GetDefaultProps();
     bool configurable = false, switchable = false, descriptions = false, notes = false;
     std::wstring lists, notesFiles, displayName;
