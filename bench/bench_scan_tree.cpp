@@ -346,8 +346,8 @@ public:
 // The folder of QB_BENCH_SCAN_PATH (such as /usr) scanned as the program scans it, with the
 // file-content index and the previews and the build tree's extractors (one per processor),
 // against find over it. Run it alone (--benchmark_filter=Folder): its drive is the file
-// system's root. Counters: the scan log's lines (the first ones go to standard error) and
-// the items catalogued.
+// system's root. Counters: the scan log's lines (the first ones go to standard error), the
+// items catalogued and the processor time of the scan's own thread.
 void BM_ScanOfAFolderAgainstFind(benchmark::State& state, const fs::path& folder)
 {
     qbbench::StartScanning(fs::path());
@@ -362,6 +362,7 @@ void BM_ScanOfAFolderAgainstFind(benchmark::State& state, const fs::path& folder
     };
     std::size_t lines = 0;
     DWORD items = 0;
+    double threadMs = 0;
     const auto scanSeconds = [&] {
         std::error_code ignored;
         fs::remove(catalogPath, ignored);
@@ -373,10 +374,12 @@ void BM_ScanOfAFolderAgainstFind(benchmark::State& state, const fs::path& folder
         params.profile = made.profile;
         params.callback = log;
         const auto start = std::chrono::steady_clock::now();
+        const double threadStart = CpuMilliseconds(RUSAGE_THREAD);
         std::uint64_t entry = 0;
         ThrowIfFailed(VQScan::CISScanner().ScanIS({qbwin::Utf8ToWide(folder.string())}, false, made.rootId, params, entry));
         ThrowIfFailed(made.catalog->Save());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        threadMs = CpuMilliseconds(RUSAGE_THREAD) - threadStart;
         made.catalog->GetISModule()->GetISCount(items);
         ThrowIfFailed(made.catalog->Close());
         fs::remove(catalogPath, ignored);
@@ -391,12 +394,16 @@ void BM_ScanOfAFolderAgainstFind(benchmark::State& state, const fs::path& folder
     scanSeconds();
     double find = 0;
     double scan = 0;
+    double scanThread = 0;
     for (auto _ : state) {
         find += findSeconds();
         scan += scanSeconds();
+        scanThread += threadMs;
     }
     state.counters["find_s"] = benchmark::Counter(find, benchmark::Counter::kAvgIterations);
     state.counters["scan_s"] = benchmark::Counter(scan, benchmark::Counter::kAvgIterations);
+    // The scan's own thread, from the scan's start to the saved catalogue.
+    state.counters["scan_thread_cpu_ms"] = benchmark::Counter(scanThread, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = find > 0 ? scan / find : 0;
     state.counters["log_lines"] = static_cast<double>(lines);
     state.counters["items"] = static_cast<double>(items);
