@@ -80,7 +80,7 @@ void RemoveQueuedChildren(const SScanQueueElement& current, CScanTaskQueue& queu
 {
     VQVerifyNotNull(current.task);
     const std::uint64_t id = current.task->GetId();
-    while (!queue.IsEmpty() && queue.Back().task && queue.Back().task->GetParentId() == id)
+    while (queue.IsBackChildOf(id))
         queue.PopBack();
 }
 

@@ -15,6 +15,9 @@
 #include "core/errors/VQError.h"
 #include "core/log/CRKLog.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <utility>
 
 namespace VQScan {
@@ -147,27 +150,100 @@ HRESULT CScanTaskAddBaseImpl::_DoScanningWithoutNested(const SScanQueueElement& 
     return _RunPhases(element, queue, params, operation, m_drivers, true, nullptr, &m_services, kScanSvcModeAdd);
 }
 
-CScanTaskPtr CScanTaskAddBaseImpl::CreateChildTask(std::uint64_t parentId, const std::wstring& relativePart,
-                                                   const std::wstring& accessorCode)
+CScanTaskAddBaseImpl::ChildTaskMaker CScanTaskAddBaseImpl::GetChildTaskMaker() const
 {
-    return std::make_shared<CScanTaskAddBaseImpl>(parentId, relativePart, accessorCode);
+    return [](std::uint64_t parentId, const std::wstring& relativePart, const std::wstring& accessorCode) {
+        return std::make_shared<CScanTaskAddBaseImpl>(parentId, relativePart, accessorCode);
+    };
 }
+
+// The nested elements of one task's item, waiting in the queue: their names one after the
+// other in one string, and what the others share (accessor code, origin, context) once for
+// each stretch of siblings that shares it. Each child's task is made when the child comes
+// to the front, with the contexts that the parent's element passes on.
+class CScanTaskAddBaseImpl::CQueuedChildren : public CScanQueuedChildrenI {
+public:
+    CQueuedChildren(const CScanTaskAddBaseImpl& parent, const SScanQueueElement& parentElement,
+                    const NestedElementArray& nested)
+        : m_maker(parent.GetChildTaskMaker())
+        , m_parentSpace(parent.m_space)
+        , m_parentItemId(parent.m_item->GetID())
+        , m_parentTaskId(parent.GetId())
+    {
+        if (parentElement.contexts) {
+            for (const CScanCntxPtr& context : parentElement.contexts->contexts) {
+                if (context && context->IsInheritedByChildren())
+                    m_inherited.push_back(context);
+            }
+        }
+        std::size_t length = 0;
+        for (const SNestedElementInfo& info : nested)
+            length += info.name.size();
+        VQVerify(length <= UINT32_MAX);
+        m_names.reserve(length);
+        m_ends.reserve(nested.size());
+        for (std::size_t i = 0; i < nested.size(); ++i) {
+            const SNestedElementInfo& info = nested[i];
+            m_names += info.name;
+            m_ends.push_back(static_cast<std::uint32_t>(m_names.size()));
+            if (m_shared.empty() || m_shared.back().accessorCode != info.accessorCode ||
+                m_shared.back().origin != info.origin || m_shared.back().context != info.context)
+                m_shared.push_back(SShared{i, info.accessorCode, info.origin, info.context});
+        }
+    }
+
+    std::size_t GetCount() const override { return m_ends.size(); }
+
+    void MakeElement(std::size_t index, std::uint64_t id, CScanTaskQueue& queue, SScanQueueElement& element) override
+    {
+        VQVerify(index < m_ends.size());
+        const auto after = std::upper_bound(m_shared.begin(), m_shared.end(), index,
+                                            [](std::size_t at, const SShared& shared) { return at < shared.from; });
+        const SShared& shared = *std::prev(after);
+        const std::size_t from = index == 0 ? 0 : m_ends[index - 1];
+        CScanTaskPtr child =
+            m_maker(m_parentItemId, std::wstring(m_names, from, m_ends[index] - from), shared.accessorCode);
+        // A child without an accessor code of its own is scanned in its parent's space.
+        if (shared.accessorCode.empty()) {
+            if (auto* added = dynamic_cast<CScanTaskAddBaseImpl*>(child.get()))
+                added->m_parentSpace = m_parentSpace;
+        }
+        child->SetId(id);
+        child->SetParentId(m_parentTaskId);
+        if (shared.origin)
+            child->SetInfOrigin(shared.origin);
+        auto holder = std::make_shared<CScanCntxHolder>();
+        holder->contexts = m_inherited;
+        if (shared.context)
+            ReplaceOrAddContext(*holder, shared.context, IID_CScanCntxContainerStorageHolder);
+        element.task = std::move(child);
+        element.contexts = std::move(holder);
+        element.queue = &queue;
+    }
+
+private:
+    // What the children from index `from` on share, up to the next stretch.
+    struct SShared {
+        std::size_t from;
+        std::wstring accessorCode;
+        std::shared_ptr<CVQInfOriginI> origin;
+        std::shared_ptr<CScanCntxI> context;
+    };
+
+    ChildTaskMaker m_maker;
+    CVQISPDSpacePtr m_parentSpace;
+    std::uint64_t m_parentItemId;
+    std::uint64_t m_parentTaskId;
+    std::vector<CScanCntxPtr> m_inherited;
+    std::wstring m_names;
+    std::vector<std::uint32_t> m_ends; // where each child's name ends in m_names
+    std::vector<SShared> m_shared;
+};
 
 void CScanTaskAddBaseImpl::_QueueChildTasks(const SScanQueueElement& element, CScanTaskQueue& queue)
 {
-    for (const SNestedElementInfo& nested : m_nested) {
-        CScanTaskPtr child = CreateChildTask(m_item->GetID(), nested.name, nested.accessorCode);
-        if (nested.accessorCode.empty()) {
-            if (auto* added = dynamic_cast<CScanTaskAddBaseImpl*>(child.get()))
-                added->m_parentSpace = m_space;
-        }
-        SetChildTaskIds(*child, queue, GetId(), nested);
-        SScanQueueElement childElement;
-        InheritContexts(childElement, element, queue, child);
-        if (nested.context)
-            ReplaceOrAddContext(*childElement.contexts, nested.context, IID_CScanCntxContainerStorageHolder);
-        VQVerify(queue.Push(std::move(childElement)));
-    }
+    if (!m_nested.empty())
+        queue.PushChildren(std::make_shared<CQueuedChildren>(*this, element, m_nested), GetId());
     m_nested.clear();
 }
 

@@ -3,14 +3,15 @@
 // relative part ("SDARPart") and, at the top of a scan, its information origin; the item's
 // scan space picks its drivers and scan services; the drivers fill its attributes and
 // report the nested elements, the services do what the profile asks, the catalogue's
-// scan-event modules are told, and one child task per nested element is queued at the back
-// (so a tree is scanned breadth-first).
+// scan-event modules are told, and the nested elements are queued at the back (so a tree is
+// scanned breadth-first) as one run, each child's task made when its turn comes.
 
 #include "scan/tasks/CScanTaskBaseImpl.h"
 
 #include "model/coreobjects/CVQISPDSpaceI.h"
 #include "model/item/CVQISImpl.h"
 
+#include <functional>
 #include <string>
 
 namespace VQScan {
@@ -26,9 +27,12 @@ public:
 
     // kPhaseDone, kPhaseCancelled, or a failure (an unknown exception: the internal error).
     virtual HRESULT _DoScanning(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params);
-    // The task of a nested element of this task's item.
-    virtual CScanTaskPtr CreateChildTask(std::uint64_t parentId, const std::wstring& relativePart,
-                                         const std::wstring& accessorCode);
+    // What makes the task of a nested element of this task's item (parentId: the item's id).
+    // It holds what the children's tasks share, never this task: the nested elements wait in
+    // the queue, each made into its task when its turn comes.
+    using ChildTaskMaker = std::function<CScanTaskPtr(std::uint64_t parentId, const std::wstring& relativePart,
+                                                      const std::wstring& accessorCode)>;
+    virtual ChildTaskMaker GetChildTaskMaker() const;
 
 protected:
     // _DoScanning of the tasks whose items report no nested elements: drivers and services.
@@ -47,6 +51,7 @@ private:
                                      const CVQISPDSpacePtr& space);
     HRESULT _ScanEntryIS(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params);
     void _QueueChildTasks(const SScanQueueElement& element, CScanTaskQueue& queue);
+    class CQueuedChildren;
 
     std::shared_ptr<CVQISImpl> m_item;
     // The space the item is scanned in, and the parent's, which an item without an

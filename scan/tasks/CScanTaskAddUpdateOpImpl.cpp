@@ -38,10 +38,12 @@ HRESULT CScanTaskAddUpdateOpImpl::Execute(const SScanQueueElement& element, CSca
     return step.Exit(result);
 }
 
-CScanTaskPtr CScanTaskAddUpdateOpImpl::CreateChildTask(std::uint64_t parentId, const std::wstring& relativePart,
-                                                       const std::wstring& accessorCode)
+CScanTaskAddBaseImpl::ChildTaskMaker CScanTaskAddUpdateOpImpl::GetChildTaskMaker() const
 {
-    return std::make_shared<CScanTaskAddUpdateOpImpl>(parentId, relativePart, accessorCode, m_added);
+    return [added = m_added](std::uint64_t parentId, const std::wstring& relativePart,
+                             const std::wstring& accessorCode) {
+        return std::make_shared<CScanTaskAddUpdateOpImpl>(parentId, relativePart, accessorCode, added);
+    };
 }
 
 } // namespace VQScan

@@ -17,8 +17,7 @@ public:
                              std::vector<std::uint64_t>* added);
 
     HRESULT Execute(const SScanQueueElement& element, CScanTaskQueue& queue, const SScanParams& params) override;
-    CScanTaskPtr CreateChildTask(std::uint64_t parentId, const std::wstring& relativePart,
-                                 const std::wstring& accessorCode) override;
+    ChildTaskMaker GetChildTaskMaker() const override;
 
 private:
     std::vector<std::uint64_t>* m_added;

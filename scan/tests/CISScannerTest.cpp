@@ -1,4 +1,5 @@
 #include "scan/scanner/CISScanner.h"
+#include "scan/base/CFSFolderListing.h"
 #include "scan/base/CScanStat.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
 #include "testsupport/fulltext/TestDocuments.h"
@@ -324,6 +325,47 @@ TEST_F(CISScannerTest, ACancelLeavesCatalogueCacheAndIndexAsTheyWere)
         EXPECT_EQ(Find(L"alpha.txt"), Ids{});
         EXPECT_EQ(Find(L"tree"), Ids{});
     }
+}
+
+// A folder's entries wait as its listing until their turn: a wide folder's items come in the
+// order the folder lists them, one after the other, before its subfolder's; a cancel while
+// most of them still wait leaves nothing of the scan.
+TEST_F(CISScannerTest, AWideFoldersEntriesComeInListingOrderAndACancelAmongThemLeavesNothing)
+{
+    constexpr int kFiles = 300;
+    for (int i = 0; i < kFiles; ++i)
+        drive.Write("wide/f" + std::to_string(i) + ".txt", "x");
+    drive.Write("wide/sub/inner.txt", "y");
+    ASSERT_EQ(catalog->Save(), S_OK);
+    const DWORD before = ItemCount();
+
+    breaker->limit = 200;
+    std::uint64_t entryId = 0;
+    EXPECT_EQ(Scan({At("wide")}, entryId), E_ABORT);
+    EXPECT_GT(params.status->GetFilesScanned(), 2);
+    EXPECT_LT(params.status->GetFilesScanned(), kFiles);
+    EXPECT_TRUE(Item(rootId)->GetChildIDs().empty());
+    ASSERT_EQ(catalog->Save(), S_OK);
+    EXPECT_EQ(ItemCount(), before);
+
+    breaker->limit = -1;
+    ASSERT_EQ(Scan({At("wide")}, entryId), S_OK);
+    const CVQISPtr wide = Walk(Item(entryId), {L"wide"});
+    ASSERT_NE(wide, nullptr);
+    CFSFolderListing listing;
+    ASSERT_EQ(CFSFolderListing::Read(At("wide"), listing), S_OK);
+    const ISIDArray ids = wide->GetChildIDs();
+    ASSERT_EQ(ids.size(), listing.GetEntries().size());
+    ASSERT_EQ(ids.size(), kFiles + 1u);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(GetISPathPart(Item(ids[i])), listing.GetEntries()[i].name);
+        EXPECT_EQ(ids[i], ids[0] + i);
+    }
+    const CVQISPtr inner = Walk(wide, {L"sub", L"inner.txt"});
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->GetID(), ids.back() + 1);
+    ASSERT_EQ(catalog->Save(), S_OK);
+    EXPECT_EQ(ItemCount(), before + kFiles + 4); // entry, wide, its files, sub, inner
 }
 
 // A driver failure is asked about once: skip keeps the item (and goes on), abort rolls the

@@ -160,3 +160,105 @@ TEST(ScanQueue, ACopiedElementCarriesItsOwnCopyOfTheMemo)
     original.memo.Get().listedNames.clear();
     EXPECT_EQ(assigned.memo.Get().listedNames.size(), 2u);
 }
+
+namespace {
+
+// A run of children of one task that notes which of them were made, in the order made.
+class CNotedRun : public CScanQueuedChildrenI {
+public:
+    CNotedRun(std::size_t count, std::uint64_t parentTaskId) : m_count(count), m_parentTaskId(parentTaskId) {}
+
+    std::size_t GetCount() const override { return m_count; }
+    void MakeElement(std::size_t index, std::uint64_t id, CScanTaskQueue& queue, SScanQueueElement& element) override
+    {
+        made.push_back(index);
+        auto task = std::make_shared<CScanTaskTestDouble>();
+        task->SetId(id);
+        task->SetParentId(m_parentTaskId);
+        element = SScanQueueElement{task, std::make_shared<CScanCntxHolder>(), &queue};
+    }
+
+    std::vector<std::size_t> made;
+
+private:
+    std::size_t m_count;
+    std::uint64_t m_parentTaskId;
+};
+
+std::shared_ptr<CNotedRun> PushRun(CScanTaskQueue& queue, std::size_t count, std::uint64_t parentTaskId)
+{
+    auto run = std::make_shared<CNotedRun>(count, parentTaskId);
+    queue.PushChildren(run, parentTaskId);
+    return run;
+}
+
+} // namespace
+
+// The children of a run take their ids when the run is pushed, as if each had been pushed in
+// turn, and each is made only when it comes to the front, once.
+TEST(ScanQueue, ARunsChildrenTakeTheirIdsWhenPushedAndAreMadeAtTheirTurn)
+{
+    CScanTaskQueue queue;
+    ASSERT_TRUE(queue.Push(Element(queue, 0)));  // 1
+    const auto first = PushRun(queue, 3, 1);      // 2, 3, 4
+    ASSERT_TRUE(queue.Push(Element(queue, 0)));  // 5
+    const auto none = PushRun(queue, 0, 1);       // nothing, no id
+    const auto last = PushRun(queue, 2, 5);       // 6, 7
+    EXPECT_EQ(queue.GetSize(), 7u);
+
+    std::vector<std::uint64_t> ids;
+    std::vector<std::uint64_t> parents;
+    while (!queue.IsEmpty()) {
+        const std::uint64_t id = queue.Front().task->GetId();
+        // Asked again before it is popped: the same element, not made twice.
+        EXPECT_EQ(queue.Front().task->GetId(), id);
+        ids.push_back(id);
+        parents.push_back(queue.Front().task->GetParentId());
+        if (id == 2) {
+            EXPECT_EQ(first->made, (std::vector<std::size_t>{0}));
+            EXPECT_TRUE(last->made.empty());
+        }
+        queue.PopFront();
+        EXPECT_EQ(queue.GetSize(), 7u - ids.size());
+    }
+    EXPECT_EQ(ids, (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(parents, (std::vector<std::uint64_t>{0, 1, 1, 1, 0, 5, 5}));
+    EXPECT_EQ(first->made, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_TRUE(none->made.empty());
+    EXPECT_EQ(last->made, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(queue.NextTaskId(), 8u);
+}
+
+// A failed attempt withdraws the runs its task queued, without making any of their children,
+// and stops at what another task queued, a run or a single element; the task's own element,
+// the front child of its parent's run, stays with the siblings behind it.
+TEST(ScanQueue, RemovingQueuedChildrenWithdrawsWholeRunsAndStopsAtAnotherTasksRun)
+{
+    CScanTaskQueue queue;
+    const auto parentRun = PushRun(queue, 3, 9);  // 1, 2, 3: children of task 9
+    const SScanQueueElement current = queue.Front(); // task 1, made now
+    const auto otherRun = PushRun(queue, 2, 2);   // 4, 5: queued by task 2
+    const auto ownRun = PushRun(queue, 4, 1);     // 6..9
+    ASSERT_TRUE(queue.Push(Child(queue, current))); // 10
+    const auto ownSecondRun = PushRun(queue, 2, 1); // 11, 12
+    EXPECT_EQ(queue.GetSize(), 12u);
+
+    RemoveQueuedChildren(current, queue);
+    EXPECT_EQ(queue.GetSize(), 5u);
+    EXPECT_TRUE(ownRun->made.empty());
+    EXPECT_TRUE(ownSecondRun->made.empty());
+    EXPECT_EQ(DrainIds(queue), (std::vector<std::uint64_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(parentRun->made, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(otherRun->made, (std::vector<std::size_t>{0, 1}));
+
+    // Taking from the back reaches into a run down to its front child, made or not.
+    const auto run = PushRun(queue, 3, 0);
+    EXPECT_EQ(queue.Front().task->GetId(), 13u);
+    queue.PopBack();
+    queue.PopBack();
+    EXPECT_EQ(queue.GetSize(), 1u);
+    EXPECT_EQ(queue.Front().task->GetId(), 13u);
+    queue.PopBack();
+    EXPECT_TRUE(queue.IsEmpty());
+    EXPECT_EQ(run->made, (std::vector<std::size_t>{0}));
+}
