@@ -144,6 +144,21 @@ bool CVQISImpl::PutAttributeBytes(const std::wstring& name, const std::uint8_t* 
     return false;
 }
 
+bool CVQISImpl::PutAttributeBytes(const std::wstring& name, std::uint32_t type, const std::uint8_t* data,
+                                  std::uint32_t size)
+{
+    CVQCatModuleISI& module = LiveModule();
+    for (const CVQAttrGroupPtr& group : m_groups) {
+        if (!group->StoreTypedBytes(name, type, data, size))
+            continue;
+        if (m_lastAttr && m_lastAttr->GetName() == name)
+            m_lastAttr.reset();
+        module.SetISDirty(m_id, CVQCatModuleISI::kDirtyAttrs);
+        return true;
+    }
+    return false;
+}
+
 bool CVQISImpl::StoreAttribute(CVQCatModuleISI& module, const CVQISAttributePtr& attr)
 {
     for (const CVQAttrGroupPtr& group : m_groups) {

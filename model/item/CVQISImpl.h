@@ -42,6 +42,10 @@ public:
     // PutAttribute with the value of the name read from its raw data (CVQAttrGroupI::
     // StoreBytes): false when no group knows the name.
     bool PutAttributeBytes(const std::wstring& name, const std::uint8_t* data, std::uint32_t size);
+    // PutAttribute with an attribute of the type made from the raw data, without making it
+    // (CVQAttrGroupI::StoreTypedBytes): false when no group takes it.
+    bool PutAttributeBytes(const std::wstring& name, std::uint32_t type, const std::uint8_t* data,
+                           std::uint32_t size);
     // Null makes the code empty.
     void SetAccCode(const wchar_t* code);
     void SetFlags(DWORD flags) { m_flags = flags; }
@@ -59,6 +63,8 @@ public:
     void AddAttrGroup(const CVQAttrGroupPtr& group);
     std::size_t GetAttrGroupCount() const { return m_groups.size(); }
     CVQAttrGroupPtr GetAttrGroupAt(std::size_t index) const;
+    // The groups in order, without a copy (for writing the item's attribute data).
+    const std::vector<CVQAttrGroupPtr>& GetAttrGroups() const { return m_groups; }
     // Used when an item is read again.
     void ClearISPDs() { m_drivers.clear(); }
     void ClearAttrGroups();
