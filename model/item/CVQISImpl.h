@@ -81,6 +81,8 @@ private:
     // Offers the attribute to the groups in order and marks the item dirty (4) when one
     // takes it. False when none does.
     bool StoreAttribute(CVQCatModuleISI& module, const CVQISAttributePtr& attr);
+    // The two PutAttributeBytes: with the value's type, or (none) the registered one.
+    bool PutBytes(const std::wstring& name, const std::uint32_t* type, const std::uint8_t* data, std::uint32_t size);
     // Stores the value as it was into the group that holds it, without marks or events.
     void PutBack(const CVQISAttributePtr& previous);
     // A virtual folder's path part follows its alias.
