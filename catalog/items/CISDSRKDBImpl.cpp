@@ -225,11 +225,7 @@ void CISDSRKDBImpl::InsertIS(CVQISImplEx& item)
     for (const CVQISPDPtr& driver : item.GetISPDs())
         m_rowIds.push_back(DriverRowID(driver, true));
     CVQIDBufSerializer(m_rowIds).SaveTo(m_ispdBytes);
-    m_rowGroups.clear();
-    for (std::size_t i = 0; i < item.GetAttrGroupCount(); ++i)
-        m_rowGroups.push_back(item.GetAttrGroupAt(i));
-    SaveAttrGroupsToBuf(m_rowGroups, m_attrBytes);
-    m_rowGroups.clear();
+    SaveAttrGroupsToBuf(item.GetAttrGroups(), m_attrBytes);
     CVQIDBufSerializer(item.GetChildIDs()).SaveTo(m_childBytes);
 
     RKDB::CCommandI& insert = *m_isInsert;
@@ -293,11 +289,7 @@ void CISDSRKDBImpl::UpdateIS(CVQISImplEx& item, DWORD columns)
         ThrowIfFailed(update.SetParamBlobRef(param++, m_ispdBytes.data(), m_ispdBytes.size()));
     }
     if (columns & kColAttrData) {
-        m_rowGroups.clear();
-        for (std::size_t i = 0; i < item.GetAttrGroupCount(); ++i)
-            m_rowGroups.push_back(item.GetAttrGroupAt(i));
-        SaveAttrGroupsToBuf(m_rowGroups, m_attrBytes);
-        m_rowGroups.clear();
+        SaveAttrGroupsToBuf(item.GetAttrGroups(), m_attrBytes);
         ThrowIfFailed(update.SetParamBlobRef(param++, m_attrBytes.data(), m_attrBytes.size()));
     }
     if (columns & kColChildren) {

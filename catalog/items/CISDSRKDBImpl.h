@@ -131,7 +131,6 @@ private:
     std::vector<std::size_t> m_savepointQueued;
     // Kept from one inserted row to the next, so that a row costs no allocation once they grew.
     std::vector<ULONGLONG> m_rowIds;
-    std::vector<CVQAttrGroupPtr> m_rowGroups;
     std::vector<BYTE> m_ispdBytes;
     std::vector<BYTE> m_attrBytes;
     std::vector<BYTE> m_childBytes;

@@ -96,9 +96,23 @@ bool CVQAttrGroupBlockImpl::StoreBytes(const std::wstring& name, const std::uint
 {
     const ProvAttrInfoMap& infos = m_provider->GetAttrInfoMap();
     auto it = infos.find(name);
+    return it != infos.end() && StoreBytesOf(it->second, data, size);
+}
+
+bool CVQAttrGroupBlockImpl::StoreTypedBytes(const std::wstring& name, std::uint32_t type, const std::uint8_t* data,
+                                            std::uint32_t size)
+{
+    const ProvAttrInfoMap& infos = m_provider->GetAttrInfoMap();
+    auto it = infos.find(name);
     if (it == infos.end())
         return false;
-    const SProvAttrInfo& info = it->second;
+    if (type != it->second.type)
+        throw CVQError(E_INVALIDARG, L"The value of the attribute \"" + name + L"\" is not of its registered type.");
+    return StoreBytesOf(it->second, data, size);
+}
+
+bool CVQAttrGroupBlockImpl::StoreBytesOf(const SProvAttrInfo& info, const std::uint8_t* data, std::uint32_t size)
+{
     std::uint32_t kept = 0;
     if (!ISAttrKeepsBytes(info.type, data, size, kept)) {
         const CVQISAttributePtr attr = CreateISAttribute(info.name, info.type, data, size);
@@ -112,6 +126,9 @@ bool CVQAttrGroupBlockImpl::StoreBytes(const std::wstring& name, const std::uint
     // A value stored again over pending bytes takes their place when it fits there.
     if (p.size < kept) {
         VQVerify(m_pendingBytes.size() + kept <= 0x7FFFFFFF);
+        // The values of one item are small: one allocation holds them all.
+        if (m_pendingBytes.empty())
+            m_pendingBytes.reserve(std::max<std::size_t>(kept, 64));
         p.offset = static_cast<std::uint32_t>(m_pendingBytes.size());
         m_pendingBytes.resize(m_pendingBytes.size() + kept);
     }
@@ -264,17 +281,18 @@ void CVQAttrGroupBlockImpl::Compose() const
 
 void CVQAttrGroupBlockImpl::GetBufInfo(SBufInfo& info) const
 {
+    // The size follows from the entries alone: no serializer is borrowed for it.
     Compose();
-    CSerializerLease serializer;
-    serializer->Prepare(m_entries, *m_provider);
     info.code = kKindBlock;
-    info.length = serializer->GetBlockSize();
+    info.length = CVQISAttrGroupBlockSerializer20Impl::BlockSize(m_entries, *m_provider);
 }
 
 void CVQAttrGroupBlockImpl::SaveToBuf(BYTE* data) const
 {
     Compose();
     CSerializerLease serializer;
+    // The block must take the size GetBufInfo gave for it.
+    VQVerify(serializer->GetVersion() == CVQISAttrGroupBlockSerializer20Impl::kVersion);
     serializer->Prepare(m_entries, *m_provider);
     VQVerifyPtr(data);
     serializer->Write(data, m_data.empty() ? nullptr : m_data.data());

@@ -5,8 +5,8 @@
 // changed in place on an object handed out by GetAttribute is saved too.
 //
 // Saving and loading borrow a serializer from the process-wide pool for the length of
-// the one call and give it back before returning, whatever happens, so a size asked
-// without a following save never keeps a serializer out of the pool.
+// the one call and give it back before returning, whatever happens. Asking the size
+// borrows none: the size of a block follows from its entries.
 
 #include "model/groups/CVQAttrGroupI.h"
 #include "model/attrinfo/CVQAttrInfoProviderI.h"
@@ -41,6 +41,10 @@ public:
     // Bytes the attribute would keep as they are (ISAttrKeepsBytes) wait as they are until
     // the next composition; GetAttribute makes the attribute when it is asked for.
     bool StoreBytes(const std::wstring& name, const std::uint8_t* data, std::uint32_t size) override;
+    // The name is looked up once; a name registered with another type is refused with
+    // E_INVALIDARG, as StoreAttribute refuses its attribute.
+    bool StoreTypedBytes(const std::wstring& name, std::uint32_t type, const std::uint8_t* data,
+                         std::uint32_t size) override;
     void EnumAttrInfo(std::vector<SAttrInfo>& infos) const override;
     bool GetAttrInfo(const std::wstring& name, SAttrInfo& info) const override;
     std::wstring GetProviderName() const override;
@@ -61,6 +65,7 @@ private:
     };
 
     void Compose() const;
+    bool StoreBytesOf(const SProvAttrInfo& info, const std::uint8_t* data, std::uint32_t size);
     // The pending entry of the index, added when there is none.
     SPending& PendingSlot(std::uint32_t index) const;
     void AddPending(std::uint32_t index, const CVQISAttributePtr& attr) const;

@@ -21,3 +21,10 @@ bool CVQAttrGroupI::StoreBytes(const std::wstring& name, const std::uint8_t* dat
     const CVQISAttributePtr attr = CreateISAttribute(name, info.dwType, data, size);
     return attr && StoreAttribute(attr);
 }
+
+bool CVQAttrGroupI::StoreTypedBytes(const std::wstring& name, std::uint32_t type, const std::uint8_t* data,
+                                    std::uint32_t size)
+{
+    const CVQISAttributePtr attr = CreateISAttribute(name, type, data, size);
+    return attr && StoreAttribute(attr);
+}

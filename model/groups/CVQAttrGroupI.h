@@ -38,6 +38,10 @@ public:
     // when the provider does not know the name. A group that can keep the bytes as they are
     // makes no attribute object for them.
     virtual bool StoreBytes(const std::wstring& name, const std::uint8_t* data, std::uint32_t size);
+    // StoreBytes for a value of the given type code: as StoreAttribute with CreateISAttribute
+    // of that type would, so a name registered with another type is refused the same way.
+    virtual bool StoreTypedBytes(const std::wstring& name, std::uint32_t type, const std::uint8_t* data,
+                                 std::uint32_t size);
     // Replaces the contents of infos.
     virtual void EnumAttrInfo(std::vector<SAttrInfo>& infos) const = 0;
     virtual bool GetAttrInfo(const std::wstring& name, SAttrInfo& info) const = 0;

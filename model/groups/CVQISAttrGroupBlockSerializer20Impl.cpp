@@ -63,8 +63,8 @@ std::uint32_t PresenceBytes(std::size_t attributes) { return static_cast<std::ui
 
 } // namespace
 
-void CVQISAttrGroupBlockSerializer20Impl::Prepare(const std::vector<SAttrDataEntry>& entries,
-                                                  const CVQAttrInfoProviderI& provider)
+CVQISAttrGroupBlockSerializer20Impl::SSizes CVQISAttrGroupBlockSerializer20Impl::Measure(
+    const std::vector<SAttrDataEntry>& entries, const CVQAttrInfoProviderI& provider)
 {
     const ProvAttrInfoList& infos = provider.GetAttrInfoList();
     VQVerify(entries.size() == infos.size());
@@ -78,7 +78,33 @@ void CVQISAttrGroupBlockSerializer20Impl::Prepare(const std::vector<SAttrDataEnt
         if (infos[i].fixedSize == 0)
             ++variable;
     }
+    VQVerify(data <= 0xFFFFFFFFull);
+    SSizes sizes;
+    sizes.data = static_cast<std::uint32_t>(data);
+    sizes.presence = PresenceBytes(infos.size());
+    sizes.trailer = sizes.presence + 4ull * variable;
+    return sizes;
+}
 
+std::uint32_t CVQISAttrGroupBlockSerializer20Impl::BlockSize(const std::vector<SAttrDataEntry>& entries,
+                                                             const CVQAttrInfoProviderI& provider)
+{
+    const SSizes sizes = Measure(entries, provider);
+    std::uint32_t code = 0;
+    std::uint64_t name = 4;
+    if (!provider.GetCode(&code)) {
+        const wchar_t* text = provider.GetName();
+        name = qbwin::WideToUtf16LEBytes(text ? text : L"", true).size();
+    }
+    const std::uint64_t total = 16ull + name + sizes.data + sizes.trailer;
+    VQVerify(total <= 0xFFFFFFFFull);
+    return static_cast<std::uint32_t>(total);
+}
+
+void CVQISAttrGroupBlockSerializer20Impl::Prepare(const std::vector<SAttrDataEntry>& entries,
+                                                  const CVQAttrInfoProviderI& provider)
+{
+    const SSizes sizes = Measure(entries, provider);
     m_code = 0;
     if (provider.GetCode(&m_code)) {
         m_nameSize = 0;
@@ -88,15 +114,14 @@ void CVQISAttrGroupBlockSerializer20Impl::Prepare(const std::vector<SAttrDataEnt
         m_nameBytes = qbwin::WideToUtf16LEBytes(name ? name : L"", true);
         m_nameSize = static_cast<std::uint32_t>(m_nameBytes.size());
     }
-    m_presenceSize = PresenceBytes(infos.size());
-    const std::uint64_t trailer = m_presenceSize + 4ull * variable;
-    const std::uint64_t total = 16ull + (m_nameSize ? m_nameSize : 4) + data + trailer;
+    m_presenceSize = sizes.presence;
+    const std::uint64_t total = 16ull + (m_nameSize ? m_nameSize : 4) + sizes.data + sizes.trailer;
     VQVerify(total <= 0xFFFFFFFFull);
 
     m_entries = &entries;
     m_provider = &provider;
-    m_dataSize = static_cast<std::uint32_t>(data);
-    m_trailerSize = static_cast<std::uint32_t>(trailer);
+    m_dataSize = sizes.data;
+    m_trailerSize = static_cast<std::uint32_t>(sizes.trailer);
     m_prepared = true;
 }
 

@@ -26,6 +26,9 @@ public:
     bool Read(const std::uint8_t* block, std::uint32_t length, std::vector<SAttrDataEntry>& entries,
               CVQAttrInfoProviderI*& provider, std::vector<std::uint8_t>& valueData) override;
 
+    // The bytes Prepare and Write give a block of these entries, found without a serializer.
+    static std::uint32_t BlockSize(const std::vector<SAttrDataEntry>& entries, const CVQAttrInfoProviderI& provider);
+
     // CRKGenPoolObjectI
     HRESULT Init() override { return S_OK; }
     void Reset() override {}
@@ -33,6 +36,14 @@ public:
     HRESULT Revalidate() override { return IsValid() ? S_OK : Init(); }
 
 private:
+    // The parts of a block's size other than its name (B + 4 x V, and D).
+    struct SSizes {
+        std::uint32_t data = 0;
+        std::uint64_t trailer = 0;
+        std::uint32_t presence = 0;
+    };
+    static SSizes Measure(const std::vector<SAttrDataEntry>& entries, const CVQAttrInfoProviderI& provider);
+
     // State between Prepare and Write.
     const std::vector<SAttrDataEntry>* m_entries = nullptr;
     const CVQAttrInfoProviderI* m_provider = nullptr;

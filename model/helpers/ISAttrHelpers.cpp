@@ -7,12 +7,14 @@
 
 namespace {
 
+// A fixed-size value goes in as the bytes its attribute would hold (its own bytes,
+// little-endian), without an attribute object.
 template <typename TAttr, typename TValue>
 void PutTyped(CVQISImpl& item, const std::wstring& name, TValue value)
 {
-    auto attr = std::make_shared<TAttr>(name);
-    attr->SetValue(value);
-    VQVerify(item.PutAttribute(attr));
+    const typename TAttr::ValueType stored = static_cast<typename TAttr::ValueType>(value);
+    VQVerify(item.PutAttributeBytes(name, TAttr::kTypeCode, reinterpret_cast<const std::uint8_t*>(&stored),
+                                    static_cast<std::uint32_t>(sizeof stored)));
 }
 
 template <typename TAttr>
@@ -135,7 +137,22 @@ void SetISAlias(const CVQISPtr& item, const std::wstring& text)
 
 void PutISStringAttr(CVQISImpl& item, const std::wstring& name, const std::wstring& value)
 {
-    PutTyped<CVQISAttrString>(item, name, value);
+    // An ASCII text is its UTF-8 form and reads back as itself: it goes in as those bytes
+    // with their terminating zero. Any other text keeps its attribute object, which reads
+    // back as the very text stored (a text the UTF-8 form would change included).
+    thread_local std::string bytes;
+    bytes.clear();
+    for (const wchar_t c : value) {
+        if (c <= 0 || c >= 0x80) {
+            auto attr = std::make_shared<CVQISAttrString>(name);
+            attr->SetValue(value);
+            VQVerify(item.PutAttribute(attr));
+            return;
+        }
+        bytes += static_cast<char>(c);
+    }
+    VQVerify(item.PutAttributeBytes(name, ISATTR_STRING, reinterpret_cast<const std::uint8_t*>(bytes.c_str()),
+                                    static_cast<std::uint32_t>(bytes.size() + 1)));
 }
 void PutISWordAttr(CVQISImpl& item, const std::wstring& name, WORD value)
 {
@@ -151,7 +168,8 @@ void PutISLongAttr(CVQISImpl& item, const std::wstring& name, LONG value)
 }
 void PutISBoolAttr(CVQISImpl& item, const std::wstring& name, bool value)
 {
-    PutTyped<CVQISAttrBoolean>(item, name, value);
+    const std::uint8_t stored = value ? 1 : 0;
+    VQVerify(item.PutAttributeBytes(name, ISATTR_BOOLEAN, &stored, 1));
 }
 void PutISUInt64Attr(CVQISImpl& item, const std::wstring& name, ULONGLONG value)
 {

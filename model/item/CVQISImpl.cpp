@@ -132,9 +132,21 @@ bool CVQISImpl::PutNullAttribute(const std::wstring& name)
 
 bool CVQISImpl::PutAttributeBytes(const std::wstring& name, const std::uint8_t* data, std::uint32_t size)
 {
+    return PutBytes(name, nullptr, data, size);
+}
+
+bool CVQISImpl::PutAttributeBytes(const std::wstring& name, std::uint32_t type, const std::uint8_t* data,
+                                  std::uint32_t size)
+{
+    return PutBytes(name, &type, data, size);
+}
+
+bool CVQISImpl::PutBytes(const std::wstring& name, const std::uint32_t* type, const std::uint8_t* data,
+                         std::uint32_t size)
+{
     CVQCatModuleISI& module = LiveModule();
     for (const CVQAttrGroupPtr& group : m_groups) {
-        if (!group->StoreBytes(name, data, size))
+        if (!(type ? group->StoreTypedBytes(name, *type, data, size) : group->StoreBytes(name, data, size)))
             continue;
         if (m_lastAttr && m_lastAttr->GetName() == name)
             m_lastAttr.reset();

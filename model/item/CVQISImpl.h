@@ -42,6 +42,10 @@ public:
     // PutAttribute with the value of the name read from its raw data (CVQAttrGroupI::
     // StoreBytes): false when no group knows the name.
     bool PutAttributeBytes(const std::wstring& name, const std::uint8_t* data, std::uint32_t size);
+    // PutAttribute with an attribute of the type made from the raw data, without making it
+    // (CVQAttrGroupI::StoreTypedBytes): false when no group takes it.
+    bool PutAttributeBytes(const std::wstring& name, std::uint32_t type, const std::uint8_t* data,
+                           std::uint32_t size);
     // Null makes the code empty.
     void SetAccCode(const wchar_t* code);
     void SetFlags(DWORD flags) { m_flags = flags; }
@@ -59,6 +63,8 @@ public:
     void AddAttrGroup(const CVQAttrGroupPtr& group);
     std::size_t GetAttrGroupCount() const { return m_groups.size(); }
     CVQAttrGroupPtr GetAttrGroupAt(std::size_t index) const;
+    // The groups in order, without a copy (for writing the item's attribute data).
+    const std::vector<CVQAttrGroupPtr>& GetAttrGroups() const { return m_groups; }
     // Used when an item is read again.
     void ClearISPDs() { m_drivers.clear(); }
     void ClearAttrGroups();
@@ -75,6 +81,8 @@ private:
     // Offers the attribute to the groups in order and marks the item dirty (4) when one
     // takes it. False when none does.
     bool StoreAttribute(CVQCatModuleISI& module, const CVQISAttributePtr& attr);
+    // The two PutAttributeBytes: with the value's type, or (none) the registered one.
+    bool PutBytes(const std::wstring& name, const std::uint32_t* type, const std::uint8_t* data, std::uint32_t size);
     // Stores the value as it was into the group that holds it, without marks or events.
     void PutBack(const CVQISAttributePtr& previous);
     // A virtual folder's path part follows its alias.
