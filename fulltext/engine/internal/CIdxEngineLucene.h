@@ -194,6 +194,9 @@ private:
     bool m_workerDone = false;
     std::thread m_worker;
     std::size_t m_unflushedDocuments = 0; // the caller's thread only
+    // The open writer was given a flush (and with it the merges it calls for): it closes
+    // without merging. The caller's thread only.
+    bool m_writerFlushed = false;
     std::size_t m_unflushedBytes = 0;
     std::size_t m_flushDocuments = 20000;
     std::size_t m_flushBytes = 16u << 20;
