@@ -264,6 +264,14 @@ TEST_P(IdxEngineTest, WriterThatFlushedClosesUnmergedWithEveryDocumentFoundAsWhe
     EXPECT_EQ(SegmentCount(Names()), 1u);
     EXPECT_EQ(Postings(m_storage), written);
     EXPECT_EQ(m_engine.Check(), S_OK);
+
+    // Compacting in a session that flushed still leaves one segment.
+    for (++id; id < 1131; ++id)
+        ASSERT_EQ(m_engine.AddDocument(fttest::ItemDoc(id, L"more" + std::to_wstring(id))), S_OK);
+    ASSERT_EQ(m_engine.Optimize(), S_OK);
+    ASSERT_EQ(m_engine.ReleaseReaderWriter(), S_OK);
+    EXPECT_EQ(SegmentCount(Names()), 1u);
+    EXPECT_EQ(ViewIndex(m_storage, L"IS_ID").numDocs, 1131);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, IdxEngineTest, ::testing::Values(EStorage::Memory, EStorage::Table),
