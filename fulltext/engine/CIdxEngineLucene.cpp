@@ -362,6 +362,7 @@ HRESULT CIdxEngineLucene::CountUnflushed(std::size_t textBytes)
         return S_OK;
     m_unflushedDocuments = 0;
     m_unflushedBytes = 0;
+    m_writerFlushed = true;
     // The worker flushes after the documents before it; the caller goes on meanwhile.
     SQueuedDocument flush;
     flush.flush = true;
@@ -417,7 +418,13 @@ HRESULT CIdxEngineLucene::CloseReaderWriter()
         }
         if (m_writer) {
             auto writer = std::move(m_writer);
-            writer->close();
+            // A writer that flushed merged the segments its flushes left then (on the
+            // worker); it closes without merging again on the caller's thread, which would
+            // hold the close up with a merge of everything flushed since. The segments stay
+            // bounded: the next flush merges what this left. A writer that never flushed
+            // (a few documents) merges at its close as any flush does.
+            const bool merge = !std::exchange(m_writerFlushed, false);
+            writer->close(merge);
         }
         return S_OK;
     });
@@ -468,6 +475,7 @@ HRESULT CIdxEngineLucene::OpenWriter()
         writer->setMaxBufferedDocs(kNoAutoFlushDocuments);
         writer->setRAMBufferSizeMB(static_cast<float_t>(lucene::index::IndexWriter::DISABLE_AUTO_FLUSH));
         m_writer = std::move(writer);
+        m_writerFlushed = false;
         // Once made, the index exists: a writer opened again appends.
         m_create = false;
         return S_OK;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cwchar>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -36,6 +38,48 @@ SIndexView ViewIndex(const std::shared_ptr<CVQStorageI>& storage, const std::wst
     terms->close();
     reader->close();
     return view;
+}
+
+// Every posting of the index: the documents (in the order the reader numbers them) of each
+// field's term, and of each stored item id. Two indexes that agree here answer every query
+// alike.
+std::map<std::pair<std::wstring, std::wstring>, std::vector<int32_t>> Postings(const std::shared_ptr<CVQStorageI>& storage)
+{
+    std::map<std::pair<std::wstring, std::wstring>, std::vector<int32_t>> postings;
+    CCLDirectoryPtr directory = MakeCLDirectory(storage);
+    std::unique_ptr<lucene::index::IndexReader> reader(lucene::index::IndexReader::open(directory.get(), false));
+    std::unique_ptr<lucene::index::TermEnum> terms(reader->terms());
+    std::unique_ptr<lucene::index::TermDocs> docs(reader->termDocs());
+    while (terms->next()) {
+        lucene::index::Term* term = terms->term(false);
+        auto& list = postings[{term->field(), term->text()}];
+        docs->seek(term);
+        while (docs->next())
+            list.push_back(docs->doc());
+    }
+    for (int32_t doc = 0; doc < reader->maxDoc(); ++doc) {
+        lucene::document::Document stored;
+        reader->document(doc, stored);
+        const TCHAR* id = stored.get(L"IS_ID");
+        postings[{L"stored IS_ID", id ? id : L"none"}].push_back(doc);
+    }
+    docs->close();
+    terms->close();
+    reader->close();
+    return postings;
+}
+
+// The segments of the index in a storage: one postings file each (inside the compound file
+// when there is one).
+std::size_t SegmentCount(const std::vector<std::wstring>& names)
+{
+    return static_cast<std::size_t>(std::count_if(names.begin(), names.end(), [](const std::wstring& name) {
+        const auto endsWith = [&](const wchar_t* tail) {
+            const std::size_t n = std::wcslen(tail);
+            return name.size() > n && name.compare(name.size() - n, n, tail) == 0;
+        };
+        return endsWith(L".frq") || endsWith(L".cfs");
+    }));
 }
 
 // The memory storage, counting the calls made on another thread than the one that made it.
@@ -187,6 +231,47 @@ TEST_P(IdxEngineTest, ManyDocumentsWithFlushesOnTheWayAreAllIndexed)
     EXPECT_EQ(view.numDocs, 699);
     EXPECT_EQ(view.terms.size(), 700u); // a deleted document's terms stay until a merge
     EXPECT_TRUE(view.terms.count(L"1") && view.terms.count(L"699"));
+}
+
+TEST_P(IdxEngineTest, WriterThatFlushedClosesUnmergedWithEveryDocumentFoundAsWhenMerged)
+{
+    // A writer that flushed closes without merging what its flushes left: the index it
+    // leaves holds more segments, is committed and unlocked (another writer appends), and
+    // answers every query as the same index merged into one segment does.
+    m_engine.SetFlushBounds(40, 1u << 20);
+    std::uint64_t id = 0;
+    for (; id < 1030; ++id) {
+        const std::wstring n = std::to_wstring(id);
+        ASSERT_EQ(m_engine.AddDocument(fttest::ItemDoc(id, L"file" + n + L".txt w" + std::to_wstring(id % 97),
+                                                       L"d" + std::to_wstring(id % 13))),
+                  S_OK);
+    }
+    ASSERT_EQ(m_engine.ReleaseReaderWriter(), S_OK);
+    // 25 flushes with a merge of each ten, and the close's own segment left as it is.
+    const std::size_t unmerged = SegmentCount(Names());
+    EXPECT_GE(unmerged, 3u);
+    ASSERT_EQ(m_engine.AddDocument(fttest::ItemDoc(id, L"last.txt", L"d0")), S_OK);
+    ASSERT_EQ(m_engine.ReleaseReaderWriter(), S_OK);
+    const auto written = Postings(m_storage);
+    EXPECT_EQ(ViewIndex(m_storage, L"IS_ID").numDocs, 1031);
+    EXPECT_EQ(written.at({L"SDADesc", L"d0"}).size(), 1030u / 13 + 1 + 1);
+    EXPECT_EQ(written.at({L"SDAAls", L"w5"}).size(), 11u);
+    EXPECT_EQ(written.at({L"SDAAls", L"last"}), std::vector<int32_t>{1030});
+    EXPECT_EQ(written.at({L"stored IS_ID", L"1030"}), std::vector<int32_t>{1030});
+
+    ASSERT_EQ(m_engine.Optimize(), S_OK);
+    ASSERT_EQ(m_engine.ReleaseReaderWriter(), S_OK);
+    EXPECT_EQ(SegmentCount(Names()), 1u);
+    EXPECT_EQ(Postings(m_storage), written);
+    EXPECT_EQ(m_engine.Check(), S_OK);
+
+    // Compacting in a session that flushed still leaves one segment.
+    for (++id; id < 1131; ++id)
+        ASSERT_EQ(m_engine.AddDocument(fttest::ItemDoc(id, L"more" + std::to_wstring(id))), S_OK);
+    ASSERT_EQ(m_engine.Optimize(), S_OK);
+    ASSERT_EQ(m_engine.ReleaseReaderWriter(), S_OK);
+    EXPECT_EQ(SegmentCount(Names()), 1u);
+    EXPECT_EQ(ViewIndex(m_storage, L"IS_ID").numDocs, 1131);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, IdxEngineTest, ::testing::Values(EStorage::Memory, EStorage::Table),
@@ -390,6 +475,36 @@ TEST(IdxEngineStreamField, TextsBelowAndAboveTheReadAheadBoundAreIndexedWholeAnd
         std::vector<fttest::SField>{{L"Body", FIELD_TEXT, object}});
     VariantClear(&object);
     EXPECT_EQ(engine.AddDocument(wrongKind), E_FAIL);
+}
+
+TEST(IdxEngineSegments, StayBoundedOverLargeAndSmallSessions)
+{
+    // Large sessions close without merging, small ones merge at their close: whatever the
+    // order, no more segments pile up than the library's merges keep (ten of a size).
+    auto storage = std::make_shared<fttest::CTestMemStorage>();
+    CIdxEngineLucene engine;
+    ASSERT_EQ(engine.Open(SIndexOpenInfo{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), 1, false, 0, nullptr, {}}),
+              S_OK);
+    std::uint64_t id = 0;
+    std::size_t most = 0;
+    const auto session = [&](std::size_t documents, std::size_t flushEvery) {
+        engine.SetFlushBounds(flushEvery, 1u << 20);
+        for (std::size_t i = 0; i < documents; ++i, ++id)
+            ASSERT_EQ(engine.AddDocument(fttest::ItemDoc(id, L"f" + std::to_wstring(id))), S_OK);
+        ASSERT_EQ(engine.ReleaseReaderWriter(), S_OK);
+        most = std::max(most, SegmentCount(storage->Names()));
+    };
+    const struct {
+        std::size_t sessions, documents, flushEvery;
+    } runs[] = {{1, 450, 15}, {22, 1, 1000}, {5, 48, 15}, {22, 2, 1000}, {10, 16, 15}, {2, 160, 12}};
+    for (const auto& run : runs) {
+        for (std::size_t i = 0; i < run.sessions; ++i)
+            session(run.documents, run.flushEvery);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    EXPECT_LE(most, 10u);
+    EXPECT_EQ(ViewIndex(storage, L"IS_ID").numDocs, static_cast<int32_t>(id));
 }
 
 TEST(IdxEngineStreamField, StreamedTextsCountTowardTheFlushBound)

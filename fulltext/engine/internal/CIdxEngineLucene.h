@@ -8,7 +8,9 @@
 // document of plain values is checked there and made into the library's document on the
 // worker, which also frees it; one with a streamed value is made on the caller's thread.
 // The library's own flushes are off: once the documents added pass a bound, the caller
-// queues a flush after them, which the worker makes in its turn. The worker never reaches
+// queues a flush after them, which the worker makes in its turn, with the merges of segments
+// the flush calls for; a writer that flushed so closes without merging (the next flush
+// merges what it left), one that never did merges at its close. The worker never reaches
 // the storage itself: the directory makes a storage file only when its output closes, and
 // what a flush does to the storage (listing, opening, making, deleting and renaming files)
 // goes through the directory's gate to the caller's thread, which runs it within its next
@@ -194,6 +196,9 @@ private:
     bool m_workerDone = false;
     std::thread m_worker;
     std::size_t m_unflushedDocuments = 0; // the caller's thread only
+    // The open writer was given a flush (and with it the merges it calls for): it closes
+    // without merging. The caller's thread only.
+    bool m_writerFlushed = false;
     std::size_t m_unflushedBytes = 0;
     std::size_t m_flushDocuments = 20000;
     std::size_t m_flushBytes = 16u << 20;
