@@ -1,5 +1,6 @@
 #include "scan/drivers/archives/ArchiveDriverHelpers.h"
 
+#include "testsupport/ScopedEnv.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/database/CChmWriter.h"
 #include "testsupport/model/AttrGroupTestProviders.h"
@@ -17,6 +18,8 @@
 #include "platform/win/StrConv.h"
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 using namespace VQScan;
 using qbtest::EArchiveFormat;
@@ -206,4 +209,22 @@ TEST(ArchiveDriverHelpers, ArchiveTimesBecomeDatesAndEmptyOnesNothing)
     fileTime.ullVal = static_cast<std::uint64_t>(qbwin::FileTimeToInt64(qbwin::TimeTToFileTime(1262304000)));
     ASSERT_TRUE(ArchiveTimeToDate(fileTime, date));
     EXPECT_EQ(date, 1262304000);
+
+    // A member's time is its local time read back, as the C library reads it back, also in the
+    // hour a change of offset reads twice (every ten minutes around the autumn change of 2024).
+    ScopedEnv tz("TZ", std::string("Europe/Berlin"));
+    int readTwice = 0;
+    for (std::time_t t = 1729990800 - 3 * 3600 + 7; t <= 1729990800 + 3 * 3600; t += 600) {
+        std::tm local{};
+        ASSERT_TRUE(::localtime_r(&t, &local));
+        local.tm_isdst = -1;
+        const std::time_t readBack = std::mktime(&local);
+        readTwice += readBack != t;
+        fileTime.ullVal = static_cast<std::uint64_t>(qbwin::FileTimeToInt64(qbwin::TimeTToFileTime(t)));
+        ASSERT_TRUE(ArchiveTimeToDate(fileTime, date));
+        EXPECT_EQ(date, readBack) << t;
+    }
+    EXPECT_GT(readTwice, 0);
+    fileTime.ullVal = static_cast<std::uint64_t>(-1); // no file time
+    EXPECT_FALSE(ArchiveTimeToDate(fileTime, date));
 }

@@ -1,5 +1,6 @@
 #include "scan/drivers/archives/ArchiveDriverHelpers.h"
 
+#include "scan/base/FSItemStatus.h"
 #include "scan/queue/CScanCntxContainerStorageHolderImpl.h"
 
 #include "model/helpers/ISAttrHelpers.h"
@@ -129,6 +130,10 @@ bool ArchiveTimeToDate(const VARIANT& value, LONGLONG& date)
         const FILETIME utc = qbwin::Int64ToFileTime(static_cast<std::int64_t>(value.ullVal));
         if (!qbwin::FileTimeToLocalFileTime(utc, local) || !qbwin::FileTimeToSystemTime(local, st))
             return false;
+        // The local time read back as an instant, as a file's own date is: without asking the
+        // C library to look at the zone again for every member (mktime does, on every call).
+        date = FSTimeToDateValue(static_cast<LONGLONG>(qbwin::FileTimeToTimeT(utc)));
+        return true;
     } else if (value.vt == VT_DATE) {
         if (!qbwin::VariantTimeToSystemTime(value.date, st))
             return false;
