@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 namespace {
 
 // The whole text an extractor gives for a file.
@@ -104,78 +108,73 @@ TEST(DocTextExtractors, ChildProcessIsBoundedInTimeAndOutput)
     EXPECT_EQ(out, "a;b $(id) `x`\n");
 }
 
-TEST(DocTextExtractors, AnInstalledPdfReaderReadsInPlaceOfTheProgramsDecoder)
+TEST(DocTextExtractors, AnInstalledReaderReadsInPlaceOfTheProgramsOwn)
 {
     ScopedTempDir dir;
-    dir.Write("report.pdf", fttest::MakePdf("Quarterly lighthouse report"));
-    const std::wstring path = dir.WPath("report.pdf");
     std::wstring asked;
     HRESULT answer = S_OK;
-    const PdfTextReader previous = SetPdfTextReader([&](const std::wstring& diskPath, std::vector<std::wstring>& pages) {
-        asked = diskPath;
-        pages = {L"first ", L"second"};
-        return answer;
-    });
+    // Each kind's reader answers `answer` with the words "read elsewhere"; installing it gives
+    // back what puts the reader before it in place again.
     const struct {
-        HRESULT answer;
-        HRESULT result;
-        const wchar_t* text;
-    } cases[] = {
-        {S_OK, S_OK, L"first second"},
-        {S_FALSE, S_OK, L"Quarterly lighthouse report"}, // left to the program's decoder
-        {E_ACCESSDENIED, E_ACCESSDENIED, L""},
+        const char* name;
+        std::string bytes;
+        std::function<std::function<void()>()> install;
+        std::shared_ptr<CDocTextExtractorI> (*here)();
+        const wchar_t* own; // the program's own decoder's words
+    } kinds[] = {
+        {"report.pdf", fttest::MakePdf("Quarterly lighthouse report"),
+         [&] {
+             const PdfTextReader previous = SetPdfTextReader([&](const std::wstring& diskPath, std::vector<std::wstring>& pages) {
+                 asked = diskPath;
+                 pages = {L"read ", L"elsewhere"};
+                 return answer;
+             });
+             return std::function<void()>([previous] { SetPdfTextReader(previous); });
+         },
+         MakePdfTextExtractorHere, L"Quarterly lighthouse report"},
+        {"page.html", "<p>a heron</p>",
+         [&] {
+             const HtmlTextReader previous = SetHtmlTextReader([&](const std::wstring& diskPath, std::wstring& text) {
+                 asked = diskPath;
+                 text = L"read elsewhere";
+                 return answer;
+             });
+             return std::function<void()>([previous] { SetHtmlTextReader(previous); });
+         },
+         MakeHtmlTextExtractorHere, L"a heron"},
     };
-    for (const auto& c : cases) {
-        answer = c.answer;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        dir.Write(kind.name, kind.bytes);
+        const std::wstring path = dir.WPath(kind.name);
+        const std::function<void()> restore = kind.install();
+        const struct {
+            HRESULT answer;
+            HRESULT result;
+            const wchar_t* text;
+        } cases[] = {
+            {S_OK, S_OK, L"read elsewhere"},
+            {S_FALSE, S_OK, kind.own}, // left to the program's own decoder
+            {E_ACCESSDENIED, E_ACCESSDENIED, nullptr},
+        };
+        for (const auto& c : cases) {
+            answer = c.answer;
+            asked.clear();
+            std::wstring text;
+            EXPECT_EQ(c.result, Extract(path, text)) << std::hex << c.answer;
+            if (c.text)
+                EXPECT_NE(std::wstring::npos, text.find(c.text)) << qbwin::WideToUtf8(text);
+            else
+                EXPECT_TRUE(text.empty()) << qbwin::WideToUtf8(text);
+            EXPECT_EQ(path, asked);
+        }
+        // The program's own decoder never asks the reader.
         asked.clear();
-        std::wstring text;
-        EXPECT_EQ(c.result, Extract(path, text)) << std::hex << c.answer;
-        EXPECT_NE(std::wstring::npos, text.find(c.text)) << qbwin::WideToUtf8(text);
-        EXPECT_EQ(path, asked);
+        CTextChunkSourcePtr source;
+        EXPECT_EQ(S_OK, kind.here()->Open(path, source));
+        EXPECT_TRUE(asked.empty());
+        restore();
     }
-    // The program's own decoder never asks the reader.
-    asked.clear();
-    CTextChunkSourcePtr source;
-    EXPECT_EQ(S_OK, MakePdfTextExtractorHere()->Open(path, source));
-    EXPECT_TRUE(asked.empty());
-    SetPdfTextReader(previous);
-}
-
-TEST(DocTextExtractors, AnInstalledHtmlReaderReadsInPlaceOfTheProgramsParser)
-{
-    ScopedTempDir dir;
-    dir.Write("page.html", "<p>a heron</p>");
-    const std::wstring path = dir.WPath("page.html");
-    std::wstring asked;
-    HRESULT answer = S_OK;
-    const HtmlTextReader previous = SetHtmlTextReader([&](const std::wstring& diskPath, std::wstring& text) {
-        asked = diskPath;
-        text = L"read elsewhere";
-        return answer;
-    });
-    const struct {
-        HRESULT answer;
-        HRESULT result;
-        const wchar_t* text;
-    } cases[] = {
-        {S_OK, S_OK, L"read elsewhere"},
-        {S_FALSE, S_OK, L"a heron"}, // left to the program's parser
-        {E_ACCESSDENIED, E_ACCESSDENIED, L""},
-    };
-    for (const auto& c : cases) {
-        answer = c.answer;
-        asked.clear();
-        std::wstring text;
-        EXPECT_EQ(c.result, Extract(path, text)) << std::hex << c.answer;
-        EXPECT_EQ(c.text, text);
-        EXPECT_EQ(path, asked);
-    }
-    // The program's own parser never asks the reader.
-    asked.clear();
-    CTextChunkSourcePtr source;
-    EXPECT_EQ(S_OK, MakeHtmlTextExtractorHere()->Open(path, source));
-    EXPECT_TRUE(asked.empty());
-    SetHtmlTextReader(previous);
     // The pages the reader is asked for: those the registry reads as HTML.
     for (const auto& [name, page] : {std::pair{L"a.HTM", true}, {L"b.html", true}, {L"c.pdf", false},
                                      {L"d.txt", false}, {L"html", false}, {L"e.xhtml", false}})
