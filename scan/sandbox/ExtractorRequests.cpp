@@ -89,7 +89,15 @@ SMessage RunOrThrow(CExtractorPool& pool, const SMessage& request, int fd, const
     const std::wstring file = name.empty() && scope ? scope->GetFileName() : name;
     if (CExtractorReadAhead* ahead = CExtractorReadAhead::Current(); ahead && ahead->GetPool() == &pool) {
         SReadAheadResult taken;
-        if (!file.empty() && ahead->Take(file, request, taken)) {
+        bool took = !file.empty() && ahead->Take(file, request, taken);
+        if (!took && !name.empty() && scope) {
+            // The copy of a compressed file's member: read ahead under the member's own name.
+            const std::wstring member = scope->GetFileName();
+            took = !member.empty() && member != file && ahead->Take(member, request, taken);
+            if (took && taken.hr == VQ_E_EXTRACTOR_STOPPED)
+                taken.failure = ExtractorStoppedText(file);
+        }
+        if (took) {
             if (FAILED(taken.hr)) {
                 const CVQError failure(taken.hr, taken.failure);
                 CVQErrorGlobal::Store(failure);
