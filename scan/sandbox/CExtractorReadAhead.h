@@ -55,7 +55,9 @@ struct SReadAheadResult {
 
 class CExtractorReadAhead {
 public:
-    static constexpr std::size_t kMaxAhead = 16;
+    // Far enough ahead that a document begun there (a PDF takes up to a second) is mostly
+    // done when the scan reaches it; what the replies hold stays within kMaxHeldBytes.
+    static constexpr std::size_t kMaxAhead = 256;
     static constexpr std::uint64_t kMaxHeldBytes = 96u << 20;
     static constexpr std::uint64_t kMaxMemberBytes = 32u << 20;
 

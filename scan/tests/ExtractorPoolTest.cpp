@@ -706,9 +706,14 @@ TEST_F(ExtractorPoolTest, HelpFileListingsReadOutsideAsInTheProgram)
     EXPECT_EQ(here, outside);
     EXPECT_EQ(4u, outside.size());
     // A file that is no help file is the listing's own failure, as in the program.
-    const std::filesystem::path junk = m_dir.Path() / "junk.chm";
-    std::ofstream(junk, std::ios::binary) << std::string(200, 'j');
-    EXPECT_EQ(ListChmUnitsHere(junk.wstring(), here), ListChmUnitsOutside(pool, junk.wstring(), outside));
+    // So is one that begins as a help file and goes on otherwise, or ends within the header.
+    const std::string signature = "ITSF";
+    for (const std::string& bytes : {std::string(200, 'j'), signature + std::string(200, 'j'), signature + "jj"}) {
+        SCOPED_TRACE(bytes.size());
+        const std::filesystem::path junk = m_dir.Path() / "junk.chm";
+        std::ofstream(junk, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(ListChmUnitsHere(junk.wstring(), here), ListChmUnitsOutside(pool, junk.wstring(), outside));
+    }
     EXPECT_EQ(1u, pool.GetStartedCount());
 }
 
