@@ -13,6 +13,7 @@
 #include <archive_entry.h>
 
 #include <cerrno>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,13 +116,10 @@ HRESULT ExtractCompressedStream(int in, int out, std::uint64_t maxBytes, const s
                                 std::uint64_t& written)
 {
     written = 0;
-    archive* a = NewReader();
+    const std::unique_ptr<archive, int (*)(archive*)> reader(NewReader(), archive_read_free);
+    archive* a = reader.get();
     if (!a)
         return E_OUTOFMEMORY;
-    struct Free {
-        archive* a;
-        ~Free() { archive_read_free(a); }
-    } holder{a};
     archive_entry* e = nullptr;
     if (archive_read_open_fd(a, in, 65536) != ARCHIVE_OK)
         return E_FAIL;
