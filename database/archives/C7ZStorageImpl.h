@@ -15,6 +15,8 @@
 #include "database/archives/SevenZDrvHlpr.h"
 #include "platform/win/Variant.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +35,14 @@ struct S7ZStorageOptions {
     // extracted.
     std::shared_ptr<void> fileHolder;
 };
+
+// The one member of the single compressed stream (a ".gz", ".bz2", ".xz", ... that holds no
+// archive) read from the descriptor in, unpacked as the storage unpacks it, written to the
+// descriptor out. E_FAIL for bytes that are no compressed stream or hold an archive, and for
+// a member larger than maxBytes (out then holds part of it); VQ_E_ARC_DATA_ERROR for a
+// damaged or cut-off stream; E_ABORT once stopped answers true (asked between blocks).
+HRESULT ExtractCompressedStream(int in, int out, std::uint64_t maxBytes, const std::function<bool()>& stopped,
+                                std::uint64_t& written);
 
 class C7ZStorageImpl : public CVQStorageI,
                        public CVQFSBindableStorageI,

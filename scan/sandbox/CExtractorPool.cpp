@@ -57,8 +57,9 @@ std::string DescribeStatus(int status)
     return "status " + std::to_string(status);
 }
 
-// What every reader says of a file its extractor stopped on: one sentence that names it.
-std::wstring StoppedText(const std::wstring& file)
+} // namespace
+
+std::wstring ExtractorStoppedText(const std::wstring& file)
 {
     if (file.empty())
         return L"The reader stopped on this file.";
@@ -71,6 +72,8 @@ std::wstring StoppedText(const std::wstring& file)
     }
     return L"The reader stopped on the file \"" + file + L"\".";
 }
+
+namespace {
 
 // A reply that says the work ran out of memory: in an extractor, the limit of its address
 // space (kAddressSpaceBytes) stopped the reader.
@@ -443,7 +446,7 @@ HRESULT CExtractorPool::Run(const SMessage& request, int fd, const std::wstring&
     const std::wstring name = file.empty() && scope ? scope->GetFileName() : file;
     CRKLog::Instance().LogEntry(RKLOG_LEVEL_ERROR, L"The reader stopped on \"" + name + L"\": " +
                                                        qbwin::Utf8ToWide(ending) + L", " + qbwin::Utf8ToWide(status));
-    return Fail(VQ_E_EXTRACTOR_STOPPED, StoppedText(name));
+    return Fail(VQ_E_EXTRACTOR_STOPPED, ExtractorStoppedText(name));
 }
 
 } // namespace VQScan::Extractor

@@ -75,6 +75,9 @@ private:
     const CExtractorScope* m_outer;
 };
 
+// What every reader says of a file its extractor stopped on: one sentence that names it.
+std::wstring ExtractorStoppedText(const std::wstring& file);
+
 class CExtractorPool {
 public:
     explicit CExtractorPool(SPoolOptions options);

@@ -2,12 +2,15 @@
 
 #include "scan/sandbox/ExtractorRequests.h"
 
+#include "database/archives/C7ZStorageImpl.h"
+
 #include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"
 
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +51,7 @@ int OpenRegularFile(const std::wstring& path)
 struct CExtractorReadAhead::SJob {
     std::string key;
     std::wstring path;
+    std::wstring source; // the compressed file whose one member path names; empty: path itself
     SMessage request;
     std::atomic<bool> dropped{false}; // passed by: its worker stops it
     bool taken = false;               // out of the queue: its reply is no longer held here
@@ -94,9 +98,21 @@ bool CExtractorReadAhead::CanStart() const
 
 void CExtractorReadAhead::Request(const std::wstring& path, SMessage request)
 {
+    Plan(path, std::wstring(), std::move(request));
+}
+
+void CExtractorReadAhead::RequestMember(const std::wstring& memberPath, const std::wstring& compressedPath,
+                                        SMessage request)
+{
+    Plan(memberPath, compressedPath, std::move(request));
+}
+
+void CExtractorReadAhead::Plan(const std::wstring& path, std::wstring source, SMessage request)
+{
     auto job = std::make_shared<SJob>();
     job->key = KeyOf(path, request);
     job->path = path;
+    job->source = std::move(source);
     job->request = std::move(request);
     const std::lock_guard guard(m_lock);
     if (!m_index.emplace(job->key, job).second)
@@ -180,6 +196,31 @@ std::size_t CExtractorReadAhead::GetWorkerCount() const
     return m_workers.size();
 }
 
+int CExtractorReadAhead::OpenJobFile(const SJob& job, const std::stop_token& stop, std::uint64_t& memberBytes)
+{
+    memberBytes = 0;
+    if (job.source.empty())
+        return OpenRegularFile(job.path);
+    const int compressed = OpenRegularFile(job.source);
+    if (compressed < 0)
+        return -1;
+    int member = ::memfd_create("quillbrook-member", MFD_CLOEXEC);
+    std::uint64_t written = 0;
+    const HRESULT unpacked =
+        member < 0 ? E_FAIL
+                   : ExtractCompressedStream(compressed, member, kMaxMemberBytes,
+                                             [&stop, &job] { return stop.stop_requested() || job.dropped.load(); },
+                                             written);
+    ::close(compressed);
+    if (FAILED(unpacked) || ::lseek(member, 0, SEEK_SET) != 0) {
+        if (member >= 0)
+            ::close(member);
+        return -1;
+    }
+    memberBytes = written;
+    return member;
+}
+
 void CExtractorReadAhead::Work(std::stop_token stop)
 {
     std::unique_lock guard(m_lock);
@@ -191,7 +232,13 @@ void CExtractorReadAhead::Work(std::stop_token stop)
         guard.unlock();
         SReadAheadResult result;
         bool opened = false;
-        const int fd = OpenRegularFile(job->path);
+        std::uint64_t memberBytes = 0;
+        const int fd = OpenJobFile(*job, stop, memberBytes);
+        if (memberBytes > 0) {
+            guard.lock();
+            m_heldBytes += memberBytes;
+            guard.unlock();
+        }
         if (fd >= 0) {
             opened = true;
             result.hr = m_pool->Run(job->request, fd, job->path, result.reply,
@@ -204,6 +251,9 @@ void CExtractorReadAhead::Work(std::stop_token stop)
                 opened = false;
         }
         guard.lock();
+        m_heldBytes -= memberBytes;
+        if (memberBytes > 0 && CanStart())
+            m_workerWake.notify_all();
         job->opened = opened;
         job->bytes = opened ? ReplyBytes(result.reply) : 0;
         job->result = std::move(result);

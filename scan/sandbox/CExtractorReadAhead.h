@@ -13,10 +13,15 @@
 // extractor's own limits): a file that stops its extractor costs that file only, and its
 // reader is handed the same failure and text as if it had asked itself. The workers open
 // the files themselves (never following a link); a file they cannot open is left to its
-// reader, which then says why.
+// reader, which then says why. The one member of a single compressed file (a ".pdf.gz")
+// is read ahead too, under the name the scan gives the member: its worker unpacks it as the
+// archive storage does, into memory of its own, and hands the extractor those bytes; a
+// member larger than kMaxMemberBytes, or a file that is no such stream, is left to its
+// reader.
 //
 // Memory stays bounded: the workers run at most kMaxAhead requests beyond the next one the
-// scan takes, and rest while the replies not yet taken hold more than kMaxHeldBytes. A
+// scan takes, and rest while the replies not yet taken and the members being decoded hold
+// more than kMaxHeldBytes. A
 // request the scan passes by (it took a later one) is dropped, and stopped if still running.
 // The workers start with the first request planned (a scan without media files starts
 // none) and are stopped and joined when the object goes; a running request is then stopped
@@ -50,8 +55,11 @@ struct SReadAheadResult {
 
 class CExtractorReadAhead {
 public:
-    static constexpr std::size_t kMaxAhead = 16;
+    // Far enough ahead that a document begun there (a PDF takes up to a second) is mostly
+    // done when the scan reaches it; what the replies hold stays within kMaxHeldBytes.
+    static constexpr std::size_t kMaxAhead = 256;
     static constexpr std::uint64_t kMaxHeldBytes = 96u << 20;
+    static constexpr std::uint64_t kMaxMemberBytes = 32u << 20;
 
     // workers: how many requests run at once (at least one). cancelled is asked (on the
     // taking thread) while a reader waits for a worker's reply.
@@ -64,6 +72,9 @@ public:
 
     // Plans request for the file at path (a request planned twice counts once).
     void Request(const std::wstring& path, SMessage request);
+    // Plans request for the one member of the single compressed file at compressedPath,
+    // taken under memberPath (the member's path as the scan names it).
+    void RequestMember(const std::wstring& memberPath, const std::wstring& compressedPath, SMessage request);
     // True with the pool's answer when request was planned for path and a worker ran it
     // (waited for when it is running; E_ABORT when cancelled meanwhile); the requests
     // planned before it are dropped. False when it was not planned, was dropped or taken,
@@ -98,6 +109,10 @@ public:
 private:
     struct SJob;
     static std::string KeyOf(const std::wstring& path, const SMessage& request);
+    void Plan(const std::wstring& path, std::wstring source, SMessage request);
+    // The descriptor the job's extractor reads (-1 when the worker leaves it to the reader);
+    // memberBytes: what an unpacked member holds, counted as held while it runs.
+    int OpenJobFile(const SJob& job, const std::stop_token& stop, std::uint64_t& memberBytes);
     void Work(std::stop_token stop);
     bool CanStart() const; // m_lock held
     void Drop(const std::shared_ptr<SJob>& job);

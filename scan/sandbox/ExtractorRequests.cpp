@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -89,7 +90,15 @@ SMessage RunOrThrow(CExtractorPool& pool, const SMessage& request, int fd, const
     const std::wstring file = name.empty() && scope ? scope->GetFileName() : name;
     if (CExtractorReadAhead* ahead = CExtractorReadAhead::Current(); ahead && ahead->GetPool() == &pool) {
         SReadAheadResult taken;
-        if (!file.empty() && ahead->Take(file, request, taken)) {
+        bool took = !file.empty() && ahead->Take(file, request, taken);
+        if (!took && !name.empty() && scope) {
+            // The copy of a compressed file's member: read ahead under the member's own name.
+            const std::wstring member = scope->GetFileName();
+            took = !member.empty() && member != file && ahead->Take(member, request, taken);
+            if (took && taken.hr == VQ_E_EXTRACTOR_STOPPED)
+                taken.failure = ExtractorStoppedText(file);
+        }
+        if (took) {
             if (FAILED(taken.hr)) {
                 const CVQError failure(taken.hr, taken.failure);
                 CVQErrorGlobal::Store(failure);
@@ -338,6 +347,13 @@ HRESULT ListChmUnitsOutside(CExtractorPool& pool, const std::wstring& path, std:
 {
     const CDescriptor fd(::open(qbwin::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.Get() < 0)
+        return E_FAIL;
+    // Every archive is asked first whether it is a help file: one that does not begin as a
+    // help file's header does (its signature, in a header of kChmHeaderBytes) is none, as the
+    // extractor would answer, without a round trip to it.
+    constexpr std::size_t kChmHeaderBytes = 0x58;
+    char head[kChmHeaderBytes];
+    if (::pread(fd.Get(), head, sizeof head, 0) != static_cast<ssize_t>(sizeof head) || std::memcmp(head, "ITSF", 4) != 0)
         return E_FAIL;
     const SMessage reply = RunOrThrow(pool, MakeChmListingRequest(), fd.Get(), path);
     ThrowIfRefused(ReplyResult(reply));

@@ -118,4 +118,19 @@ void PlanMediaReadAhead(const SScanParams& params, const CVQISPtr& folder, const
     }
 }
 
+void PlanCompressedDocumentReadAhead(const SScanParams& params, const CVQISPtr& archive, const std::wstring& diskPath,
+                                     const std::wstring& memberName, const std::wstring& memberPath)
+{
+    Extractor::CExtractorReadAhead* ahead = Extractor::CExtractorReadAhead::Current();
+    if (!ahead)
+        return;
+    const bool pdf = EndsWithNoCase(memberName, L".pdf");
+    if (!pdf && !IsReadAsHtml(memberName))
+        return;
+    const auto factory = GetDocReaderFactPool().GetByName(VQISFTIndex::CDocReaderFactoryIFilterImpl::kName);
+    if (!factory || !factory->Accepts(nullptr, memberName) || !ReadersOf(params, archive).documentText)
+        return;
+    ahead->RequestMember(memberPath, diskPath, pdf ? Extractor::MakePdfTextRequest() : Extractor::MakeHtmlTextRequest());
+}
+
 } // namespace VQScan

@@ -11,6 +11,7 @@
 #include "scan/sandbox/ExtractorWork.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/scan/ExtractorTestPaths.h"
+#include "testsupport/database/ArchiveTestFiles.h"
 #include "testsupport/database/CChmWriter.h"
 #include "testsupport/scan/TestMediaWriter.h"
 #include "testsupport/scan/TestMp3Writer.h"
@@ -705,9 +706,14 @@ TEST_F(ExtractorPoolTest, HelpFileListingsReadOutsideAsInTheProgram)
     EXPECT_EQ(here, outside);
     EXPECT_EQ(4u, outside.size());
     // A file that is no help file is the listing's own failure, as in the program.
-    const std::filesystem::path junk = m_dir.Path() / "junk.chm";
-    std::ofstream(junk, std::ios::binary) << std::string(200, 'j');
-    EXPECT_EQ(ListChmUnitsHere(junk.wstring(), here), ListChmUnitsOutside(pool, junk.wstring(), outside));
+    // So is one that begins as a help file and goes on otherwise, or ends within the header.
+    const std::string signature = "ITSF";
+    for (const std::string& bytes : {std::string(200, 'j'), signature + std::string(200, 'j'), signature + "jj"}) {
+        SCOPED_TRACE(bytes.size());
+        const std::filesystem::path junk = m_dir.Path() / "junk.chm";
+        std::ofstream(junk, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(ListChmUnitsHere(junk.wstring(), here), ListChmUnitsOutside(pool, junk.wstring(), outside));
+    }
     EXPECT_EQ(1u, pool.GetStartedCount());
 }
 
@@ -765,4 +771,112 @@ TEST_F(ExtractorPoolTest, RequestsReadAheadAreHandedOutOnceInTheOrderPlanned)
     SReadAheadResult other;
     EXPECT_FALSE(ahead.Take(path("song3.mp3"), MakeImageInfoRequest(FIF_PNG), other));
     EXPECT_EQ(ahead.GetTaken(), 3u);
+}
+
+TEST_F(ExtractorPoolTest, AMemberOfACompressedFileReadAheadIsReadAsItsCopyOnDisk)
+{
+    using qbtest::CompressStream;
+    using qbtest::ECompression;
+    const std::string pdf = fttest::MakePdf("Lighthouse keepers annual");
+    const std::string page = "<html><body><p>a heron</p><p>wading &amp; plover</p></body></html>";
+    const std::string cutPdf = CompressStream(ECompression::Gzip, pdf);
+    const struct {
+        const char* name; // the compressed file; its member is named without the suffix
+        std::string bytes;
+        std::string member; // what the scan's copy of the member holds; empty: none is read ahead
+    } cases[] = {
+        {"report.pdf.gz", CompressStream(ECompression::Gzip, pdf), pdf},
+        {"page.html.xz", CompressStream(ECompression::Xz, page), page},
+        {"page.htm.bz2", CompressStream(ECompression::Bzip2, page), page},
+        // Not compressed, cut off, an archive of its own, larger than a member read ahead.
+        {"plain.pdf.gz", pdf, {}},
+        {"cut.pdf.gz", cutPdf.substr(0, cutPdf.size() / 2), {}},
+        {"tar.pdf.gz", qbtest::BuildArchive(qbtest::EArchiveFormat::TarGz, {{"tar.pdf", pdf}}), {}},
+        {"huge.html.gz",
+         CompressStream(ECompression::Gzip, page + std::string(CExtractorReadAhead::kMaxMemberBytes, ' ')), {}},
+    };
+    const auto pool = std::make_shared<CExtractorPool>(Options(kExtractor, 2));
+    CExtractorReadAhead ahead(pool, 2, {});
+    const auto requestOf = [](const std::string& name) {
+        return name.find(".pdf") != std::string::npos ? MakePdfTextRequest() : MakeHtmlTextRequest();
+    };
+    const auto memberOf = [this](const std::string& name) {
+        return qbwin::Utf8ToWide((m_dir.Path() / name).string()) + L"\\" +
+               qbwin::Utf8ToWide(name.substr(0, name.rfind('.')));
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.name;
+        std::ofstream(m_dir.Path() / c.name, std::ios::binary) << c.bytes;
+        ahead.RequestMember(memberOf(c.name), qbwin::Utf8ToWide((m_dir.Path() / c.name).string()), requestOf(c.name));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ahead.GetDone() < std::size(cases) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(ahead.GetDone(), std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SReadAheadResult result;
+        ASSERT_EQ(!c.member.empty(), ahead.Take(memberOf(c.name), requestOf(c.name), result));
+        if (c.member.empty())
+            continue;
+        // The reply the extractor gives the copy the scan makes of the member.
+        const std::filesystem::path copy = m_dir.Path() / "copy";
+        std::ofstream(copy, std::ios::binary | std::ios::trunc) << c.member;
+        const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        SMessage direct;
+        ASSERT_EQ(S_OK, pool->Run(requestOf(c.name), fd, copy.wstring(), direct));
+        ::close(fd);
+        ASSERT_EQ(S_OK, result.hr);
+        EXPECT_EQ(direct, result.reply);
+        std::vector<std::wstring> pages;
+        std::wstring text;
+        if (std::string(c.name).find(".pdf") != std::string::npos) {
+            ASSERT_EQ(S_OK, ReadPdfTextReply(result.reply, pages));
+            ASSERT_EQ(1u, pages.size());
+            EXPECT_NE(std::wstring::npos, pages[0].find(L"Lighthouse keepers annual"));
+        } else {
+            ASSERT_EQ(S_OK, ReadHtmlTextReply(result.reply, text));
+            EXPECT_NE(std::wstring::npos, text.find(L"plover"));
+        }
+    }
+    EXPECT_EQ(ahead.GetTaken(), 3u);
+}
+
+TEST_F(ExtractorPoolTest, ACancelEndsTheReadAheadOfACompressedFilesMemberAtOnce)
+{
+    // A member whose decoding loops, past any wall time the test waits for.
+    const std::filesystem::path loops = m_dir.Path() / "loops.pdf.gz";
+    std::string poisoned = VQExtractor::kPoisonMarker;
+    poisoned += static_cast<char>(ETestRequest::kLoop);
+    poisoned += std::string(4000, 'x');
+    std::ofstream(loops, std::ios::binary) << qbtest::CompressStream(qbtest::ECompression::Gzip, poisoned);
+    const auto pool = std::make_shared<CExtractorPool>(
+        SPoolOptions{.program = kTestExtractor, .size = 2, .wallTime = std::chrono::milliseconds(120000)});
+    std::atomic<bool> cancelled{false};
+    std::vector<pid_t> running;
+    {
+        CExtractorReadAhead ahead(pool, 2, [&cancelled] { return cancelled.load(); });
+        const std::wstring member = loops.wstring() + L"\\loops.pdf";
+        ahead.RequestMember(member, loops.wstring(), MakePdfTextRequest());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (pool->GetProcessIds().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        running = pool->GetProcessIds();
+        ASSERT_EQ(1u, running.size());
+        std::thread canceller([&cancelled] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            cancelled = true;
+        });
+        const auto start = std::chrono::steady_clock::now();
+        SReadAheadResult result;
+        EXPECT_TRUE(ahead.Take(member, MakePdfTextRequest(), result));
+        canceller.join();
+        EXPECT_EQ(E_ABORT, result.hr);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    }
+    // The worker stopped its request: the extractor at work was killed and reaped.
+    EXPECT_TRUE(pool->GetProcessIds().empty());
+    for (pid_t pid : running)
+        EXPECT_TRUE(Reaped(pid)) << pid;
 }

@@ -1,5 +1,7 @@
 #include "scan/extractor/ExtractorTestRequests.h"
 #include "scan/sandbox/ExtractorRequests.h"
+#include "testsupport/database/ArchiveTestFiles.h"
+#include "testsupport/fulltext/TestDocuments.h"
 #include "testsupport/scan/ExtractorTestPaths.h"
 #include "testsupport/scan/ScannerFixture.h"
 #include "testsupport/scan/TestMediaWriter.h"
@@ -379,5 +381,97 @@ TEST_F(SandboxedScanTest, AReadersFailureReachesTheScanLogInItsOwnWords)
             EXPECT_EQ(line.message.rfind(file == L"picture.png" ? words : mediaRead + words, 0), 0u);
         }
         EXPECT_EQ(files, (std::set<std::wstring>{L"clip.avi", L"song.mp3", L"picture.png", L"broken.avi"}));
+    }
+}
+
+TEST_F(SandboxedScanTest, DocumentsInCompressedFilesReadAheadGiveTheWordsOfTheProgram)
+{
+    // Documents alone in single compressed files, more of them than the read-ahead runs at
+    // once, beside plain ones and a file whose member no document reader takes.
+    using qbtest::CompressStream;
+    using qbtest::ECompression;
+    const std::filesystem::path packed = drive.Path() / "packed";
+    std::filesystem::create_directories(packed / "inner");
+    std::vector<std::wstring> words;
+    const ECompression compressions[] = {ECompression::Gzip, ECompression::Xz, ECompression::Bzip2};
+    for (int i = 0; i < 24; ++i) {
+        const std::string word = std::string("mark") + static_cast<char>('a' + i % 26) + static_cast<char>('a' + i / 26);
+        words.push_back(qbwin::Utf8ToWide(word));
+        const std::string name = (i % 5 == 4 ? "inner/" : "") + std::string("doc") + std::to_string(i);
+        const std::string suffix = i % 3 == 0 ? ".gz" : i % 3 == 1 ? ".xz" : ".bz2";
+        if (i % 2 == 0)
+            std::ofstream(packed / (name + ".pdf" + suffix), std::ios::binary)
+                << CompressStream(compressions[i % 3], fttest::MakePdf("Tern report " + word));
+        else
+            std::ofstream(packed / (name + (i % 4 == 1 ? ".html" : ".htm") + suffix), std::ios::binary)
+                << CompressStream(compressions[i % 3], "<html><body><p>sanderling " + word + "</p></body></html>");
+    }
+    std::ofstream(packed / "plain.pdf", std::ios::binary) << fttest::MakePdf("Tern report plainword");
+    std::ofstream(packed / "notes.txt.gz", std::ios::binary) << CompressStream(ECompression::Gzip, "knotword");
+    words.insert(words.end(), {L"tern", L"sanderling", L"plainword", L"knotword"});
+    ASSERT_EQ(S_OK, catalog->LoadModule(GUID_CM_ISFTIndex));
+    // How many items of one scan each word finds.
+    const auto scan = [&] {
+        std::uint64_t entry = 0;
+        EXPECT_EQ(S_OK, Scan({At("packed")}, entry));
+        EXPECT_EQ(S_OK, catalog->Save());
+        std::map<std::wstring, std::size_t> found;
+        for (const std::wstring& word : words) {
+            std::set<std::uint64_t> ids;
+            EXPECT_EQ(S_OK, CVQSearchEngine::Instance().SearchAll(fttest::TextQuery(word, L"IS_DOCUMENT_BODY"), nullptr, ids));
+            found[word] = ids.size();
+        }
+        return found;
+    };
+    SetExtractorPool(std::make_shared<CExtractorPool>(SPoolOptions{})); // read in this process
+    const auto here = scan();
+    SetExtractorPool(std::make_shared<CExtractorPool>(
+        SPoolOptions{.program = kExtractor, .size = 2, .wallTime = std::chrono::milliseconds(5000)}));
+    // The index holds both scans: the second found again what the first found.
+    auto outside = scan();
+    for (auto& [word, count] : outside)
+        count -= here.count(word) ? here.at(word) : 0;
+    EXPECT_EQ(here, outside);
+    EXPECT_EQ(1u, here.at(L"markaa"));
+    EXPECT_EQ(1u, here.at(L"markxa"));
+    EXPECT_EQ(13u, here.at(L"tern"));
+    EXPECT_EQ(12u, here.at(L"sanderling"));
+    EXPECT_EQ(1u, here.at(L"knotword"));
+    EXPECT_TRUE(answers->logged.empty());
+}
+
+TEST_F(SandboxedScanTest, AMemberThatStopsItsExtractorIsLoggedAsWithoutReadAhead)
+{
+    const std::filesystem::path stopped = drive.Path() / "stopped";
+    std::filesystem::create_directories(stopped);
+    std::string poisoned = VQExtractor::kPoisonMarker;
+    poisoned += static_cast<char>(VQExtractor::ETestRequest::kAbort);
+    poisoned += std::string(4000, 'x');
+    for (const char* name : {"crashes.pdf.gz", "crashes.html.gz"})
+        std::ofstream(stopped / name, std::ios::binary) << qbtest::CompressStream(qbtest::ECompression::Gzip, poisoned);
+    ASSERT_EQ(S_OK, catalog->LoadModule(GUID_CM_ISFTIndex));
+    // One extractor reads each member when the scan reaches it, two read it ahead: the line
+    // of the log is the same, naming the copy the reader was handed.
+    for (const unsigned extractors : {1u, 2u}) {
+        SCOPED_TRACE(extractors);
+        answers->logged.clear();
+        SetExtractorPool(std::make_shared<CExtractorPool>(
+            SPoolOptions{.program = kTestExtractor, .size = extractors, .wallTime = std::chrono::milliseconds(5000)}));
+        std::uint64_t entry = 0;
+        EXPECT_EQ(S_OK, Scan({At("stopped")}, entry));
+        std::set<std::wstring> members;
+        for (const VQScan::SScanErrorDisplay& line : answers->logged) {
+            SCOPED_TRACE(qbwin::WideToUtf8(line.itemPath + L": " + line.message));
+            EXPECT_EQ(line.hr, VQ_E_EXTRACTOR_STOPPED);
+            const std::wstring member = line.itemPath.substr(line.itemPath.rfind(L'\\') + 1);
+            members.insert(member);
+            const std::wstring prefix = L"The reader stopped on the file \"";
+            const std::wstring suffix = L"/" + member + L"\".";
+            ASSERT_EQ(line.message.rfind(prefix, 0), 0u);
+            ASSERT_GT(line.message.size(), prefix.size() + suffix.size());
+            EXPECT_EQ(line.message.substr(line.message.size() - suffix.size()), suffix);
+            EXPECT_EQ(line.message.find(L'\\'), std::wstring::npos);
+        }
+        EXPECT_EQ(members, (std::set<std::wstring>{L"crashes.pdf", L"crashes.html"}));
     }
 }

@@ -1,5 +1,7 @@
 #include "database/archives/internal/CArchiveReader7zImpl.h"
 
+#include "database/archives/C7ZStorageImpl.h"
+
 #include "database/archives/internal/VQ7zzTool.h"
 #include "core/errors/VQError.h"
 #include "core/resources/VQResources.h"
@@ -11,7 +13,9 @@
 #include <archive_entry.h>
 
 #include <cerrno>
+#include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +111,46 @@ HRESULT CountData(archive* a, ULONGLONG& size)
 }
 
 } // namespace
+
+HRESULT ExtractCompressedStream(int in, int out, std::uint64_t maxBytes, const std::function<bool()>& stopped,
+                                std::uint64_t& written)
+{
+    written = 0;
+    const std::unique_ptr<archive, int (*)(archive*)> reader(NewReader(), archive_read_free);
+    archive* a = reader.get();
+    if (!a)
+        return E_OUTOFMEMORY;
+    archive_entry* e = nullptr;
+    if (archive_read_open_fd(a, in, 65536) != ARCHIVE_OK)
+        return E_FAIL;
+    const int rc = archive_read_next_header(a, &e);
+    if (rc != ARCHIVE_OK && rc != ARCHIVE_WARN)
+        return E_FAIL;
+    // The raw reader takes any bytes: only what a filter unpacked is a compressed stream.
+    if (!IsCompressedStream(a) || archive_filter_code(a, 0) == ARCHIVE_FILTER_NONE)
+        return E_FAIL;
+    char buffer[65536];
+    for (;;) {
+        if (stopped && stopped())
+            return E_ABORT;
+        const la_ssize_t n = archive_read_data(a, buffer, sizeof buffer);
+        if (n == 0)
+            return S_OK;
+        if (n < 0)
+            return VQ_E_ARC_DATA_ERROR;
+        if (static_cast<std::uint64_t>(n) > maxBytes - written)
+            return E_FAIL;
+        for (la_ssize_t done = 0; done < n;) {
+            const ssize_t put = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return STG_E_WRITEFAULT;
+            done += put;
+        }
+        written += static_cast<std::uint64_t>(n);
+    }
+}
 
 HRESULT CArchiveReader7zImpl::Open(const std::wstring& path, C7ZOpenCallbackGUI& openCallback,
                                    std::shared_ptr<CArchiveReaderI>& reader)

@@ -3,8 +3,11 @@
 #include "scan/access/ScanElementAccess.h"
 #include "scan/base/SScanParams.h"
 #include "scan/base/ScanServiceFrame.h"
+#include "scan/drivers/archives/ArchiveDriverHelpers.h"
+#include "scan/drivers/media/MediaReadAhead.h"
 
 #include "model/access/CAccessorFactory.h"
+#include "model/helpers/ISAttrHelpers.h"
 
 #include "database/archives/C7ZStorageImpl.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
@@ -19,7 +22,7 @@ CISPDArchiveBaseImpl::CISPDArchiveBaseImpl(std::wstring name, std::uint32_t code
 }
 
 HRESULT CISPDArchiveBaseImpl::OpenArchive(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor,
-                                          std::shared_ptr<CVQStorageI>& root)
+                                          std::shared_ptr<CVQStorageI>& root, std::wstring* diskPath)
 {
     std::wstring path;
     // A member of an archive is extracted through the open archive its parent left, else
@@ -43,6 +46,8 @@ HRESULT CISPDArchiveBaseImpl::OpenArchive(const SScanQueueElement& element, VQAc
     // Anything but a plain success means the archive cannot be read as it is.
     if (SUCCEEDED(hr) && hr != S_OK)
         hr = VQ_E_ARC_WRONG_PASSWORD;
+    if (hr == S_OK && diskPath)
+        *diskPath = std::move(path);
     return hr;
 }
 
@@ -61,10 +66,19 @@ HRESULT CISPDArchiveBaseImpl::ScanChildrenInfo(const SScanQueueElement& element,
             return S_OK;
         VQAcc::CAccessorPtr accessor;
         std::shared_ptr<CVQStorageI> root;
-        const HRESULT hr = OpenArchive(element, accessor, root);
+        std::wstring diskPath;
+        const HRESULT hr = OpenArchive(element, accessor, root, &diskPath);
         if (FAILED(hr))
             return hr;
         ListContainerElements(root, accessor, m_family.accessorCode, m_family.names, nested);
+        // The one member of a compressed file (a ".pdf.gz") is queued now and read much later:
+        // its document's text is decoded ahead meanwhile.
+        if (nested.size() == 1 && nested[0].name == CompressedStreamContentName(GetISStringAttr(item, L"SDARPart"))) {
+            std::wstring itemPath;
+            if (SUCCEEDED(GetISFullPath(element, nullptr, itemPath)))
+                PlanCompressedDocumentReadAhead(params, item, diskPath, nested[0].name,
+                                                itemPath + L"\\" + nested[0].name);
+        }
         memo.listedNames.reserve(nested.size());
         for (const SNestedElementInfo& listed : nested)
             memo.listedNames.push_back(listed.name);

@@ -38,7 +38,7 @@ protected:
 private:
     // The archive's root storage and the accessor of the archive file.
     HRESULT OpenArchive(const SScanQueueElement& element, VQAcc::CAccessorPtr& accessor,
-                        std::shared_ptr<CVQStorageI>& root);
+                        std::shared_ptr<CVQStorageI>& root, std::wstring* diskPath = nullptr);
 
     const SArchiveFamily& m_family;
     const wchar_t* const* m_extensions;

@@ -16,4 +16,12 @@ namespace VQScan {
 // folder: the listed folder's item (its catalogue decides which modules read the files).
 void PlanMediaReadAhead(const SScanParams& params, const CVQISPtr& folder, const CFSFolderListing& listing);
 
+// What the archive driver asks when it has listed a single compressed file (a ".pdf.gz"):
+// that the text request of the document it holds be planned, to be taken when the scan
+// reaches the member (which it queues now, so the plan keeps the scan's order). archive:
+// the compressed file's item; diskPath: the file on disk; memberPath: the member's path as
+// the scan names it.
+void PlanCompressedDocumentReadAhead(const SScanParams& params, const CVQISPtr& archive, const std::wstring& diskPath,
+                                     const std::wstring& memberName, const std::wstring& memberPath);
+
 } // namespace VQScan
