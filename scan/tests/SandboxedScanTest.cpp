@@ -179,6 +179,17 @@ protected:
         }
     }
 
+    // The scan log of a scan of the folder with the test extractor, extractors of them at once.
+    std::vector<VQScan::SScanErrorDisplay> LogOfScan(const char* folder, unsigned extractors)
+    {
+        answers->logged.clear();
+        SetExtractorPool(std::make_shared<CExtractorPool>(
+            SPoolOptions{.program = kTestExtractor, .size = extractors, .wallTime = std::chrono::milliseconds(5000)}));
+        std::uint64_t entry = 0;
+        EXPECT_EQ(S_OK, Scan({At(folder)}, entry));
+        return answers->logged;
+    }
+
     int previewCount = 0;
 };
 
@@ -258,13 +269,9 @@ TEST_F(SandboxedScanTest, EveryReaderSaysTheSameOfAFileItsExtractorStoppedOn)
     for (const unsigned extractors : {1u, 2u}) {
         SCOPED_TRACE(extractors);
         answers->asked.clear();
-        answers->logged.clear();
-        SetExtractorPool(std::make_shared<CExtractorPool>(
-            SPoolOptions{.program = kTestExtractor, .size = extractors, .wallTime = std::chrono::milliseconds(5000)}));
-        std::uint64_t entry = 0;
-        EXPECT_EQ(S_OK, Scan({At("stopped")}, entry));
+        const std::vector<VQScan::SScanErrorDisplay> logged = LogOfScan("stopped", extractors);
         std::set<std::wstring> files;
-        for (const VQScan::SScanErrorDisplay& line : answers->logged) {
+        for (const VQScan::SScanErrorDisplay& line : logged) {
             files.insert(std::filesystem::path(qbwin::WideToUtf8(line.itemPath)).filename().wstring());
             EXPECT_EQ(line.message, L"The reader stopped on the file \"" + line.itemPath + L"\".");
             EXPECT_EQ(line.hr, VQ_E_EXTRACTOR_STOPPED);
@@ -357,13 +364,9 @@ TEST_F(SandboxedScanTest, AReadersFailureReachesTheScanLogInItsOwnWords)
     const std::wstring mediaRead = L"The media content of the file could not be read. ";
     for (const unsigned extractors : {1u, 2u}) {
         SCOPED_TRACE(extractors);
-        answers->logged.clear();
-        SetExtractorPool(std::make_shared<CExtractorPool>(
-            SPoolOptions{.program = kTestExtractor, .size = extractors, .wallTime = std::chrono::milliseconds(5000)}));
-        std::uint64_t entry = 0;
-        EXPECT_EQ(S_OK, Scan({At("unloaded")}, entry));
+        const std::vector<VQScan::SScanErrorDisplay> logged = LogOfScan("unloaded", extractors);
         std::set<std::wstring> files;
-        for (const VQScan::SScanErrorDisplay& line : answers->logged) {
+        for (const VQScan::SScanErrorDisplay& line : logged) {
             const std::wstring file = std::filesystem::path(qbwin::WideToUtf8(line.itemPath)).filename().wstring();
             SCOPED_TRACE(qbwin::WideToUtf8(file + L": " + line.message));
             files.insert(file);
@@ -454,13 +457,9 @@ TEST_F(SandboxedScanTest, AMemberThatStopsItsExtractorIsLoggedAsWithoutReadAhead
     // of the log is the same, naming the copy the reader was handed.
     for (const unsigned extractors : {1u, 2u}) {
         SCOPED_TRACE(extractors);
-        answers->logged.clear();
-        SetExtractorPool(std::make_shared<CExtractorPool>(
-            SPoolOptions{.program = kTestExtractor, .size = extractors, .wallTime = std::chrono::milliseconds(5000)}));
-        std::uint64_t entry = 0;
-        EXPECT_EQ(S_OK, Scan({At("stopped")}, entry));
+        const std::vector<VQScan::SScanErrorDisplay> logged = LogOfScan("stopped", extractors);
         std::set<std::wstring> members;
-        for (const VQScan::SScanErrorDisplay& line : answers->logged) {
+        for (const VQScan::SScanErrorDisplay& line : logged) {
             SCOPED_TRACE(qbwin::WideToUtf8(line.itemPath + L": " + line.message));
             EXPECT_EQ(line.hr, VQ_E_EXTRACTOR_STOPPED);
             const std::wstring member = line.itemPath.substr(line.itemPath.rfind(L'\\') + 1);
