@@ -1,6 +1,6 @@
-// The built program as a user starts it: under an X server (xvfb-run) with a fresh home,
-// a catalogue on its command line, left through its File menu. Skipped only when xvfb-run
-// is not installed.
+// The built program as a user starts it: under an X server of its own (Xvfb, started by the
+// driver script) with a fresh home, a catalogue on its command line, left through its File
+// menu. Skipped only when Xvfb is not installed.
 
 #include "app/models/CVQAppModelCatalogImpl.h"
 #include "catalog/catalog/CVQCatalog.h"
@@ -60,7 +60,7 @@ bool StartServices()
 // Runs the program under a 1280x800 X server through the driver; its exit status.
 int RunUnderX(const std::string& catalog, const fs::path& shot, const std::string& title)
 {
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x800x24' bash " + Quoted(std::getenv("QB_PROGRAM_DRIVER")) +
+    const std::string command = "bash " + Quoted(std::getenv("QB_PROGRAM_DRIVER")) +
                                 " " + Quoted(fs::absolute(std::getenv("QB_PROGRAM")).string()) + " " + Quoted(catalog) +
                                 " " + Quoted(shot.string()) + " " + Quoted(title);
     return std::system(command.c_str());
@@ -83,8 +83,8 @@ void ExpectPainted(const fs::path& shot)
 
 TEST(ProgramRun, TheFirstStartOpensTheDemoCatalogue)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (package xvfb, see scripts/install-deps): the program cannot be started";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb is not installed (package xvfb, see scripts/install-deps): the program cannot be started";
     const char* program = std::getenv("QB_PROGRAM");
     ASSERT_TRUE(program && std::getenv("QB_PROGRAM_DRIVER")) << "QB_PROGRAM and QB_PROGRAM_DRIVER are set by CTest";
 
@@ -131,8 +131,8 @@ TEST(ProgramRun, TheFirstStartOpensTheDemoCatalogue)
 
 TEST(ProgramRun, StartsOnTheCatalogueAndWritesItsStateWhenLeft)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (package xvfb, see scripts/install-deps): the program cannot be started";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb is not installed (package xvfb, see scripts/install-deps): the program cannot be started";
     const char* program = std::getenv("QB_PROGRAM");
     const char* driver = std::getenv("QB_PROGRAM_DRIVER");
     ASSERT_TRUE(program && driver) << "QB_PROGRAM and QB_PROGRAM_DRIVER are set by CTest";

@@ -1,12 +1,37 @@
 #!/usr/bin/env bash
-# Runs the program inside the X server that xvfb-run made for this script: starts it on the
-# catalogue, waits for its main window by title, saves a screenshot of the screen, leaves the
-# program through its File menu (Alt+F, then E&xit) as a user would, and ends with the
-# program's exit code (90 when no window came, 91 when the program did not end).
+# Runs the program inside an X server of its own (1280x800): starts it on the catalogue,
+# waits for its main window by title, saves a screenshot of the screen, leaves the program
+# through its File menu (Alt+F, then E&xit) as a user would, and ends with the program's exit
+# code (90 when no window came, 91 when the program did not end, 92 when no X server started).
 # Usage: run-under-x.sh <program> <catalogue> <screenshot.png> <window title>
 # An empty catalogue starts the program without one, as from the desktop's menu.
 set -u
 program=$1 catalog=$2 shot=$3 title=$4
+
+# The server takes a free display number itself and says which when it is ready
+# (-displayfd), and it is waited for at the end: a run beside another or right after one
+# never meets that one's server (xvfb-run's search of lock files could, and it leaves its
+# server ending, which then removes the socket of a new one on the same number).
+ready=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$ready" 2>/dev/null &
+server=$!
+stop_server() {
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  rm -f "$ready"
+}
+trap stop_server EXIT
+for _ in $(seq 1 300); do
+  [ -s "$ready" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+display=$(tr -dc 0-9 <"$ready")
+if [ -z "$display" ]; then
+  echo "run-under-x: no X server started" >&2
+  exit 92
+fi
+export DISPLAY=":$display"
 
 if [ -n "$catalog" ]; then
   "$program" "$catalog" &
