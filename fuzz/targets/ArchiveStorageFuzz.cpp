@@ -1,17 +1,23 @@
 // Whole archives from bytes: 7z and single compressed streams (libarchive) and compiled help
 // files (chmlib), opened as the archive storage, listed folder by folder and every small item
 // read. A damaged archive either fails to open or gives items that read back whole or fail; an
-// item never reads back with a length other than the one its listing gives.
+// item never reads back with a length other than the one its listing gives. The same bytes are
+// also unpacked as the scan's read-ahead unpacks a single compressed file: never more than its
+// cap, and only a success, a refusal or a data error as the answer.
 
 #include "database/archives/C7ZStorageImpl.h"
+#include "database/archives/CArchiveReaderI.h"
 #include "database/archives/CRKGetPasswordNoUIImpl.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "platform/win/StrConv.h"
 #include "testsupport/database/CChmWriter.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -125,6 +131,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static qbfuzz::CMemoryFile file;
     file.Set(data, size);
+    {
+        constexpr std::uint64_t kCap = 1 << 20;
+        const int in = ::open(qbwin::WideToUtf8(file.Path()).c_str(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        QB_FUZZ_CHECK(in >= 0 && out >= 0);
+        std::uint64_t written = 0;
+        const HRESULT hr = ExtractCompressedStream(in, out, kCap, {}, written);
+        QB_FUZZ_CHECK(hr == S_OK || hr == E_FAIL || hr == VQ_E_ARC_DATA_ERROR);
+        QB_FUZZ_CHECK(written <= kCap);
+        ::close(in);
+        ::close(out);
+    }
     S7ZStorageOptions options;
     options.memoryCap = 1 << 20;
     std::shared_ptr<CVQStorageI> root;
