@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -49,14 +51,35 @@ HRESULT ReadFSItemStatusAt(int folder, const char* name, const std::wstring& wid
 
 namespace {
 
-// The instants of one hour whose local times were found unambiguous, in the zone that
-// described them (its offset, daylight flag and abbreviation at that hour).
-struct SUnambiguousHour {
-    std::time_t hour = 0;
-    long offset = 0;
-    int isDst = 0;
-    const char* zone = nullptr;
-    bool valid = false;
+// What the C library's local-time functions were last told the zone is: TZ as it stands and
+// the names and offsets the library loaded for it. Whatever changes the zone localtime_r
+// reads (a new TZ, a system zone reloaded by tzset, localtime or mktime) changes these.
+struct SZoneSeen {
+    bool tzSet = false;
+    std::string tz;
+    const char* names[2] = {nullptr, nullptr};
+    long standardOffset = 0;
+    int daylight = 0;
+
+    bool IsCurrent() const
+    {
+        const char* now = ::getenv("TZ");
+        if (tzSet != (now != nullptr) || (now && tz != now))
+            return false;
+        return names[0] == ::tzname[0] && names[1] == ::tzname[1] && standardOffset == ::timezone &&
+               daylight == ::daylight;
+    }
+
+    void Remember()
+    {
+        const char* now = ::getenv("TZ");
+        tzSet = now != nullptr;
+        tz = now ? now : "";
+        names[0] = ::tzname[0];
+        names[1] = ::tzname[1];
+        standardOffset = ::timezone;
+        daylight = ::daylight;
+    }
 };
 
 constexpr std::time_t kHour = 3600;
@@ -65,10 +88,25 @@ constexpr std::time_t kHour = 3600;
 constexpr std::time_t kProbeStep = 6 * kHour;
 constexpr std::time_t kProbeReach = 30 * kHour;
 
-bool SameZoneState(const std::tm& a, long offset, int isDst, const char* zone)
-{
-    return a.tm_gmtoff == offset && a.tm_isdst == isDst && a.tm_zone == zone;
-}
+// An hour whose local times were found unambiguous.
+struct SUnambiguousHour {
+    std::time_t hour = 0;
+    bool valid = false;
+};
+
+// The hours found unambiguous in the zone the library had loaded then, one per slot by the
+// hour's number: a file's two times (made when installed, changed when built) lie in hours
+// of their own, and the files of a folder share a few.
+struct SKnownHours {
+    static constexpr std::size_t kSlots = 64;
+    SZoneSeen loaded;
+    SUnambiguousHour slots[kSlots];
+
+    SUnambiguousHour& SlotOf(std::time_t hour)
+    {
+        return slots[static_cast<std::size_t>(hour / kHour) % kSlots];
+    }
+};
 
 // Whether no local time of the hour starting at hour can be read as another instant too:
 // the zone keeps the same offset from kProbeReach before it to kProbeReach after it.
@@ -95,17 +133,24 @@ LONGLONG FSTimeToDateValue(LONGLONG seconds)
     // mktime makes the C library look at the zone again on every call (with TZ unset, glibc
     // checks /etc/localtime each time), and it only ever changes an instant whose local time
     // is read twice around a change of offset. The hours known to hold no such local time are
-    // remembered, one per thread, and their instants come back as they are.
-    thread_local SUnambiguousHour known;
+    // remembered, per thread, and their instants come back as they are while the zone the
+    // library has loaded stays the one they were found in (localtime_r alone costs more than
+    // the rest of a file's attributes).
+    thread_local SKnownHours known;
     const std::time_t t = static_cast<std::time_t>(seconds);
+    const std::time_t hour = t - ((t % kHour) + kHour) % kHour;
+    if (!known.loaded.IsCurrent()) {
+        known = SKnownHours{};
+        known.loaded.Remember();
+    }
+    SUnambiguousHour& slot = known.SlotOf(hour);
+    if (slot.valid && slot.hour == hour)
+        return seconds;
     std::tm local{};
     if (!::localtime_r(&t, &local))
         return seconds;
-    const std::time_t hour = t - ((t % kHour) + kHour) % kHour;
-    if (known.valid && known.hour == hour && SameZoneState(local, known.offset, known.isDst, known.zone))
-        return seconds;
     if (HourIsUnambiguous(hour, local)) {
-        known = {hour, local.tm_gmtoff, local.tm_isdst, local.tm_zone, true};
+        slot = {hour, true};
         return seconds;
     }
     local.tm_isdst = -1;
