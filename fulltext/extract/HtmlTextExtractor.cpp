@@ -209,9 +209,10 @@ HRESULT ExtractHtmlText(std::string bytes, std::string& text)
         bytes.resize(kMaxHtmlBytes);
     const char* encoding = Utf32PageToUtf8(bytes) ? "UTF-8" : nullptr;
     const CParserMessagesToLog messages;
+    // The implied html, head and body elements stay: without them the parser puts everything
+    // after a style sheet that opens the page inside that style sheet.
     htmlDocPtr doc = htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
-                                    HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                                        HTML_PARSE_NOIMPLIED);
+                                    HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
     // Bytes the parser makes no page of (in an encoding it cannot take) are a file of
     // another kind under the page's name: declined, not a failure.
     if (doc == nullptr)

@@ -48,6 +48,11 @@ TEST(DocTextExtractors, EachTypeGivesItsWords)
          "<body><p>Light<b>house</b></p><p>keeper</p><p>caf&eacute; &amp; more</p></body></html>",
          {L"Harbour", L"Lighthouse keeper", L"caf\u00e9 & more"},
          {L"scripted", L"colour", L"housekeeper"}},
+        // A page that begins with its style sheet, as pages made by tools often do.
+        {"diagram.html",
+         "\n  <style>\n .heading { font-family: monospace; }\n </style>\n<div><h1>Railroad</h1><p>Syntax diagram</p></div>",
+         {L"Railroad", L"Syntax diagram"},
+         {L"monospace"}},
         {"latin.htm",
          "<html><head><meta charset=\"windows-1251\"></head><body>\xCC\xEE\xF1\xEA\xE2\xE0</body></html>",
          {L"\u041c\u043e\u0441\u043a\u0432\u0430"},
