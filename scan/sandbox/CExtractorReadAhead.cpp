@@ -159,7 +159,9 @@ bool CExtractorReadAhead::Take(const std::wstring& path, const SMessage& request
     job->counted = false;
     m_jobs.erase(m_jobs.begin(), m_jobs.begin() + static_cast<std::ptrdiff_t>(at) + 1);
     m_next = started ? m_next - (at + 1) : 0;
-    if (CanStart())
+    // Workers resting at the bound are woken once half of it is free again, not for each
+    // reply taken: one wake-up then starts a run of requests instead of one.
+    if (m_next < kResumeAhead && CanStart())
         m_workerWake.notify_all();
     if (!started)
         return false;
