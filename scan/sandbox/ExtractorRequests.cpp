@@ -195,6 +195,17 @@ bool RunOnBytesOrThrow(CExtractorPool& pool, const SMessage& request, const CVQF
     return true;
 }
 
+// The thumbnail a reply carries; a refused reply throws CVQError VQ_E_EXTRACTOR_REPLY.
+HRESULT ThumbnailOfReply(const SMessage& reply, int boxWidth, int boxHeight, VQISPreview::SImageThumbnail& thumbnail)
+{
+    if (ReplyResult(reply) == VQ_E_EXTRACTOR_REPLY)
+        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
+    const HRESULT hr = ReadImageThumbnailReply(reply, boxWidth, boxHeight, thumbnail);
+    if (hr == VQ_E_EXTRACTOR_REPLY)
+        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
+    return hr;
+}
+
 } // namespace
 
 SPoolOptions ProgramPoolOptions(int wallSeconds)
@@ -262,12 +273,17 @@ HRESULT MakeImageThumbnailOutside(CExtractorPool& pool, const CVQFilePtr& file, 
     SMessage reply;
     if (!RunOnBytesOrThrow(pool, MakeImageThumbnailRequest(format, boxWidth, boxHeight), file, reply))
         return E_FAIL;
-    if (ReplyResult(reply) == VQ_E_EXTRACTOR_REPLY)
-        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
-    const HRESULT hr = ReadImageThumbnailReply(reply, boxWidth, boxHeight, thumbnail);
-    if (hr == VQ_E_EXTRACTOR_REPLY)
-        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
-    return hr;
+    return ThumbnailOfReply(reply, boxWidth, boxHeight, thumbnail);
+}
+
+bool TakeImageThumbnailOutside(CExtractorPool& pool, int format, int boxWidth, int boxHeight,
+                               VQISPreview::SImageThumbnail& thumbnail, HRESULT& hr)
+{
+    SMessage reply;
+    if (!TakeReadAhead(pool, MakeImageThumbnailRequest(format, boxWidth, boxHeight), std::wstring(), reply))
+        return false;
+    hr = ThumbnailOfReply(reply, boxWidth, boxHeight, thumbnail);
+    return true;
 }
 
 HRESULT ReadPdfTextOutside(CExtractorPool& pool, const std::wstring& path, std::vector<std::wstring>& pages)
