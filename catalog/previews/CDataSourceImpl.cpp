@@ -90,6 +90,7 @@ void CDataSourceImpl::OnAttach(const std::shared_ptr<RKDB::CConnectionI>& connec
 void CDataSourceImpl::OnDetach()
 {
     m_previewIds.reset();
+    m_adder.reset();
     m_finder.reset();
     m_connection.reset();
 }
@@ -103,16 +104,22 @@ HRESULT CDataSourceImpl::AddPreview(std::uint64_t itemId, DWORD type, const CVQF
         VQVerifyNotNull(file);
         std::size_t size = 0;
         std::shared_ptr<BYTE[]> bytes = ReadWhole(*file, size);
-        std::shared_ptr<RKDB::CRecordSetI> rs;
-        ThrowIfFailed(m_connection->OpenTable(kTblISPreviewData, rs));
-        std::shared_ptr<RKDB::CRecordI> record;
-        ThrowIfFailed(rs->NewRecord(record));
-        ThrowIfFailed(record->SetValue(kColItem, qbwin::MakeVariantUI8(itemId)));
-        ThrowIfFailed(record->SetValue(kColType, qbwin::MakeVariantUI4(type)));
-        RKDB::WriteBlobColumn(*record, kColData, RKDB::BlobBuffer(bytes, bytes.get()), size);
-        ThrowIfFailed(record->Update());
+        if (!m_adder) {
+            std::shared_ptr<RKDB::CRecordAddI> made;
+            ThrowIfFailed(m_connection->CreateRecordAdd(kTblISPreviewData, made));
+            m_adder = std::move(made);
+        }
+        RKDB::CRecordAddI& record = *m_adder;
+        ThrowIfFailed(record.PrepareNew());
+        ThrowIfFailed(record.SetValue(kColItem, qbwin::MakeVariantUI8(itemId)));
+        ThrowIfFailed(record.SetValue(kColType, qbwin::MakeVariantUI4(type)));
+        RKDB::WriteBlobColumn(record, kColData, RKDB::BlobBuffer(bytes, bytes.get()), size);
+        const HRESULT inserted = record.Update();
+        // The bytes are not kept past their row.
+        record.SetValue(kColData, qbwin::MakeVariantNull());
+        ThrowIfFailed(inserted);
         LONGLONG id = 0;
-        ThrowIfFailed(record->GetRowID(id));
+        ThrowIfFailed(record.GetRowID(id));
         rowId = static_cast<std::uint64_t>(id);
         return S_OK;
     } catch (const CVQError& e) {

@@ -1,6 +1,7 @@
 #pragma once
 // The preview table over the catalogue database. Values travel as bound parameters; the
-// statement of an item's previews is prepared once and kept until the detach.
+// statement of an item's previews and the one adding a preview are prepared once and kept
+// until the detach.
 
 #include "catalog/previews/CDataSourceI.h"
 #include "catalog/workspace/CDSTypeRKDBI.h"
@@ -8,6 +9,7 @@
 namespace RKDB {
 class CRecFinder;
 class CCommandI;
+class CRecordAddI;
 } // namespace RKDB
 
 namespace VQISPreview {
@@ -38,6 +40,7 @@ private:
     std::shared_ptr<RKDB::CConnectionI> m_connection;
     std::shared_ptr<RKDB::CRecFinder> m_finder;
     std::shared_ptr<RKDB::CCommandI> m_previewIds;
+    std::shared_ptr<RKDB::CRecordAddI> m_adder;
 };
 
 } // namespace VQISPreview

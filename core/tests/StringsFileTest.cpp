@@ -120,6 +120,34 @@ TEST(CTextFileRead, WithoutAMarkValidUtf8ReadsAsUtf8)
     }
 }
 
+TEST(CTextFileRead, AUtf8SampleOverSeveralBlocksIsJudgedWhole)
+{
+    // Longer than the reader's blocks, so that the sample is gathered from several reads.
+    const std::string run(2500, 'a');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t sample;
+        LONG encoding;
+        std::size_t lineLength;
+    } cases[] = {
+        {"valid throughout", run + "\xC5\x84" + run, 8000, TEXT_ENC_UTF8, 5001},
+        {"a bad byte in a later block", run + "\xFF" + run, 8000, TEXT_ENC_ANSI, 5001},
+        {"a bad byte past the sample", run + "\xFF", 2500, TEXT_ENC_UTF8, 2501},
+        {"a character cut at the sample's end", run + "\xE2\x82\xAC", 2502, TEXT_ENC_UTF8, 2501},
+        {"a lone continuation byte at the sample's end", run + "\xA9" + run, 2501, TEXT_ENC_ANSI, 5001},
+    };
+    for (const auto& c : cases) {
+        CTextFileRead reader(MemFile(Bytes(c.bytes.begin(), c.bytes.end())), c.sample);
+        EXPECT_EQ(reader.GetEncoding(), c.encoding) << c.name;
+        // The sample is read again as text from the file's start.
+        const std::vector<std::wstring> lines = ReadAll(reader);
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_EQ(lines[0].size(), c.lineLength) << c.name;
+        EXPECT_EQ(lines[0].substr(0, run.size()), std::wstring(run.size(), L'a')) << c.name;
+    }
+}
+
 TEST(CTextFileRead, AnsiRewindsToStart)
 {
     auto file = MemFile({'a', 'b', 0x0A, 'c'});

@@ -3,6 +3,8 @@
 #include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kCR = 0x0D;
 constexpr int kLF = 0x0A;
@@ -47,8 +49,13 @@ bool CTextFileRead::SampleIsUtf8(std::size_t sample)
 {
     std::string bytes;
     BYTE b = 0;
-    while (bytes.size() < sample && NextByte(b))
+    while (bytes.size() < sample && NextByte(b)) {
         bytes.push_back(static_cast<char>(b));
+        // The rest of the block in one go.
+        const auto run = std::min(static_cast<std::size_t>(m_bufferCount - m_bufferIndex), sample - bytes.size());
+        bytes.append(reinterpret_cast<const char*>(m_buffer.data()) + m_bufferIndex, run);
+        m_bufferIndex += static_cast<LONG>(run);
+    }
     const bool whole = m_eof;
     Rewind();
     if (!whole) {

@@ -66,23 +66,32 @@ HRESULT CISPreviewCreatorGenImageImpl::CreatePreviews(const CScanItemSourceI& so
         const int format = RKFreeImage::GetFormatFromFileName(GetISPathPart(item));
         if (format == RKFreeImage::kFormatUnknown)
             return E_FAIL;
-        CVQFilePtr file;
-        std::shared_ptr<void> holder;
-        ThrowIfFailed(source.OpenFile(file, holder));
-        // An empty file is no picture: nothing to show and nothing wrong.
-        LONGLONG size = 0;
-        if (SUCCEEDED(file->GetSize(size)) && size == 0)
-            return VQ_S_PREVIEW_NONE;
-        CVQFilePtr content;
-        ThrowIfFailed(VQScan::Extractor::FileForDecoding(file, content));
-
         int boxWidth = 0;
         int boxHeight = 0;
         GetBoxSize(boxWidth, boxHeight);
         const auto target = std::dynamic_pointer_cast<CVQISImpl>(item);
         VQVerifyNotNull(target);
+        // A thumbnail the scan's read-ahead made needs no file of its own; only a failure
+        // reads the picture's header from it.
         SImageThumbnail thumbnail;
-        const HRESULT made = VQScan::Extractor::MakeImageThumbnail(content, format, boxWidth, boxHeight, thumbnail);
+        HRESULT made = E_FAIL;
+        const bool taken = VQScan::Extractor::TakeImageThumbnail(format, boxWidth, boxHeight, thumbnail, made);
+        const CVQError takenFailure = taken && FAILED(made) ? CVQErrorGlobal::Snapshot() : CVQError();
+        CVQFilePtr file;
+        std::shared_ptr<void> holder;
+        CVQFilePtr content;
+        if (!taken || FAILED(made)) {
+            ThrowIfFailed(source.OpenFile(file, holder));
+            // An empty file is no picture: nothing to show and nothing wrong.
+            LONGLONG size = 0;
+            if (SUCCEEDED(file->GetSize(size)) && size == 0)
+                return VQ_S_PREVIEW_NONE;
+            ThrowIfFailed(VQScan::Extractor::FileForDecoding(file, content));
+            if (taken)
+                CVQErrorGlobal::Store(takenFailure);
+            else
+                made = VQScan::Extractor::MakeImageThumbnail(content, format, boxWidth, boxHeight, thumbnail);
+        }
         if (FAILED(made)) {
             // A picture the image library cannot load (a BMP with a version 5 header) still
             // has the size and depth its header gives, which the driver left to this pass.

@@ -149,6 +149,7 @@ bool CExtractorReadAhead::Take(const std::wstring& path, const SMessage& request
     while (m_jobs[at] != job)
         ++at;
     const bool started = at < m_next;
+    const bool overHeld = m_heldBytes > kMaxHeldBytes;
     // The requests planned before this one were passed by; this one is handed out once.
     for (std::size_t i = 0; i < at; ++i)
         Drop(m_jobs[i]);
@@ -159,7 +160,10 @@ bool CExtractorReadAhead::Take(const std::wstring& path, const SMessage& request
     job->counted = false;
     m_jobs.erase(m_jobs.begin(), m_jobs.begin() + static_cast<std::ptrdiff_t>(at) + 1);
     m_next = started ? m_next - (at + 1) : 0;
-    if (CanStart())
+    // Workers resting at the bound are woken once half of it is free again, not for each
+    // reply taken: one wake-up then starts a run of requests instead of one. Workers resting
+    // for the bytes held are woken as soon as these are within the bound again.
+    if ((m_next < kResumeAhead || overHeld) && CanStart())
         m_workerWake.notify_all();
     if (!started)
         return false;

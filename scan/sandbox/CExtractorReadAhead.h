@@ -20,8 +20,8 @@
 // reader.
 //
 // Memory stays bounded: the workers run at most kMaxAhead requests beyond the next one the
-// scan takes, and rest while the replies not yet taken and the members being decoded hold
-// more than kMaxHeldBytes. A
+// scan takes (stopped there, they go on when kResumeAhead remain), and rest while the
+// replies not yet taken and the members being decoded hold more than kMaxHeldBytes. A
 // request the scan passes by (it took a later one) is dropped, and stopped if still running.
 // The workers start with the first request planned (a scan without media files starts
 // none) and are stopped and joined when the object goes; a running request is then stopped
@@ -58,6 +58,9 @@ public:
     // Far enough ahead that a document begun there (a PDF takes up to a second) is mostly
     // done when the scan reaches it; what the replies hold stays within kMaxHeldBytes.
     static constexpr std::size_t kMaxAhead = 256;
+    // Workers stopped at kMaxAhead go on once the scan is this close to the first request
+    // not begun.
+    static constexpr std::size_t kResumeAhead = kMaxAhead / 2;
     static constexpr std::uint64_t kMaxHeldBytes = 96u << 20;
     static constexpr std::uint64_t kMaxMemberBytes = 32u << 20;
 

@@ -81,39 +81,62 @@ void NameTheHandedFile(SMessage& reply, const std::wstring& file)
         reply.values[1].bytes = std::move(named);
 }
 
-// Runs the request, or takes its reply when the scan's read-ahead ran it for this file
-// (name, else the file of the thread's extractor scope); a stopped extractor or a cancel is
-// thrown, any other answer returned.
-SMessage RunOrThrow(CExtractorPool& pool, const SMessage& request, int fd, const std::wstring& name)
+// The file a request concerns: name, else the file of the thread's extractor scope.
+std::wstring RequestFileName(const std::wstring& name)
 {
     const CExtractorScope* scope = CExtractorScope::Current();
-    const std::wstring file = name.empty() && scope ? scope->GetFileName() : name;
-    if (CExtractorReadAhead* ahead = CExtractorReadAhead::Current(); ahead && ahead->GetPool() == &pool) {
-        SReadAheadResult taken;
-        bool took = !file.empty() && ahead->Take(file, request, taken);
-        if (!took && !name.empty() && scope) {
-            // The copy of a compressed file's member: read ahead under the member's own name.
-            const std::wstring member = scope->GetFileName();
-            took = !member.empty() && member != file && ahead->Take(member, request, taken);
-            if (took && taken.hr == VQ_E_EXTRACTOR_STOPPED)
-                taken.failure = ExtractorStoppedText(file);
-        }
-        if (took) {
-            if (FAILED(taken.hr)) {
-                const CVQError failure(taken.hr, taken.failure);
-                CVQErrorGlobal::Store(failure);
-                throw failure;
-            }
-            NameTheHandedFile(taken.reply, file);
-            return std::move(taken.reply);
-        }
+    return name.empty() && scope ? scope->GetFileName() : name;
+}
+
+// True with the reply when the scan's read-ahead ran the request for this file (name, else
+// the file of the thread's extractor scope); a stopped extractor or a cancel is thrown.
+bool TakeReadAhead(CExtractorPool& pool, const SMessage& request, const std::wstring& name, SMessage& reply)
+{
+    CExtractorReadAhead* ahead = CExtractorReadAhead::Current();
+    if (!ahead || ahead->GetPool() != &pool)
+        return false;
+    const CExtractorScope* scope = CExtractorScope::Current();
+    const std::wstring file = RequestFileName(name);
+    SReadAheadResult taken;
+    bool took = !file.empty() && ahead->Take(file, request, taken);
+    if (!took && !name.empty() && scope) {
+        // The copy of a compressed file's member: read ahead under the member's own name.
+        const std::wstring member = scope->GetFileName();
+        took = !member.empty() && member != file && ahead->Take(member, request, taken);
+        if (took && taken.hr == VQ_E_EXTRACTOR_STOPPED)
+            taken.failure = ExtractorStoppedText(file);
     }
+    if (!took)
+        return false;
+    if (FAILED(taken.hr)) {
+        const CVQError failure(taken.hr, taken.failure);
+        CVQErrorGlobal::Store(failure);
+        throw failure;
+    }
+    NameTheHandedFile(taken.reply, file);
+    reply = std::move(taken.reply);
+    return true;
+}
+
+// Runs the request on the pool, the read-ahead left aside; a stopped extractor or a cancel
+// is thrown, any other answer returned.
+SMessage RunHere(CExtractorPool& pool, const SMessage& request, int fd, const std::wstring& name)
+{
     SMessage reply;
     const HRESULT hr = pool.Run(request, fd, name, reply);
     if (FAILED(hr))
         throw CVQError(hr, CVQErrorGlobal::Snapshot().GetDescription());
-    NameTheHandedFile(reply, file);
+    NameTheHandedFile(reply, RequestFileName(name));
     return reply;
+}
+
+// Runs the request, or takes its reply when the scan's read-ahead ran it (TakeReadAhead).
+SMessage RunOrThrow(CExtractorPool& pool, const SMessage& request, int fd, const std::wstring& name)
+{
+    SMessage reply;
+    if (TakeReadAhead(pool, request, name, reply))
+        return reply;
+    return RunHere(pool, request, fd, name);
 }
 
 // The file's bytes from its position on, as a descriptor the extractor can read from its
@@ -156,6 +179,31 @@ int DescriptorOfBytes(const CVQFilePtr& file)
     if (!copied || ::lseek(memory.Get(), 0, SEEK_SET) != 0)
         return -1;
     return ::fcntl(memory.Get(), F_DUPFD_CLOEXEC, 0);
+}
+
+// The request's reply, taken from the read-ahead when it ran it, else run on the bytes of
+// file from its position on (DescriptorOfBytes, made only then); false when those cannot be
+// handed to an extractor.
+bool RunOnBytesOrThrow(CExtractorPool& pool, const SMessage& request, const CVQFilePtr& file, SMessage& reply)
+{
+    if (TakeReadAhead(pool, request, std::wstring(), reply))
+        return true;
+    const CDescriptor fd(DescriptorOfBytes(file));
+    if (fd.Get() < 0)
+        return false;
+    reply = RunHere(pool, request, fd.Get(), std::wstring());
+    return true;
+}
+
+// The thumbnail a reply carries; a refused reply throws CVQError VQ_E_EXTRACTOR_REPLY.
+HRESULT ThumbnailOfReply(const SMessage& reply, int boxWidth, int boxHeight, VQISPreview::SImageThumbnail& thumbnail)
+{
+    if (ReplyResult(reply) == VQ_E_EXTRACTOR_REPLY)
+        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
+    const HRESULT hr = ReadImageThumbnailReply(reply, boxWidth, boxHeight, thumbnail);
+    if (hr == VQ_E_EXTRACTOR_REPLY)
+        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
+    return hr;
 }
 
 } // namespace
@@ -211,10 +259,9 @@ HRESULT ReadImageInfoOutside(CExtractorPool& pool, const CVQFilePtr& file, int f
 {
     if (!file)
         return E_FAIL;
-    const CDescriptor fd(DescriptorOfBytes(file));
-    if (fd.Get() < 0)
+    SMessage reply;
+    if (!RunOnBytesOrThrow(pool, MakeImageInfoRequest(format), file, reply))
         return E_FAIL;
-    const SMessage reply = RunOrThrow(pool, MakeImageInfoRequest(format), fd.Get(), std::wstring());
     return ReadImageInfoReply(reply, info);
 }
 
@@ -223,16 +270,20 @@ HRESULT MakeImageThumbnailOutside(CExtractorPool& pool, const CVQFilePtr& file, 
 {
     if (!file)
         return E_FAIL;
-    const CDescriptor fd(DescriptorOfBytes(file));
-    if (fd.Get() < 0)
+    SMessage reply;
+    if (!RunOnBytesOrThrow(pool, MakeImageThumbnailRequest(format, boxWidth, boxHeight), file, reply))
         return E_FAIL;
-    const SMessage reply = RunOrThrow(pool, MakeImageThumbnailRequest(format, boxWidth, boxHeight), fd.Get(), std::wstring());
-    if (ReplyResult(reply) == VQ_E_EXTRACTOR_REPLY)
-        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
-    const HRESULT hr = ReadImageThumbnailReply(reply, boxWidth, boxHeight, thumbnail);
-    if (hr == VQ_E_EXTRACTOR_REPLY)
-        throw CVQError(VQ_E_EXTRACTOR_REPLY, CVQErrorGlobal::Snapshot().GetDescription());
-    return hr;
+    return ThumbnailOfReply(reply, boxWidth, boxHeight, thumbnail);
+}
+
+bool TakeImageThumbnailOutside(CExtractorPool& pool, int format, int boxWidth, int boxHeight,
+                               VQISPreview::SImageThumbnail& thumbnail, HRESULT& hr)
+{
+    SMessage reply;
+    if (!TakeReadAhead(pool, MakeImageThumbnailRequest(format, boxWidth, boxHeight), std::wstring(), reply))
+        return false;
+    hr = ThumbnailOfReply(reply, boxWidth, boxHeight, thumbnail);
+    return true;
 }
 
 HRESULT ReadPdfTextOutside(CExtractorPool& pool, const std::wstring& path, std::vector<std::wstring>& pages)

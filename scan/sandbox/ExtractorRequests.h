@@ -53,6 +53,11 @@ HRESULT ReadImageInfoOutside(CExtractorPool& pool, const CVQFilePtr& file, int f
 // failure code when it cannot.
 HRESULT MakeImageThumbnailOutside(CExtractorPool& pool, const CVQFilePtr& file, int format, int boxWidth,
                                   int boxHeight, VQISPreview::SImageThumbnail& thumbnail);
+// The same thumbnail of the file of the thread's extractor scope when the scan's read-ahead
+// made it: true with MakeImageThumbnailOutside's answer in hr (and the same throws), false
+// (nothing asked of any extractor) when it did not.
+bool TakeImageThumbnailOutside(CExtractorPool& pool, int format, int boxWidth, int boxHeight,
+                               VQISPreview::SImageThumbnail& thumbnail, HRESULT& hr);
 
 // The text of the PDF document at path, one piece a page, read by an extractor. The PDF
 // reader's failure code when it cannot; a refused reply throws CVQError VQ_E_EXTRACTOR_REPLY.

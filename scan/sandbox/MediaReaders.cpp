@@ -42,4 +42,13 @@ HRESULT MakeImageThumbnail(const CVQFilePtr& content, int format, int boxWidth, 
     return MakeImageThumbnailOutside(*pool, content, format, boxWidth, boxHeight, out);
 }
 
+bool TakeImageThumbnail(int format, int boxWidth, int boxHeight, VQISPreview::SImageThumbnail& out, HRESULT& hr)
+{
+    const std::shared_ptr<CExtractorPool> pool = GetExtractorPool();
+    if (pool->DecodesInProcess() || format == RKFreeImage::kFormatUnknown || !IsBoxSide(boxWidth) ||
+        !IsBoxSide(boxHeight))
+        return false;
+    return TakeImageThumbnailOutside(*pool, format, boxWidth, boxHeight, out, hr);
+}
+
 } // namespace VQScan::Extractor

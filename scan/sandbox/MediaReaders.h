@@ -26,5 +26,9 @@ HRESULT ReadImageInfo(const CVQFilePtr& file, int format, RKFreeImage::SBasicBit
 // 1..kMaxThumbnailSide.
 HRESULT MakeImageThumbnail(const CVQFilePtr& content, int format, int boxWidth, int boxHeight,
                            VQISPreview::SImageThumbnail& out);
+// True with MakeImageThumbnail's answer in hr when the scan's read-ahead already made the
+// thumbnail of the file of the thread's extractor scope, so that the file need not be
+// opened; false when it did not (or the pool decodes in this process).
+bool TakeImageThumbnail(int format, int boxWidth, int boxHeight, VQISPreview::SImageThumbnail& out, HRESULT& hr);
 
 } // namespace VQScan::Extractor

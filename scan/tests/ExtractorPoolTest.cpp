@@ -773,6 +773,43 @@ TEST_F(ExtractorPoolTest, RequestsReadAheadAreHandedOutOnceInTheOrderPlanned)
     EXPECT_EQ(ahead.GetTaken(), 3u);
 }
 
+TEST_F(ExtractorPoolTest, WorkersStoppedAtTheBoundGoOnAsTheScanTakesTheirReplies)
+{
+    const auto pool = std::make_shared<CExtractorPool>(Options(kTestExtractor, 2));
+    constexpr std::size_t kFiles = CExtractorReadAhead::kMaxAhead + CExtractorReadAhead::kResumeAhead + 8;
+    std::vector<std::wstring> paths;
+    for (std::size_t i = 0; i < kFiles; ++i) {
+        const std::filesystem::path file = m_dir.Path() / ("song" + std::to_string(i) + ".mp3");
+        qbtest::WriteTestMp3(file, {.frames = 2, .tag = qbtest::SMp3Spec::ETag::Id3v2Utf8,
+                                    .track = static_cast<unsigned>(i % 200 + 1)});
+        paths.push_back(file.wstring());
+    }
+    CExtractorReadAhead ahead(pool, 2, {});
+    for (const std::wstring& path : paths)
+        ahead.Request(path, MakeAudioTagsRequest(path));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto waitForDone = [&](std::size_t count) {
+        while (ahead.GetDone() < count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return ahead.GetDone() >= count;
+    };
+    ASSERT_TRUE(waitForDone(CExtractorReadAhead::kMaxAhead));
+    // Every reply is taken from ahead: a request is begun before the scan reaches it (the
+    // workers run in the order planned), though the workers stopped at the bound first.
+    for (std::size_t i = 0; i < kFiles; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(waitForDone(i + 1));
+        SReadAheadResult result;
+        ASSERT_TRUE(ahead.Take(paths[i], MakeAudioTagsRequest(paths[i]), result));
+        ASSERT_EQ(result.hr, S_OK);
+        SMp3Info info;
+        ASSERT_EQ(S_OK, ReadAudioTagsReply(result.reply, info));
+        EXPECT_EQ(info.track, static_cast<WORD>(i % 200 + 1));
+    }
+    EXPECT_EQ(ahead.GetTaken(), kFiles);
+    EXPECT_EQ(ahead.GetDone(), kFiles);
+}
+
 TEST_F(ExtractorPoolTest, AMemberOfACompressedFileReadAheadIsReadAsItsCopyOnDisk)
 {
     using qbtest::CompressStream;
