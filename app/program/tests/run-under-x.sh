@@ -11,22 +11,37 @@ program=$1 catalog=$2 shot=$3 title=$4
 # The server takes a free display number itself and says which when it is ready
 # (-displayfd), and it is waited for at the end: a run beside another or right after one
 # never meets that one's server (xvfb-run's search of lock files could, and it leaves its
-# server ending, which then removes the socket of a new one on the same number).
+# server ending, which then removes the socket of a new one on the same number). A server of
+# someone else's that was still ending on the number ours took can yet remove our socket:
+# the display is tried before use, and a server nobody can reach is replaced.
 ready=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$ready" 2>/dev/null &
-server=$!
+server=""
 stop_server() {
-  kill "$server" 2>/dev/null
-  wait "$server" 2>/dev/null
-  rm -f "$ready"
+  if [ -n "$server" ]; then
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+  fi
+  server=""
 }
-trap stop_server EXIT
-for _ in $(seq 1 300); do
-  [ -s "$ready" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
+trap 'stop_server; rm -f "$ready"' EXIT
+display=""
+for _ in 1 2 3; do
+  : >"$ready"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$ready" 2>/dev/null &
+  server=$!
+  for _ in $(seq 1 300); do
+    [ -s "$ready" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  display=$(tr -dc 0-9 <"$ready")
+  if [ -n "$display" ]; then
+    sleep 0.2
+    DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  fi
+  display=""
+  stop_server
 done
-display=$(tr -dc 0-9 <"$ready")
 if [ -z "$display" ]; then
   echo "run-under-x: no X server started" >&2
   exit 92
