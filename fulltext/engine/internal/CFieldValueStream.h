@@ -4,7 +4,8 @@
 // at a time: the stream keeps a chunk of the value and answers from it, asking the value
 // reader only when the chunk is used up. A value may also be read ahead, up to a bound, on
 // the thread that owns its reader: a value that ends there is then answered from memory,
-// on any thread, and its reader is let go at once.
+// on any thread, and its reader is let go at once. A longer value may be moved whole to an
+// unnamed temporary file on that thread, and is then answered from the file on any thread.
 
 #include "fulltext/engine/IFieldValueReader.h"
 
@@ -29,6 +30,13 @@ public:
     // Reads the value ahead until it ends or `most` characters are held: S_OK when it ended
     // (the reader is let go), S_FALSE when more may follow, or the reader's failure.
     HRESULT ReadAhead(std::size_t most);
+    // Reads the rest of the value, what is held first, into an unnamed temporary file and
+    // answers from that file from then on (the reader is let go; a little memory is kept):
+    // S_OK; the reader's failure (the stream then fails); or, when no temporary file can be
+    // made, the failure to make one, with the stream as it was.
+    HRESULT SpillRest();
+    // The characters moved to the temporary file (0 before SpillRest).
+    std::uint64_t SpilledCharacters() const { return m_spilled; }
     // The characters read ahead and not handed out yet, and the memory they take.
     std::size_t HeldCharacters() const { return m_filled - m_next; }
     std::size_t HeldBytes() const { return m_buffer.capacity() * sizeof(TCHAR); }
@@ -45,6 +53,7 @@ private:
     std::size_t m_next = 0;  // first character not yet handed out
     std::size_t m_filled = 0; // characters of the buffer read from the value
     int64_t m_position = 0;
+    std::uint64_t m_spilled = 0;
     bool m_end = false;      // the value reader has nothing more
     HRESULT m_failure = S_OK;
 };
