@@ -90,11 +90,11 @@ constexpr std::size_t kSpillChunk = 64u << 10;
 
 CFieldValueStream::CFieldValueStream(std::shared_ptr<IFieldValueReader> reader) : m_reader(std::move(reader)) {}
 
-HRESULT CFieldValueStream::ReadMore()
+HRESULT CFieldValueStream::ReadMore(std::size_t upTo)
 {
     if (FAILED(m_failure))
         return m_failure;
-    const std::uint64_t room = m_buffer.size() - m_filled;
+    const std::uint64_t room = std::min(m_buffer.size(), std::max(upTo, m_filled + 1)) - m_filled;
     std::uint64_t got = 0;
     HRESULT hr = E_FAIL;
     try {
@@ -120,8 +120,10 @@ HRESULT CFieldValueStream::ReadMore()
     return S_OK;
 }
 
-HRESULT CFieldValueStream::ReadAhead(std::size_t most)
+HRESULT CFieldValueStream::ReadAhead(std::size_t most, std::vector<TCHAR>& scratch)
 {
+    if (m_buffer.empty() && m_filled == 0 && !m_end && most > 0)
+        m_buffer.swap(scratch);
     while (!m_end && m_filled < most) {
         if (m_filled == m_buffer.size()) {
             // Doubled up to the bound, never beyond it.
@@ -129,16 +131,20 @@ HRESULT CFieldValueStream::ReadAhead(std::size_t most)
             m_buffer.reserve(size);
             m_buffer.resize(size);
         }
-        if (const HRESULT hr = ReadMore(); FAILED(hr))
+        if (const HRESULT hr = ReadMore(most); FAILED(hr))
             return hr;
     }
     if (!m_end)
         return S_FALSE;
-    // Held until the document is inverted: no more than the text.
-    if (m_buffer.size() - m_filled > m_filled / 4) {
-        m_buffer.resize(m_filled);
-        m_buffer.shrink_to_fit();
-    }
+    // Held until the document is inverted: no more than the text. The buffer read into
+    // serves the next value.
+    std::vector<TCHAR> text(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_next),
+                            m_buffer.begin() + static_cast<std::ptrdiff_t>(m_filled));
+    m_filled -= m_next;
+    m_next = 0;
+    if (scratch.capacity() < m_buffer.capacity() && m_buffer.capacity() <= kKeptScratch)
+        scratch.swap(m_buffer);
+    m_buffer.swap(text);
     return S_OK;
 }
 

@@ -722,7 +722,8 @@ HRESULT CIdxEngineLucene::AddDocument(const CDocReaderPtr& source)
     std::size_t longFrom = streams.size();
     for (std::size_t i = 0; i < streams.size() && whole; ++i) {
         CFieldValueStream* stream = streams[i];
-        const HRESULT read = stream->ReadAhead(m_readAheadCharacters - std::min(characters, m_readAheadCharacters));
+        const HRESULT read =
+            stream->ReadAhead(m_readAheadCharacters - std::min(characters, m_readAheadCharacters), m_readScratch);
         if (FAILED(read))
             return read; // nothing of the document is indexed
         whole = read == S_OK;

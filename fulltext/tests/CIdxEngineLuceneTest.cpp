@@ -1,5 +1,6 @@
 #include "fulltext/engine/IFieldValueReader.h"
 #include "fulltext/errors/IdxCodes.h"
+#include "fulltext/engine/internal/CFieldValueStream.h"
 #include "fulltext/engine/internal/CIdxEngineLucene.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
@@ -495,6 +496,43 @@ TEST(IdxEngineStreamField, TextsBelowAndAboveTheReadAheadBoundAreIndexedWholeAnd
         std::vector<fttest::SField>{{L"Body", FIELD_TEXT, object}});
     VariantClear(&object);
     EXPECT_EQ(engine.AddDocument(wrongKind), E_FAIL);
+}
+
+TEST(IdxEngineStreamField, ValuesReadAheadHoldTheirTextOnlyAndLongerOnesReadBackFromTheirFile)
+{
+    // One scratch buffer serves value after value: a value that ends within the bound is
+    // held in a block of its size, whatever the buffer grew to before; a longer one moves to
+    // its temporary file and reads back whole, in order, from any thread.
+    constexpr std::size_t kBound = 10000;
+    const std::size_t sizes[] = {5000, 0, 1, 4095, 4096, 4097, 9999, 10000, 10001, 3, 25000, 700, 200000, 12};
+    auto counts = std::make_shared<SPieceCalls>();
+    std::vector<TCHAR> scratch;
+    for (std::size_t size : sizes) {
+        SCOPED_TRACE(testing::Message() << size << " characters");
+        std::wstring text;
+        for (std::size_t i = 0; i < size; ++i)
+            text += static_cast<wchar_t>(L'a' + (i * 7 + size) % 26);
+        CFieldValueStream stream(std::make_shared<CPieceReader>(text, counts));
+        const HRESULT read = stream.ReadAhead(kBound, scratch);
+        ASSERT_EQ(read, size < kBound ? S_OK : S_FALSE); // the end is seen only below the bound
+        if (read == S_OK) {
+            EXPECT_EQ(stream.HeldCharacters(), size);
+            EXPECT_EQ(stream.HeldBytes(), size * sizeof(TCHAR));
+        } else {
+            ASSERT_EQ(stream.SpillRest(), S_OK);
+            EXPECT_EQ(stream.SpilledCharacters(), size);
+            EXPECT_LE(stream.HeldBytes(), CFieldValueStream::kChunk * sizeof(TCHAR));
+        }
+        EXPECT_LE(scratch.capacity(), std::max(kBound, CFieldValueStream::kKeptScratch));
+        std::wstring back;
+        std::thread([&] {
+            const TCHAR* start = nullptr;
+            for (int32_t n; (n = stream.read(start, 1, 3000)) > 0;)
+                back.append(start, static_cast<std::size_t>(n));
+        }).join();
+        EXPECT_TRUE(back == text) << back.size() << " characters read back";
+    }
+    EXPECT_EQ(counts->foreign.load(), 0);
 }
 
 TEST(IdxEngineSegments, StayBoundedOverLargeAndSmallSessions)

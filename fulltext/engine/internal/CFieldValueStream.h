@@ -28,8 +28,12 @@ public:
     size_t size() override { return 0; }
 
     // Reads the value ahead until it ends or `most` characters are held: S_OK when it ended
-    // (the reader is let go), S_FALSE when more may follow, or the reader's failure.
-    HRESULT ReadAhead(std::size_t most);
+    // (the reader is let go), S_FALSE when more may follow, or the reader's failure. The
+    // value is read into scratch (the caller's buffer, kept from value to value: no buffer
+    // grows anew for each), and a value that ended is then held in a block of its size.
+    HRESULT ReadAhead(std::size_t most, std::vector<TCHAR>& scratch);
+    // The scratch buffer of ReadAhead kept at the most, in characters.
+    static constexpr std::size_t kKeptScratch = 256u << 10;
     // Reads the rest of the value, what is held first, into an unnamed temporary file and
     // answers from that file from then on (the reader is let go; a little memory is kept):
     // S_OK; the reader's failure (the stream then fails); or, when no temporary file can be
@@ -44,9 +48,9 @@ public:
     HRESULT Failure() const { return m_failure; }
 
 private:
-    // One read of the value into the free end of the buffer: S_OK (characters added, or the
-    // end reached), or the reader's failure.
-    HRESULT ReadMore();
+    // One read of the value into the free end of the buffer, before upTo (at least one
+    // character): S_OK (characters added, or the end reached), or the reader's failure.
+    HRESULT ReadMore(std::size_t upTo = static_cast<std::size_t>(-1));
 
     std::shared_ptr<IFieldValueReader> m_reader;
     std::vector<TCHAR> m_buffer;

@@ -209,6 +209,9 @@ private:
     std::size_t m_flushBytes = 16u << 20;
     std::size_t m_readAheadCharacters = 2u << 20;
     std::size_t m_readAheadQueuedBytes = 64u << 20;
+    // The buffer streams are read ahead into (CFieldValueStream::ReadAhead). The caller's
+    // thread only.
+    std::vector<TCHAR> m_readScratch;
 };
 
 // The library field made from a descriptor and a value (the field-kind table); null with
