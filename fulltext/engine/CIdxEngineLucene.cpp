@@ -27,6 +27,9 @@ constexpr std::size_t kMaxQueued = 4096;
 // A batch holding this much text read ahead (or half the queue's bound) goes over at once:
 // the worker has enough to do.
 constexpr std::size_t kBatchHeldBytes = 1u << 20;
+// The text of long documents waiting in temporary files at the most (the caller waits beyond
+// that); a batch with such a document goes over at once.
+constexpr std::size_t kMaxSpilledBytes = std::size_t{1} << 30;
 // The library's buffer then holds the documents until the caller's thread flushes.
 constexpr int32_t kNoAutoFlushDocuments = 0x3FFFFFFF;
 
@@ -169,6 +172,9 @@ void CIdxEngineLucene::StopWorker()
     m_batchHeldBytes = 0;
     m_queueHeldBytes = 0;
     m_invertingHeldBytes = 0;
+    m_batchSpilledBytes = 0;
+    m_queueSpilledBytes = 0;
+    m_invertingSpilledBytes = 0;
     m_stopping = false;
 }
 
@@ -189,6 +195,8 @@ void CIdxEngineLucene::Work()
         documents.swap(m_queue);
         m_invertingHeldBytes = m_queueHeldBytes;
         m_queueHeldBytes = 0;
+        m_invertingSpilledBytes = m_queueSpilledBytes;
+        m_queueSpilledBytes = 0;
         m_inverting = true;
         const bool callerWaiting = m_callerWaiting;
         guard.unlock();
@@ -236,6 +244,7 @@ void CIdxEngineLucene::Work()
         documents.clear();
         m_inverting = false;
         m_invertingHeldBytes = 0;
+        m_invertingSpilledBytes = 0;
         if (FAILED(failure) && SUCCEEDED(m_queuedFailure))
             m_queuedFailure = failure;
         if (m_callerWaiting)
@@ -257,7 +266,9 @@ void CIdxEngineLucene::HandOverBatch()
         m_callerWaiting = true;
         WaitServing(guard, [&] {
             const std::size_t held = m_queueHeldBytes + m_invertingHeldBytes;
-            return m_queue.size() < kMaxQueued && (held == 0 || held + m_batchHeldBytes <= m_readAheadQueuedBytes);
+            const std::size_t spilled = m_queueSpilledBytes + m_invertingSpilledBytes;
+            return m_queue.size() < kMaxQueued && (held == 0 || held + m_batchHeldBytes <= m_readAheadQueuedBytes) &&
+                   (spilled == 0 || spilled + m_batchSpilledBytes <= kMaxSpilledBytes);
         });
         m_callerWaiting = false;
         if (m_queue.empty()) {
@@ -269,6 +280,8 @@ void CIdxEngineLucene::HandOverBatch()
         }
         m_queueHeldBytes += m_batchHeldBytes;
         m_batchHeldBytes = 0;
+        m_queueSpilledBytes += m_batchSpilledBytes;
+        m_batchSpilledBytes = 0;
         wake = m_workerWaiting;
     }
     if (wake)
@@ -342,11 +355,14 @@ HRESULT CIdxEngineLucene::TakeQueuedFailure()
     return std::exchange(m_queuedFailure, S_OK);
 }
 
-HRESULT CIdxEngineLucene::Queue(SQueuedDocument document, std::size_t textBytes, std::size_t heldBytes)
+HRESULT CIdxEngineLucene::Queue(SQueuedDocument document, std::size_t textBytes, std::size_t heldBytes,
+                                std::size_t spilledBytes)
 {
     m_batch.push_back(std::move(document));
     m_batchHeldBytes += heldBytes;
-    if (m_batch.size() >= kBatchSize || m_batchHeldBytes >= std::min(kBatchHeldBytes, m_readAheadQueuedBytes / 2)) {
+    m_batchSpilledBytes += spilledBytes;
+    if (m_batch.size() >= kBatchSize || m_batchHeldBytes >= std::min(kBatchHeldBytes, m_readAheadQueuedBytes / 2) ||
+        m_batchSpilledBytes > 0) {
         HandOverBatch();
         if (const HRESULT failure = TakeQueuedFailure(); FAILED(failure))
             return failure;
@@ -695,22 +711,52 @@ HRESULT CIdxEngineLucene::AddDocument(const CDocReaderPtr& source)
     if (FAILED(built))
         return built;
     // Streams are read here, on the caller's thread, whose objects serve them. A document
-    // whose streams end within the bound goes to the worker with its text; a longer one is
-    // read on while the library inverts it, here. (A limited field length stops reading a
-    // stream where the library stops: only the library may read those.)
+    // whose streams end within the bound goes to the worker with its text; a longer one
+    // goes with the rest of its text moved to a temporary file, which the worker reads.
+    // Without such a file, it is read on while the library inverts it, here. (A limited
+    // field length stops reading a stream where the library stops: only the library may
+    // read those.)
     bool whole = streams.empty() || m_maxFieldLength == kUnlimitedFieldLength;
     std::size_t characters = 0;
     std::size_t heldBytes = 0;
-    for (CFieldValueStream* stream : streams) {
-        if (!whole)
-            break;
-        const HRESULT read = stream->ReadAhead(m_readAheadCharacters - std::min(characters, m_readAheadCharacters));
+    std::size_t longFrom = streams.size();
+    for (std::size_t i = 0; i < streams.size() && whole; ++i) {
+        CFieldValueStream* stream = streams[i];
+        const HRESULT read =
+            stream->ReadAhead(m_readAheadCharacters - std::min(characters, m_readAheadCharacters), m_readScratch);
         if (FAILED(read))
             return read; // nothing of the document is indexed
         whole = read == S_OK;
         characters += stream->HeldCharacters();
-        heldBytes += stream->HeldBytes();
+        if (!whole)
+            longFrom = i;
     }
+    if (!whole && m_maxFieldLength == kUnlimitedFieldLength) {
+        std::uint64_t spilled = 0;
+        for (std::size_t i = longFrom; i < streams.size(); ++i) {
+            CFieldValueStream* stream = streams[i];
+            if (FAILED(stream->SpillRest())) {
+                if (FAILED(stream->Failure()))
+                    return stream->Failure(); // nothing of the document is indexed
+                break; // no temporary file: inverted here
+            }
+            spilled += stream->SpilledCharacters();
+            whole = i + 1 == streams.size();
+        }
+        if (whole) {
+            // What was held of the long streams is in their files now.
+            characters = 0;
+            for (std::size_t i = 0; i < longFrom; ++i)
+                characters += streams[i]->HeldCharacters();
+            characters += static_cast<std::size_t>(spilled);
+            for (CFieldValueStream* stream : streams)
+                heldBytes += stream->HeldBytes();
+            return Queue(SQueuedDocument{std::move(document), {}}, textBytes + characters * sizeof(TCHAR), heldBytes,
+                         static_cast<std::size_t>(spilled) * sizeof(TCHAR));
+        }
+    }
+    for (CFieldValueStream* stream : streams)
+        heldBytes += stream->HeldBytes();
     // A streamed text fills the library's buffer as any other: it counts toward the flush.
     if (whole)
         return Queue(SQueuedDocument{std::move(document), {}}, textBytes + characters * sizeof(TCHAR), heldBytes);

@@ -2,6 +2,8 @@
 
 #include "core/text/VQTextConv.h"
 
+#include <algorithm>
+
 namespace {
 
 // The length of the UTF-8 sequence that starts with b; 0 for a byte that cannot start one.
@@ -132,6 +134,17 @@ void CTextStreamDecoder::DecodeUtf8(bool atEnd, std::wstring& out)
     const auto* p = reinterpret_cast<const unsigned char*>(m_held.data());
     std::size_t i = 0;
     while (i < m_held.size()) {
+        if (p[i] < 0x80) {
+            // A run of ASCII, the bulk of most texts: widened as one block.
+            std::size_t end = i + 1;
+            while (end < m_held.size() && p[end] < 0x80)
+                ++end;
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            std::copy(p + i, p + end, out.begin() + static_cast<std::ptrdiff_t>(at));
+            i = end;
+            continue;
+        }
         const std::size_t n = SequenceLength(p[i]);
         if (n > 1 && i + n > m_held.size() && !atEnd)
             break; // completed by the next piece

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace RKIdx;
 
@@ -238,3 +241,53 @@ TEST(QueryLexer, TokenTypes)
 }
 
 } // namespace
+
+namespace {
+
+// Every token of the text as the analyzer gives it: term, offsets, position increment, type.
+std::vector<std::wstring> TokensOf(lucene::analysis::Analyzer& analyzer, const std::wstring& text)
+{
+    std::vector<std::wstring> tokens;
+    lucene::util::StringReader reader(text.c_str(), static_cast<int32_t>(text.size()), false);
+    std::unique_ptr<lucene::analysis::TokenStream> stream(analyzer.tokenStream(L"Body", &reader));
+    lucene::analysis::Token token;
+    while (stream->next(&token)) {
+        tokens.push_back(std::wstring(token.termBuffer()) + L"|" + std::to_wstring(token.startOffset()) + L"-" +
+                         std::to_wstring(token.endOffset()) + L"+" + std::to_wstring(token.getPositionIncrement()) +
+                         L"|" + token.type());
+    }
+    stream->close();
+    return tokens;
+}
+
+} // namespace
+
+TEST(AnalyzerChain, GivesTheLibraryAnalyzersTokensExactly)
+{
+    // Stop words in every case and length, words that begin or contain one, runs of them,
+    // and the tokenizer's other kinds (numbers, acronyms, mails, hosts, apostrophes,
+    // non-Latin letters).
+    std::wstring text =
+        L"The quick brown fox jumps over THE lazy dog; a an and are as at be but by for if in into is it no not of "
+        L"on or such that the their then there these they this to was will with. Them theirs thence An AND Into "
+        L"isn't it's O'Reilly's U.S.A. I.B.M. then... 3.14 2026-12-18 mail@example.org www.example.com x the-the "
+        L"a1 to2 wasp withheld ThE tHeIr Über straße ΑΒΓ δ 東京 for\tif\nin\r\nis ab abc abcd abcde abcdef t th "
+        L"AT&T C++ C# the_the 0x1F _a_ a's";
+    for (int i = 0; i < 50; ++i)
+        text += L" w" + std::to_wstring(i * 7919 % 1000) + (i % 3 ? L" the" : L" into it");
+    lucene::analysis::standard::StandardAnalyzer library;
+    CCLAnalyzerImpl ours;
+    const std::vector<std::wstring> expected = TokensOf(library, text);
+    EXPECT_GT(expected.size(), 80u);
+    EXPECT_EQ(TokensOf(ours, text), expected);
+    // And through the stream the index reuses.
+    lucene::util::StringReader reader(text.c_str(), static_cast<int32_t>(text.size()), false);
+    lucene::analysis::TokenStream* reused = ours.reusableTokenStream(L"Body", &reader);
+    std::vector<std::wstring> terms;
+    lucene::analysis::Token token;
+    while (reused->next(&token))
+        terms.emplace_back(token.termBuffer());
+    ASSERT_EQ(terms.size(), expected.size());
+    for (std::size_t i = 0; i < terms.size(); ++i)
+        EXPECT_EQ(terms[i], expected[i].substr(0, expected[i].find(L'|'))) << i;
+}

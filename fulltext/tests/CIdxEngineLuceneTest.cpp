@@ -1,5 +1,6 @@
 #include "fulltext/engine/IFieldValueReader.h"
 #include "fulltext/errors/IdxCodes.h"
+#include "fulltext/engine/internal/CFieldValueStream.h"
 #include "fulltext/engine/internal/CIdxEngineLucene.h"
 #include "fulltext/search/CCLSearchResFieldsConvISImpl.h"
 #include "testsupport/fulltext/FullTextTestSupport.h"
@@ -394,20 +395,24 @@ int LiveDocumentsWith(lucene::index::IndexReader& reader, const std::wstring& fi
 TEST(IdxEngineStreamField, TextsBelowAndAboveTheReadAheadBoundAreIndexedWholeAndReadOnTheCallersThread)
 {
     // A text within the bound is read ahead here and inverted by the worker; a longer one
-    // is read on while it is inverted, here. Either way every word is found, a failing
-    // stream fails its document in its reader's words and leaves none of its words, and
-    // the readers (the caller's objects) are used and let go on the caller's thread only.
+    // is read here into a temporary file, which the worker inverts. Either way every word is
+    // found, in one stream of a document or two, a failing stream fails its document in its
+    // reader's words and leaves none of its words, and the readers (the caller's objects)
+    // are used and let go on the caller's thread only.
     constexpr std::size_t kBound = 2000;
     struct SCase {
         int words;
         HRESULT failWith = S_OK;
         std::size_t failAt = 0;
+        int secondWords = -1; // a second stream of the field, of so many words
     };
     const SCase cases[] = {
         {0}, {3}, {150}, {222}, {223}, {400}, {1500},
         {150, E_ACCESSDENIED, 500},   // within the bound: fails while read ahead
-        {1500, E_ACCESSDENIED, 5000}, // beyond it: fails while the library inverts it
+        {1500, E_ACCESSDENIED, 5000}, // beyond it: fails while read into the file
         {30}, {2}, {222},
+        {1500, S_OK, 0, 150}, {150, S_OK, 0, 1500}, {120, S_OK, 0, 120}, {1500, S_OK, 0, 1500},
+        {1500, E_ACCESSDENIED, 5000, 1500}, // fails while read into the file, with another after it
     };
     const auto wordOf = [](std::size_t doc, int k) { return L"d" + std::to_wstring(doc) + L"w" + std::to_wstring(k); };
 
@@ -426,13 +431,24 @@ TEST(IdxEngineStreamField, TextsBelowAndAboveTheReadAheadBoundAreIndexedWholeAnd
             std::wstring text;
             for (int k = 0; k < c.words; ++k)
                 text += wordOf(id, k) + L" ";
-            (text.size() <= kBound ? below : above).insert(id);
+            std::wstring second;
+            for (int k = 0; k < c.secondWords; ++k)
+                second += wordOf(id, 10000 + k) + L" ";
+            (text.size() + second.size() <= kBound ? below : above).insert(id);
             VARIANT body;
             body.vt = VT_UNKNOWN;
             body.punkVal = std::make_shared<CPieceReader>(std::move(text), counts, c.failWith, c.failAt);
-            auto doc = std::make_shared<fttest::CTestDocReader>(std::vector<fttest::SField>{
-                {L"IS_ID", FIELD_TERM_STORED, qbwin::MakeVariantUI8(id)}, {L"Body", FIELD_TEXT_OR_STREAM, body}});
+            std::vector<fttest::SField> fields{{L"IS_ID", FIELD_TERM_STORED, qbwin::MakeVariantUI8(id)},
+                                               {L"Body", FIELD_TEXT_OR_STREAM, body}};
             VariantClear(&body);
+            if (c.secondWords >= 0) {
+                VARIANT more;
+                more.vt = VT_UNKNOWN;
+                more.punkVal = std::make_shared<CPieceReader>(std::move(second), counts);
+                fields.push_back({L"Body", FIELD_TEXT_OR_STREAM, more});
+                VariantClear(&more);
+            }
+            auto doc = std::make_shared<fttest::CTestDocReader>(std::move(fields));
             SCOPED_TRACE(testing::Message() << "document " << id << " of " << c.words << " words");
             if (FAILED(c.failWith)) {
                 EXPECT_EQ(engine.AddDocument(doc), c.failWith);
@@ -463,6 +479,11 @@ TEST(IdxEngineStreamField, TextsBelowAndAboveTheReadAheadBoundAreIndexedWholeAnd
                     EXPECT_EQ(LiveDocumentsWith(*reader, L"Body", wordOf(id, k)), expected) << "word " << k;
                 }
             }
+            for (int k : {0, c.secondWords / 2, c.secondWords - 1}) {
+                if (k >= 0 && k < c.secondWords) {
+                    EXPECT_EQ(LiveDocumentsWith(*reader, L"Body", wordOf(id, 10000 + k)), expected) << "word " << k;
+                }
+            }
         }
     }
     reader->close();
@@ -475,6 +496,43 @@ TEST(IdxEngineStreamField, TextsBelowAndAboveTheReadAheadBoundAreIndexedWholeAnd
         std::vector<fttest::SField>{{L"Body", FIELD_TEXT, object}});
     VariantClear(&object);
     EXPECT_EQ(engine.AddDocument(wrongKind), E_FAIL);
+}
+
+TEST(IdxEngineStreamField, ValuesReadAheadHoldTheirTextOnlyAndLongerOnesReadBackFromTheirFile)
+{
+    // One scratch buffer serves value after value: a value that ends within the bound is
+    // held in a block of its size, whatever the buffer grew to before; a longer one moves to
+    // its temporary file and reads back whole, in order, from any thread.
+    constexpr std::size_t kBound = 10000;
+    const std::size_t sizes[] = {5000, 0, 1, 4095, 4096, 4097, 9999, 10000, 10001, 3, 25000, 700, 200000, 12};
+    auto counts = std::make_shared<SPieceCalls>();
+    std::vector<TCHAR> scratch;
+    for (std::size_t size : sizes) {
+        SCOPED_TRACE(testing::Message() << size << " characters");
+        std::wstring text;
+        for (std::size_t i = 0; i < size; ++i)
+            text += static_cast<wchar_t>(L'a' + (i * 7 + size) % 26);
+        CFieldValueStream stream(std::make_shared<CPieceReader>(text, counts));
+        const HRESULT read = stream.ReadAhead(kBound, scratch);
+        ASSERT_EQ(read, size < kBound ? S_OK : S_FALSE); // the end is seen only below the bound
+        if (read == S_OK) {
+            EXPECT_EQ(stream.HeldCharacters(), size);
+            EXPECT_EQ(stream.HeldBytes(), size * sizeof(TCHAR));
+        } else {
+            ASSERT_EQ(stream.SpillRest(), S_OK);
+            EXPECT_EQ(stream.SpilledCharacters(), size);
+            EXPECT_LE(stream.HeldBytes(), CFieldValueStream::kChunk * sizeof(TCHAR));
+        }
+        EXPECT_LE(scratch.capacity(), std::max(kBound, CFieldValueStream::kKeptScratch));
+        std::wstring back;
+        std::thread([&] {
+            const TCHAR* start = nullptr;
+            for (int32_t n; (n = stream.read(start, 1, 3000)) > 0;)
+                back.append(start, static_cast<std::size_t>(n));
+        }).join();
+        EXPECT_TRUE(back == text) << back.size() << " characters read back";
+    }
+    EXPECT_EQ(counts->foreign.load(), 0);
 }
 
 TEST(IdxEngineSegments, StayBoundedOverLargeAndSmallSessions)

@@ -3,22 +3,39 @@
 // stream of this analyzer is never freed (it leaks one token-stream chain per analyzer and
 // field inversion); this one keeps the last stream it handed out and frees it on the next
 // request or with the analyzer. One thread uses an analyzer at a time, as the index does.
+//
+// The chain is the library's (tokenizer, standard filter, lower-case filter, stop filter)
+// but for the stop filter, which drops the same words and gives the same positions as the
+// library's without its ordered set: a term is first measured against the longest stop word
+// and then compared only with the stop words of its length.
 
 #include <CLucene.h>
 #include <CLucene/analysis/standard/StandardAnalyzer.h>
 
+#include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace RKIdx {
 
 class CCLAnalyzerImpl : public lucene::analysis::standard::StandardAnalyzer {
 public:
-    CCLAnalyzerImpl() = default;
+    CCLAnalyzerImpl();
     ~CCLAnalyzerImpl() override;
 
+    lucene::analysis::TokenStream* tokenStream(const TCHAR* fieldName, lucene::util::Reader* reader) override;
     lucene::analysis::TokenStream* reusableTokenStream(const TCHAR* fieldName, lucene::util::Reader* reader) override;
 
+    // The stop words by length (index 0 unused), and the longest one's length.
+    struct SStopWords {
+        std::array<std::vector<std::wstring>, 8> byLength;
+        std::size_t longest = 0;
+        bool IsStopWord(const TCHAR* term) const;
+    };
+
 private:
+    SStopWords m_stopWords;
     std::unique_ptr<lucene::analysis::TokenStream> m_last;
 };
 

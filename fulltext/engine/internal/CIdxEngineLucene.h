@@ -18,8 +18,9 @@
 // reach the caller's objects: a value read from a stream (a file's text, which the
 // caller's storage or extractor serves) is read ahead on the caller's thread into the
 // document, up to a bound per document and a bound on what the queue holds; a longer value
-// is read while the library inverts it, on the caller's thread, after the queue. Every
-// other call first waits until the worker has inverted and flushed everything queued; a
+// is moved to a temporary file there, which the worker reads (only when no such file can be
+// made is it read while the library inverts it, on the caller's thread, after the queue).
+// Every other call first waits until the worker has inverted and flushed everything queued; a
 // failure of a queued document or flush is answered by the next call that waits or hands
 // documents over.
 
@@ -82,8 +83,8 @@ public:
     // The bounds of the documents added since the last flush: a flush is queued when either
     // is passed.
     void SetFlushBounds(std::size_t documents, std::size_t textBytes);
-    // The characters of a document's streams read ahead at the most (a longer document is
-    // inverted on the caller's thread), and the memory those of the queued documents take
+    // The characters of a document's streams read ahead at the most (a longer document's
+    // text goes to a temporary file), and the memory those of the queued documents take
     // at the most (the caller waits beyond that).
     void SetReadAheadBounds(std::size_t documentCharacters, std::size_t queuedBytes);
 
@@ -95,9 +96,9 @@ private:
     void Work();
     // Hands a built document to the worker (started on first use), waiting while the
     // queue is full; queues a flush when the bounds are passed. heldBytes: the memory of the
-    // text read ahead into it.
+    // text read ahead into it; spilledBytes: its text in temporary files.
     struct SQueuedDocument;
-    HRESULT Queue(SQueuedDocument document, std::size_t textBytes, std::size_t heldBytes);
+    HRESULT Queue(SQueuedDocument document, std::size_t textBytes, std::size_t heldBytes, std::size_t spilledBytes = 0);
     // Counts a document added (textBytes: its texts, streamed ones included) and queues a
     // flush for the worker once the bounds are passed.
     HRESULT CountUnflushed(std::size_t textBytes);
@@ -176,6 +177,10 @@ private:
     DocumentBatch m_queue;
     std::size_t m_queueHeldBytes = 0;     // read ahead into the queue
     std::size_t m_invertingHeldBytes = 0; // read ahead into the documents the worker holds
+    // The same for the text moved to temporary files.
+    std::size_t m_batchSpilledBytes = 0; // the caller's thread only
+    std::size_t m_queueSpilledBytes = 0;
+    std::size_t m_invertingSpilledBytes = 0;
     // Inverted documents, freed on the caller's thread that made them (a block freed on
     // another thread costs the allocator far more).
     DocumentBatch m_done;
@@ -204,6 +209,9 @@ private:
     std::size_t m_flushBytes = 16u << 20;
     std::size_t m_readAheadCharacters = 2u << 20;
     std::size_t m_readAheadQueuedBytes = 64u << 20;
+    // The buffer streams are read ahead into (CFieldValueStream::ReadAhead). The caller's
+    // thread only.
+    std::vector<TCHAR> m_readScratch;
 };
 
 // The library field made from a descriptor and a value (the field-kind table); null with
