@@ -3,7 +3,10 @@
 #include "core/files/VQPathHelpers.h"
 #include "platform/win/StrConv.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 CVQTempFile::~CVQTempFile()
 {
@@ -30,4 +33,18 @@ bool CVQTempFile::Create(const std::wstring& folder, const std::wstring& nameTem
     m_path = path;
     m_owned = true;
     return true;
+}
+
+int OpenUnnamedTempFile(const char* namePrefix)
+{
+    std::error_code ec;
+    const std::string dir = std::filesystem::temp_directory_path(ec).string();
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+    std::string pattern = dir + "/" + namePrefix + "XXXXXX";
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0)
+        ::unlink(pattern.c_str());
+    return fd;
 }

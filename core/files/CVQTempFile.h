@@ -1,5 +1,6 @@
 #pragma once
-// A temporary file that the holder deletes when it is replaced or destroyed.
+// Temporary files: one that the holder deletes when it is replaced or destroyed, and one
+// with no name at all.
 
 #include <string>
 
@@ -23,3 +24,9 @@ private:
     std::wstring m_path;
     bool m_owned = true;
 };
+
+// A new file with no name in the temporary folder, open for reading and writing (close on
+// exec): it disappears when its descriptor is closed, also when the program is killed.
+// Where the file system makes no unnamed files, a named one is made and unlinked at once.
+// The descriptor, or -1 with errno set.
+int OpenUnnamedTempFile(const char* namePrefix = "qbtmp");

@@ -1,33 +1,18 @@
 #include "fulltext/engine/internal/CFieldValueStream.h"
 
 #include "core/errors/VQError.h"
+#include "core/files/CVQTempFile.h"
 #include "platform/win/Win32Error.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
 #include <new>
 
 namespace RKIdx {
 
 namespace {
-
-// A file with no name in the temporary folder: gone when its descriptor closes.
-int OpenUnnamedTempFile()
-{
-    std::error_code ec;
-    const std::string dir = std::filesystem::temp_directory_path(ec).string();
-    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        std::string pattern = dir + "/qbtextXXXXXX";
-        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd >= 0)
-            ::unlink(pattern.c_str());
-    }
-    return fd;
-}
 
 // A value's text in an unnamed temporary file, read back from its start.
 class CSpilledText : public IFieldValueReader {
@@ -152,7 +137,7 @@ HRESULT CFieldValueStream::SpillRest()
 {
     if (FAILED(m_failure))
         return m_failure;
-    const int fd = OpenUnnamedTempFile();
+    const int fd = OpenUnnamedTempFile("qbtext");
     if (fd < 0)
         return qbwin::HResultFromErrno(errno);
     auto spilled = std::make_shared<CSpilledText>(fd);
