@@ -347,7 +347,8 @@ public:
 // file-content index and the previews and the build tree's extractors (one per processor),
 // against find over it. Run it alone (--benchmark_filter=Folder): its drive is the file
 // system's root. Counters: the scan log's lines (the first ones go to standard error), the
-// items catalogued and the processor time of the scan's own thread.
+// items catalogued and the processor time of the scan's own thread. QB_BENCH_KEEP_CATALOG
+// names a file that receives the last scan's catalogue.
 void BM_ScanOfAFolderAgainstFind(benchmark::State& state, const fs::path& folder)
 {
     qbbench::StartScanning(fs::path());
@@ -382,6 +383,9 @@ void BM_ScanOfAFolderAgainstFind(benchmark::State& state, const fs::path& folder
         threadMs = CpuMilliseconds(RUSAGE_THREAD) - threadStart;
         made.catalog->GetISModule()->GetISCount(items);
         ThrowIfFailed(made.catalog->Close());
+        // QB_BENCH_KEEP_CATALOG: where the last scan's catalogue is kept, to compare builds.
+        if (const char* keep = std::getenv("QB_BENCH_KEEP_CATALOG"); keep && *keep)
+            fs::copy_file(catalogPath, keep, fs::copy_options::overwrite_existing, ignored);
         fs::remove(catalogPath, ignored);
         fs::remove(fs::path(catalogPath).concat("-journal"), ignored);
         if (lines == 0)
