@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <new>
 
 using SevenZDrvHlpr::CAFSTreeNode;
@@ -118,13 +119,15 @@ HRESULT C7ZStorageImpl::OpenRootStorage(const std::wstring& archivePath, const C
                                         std::shared_ptr<CVQStorageI>& storage, const S7ZStorageOptions& options)
 {
     try {
-        std::shared_ptr<CArchiveReaderI> reader;
-        C7ZOpenCallbackGUI openCallback(passwords, archivePath);
-        HRESULT hr = CArchiveReaderChmImpl::Open(archivePath, reader);
-        if (hr == E_FAIL) // no help file: try the other formats
-            hr = CArchiveReader7zImpl::Open(archivePath, openCallback, reader);
-        if (FAILED(hr))
-            return hr;
+        std::shared_ptr<CArchiveReaderI> reader = options.listedReader;
+        if (!reader) {
+            C7ZOpenCallbackGUI openCallback(passwords, archivePath);
+            HRESULT hr = CArchiveReaderChmImpl::Open(archivePath, reader);
+            if (hr == E_FAIL) // no help file: try the other formats
+                hr = CArchiveReader7zImpl::Open(archivePath, openCallback, reader);
+            if (FAILED(hr))
+                return hr;
+        }
 
         auto context = std::make_shared<S7ZArchiveContext>();
         context->fileHolder = options.fileHolder;
@@ -149,6 +152,43 @@ HRESULT C7ZStorageImpl::OpenRootStorage(const std::wstring& archivePath, const C
         return e.GetCode();
     } catch (...) {
         LogError(L"C7ZStorageImpl::OpenRootStorage", CVQError(E_FAIL, L"GPF or unknown exception."));
+        return E_FAIL;
+    }
+}
+
+HRESULT C7ZStorageImpl::ListArchive(const std::wstring& archivePath, std::shared_ptr<CArchiveReaderI>& reader)
+{
+    // Gives no password: an encrypted listing fails before the 7-Zip program is asked.
+    class CNoPassword : public CRKGetPasswordI {
+    public:
+        HRESULT GetPassword(const std::wstring&, std::wstring&) override { return E_ABORT; }
+        void RememberPassword(const std::wstring&) override {}
+    };
+    reader.reset();
+    try {
+        // Help files are left to the open on the scan's thread (their listing runs in an
+        // extractor, which logs what stops it); whatever else does not start as one is
+        // read by libarchive there too.
+        {
+            const int fd = ::open(qbwin::WideToUtf8(archivePath).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            if (fd < 0)
+                return E_FAIL;
+            struct stat st {};
+            char magic[4] = {};
+            const bool other = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                               ::pread(fd, magic, sizeof magic, 0) == static_cast<ssize_t>(sizeof magic) &&
+                               std::memcmp(magic, "ITSF", 4) != 0;
+            ::close(fd);
+            if (!other)
+                return E_FAIL;
+        }
+        C7ZOpenCallbackGUI openCallback(std::make_shared<CNoPassword>(), archivePath);
+        const HRESULT hr = CArchiveReader7zImpl::Open(archivePath, openCallback, reader);
+        if (hr != S_OK || openCallback.WasPasswordAsked())
+            reader.reset();
+        return reader ? S_OK : E_FAIL;
+    } catch (...) {
+        reader.reset();
         return E_FAIL;
     }
 }

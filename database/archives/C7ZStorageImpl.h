@@ -34,6 +34,9 @@ struct S7ZStorageOptions {
     // archive's last storage, while the inner archive reads its file whenever a member is
     // extracted.
     std::shared_ptr<void> fileHolder;
+    // The archive's reader as ListArchive opened it a moment ago (on another thread): the
+    // storage is made from it instead of opening the file again. Null: the file is opened.
+    std::shared_ptr<CArchiveReaderI> listedReader;
 };
 
 // The one member of the single compressed stream (a ".gz", ".bz2", ".xz", ... that holds no
@@ -54,6 +57,12 @@ public:
     static HRESULT OpenRootStorage(const std::wstring& archivePath, const CRKGetPasswordPtr& passwords,
                                    std::shared_ptr<CVQStorageI>& storage,
                                    const S7ZStorageOptions& options = S7ZStorageOptions());
+
+    // The reader OpenRootStorage would open for the archive when no password is asked,
+    // for the options' listedReader; safe on any thread. Failure when the file is no
+    // archive, cannot be read, or its listing is encrypted (no password is asked here and
+    // nothing is logged: the open on the scan's thread then says why).
+    static HRESULT ListArchive(const std::wstring& archivePath, std::shared_ptr<CArchiveReaderI>& reader);
 
     C7ZStorageImpl(std::shared_ptr<S7ZArchiveContext> context, SevenZDrvHlpr::CAFSTreeNode* folder,
                    std::wstring path);

@@ -6,6 +6,7 @@
 #include "scan/profiles/CActiveProfile.h"
 #include "scan/queue/ScanQueueHelpers.h"
 #include "scan/base/CScanStat.h"
+#include "scan/drivers/archives/CArchiveListAhead.h"
 #include "scan/sandbox/CExtractorReadAhead.h"
 #include "scan/scanner/ScanPathRoots.h"
 #include "scan/tasks/CScanTaskAddDiscEntryImpl.h"
@@ -203,6 +204,8 @@ HRESULT CISScanner::_RunTasks(CScanTaskQueue& queue, const SScanParams& params)
 {
     // Media files met on the way are decoded ahead by several extractors at once.
     const Extractor::CExtractorReadAhead::CScope readAhead([&params] { return IsScanBreakRequested(params); });
+    // So are the archives in the folders it lists.
+    const CArchiveListAhead::CScope listAhead;
     HRESULT hr = S_OK;
     while (!queue.IsEmpty()) {
         const SScanQueueElement element = queue.Front();

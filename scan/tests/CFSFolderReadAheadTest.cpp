@@ -1,13 +1,21 @@
+#include "scan/drivers/archives/CArchiveListAhead.h"
 #include "scan/drivers/fs/CFSFolderReadAhead.h"
 
 #include "testsupport/ScopedTempDir.h"
+#include "testsupport/database/ArchiveTestFiles.h"
+
+#include "database/archives/C7ZStorageImpl.h"
+#include "database/archives/CRKGetPasswordNoUIImpl.h"
 
 #include "platform/win/Win32Error.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,6 +154,131 @@ TEST_F(CFSFolderReadAheadTest, GoesWithFoldersStillWaiting)
             EXPECT_TRUE(ahead.Take(dir.WPath("b"), result, listing));
         }
     }
+}
+
+// The names of an archive's top-level elements, sorted.
+std::vector<std::wstring> TopNames(const std::wstring& path, const std::shared_ptr<CArchiveReaderI>& listed)
+{
+    S7ZStorageOptions options;
+    options.listedReader = listed;
+    std::shared_ptr<CVQStorageI> root;
+    if (C7ZStorageImpl::OpenRootStorage(path, std::make_shared<CRKGetPasswordNoUIImpl>(), root, options) != S_OK)
+        return {L"(no storage)"};
+    SElementInfoExList elements;
+    root->GetElementsInfo(0, elements);
+    std::vector<std::wstring> names;
+    for (const auto& element : elements)
+        names.push_back(element.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool WaitFor(const std::function<bool()>& done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+std::atomic<int> g_listings{0};
+
+// The list-ahead's own lister, counted: a job is handed out once its worker has begun it.
+HRESULT ListCounted(const std::wstring& path, std::shared_ptr<CArchiveReaderI>& reader)
+{
+    const HRESULT hr = C7ZStorageImpl::ListArchive(path, reader);
+    ++g_listings;
+    return hr;
+}
+
+TEST(CArchiveListAheadTest, HandsOutWhatOpeningTheArchiveGivesAndLeavesTheRestToTheTaker)
+{
+    ScopedTempDir dir;
+    using qbtest::EArchiveFormat;
+    const std::vector<qbtest::SArchiveMember> members = {{"docs/one.txt", "one"}, {"two.txt", "two"}};
+    dir.Write("a.zip", qbtest::BuildArchive(EArchiveFormat::Zip, members));
+    dir.Write("b.tar.gz", qbtest::BuildArchive(EArchiveFormat::TarGz, members));
+    dir.Write("c.txt.gz", qbtest::CompressStream(qbtest::ECompression::Gzip, "words"));
+    dir.Write("d.gz", "plain text, no gzip");
+    dir.Write("e.zip", qbtest::BuildArchive(EArchiveFormat::Zip, members).substr(0, 40)); // cut off
+    dir.Write("f.chm", std::string("ITSF") + std::string(200, '\0'));
+    dir.Write("g.zip", qbtest::BuildArchive(EArchiveFormat::Zip, members, "secret")); // members encrypted
+    // (name, handed out from ahead)
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"a.zip", true}, {"b.tar.gz", true}, {"c.txt.gz", true}, {"d.gz", false},
+        {"e.zip", false}, {"f.chm", false}, {"missing.zip", false}, {"g.zip", true}};
+    g_listings = 0;
+    VQScan::CArchiveListAhead ahead(&ListCounted);
+    for (const auto& [name, handed] : cases)
+        ahead.Request(dir.WPath(name));
+    ASSERT_TRUE(WaitFor([&] { return g_listings == static_cast<int>(cases.size()); }));
+    for (const auto& [name, handed] : cases) {
+        const std::wstring path = dir.WPath(name);
+        std::shared_ptr<CArchiveReaderI> reader;
+        ASSERT_EQ(ahead.Take(path, reader), handed) << name;
+        EXPECT_EQ(reader != nullptr, handed) << name;
+        if (handed) {
+            EXPECT_EQ(TopNames(path, reader), TopNames(path, nullptr)) << name;
+        }
+        EXPECT_FALSE(ahead.Take(path, reader)) << name << ": handed out once";
+    }
+    EXPECT_EQ(ahead.GetTaken(), 4u);
+
+    // Taken out of order: the ones asked for before are dropped, and one never asked for
+    // is left to the taker.
+    g_listings = 0;
+    VQScan::CArchiveListAhead later(&ListCounted);
+    for (const char* name : {"a.zip", "b.tar.gz", "c.txt.gz"})
+        later.Request(dir.WPath(name));
+    ASSERT_TRUE(WaitFor([] { return g_listings == 3; }));
+    std::shared_ptr<CArchiveReaderI> reader;
+    EXPECT_FALSE(later.Take(dir.WPath("other.zip"), reader));
+    EXPECT_TRUE(later.Take(dir.WPath("b.tar.gz"), reader));
+    EXPECT_FALSE(later.Take(dir.WPath("a.zip"), reader));
+    EXPECT_TRUE(later.Take(dir.WPath("c.txt.gz"), reader));
+}
+
+// A listing of as many entries as the list-ahead holds at the most.
+class CBigListing : public CArchiveReaderI {
+public:
+    CBigListing() : m_entries(VQScan::CArchiveListAhead::kMaxHeldEntries) {}
+    DWORD GetPropFlags() const override { return VQ_ARC_PROP_PATH; }
+    const std::vector<SArchiveEntry>& GetEntries() const override { return m_entries; }
+    HRESULT Extract(std::size_t, CVQFileI&, const std::wstring*) override { return E_FAIL; }
+
+private:
+    std::vector<SArchiveEntry> m_entries;
+};
+
+std::atomic<int> g_bigListings{0};
+
+HRESULT ListBig(const std::wstring&, std::shared_ptr<CArchiveReaderI>& reader)
+{
+    reader = std::make_shared<CBigListing>();
+    ++g_bigListings;
+    return S_OK;
+}
+
+TEST(CArchiveListAheadTest, RestsWhileTheListingsHeldReachTheirBoundAndGoesOnWhenOneIsTaken)
+{
+    g_bigListings = 0;
+    VQScan::CArchiveListAhead ahead(&ListBig);
+    for (const wchar_t* path : {L"/a.zip", L"/b.zip", L"/c.zip"})
+        ahead.Request(path);
+    ASSERT_TRUE(WaitFor([] { return g_bigListings == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(g_bigListings, 1) << "one listing fills what is held";
+    std::shared_ptr<CArchiveReaderI> reader;
+    ASSERT_TRUE(ahead.Take(L"/a.zip", reader));
+    ASSERT_TRUE(WaitFor([] { return g_bigListings == 2; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(g_bigListings, 2);
+    EXPECT_TRUE(ahead.Take(L"/b.zip", reader));
+    ASSERT_TRUE(WaitFor([] { return g_bigListings == 3; }));
+    EXPECT_TRUE(ahead.Take(L"/c.zip", reader));
 }
 
 } // namespace

@@ -44,10 +44,14 @@ CISPD7ZImpl::CISPD7ZImpl()
 
 bool CISPD7ZImpl::ListsArchive(const CVQISPtr& item)
 {
+    return ListsArchiveNamed(GetISStringAttr(item, L"SDARPart"));
+}
+
+bool CISPD7ZImpl::ListsArchiveNamed(const std::wstring& name)
+{
     std::wstring types;
     if (!GetPropString(GetProps(), kOptTypes, types))
         types = kDefaultTypes;
-    const std::wstring name = GetISStringAttr(item, L"SDARPart");
     if (!ArchiveTypeListed(types, name))
         return false;
     // A single compressed file is unpacked only when the scan reads what it holds (a

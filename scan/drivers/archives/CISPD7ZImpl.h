@@ -17,6 +17,9 @@ public:
 
     CISPD7ZImpl();
 
+    // Whether an archive file of this name is listed (ListsArchive asks it of the item's name).
+    bool ListsArchiveNamed(const std::wstring& name);
+
 protected:
     bool ListsArchive(const CVQISPtr& item) override;
     bool GetOptionIDs(const PropID*& ids, std::size_t& count) override;

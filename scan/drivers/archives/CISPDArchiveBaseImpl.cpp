@@ -2,6 +2,7 @@
 
 #include "scan/access/ScanElementAccess.h"
 #include "scan/base/SScanParams.h"
+#include "scan/drivers/archives/CArchiveListAhead.h"
 #include "scan/base/ScanServiceFrame.h"
 #include "scan/drivers/archives/ArchiveDriverHelpers.h"
 #include "scan/drivers/media/MediaReadAhead.h"
@@ -34,6 +35,9 @@ HRESULT CISPDArchiveBaseImpl::OpenArchive(const SScanQueueElement& element, VQAc
     HRESULT hr = GetScanItemDiskPath(element, accessor, path, &container);
     if (FAILED(hr))
         return hr;
+    // An archive in a disk folder was most likely opened ahead meanwhile.
+    if (CArchiveListAhead* ahead = CArchiveListAhead::Current())
+        ahead->Take(path, options.listedReader);
     options.fileHolder = std::move(container);
     CRKGetPasswordPtr passwords;
     if (m_family.asksPassword)

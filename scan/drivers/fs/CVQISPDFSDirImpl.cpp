@@ -3,6 +3,7 @@
 #include "scan/access/ScanElementAccess.h"
 #include "scan/accessors/ScanAccessors.h"
 #include "scan/base/CFSFolderListing.h"
+#include "scan/drivers/archives/CArchiveListAhead.h"
 #include "scan/drivers/fs/CFSFolderReadAhead.h"
 #include "scan/drivers/media/MediaReadAhead.h"
 #include "scan/base/FSItemStatus.h"
@@ -114,6 +115,7 @@ HRESULT CVQISPDFSDirImpl::ScanChildrenInfo(const VQScan::SScanQueueElement& elem
         if (SUCCEEDED(read)) {
             // Its media files are decoded ahead while the scan goes on.
             VQScan::PlanMediaReadAhead(params, item, *listing);
+            VQScan::PlanArchiveListAhead(params, *listing);
             // Opened as a folder just now: the storage need not look at it again.
             folder = std::make_shared<CVQStorageFSImpl>(path, CVQStorageFSImpl::SSeenFolder{});
         } else {
