@@ -30,7 +30,7 @@ struct SScanParams;
 
 class CArchiveListAhead {
 public:
-    static constexpr std::size_t kMaxAhead = 64;
+    static constexpr std::size_t kMaxAhead = 256;
     static constexpr std::size_t kMaxHeldEntries = std::size_t{1} << 18;
 
     // lister: opens one archive (C7ZStorageImpl::ListArchive unless a test gives another);
