@@ -123,7 +123,7 @@ TEST(CTextFileRead, WithoutAMarkValidUtf8ReadsAsUtf8)
 TEST(CTextFileRead, AUtf8SampleOverSeveralBlocksIsJudgedWhole)
 {
     // Longer than the reader's blocks, so that the sample is gathered from several reads.
-    const std::string run(2500, 'a');
+    const std::string run(20000, 'a');
     struct Case {
         const char* name;
         std::string bytes;
@@ -131,11 +131,11 @@ TEST(CTextFileRead, AUtf8SampleOverSeveralBlocksIsJudgedWhole)
         LONG encoding;
         std::size_t lineLength;
     } cases[] = {
-        {"valid throughout", run + "\xC5\x84" + run, 8000, TEXT_ENC_UTF8, 5001},
-        {"a bad byte in a later block", run + "\xFF" + run, 8000, TEXT_ENC_ANSI, 5001},
-        {"a bad byte past the sample", run + "\xFF", 2500, TEXT_ENC_UTF8, 2501},
-        {"a character cut at the sample's end", run + "\xE2\x82\xAC", 2502, TEXT_ENC_UTF8, 2501},
-        {"a lone continuation byte at the sample's end", run + "\xA9" + run, 2501, TEXT_ENC_ANSI, 5001},
+        {"valid throughout", run + "\xC5\x84" + run, 48000, TEXT_ENC_UTF8, 40001},
+        {"a bad byte in a later block", run + "\xFF" + run, 48000, TEXT_ENC_ANSI, 40001},
+        {"a bad byte past the sample", run + "\xFF", 20000, TEXT_ENC_UTF8, 20001},
+        {"a character cut at the sample's end", run + "\xE2\x82\xAC", 20002, TEXT_ENC_UTF8, 20001},
+        {"a lone continuation byte at the sample's end", run + "\xA9" + run, 20001, TEXT_ENC_ANSI, 40001},
     };
     for (const auto& c : cases) {
         CTextFileRead reader(MemFile(Bytes(c.bytes.begin(), c.bytes.end())), c.sample);
@@ -146,6 +146,39 @@ TEST(CTextFileRead, AUtf8SampleOverSeveralBlocksIsJudgedWhole)
         EXPECT_EQ(lines[0].size(), c.lineLength) << c.name;
         EXPECT_EQ(lines[0].substr(0, run.size()), std::wstring(run.size(), L'a')) << c.name;
     }
+}
+
+// A memory file that counts the reader's calls.
+class CCountingFile : public CVQFileMemImpl {
+public:
+    using CVQFileMemImpl::Read;
+    HRESULT Read(void* buffer, DWORD count, DWORD* read) override
+    {
+        ++reads;
+        return CVQFileMemImpl::Read(buffer, count, read);
+    }
+    HRESULT Seek(LONGLONG offset, DWORD origin) override
+    {
+        ++seeks;
+        return CVQFileMemImpl::Seek(offset, origin);
+    }
+    int reads = 0;
+    int seeks = 0;
+};
+
+TEST(CTextFileRead, AShortFileIsReadOnceForItsEncodingAndItsLines)
+{
+    const std::string text = "first line\nsecond \xC5\x84\nthird";
+    auto file = std::make_shared<CCountingFile>();
+    file->Write(text.data(), static_cast<DWORD>(text.size()));
+    file->Seek(0, FILE_BEGIN);
+    file->reads = file->seeks = 0;
+    CTextFileRead reader(file, 4096);
+    EXPECT_EQ(reader.GetEncoding(), TEXT_ENC_UTF8);
+    EXPECT_EQ(ReadAll(reader), (std::vector<std::wstring>{L"first line", L"second \u0144", L"third"}));
+    // The block, then the end; the mark and the sample were looked at in the buffer.
+    EXPECT_EQ(file->reads, 2);
+    EXPECT_EQ(file->seeks, 0);
 }
 
 TEST(CTextFileRead, AnsiRewindsToStart)
@@ -302,7 +335,8 @@ TEST(CTextFileWrite, WriteFailureTravelsAsCode)
     CTextFileWrite writer(file, TEXT_ENC_UTF8);
     EXPECT_EQ(writer.Write(L"small"), S_OK); // still buffered
     EXPECT_EQ(writer.Close(), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
-    EXPECT_EQ(writer.Write(std::wstring(2000, L'a')), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    // More than the writer's buffer holds: written at once.
+    EXPECT_EQ(writer.Write(std::wstring(20000, L'a')), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
 }
 
 TEST(CVQStringsFileStrImpl, ModesReadAndWrite)

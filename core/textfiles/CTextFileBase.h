@@ -1,6 +1,6 @@
 #pragma once
 // Line-oriented text over any CVQFileI, in one of four encodings, read and written in
-// blocks of 1024 bytes. CTextFileRead and CTextFileWrite build on it.
+// blocks of 16 KiB. CTextFileRead and CTextFileWrite build on it.
 
 #include "core/files/CVQFileI.h"
 #include "core/text/VQTextConv.h"
@@ -31,7 +31,7 @@ public:
     bool IsDefaultCharUsed() const { return m_defaultCharUsed; }
 
 protected:
-    static constexpr std::size_t kBufferSize = 1024;
+    static constexpr std::size_t kBufferSize = 16384;
 
     CTextFileBase(std::shared_ptr<CVQFileI> file, LONG encoding);
     // A failed file call travels as CVQError with the file's code and the system text.

@@ -4,6 +4,7 @@
 #include "platform/win/StrConv.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kCR = 0x0D;
@@ -19,6 +20,8 @@ CTextFileRead::CTextFileRead(std::shared_ptr<CVQFileI> file, std::size_t utf8Sam
         m_eof = true;
         return;
     }
+    LONGLONG position = -1;
+    m_nextReadAtStart = SUCCEEDED(m_file->GetPosition(position)) && position == 0;
     DetectEncoding(utf8Sample);
 }
 
@@ -76,12 +79,20 @@ bool CTextFileRead::SampleIsUtf8(std::size_t sample)
 
 void CTextFileRead::Rewind()
 {
+    m_eof = false;
+    if (m_bufferFromStart && m_bufferCount > 0) {
+        // The file's position stays after the first block, where the buffer's bytes end.
+        m_bufferIndex = 0;
+        return;
+    }
     const HRESULT hr = m_file->Seek(0, FILE_BEGIN);
     if (FAILED(hr))
         ThrowFileError(hr);
+    m_nextReadAtStart = true;
+    m_bufferFromStart = false;
+    m_fileEndsAfterBuffer = false;
     m_bufferIndex = -1;
     m_bufferCount = 0;
-    m_eof = false;
 }
 
 bool CTextFileRead::NextByte(BYTE& b)
@@ -89,9 +100,16 @@ bool CTextFileRead::NextByte(BYTE& b)
     if (m_bufferIndex < 0 || m_bufferIndex >= m_bufferCount) {
         if (m_eof)
             return false;
+        if (m_fileEndsAfterBuffer && m_bufferIndex >= 0) {
+            m_eof = true;
+            m_bufferIndex = -1;
+            return false;
+        }
         DWORD got = 0;
         const HRESULT hr = m_file->Read(m_buffer.data(), static_cast<DWORD>(kBufferSize), &got);
         if (hr == STRSAFE_E_END_OF_FILE || (SUCCEEDED(hr) && got == 0)) {
+            m_nextReadAtStart = false;
+            m_fileEndsAfterBuffer = m_bufferFromStart && m_bufferCount > 0;
             m_eof = true;
             m_bufferIndex = -1;
             return false;
@@ -100,6 +118,8 @@ bool CTextFileRead::NextByte(BYTE& b)
             ThrowFileError(hr);
         m_bufferCount = static_cast<LONG>(got);
         m_bufferIndex = 0;
+        m_bufferFromStart = std::exchange(m_nextReadAtStart, false);
+        m_fileEndsAfterBuffer = false;
     }
     b = m_buffer[static_cast<std::size_t>(m_bufferIndex++)];
     return true;

@@ -37,4 +37,12 @@ private:
     // Units of the next line (bytes, or UTF-16 units); false at the end.
     bool ReadLineUnits(std::u16string& units);
     std::wstring UnitsToWide(const std::u16string& units) const;
+
+    // Whether the next read starts at the file's beginning, and whether the buffer holds the
+    // file's first block (read from its beginning, the file's position right after it): the
+    // encoding's tests then go back to the start in the buffer, not through the file.
+    bool m_nextReadAtStart = false;
+    bool m_bufferFromStart = false;
+    // The first block is the whole file: its end was read right after it.
+    bool m_fileEndsAfterBuffer = false;
 };
