@@ -73,11 +73,15 @@ HRESULT CISPDArchiveBaseImpl::ScanChildrenInfo(const SScanQueueElement& element,
         ListContainerElements(root, accessor, m_family.accessorCode, m_family.names, nested);
         // The one member of a compressed file (a ".pdf.gz") is queued now and read much later:
         // its document's text is decoded ahead meanwhile.
+        // The documents anywhere in an archive of several are decoded ahead in one pass
+        // through it, long before the scan reaches its folders.
+        std::wstring itemPath;
         if (nested.size() == 1 && nested[0].name == CompressedStreamContentName(GetISStringAttr(item, L"SDARPart"))) {
-            std::wstring itemPath;
             if (SUCCEEDED(GetISFullPath(element, nullptr, itemPath)))
                 PlanCompressedDocumentReadAhead(params, item, diskPath, nested[0].name,
                                                 itemPath + L"\\" + nested[0].name);
+        } else if (!nested.empty() && SUCCEEDED(GetISFullPath(element, nullptr, itemPath))) {
+            PlanArchiveDocumentReadAhead(params, item, diskPath, itemPath, root, m_family.names);
         }
         memo.listedNames.reserve(nested.size());
         for (const SNestedElementInfo& listed : nested)
