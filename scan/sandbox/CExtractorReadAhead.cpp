@@ -147,7 +147,10 @@ bool CExtractorReadAhead::CanStart() const
 
 bool CExtractorReadAhead::CanStartArchive() const
 {
-    return !m_archives.empty() && m_archiveHeldBytes <= kMaxArchiveHeldBytes;
+    // Half the workers at most go through archives: the others keep to the files planned in
+    // order.
+    return !m_archives.empty() && m_archiveHeldBytes <= kMaxArchiveHeldBytes &&
+           m_archivesRunning < (m_workerCount + 1) / 2;
 }
 
 void CExtractorReadAhead::StartWorkers()
@@ -350,7 +353,11 @@ void CExtractorReadAhead::Work(std::stop_token stop)
         if (CanStartArchive()) {
             const std::shared_ptr<SArchiveJob> archive = m_archives.front();
             m_archives.pop_front();
+            ++m_archivesRunning;
             RunArchive(*archive, guard, stop);
+            --m_archivesRunning;
+            if (CanStartArchive() || CanStart())
+                m_workerWake.notify_all();
             continue;
         }
         const std::shared_ptr<SJob> job = m_jobs[m_next++];
@@ -395,6 +402,10 @@ void CExtractorReadAhead::Work(std::stop_token stop)
 void CExtractorReadAhead::RunArchive(SArchiveJob& archive, std::unique_lock<std::mutex>& guard,
                                      const std::stop_token& stop)
 {
+    // The scan may have reached every member already.
+    if (std::all_of(archive.members.begin(), archive.members.end(),
+                    [](const std::shared_ptr<SMemberJob>& job) { return job->passed; }))
+        return;
     guard.unlock();
     // An archive of its own, opened as the scan opens it (a password is never asked: an
     // encrypted listing is left to the scan).

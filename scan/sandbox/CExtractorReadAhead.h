@@ -30,6 +30,9 @@
 // readers) when its archive cannot be read as listed, and before a member while the replies
 // of archive members not taken and the member being decoded hold more than
 // kMaxArchiveHeldBytes (counted apart from kMaxHeldBytes, since the scan takes them late).
+// Archive jobs come before the files planned in order, on half the workers at most. A job
+// is stopped between blocks of a member it unpacks, not while its archive is listed or
+// passed through to the members planned (the scan itself opens an archive so).
 //
 // Memory stays bounded: the workers run at most kMaxAhead requests beyond the next one the
 // scan takes (stopped there, they go on when kResumeAhead remain), and rest while the
@@ -172,6 +175,7 @@ private:
     std::deque<std::shared_ptr<SArchiveJob>> m_archives; // not begun yet
     std::unordered_map<std::string, std::shared_ptr<SMemberJob>> m_members; // not taken yet
     std::uint64_t m_archiveHeldBytes = 0; // of the archive members' replies, and those decoding
+    unsigned m_archivesRunning = 0;
     std::size_t m_done = 0;
     std::size_t m_taken = 0;
     std::vector<std::jthread> m_workers; // last: started with the first request
