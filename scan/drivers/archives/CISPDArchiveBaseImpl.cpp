@@ -72,9 +72,9 @@ HRESULT CISPDArchiveBaseImpl::ScanChildrenInfo(const SScanQueueElement& element,
             return hr;
         ListContainerElements(root, accessor, m_family.accessorCode, m_family.names, nested);
         // The one member of a compressed file (a ".pdf.gz") is queued now and read much later:
-        // its document's text is decoded ahead meanwhile.
-        // The documents anywhere in an archive of several are decoded ahead in one pass
-        // through it, long before the scan reaches its folders.
+        // its document's text is decoded ahead meanwhile. So are the documents anywhere in an
+        // archive of several members, in one pass through it: the scan reaches them as it
+        // reaches the archive's folders, later still.
         std::wstring itemPath;
         if (nested.size() == 1 && nested[0].name == CompressedStreamContentName(GetISStringAttr(item, L"SDARPart"))) {
             if (SUCCEEDED(GetISFullPath(element, nullptr, itemPath)))
