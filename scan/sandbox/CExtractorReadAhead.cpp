@@ -3,11 +3,15 @@
 #include "scan/sandbox/ExtractorRequests.h"
 
 #include "database/archives/C7ZStorageImpl.h"
+#include "database/archives/CRKGetPasswordNoUIImpl.h"
+
+#include "core/files/CVQFileFSImpl.h"
 
 #include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -46,7 +50,52 @@ int OpenRegularFile(const std::wstring& path)
     return fd;
 }
 
+// The memory file an archive member is unpacked into: no more than its listed size, and no
+// further once stopped answers true.
+class CMemberCopy : public CVQFileFSImpl {
+public:
+    CMemberCopy(int& fd, std::uint64_t maxBytes, std::function<bool()> stopped)
+        : CVQFileFSImpl(fd), m_left(maxBytes), m_stopped(std::move(stopped))
+    {
+    }
+    using CVQFileI::Write;
+    HRESULT Write(const void* buffer, DWORD count, DWORD* written) override
+    {
+        if (written)
+            *written = 0;
+        if (m_stopped())
+            return E_ABORT;
+        if (count > m_left)
+            return STG_E_MEDIUMFULL;
+        m_left -= count;
+        return CVQFileFSImpl::Write(buffer, count, written);
+    }
+
+private:
+    std::uint64_t m_left;
+    std::function<bool()> m_stopped;
+};
+
 } // namespace
+
+// A member of an archive job: the same states as a job, and passed once the scan reached it
+// (taken, or left to its reader).
+struct CExtractorReadAhead::SMemberJob {
+    std::string key;
+    SArchiveMember member;
+    bool passed = false;
+    bool running = false;
+    bool done = false;
+    bool opened = false;
+    bool counted = false; // its reply's bytes are in m_archiveHeldBytes
+    std::uint64_t bytes = 0;
+    SReadAheadResult result;
+};
+
+struct CExtractorReadAhead::SArchiveJob {
+    std::wstring path;
+    std::vector<std::shared_ptr<SMemberJob>> members; // in the archive's order
+};
 
 struct CExtractorReadAhead::SJob {
     std::string key;
@@ -96,6 +145,23 @@ bool CExtractorReadAhead::CanStart() const
     return m_next < m_jobs.size() && m_next < kMaxAhead && m_heldBytes <= kMaxHeldBytes;
 }
 
+bool CExtractorReadAhead::CanStartArchive() const
+{
+    // Half the workers at most go through archives: the others keep to the files planned in
+    // order.
+    return !m_archives.empty() && m_archiveHeldBytes <= kMaxArchiveHeldBytes &&
+           m_archivesRunning < (m_workerCount + 1) / 2;
+}
+
+void CExtractorReadAhead::StartWorkers()
+{
+    if (!m_workers.empty())
+        return;
+    m_workers.reserve(m_workerCount);
+    for (unsigned i = 0; i < m_workerCount; ++i)
+        m_workers.emplace_back([this](std::stop_token stop) { Work(stop); });
+}
+
 void CExtractorReadAhead::Request(const std::wstring& path, SMessage request)
 {
     Plan(path, std::wstring(), std::move(request));
@@ -115,15 +181,36 @@ void CExtractorReadAhead::Plan(const std::wstring& path, std::wstring source, SM
     job->source = std::move(source);
     job->request = std::move(request);
     const std::lock_guard guard(m_lock);
-    if (!m_index.emplace(job->key, job).second)
+    if (m_members.count(job->key) || !m_index.emplace(job->key, job).second)
         return;
     m_jobs.push_back(std::move(job));
-    if (m_workers.empty()) {
-        m_workers.reserve(m_workerCount);
-        for (unsigned i = 0; i < m_workerCount; ++i)
-            m_workers.emplace_back([this](std::stop_token stop) { Work(stop); });
-    }
+    StartWorkers();
     if (CanStart())
+        m_workerWake.notify_one();
+}
+
+void CExtractorReadAhead::RequestArchiveMembers(const std::wstring& archivePath, std::vector<SArchiveMember> members)
+{
+    if (members.size() > kMaxArchiveMembers)
+        members.resize(kMaxArchiveMembers);
+    std::sort(members.begin(), members.end(),
+              [](const SArchiveMember& a, const SArchiveMember& b) { return a.index < b.index; });
+    auto archive = std::make_shared<SArchiveJob>();
+    archive->path = archivePath;
+    const std::lock_guard guard(m_lock);
+    for (SArchiveMember& member : members) {
+        auto job = std::make_shared<SMemberJob>();
+        job->key = KeyOf(member.path, member.request);
+        job->member = std::move(member);
+        if (m_index.count(job->key) || !m_members.emplace(job->key, job).second)
+            continue;
+        archive->members.push_back(std::move(job));
+    }
+    if (archive->members.empty())
+        return;
+    m_archives.push_back(std::move(archive));
+    StartWorkers();
+    if (CanStartArchive())
         m_workerWake.notify_one();
 }
 
@@ -142,8 +229,14 @@ bool CExtractorReadAhead::Take(const std::wstring& path, const SMessage& request
     const std::string key = KeyOf(path, request);
     std::unique_lock guard(m_lock);
     const auto indexed = m_index.find(key);
-    if (indexed == m_index.end())
-        return false;
+    if (indexed == m_index.end()) {
+        const auto member = m_members.find(key);
+        if (member == m_members.end())
+            return false;
+        const std::shared_ptr<SMemberJob> job = member->second;
+        m_members.erase(member);
+        return TakeMember(job, guard, result);
+    }
     const std::shared_ptr<SJob> job = indexed->second;
     std::size_t at = 0;
     while (m_jobs[at] != job)
@@ -175,6 +268,31 @@ bool CExtractorReadAhead::Take(const std::wstring& path, const SMessage& request
         }
         m_jobDone.wait_for(guard, kTakerPoll);
     }
+    if (!job->opened)
+        return false;
+    result = std::move(job->result);
+    ++m_taken;
+    return true;
+}
+
+bool CExtractorReadAhead::TakeMember(const std::shared_ptr<SMemberJob>& job, std::unique_lock<std::mutex>& guard,
+                                     SReadAheadResult& result)
+{
+    job->passed = true;
+    if (!job->running && !job->done)
+        return false; // not begun: its worker skips it
+    while (!job->done) {
+        if (m_cancelled && m_cancelled()) {
+            result = SReadAheadResult{E_ABORT, SMessage{}, L"The scan was cancelled."};
+            return true;
+        }
+        m_jobDone.wait_for(guard, kTakerPoll);
+    }
+    if (job->counted)
+        m_archiveHeldBytes -= job->bytes;
+    job->counted = false;
+    if (CanStartArchive())
+        m_workerWake.notify_all();
     if (!job->opened)
         return false;
     result = std::move(job->result);
@@ -229,9 +347,19 @@ void CExtractorReadAhead::Work(std::stop_token stop)
 {
     std::unique_lock guard(m_lock);
     for (;;) {
-        m_workerWake.wait(guard, stop, [this] { return CanStart(); });
+        m_workerWake.wait(guard, stop, [this] { return CanStartArchive() || CanStart(); });
         if (stop.stop_requested())
             return;
+        if (CanStartArchive()) {
+            const std::shared_ptr<SArchiveJob> archive = m_archives.front();
+            m_archives.pop_front();
+            ++m_archivesRunning;
+            RunArchive(*archive, guard, stop);
+            --m_archivesRunning;
+            if (CanStartArchive() || CanStart())
+                m_workerWake.notify_all();
+            continue;
+        }
         const std::shared_ptr<SJob> job = m_jobs[m_next++];
         guard.unlock();
         SReadAheadResult result;
@@ -268,6 +396,85 @@ void CExtractorReadAhead::Work(std::stop_token stop)
             job->counted = true;
         }
         m_jobDone.notify_all();
+    }
+}
+
+void CExtractorReadAhead::RunArchive(SArchiveJob& archive, std::unique_lock<std::mutex>& guard,
+                                     const std::stop_token& stop)
+{
+    // The scan may have reached every member already.
+    if (std::all_of(archive.members.begin(), archive.members.end(),
+                    [](const std::shared_ptr<SMemberJob>& job) { return job->passed; }))
+        return;
+    guard.unlock();
+    // An archive of its own, opened as the scan opens it (a password is never asked: an
+    // encrypted listing is left to the scan).
+    std::shared_ptr<CArchiveReaderI> reader;
+    {
+        std::shared_ptr<CVQStorageI> root;
+        if (C7ZStorageImpl::OpenRootStorage(archive.path, std::make_shared<CRKGetPasswordNoUIImpl>(), root) == S_OK)
+            if (const auto storage = std::dynamic_pointer_cast<C7ZStorageImpl>(root))
+                reader = storage->GetInArchive();
+    }
+    guard.lock();
+    for (const std::shared_ptr<SMemberJob>& job : archive.members) {
+        if (!reader || stop.stop_requested())
+            break;
+        if (job->passed)
+            continue;
+        if (m_archiveHeldBytes > kMaxArchiveHeldBytes)
+            break;
+        job->running = true;
+        const SArchiveMember& member = job->member;
+        m_archiveHeldBytes += member.size;
+        guard.unlock();
+        // The member as the scan listed it, unpacked as the scan unpacks it.
+        const auto stopped = [&stop] { return stop.stop_requested(); };
+        const std::vector<SArchiveEntry>& entries = reader->GetEntries();
+        bool unpacked = false;
+        int fd = -1;
+        if (member.index < entries.size()) {
+            const SArchiveEntry& entry = entries[member.index];
+            if (entry.path == member.storedPath && entry.size == member.size && !entry.isDir && !entry.isLink &&
+                !entry.encrypted)
+                fd = ::memfd_create("quillbrook-member", MFD_CLOEXEC);
+        }
+        if (fd >= 0) {
+            const int copyFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            int owned = copyFd;
+            if (copyFd >= 0) {
+                CMemberCopy copy(owned, member.size, stopped);
+                unpacked = reader->Extract(member.index, copy, nullptr) == S_OK && ::lseek(fd, 0, SEEK_SET) == 0;
+            }
+        }
+        SReadAheadResult result;
+        bool opened = false;
+        if (unpacked) {
+            opened = true;
+            result.hr = m_pool->Run(member.request, fd, member.path, result.reply, stopped);
+            if (FAILED(result.hr))
+                result.failure = CVQErrorGlobal::Snapshot().GetDescription();
+            if (result.hr == E_ABORT)
+                opened = false;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        guard.lock();
+        m_archiveHeldBytes -= member.size;
+        job->opened = opened;
+        job->bytes = opened ? ReplyBytes(result.reply) : 0;
+        job->result = std::move(result);
+        job->running = false;
+        job->done = true;
+        ++m_done;
+        if (!job->passed) {
+            m_archiveHeldBytes += job->bytes;
+            job->counted = true;
+        }
+        m_jobDone.notify_all();
+        // An archive that does not read as listed: the rest is left to the readers.
+        if (!unpacked)
+            break;
     }
 }
 

@@ -19,6 +19,21 @@
 // member larger than kMaxMemberBytes, or a file that is no such stream, is left to its
 // reader.
 //
+// The documents of an archive of several members are read ahead by one job per archive
+// (RequestArchiveMembers): its worker opens the archive itself and unpacks the members
+// planned in one pass through it, in the archive's order, each into memory of its own,
+// handing each to an extractor in turn. The scan reaches them in its own order, long after
+// the archive was listed (its folders are listed as it reaches them): their replies are
+// handed out by member, not in the order planned, and passing other requests drops none of
+// them. A member the scan reaches before its worker began it is left to its reader, and
+// skipped by the worker. The job ends its pass early (what it has not begun is left to the
+// readers) when its archive cannot be read as listed, and before a member while the replies
+// of archive members not taken and the member being decoded hold more than
+// kMaxArchiveHeldBytes (counted apart from kMaxHeldBytes, since the scan takes them late).
+// Archive jobs come before the files planned in order, on half the workers at most. A job
+// is stopped between blocks of a member it unpacks, not while its archive is listed or
+// passed through to the members planned (the scan itself opens an archive so).
+//
 // Memory stays bounded: the workers run at most kMaxAhead requests beyond the next one the
 // scan takes (stopped there, they go on when kResumeAhead remain), and rest while the
 // replies not yet taken and the members being decoded hold more than kMaxHeldBytes. A
@@ -63,6 +78,20 @@ public:
     static constexpr std::size_t kResumeAhead = kMaxAhead / 2;
     static constexpr std::uint64_t kMaxHeldBytes = 96u << 20;
     static constexpr std::uint64_t kMaxMemberBytes = 32u << 20;
+    static constexpr std::uint64_t kMaxArchiveHeldBytes = 32u << 20;
+    // The most members of one archive planned (the first ones the scan lists).
+    static constexpr std::size_t kMaxArchiveMembers = kMaxAhead;
+
+    // A member of an archive to read ahead: its path as the scan names it, its item index in
+    // the archive's reader with its stored path and size as listed (checked against the
+    // worker's own listing), and the request its reader will make.
+    struct SArchiveMember {
+        std::wstring path;
+        std::size_t index = 0;
+        std::wstring storedPath;
+        std::uint64_t size = 0;
+        SMessage request;
+    };
 
     // workers: how many requests run at once (at least one). cancelled is asked (on the
     // taking thread) while a reader waits for a worker's reply.
@@ -78,6 +107,9 @@ public:
     // Plans request for the one member of the single compressed file at compressedPath,
     // taken under memberPath (the member's path as the scan names it).
     void RequestMember(const std::wstring& memberPath, const std::wstring& compressedPath, SMessage request);
+    // Plans the members of the archive at archivePath as one job (see above); members
+    // planned already, and those beyond kMaxArchiveMembers, are left out.
+    void RequestArchiveMembers(const std::wstring& archivePath, std::vector<SArchiveMember> members);
     // True with the pool's answer when request was planned for path and a worker ran it
     // (waited for when it is running; E_ABORT when cancelled meanwhile); the requests
     // planned before it are dropped. False when it was not planned, was dropped or taken,
@@ -111,13 +143,22 @@ public:
 
 private:
     struct SJob;
+    struct SMemberJob;
+    struct SArchiveJob;
     static std::string KeyOf(const std::wstring& path, const SMessage& request);
     void Plan(const std::wstring& path, std::wstring source, SMessage request);
     // The descriptor the job's extractor reads (-1 when the worker leaves it to the reader);
     // memberBytes: what an unpacked member holds, counted as held while it runs.
     int OpenJobFile(const SJob& job, const std::stop_token& stop, std::uint64_t& memberBytes);
     void Work(std::stop_token stop);
+    // Runs the archive job's members; m_lock held on entry and on return.
+    void RunArchive(SArchiveJob& archive, std::unique_lock<std::mutex>& guard, const std::stop_token& stop);
+    // The member's reply, taken; m_lock held.
+    bool TakeMember(const std::shared_ptr<SMemberJob>& member, std::unique_lock<std::mutex>& guard,
+                    SReadAheadResult& result);
+    void StartWorkers(); // m_lock held
     bool CanStart() const; // m_lock held
+    bool CanStartArchive() const; // m_lock held
     void Drop(const std::shared_ptr<SJob>& job);
 
     std::shared_ptr<CExtractorPool> m_pool;
@@ -131,6 +172,10 @@ private:
     std::unordered_map<std::string, std::shared_ptr<SJob>> m_index;
     std::size_t m_next = 0;        // the first job in m_jobs no worker has begun
     std::uint64_t m_heldBytes = 0; // of the replies done and not taken
+    std::deque<std::shared_ptr<SArchiveJob>> m_archives; // not begun yet
+    std::unordered_map<std::string, std::shared_ptr<SMemberJob>> m_members; // not taken yet
+    std::uint64_t m_archiveHeldBytes = 0; // of the archive members' replies, and those decoding
+    unsigned m_archivesRunning = 0;
     std::size_t m_done = 0;
     std::size_t m_taken = 0;
     std::vector<std::jthread> m_workers; // last: started with the first request

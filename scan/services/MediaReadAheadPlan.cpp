@@ -24,9 +24,13 @@
 
 #include "model/coreobjects/CoreObjectPools.h"
 
+#include "database/archives/C7ZStorageImpl.h"
+
 #include "core/text/VQStrHelpers.h"
 
+#include <algorithm>
 #include <cwctype>
+#include <optional>
 #include <sys/stat.h>
 
 namespace VQScan {
@@ -131,6 +135,54 @@ void PlanCompressedDocumentReadAhead(const SScanParams& params, const CVQISPtr& 
     if (!factory || !factory->Accepts(nullptr, memberName) || !ReadersOf(params, archive).documentText)
         return;
     ahead->RequestMember(memberPath, diskPath, pdf ? Extractor::MakePdfTextRequest() : Extractor::MakeHtmlTextRequest());
+}
+
+void PlanArchiveDocumentReadAhead(const SScanParams& params, const CVQISPtr& archive, const std::wstring& diskPath,
+                                  const std::wstring& archivePath, const std::shared_ptr<CVQStorageI>& root,
+                                  EArchiveNames names)
+{
+    Extractor::CExtractorReadAhead* ahead = Extractor::CExtractorReadAhead::Current();
+    const auto storage = std::dynamic_pointer_cast<C7ZStorageImpl>(root);
+    if (!ahead || !storage)
+        return;
+    const std::shared_ptr<CArchiveReaderI> reader = storage->GetInArchive();
+    const auto factory = GetDocReaderFactPool().GetByName(VQISFTIndex::CDocReaderFactoryIFilterImpl::kName);
+    if (!reader || !factory)
+        return;
+    const std::vector<SArchiveEntry>& entries = reader->GetEntries();
+    const auto requestOf = [&factory](const std::wstring& name) -> std::optional<Extractor::SMessage> {
+        const bool pdf = EndsWithNoCase(name, L".pdf");
+        if ((!pdf && !IsReadAsHtml(name)) || !factory->Accepts(nullptr, name))
+            return std::nullopt;
+        return pdf ? Extractor::MakePdfTextRequest() : Extractor::MakeHtmlTextRequest();
+    };
+    // Most archives hold no document: their tree is not walked.
+    const bool anyDocument = std::any_of(entries.begin(), entries.end(), [&](const SArchiveEntry& entry) {
+        return !entry.isDir && requestOf(entry.path.substr(entry.path.rfind(L'\\') + 1));
+    });
+    if (!anyDocument || !ReadersOf(params, archive).documentText)
+        return;
+    std::vector<Extractor::CExtractorReadAhead::SArchiveMember> members;
+    ForEachContainedFile(root, names, [&](CVQStorageI& folder, const std::wstring& path, const std::wstring& name) {
+        std::optional<Extractor::SMessage> request = requestOf(name);
+        if (!request)
+            return true;
+        // The member the scan will unpack for this name: one of its own, listed with its size,
+        // small enough to be read ahead.
+        const auto* inner = dynamic_cast<const C7ZStorageImpl*>(&folder);
+        int index = -1;
+        if (!inner || !inner->GetItemIndex(name, index) || index < 0 || static_cast<std::size_t>(index) >= entries.size())
+            return true;
+        const SArchiveEntry& entry = entries[static_cast<std::size_t>(index)];
+        if (entry.isDir || entry.isLink || entry.encrypted || !entry.size || *entry.size == 0 ||
+            *entry.size > Extractor::CExtractorReadAhead::kMaxMemberBytes)
+            return true;
+        members.push_back(
+            {archivePath + L"\\" + path, static_cast<std::size_t>(index), entry.path, *entry.size, std::move(*request)});
+        return members.size() < Extractor::CExtractorReadAhead::kMaxArchiveMembers;
+    });
+    if (!members.empty())
+        ahead->RequestArchiveMembers(diskPath, std::move(members));
 }
 
 } // namespace VQScan

@@ -19,12 +19,16 @@
 
 #include "fulltext/extract/DocTextExtractors.h"
 
+#include "database/archives/C7ZStorageImpl.h"
+#include "database/archives/CRKGetPasswordNoUIImpl.h"
+
 #include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -916,4 +920,131 @@ TEST_F(ExtractorPoolTest, ACancelEndsTheReadAheadOfACompressedFilesMemberAtOnce)
     EXPECT_TRUE(pool->GetProcessIds().empty());
     for (pid_t pid : running)
         EXPECT_TRUE(Reaped(pid)) << pid;
+}
+
+TEST_F(ExtractorPoolTest, AnArchivesDocumentsReadAheadInOnePassAreHandedOutByMember)
+{
+    // Pages and a PDF in folders of a compressed tar, a page that crashes its extractor and
+    // one that is no page, among members no document reader takes.
+    const std::string pdf = fttest::MakePdf("Lighthouse keepers annual");
+    std::string crash = VQExtractor::kPoisonMarker;
+    crash += static_cast<char>(ETestRequest::kAbort);
+    crash += std::string(4000, 'x');
+    const std::vector<qbtest::SArchiveMember> files = {
+        {"site/index.html", "<html><body><p>a heron</p></body></html>"},
+        {"site/notes.txt", "plain words"},
+        {"site/sub/plover.htm", "<p>wading &amp; plover</p>"},
+        {"docs/report.pdf", pdf},
+        {"site/crash.html", crash},
+        {"site/sub/empty.html", std::string(1, '\0')},
+        {"site/sub/dunlin.html", "<html><p>dunlin</html>"},
+    };
+    const std::filesystem::path tar = m_dir.Path() / "site.tar.gz";
+    std::ofstream(tar, std::ios::binary) << qbtest::BuildArchive(qbtest::EArchiveFormat::TarGz, files);
+    const std::wstring archive = qbwin::Utf8ToWide(tar.string());
+    const auto memberPath = [&](const std::string& path) {
+        std::wstring member = archive + L"\\" + qbwin::Utf8ToWide(path);
+        std::replace(member.begin(), member.end(), L'/', L'\\');
+        return member;
+    };
+    const auto requestOf = [](const std::string& path) {
+        return path.ends_with(".pdf") ? MakePdfTextRequest() : MakeHtmlTextRequest();
+    };
+    // The documents planned as the scan lists them, with the archive's own item records.
+    std::shared_ptr<CVQStorageI> root;
+    ASSERT_EQ(S_OK, C7ZStorageImpl::OpenRootStorage(archive, std::make_shared<CRKGetPasswordNoUIImpl>(), root));
+    const std::vector<SArchiveEntry>& entries = std::dynamic_pointer_cast<C7ZStorageImpl>(root)->GetInArchive()->GetEntries();
+    std::vector<CExtractorReadAhead::SArchiveMember> planned;
+    std::vector<std::string> documents;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::string path = qbwin::WideToUtf8(entries[i].path);
+        std::replace(path.begin(), path.end(), '\\', '/');
+        if (entries[i].isDir || path.ends_with(".txt"))
+            continue;
+        planned.push_back({memberPath(path), i, entries[i].path, *entries[i].size, requestOf(path)});
+        documents.push_back(path);
+    }
+    ASSERT_EQ(6u, planned.size());
+    const auto pool = std::make_shared<CExtractorPool>(Options(kTestExtractor, 2));
+    CExtractorReadAhead ahead(pool, 2, {});
+    // A file planned beside the archive, as the scan plans the folder it is in.
+    const std::wstring song = qbwin::Utf8ToWide(m_song.string());
+    ahead.Request(song, MakeAudioTagsRequest(song));
+    ahead.RequestArchiveMembers(archive, planned);
+    ahead.RequestArchiveMembers(archive, planned); // planned once
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ahead.GetDone() < planned.size() + 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(ahead.GetDone(), planned.size() + 1);
+    // The file beside the archive is taken first, then the members in another order than the
+    // archive's: passing requests drops none of them.
+    SReadAheadResult songResult;
+    EXPECT_TRUE(ahead.Take(song, MakeAudioTagsRequest(song), songResult));
+    std::reverse(documents.begin(), documents.end());
+    for (const std::string& path : documents) {
+        SCOPED_TRACE(path);
+        SReadAheadResult result;
+        ASSERT_TRUE(ahead.Take(memberPath(path), requestOf(path), result));
+        const auto file = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.path == path; });
+        ASSERT_NE(file, files.end());
+        if (path.find("crash") != std::string::npos) {
+            EXPECT_EQ(result.hr, VQ_E_EXTRACTOR_STOPPED);
+            EXPECT_EQ(result.failure, L"The reader stopped on the file \"" + memberPath(path) + L"\".");
+            continue;
+        }
+        // The reply the extractor gives the copy the scan makes of the member.
+        const std::filesystem::path copy = m_dir.Path() / "copy";
+        std::ofstream(copy, std::ios::binary | std::ios::trunc) << file->content;
+        const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        SMessage direct;
+        ASSERT_EQ(S_OK, pool->Run(requestOf(path), fd, copy.wstring(), direct));
+        ::close(fd);
+        ASSERT_EQ(S_OK, result.hr);
+        EXPECT_EQ(direct, result.reply);
+    }
+    // Taken once; what was not planned was not read.
+    SReadAheadResult again;
+    EXPECT_FALSE(ahead.Take(memberPath("site/index.html"), MakeHtmlTextRequest(), again));
+    EXPECT_FALSE(ahead.Take(memberPath("site/notes.txt"), MakeHtmlTextRequest(), again));
+    EXPECT_EQ(ahead.GetTaken(), planned.size() + 1);
+    EXPECT_EQ(ahead.GetDone(), planned.size() + 1);
+}
+
+TEST_F(ExtractorPoolTest, AnArchiveMemberTheScanReachesFirstIsLeftToItsReader)
+{
+    // The first member loops until its wall time: the ones after it are not begun when the
+    // scan reaches them, nor afterwards; a member that does not read as listed ends the pass.
+    std::string loops = VQExtractor::kPoisonMarker;
+    loops += static_cast<char>(ETestRequest::kLoop);
+    loops += std::string(4000, 'x');
+    const std::filesystem::path tar = m_dir.Path() / "slow.tar.gz";
+    std::ofstream(tar, std::ios::binary) << qbtest::BuildArchive(
+        qbtest::EArchiveFormat::TarGz,
+        {{"a/loops.html", loops}, {"a/second.html", "<p>second</p>"}, {"a/third.html", "<p>third</p>"}});
+    const std::wstring archive = qbwin::Utf8ToWide(tar.string());
+    const auto member = [&](int index, const wchar_t* path, std::uint64_t size) {
+        return CExtractorReadAhead::SArchiveMember{archive + L"\\" + path, static_cast<std::size_t>(index), path,
+                                                   size, MakeHtmlTextRequest()};
+    };
+    const auto pool = std::make_shared<CExtractorPool>(
+        SPoolOptions{.program = kTestExtractor, .size = 2, .wallTime = std::chrono::milliseconds(1500)});
+    CExtractorReadAhead ahead(pool, 2, {});
+    // Planned with the listing's indices (the folder "a" is not an item of its own); the third
+    // with a size its archive does not list.
+    ahead.RequestArchiveMembers(archive, {member(0, L"a\\loops.html", loops.size()), member(1, L"a\\second.html", 13),
+                                          member(2, L"a\\third.html", 99)});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (pool->GetProcessIds().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    SReadAheadResult result;
+    EXPECT_FALSE(ahead.Take(archive + L"\\a\\second.html", MakeHtmlTextRequest(), result));
+    // The looping member is waited for, and stopped at the wall time as on the scan's thread.
+    EXPECT_TRUE(ahead.Take(archive + L"\\a\\loops.html", MakeHtmlTextRequest(), result));
+    EXPECT_EQ(result.hr, VQ_E_EXTRACTOR_STOPPED);
+    while (ahead.GetDone() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ahead.GetDone(), 2u); // the third, unpacked, was not as listed: not handed out
+    EXPECT_FALSE(ahead.Take(archive + L"\\a\\third.html", MakeHtmlTextRequest(), result));
+    EXPECT_EQ(ahead.GetTaken(), 1u);
 }

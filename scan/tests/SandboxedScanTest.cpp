@@ -1,5 +1,7 @@
 #include "scan/extractor/ExtractorTestRequests.h"
 #include "scan/sandbox/ExtractorRequests.h"
+#include "testsupport/ScopedTempDir.h"
+#include "testsupport/core/LogFileEntries.h"
 #include "testsupport/database/ArchiveTestFiles.h"
 #include "testsupport/fulltext/TestDocuments.h"
 #include "testsupport/scan/ExtractorTestPaths.h"
@@ -15,6 +17,7 @@
 #include "model/attributes/CVQISAttribute.h"
 #include "model/attrinfo/SAttrInfo.h"
 
+#include "core/log/CRKLog.h"
 #include "platform/win/StrConv.h"
 
 #include <FreeImage.h>
@@ -473,4 +476,74 @@ TEST_F(SandboxedScanTest, AMemberThatStopsItsExtractorIsLoggedAsWithoutReadAhead
         }
         EXPECT_EQ(members, (std::set<std::wstring>{L"crashes.pdf", L"crashes.html"}));
     }
+}
+
+TEST_F(SandboxedScanTest, DocumentsInArchivesReadAheadGiveTheWordsAndTheLogOfTheScansOwnReading)
+{
+    // Pages and a PDF in the folders of a compressed tar and of a zip, a page that stops its
+    // extractor, and a member no extractor reads.
+    std::string crash = VQExtractor::kPoisonMarker;
+    crash += static_cast<char>(VQExtractor::ETestRequest::kAbort);
+    crash += std::string(4000, 'x');
+    const std::filesystem::path archived = drive.Path() / "archived";
+    std::filesystem::create_directories(archived);
+    std::vector<qbtest::SArchiveMember> site = {
+        {"site/crash.html", crash},
+        {"docs/report.pdf", fttest::MakePdf("Tern report pdfword")},
+        {"notes.txt", "knotword"},
+    };
+    std::vector<std::wstring> words = {L"tern", L"pdfword", L"knotword", L"sanderling", L"dunlin"};
+    for (int i = 0; i < 12; ++i) {
+        const std::string word = std::string("mark") + static_cast<char>('a' + i);
+        words.push_back(qbwin::Utf8ToWide(word));
+        site.push_back({std::string(i % 3 == 0 ? "site/" : "site/sub/deeper/") + "page" + std::to_string(i) +
+                            (i % 2 ? ".html" : ".htm"),
+                        "<html><body><p>sanderling " + word + "</p></body></html>"});
+    }
+    std::ofstream(archived / "site.tar.gz", std::ios::binary) << qbtest::BuildArchive(qbtest::EArchiveFormat::TarGz, site);
+    std::ofstream(archived / "pages.zip", std::ios::binary) << qbtest::BuildArchive(
+        qbtest::EArchiveFormat::Zip, {{"page.html", "<p>dunlin</p>"}, {"in/report.pdf", fttest::MakePdf("Tern zipword")}});
+    words.push_back(L"zipword");
+    ASSERT_EQ(S_OK, catalog->LoadModule(GUID_CM_ISFTIndex));
+    const ScopedTempDir logs;
+    // One extractor reads each member when the scan reaches it, two read them ahead: the same
+    // words are found (the index holds every scan: each finds them once more), the same
+    // line is logged, and the extractor stopped once, on the member read ahead.
+    std::map<std::wstring, std::size_t> before;
+    std::map<unsigned, std::map<std::wstring, std::size_t>> found;
+    std::map<unsigned, std::vector<std::string>> stoppedLines;
+    for (const unsigned extractors : {1u, 2u}) {
+        SCOPED_TRACE(extractors);
+        CRKLog::Instance().Open(L"app" + std::to_wstring(extractors) + L".log", logs.WPath());
+        const std::vector<VQScan::SScanErrorDisplay> logged = LogOfScan("archived", extractors);
+        CRKLog::Instance().Close();
+        EXPECT_EQ(S_OK, catalog->Save());
+        ASSERT_EQ(1u, logged.size());
+        EXPECT_EQ(logged[0].hr, VQ_E_EXTRACTOR_STOPPED);
+        EXPECT_TRUE(logged[0].itemPath.ends_with(L"site.tar.gz\\site\\crash.html")) << qbwin::WideToUtf8(logged[0].itemPath);
+        const std::wstring prefix = L"The reader stopped on the file \"";
+        EXPECT_EQ(logged[0].message.rfind(prefix, 0), 0u);
+        EXPECT_TRUE(logged[0].message.ends_with(L"/crash.html\".")) << qbwin::WideToUtf8(logged[0].message);
+        for (const std::wstring& word : words) {
+            std::set<std::uint64_t> ids;
+            EXPECT_EQ(S_OK, CVQSearchEngine::Instance().SearchAll(fttest::TextQuery(word, L"IS_DOCUMENT_BODY"), nullptr, ids));
+            found[extractors][word] = ids.size() - before[word];
+            before[word] = ids.size();
+        }
+        for (const std::string& line : qbtest::ReadLogEntries(logs.Path() / ("app" + std::to_string(extractors) + ".log")))
+            if (line.find("The reader stopped on") != std::string::npos)
+                stoppedLines[extractors].push_back(line);
+    }
+    EXPECT_EQ(found[1], found[2]);
+    EXPECT_EQ(12u, found[1][L"sanderling"]);
+    EXPECT_EQ(1u, found[1][L"markl"]);
+    EXPECT_EQ(2u, found[1][L"tern"]);
+    EXPECT_EQ(1u, found[1][L"dunlin"]);
+    EXPECT_EQ(1u, found[1][L"knotword"]); // read in the program
+    ASSERT_EQ(1u, stoppedLines[1].size());
+    ASSERT_EQ(1u, stoppedLines[2].size());
+    // The scan's thread names the copy it handed the extractor; read ahead, the member was run
+    // under its own name and not again.
+    EXPECT_EQ(std::string::npos, stoppedLines[1][0].find("site.tar.gz\\site\\crash.html"));
+    EXPECT_NE(std::string::npos, stoppedLines[2][0].find("site.tar.gz\\site\\crash.html")) << stoppedLines[2][0];
 }

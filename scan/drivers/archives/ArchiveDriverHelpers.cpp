@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <ctime>
 #include <cwctype>
+#include <deque>
 
 namespace VQScan {
 
@@ -119,6 +120,30 @@ void ListContainerElements(const std::shared_ptr<CVQStorageI>& folder, const VQA
         info.accessorCode = accessorCode;
         info.context = context;
         nested.push_back(std::move(info));
+    }
+}
+
+void ForEachContainedFile(const std::shared_ptr<CVQStorageI>& folder, EArchiveNames names,
+                          const std::function<bool(CVQStorageI& folder, const std::wstring& path,
+                                                   const std::wstring& name)>& visit)
+{
+    std::deque<std::pair<std::shared_ptr<CVQStorageI>, std::wstring>> folders{{folder, std::wstring()}};
+    for (; !folders.empty(); folders.pop_front()) {
+        const auto& [at, path] = folders.front();
+        SElementInfoExList elements;
+        at->GetElementsInfo(0, elements);
+        for (const SElementInfoEx& element : elements) {
+            if (names == EArchiveNames::WithoutInternal && IsInternalName(element.name))
+                continue;
+            const std::wstring elementPath = path.empty() ? element.name : path + L"\\" + element.name;
+            if (element.kind == VQSTG_ELEM_STORAGE) {
+                std::shared_ptr<CVQStorageI> inner;
+                if (SUCCEEDED(at->CreateStorage(element.name, VQSTG_OPEN_EXISTING, inner)) && inner)
+                    folders.emplace_back(std::move(inner), elementPath);
+            } else if (!visit(*at, elementPath, element.name)) {
+                return;
+            }
+        }
     }
 }
 

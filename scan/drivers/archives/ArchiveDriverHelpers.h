@@ -10,6 +10,7 @@
 #include "core/storage/CVQStorageI.h"
 #include "platform/win/Variant.h"
 
+#include <functional>
 #include <string>
 
 class C7ZStorageImpl;
@@ -40,6 +41,13 @@ enum class EArchiveNames { All, WithoutInternal };
 // reached through.
 void ListContainerElements(const std::shared_ptr<CVQStorageI>& folder, const VQAcc::CAccessorPtr& accessor,
                          const std::wstring& accessorCode, EArchiveNames names, NestedElementArray& nested);
+
+// Every file of the tree below folder as the scan lists it (ListContainerElements, then the
+// same of each folder it meets), breadth first: visit(its folder, its path below folder with
+// '\\' between the names, its name); the walk ends when visit answers false.
+void ForEachContainedFile(const std::shared_ptr<CVQStorageI>& folder, EArchiveNames names,
+                          const std::function<bool(CVQStorageI& folder, const std::wstring& path,
+                                                   const std::wstring& name)>& visit);
 
 // What an archive member's item gets from its archive: "FileSize", "PackedSz", "CrtDate",
 // "ModDate", "RdOnly" and "AHidden", each only where the format offers it. A member

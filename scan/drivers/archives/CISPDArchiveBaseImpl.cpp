@@ -76,12 +76,16 @@ HRESULT CISPDArchiveBaseImpl::ScanChildrenInfo(const SScanQueueElement& element,
             return hr;
         ListContainerElements(root, accessor, m_family.accessorCode, m_family.names, nested);
         // The one member of a compressed file (a ".pdf.gz") is queued now and read much later:
-        // its document's text is decoded ahead meanwhile.
+        // its document's text is decoded ahead meanwhile. So are the documents anywhere in an
+        // archive of several members, in one pass through it: the scan reaches them as it
+        // reaches the archive's folders, later still.
+        std::wstring itemPath;
         if (nested.size() == 1 && nested[0].name == CompressedStreamContentName(GetISStringAttr(item, L"SDARPart"))) {
-            std::wstring itemPath;
             if (SUCCEEDED(GetISFullPath(element, nullptr, itemPath)))
                 PlanCompressedDocumentReadAhead(params, item, diskPath, nested[0].name,
                                                 itemPath + L"\\" + nested[0].name);
+        } else if (!nested.empty() && SUCCEEDED(GetISFullPath(element, nullptr, itemPath))) {
+            PlanArchiveDocumentReadAhead(params, item, diskPath, itemPath, root, m_family.names);
         }
         memo.listedNames.reserve(nested.size());
         for (const SNestedElementInfo& listed : nested)

@@ -8,6 +8,7 @@
 
 #include "scan/base/CFSFolderListing.h"
 #include "scan/base/SScanParams.h"
+#include "scan/drivers/archives/ArchiveDriverHelpers.h"
 
 #include "model/item/CVQISI.h"
 
@@ -23,5 +24,15 @@ void PlanMediaReadAhead(const SScanParams& params, const CVQISPtr& folder, const
 // the scan names it.
 void PlanCompressedDocumentReadAhead(const SScanParams& params, const CVQISPtr& archive, const std::wstring& diskPath,
                                      const std::wstring& memberName, const std::wstring& memberPath);
+
+// What the archive driver asks when it has listed an archive of several members: that the
+// text requests of the documents anywhere in its tree be planned, as one job that unpacks
+// them in one pass through the archive, each taken when the scan reaches its member (which
+// is much later, the archive's folders being listed as the scan reaches them). archive: the
+// archive's item; root: its open root folder, listed with names; diskPath: the archive on
+// disk; archivePath: the archive's path as the scan names it.
+void PlanArchiveDocumentReadAhead(const SScanParams& params, const CVQISPtr& archive, const std::wstring& diskPath,
+                                  const std::wstring& archivePath, const std::shared_ptr<CVQStorageI>& root,
+                                  EArchiveNames names);
 
 } // namespace VQScan
