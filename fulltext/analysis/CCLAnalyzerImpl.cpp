@@ -4,6 +4,7 @@
 #include <CLucene/analysis/standard/StandardFilter.h>
 #include <CLucene/analysis/standard/StandardTokenizer.h>
 
+#include <algorithm>
 #include <cwchar>
 
 namespace RKIdx {
@@ -84,8 +85,19 @@ lucene::analysis::TokenStream* CCLAnalyzerImpl::tokenStream(const TCHAR* /*field
 
 lucene::analysis::TokenStream* CCLAnalyzerImpl::reusableTokenStream(const TCHAR* fieldName, lucene::util::Reader* reader)
 {
-    m_last.reset(tokenStream(fieldName, reader));
-    return m_last.get();
+    std::unique_ptr<lucene::analysis::TokenStream> stream(tokenStream(fieldName, reader));
+    lucene::analysis::TokenStream* const handed = stream.get();
+    const std::thread::id self = std::this_thread::get_id();
+    {
+        const std::lock_guard guard(m_lastLock);
+        auto last = std::find_if(m_last.begin(), m_last.end(), [&](const auto& entry) { return entry.first == self; });
+        if (last == m_last.end())
+            m_last.emplace_back(self, std::move(stream));
+        else
+            last->second.swap(stream);
+    }
+    // stream now holds this thread's previous one, freed outside the lock.
+    return handed;
 }
 
 } // namespace RKIdx

@@ -9,8 +9,13 @@
 #include "fulltext/errors/internal/CLuceneCalls.h"
 #include "model/searchconv/CCLSearchResFieldsConvI.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <cwchar>
 #include <cwctype>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 using lucene::document::Field;
@@ -32,6 +37,20 @@ constexpr std::size_t kBatchHeldBytes = 1u << 20;
 constexpr std::size_t kMaxSpilledBytes = std::size_t{1} << 30;
 // The library's buffer then holds the documents until the caller's thread flushes.
 constexpr int32_t kNoAutoFlushDocuments = 0x3FFFFFFF;
+// The workers of an engine at the most: the writer's inversion runs on each at once, but its
+// flushes and the caller's own work do not (the writer keeps a few buffers, not one per
+// thread). Half the processors the process may use, for the caller and the other engines.
+constexpr std::size_t kMostWorkers = 3;
+
+std::size_t DefaultMaxWorkers()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const std::size_t processors = ::sched_getaffinity(0, sizeof set, &set) == 0
+                                       ? static_cast<std::size_t>(CPU_COUNT(&set))
+                                       : static_cast<std::size_t>(std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(processors / 2, 1, kMostWorkers);
+}
 
 // Field flags of each kind, as plain numbers (the library's enums do not combine in C++20).
 constexpr int Flags(Field::Store store, Field::Index index)
@@ -77,6 +96,112 @@ RKGenSearch::Value ToResultValue(const RKGenSearch::CTaggedValue& key)
     }
 }
 
+} // namespace
+
+// The terms of a text as the analyzer gave them, handed to the writer again.
+class CTokenReplay : public lucene::analysis::TokenStream {
+public:
+    void Add(lucene::analysis::Token& token)
+    {
+        const std::size_t length = token.termLength();
+        m_tokens.push_back(SToken{m_chars.size(), length, token.startOffset(), token.endOffset(),
+                                  token.getPositionIncrement()});
+        m_chars.insert(m_chars.end(), token.termBuffer(), token.termBuffer() + length);
+    }
+    lucene::analysis::Token* next(lucene::analysis::Token* token) override
+    {
+        if (m_next == m_tokens.size())
+            return nullptr;
+        const SToken& t = m_tokens[m_next++];
+        token->clear();
+        token->setText(m_chars.data() + t.start, static_cast<int32_t>(t.length));
+        token->setStartOffset(t.startOffset);
+        token->setEndOffset(t.endOffset);
+        token->setPositionIncrement(t.increment);
+        return token;
+    }
+    void close() override {}
+    void reset() override { m_next = 0; }
+
+private:
+    struct SToken {
+        std::size_t start;
+        std::size_t length;
+        int32_t startOffset;
+        int32_t endOffset;
+        int32_t increment;
+    };
+    std::vector<TCHAR> m_chars;
+    std::vector<SToken> m_tokens;
+    std::size_t m_next = 0;
+};
+
+namespace {
+
+// The terms the analyzer makes of a text.
+std::unique_ptr<CTokenReplay> AnalyseText(lucene::analysis::Analyzer& analyzer, const TCHAR* field,
+                                          lucene::util::Reader* reader)
+{
+    std::unique_ptr<lucene::analysis::TokenStream> stream(analyzer.tokenStream(field, reader));
+    auto tokens = std::make_unique<CTokenReplay>();
+    lucene::analysis::Token token;
+    for (lucene::analysis::Token* next; (next = stream->next(&token)) != nullptr;)
+        tokens->Add(*next);
+    stream->close();
+    return tokens;
+}
+
+// The text a field of the kind is tokenized from (a name field's broken into its words):
+// false for a kind whose field is not tokenized.
+bool TokenizedText(const SDocFieldInfo& info, std::wstring& text)
+{
+    switch (info.kind) {
+    case FIELD_TERM_LOWER:
+        // Items give their name as one term, but queries of a name field look for its
+        // words: the name is indexed by its words, or a typed file name would find nothing.
+        if (!IsNameField(info.name))
+            return false;
+        text = BreakNameText(std::move(text));
+        return true;
+    case FIELD_TEXT:
+        if (IsNameField(info.name))
+            text = BreakNameText(std::move(text));
+        return true;
+    case FIELD_TEXT_OR_STREAM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A tokenized field whose text a worker may break into terms ahead of the writer
+// (Analyse): the writer then takes those terms instead of asking the analyzer, and stores
+// the text as any field. Not analysed, it is any field.
+class CAnalysedField : public Field {
+public:
+    using Field::Field;
+
+    void Analyse(lucene::analysis::Analyzer& analyzer)
+    {
+        std::optional<lucene::util::StringReader> text;
+        lucene::util::Reader* reader = readerValue();
+        if (!reader) {
+            const TCHAR* value = stringValue();
+            text.emplace(value, static_cast<int32_t>(std::wcslen(value)), false);
+            reader = &*text;
+        }
+        m_tokens = AnalyseText(analyzer, name(), reader);
+    }
+    void SetTokens(std::unique_ptr<CTokenReplay> tokens) { m_tokens = std::move(tokens); }
+    lucene::analysis::TokenStream* tokenStreamValue() override
+    {
+        return m_tokens ? m_tokens.get() : Field::tokenStreamValue();
+    }
+
+private:
+    std::unique_ptr<CTokenReplay> m_tokens;
+};
+
 std::wstring ToLower(std::wstring text)
 {
     for (wchar_t& c : text)
@@ -102,42 +227,37 @@ lucene::document::Field* MakeCLField(const SDocFieldInfo& info, const VARIANT& v
             return nullptr;
         }
         auto reader = std::static_pointer_cast<IFieldValueReader>(object);
-        return _CLNEW Field(info.name.c_str(), _CLNEW CFieldValueStream(std::move(reader)),
-                            kTextNotStored);
+        return _CLNEW CAnalysedField(info.name.c_str(), _CLNEW CFieldValueStream(std::move(reader)),
+                                     kTextNotStored);
     }
     std::wstring text;
     if (!ValueAsText(value, text)) {
         hr = E_FAIL;
         return nullptr;
     }
+    if (TokenizedText(info, text))
+        return _CLNEW CAnalysedField(info.name.c_str(), text.c_str(),
+                                     info.kind == FIELD_TEXT_OR_STREAM ? kTextStored : kTextNotStored);
     switch (info.kind) {
     case FIELD_STORED:
         return _CLNEW Field(info.name.c_str(), text.c_str(), kStoredOnly);
     case FIELD_TERM_LOWER:
-        // Items give their name as one term, but queries of a name field look for its
-        // words: the name is indexed by its words, or a typed file name would find nothing.
-        if (IsNameField(info.name))
-            return _CLNEW Field(info.name.c_str(), BreakNameText(std::move(text)).c_str(), kTextNotStored);
         return _CLNEW Field(info.name.c_str(), ToLower(text).c_str(), kTermNotStored);
     case FIELD_TERM_STORED:
         return _CLNEW Field(info.name.c_str(), text.c_str(), kTermStored);
-    case FIELD_TEXT:
-        if (IsNameField(info.name))
-            text = BreakNameText(std::move(text));
-        return _CLNEW Field(info.name.c_str(), text.c_str(), kTextNotStored);
-    case FIELD_TEXT_OR_STREAM:
-        return _CLNEW Field(info.name.c_str(), text.c_str(), kTextStored);
     default:
         hr = E_FAIL;
         return nullptr;
     }
 }
 
+CIdxEngineLucene::CIdxEngineLucene() = default;
+
 CIdxEngineLucene::~CIdxEngineLucene()
 {
     if (IsOpen())
         Close();
-    StopWorker();
+    StopWorkers();
 }
 
 void CIdxEngineLucene::SetFlushBounds(std::size_t documents, std::size_t textBytes)
@@ -152,21 +272,43 @@ void CIdxEngineLucene::SetReadAheadBounds(std::size_t documentCharacters, std::s
     m_readAheadQueuedBytes = std::max<std::size_t>(1, queuedBytes);
 }
 
-void CIdxEngineLucene::StopWorker()
+void CIdxEngineLucene::SetMaxWorkers(std::size_t count)
+{
+    const std::lock_guard guard(m_queueLock);
+    m_maxWorkers = std::max<std::size_t>(1, count);
+}
+
+std::size_t CIdxEngineLucene::WorkerCount()
+{
+    const std::lock_guard guard(m_queueLock);
+    return m_workers.size();
+}
+
+void CIdxEngineLucene::StartWorker()
+{
+    // The first inverts, the others analyse ahead of it.
+    const bool inverter = m_workers.empty();
+    m_workers.emplace_back([this, inverter] { Work(inverter); });
+    // Known before it takes anything: it needs the lock held here.
+    m_workerIds.push_back(m_workers.back().get_id());
+}
+
+void CIdxEngineLucene::StopWorkers()
 {
     {
         std::unique_lock guard(m_queueLock);
         m_stopping = true;
         m_queueChanged.notify_all();
         // A flush still queued asks for its storage work here.
-        if (m_worker.joinable())
-            WaitServing(guard, [&] { return m_workerDone; });
+        WaitServing(guard, [&] { return m_workersDone == m_workers.size(); });
     }
-    if (m_worker.joinable())
-        m_worker.join();
-    m_workerDone = false;
-    m_workerId = {};
+    for (std::thread& worker : m_workers)
+        worker.join();
+    m_workers.clear();
+    m_workerIds.clear();
+    m_workersDone = 0;
     m_queue.clear();
+    m_queuedDocuments = 0;
     m_batch.clear();
     m_done.clear();
     m_batchHeldBytes = 0;
@@ -178,60 +320,137 @@ void CIdxEngineLucene::StopWorker()
     m_stopping = false;
 }
 
-void CIdxEngineLucene::Work()
+void CIdxEngineLucene::AnalyseBatch(DocumentBatch& documents)
 {
-    DocumentBatch documents;
+    // Only the texts are analysed here: the library's fields are made and freed on one
+    // thread (each takes a lock of the library's, which threads would contend for).
+    for (SQueuedDocument& document : documents) {
+        if (document.flush)
+            continue;
+        try {
+            document.failure = CallCLucene(L"RKIdx::CIdxEngineLucene::AddDocument", [&]() -> HRESULT {
+                if (document.made) {
+                    for (Field* field : *document.made->getFields()) {
+                        if (auto* analysed = dynamic_cast<CAnalysedField*>(field))
+                            analysed->Analyse(*m_analyzer);
+                    }
+                    return S_OK;
+                }
+                document.tokens.resize(document.values.size());
+                std::wstring text;
+                for (std::size_t i = 0; i < document.values.size(); ++i) {
+                    const SFieldValue& field = document.values[i];
+                    if (!ValueAsText(field.value, text) || !TokenizedText(field.info, text))
+                        continue;
+                    lucene::util::StringReader reader(text.c_str(), static_cast<int32_t>(text.size()), false);
+                    document.tokens[i] = AnalyseText(*m_analyzer, field.info.name.c_str(), &reader);
+                }
+                return S_OK;
+            });
+        } catch (...) {
+            // Nothing may leave a worker: the failure goes to the caller's next wait.
+            document.failure = E_FAIL;
+        }
+    }
+}
+
+void CIdxEngineLucene::Work(bool inverter)
+{
     std::unique_lock guard(m_queueLock);
-    m_workerId = std::this_thread::get_id();
     for (;;) {
-        m_workerWaiting = true;
-        m_queueChanged.wait(guard, [&] { return m_stopping || !m_queue.empty(); });
-        m_workerWaiting = false;
-        if (m_queue.empty()) {
-            m_workerDone = true; // stopping, nothing left
+        // The inverter inverts the queue's first batch once it is analysed, and analyses it
+        // itself when no other worker has taken it; the others analyse the first batches no
+        // worker has taken, a few ahead of the inverter at the most.
+        SQueuedBatch* analyse = nullptr;
+        bool invert = false;
+        const auto next = [&] {
+            analyse = nullptr;
+            invert = inverter && !m_queue.empty() && m_queue.front().analysed;
+            if (invert)
+                return true;
+            if (inverter) {
+                if (!m_queue.empty() && !m_queue.front().taken)
+                    analyse = &m_queue.front();
+            } else if (m_analysedQueued < m_workers.size()) {
+                const auto first = std::find_if(m_queue.begin(), m_queue.end(), [](const SQueuedBatch& b) { return !b.taken; });
+                if (first != m_queue.end())
+                    analyse = &*first;
+            }
+            return analyse != nullptr;
+        };
+        ++m_waitingWorkers;
+        m_queueChanged.wait(guard, [&] { return next() || (m_stopping && (!inverter || m_queue.empty())); });
+        --m_waitingWorkers;
+        if (!invert && !analyse) {
+            ++m_workersDone; // stopping, nothing left
             m_queueChanged.notify_all();
             return;
         }
-        documents.swap(m_queue);
-        m_invertingHeldBytes = m_queueHeldBytes;
-        m_queueHeldBytes = 0;
-        m_invertingSpilledBytes = m_queueSpilledBytes;
-        m_queueSpilledBytes = 0;
+        ++m_busyWorkers;
+        if (analyse) {
+            // The batch stays first in the queue until it is inverted (a reference into the
+            // queue stays valid while others are added after it).
+            analyse->taken = true;
+            guard.unlock();
+            AnalyseBatch(analyse->documents);
+            guard.lock();
+            analyse->analysed = true;
+            ++m_analysedQueued;
+            --m_busyWorkers;
+            if (m_waitingWorkers > 0 || m_callerWaiting)
+                m_queueChanged.notify_all();
+            continue;
+        }
+        SQueuedBatch batch = std::move(m_queue.front());
+        m_queue.pop_front();
+        if (!batch.flush)
+            --m_analysedQueued;
+        m_queuedDocuments -= batch.documents.size();
+        m_queueHeldBytes -= batch.heldBytes;
+        m_invertingHeldBytes += batch.heldBytes;
+        m_queueSpilledBytes -= batch.spilledBytes;
+        m_invertingSpilledBytes += batch.spilledBytes;
         m_inverting = true;
-        const bool callerWaiting = m_callerWaiting;
+        // Room in the queue, and for analysing another batch ahead.
+        const bool wake = m_callerWaiting || m_waitingWorkers > 0;
         guard.unlock();
-        if (callerWaiting)
-            m_queueChanged.notify_all(); // room in the queue
+        if (wake)
+            m_queueChanged.notify_all();
+        DocumentBatch& documents = batch.documents;
         HRESULT failure = S_OK;
         for (auto& document : documents) {
-            HRESULT hr = E_FAIL;
-            try {
-                hr = CallCLucene(document.flush ? L"RKIdx::CIdxEngineLucene::Flush" : L"RKIdx::CIdxEngineLucene::AddDocument",
-                                 [&]() -> HRESULT {
-                    if (document.flush) {
-                        // Its storage work runs on the caller's thread (RunStorageWork).
-                        m_writer->flush();
+            HRESULT hr = document.failure;
+            if (SUCCEEDED(hr)) {
+                try {
+                    hr = CallCLucene(document.flush ? L"RKIdx::CIdxEngineLucene::Flush" : L"RKIdx::CIdxEngineLucene::AddDocument",
+                                     [&]() -> HRESULT {
+                        if (document.flush) {
+                            // Its storage work runs on the caller's thread (RunStorageWork).
+                            m_writer->flush();
+                            return S_OK;
+                        }
+                        if (document.made) {
+                            m_writer->addDocument(document.made.get());
+                            return S_OK;
+                        }
+                        // Made, inverted and freed here, with the terms analysed ahead; the
+                        // values go back to be freed where they were read.
+                        lucene::document::Document made;
+                        std::size_t textBytes = 0;
+                        for (std::size_t i = 0; i < document.values.size(); ++i) {
+                            const SFieldValue& field = document.values[i];
+                            if (FAILED(AddField(field.info, field.value, made, textBytes, nullptr,
+                                                i < document.tokens.size() ? &document.tokens[i] : nullptr)))
+                                return E_FAIL; // checked when read: not reached
+                        }
+                        made.add(*_CLNEW Field(kDocFormatField, kDocFormat, kTermNotStored));
+                        m_writer->addDocument(&made);
                         return S_OK;
-                    }
-                    if (document.made) {
-                        m_writer->addDocument(document.made.get());
-                        return S_OK;
-                    }
-                    // Made, inverted and freed here; the values go back to be freed where
-                    // they were read.
-                    lucene::document::Document made;
-                    std::size_t textBytes = 0;
-                    for (const SFieldValue& field : document.values) {
-                        if (FAILED(AddField(field.info, field.value, made, textBytes, nullptr)))
-                            return E_FAIL; // checked when read: not reached
-                    }
-                    made.add(*_CLNEW Field(kDocFormatField, kDocFormat, kTermNotStored));
-                    m_writer->addDocument(&made);
-                    return S_OK;
-                });
-            } catch (...) {
-                // Nothing may leave the worker: the failure goes to the caller's next wait.
-                hr = E_FAIL;
+                    });
+                } catch (...) {
+                    // Nothing may leave a worker: the failure goes to the caller's next wait.
+                    hr = E_FAIL;
+                }
             }
             if (FAILED(hr) && SUCCEEDED(failure))
                 failure = hr;
@@ -243,8 +462,9 @@ void CIdxEngineLucene::Work()
             std::move(documents.begin(), documents.end(), std::back_inserter(m_done));
         documents.clear();
         m_inverting = false;
-        m_invertingHeldBytes = 0;
-        m_invertingSpilledBytes = 0;
+        --m_busyWorkers;
+        m_invertingHeldBytes -= batch.heldBytes;
+        m_invertingSpilledBytes -= batch.spilledBytes;
         if (FAILED(failure) && SUCCEEDED(m_queuedFailure))
             m_queuedFailure = failure;
         if (m_callerWaiting)
@@ -261,28 +481,55 @@ void CIdxEngineLucene::HandOverBatch()
     {
         std::unique_lock guard(m_queueLock);
         done.swap(m_done);
-        if (!m_worker.joinable())
-            m_worker = std::thread([this] { Work(); });
-        m_callerWaiting = true;
-        WaitServing(guard, [&] {
+        if (m_workers.empty())
+            StartWorker();
+        const auto room = [&] {
             const std::size_t held = m_queueHeldBytes + m_invertingHeldBytes;
             const std::size_t spilled = m_queueSpilledBytes + m_invertingSpilledBytes;
-            return m_queue.size() < kMaxQueued && (held == 0 || held + m_batchHeldBytes <= m_readAheadQueuedBytes) &&
+            return m_queuedDocuments < kMaxQueued && (held == 0 || held + m_batchHeldBytes <= m_readAheadQueuedBytes) &&
                    (spilled == 0 || spilled + m_batchSpilledBytes <= kMaxSpilledBytes);
-        });
+        };
+        // The caller would wait for workers that are all busy: inverting is what holds the
+        // caller up, and another worker takes the next batch.
+        if (!room() && m_busyWorkers == m_workers.size() &&
+            m_workers.size() < (m_maxWorkers ? m_maxWorkers : DefaultMaxWorkers()))
+            StartWorker();
+        m_callerWaiting = true;
+        WaitServing(guard, room);
         m_callerWaiting = false;
-        if (m_queue.empty()) {
-            m_queue.swap(m_batch);
+        // A flush goes alone: it needs no analysis.
+        SQueuedBatch documents;
+        documents.heldBytes = std::exchange(m_batchHeldBytes, 0);
+        documents.spilledBytes = std::exchange(m_batchSpilledBytes, 0);
+        m_queueHeldBytes += documents.heldBytes;
+        m_queueSpilledBytes += documents.spilledBytes;
+        m_queuedDocuments += m_batch.size();
+        const auto push = [&] {
+            if (documents.documents.empty() && documents.heldBytes == 0 && documents.spilledBytes == 0)
+                return;
+            m_queue.push_back(std::move(documents));
+            documents = SQueuedBatch{};
+        };
+        if (std::none_of(m_batch.begin(), m_batch.end(), [](const SQueuedDocument& d) { return d.flush; })) {
+            documents.documents.swap(m_batch);
         } else {
-            for (auto& document : m_batch)
-                m_queue.push_back(std::move(document));
+            for (auto& document : m_batch) {
+                if (document.flush) {
+                    push();
+                    SQueuedBatch flush;
+                    flush.flush = true;
+                    flush.taken = true;
+                    flush.analysed = true;
+                    flush.documents.push_back(std::move(document));
+                    m_queue.push_back(std::move(flush));
+                } else {
+                    documents.documents.push_back(std::move(document));
+                }
+            }
             m_batch.clear();
         }
-        m_queueHeldBytes += m_batchHeldBytes;
-        m_batchHeldBytes = 0;
-        m_queueSpilledBytes += m_batchSpilledBytes;
-        m_batchSpilledBytes = 0;
-        wake = m_workerWaiting;
+        push();
+        wake = m_waitingWorkers > 0;
     }
     if (wake)
         m_queueChanged.notify_all();
@@ -306,13 +553,13 @@ HRESULT CIdxEngineLucene::FinishQueued()
 void CIdxEngineLucene::RunStorageWork(const std::function<void()>& work)
 {
     std::unique_lock guard(m_queueLock);
-    if (std::this_thread::get_id() != m_workerId) {
+    if (std::find(m_workerIds.begin(), m_workerIds.end(), std::this_thread::get_id()) == m_workerIds.end()) {
         guard.unlock();
         work();
         return;
     }
     SStorageWork request{&work, nullptr, false};
-    m_storageWork = &request;
+    m_storageWork.push_back(&request);
     m_storageWorkWaiting.store(true, std::memory_order_release);
     m_queueChanged.notify_all();
     m_queueChanged.wait(guard, [&] { return request.done; });
@@ -323,27 +570,29 @@ void CIdxEngineLucene::RunStorageWork(const std::function<void()>& work)
 
 void CIdxEngineLucene::ServeStorageWork(std::unique_lock<std::mutex>& guard)
 {
-    SStorageWork* request = std::exchange(m_storageWork, nullptr);
-    if (!request)
-        return;
-    m_storageWorkWaiting.store(false, std::memory_order_relaxed);
-    guard.unlock();
-    try {
-        (*request->work)();
-    } catch (...) {
-        request->failure = std::current_exception();
+    while (!m_storageWork.empty()) {
+        SStorageWork* request = m_storageWork.front();
+        m_storageWork.erase(m_storageWork.begin());
+        if (m_storageWork.empty())
+            m_storageWorkWaiting.store(false, std::memory_order_relaxed);
+        guard.unlock();
+        try {
+            (*request->work)();
+        } catch (...) {
+            request->failure = std::current_exception();
+        }
+        guard.lock();
+        request->done = true;
+        m_queueChanged.notify_all();
     }
-    guard.lock();
-    request->done = true;
-    m_queueChanged.notify_all();
 }
 
 template <typename Done>
 void CIdxEngineLucene::WaitServing(std::unique_lock<std::mutex>& guard, Done done)
 {
     for (;;) {
-        m_queueChanged.wait(guard, [&] { return m_storageWork != nullptr || done(); });
-        if (!m_storageWork)
+        m_queueChanged.wait(guard, [&] { return !m_storageWork.empty() || done(); });
+        if (m_storageWork.empty())
             return;
         ServeStorageWork(guard);
     }
@@ -581,7 +830,8 @@ HRESULT CIdxEngineLucene::DeleteByTerm(std::int32_t termKind, const RKGenSearch:
 }
 
 HRESULT CIdxEngineLucene::AddField(const SDocFieldInfo& info, const VARIANT& value, lucene::document::Document& document,
-                                   std::size_t& textBytes, std::vector<CFieldValueStream*>* streams)
+                                   std::size_t& textBytes, std::vector<CFieldValueStream*>* streams,
+                                   std::unique_ptr<CTokenReplay>* tokens)
 {
     HRESULT hr = S_OK;
     Field* field = MakeCLField(info, value, hr);
@@ -589,6 +839,10 @@ HRESULT CIdxEngineLucene::AddField(const SDocFieldInfo& info, const VARIANT& val
         return hr;
     if (!field)
         return S_FALSE;
+    if (tokens && *tokens) {
+        if (auto* analysed = dynamic_cast<CAnalysedField*>(field))
+            analysed->SetTokens(std::move(*tokens));
+    }
     if (const TCHAR* text = field->stringValue())
         textBytes += std::wcslen(text) * sizeof(TCHAR);
     else if (auto* stream = dynamic_cast<CFieldValueStream*>(field->readerValue()); stream && streams)

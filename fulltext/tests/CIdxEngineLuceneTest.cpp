@@ -619,6 +619,93 @@ TEST(IdxEngineWorker, QueuedDocumentsReachTheStorageOnlyFromTheCallersThread)
     EXPECT_EQ(ViewIndex(storage, L"IS_ID").numDocs, 600);
 }
 
+TEST(IdxEngineWorker, DocumentsAnalysedOnSeveralWorkersAreAllFoundInTheOrderAddedAndAnItemDeletedThenAddedKeepsItsNewDocument)
+{
+    // Room in the queue for a few texts only: the caller waits for its workers, and more start
+    // to analyse batches ahead of the one inverting, between flushes. The documents are
+    // still numbered in the order added; a delete waits for every document queued, so the
+    // document added after it stays.
+    auto storage = std::make_shared<fttest::CTestMemStorage>();
+    CIdxEngineLucene engine;
+    ASSERT_EQ(engine.Open(SIndexOpenInfo{storage, std::make_shared<CCLSearchResFieldsConvISImpl>(), 1, false, 0, nullptr, {}}),
+              S_OK);
+    engine.SetMaxWorkers(3);
+    engine.SetReadAheadBounds(2000, 16u << 10);
+    engine.SetFlushBounds(37, 1u << 20);
+    constexpr std::uint64_t kDocuments = 600;
+    const auto wordOf = [](std::uint64_t id, int k) { return L"d" + std::to_wstring(id) + L"w" + std::to_wstring(k); };
+    auto counts = std::make_shared<SPieceCalls>();
+    const auto add = [&](std::uint64_t id, const std::wstring& extra) {
+        std::wstring text = L"common " + extra;
+        for (int k = 0; k < 40 + static_cast<int>(id % 5) * 30; ++k)
+            text += L" " + wordOf(id, k);
+        VARIANT body;
+        if (id % 3 == 0) { // given whole
+            body = qbwin::MakeVariantBstr(text);
+        } else {
+            body.vt = VT_UNKNOWN;
+            body.punkVal = std::make_shared<CPieceReader>(std::move(text), counts);
+        }
+        auto doc = std::make_shared<fttest::CTestDocReader>(std::vector<fttest::SField>{
+            {L"IS_ID", FIELD_TERM_STORED, qbwin::MakeVariantUI8(id)}, {L"Body", FIELD_TEXT_OR_STREAM, body}});
+        VariantClear(&body);
+        return engine.AddDocument(doc);
+    };
+    // Deleted, each while documents are still queued, and added again with other words.
+    const std::set<std::uint64_t> renewed{150, 299, 300, 451};
+    std::vector<std::uint64_t> order; // of the documents left, as added
+    for (std::uint64_t id = 1; id <= kDocuments; ++id) {
+        ASSERT_EQ(add(id, L"first"), S_OK) << id;
+        order.push_back(id);
+        for (std::uint64_t again : renewed) {
+            if (id == again + (again % 2)) { // its own or the next document was the last added
+                ASSERT_EQ(engine.DeleteByTerm(TERM_KIND_ITEM_ID, static_cast<std::int64_t>(again)), S_OK) << again;
+                ASSERT_EQ(add(again, L"renewed"), S_OK) << again;
+                order.erase(std::find(order.begin(), order.end(), again));
+                order.push_back(again);
+            }
+        }
+    }
+    EXPECT_GE(engine.WorkerCount(), 2u);
+    ASSERT_EQ(engine.ReleaseReaderWriter(), S_OK);
+
+    CCLDirectoryPtr directory = MakeCLDirectory(storage);
+    std::unique_ptr<lucene::index::IndexReader> reader(lucene::index::IndexReader::open(directory.get(), false));
+    EXPECT_EQ(reader->numDocs(), static_cast<int32_t>(kDocuments));
+    EXPECT_EQ(LiveDocumentsWith(*reader, L"Body", L"common"), static_cast<int>(kDocuments));
+    EXPECT_EQ(LiveDocumentsWith(*reader, L"Body", L"renewed"), static_cast<int>(renewed.size()));
+    EXPECT_EQ(LiveDocumentsWith(*reader, L"Body", L"first"), static_cast<int>(kDocuments - renewed.size()));
+    for (std::uint64_t id = 1; id <= kDocuments; ++id) {
+        SCOPED_TRACE(testing::Message() << "document " << id);
+        EXPECT_EQ(LiveDocumentsWith(*reader, L"IS_ID", std::to_wstring(id)), 1);
+        const int last = 39 + static_cast<int>(id % 5) * 30;
+        for (int k : {0, last / 2, last})
+            EXPECT_EQ(LiveDocumentsWith(*reader, L"Body", wordOf(id, k)), 1) << "word " << k;
+    }
+    // The renewed documents are the ones found by the item id, and the documents are
+    // numbered as they were added.
+    std::vector<std::uint64_t> numbered;
+    for (int32_t doc = 0; doc < reader->maxDoc(); ++doc) {
+        if (reader->isDeleted(doc))
+            continue;
+        lucene::document::Document stored;
+        reader->document(doc, stored);
+        const std::uint64_t id = std::stoull(stored.get(L"IS_ID"));
+        numbered.push_back(id);
+        lucene::index::Term* term = _CLNEW lucene::index::Term(L"Body", L"renewed");
+        std::unique_ptr<lucene::index::TermDocs> docs(reader->termDocs(term));
+        _CLDECDELETE(term);
+        bool isRenewed = false;
+        while (docs->next())
+            isRenewed = isRenewed || docs->doc() == doc;
+        docs->close();
+        EXPECT_EQ(isRenewed, renewed.count(id) == 1) << id;
+    }
+    EXPECT_TRUE(numbered == order);
+    reader->close();
+    EXPECT_EQ(counts->foreign.load(), 0);
+}
+
 // The memory storage, refusing to make files once told to: any file, or those whose names
 // begin with the prefix (set before the engine uses the storage).
 class CFlushRefusingStorage : public fttest::CTestMemStorage {

@@ -1,8 +1,9 @@
 #pragma once
 // The standard analyzer, with the reusable stream owned here. The library's own reusable
 // stream of this analyzer is never freed (it leaks one token-stream chain per analyzer and
-// field inversion); this one keeps the last stream it handed out and frees it on the next
-// request or with the analyzer. One thread uses an analyzer at a time, as the index does.
+// field inversion); this one keeps the last stream it handed out to each thread and frees it
+// on the thread's next request or with the analyzer. Several threads may use an analyzer at
+// once (the index's writer inverts documents on several); each uses its own stream.
 //
 // The chain is the library's (tokenizer, standard filter, lower-case filter, stop filter)
 // but for the stop filter, which drops the same words and gives the same positions as the
@@ -14,7 +15,10 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace RKIdx {
@@ -36,7 +40,9 @@ public:
 
 private:
     SStopWords m_stopWords;
-    std::unique_ptr<lucene::analysis::TokenStream> m_last;
+    // The last stream handed out to each thread that asked (a few: the index's workers).
+    std::mutex m_lastLock;
+    std::vector<std::pair<std::thread::id, std::unique_ptr<lucene::analysis::TokenStream>>> m_last;
 };
 
 } // namespace RKIdx

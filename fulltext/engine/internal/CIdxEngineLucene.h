@@ -7,20 +7,27 @@
 // worker thread of the engine while the caller goes on (a scan adds one per item): a
 // document of plain values is checked there and made into the library's document on the
 // worker, which also frees it; one with a streamed value is made on the caller's thread.
+// One worker starts with the first documents and inverts them, in the order queued; while
+// the caller has to wait for room in the queue with every worker busy, another starts, up
+// to a few (SetMaxWorkers), which analyses the queued batches ahead of it (breaks their
+// texts into terms, most of the work), leaving the inverting worker only to add the terms.
+// The library's writer does not invert on several threads at once here: its lock is not
+// kept across a wait on its condition, and the first wait of one thread for another
+// leaves the lock held for good.
 // The library's own flushes are off: once the documents added pass a bound, the caller
-// queues a flush after them, which the worker makes in its turn, with the merges of segments
-// the flush calls for; a writer that flushed so closes without merging (the next flush
-// merges what it left), one that never did merges at its close. The worker never reaches
+// queues a flush after them, which the inverting worker makes in its turn, with the merges
+// of segments the flush calls for; a writer that flushed so closes without merging (the next
+// flush merges what it left), one that never did merges at its close. A worker never reaches
 // the storage itself: the directory makes a storage file only when its output closes, and
 // what a flush does to the storage (listing, opening, making, deleting and renaming files)
 // goes through the directory's gate to the caller's thread, which runs it within its next
-// call of the engine (at the latest when it waits for the worker). Nor does the worker
+// call of the engine (at the latest when it waits for the workers). Nor does a worker
 // reach the caller's objects: a value read from a stream (a file's text, which the
 // caller's storage or extractor serves) is read ahead on the caller's thread into the
 // document, up to a bound per document and a bound on what the queue holds; a longer value
 // is moved to a temporary file there, which the worker reads (only when no such file can be
 // made is it read while the library inverts it, on the caller's thread, after the queue).
-// Every other call first waits until the worker has inverted and flushed everything queued; a
+// Every other call first waits until the workers have inverted and flushed everything queued; a
 // failure of a queued document or flush is answered by the next call that waits or hands
 // documents over.
 
@@ -34,6 +41,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -44,10 +52,11 @@
 namespace RKIdx {
 
 class CFieldValueStream;
+class CTokenReplay;
 
 class CIdxEngineLucene {
 public:
-    CIdxEngineLucene() = default;
+    CIdxEngineLucene();
     ~CIdxEngineLucene();
     CIdxEngineLucene(const CIdxEngineLucene&) = delete;
     CIdxEngineLucene& operator=(const CIdxEngineLucene&) = delete;
@@ -87,29 +96,37 @@ public:
     // text goes to a temporary file), and the memory those of the queued documents take
     // at the most (the caller waits beyond that).
     void SetReadAheadBounds(std::size_t documentCharacters, std::size_t queuedBytes);
+    // The workers that may invert documents at once (at least one); a few by default, fewer
+    // on a machine of few processors. Takes effect for workers started after it.
+    void SetMaxWorkers(std::size_t count);
+    // The workers started so far (tests).
+    std::size_t WorkerCount();
 
 private:
-    // Waits until the worker has inverted every queued document; the first failure of
+    // Waits until the workers have inverted every queued document; the first failure of
     // one since the last wait (S_OK when none).
     HRESULT FinishQueued();
-    void StopWorker();
-    void Work();
-    // Hands a built document to the worker (started on first use), waiting while the
+    void StopWorkers();
+    // inverter: the worker that inverts; the others analyse only.
+    void Work(bool inverter);
+    // Starts a worker; the lock is held.
+    void StartWorker();
+    // Hands a built document to the workers (started on first use), waiting while the
     // queue is full; queues a flush when the bounds are passed. heldBytes: the memory of the
     // text read ahead into it; spilledBytes: its text in temporary files.
     struct SQueuedDocument;
     HRESULT Queue(SQueuedDocument document, std::size_t textBytes, std::size_t heldBytes, std::size_t spilledBytes = 0);
     // Counts a document added (textBytes: its texts, streamed ones included) and queues a
-    // flush for the worker once the bounds are passed.
+    // flush for the workers once the bounds are passed.
     HRESULT CountUnflushed(std::size_t textBytes);
-    // The first failure of the worker since the last one answered (S_OK when none).
+    // The first failure of the workers since the last one answered (S_OK when none).
     HRESULT TakeQueuedFailure();
-    // The directory's storage work: run here, unless the worker asks, whose work waits
+    // The directory's storage work: run here, unless a worker asks, whose work waits
     // until the caller's thread runs it (ServeStorageWork).
     void RunStorageWork(const std::function<void()>& work);
-    // Runs the storage work the worker waits for, if any; the lock is held on entry and exit.
+    // Runs the storage work the workers wait for, if any; the lock is held on entry and exit.
     void ServeStorageWork(std::unique_lock<std::mutex>& guard);
-    // Waits on the queue's condition until done() holds, running the worker's storage work
+    // Waits on the queue's condition until done() holds, running the workers' storage work
     // meanwhile; the lock is held.
     template <typename Done>
     void WaitServing(std::unique_lock<std::mutex>& guard, Done done);
@@ -133,8 +150,10 @@ private:
                           std::vector<CFieldValueStream*>& streams);
     // One field's library fields added to the document (none for a null value): S_OK, S_FALSE
     // for a null value, or why the field cannot be made.
+    // tokens: the terms of the value analysed ahead, which the field takes.
     static HRESULT AddField(const SDocFieldInfo& info, const VARIANT& value, lucene::document::Document& document,
-                            std::size_t& textBytes, std::vector<CFieldValueStream*>* streams);
+                            std::size_t& textBytes, std::vector<CFieldValueStream*>* streams,
+                            std::unique_ptr<CTokenReplay>* tokens = nullptr);
 
     std::unique_ptr<lucene::index::IndexWriter> m_writer;
     std::unique_ptr<lucene::index::IndexReader> m_reader;
@@ -152,20 +171,36 @@ private:
         SDocFieldInfo info;
         VARIANT value;
     };
-    // A document waiting for the worker: made already (it holds a streamed text), or its
+    // A document waiting for a worker: made already (it holds a streamed text), or its
     // checked values, which the worker makes into the library's document; or, flush set, the
     // writer's flush of the documents before it.
     struct SQueuedDocument {
         std::unique_ptr<lucene::document::Document> made;
         std::vector<SFieldValue> values;
         bool flush = false;
+        // The terms of its values analysed ahead (by value; none for a value not tokenized).
+        std::vector<std::unique_ptr<CTokenReplay>> tokens{};
+        HRESULT failure = S_OK; // of its analysis: it is not added
     };
     // The values of a document without streamed values, checked as the library's fields
     // will be made of them: S_OK; S_FALSE when a value is streamed (the document is made
     // here); E_FAIL for a value that cannot be read or made into a field, or no value.
     static HRESULT ReadPlainValues(CDocReaderI& source, std::vector<SFieldValue>& values, std::size_t& textBytes);
     using DocumentBatch = std::vector<SQueuedDocument>;
-    // Hands the documents gathered on the caller's thread to the worker.
+    // Documents a worker takes at once, with the memory of the text read ahead into them
+    // and of their text in temporary files; or, flush set, one flush.
+    struct SQueuedBatch {
+        DocumentBatch documents;
+        std::size_t heldBytes = 0;
+        std::size_t spilledBytes = 0;
+        bool flush = false;
+        bool taken = false;    // a worker analyses it (or it needs no analysis)
+        bool analysed = false; // ready to be inverted
+    };
+    // Breaks the texts of the documents into terms ahead of the writer; a document that fails
+    // keeps its failure.
+    void AnalyseBatch(DocumentBatch& documents);
+    // Hands the documents gathered on the caller's thread to the workers.
     void HandOverBatch();
 
     // Documents go over in batches: a wake-up of another thread per document would cost
@@ -174,9 +209,10 @@ private:
     std::size_t m_batchHeldBytes = 0; // read ahead into the batch; the caller's thread only
     std::mutex m_queueLock;
     std::condition_variable m_queueChanged;
-    DocumentBatch m_queue;
+    std::deque<SQueuedBatch> m_queue;
+    std::size_t m_queuedDocuments = 0;
     std::size_t m_queueHeldBytes = 0;     // read ahead into the queue
-    std::size_t m_invertingHeldBytes = 0; // read ahead into the documents the worker holds
+    std::size_t m_invertingHeldBytes = 0; // read ahead into the documents the workers hold
     // The same for the text moved to temporary files.
     std::size_t m_batchSpilledBytes = 0; // the caller's thread only
     std::size_t m_queueSpilledBytes = 0;
@@ -184,22 +220,25 @@ private:
     // Inverted documents, freed on the caller's thread that made them (a block freed on
     // another thread costs the allocator far more).
     DocumentBatch m_done;
-    bool m_inverting = false;       // the worker holds documents
-    bool m_workerWaiting = false;
+    std::size_t m_busyWorkers = 0;    // holding a batch
+    std::size_t m_waitingWorkers = 0; // waiting for one
+    std::size_t m_analysedQueued = 0; // batches analysed, not yet inverted
+    bool m_inverting = false;         // the inverting worker holds a batch
     bool m_callerWaiting = false;
     bool m_stopping = false;
     HRESULT m_queuedFailure = S_OK; // the first failure since the last wait
-    // The storage work the worker waits for the caller's thread to run (see the top).
+    // The storage work the workers wait for the caller's thread to run (see the top).
     struct SStorageWork {
         const std::function<void()>* work = nullptr;
         std::exception_ptr failure;
         bool done = false;
     };
-    SStorageWork* m_storageWork = nullptr;
+    std::vector<SStorageWork*> m_storageWork;
     std::atomic<bool> m_storageWorkWaiting{false};
-    std::thread::id m_workerId;
-    bool m_workerDone = false;
-    std::thread m_worker;
+    std::vector<std::thread::id> m_workerIds;
+    std::size_t m_workersDone = 0;
+    std::vector<std::thread> m_workers;
+    std::size_t m_maxWorkers = 0; // 0: the default
     std::size_t m_unflushedDocuments = 0; // the caller's thread only
     // The open writer was given a flush (and with it the merges it calls for): it closes
     // without merging. The caller's thread only.
