@@ -37,9 +37,9 @@ constexpr std::size_t kBatchHeldBytes = 1u << 20;
 constexpr std::size_t kMaxSpilledBytes = std::size_t{1} << 30;
 // The library's buffer then holds the documents until the caller's thread flushes.
 constexpr int32_t kNoAutoFlushDocuments = 0x3FFFFFFF;
-// The workers of an engine at the most: the writer's inversion runs on each at once, but its
-// flushes and the caller's own work do not (the writer keeps a few buffers, not one per
-// thread). Half the processors the process may use, for the caller and the other engines.
+// The workers of an engine at the most: one inverting, the others analysing ahead of it,
+// which more than a few cannot keep busy. Half the processors the process may use at the
+// most, for the caller and the other engines.
 constexpr std::size_t kMostWorkers = 3;
 
 std::size_t DefaultMaxWorkers()

@@ -1,3 +1,5 @@
+#include "fulltext/analysis/NameFieldText.h"
+#include "fulltext/analysis/internal/CCLAnalyzerImpl.h"
 #include "fulltext/engine/IFieldValueReader.h"
 #include "fulltext/errors/IdxCodes.h"
 #include "fulltext/engine/internal/CFieldValueStream.h"
@@ -704,6 +706,87 @@ TEST(IdxEngineWorker, DocumentsAnalysedOnSeveralWorkersAreAllFoundInTheOrderAdde
     EXPECT_TRUE(numbered == order);
     reader->close();
     EXPECT_EQ(counts->foreign.load(), 0);
+}
+
+// Every term of the index with the documents and positions it is found at.
+std::map<std::pair<std::wstring, std::wstring>, std::vector<std::pair<int32_t, std::vector<int32_t>>>>
+TermPositions(const std::shared_ptr<CVQStorageI>& storage)
+{
+    std::map<std::pair<std::wstring, std::wstring>, std::vector<std::pair<int32_t, std::vector<int32_t>>>> found;
+    CCLDirectoryPtr directory = MakeCLDirectory(storage);
+    std::unique_ptr<lucene::index::IndexReader> reader(lucene::index::IndexReader::open(directory.get(), false));
+    std::unique_ptr<lucene::index::TermEnum> terms(reader->terms());
+    std::unique_ptr<lucene::index::TermPositions> positions(reader->termPositions());
+    while (terms->next()) {
+        lucene::index::Term* term = terms->term(false);
+        auto& list = found[{term->field(), term->text()}];
+        positions->seek(term);
+        while (positions->next()) {
+            list.emplace_back(positions->doc(), std::vector<int32_t>{});
+            for (int32_t i = 0; i < positions->freq(); ++i)
+                list.back().second.push_back(positions->nextPosition());
+        }
+    }
+    positions->close();
+    terms->close();
+    reader->close();
+    return found;
+}
+
+TEST(IdxEngineWorker, TermsAnalysedAheadIndexAsTheWritersOwnAnalysisDoes)
+{
+    // The workers break texts into terms ahead of the writer, which takes them instead of
+    // asking the analyzer: the same terms at the same positions of the same documents as the
+    // writer's own analysis of the same fields gives.
+    const wchar_t* const texts[] = {
+        L"", L"the and of", L"Hello, World! hello-world HELLO_world", L"It's O'Reilly's C++ and C# v2.0.1",
+        L"mail me: someone@example.com or http://example.org/a?b=c", L"1234 56.78 0x1F 3rd",
+        L"\u00c4rger \u00fcber \u00df \u65e5\u672c\u8a9e", L"a an the to be or not to be that is the question",
+        L"   spaced\tout\nlines   ", L"verylongwordverylongwordverylongwordverylongwordverylongword",
+    };
+    auto viaEngine = std::make_shared<fttest::CTestMemStorage>();
+    auto viaWriter = std::make_shared<fttest::CTestMemStorage>();
+    CIdxEngineLucene engine;
+    ASSERT_EQ(engine.Open(SIndexOpenInfo{viaEngine, std::make_shared<CCLSearchResFieldsConvISImpl>(), 1, false, 0, nullptr, {}}),
+              S_OK);
+    engine.SetMaxWorkers(3);
+    CCLDirectoryPtr directory = MakeCLDirectory(viaWriter);
+    CCLAnalyzerImpl analyzer;
+    auto writer = std::make_unique<lucene::index::IndexWriter>(directory.get(), &analyzer, true);
+    auto counts = std::make_shared<SPieceCalls>();
+    std::uint64_t id = 0;
+    for (int round = 0; round < 30; ++round) {
+        for (const wchar_t* text : texts) {
+            ++id;
+            const std::wstring body = std::wstring(text) + L" r" + std::to_wstring(round);
+            VARIANT streamed;
+            streamed.vt = VT_UNKNOWN;
+            streamed.punkVal = std::make_shared<CPieceReader>(body, counts);
+            std::vector<fttest::SField> fields{{L"IS_ID", FIELD_TERM_STORED, qbwin::MakeVariantUI8(id)},
+                                               {L"Body", FIELD_TEXT_OR_STREAM, qbwin::MakeVariantBstr(body)},
+                                               {L"Desc", FIELD_TEXT, qbwin::MakeVariantBstr(text)},
+                                               {L"Body", FIELD_TEXT_OR_STREAM, streamed}};
+            VariantClear(&streamed);
+            if (id % 2)
+                fields.pop_back(); // documents of plain values, and made ones
+            ASSERT_EQ(engine.AddDocument(std::make_shared<fttest::CTestDocReader>(fields)), S_OK);
+            lucene::document::Document document;
+            for (const fttest::SField& field : fields) {
+                HRESULT hr = S_OK;
+                const VARIANT value = field.value.vt == VT_UNKNOWN ? qbwin::MakeVariantBstr(body) : field.value;
+                document.add(*MakeCLField(SDocFieldInfo{field.name, value.vt, field.kind}, value, hr));
+            }
+            document.add(*_CLNEW lucene::document::Field(kDocFormatField, kDocFormat, 66));
+            writer->addDocument(&document);
+        }
+    }
+    writer->close();
+    writer.reset();
+    ASSERT_EQ(engine.ReleaseReaderWriter(), S_OK);
+    const auto expected = TermPositions(viaWriter);
+    EXPECT_GT(expected.size(), 100u);
+    EXPECT_TRUE(TermPositions(viaEngine) == expected);
+    EXPECT_EQ(Postings(viaEngine), Postings(viaWriter)); // and the stored item ids
 }
 
 // The memory storage, refusing to make files once told to: any file, or those whose names
