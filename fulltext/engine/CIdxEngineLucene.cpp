@@ -309,6 +309,7 @@ void CIdxEngineLucene::StopWorkers()
     m_workersDone = 0;
     m_queue.clear();
     m_queuedDocuments = 0;
+    m_analysedQueued = 0;
     m_batch.clear();
     m_done.clear();
     m_batchHeldBytes = 0;

@@ -6,7 +6,8 @@
 // A document's values are read on the caller's thread and inverted by the library on a
 // worker thread of the engine while the caller goes on (a scan adds one per item): a
 // document of plain values is checked there and made into the library's document on the
-// worker, which also frees it; one with a streamed value is made on the caller's thread.
+// inverting worker, which also frees it; one with a streamed value is made on the caller's
+// thread.
 // One worker starts with the first documents and inverts them, in the order queued; while
 // the caller has to wait for room in the queue with every worker busy, another starts, up
 // to a few (SetMaxWorkers), which analyses the queued batches ahead of it (breaks their
@@ -25,7 +26,7 @@
 // reach the caller's objects: a value read from a stream (a file's text, which the
 // caller's storage or extractor serves) is read ahead on the caller's thread into the
 // document, up to a bound per document and a bound on what the queue holds; a longer value
-// is moved to a temporary file there, which the worker reads (only when no such file can be
+// is moved to a temporary file there, which a worker reads (only when no such file can be
 // made is it read while the library inverts it, on the caller's thread, after the queue).
 // Every other call first waits until the workers have inverted and flushed everything queued; a
 // failure of a queued document or flush is answered by the next call that waits or hands
