@@ -3,7 +3,6 @@
 #include "scan/sandbox/ExtractorRequests.h"
 
 #include "database/archives/C7ZStorageImpl.h"
-#include "database/archives/CRKGetPasswordNoUIImpl.h"
 
 #include "core/files/CVQFileFSImpl.h"
 
@@ -407,15 +406,11 @@ void CExtractorReadAhead::RunArchive(SArchiveJob& archive, std::unique_lock<std:
                     [](const std::shared_ptr<SMemberJob>& job) { return job->passed; }))
         return;
     guard.unlock();
-    // An archive of its own, opened as the scan opens it (a password is never asked: an
-    // encrypted listing is left to the scan).
+    // An archive reader of its own, opened as the scan opens it when that needs no password
+    // (an encrypted listing, and a help file, are left to the scan).
     std::shared_ptr<CArchiveReaderI> reader;
-    {
-        std::shared_ptr<CVQStorageI> root;
-        if (C7ZStorageImpl::OpenRootStorage(archive.path, std::make_shared<CRKGetPasswordNoUIImpl>(), root) == S_OK)
-            if (const auto storage = std::dynamic_pointer_cast<C7ZStorageImpl>(root))
-                reader = storage->GetInArchive();
-    }
+    if (C7ZStorageImpl::ListArchive(archive.path, reader) != S_OK)
+        reader.reset();
     guard.lock();
     for (const std::shared_ptr<SMemberJob>& job : archive.members) {
         if (!reader || stop.stop_requested())
