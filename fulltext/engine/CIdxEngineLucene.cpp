@@ -12,6 +12,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cwchar>
 #include <cwctype>
 #include <iterator>
@@ -26,9 +27,10 @@ namespace {
 
 constexpr std::int32_t kUnlimitedFieldLength = 0x7FFFFFFF;
 // Documents gathered before they go to the worker, and waiting for it at the most (the
-// caller waits beyond that).
+// caller waits beyond that). A scan adds a document of names for each item, tens of
+// thousands a second: the queue holds what comes while the worker flushes and merges.
 constexpr std::size_t kBatchSize = 256;
-constexpr std::size_t kMaxQueued = 4096;
+constexpr std::size_t kMaxQueued = 16384;
 // A batch holding this much text read ahead (or half the queue's bound) goes over at once:
 // the worker has enough to do.
 constexpr std::size_t kBatchHeldBytes = 1u << 20;
@@ -588,11 +590,30 @@ void CIdxEngineLucene::ServeStorageWork(std::unique_lock<std::mutex>& guard)
     }
 }
 
+void CIdxEngineLucene::ServeWaitingStorageWork()
+{
+    if (!m_storageWorkWaiting.load(std::memory_order_acquire))
+        return;
+    std::unique_lock guard(m_queueLock);
+    ServeStorageWork(guard);
+}
+
 template <typename Done>
 void CIdxEngineLucene::WaitServing(std::unique_lock<std::mutex>& guard, Done done)
 {
+    const auto ready = [&] { return !m_storageWork.empty() || done(); };
     for (;;) {
-        m_queueChanged.wait(guard, [&] { return !m_storageWork.empty() || done(); });
+        if (!m_serveOthers) {
+            m_queueChanged.wait(guard, ready);
+        } else if (!ready()) {
+            // Another engine's worker cannot wake this wait: it is looked after before it
+            // and in turns.
+            do {
+                guard.unlock();
+                m_serveOthers();
+                guard.lock();
+            } while (!m_queueChanged.wait_for(guard, std::chrono::milliseconds(1), ready));
+        }
         if (m_storageWork.empty())
             return;
         ServeStorageWork(guard);
@@ -938,10 +959,7 @@ HRESULT CIdxEngineLucene::AddDocument(const CDocReaderPtr& source)
 {
     if (!source)
         return E_INVALIDARG;
-    if (m_storageWorkWaiting.load(std::memory_order_acquire)) {
-        std::unique_lock guard(m_queueLock);
-        ServeStorageWork(guard);
-    }
+    ServeWaitingStorageWork();
     if (const HRESULT hr = EnsureWriter(); hr != S_OK)
         return hr;
     {

@@ -88,6 +88,11 @@ CVQSearchEngine::CVQSearchEngine(const CVQAttrInfoRegistry& registry)
 
 CVQSearchEngine::~CVQSearchEngine()
 {
+    // No engine's wait reaches back into the entries while they go.
+    for (SEntry& entry : m_entries) {
+        if (entry.engine)
+            entry.engine->SetServeOthers(nullptr);
+    }
     for (SEntry& entry : m_entries) {
         if (entry.searcher)
             entry.searcher->Detach();
@@ -103,6 +108,12 @@ CVQSearchEngine::SEntry* CVQSearchEngine::Find(std::int32_t kind)
             return &entry;
     }
     return nullptr;
+}
+
+void CVQSearchEngine::ServeIndexStorageWork()
+{
+    for (SEntry& entry : m_entries)
+        entry.engine->ServeWaitingStorageWork();
 }
 
 template <typename F>
@@ -192,6 +203,7 @@ HRESULT CVQSearchEngine::OpenIndex(const CVQCatModuleISPtr& catalogItems, const 
         else
             ++kept;
     }
+    engine->SetServeOthers([this] { ServeIndexStorageWork(); });
     m_entries.push_back(
         SEntry{catalogItems, info.storage, std::move(engine), std::move(searcher), std::move(sums), info.kind});
     return S_OK;
@@ -203,6 +215,7 @@ void CVQSearchEngine::CloseIndex(const GUID&, std::int32_t kind)
     if (found == m_entries.end())
         return;
     found->engine->Close();
+    found->engine->SetServeOthers(nullptr);
     std::erase_if(m_keptIds, [&](const SKeptIds& kept) { return kept.kind == kind || kept.module.expired(); });
     auto ids = found->searcher->TakeIdCache();
     auto files = found->searcher->TakeKeptFiles();
@@ -300,6 +313,7 @@ HRESULT CVQSearchEngine::AddDocument(const GUID&, std::int32_t kind, const RKIdx
     const HRESULT hr = PrepareWrite(kind, entry);
     if (hr != S_OK)
         return hr;
+    ServeIndexStorageWork();
     return entry->engine->AddDocument(document);
 }
 

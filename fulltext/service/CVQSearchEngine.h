@@ -153,6 +153,10 @@ private:
     // (S_FALSE when none is open).
     HRESULT PrepareWrite(std::int32_t kind, SEntry*& entry);
     HRESULT CloseWriters();
+    // Runs the storage work any open index's workers wait for (on the thread that uses this
+    // service, as their storage asks): between documents, and while waiting for one index's
+    // workers, so that one index's flush does not wait for the next call of its own.
+    void ServeIndexStorageWork();
 
     // What the searcher of a closed index read, for the catalogue that closed it.
     struct SKeptIds {

@@ -621,6 +621,58 @@ TEST(IdxEngineWorker, QueuedDocumentsReachTheStorageOnlyFromTheCallersThread)
     EXPECT_EQ(ViewIndex(storage, L"IS_ID").numDocs, 600);
 }
 
+TEST(IdxEngineWorker, AFlushWaitingForTheCallerIsStoredWhileTheCallerWorksWithAnotherEngine)
+{
+    // A scan feeds two indexes on one thread, the names with every item and the contents
+    // with a few: a flush of the contents waits for that thread to store its files, which
+    // it does between its calls of the names' engine and while it waits for that engine's
+    // workers, not only at its next call of the contents' engine.
+    for (const bool whileWaiting : {false, true}) {
+        SCOPED_TRACE(whileWaiting ? "while waiting for the other engine" : "between calls of the other engine");
+        auto contentStorage = std::make_shared<COwnerThreadStorage>();
+        auto nameStorage = std::make_shared<fttest::CTestMemStorage>();
+        const auto converter = std::make_shared<CCLSearchResFieldsConvISImpl>();
+        CIdxEngineLucene contents;
+        CIdxEngineLucene names;
+        ASSERT_EQ(contents.Open(SIndexOpenInfo{contentStorage, converter, 0, false, 0, nullptr, {}}), S_OK);
+        ASSERT_EQ(names.Open(SIndexOpenInfo{nameStorage, converter, 0, false, 0, nullptr, {}}), S_OK);
+        contents.SetFlushBounds(50, 1u << 20);
+        // Every document of the names a flush: its workers keep the caller waiting.
+        names.SetFlushBounds(1, 1u << 20);
+        if (whileWaiting)
+            names.SetServeOthers([&] { contents.ServeWaitingStorageWork(); });
+        // The 50th document queues a flush; the contents' engine is not called again.
+        const auto segmentFiles = [&] {
+            SElementInfoExList elements;
+            contentStorage->GetElementsInfo(0, elements);
+            std::set<std::wstring> names;
+            for (const auto& e : elements)
+                if (e.name.rfind(L"segments_", 0) == 0)
+                    names.insert(e.name);
+            return names;
+        };
+        for (std::uint64_t id = 1; id <= 50; ++id)
+            ASSERT_EQ(contents.AddDocument(fttest::ItemDoc(id, L"content" + std::to_wstring(id))), S_OK);
+        const std::set<std::wstring> before = segmentFiles();
+        const auto flushed = [&] { return segmentFiles() != before; };
+        std::uint64_t id = 1000;
+        for (int round = 0; round < 200 && !flushed(); ++round) {
+            for (int i = 0; i < 5; ++i, ++id)
+                ASSERT_EQ(names.AddDocument(fttest::ItemDoc(id, L"name" + std::to_wstring(id))), S_OK);
+            if (whileWaiting)
+                ASSERT_EQ(names.ReleaseReaderWriter(), S_OK);
+            else
+                contents.ServeWaitingStorageWork();
+        }
+        EXPECT_TRUE(flushed());
+        ASSERT_EQ(contents.ReleaseReaderWriter(), S_OK);
+        ASSERT_EQ(names.ReleaseReaderWriter(), S_OK);
+        EXPECT_EQ(contentStorage->foreignCalls.load(), 0);
+        EXPECT_EQ(ViewIndex(contentStorage, L"IS_ID").numDocs, 50);
+        EXPECT_EQ(ViewIndex(nameStorage, L"IS_ID").numDocs, static_cast<int32_t>(id - 1000));
+    }
+}
+
 TEST(IdxEngineWorker, DocumentsAnalysedOnSeveralWorkersAreAllFoundInTheOrderAddedAndAnItemDeletedThenAddedKeepsItsNewDocument)
 {
     // Room in the queue for a few texts only: the caller waits for its workers, and more start

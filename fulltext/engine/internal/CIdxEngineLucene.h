@@ -80,6 +80,15 @@ public:
     // reader's failure when a stream fails (nothing of the document is then found).
     HRESULT AddDocument(const CDocReaderPtr& document);
 
+    // Runs the storage work this engine's workers wait for, if any (a mere look when there is
+    // none). The caller's thread calls it between its calls of this engine too: a worker that
+    // flushes then waits no longer than the caller's next call of any engine.
+    void ServeWaitingStorageWork();
+    // Run as the caller's thread begins to wait for this engine's workers and every
+    // millisecond while it waits: the storage work other engines' workers wait for, which would
+    // otherwise wait until this wait ends. Called on the caller's thread; empty: none.
+    void SetServeOthers(std::function<void()> serve) { m_serveOthers = std::move(serve); }
+
     bool IsOpen() const { return m_analyzer != nullptr; }
     // Reads the segment files the searcher of the same index keeps from what it keeps, and
     // keeps those it reads there too (CCLDirectoryImpl::ShareKeptInputs): the index's
@@ -236,6 +245,7 @@ private:
     };
     std::vector<SStorageWork*> m_storageWork;
     std::atomic<bool> m_storageWorkWaiting{false};
+    std::function<void()> m_serveOthers; // the caller's thread only
     std::vector<std::thread::id> m_workerIds;
     std::size_t m_workersDone = 0;
     std::vector<std::thread> m_workers;
