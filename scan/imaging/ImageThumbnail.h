@@ -23,6 +23,9 @@ struct SImageThumbnail {
     int height = 0;
     // Blue-green-red, top row first, rows of width * 3 bytes.
     std::string pixels;
+    // The JPEG the scan stores, when it was made of these pixels already (by the worker that
+    // read the picture ahead of the scan); null: SaveImageThumbnail makes it.
+    CVQFilePtr jpeg;
 };
 
 // The thumbnail of the picture in content (whose format the file name gave) fitted into the

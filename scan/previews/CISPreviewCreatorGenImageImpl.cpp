@@ -105,8 +105,12 @@ HRESULT CISPreviewCreatorGenImageImpl::CreatePreviews(const CScanItemSourceI& so
             ThrowIfFailed(made);
         }
         VQScan::CISPDImgImpl::WriteImageAttributes(*target, thumbnail.attributes);
-        auto out = std::make_shared<CVQFileMemImpl>(kMemFileGrowStep);
-        ThrowIfFailed(SaveImageThumbnail(thumbnail, out));
+        CVQFilePtr out = std::move(thumbnail.jpeg);
+        if (!out) {
+            auto made = std::make_shared<CVQFileMemImpl>(kMemFileGrowStep);
+            ThrowIfFailed(SaveImageThumbnail(thumbnail, made));
+            out = std::move(made);
+        }
         previews.push_back(std::make_shared<CISPreviewDataFileImpl>(kPreviewJpeg, std::move(out)));
         return S_OK;
     } catch (const CVQError& e) {

@@ -1,10 +1,13 @@
 #include "scan/sandbox/CExtractorReadAhead.h"
 
 #include "scan/sandbox/ExtractorRequests.h"
+#include "scan/imaging/ImageThumbnail.h"
+#include "scan/sandbox/ExtractorReplies.h"
 
 #include "database/archives/C7ZStorageImpl.h"
 
 #include "core/files/CVQFileFSImpl.h"
+#include "core/files/CVQFileMemImpl.h"
 
 #include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"
@@ -23,6 +26,8 @@ namespace {
 
 // How often a reader waiting for a worker asks whether the scan was cancelled.
 constexpr std::chrono::milliseconds kTakerPoll{20};
+// The unit a thumbnail's JPEG grows by (as the preview's own memory file).
+constexpr DWORD kThumbnailJpegGrowStep = 1024;
 
 thread_local CExtractorReadAhead* t_readAhead = nullptr;
 
@@ -32,6 +37,35 @@ std::uint64_t ReplyBytes(const SMessage& reply)
     for (const SValue& value : reply.values)
         bytes += sizeof value + value.bytes.size();
     return bytes;
+}
+
+// The JPEG of the thumbnail a reply to request carries, as the scan stores it: encoding it
+// here spares the scan's thread. Null when the reply holds no thumbnail, or the encoding
+// fails: the reader then reads the reply itself, and says why.
+CVQFilePtr ThumbnailJpegOfReply(const SMessage& request, const SMessage& reply)
+{
+    if (request.code != static_cast<std::uint8_t>(ERequest::kImageThumbnail) || request.values.size() != 3)
+        return nullptr;
+    const std::int64_t boxWidth = request.values[1].integer;
+    const std::int64_t boxHeight = request.values[2].integer;
+    if (boxWidth < 1 || boxWidth > VQISPreview::kMaxThumbnailSide || boxHeight < 1 ||
+        boxHeight > VQISPreview::kMaxThumbnailSide)
+        return nullptr;
+    VQISPreview::SImageThumbnail thumbnail;
+    if (ReadImageThumbnailReply(reply, static_cast<int>(boxWidth), static_cast<int>(boxHeight), thumbnail) != S_OK)
+        return nullptr;
+    auto jpeg = std::make_shared<CVQFileMemImpl>(kThumbnailJpegGrowStep);
+    if (FAILED(VQISPreview::SaveImageThumbnail(thumbnail, jpeg)))
+        return nullptr;
+    return jpeg;
+}
+
+std::uint64_t ResultBytes(const SReadAheadResult& result)
+{
+    LONGLONG jpeg = 0;
+    if (result.thumbnailJpeg && FAILED(result.thumbnailJpeg->GetSize(jpeg)))
+        jpeg = 0;
+    return ReplyBytes(result.reply) + static_cast<std::uint64_t>(jpeg);
 }
 
 // The regular file at path opened for reading, never through a link; -1 otherwise.
@@ -262,7 +296,7 @@ bool CExtractorReadAhead::Take(const std::wstring& path, const SMessage& request
     while (!job->done) {
         if (m_cancelled && m_cancelled()) {
             job->dropped = true;
-            result = SReadAheadResult{E_ABORT, SMessage{}, L"The scan was cancelled."};
+            result = SReadAheadResult{E_ABORT, SMessage{}, L"The scan was cancelled.", nullptr};
             return true;
         }
         m_jobDone.wait_for(guard, kTakerPoll);
@@ -282,7 +316,7 @@ bool CExtractorReadAhead::TakeMember(const std::shared_ptr<SMemberJob>& job, std
         return false; // not begun: its worker skips it
     while (!job->done) {
         if (m_cancelled && m_cancelled()) {
-            result = SReadAheadResult{E_ABORT, SMessage{}, L"The scan was cancelled."};
+            result = SReadAheadResult{E_ABORT, SMessage{}, L"The scan was cancelled.", nullptr};
             return true;
         }
         m_jobDone.wait_for(guard, kTakerPoll);
@@ -377,6 +411,8 @@ void CExtractorReadAhead::Work(std::stop_token stop)
             ::close(fd);
             if (FAILED(result.hr))
                 result.failure = CVQErrorGlobal::Snapshot().GetDescription();
+            else
+                result.thumbnailJpeg = ThumbnailJpegOfReply(job->request, result.reply);
             // Stopped because it was passed by: whoever still wants it asks again.
             if (result.hr == E_ABORT)
                 opened = false;
@@ -386,7 +422,7 @@ void CExtractorReadAhead::Work(std::stop_token stop)
         if (memberBytes > 0 && CanStart())
             m_workerWake.notify_all();
         job->opened = opened;
-        job->bytes = opened ? ReplyBytes(result.reply) : 0;
+        job->bytes = opened ? ResultBytes(result) : 0;
         job->result = std::move(result);
         job->done = true;
         ++m_done;

@@ -45,6 +45,7 @@
 #include "scan/sandbox/CExtractorPool.h"
 #include "scan/sandbox/ExtractorProtocol.h"
 
+#include "core/files/CVQFileI.h"
 #include "platform/win/WinTypes.h"
 
 #include <atomic>
@@ -61,11 +62,14 @@
 
 namespace VQScan::Extractor {
 
-// What the pool answered a request: its code, its reply, and the text of its failure.
+// What the pool answered a request: its code, its reply, and the text of its failure. For a
+// picture's thumbnail, also the JPEG the scan stores, made of the reply's pixels on the
+// worker (null when the reply holds no thumbnail: its reader then says why).
 struct SReadAheadResult {
     HRESULT hr = E_FAIL;
     SMessage reply;
     std::wstring failure;
+    CVQFilePtr thumbnailJpeg;
 };
 
 class CExtractorReadAhead {

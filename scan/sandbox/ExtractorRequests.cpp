@@ -89,8 +89,10 @@ std::wstring RequestFileName(const std::wstring& name)
 }
 
 // True with the reply when the scan's read-ahead ran the request for this file (name, else
-// the file of the thread's extractor scope); a stopped extractor or a cancel is thrown.
-bool TakeReadAhead(CExtractorPool& pool, const SMessage& request, const std::wstring& name, SMessage& reply)
+// the file of the thread's extractor scope), and a thumbnail's JPEG when the read-ahead made
+// it (thumbnailJpeg may be null); a stopped extractor or a cancel is thrown.
+bool TakeReadAhead(CExtractorPool& pool, const SMessage& request, const std::wstring& name, SMessage& reply,
+                   CVQFilePtr* thumbnailJpeg = nullptr)
 {
     CExtractorReadAhead* ahead = CExtractorReadAhead::Current();
     if (!ahead || ahead->GetPool() != &pool)
@@ -115,6 +117,8 @@ bool TakeReadAhead(CExtractorPool& pool, const SMessage& request, const std::wst
     }
     NameTheHandedFile(taken.reply, file);
     reply = std::move(taken.reply);
+    if (thumbnailJpeg)
+        *thumbnailJpeg = std::move(taken.thumbnailJpeg);
     return true;
 }
 
@@ -280,9 +284,12 @@ bool TakeImageThumbnailOutside(CExtractorPool& pool, int format, int boxWidth, i
                                VQISPreview::SImageThumbnail& thumbnail, HRESULT& hr)
 {
     SMessage reply;
-    if (!TakeReadAhead(pool, MakeImageThumbnailRequest(format, boxWidth, boxHeight), std::wstring(), reply))
+    CVQFilePtr jpeg;
+    if (!TakeReadAhead(pool, MakeImageThumbnailRequest(format, boxWidth, boxHeight), std::wstring(), reply, &jpeg))
         return false;
     hr = ThumbnailOfReply(reply, boxWidth, boxHeight, thumbnail);
+    if (SUCCEEDED(hr))
+        thumbnail.jpeg = std::move(jpeg);
     return true;
 }
 

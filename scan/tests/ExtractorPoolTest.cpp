@@ -8,6 +8,7 @@
 #include "scan/sandbox/ExtractorRequests.h"
 #include "scan/access/ScanElementAccess.h"
 #include "core/files/CVQFileFSImpl.h"
+#include "core/files/CVQFileMemImpl.h"
 #include "scan/sandbox/ExtractorWork.h"
 #include "testsupport/ScopedTempDir.h"
 #include "testsupport/scan/ExtractorTestPaths.h"
@@ -499,6 +500,7 @@ TEST_F(ExtractorPoolTest, ThumbnailsMadeOutsideAsInTheProgram)
         {"small.png", FIF_PNG, 20, 10, 32, 512, 512}, // never made larger
     };
     CExtractorPool pool(Options(kExtractor));
+    const auto sharedPool = std::make_shared<CExtractorPool>(Options(kExtractor));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FIBITMAP* dib = FreeImage_Allocate(c.width, c.height, c.bpp);
@@ -527,6 +529,36 @@ TEST_F(ExtractorPoolTest, ThumbnailsMadeOutsideAsInTheProgram)
             EXPECT_LE(outside.height, std::min(c.boxHeight, c.height));
             EXPECT_TRUE(outside.width == std::min(c.boxWidth, c.width) || outside.height == std::min(c.boxHeight, c.height));
         }
+        // Read ahead of the scan, the JPEG the scan stores is made on the worker: the very
+        // bytes the scan makes of the reply's pixels.
+        CExtractorReadAhead ahead(sharedPool, 1, {});
+        const std::wstring path = qbwin::Utf8ToWide(picture.string());
+        const SMessage request = MakeImageThumbnailRequest(format, c.boxWidth, c.boxHeight);
+        ahead.Request(path, request);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ahead.GetDone() < 1 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        SReadAheadResult result;
+        ASSERT_TRUE(ahead.Take(path, request, result));
+        ASSERT_EQ(result.hr, S_OK);
+        ASSERT_TRUE(result.thumbnailJpeg);
+        VQISPreview::SImageThumbnail taken;
+        ASSERT_EQ(S_OK, ReadImageThumbnailReply(result.reply, c.boxWidth, c.boxHeight, taken));
+        const auto made = std::make_shared<CVQFileMemImpl>();
+        ASSERT_EQ(S_OK, VQISPreview::SaveImageThumbnail(taken, made));
+        const auto bytes = [](CVQFileI& file) {
+            LONGLONG size = 0;
+            EXPECT_EQ(S_OK, file.GetSize(size));
+            std::string content(static_cast<std::size_t>(size), '\0');
+            DWORD read = 0;
+            EXPECT_EQ(S_OK, file.Seek(0, 0));
+            EXPECT_EQ(S_OK, file.Read(content.data(), static_cast<DWORD>(size), &read));
+            content.resize(read);
+            return content;
+        };
+        const std::string jpeg = bytes(*result.thumbnailJpeg);
+        EXPECT_GT(jpeg.size(), 2u);
+        EXPECT_TRUE(jpeg == bytes(*made));
     }
 }
 
