@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,9 +97,10 @@ struct SUnambiguousHour {
 
 // The hours found unambiguous in the zone the library had loaded then, one per slot by the
 // hour's number: a file's two times (made when installed, changed when built) lie in hours
-// of their own, and the files of a folder share a few.
+// of their own, and the files of a folder share a few; a system's files, a few thousand in
+// all (a stock /usr: 3,266), which the slots hold nearly all of.
 struct SKnownHours {
-    static constexpr std::size_t kSlots = 64;
+    static constexpr std::size_t kSlots = 4096;
     SZoneSeen loaded;
     SUnambiguousHour slots[kSlots];
 
@@ -136,7 +138,11 @@ LONGLONG FSTimeToDateValue(LONGLONG seconds)
     // remembered, per thread, and their instants come back as they are while the zone the
     // library has loaded stays the one they were found in (localtime_r alone costs more than
     // the rest of a file's attributes).
-    thread_local SKnownHours known;
+    // On the heap, made by the threads that ask only (every thread would carry it otherwise).
+    thread_local std::unique_ptr<SKnownHours> knownHours;
+    if (!knownHours)
+        knownHours = std::make_unique<SKnownHours>();
+    SKnownHours& known = *knownHours;
     const std::time_t t = static_cast<std::time_t>(seconds);
     const std::time_t hour = t - ((t % kHour) + kHour) % kHour;
     if (!known.loaded.IsCurrent()) {
