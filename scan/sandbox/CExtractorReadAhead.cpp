@@ -39,33 +39,27 @@ std::uint64_t ReplyBytes(const SMessage& reply)
     return bytes;
 }
 
-// The JPEG of the thumbnail a reply to request carries, as the scan stores it: encoding it
-// here spares the scan's thread. Null when the reply holds no thumbnail, or the encoding
-// fails: the reader then reads the reply itself, and says why.
-CVQFilePtr ThumbnailJpegOfReply(const SMessage& request, const SMessage& reply)
+// The thumbnail a reply to request carries, read into thumbnail: false when the reply holds
+// none (its reader then reads the reply itself, and says why).
+bool ThumbnailOfReply(const SMessage& request, const SMessage& reply, VQISPreview::SImageThumbnail& thumbnail)
 {
     if (request.code != static_cast<std::uint8_t>(ERequest::kImageThumbnail) || request.values.size() != 3)
-        return nullptr;
+        return false;
     const std::int64_t boxWidth = request.values[1].integer;
     const std::int64_t boxHeight = request.values[2].integer;
     if (boxWidth < 1 || boxWidth > VQISPreview::kMaxThumbnailSide || boxHeight < 1 ||
         boxHeight > VQISPreview::kMaxThumbnailSide)
-        return nullptr;
-    VQISPreview::SImageThumbnail thumbnail;
-    if (ReadImageThumbnailReply(reply, static_cast<int>(boxWidth), static_cast<int>(boxHeight), thumbnail) != S_OK)
-        return nullptr;
+        return false;
+    return ReadImageThumbnailReply(reply, static_cast<int>(boxWidth), static_cast<int>(boxHeight), thumbnail) == S_OK;
+}
+
+// The thumbnail's JPEG as the scan stores it; null when it cannot be made (the reader tries).
+CVQFilePtr ThumbnailJpeg(const VQISPreview::SImageThumbnail& thumbnail)
+{
     auto jpeg = std::make_shared<CVQFileMemImpl>(kThumbnailJpegGrowStep);
     if (FAILED(VQISPreview::SaveImageThumbnail(thumbnail, jpeg)))
         return nullptr;
     return jpeg;
-}
-
-std::uint64_t ResultBytes(const SReadAheadResult& result)
-{
-    LONGLONG jpeg = 0;
-    if (result.thumbnailJpeg && FAILED(result.thumbnailJpeg->GetSize(jpeg)))
-        jpeg = 0;
-    return ReplyBytes(result.reply) + static_cast<std::uint64_t>(jpeg);
 }
 
 // The regular file at path opened for reading, never through a link; -1 otherwise.
@@ -411,26 +405,44 @@ void CExtractorReadAhead::Work(std::stop_token stop)
             ::close(fd);
             if (FAILED(result.hr))
                 result.failure = CVQErrorGlobal::Snapshot().GetDescription();
-            else
-                result.thumbnailJpeg = ThumbnailJpegOfReply(job->request, result.reply);
             // Stopped because it was passed by: whoever still wants it asks again.
             if (result.hr == E_ABORT)
                 opened = false;
         }
+        // A thumbnail's JPEG is made after the reply is handed out: a reader that comes for
+        // it meanwhile takes the reply as it is and makes the JPEG itself, without waiting.
+        VQISPreview::SImageThumbnail thumbnail;
+        const bool encode = opened && SUCCEEDED(result.hr) && ThumbnailOfReply(job->request, result.reply, thumbnail);
         guard.lock();
         m_heldBytes -= memberBytes;
         if (memberBytes > 0 && CanStart())
             m_workerWake.notify_all();
         job->opened = opened;
-        job->bytes = opened ? ResultBytes(result) : 0;
+        job->bytes = opened ? ReplyBytes(result.reply) : 0;
         job->result = std::move(result);
         job->done = true;
-        ++m_done;
         if (!job->taken) {
             m_heldBytes += job->bytes;
             job->counted = true;
         }
         m_jobDone.notify_all();
+        if (encode && !job->taken && !job->dropped.load()) {
+            guard.unlock();
+            CVQFilePtr jpeg = ThumbnailJpeg(thumbnail);
+            thumbnail = {};
+            LONGLONG size = 0;
+            if (jpeg && FAILED(jpeg->GetSize(size)))
+                jpeg.reset();
+            guard.lock();
+            if (jpeg && !job->taken && !job->dropped.load()) {
+                job->result.thumbnailJpeg = std::move(jpeg);
+                job->bytes += static_cast<std::uint64_t>(size);
+                if (job->counted)
+                    m_heldBytes += static_cast<std::uint64_t>(size);
+            }
+        }
+        // Finished with what it makes of the reply.
+        ++m_done;
     }
 }
 

@@ -64,7 +64,8 @@ namespace VQScan::Extractor {
 
 // What the pool answered a request: its code, its reply, and the text of its failure. For a
 // picture's thumbnail, also the JPEG the scan stores, made of the reply's pixels on the
-// worker (null when the reply holds no thumbnail: its reader then says why).
+// worker once the reply is there (null when the reply holds no thumbnail, or was taken
+// before the worker made it: its reader then makes it, or says why there is none).
 struct SReadAheadResult {
     HRESULT hr = E_FAIL;
     SMessage reply;
