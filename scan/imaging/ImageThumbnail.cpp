@@ -4,6 +4,7 @@
 #include "scan/imaging/internal/LibraryCall.h"
 
 #include "core/errors/VQError.h"
+#include "core/files/CVQFileMemImpl.h"
 
 #include <algorithm>
 
@@ -12,6 +13,9 @@ namespace VQISPreview {
 namespace {
 
 bool IsBoxSide(int side) { return side >= 1 && side <= kMaxThumbnailSide; }
+
+// The unit a thumbnail's JPEG file grows by.
+constexpr DWORD kJpegGrowStep = 1024;
 
 } // namespace
 
@@ -66,6 +70,15 @@ HRESULT SaveImageThumbnail(const SImageThumbnail& thumbnail, const CVQFilePtr& o
     if (FAILED(hr))
         return hr;
     return RKFreeImage::SaveThumbnailJPEG(out, bitmap);
+}
+
+HRESULT MakeImageThumbnailJpeg(const SImageThumbnail& thumbnail, CVQFilePtr& out)
+{
+    auto jpeg = std::make_shared<CVQFileMemImpl>(kJpegGrowStep);
+    const HRESULT hr = SaveImageThumbnail(thumbnail, jpeg);
+    if (SUCCEEDED(hr))
+        out = std::move(jpeg);
+    return hr;
 }
 
 } // namespace VQISPreview

@@ -24,7 +24,7 @@ struct SImageThumbnail {
     // Blue-green-red, top row first, rows of width * 3 bytes.
     std::string pixels;
     // The JPEG the scan stores, when it was made of these pixels already (by the worker that
-    // read the picture ahead of the scan); null: SaveImageThumbnail makes it.
+    // read the picture ahead of the scan); null: MakeImageThumbnailJpeg makes it.
     CVQFilePtr jpeg;
 };
 
@@ -37,5 +37,7 @@ HRESULT MakeImageThumbnailHere(const CVQFilePtr& content, int format, int boxWid
                                SImageThumbnail& out);
 // The thumbnail's pixels as the JPEG the scan stores, written to out.
 HRESULT SaveImageThumbnail(const SImageThumbnail& thumbnail, const CVQFilePtr& out);
+// The same JPEG in a memory file of its own.
+HRESULT MakeImageThumbnailJpeg(const SImageThumbnail& thumbnail, CVQFilePtr& out);
 
 } // namespace VQISPreview

@@ -14,7 +14,6 @@
 #include "model/helpers/ISNameHelpers.h"
 
 #include "core/errors/VQError.h"
-#include "core/files/CVQFileMemImpl.h"
 
 #include <algorithm>
 
@@ -106,11 +105,8 @@ HRESULT CISPreviewCreatorGenImageImpl::CreatePreviews(const CScanItemSourceI& so
         }
         VQScan::CISPDImgImpl::WriteImageAttributes(*target, thumbnail.attributes);
         CVQFilePtr out = std::move(thumbnail.jpeg);
-        if (!out) {
-            auto made = std::make_shared<CVQFileMemImpl>(kMemFileGrowStep);
-            ThrowIfFailed(SaveImageThumbnail(thumbnail, made));
-            out = std::move(made);
-        }
+        if (!out)
+            ThrowIfFailed(MakeImageThumbnailJpeg(thumbnail, out));
         previews.push_back(std::make_shared<CISPreviewDataFileImpl>(kPreviewJpeg, std::move(out)));
         return S_OK;
     } catch (const CVQError& e) {

@@ -7,7 +7,6 @@
 #include "database/archives/C7ZStorageImpl.h"
 
 #include "core/files/CVQFileFSImpl.h"
-#include "core/files/CVQFileMemImpl.h"
 
 #include "core/errors/VQError.h"
 #include "platform/win/StrConv.h"
@@ -26,8 +25,6 @@ namespace {
 
 // How often a reader waiting for a worker asks whether the scan was cancelled.
 constexpr std::chrono::milliseconds kTakerPoll{20};
-// The unit a thumbnail's JPEG grows by (as the preview's own memory file).
-constexpr DWORD kThumbnailJpegGrowStep = 1024;
 
 thread_local CExtractorReadAhead* t_readAhead = nullptr;
 
@@ -41,7 +38,7 @@ std::uint64_t ReplyBytes(const SMessage& reply)
 
 // The thumbnail a reply to request carries, read into thumbnail: false when the reply holds
 // none (its reader then reads the reply itself, and says why).
-bool ThumbnailOfReply(const SMessage& request, const SMessage& reply, VQISPreview::SImageThumbnail& thumbnail)
+bool ReadAheadThumbnail(const SMessage& request, const SMessage& reply, VQISPreview::SImageThumbnail& thumbnail)
 {
     if (request.code != static_cast<std::uint8_t>(ERequest::kImageThumbnail) || request.values.size() != 3)
         return false;
@@ -51,15 +48,6 @@ bool ThumbnailOfReply(const SMessage& request, const SMessage& reply, VQISPrevie
         boxHeight > VQISPreview::kMaxThumbnailSide)
         return false;
     return ReadImageThumbnailReply(reply, static_cast<int>(boxWidth), static_cast<int>(boxHeight), thumbnail) == S_OK;
-}
-
-// The thumbnail's JPEG as the scan stores it; null when it cannot be made (the reader tries).
-CVQFilePtr ThumbnailJpeg(const VQISPreview::SImageThumbnail& thumbnail)
-{
-    auto jpeg = std::make_shared<CVQFileMemImpl>(kThumbnailJpegGrowStep);
-    if (FAILED(VQISPreview::SaveImageThumbnail(thumbnail, jpeg)))
-        return nullptr;
-    return jpeg;
 }
 
 // The regular file at path opened for reading, never through a link; -1 otherwise.
@@ -412,7 +400,7 @@ void CExtractorReadAhead::Work(std::stop_token stop)
         // A thumbnail's JPEG is made after the reply is handed out: a reader that comes for
         // it meanwhile takes the reply as it is and makes the JPEG itself, without waiting.
         VQISPreview::SImageThumbnail thumbnail;
-        const bool encode = opened && SUCCEEDED(result.hr) && ThumbnailOfReply(job->request, result.reply, thumbnail);
+        const bool encode = opened && SUCCEEDED(result.hr) && ReadAheadThumbnail(job->request, result.reply, thumbnail);
         guard.lock();
         m_heldBytes -= memberBytes;
         if (memberBytes > 0 && CanStart())
@@ -428,11 +416,12 @@ void CExtractorReadAhead::Work(std::stop_token stop)
         m_jobDone.notify_all();
         if (encode && !job->taken && !job->dropped.load()) {
             guard.unlock();
-            CVQFilePtr jpeg = ThumbnailJpeg(thumbnail);
-            thumbnail = {};
+            // Made again by its reader when it cannot be made here.
+            CVQFilePtr jpeg;
             LONGLONG size = 0;
-            if (jpeg && FAILED(jpeg->GetSize(size)))
+            if (FAILED(VQISPreview::MakeImageThumbnailJpeg(thumbnail, jpeg)) || FAILED(jpeg->GetSize(size)))
                 jpeg.reset();
+            thumbnail = {};
             guard.lock();
             if (jpeg && !job->taken && !job->dropped.load()) {
                 job->result.thumbnailJpeg = std::move(jpeg);
